@@ -113,9 +113,11 @@ inline void CalendarFile(const QByteArray &bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    calendar->LoadCalendarFile(buffer);
-    // Every event takes bytes of the file.
+    const bool loaded = calendar->LoadCalendarFile(buffer);
+    // Every event takes bytes of the file, and a file that does not read
+    // whole adds none.
     ZANDREL_FUZZ_CHECK(calendar->GetCount() <= bytes.size());
+    ZANDREL_FUZZ_CHECK(loaded || calendar->GetCount() == 0);
 }
 
 // The mapping of a desktop calendar item, without the folder it is kept in.

@@ -3499,6 +3499,14 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
 <context>
     <name>T7650Messages</name>
     <message>
+        <source>folder &quot;%1&quot; lists &quot;%2&quot;, which contains it.</source>
+        <translation>Ordner &quot;%1&quot; führt &quot;%2&quot; auf, der ihn selbst enthält.</translation>
+    </message>
+    <message>
+        <source>the folders are nested more than %1 levels deep.</source>
+        <translation>die Ordner sind mehr als %1 Ebenen tief verschachtelt.</translation>
+    </message>
+    <message>
         <source>Inbox</source>
         <translation>Eingang</translation>
     </message>
@@ -4028,6 +4036,21 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
     <message>
         <source>Do you wish to overwrite it?</source>
         <translation>Möchten Sie sie überschreiben?</translation>
+    </message>
+</context>
+<context>
+    <name>TSymbianCalendar</name>
+    <message>
+        <source>This is not a calendar file.</source>
+        <translation>Dies ist keine Kalenderdatei.</translation>
+    </message>
+    <message>
+        <source>The calendar file holds no events.</source>
+        <translation>Die Kalenderdatei enthält keine Termine.</translation>
+    </message>
+    <message>
+        <source>The file ends after %1 of its %2 events; it may have been cut short.</source>
+        <translation>Die Datei endet nach %1 ihrer %2 Termine; sie wurde vielleicht abgeschnitten.</translation>
     </message>
 </context>
 </TS>

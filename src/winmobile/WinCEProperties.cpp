@@ -329,7 +329,10 @@ std::uint64_t DateTimeToFileTime(TDateTime value)
 
 TDateTime FileTimeToDateTime(std::uint64_t fileTime)
 {
-    if (fileTime == 0)
+    // Within the first millisecond of 1601 is the instant that writes as
+    // 0, no date: so it reads as none, or a record would lose its date
+    // only once written back.
+    if (fileTime < 10000)
         return 0;
     const qint64 msecs = qint64(fileTime / 10000) - MSecsFrom1601To1970;
     const QDateTime fields = QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());

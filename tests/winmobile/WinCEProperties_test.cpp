@@ -145,6 +145,24 @@ TEST(PropertyBufferTest, ADateIsReadFieldByFieldWithoutAZoneShift)
     EXPECT_EQ(FileTimeToDateTime(0), 0.0);
 }
 
+// The first instant of 1601 is the file time 0, which stands for no date:
+// a date read within its millisecond would be written as none, so it reads
+// as none; the next millisecond is a date and is written as it was read.
+TEST(PropertyBufferTest, AFileTimeWithinTheFirstMillisecondIsNoDate)
+{
+    const struct
+    {
+        std::uint64_t FileTime;
+        bool IsDate;
+    } cases[] = {{1, false}, {257, false}, {9999, false}, {10000, true}, {10001, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.FileTime);
+        const TDateTime read = FileTimeToDateTime(c.FileTime);
+        EXPECT_EQ(read != 0, c.IsDate);
+        EXPECT_EQ(DateTimeToFileTime(read), c.IsDate ? c.FileTime / 10000 * 10000 : 0);
+    }
+}
+
 TEST(PropertyBufferTest, AValuePointingOutsideTheFilledBytesIsEmpty)
 {
     RecordBytes record(4);

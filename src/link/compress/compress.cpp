@@ -186,7 +186,7 @@ bool CompressArchiveHeader::FromBytes(const QByteArray &bytes, CompressArchiveHe
     return true;
 }
 
-void TCompress::CompressStream(QIODevice &Dest, QIODevice &Source, int Method)
+bool TCompress::CompressStream(QIODevice &Dest, QIODevice &Source, int Method)
 {
     const qint64 size = Source.size();
     // Nothing is written that could not be expanded again.
@@ -248,7 +248,7 @@ void TCompress::CompressStream(QIODevice &Dest, QIODevice &Source, int Method)
         sum = run(cmNON, size);
     }
     if (Method == cmNON && !storeWithHeader)
-        return;
+        return false;
 
     const qint64 end = Dest.pos();
     header.MethodId = CompressMethodId(Method);
@@ -256,6 +256,7 @@ void TCompress::CompressStream(QIODevice &Dest, QIODevice &Source, int Method)
     SeekTo(Dest, start);
     WriteAll(Dest, header.ToBytes());
     SeekTo(Dest, end);
+    return true;
 }
 
 void TCompress::ExpandStream(QIODevice &Dest, QIODevice &Source)

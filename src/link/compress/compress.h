@@ -61,8 +61,10 @@ public:
     // Dest at Dest's position; Dest must allow seeking back over what was
     // written. A source larger than MaxExpandedSize is refused. Sources of 20 bytes or fewer, and sources that coding cannot
     // shrink by the header's size, are stored; a stored source without a key
-    // is written plainly with no header.
-    void CompressStream(QIODevice &Dest, QIODevice &Source, int Method);
+    // is written plainly with no header. True when Dest got an archive with
+    // its header, false when the source went in plainly: a plain source may
+    // itself begin with the magic, so only this result tells the two apart.
+    bool CompressStream(QIODevice &Dest, QIODevice &Source, int Method);
 
     // Reads from Source's position to its end and writes the uncompressed
     // bytes to Dest. Data shorter than a header or without the magic is copied

@@ -267,13 +267,14 @@ QByteArray MakeCacheFileBytes(const QByteArrayList &lines, const QByteArray &key
     out.open(QIODevice::WriteOnly);
     TCompress engine;
     engine.Key = CacheFileKey(keyText);
-    engine.CompressStream(out, text, cmLH5);
+    const bool withHeader = engine.CompressStream(out, text, cmLH5);
     out.close();
-    if (archive.startsWith(CompressArchiveHeader::Magic)) {
+    if (withHeader) {
         archive.replace(0, TagSize, CompressedTag);
         return archive;
     }
-    // Stored without a header: the archive is the text itself.
+    // Stored without a header: the archive is the text itself, which may
+    // begin with the engine's magic like any other text.
     return archive.prepend(PlainTag);
 }
 

@@ -25,6 +25,7 @@ class IPhone;
 class QIODevice;
 class T7650CalendarBasicEntry;
 class TSymbianCalendar;
+struct TZDL2Event;
 
 // A set of small numbers: EntryTypes 1-5 or entry kinds and filters 0-11.
 // The number n stands for bit n, so the set {1, 2, 3, 4, 5} is the mask 62.
@@ -286,10 +287,13 @@ public:
     static QString CacheFileName(const QString &folder, int entryType);
 
     // An older ".qcf" calendar file's events as entries; true when the file
-    // held records. The two are the same.
+    // was read whole (ReadCalendarFileEvents), else nothing is added. The
+    // two are the same.
     bool LoadCalendarFile(const QString &fileName);
     bool MergeCalendarFile(const QString &fileName);
     bool LoadCalendarFile(QIODevice &device);
+    // Events a worker read from such a file, added as changed entries.
+    void AddCalendarFileEvents(const QList<TZDL2Event> &events);
 
     // ---- events ----
     // Default to the program-wide TCalendarEvents; fired only while the

@@ -6,7 +6,9 @@
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarKeyIndex.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QTime>
 
 #include <bit>
@@ -115,40 +117,74 @@ std::unique_ptr<T7650CalendarBasicEntry> CalendarFileEventToEntry(const TZDL2Eve
     return entry;
 }
 
-bool TSymbianCalendar::LoadCalendarFile(QIODevice &device)
+bool ReadCalendarFileEvents(QIODevice &device, QList<TZDL2Event> &events, QString *why)
 {
+    events.clear();
+    const auto fail = [&](const QString &reason) {
+        events.clear();
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const QString notCalendar = QCoreApplication::translate("TSymbianCalendar", "This is not a calendar file.");
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
-        return false;
-    if (StreamBytesLeft(&device) <= 20)
-        return false;
-    TCalendarFileLoader loader(*this, MatchPhoneIds);
-    try {
-        const QByteArray magic = StreamReadRawString(&device, 20);
-        bool version2 = false;
-        if (magic == QByteArrayView(kCalendarFileMagicV2))
-            version2 = true;
-        else if (magic != QByteArrayView(kCalendarFileMagicV1))
-            return false;
-        const qint32 count = StreamReadInteger(&device);
-        StreamReadInteger(&device);
-        StreamReadByte(&device);
-        if (count <= 0)
-            return false;
-        // The count is only as good as the data behind it: reading stops
-        // where the data ends, and what was read before stays.
-        for (qint32 i = 0; i < count && StreamBytesLeft(&device) > 0; ++i) {
-            TZDL2Event record;
-            if (!ReadCalendarFileEvent(&device, version2, record, false))
-                break;
-            auto entry = CalendarFileEventToEntry(record, this);
-            if (!entry)
-                continue;
-            entry->SetChanged(true);
-            AddEntry(std::move(entry));
-        }
-    } catch (const EStreamError &) {
+        return fail(notCalendar);
+    if (StreamBytesLeft(&device) < kCalendarFileHeaderSize)
+        return fail(notCalendar);
+    const QByteArray magic = StreamReadRawString(&device, 20);
+    const bool version2 = magic == QByteArrayView(kCalendarFileMagicV2);
+    if (!version2 && magic != QByteArrayView(kCalendarFileMagicV1))
+        return fail(notCalendar);
+    const qint32 count = StreamReadInteger(&device);
+    StreamReadInteger(&device);
+    StreamReadByte(&device);
+    if (count <= 0)
+        return fail(QCoreApplication::translate("TSymbianCalendar", "The calendar file holds no events."));
+    // The count is only as good as the data behind it: a record is read
+    // from the bytes that are there, never reserved for in advance.
+    for (qint32 i = 0; i < count; ++i) {
+        TZDL2Event record;
+        if (StreamBytesLeft(&device) <= 0 || !ReadCalendarFileEvent(&device, version2, record, false))
+            return fail(QCoreApplication::translate("TSymbianCalendar",
+                                                    "The file ends after %1 of its %2 events; it may have been "
+                                                    "cut short.")
+                            .arg(i)
+                            .arg(count));
+        events.append(std::move(record));
+    }
+    return true;
+}
+
+bool ReadCalendarFileEvents(const QString &fileName, QList<TZDL2Event> &events, QString *why)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        events.clear();
+        if (why)
+            *why = file.errorString();
         return false;
     }
+    return ReadCalendarFileEvents(file, events, why);
+}
+
+void TSymbianCalendar::AddCalendarFileEvents(const QList<TZDL2Event> &events)
+{
+    TCalendarFileLoader loader(*this, MatchPhoneIds);
+    for (const TZDL2Event &record : events) {
+        auto entry = CalendarFileEventToEntry(record, this);
+        if (!entry)
+            continue;
+        entry->SetChanged(true);
+        AddEntry(std::move(entry));
+    }
+}
+
+bool TSymbianCalendar::LoadCalendarFile(QIODevice &device)
+{
+    QList<TZDL2Event> events;
+    if (!ReadCalendarFileEvents(device, events))
+        return false;
+    AddCalendarFileEvents(events);
     return true;
 }
 

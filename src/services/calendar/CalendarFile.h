@@ -13,6 +13,7 @@
 
 #include "link/core/DateTimeValue.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -46,6 +47,13 @@ inline constexpr int kCalendarFileHeaderSize = 29;
 // ended (or a count ran past it) before the record was whole; the stream
 // then stands where the failing value began.
 bool ReadCalendarFileEvent(QIODevice *stream, bool version2, TZDL2Event &record, bool nested);
+
+// Every top-level event of a whole file, read apart from any calendar, so a
+// worker thread may do it. False with the reason, and no events, for a file
+// that is none of these, holds no events, or ends before the records its
+// header counts: a cut file is no file to replace a calendar with.
+bool ReadCalendarFileEvents(QIODevice &device, QList<TZDL2Event> &events, QString *why = nullptr);
+bool ReadCalendarFileEvents(const QString &fileName, QList<TZDL2Event> &events, QString *why = nullptr);
 
 // The entry kind for an event kind on a UIQ phone or another; 7 for kinds
 // 6 and above.

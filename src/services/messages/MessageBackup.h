@@ -36,7 +36,9 @@ using TBackupProgress = std::function<void(int count, int position)>;
 // Merges every entry of the file into `target`, line by line. A number that
 // does not read, or a last line cut short, ends the read with false and the
 // line's place; the entries of the lines before it stay merged, and a cut
-// line is never merged. A downloaded-copy path is
+// line is never merged. Folders that no phone could hold (one inside
+// itself, or nested past MaxMessageFolderDepth) end the read with false
+// too. A downloaded-copy path is
 // kept only when it names a file directly in `messagesDir` (the phone's
 // "Messages" folder): the file may come from anywhere, and the copy is read
 // and later deleted through that path.

@@ -3,6 +3,7 @@
 
 #include "services/messages/MessageBackup.h"
 
+#include "services/messages/MessageFolderShape.h"
 #include "services/messages/n7650msg.h"
 
 #include "link/core/Converters.h"
@@ -124,13 +125,15 @@ std::unique_ptr<TMessageData> EntryOfLine(QStringView line, int lineNumber, cons
     m.MimeType = t.Hex(29);
     m.Bio.BioData = Zandrel::AnsiCodec::fromUnicode(t.Hex(30));
     // Older writers left the sending state unset unless the linked ids
-    // followed it, so only then is it trusted; a bad one is no failure.
-    if (!t.Text(32).isEmpty()) {
+    // followed it, so only then is it trusted; a bad one is no failure. Ids
+    // that do not read are no ids: the state they would vouch for would not
+    // be written back with them.
+    e->LinkedIds.SetCommaText(t.Text(32));
+    if (e->LinkedIds.Count() > 0) {
         bool ok = false;
         const uint state = t.Text(31).toUInt(&ok);
         m.SendingState = ok && state <= 255 ? quint8(state) : 0;
     }
-    e->LinkedIds.SetCommaText(t.Text(32));
     // The join owner and the expanded mark describe the tree the file was
     // written from, not the one it is read into: they stay 0 and false.
 
@@ -187,13 +190,22 @@ bool LoadMessagesBackup(T7650Messages &target, QIODevice &device, TBackupMergeMo
         }
         if (mode == bmAddAsLocal)
             e->SetState(1);
-        target.MergeEntry(std::move(e), mode == bmUpdate);
+        // An update takes the line's message but keeps the entry's linked
+        // ids; the sending state the line brings is valid only beside its
+        // own ids, so they come along, or the entry would be written back
+        // with a state no read takes.
+        TIntegerList linkedIds;
+        linkedIds.Assign(e->LinkedIds);
+        if (TMessageData *merged = target.GetEntry(target.MergeEntry(std::move(e), mode == bmUpdate)))
+            merged->LinkedIds.Assign(linkedIds);
         if (progress)
             progress(count, i + 1);
     }
     // A cut line would give an entry with a cut id or text: it is no entry.
     if (cut)
         return fail(QStringLiteral("The file ends inside line %1; it may have been cut short.").arg(count + 1));
+    if (const QString fault = MessageFolderShapeFault(target); !fault.isEmpty())
+        return fail(fault);
     return true;
 }
 

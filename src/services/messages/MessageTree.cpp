@@ -118,11 +118,12 @@ int T7650Messages::StoreEntry(std::unique_ptr<TMessageData> record, bool update,
 {
     if (!record)
         return -1;
+    // A cache line that names no kind of entry is no entry, and changes none
+    // it would update: the entry would be written and not read back.
+    if (fromCache && record->Message.GetEntryKind() == mekNone)
+        return -1;
     const int same = update ? FindSameEntry(*record) : -1;
     if (same < 0) {
-        // A cache line that names no kind of entry is no entry.
-        if (fromCache && record->Message.GetEntryKind() == mekNone)
-            return -1;
         record->Modified = !update;
         record->Saved = fromCache;
         Entries.push_back(std::move(record));

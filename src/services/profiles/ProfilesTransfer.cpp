@@ -167,8 +167,11 @@ int TNokiaProfiles::WriteProfile(TProfile &profile)
         return profNoReply;
     const int index = profile.Id - 1;
     int status = 0;
-    // The first profile's name is the phone's own and cannot be set.
-    if (index > 0) status = SetName(index, profile.Name);
+    // The first profile's name is the phone's own and cannot be set. A
+    // built-in name shows in the program's language and is no name the
+    // user gave: written, it would stay on the phone as one.
+    if (index > 0 && (profile.NameChanged || profile.Name != BuiltInName(index)))
+        status = SetName(index, profile.Name);
     if (status == 0) status = SetVolume(index, profile.Volume);
     if (status == 0) status = SetRingTone(index, profile.RingTone);
     if (status == 0) status = SetChatTone(index, profile.ChatTone);
@@ -178,7 +181,7 @@ int TNokiaProfiles::WriteProfile(TProfile &profile)
     if (status == 0) status = SetKeypad(index, profile.Keypad);
     if (status == 0) status = SetWarning(index, profile.Warning);
     if (status == 0)
-        profile.Changed = false;
+        profile.Changed = profile.NameChanged = false;
     return status;
 }
 

@@ -42,7 +42,13 @@ TProfile::TProfile(qint32 id, qint32 platformClass) : PlatformClass(platformClas
     SetVolume(5);
 }
 
-void TProfile::SetName(const QString &value) { Assign(Name, value, Changed); }
+void TProfile::SetName(const QString &value)
+{
+    bool differs = false;
+    Assign(Name, value, differs);
+    if (differs)
+        Changed = NameChanged = true;
+}
 void TProfile::SetRingTone(const QString &value) { Assign(RingTone, value, Changed); }
 void TProfile::SetRingType(quint8 value) { Assign(RingType, value, Changed); }
 void TProfile::SetVolume(quint8 value) { Assign(Volume, value, Changed); }
@@ -148,6 +154,7 @@ bool TNokiaProfiles::CopyProfile(int index, const TProfile &read)
     target.SetKeypad(read.Keypad);
     target.SetWarning(read.Warning);
     target.Changed = false;
+    target.NameChanged = false;
     return true;
 }
 

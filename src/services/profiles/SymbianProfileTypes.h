@@ -45,6 +45,9 @@ public:
     // Kept in memory only.
     TIntegerList AlertGroups;
     bool Changed = false;
+    // The name was set since the profile was last read or written: a name
+    // equal to the built-in one is then the user's own, and is written.
+    bool NameChanged = false;
     // 1 to 5 in the phone's list; a profile read from the phone carries its
     // 0-based agent index.
     qint32 Id = 0;

@@ -2,9 +2,11 @@
 
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/Exception.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarFile.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "shell/VTProcs.h"
 #include "windows/calendar/CalendarEntryCommands.h"
@@ -40,7 +42,7 @@ TSymbianCalendar *SeparateToDoList(IPhone *phone)
 // Reads the file into a calendar of the same phone family that nobody
 // sees, so that a file which cannot be read is known before the real
 // calendar is touched.
-bool CalendarFileReadable(const TSymbianCalendar &calendar, const QString &fileName, bool olderFormat, QString *why)
+bool CalendarFileReadable(const TSymbianCalendar &calendar, const QString &fileName, QString *why)
 {
     if (!QFileInfo(fileName).isFile()) {
         *why = FileText("The file does not exist.");
@@ -54,12 +56,6 @@ bool CalendarFileReadable(const TSymbianCalendar &calendar, const QString &fileN
     probe.ModelIsS60Third = calendar.ModelIsS60Third;
     probe.ModelIsUIQ3 = calendar.ModelIsUIQ3;
     probe.ModelIsSeries80Or90 = calendar.ModelIsSeries80Or90;
-    if (olderFormat) {
-        if (probe.LoadCalendarFile(fileName))
-            return true;
-        *why = FileText("This is not a calendar file.");
-        return false;
-    }
     return probe.LoadFromFile(fileName, kAllEntryTypes, false, why);
 }
 
@@ -154,7 +150,24 @@ void TCalendarFileCommands::LoadOrMerge(bool merge)
     }
     QString why;
     // The calendar is only emptied once the file is known to be readable.
-    if (!CalendarFileReadable(*calendar, fileName, filterIndex == 3, &why)) {
+    // An older calendar file is read once, whole, on a worker: the events
+    // read are the events added.
+    const bool olderFormat = filterIndex == 3;
+    QList<TZDL2Event> olderEvents;
+    bool readable = false;
+    if (olderFormat && QFileInfo(fileName).isFile()) {
+        Zandrel::RunOffTheEventThread(
+            [&] { readable = ReadCalendarFileEvents(fileName, olderEvents, &why); });
+    } else if (olderFormat) {
+        why = FileText("The file does not exist.");
+    } else {
+        readable = CalendarFileReadable(*calendar, fileName, &why);
+    }
+    // The wait served events: the phone may have gone meanwhile.
+    calendar = Context.EntryCalendar();
+    if (!calendar)
+        return;
+    if (!readable) {
         Dialogs.ShowError(CalendarLoadError(fileName, why));
         Context.RefreshStates();
         return;
@@ -167,8 +180,8 @@ void TCalendarFileCommands::LoadOrMerge(bool merge)
         const TQuietLoad quiet(*calendar);
         if (!merge)
             calendar->Clear();
-        if (filterIndex == 3) {
-            read = merge ? calendar->MergeCalendarFile(fileName) : calendar->LoadCalendarFile(fileName);
+        if (olderFormat) {
+            calendar->AddCalendarFileEvents(olderEvents);
         } else if (filterIndex == 2) {
             if (!toDoList)
                 read = merge ? calendar->MergeFromFile(fileName, kFileToDoTypes, &why)
@@ -242,7 +255,7 @@ void LoadCalendarFile(IPhone *phone, ICalendarFileDialogs &dialogs, bool loadNew
     const QString fileName = dialogs.OpenFileName(
         loadNewRecords ? FileText("Merge with file") : FileText("Load from file"), CalendarMenuFilters(), nullptr);
     QString why;
-    if (!fileName.isEmpty() && !CalendarFileReadable(*calendar, fileName, false, &why)) {
+    if (!fileName.isEmpty() && !CalendarFileReadable(*calendar, fileName, &why)) {
         dialogs.ShowError(CalendarLoadError(fileName, why));
     } else if (!fileName.isEmpty()) {
         // A calendar that keeps no to-dos would drop them at its next save:

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -130,8 +131,12 @@ void TMessageBackupCommands::BackupItemClick()
 
 void TMessageBackupCommands::AddRestoreFolderNode(TMoveMsgForm &picker, const T7650Messages &stored,
                                                   const TMessageData &folder, QTreeWidgetItem *parentRow,
-                                                  bool uiqPhone)
+                                                  bool uiqPhone, QSet<qint32> &shown)
 {
+    // A folder listed by two folders gets one row, as in the phone tree.
+    if (shown.contains(folder.Message.Id))
+        return;
+    shown.insert(folder.Message.Id);
     QTreeWidgetItem *row = nullptr;
     if (IsRestorableFolder(folder, uiqPhone)) {
         row = picker.AddFolder(parentRow, folder, &stored, true);
@@ -151,7 +156,7 @@ void TMessageBackupCommands::AddRestoreFolderNode(TMoveMsgForm &picker, const T7
     }
     // A folder without a row leaves its subfolders where it would stand.
     for (const TMessageData *child : std::as_const(children))
-        AddRestoreFolderNode(picker, stored, *child, row ? row : parentRow, uiqPhone);
+        AddRestoreFolderNode(picker, stored, *child, row ? row : parentRow, uiqPhone, shown);
 }
 
 void TMessageBackupCommands::FillRestoreFolderTree(TMoveMsgForm &picker, const T7650Messages &stored, bool uiqPhone)
@@ -160,10 +165,11 @@ void TMessageBackupCommands::FillRestoreFolderTree(TMoveMsgForm &picker, const T
     tree->setUpdatesEnabled(false);
     tree->clear();
     if (const TMessageData *root = stored.FindEntry(msgRootId)) {
+        QSet<qint32> shown{msgRootId};
         for (qint32 id : root->Children.Values()) {
             const TMessageData *folder = stored.FindEntry(id);
             if (folder && folder != root && IsRestoreFolderEntry(*folder))
-                AddRestoreFolderNode(picker, stored, *folder, nullptr, uiqPhone);
+                AddRestoreFolderNode(picker, stored, *folder, nullptr, uiqPhone, shown);
         }
     }
     const QHeaderView *header = tree->header();

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -78,7 +79,7 @@ public:
 
 private:
     static void AddRestoreFolderNode(TMoveMsgForm &picker, const T7650Messages &stored, const TMessageData &folder,
-                                     QTreeWidgetItem *parentRow, bool uiqPhone);
+                                     QTreeWidgetItem *parentRow, bool uiqPhone, QSet<qint32> &shown);
     QString MessagesProgressText(const QString &folderName, int restored, int total) const;
     // Tells the user which messages the phone did not take, once the
     // restore is over.

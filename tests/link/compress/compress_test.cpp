@@ -465,6 +465,34 @@ TEST(Compress, CompressWritesAtTheDestinationPosition)
     EXPECT_EQ(Expand(bytes.mid(4)), text);
 }
 
+TEST(Compress, CompressSaysWhetherItWroteAHeader)
+{
+    struct Case
+    {
+        QByteArray source;
+        qint32 key;
+        bool header;
+    };
+    const QList<Case> cases{{ContactText(4000, 21), 0, true},
+                            {"short", 0, false},
+                            {"short", 5, true},
+                            {QByteArray("SPIS\x1A"), 0, false},
+                            {QByteArray("SPIS\x1A" "and more than twenty bytes"), 0, true}};
+    for (const Case &c : cases) {
+        QByteArray bytes;
+        QBuffer dest(&bytes);
+        dest.open(QIODevice::ReadWrite);
+        QByteArray input = c.source;
+        QBuffer source(&input);
+        source.open(QIODevice::ReadOnly);
+        TCompress engine;
+        engine.Key = c.key;
+        EXPECT_EQ(engine.CompressStream(dest, source, cmLH5), c.header) << c.source.left(8).toHex().constData();
+        if (!c.header)
+            EXPECT_EQ(bytes, c.source);
+    }
+}
+
 // The archives of every method, with and without a key, pinned byte for
 // byte: tests/data/link/compress/<source>.<method>, the key when the name
 // says "-keyed". Each also expands back to its source.

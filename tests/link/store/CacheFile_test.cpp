@@ -277,9 +277,15 @@ TEST_F(CacheFileTest, KeyTextWithTheLowestCrcReadsBack)
 
 TEST_F(CacheFileTest, TextBeginningWithTheEngineMagicReadsBack)
 {
-    const QByteArrayList lines{QByteArray("SPIS\x1A" "LH5 and more than twenty bytes"), "x"};
-    Save(lines, QByteArray());
-    EXPECT_EQ(Load(QByteArray()), lines);
+    // Long enough to be coded, and too short to be coded at all: a text the
+    // engine stores plainly keeps its first bytes whatever they are.
+    const QList<QByteArrayList> cases{{QByteArray("SPIS\x1A" "LH5 and more than twenty bytes"), "x"},
+                                      {QByteArray("SPIS\x1A")},
+                                      {QByteArray("SPIS\x1A" "NON"), "y"}};
+    for (const QByteArrayList &lines : cases) {
+        Save(lines, QByteArray());
+        EXPECT_EQ(Load(QByteArray()), lines) << lines.first().toHex().constData();
+    }
 }
 
 TEST_F(CacheFileTest, UnknownTagIsASilentAbort)

@@ -195,46 +195,64 @@ TEST(CalendarFile, AnAlarmKeepsItsDistanceFromTheStart)
     }
 }
 
-TEST(CalendarFile, CountsAndLengthsAreBoundByTheData)
+// A count or a length the data does not reach is a cut file: an error,
+// and the calendar keeps what it held.
+TEST(CalendarFile, CountsAndLengthsTheDataDoesNotReachAreErrors)
 {
-    auto calendar = MakeCalendar(S60.Model);
-    // A count of a million over two records: two entries, at once.
+    // A count of a million over two records: refused at once.
     TCalendarFileWriter many;
     many.Header(1000000);
     many.Record(Event(0, QStringLiteral("One"), At(2024, 3, 1, 9)), 0);
     many.Record(Event(0, QStringLiteral("Two"), At(2024, 3, 2, 9)), 0);
-    EXPECT_TRUE(Load(*calendar, many.Bytes()));
-    EXPECT_EQ(calendar->GetCount(), 2);
 
-    // A text longer than the file: the records before it stay.
+    // A text longer than the file.
     TCalendarFileWriter longText;
     longText.Header(3);
     longText.Record(Event(0, QStringLiteral("Kept"), At(2024, 4, 1, 9)), 0);
-    QByteArray bytes = longText.Bytes();
-    bytes.append('\0');
-    bytes.append(QByteArray("\xff\xff\xff\x7f", 4)); // 2^31-1 characters
-    bytes.append("abcd");
-    auto second = MakeCalendar(S60.Model);
-    EXPECT_TRUE(Load(*second, bytes));
-    ASSERT_EQ(second->GetCount(), 1);
-    EXPECT_EQ(second->GetEntry(0)->GetText(), QStringLiteral("Kept"));
+    QByteArray longBytes = longText.Bytes();
+    longBytes.append('\0');
+    longBytes.append(QByteArray("\xff\xff\xff\x7f", 4)); // 2^31-1 characters
+    longBytes.append("abcd");
 
-    // A nested count of two billion ends with the data.
+    // A nested count of two billion.
     TCalendarFileWriter nested;
     nested.Header(2);
     nested.Record(Event(0, QStringLiteral("Top"), At(2024, 5, 1, 9)), 2000000000);
     nested.Record(Event(0, QStringLiteral("Inner"), At(2024, 5, 2, 9)));
-    auto third = MakeCalendar(S60.Model);
-    EXPECT_TRUE(Load(*third, nested.Bytes()));
-    EXPECT_EQ(third->GetCount(), 0);
 
-    // Cut at every byte: never a crash, never more than the file held.
-    const QByteArray whole = many.Bytes();
-    for (qsizetype size = 0; size < whole.size(); ++size) {
-        auto cut = MakeCalendar(S60.Model);
-        Load(*cut, whole.left(size));
-        EXPECT_LE(cut->GetCount(), 2);
+    TCalendarFileWriter two;
+    two.Header(2);
+    two.Record(Event(0, QStringLiteral("One"), At(2024, 3, 1, 9)), 0);
+    two.Record(Event(0, QStringLiteral("Two"), At(2024, 3, 2, 9)), 0);
+    const QByteArray whole = two.Bytes();
+
+    QList<QPair<QString, QByteArray>> cases{{QStringLiteral("count past the data"), many.Bytes()},
+                                            {QStringLiteral("text past the data"), longBytes},
+                                            {QStringLiteral("nested count past the data"), nested.Bytes()}};
+    // Cut at every byte after the header.
+    for (qsizetype size = kCalendarFileHeaderSize; size < whole.size(); ++size)
+        cases.append({QStringLiteral("cut at %1").arg(size), whole.left(size)});
+    for (const auto &[name, bytes] : std::as_const(cases)) {
+        SCOPED_TRACE(name.toStdString());
+        auto calendar = MakeCalendar(S60.Model);
+        auto kept = calendar->CreateEntryByKind(0);
+        kept->SetText(QStringLiteral("kept"));
+        calendar->AddEntry(std::move(kept));
+        EXPECT_FALSE(Load(*calendar, bytes));
+        ASSERT_EQ(calendar->GetCount(), 1);
+        EXPECT_EQ(calendar->GetEntry(0)->GetText(), QStringLiteral("kept"));
+
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QList<TZDL2Event> events;
+        QString why;
+        EXPECT_FALSE(ReadCalendarFileEvents(buffer, events, &why));
+        EXPECT_TRUE(events.isEmpty());
+        EXPECT_TRUE(why.contains(QStringLiteral("cut short"))) << why.toStdString();
     }
+    auto calendar = MakeCalendar(S60.Model);
+    EXPECT_TRUE(Load(*calendar, whole));
+    EXPECT_EQ(calendar->GetCount(), 2);
 }
 
 TEST(CalendarFile, ForeignFilesImportNothing)

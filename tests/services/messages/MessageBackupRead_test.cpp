@@ -5,11 +5,15 @@
 #include "MessagesTestSupport.h"
 
 #include "services/messages/MessageBackup.h"
+#include "services/messages/MessageFolderShape.h"
 #include "support/Golden.h"
 #include "support/TestText.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QLocale>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +184,43 @@ TEST(MessageBackupRead, MergeModesUpdateOrAddDiskCopies)
     EXPECT_EQ(target.GetEntry(1)->State, 1);
 }
 
+// Two lines for one entry: the later one is the entry, its linked ids and
+// the sending state they vouch for together, whatever the earlier one held,
+// so that the entry is written back as it was read.
+TEST(MessageBackupRead, ALaterLineOfAnEntryBringsItsLinkedIdsWithItsSendingState)
+{
+    const auto joined = [](TMessageData &e) {
+        e.LinkedIds.Add(5);
+        e.LinkedIds.Add(7);
+        e.Message.SendingState = 9;
+    };
+    const struct
+    {
+        const char *Name;
+        QByteArray File;
+        QString LinkedIds;
+        int SendingState;
+    } cases[] = {
+        {"joined after plain", SmsBackup() + SmsBackup(joined), QStringLiteral("5,7,"), 9},
+        {"plain after joined", SmsBackup(joined) + SmsBackup(), QString(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        T7650Messages target;
+        QString error;
+        ASSERT_TRUE(LoadBackupBytes(target, c.File, &error)) << error.toStdString();
+        ASSERT_EQ(target.GetCount(), 1);
+        const TMessageData &e = *target.GetEntry(0);
+        EXPECT_EQ(e.LinkedIds.GetCommaText(), c.LinkedIds);
+        EXPECT_EQ(e.Message.SendingState, c.SendingState);
+
+        const QByteArray written = BackupOf(target);
+        T7650Messages reread;
+        ASSERT_TRUE(LoadBackupBytes(reread, written));
+        EXPECT_EQ(BackupOf(reread), written);
+    }
+}
+
 TEST(MessageBackupRead, ProgressCountsTheLines)
 {
     T7650Messages messages;
@@ -273,6 +314,111 @@ TEST(MessageBackupRead, ABadNumberNamesItsPlaceAndKeepsTheLinesBefore)
     EXPECT_TRUE(error.contains(QStringLiteral("line 3, field 16"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("12x"))) << error.toStdString();
     ExpectMergedBefore(target, {1, 2});
+}
+
+// Folder trees of every shape a file can describe: what a phone can hold
+// reads, what would send a walk round for ever or down past any phone's
+// folders is refused, with the folder or depth named.
+TEST(MessageBackupRead, FoldersThatNoPhoneHoldsAreAnError)
+{
+    constexpr qint32 firstFolder = 0x2000;
+    // A chain of `levels` folders below the root, each inside the one before.
+    const auto chain = [](T7650Messages &messages, int levels) {
+        messages.AddOrUpdateEntry(MakeEntry(msgRootId, 0, mekRoot), false);
+        qint32 parent = msgRootId;
+        for (int level = 0; level < levels; ++level) {
+            AddChild(messages, MakeEntry(firstFolder + level, parent, mekFolder, 0, QString::number(level)));
+            parent = firstFolder + level;
+        }
+    };
+    const auto list = [](T7650Messages &messages, qint32 folder, qint32 child) {
+        messages.FindEntry(folder)->Children.Add(child);
+    };
+    struct ShapeCase
+    {
+        const char *name;
+        std::function<void(T7650Messages &)> make;
+        const char *fault; // empty: the file reads
+    };
+    const QList<ShapeCase> cases{
+        {"as deep as a phone goes", [&](T7650Messages &m) { chain(m, MaxMessageFolderDepth); }, ""},
+        {"one level deeper", [&](T7650Messages &m) { chain(m, MaxMessageFolderDepth + 1); }, "more than 64 levels"},
+        {"a folder listing itself",
+         [&](T7650Messages &m) {
+             chain(m, 2);
+             list(m, firstFolder + 1, firstFolder + 1);
+         },
+         ""},
+        {"a folder listed by two folders",
+         [&](T7650Messages &m) {
+             chain(m, 3);
+             list(m, firstFolder, firstFolder + 2);
+         },
+         ""},
+        {"a folder listing its parent",
+         [&](T7650Messages &m) {
+             chain(m, 2);
+             list(m, firstFolder + 1, firstFolder);
+         },
+         "\"1\" lists \"0\""},
+        {"a folder listing the root",
+         [&](T7650Messages &m) {
+             chain(m, 3);
+             list(m, firstFolder + 2, msgRootId);
+         },
+         "\"2\" lists"},
+        {"a deep folder reached first by a short way",
+         [&](T7650Messages &m) {
+             // The short way comes first, so the long way finds the deep
+             // folder's levels already counted.
+             chain(m, MaxMessageFolderDepth + 1);
+             TMessageData *root = m.FindEntry(msgRootId);
+             root->Children.Clear();
+             AddChild(m, MakeEntry(firstFolder - 1, msgRootId, mekFolder, 0, QStringLiteral("short way")));
+             root->Children.Add(firstFolder);
+             list(m, firstFolder - 1, firstFolder + MaxMessageFolderDepth - 2);
+         },
+         "levels"},
+    };
+    for (const ShapeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        T7650Messages messages;
+        c.make(messages);
+        T7650Messages target;
+        QString error;
+        EXPECT_EQ(LoadBackupBytes(target, BackupOf(messages), &error), QByteArray(c.fault).isEmpty());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.fault))) << error.toStdString();
+    }
+}
+
+// Many folders each listed by two others: read once each, not once per way
+// down, so a file of a few kilobytes cannot hold the read for ever.
+TEST(MessageBackupRead, FoldersListedByManyFoldersAreReadOnce)
+{
+    T7650Messages messages;
+    messages.AddOrUpdateEntry(MakeEntry(msgRootId, 0, mekRoot), false);
+    QList<qint32> above{msgRootId};
+    for (int level = 0; level < MaxMessageFolderDepth; ++level) {
+        const QList<qint32> here{0x3000 + 2 * level, 0x3001 + 2 * level};
+        for (qint32 id : here) {
+            AddChild(messages, MakeEntry(id, above.first(), mekFolder, 0, QString::number(id)));
+            messages.FindEntry(above.last())->Children.Add(id);
+        }
+        above = here;
+    }
+    T7650Messages target;
+    QString error;
+    EXPECT_TRUE(LoadBackupBytes(target, BackupOf(messages), &error)) << error.toStdString();
+}
+
+TEST(MessageBackupRead, TheFolderLoopFixtureIsAnError)
+{
+    QFile file(TestDataPath(QStringLiteral("services/messages/hostile/folder-cycle.qsb")));
+    T7650Messages target;
+    QString error;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(LoadMessagesBackup(target, file, bmUpdate, QString(), {}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("\"B\" lists \"A\""))) << error.toStdString();
 }
 
 // Hand-made backups read and written again: pins the layout in both

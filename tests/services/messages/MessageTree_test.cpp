@@ -148,6 +148,10 @@ TEST_F(MessageTree, AddOrUpdateAndMergeDifferInMarksAndKindZero)
 
     EXPECT_EQ(messages.MergeEntry(MakeEntry(0x4001, msgInboxId, mekNone), true), -1);
     EXPECT_EQ(messages.GetCount(), count);
+    // Nor does such a line change the entry it would update.
+    EXPECT_EQ(messages.MergeEntry(MakeEntry(0x4000, 0x4000, mekNone), true), -1);
+    EXPECT_EQ(sms->Message.GetEntryKind(), mekMessage);
+    EXPECT_EQ(sms->ParentId, msgInboxId);
     const int appended = messages.AddOrUpdateEntry(MakeEntry(0x4000, msgInboxId, mekMessage, mmkSms), false);
     EXPECT_EQ(appended, count);
     EXPECT_TRUE(messages.GetEntry(appended)->Modified);

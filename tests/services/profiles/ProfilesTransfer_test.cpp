@@ -128,6 +128,36 @@ TEST_F(ProfilesTransfer, WritesSettingsButNeverTheFirstName)
     EXPECT_FALSE(profiles.UpToDate);
 }
 
+// A profile that keeps its built-in name is written without a name: the
+// name shown for it is the program's translation, not one the user gave,
+// and sending it would make it the phone's user-given name from then on.
+TEST_F(ProfilesTransfer, AnUnchangedBuiltInNameIsNotWritten)
+{
+    Begin(FivePhone());
+    ASSERT_EQ(profiles.ReadFromPhone(0, true), 0);
+    // Silent keeps its built-in name, Meeting gets one from the user, and
+    // Pager is given its built-in name by the user, which the user means.
+    profiles.Profiles[1]->SetVolume(5);
+    profiles.Profiles[2]->SetName(QStringLiteral("Quiet"));
+    profiles.Profiles[4]->SetName(QStringLiteral("Beeper"));
+    ASSERT_EQ(profiles.WriteToPhone(true, 0, true), 0);
+    profiles.Profiles[4]->SetName(TNokiaProfiles::BuiltInName(4));
+    ASSERT_EQ(profiles.WriteToPhone(true, 0, true), 0);
+
+    QList<int> named;
+    for (const SimFrame &f : sim->Requests()) {
+        if (f.Request() == AgentRequest::SetProfileName)
+            named << GetBE16(f.payload, 1);
+    }
+    EXPECT_EQ(named, (QList<int>{2, 4, 4}));
+    EXPECT_EQ(PhoneProfile(1).name, " ");
+    EXPECT_EQ(PhoneProfile(1).volume, 5);
+    EXPECT_EQ(PhoneProfile(2).name, "Quiet");
+    EXPECT_EQ(PhoneProfile(4).name, "Pager");
+    for (const auto &profile : profiles.Profiles)
+        EXPECT_FALSE(profile->Changed);
+}
+
 TEST_F(ProfilesTransfer, OnlyChangedWithNothingChangedOpensAndClosesOnly)
 {
     Begin(FivePhone());

@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -245,27 +246,40 @@ TEST_F(CalendarFilesTest, DamagedOrMissingFileIsReportedAndTheCalendarKept)
     }
 }
 
-TEST_F(CalendarFilesTest, OlderCalendarFileOfTheFirstVersionLoads)
+namespace {
+
+// An older calendar file of the first version: its header counts
+// `count` records, and each record holds one meeting.
+QByteArray OlderCalendarFileBytes(qint32 count, int records)
 {
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     bytes.write(kCalendarFileMagicV1);
-    StreamWriteInteger(&bytes, 1);
+    StreamWriteInteger(&bytes, count);
     StreamWriteInteger(&bytes, 0);
     StreamWriteByte(&bytes, 0);
-    StreamWriteByte(&bytes, 0);
-    StreamWriteWideString(&bytes, QStringLiteral("old meeting"));
-    StreamWriteWideString(&bytes, QString());
-    StreamWriteWideString(&bytes, QString());
-    const TDateTime start = EncodeDateTime(QDate(2004, 5, 6), QTime(8, 0));
-    StreamWriteInt64(&bytes, std::bit_cast<qint64>(start));
-    StreamWriteInt64(&bytes, std::bit_cast<qint64>(start + 1.0 / 24));
-    StreamWriteByte(&bytes, 0);
-    StreamWriteInt64(&bytes, std::bit_cast<qint64>(TDateTime(0)));
-    bytes.write(QByteArray(36 + 8, '\0'));
-    StreamWriteInteger(&bytes, 0);
+    for (int i = 0; i < records; ++i) {
+        StreamWriteByte(&bytes, 0);
+        StreamWriteWideString(&bytes, QStringLiteral("old meeting"));
+        StreamWriteWideString(&bytes, QString());
+        StreamWriteWideString(&bytes, QString());
+        const TDateTime start = EncodeDateTime(QDate(2004, 5, 6).addDays(i), QTime(8, 0));
+        StreamWriteInt64(&bytes, std::bit_cast<qint64>(start));
+        StreamWriteInt64(&bytes, std::bit_cast<qint64>(start + 1.0 / 24));
+        StreamWriteByte(&bytes, 0);
+        StreamWriteInt64(&bytes, std::bit_cast<qint64>(TDateTime(0)));
+        bytes.write(QByteArray(36 + 8, '\0'));
+        StreamWriteInteger(&bytes, 0);
+    }
+    return bytes.data();
+}
+
+} // namespace
+
+TEST_F(CalendarFilesTest, OlderCalendarFileOfTheFirstVersionLoads)
+{
     const QString file = Path("old.qcf");
-    WriteFile(file, bytes.data());
+    WriteFile(file, OlderCalendarFileBytes(1, 1));
 
     MakePhone();
     Open();
@@ -275,6 +289,58 @@ TEST_F(CalendarFilesTest, OlderCalendarFileOfTheFirstVersionLoads)
     EXPECT_TRUE(answers.Errors.isEmpty()) << answers.Errors.join(u'\n').toStdString();
     ASSERT_EQ(calendar->GetCount(), 1);
     EXPECT_EQ(calendar->GetEntry(0)->GetText(), QStringLiteral("old meeting"));
+}
+
+// A file that counts more records than it holds, or ends inside one, is cut:
+// loading or merging it is an error and the calendar stays as it was.
+TEST_F(CalendarFilesTest, ACutOlderCalendarFileIsAnErrorAndTheCalendarKept)
+{
+    const QByteArray whole = OlderCalendarFileBytes(3, 3);
+    const QString fewer = Path("fewer.qcf");
+    WriteFile(fewer, OlderCalendarFileBytes(3, 2));
+    const QString inside = Path("inside.qcf");
+    WriteFile(inside, whole.left(whole.size() - 10));
+    MakePhone();
+    AddEntry(cekMeeting, QStringLiteral("precious"));
+    Open();
+    for (const QString &file : {fewer, inside}) {
+        for (const char *action : {"ActionLoadFromFile", "ActionMergeWithFile"}) {
+            SCOPED_TRACE(file.toStdString() + action);
+            answers = TFileAnswers();
+            answers.OpenFile = file;
+            answers.FilterIndex = 3;
+            Run(action);
+            ASSERT_EQ(answers.Errors.size(), 1);
+            EXPECT_TRUE(answers.Errors[0].contains(QStringLiteral("cut short"))) << answers.Errors[0].toStdString();
+            ASSERT_EQ(calendar->GetCount(), 1);
+            EXPECT_EQ(calendar->GetEntry(0)->GetText(), QStringLiteral("precious"));
+        }
+    }
+}
+
+// The file is read on a worker while the window serves its events, and
+// before anything of the calendar changes.
+TEST_F(CalendarFilesTest, AnOlderCalendarFileIsReadWhileTheWindowServesEvents)
+{
+    const QString file = Path("many.qcf");
+    WriteFile(file, OlderCalendarFileBytes(200, 200));
+    MakePhone();
+    AddEntry(cekMeeting, QStringLiteral("precious"));
+    Open();
+    answers.OpenFile = file;
+    answers.FilterIndex = 3;
+    bool loading = false;
+    int countServed = -1;
+    QTimer::singleShot(0, [&] {
+        if (loading)
+            countServed = calendar->GetCount();
+    });
+    loading = true;
+    Run("ActionLoadFromFile");
+    loading = false;
+    EXPECT_EQ(countServed, 1);
+    EXPECT_TRUE(answers.Errors.isEmpty()) << answers.Errors.join(u'\n').toStdString();
+    EXPECT_EQ(calendar->GetCount(), 200);
 }
 
 TEST_F(CalendarFilesTest, SaveSelectedAsksNothingWithoutSelectionAndWritesTheSelected)

@@ -118,6 +118,19 @@ TEST(MessageRestoreRules, PickerOffersStoredFoldersAndOnUiqOnlyTheFourStandardOn
     EXPECT_EQ(ticked, (QList<qint32>{msgMyFoldersId, 0x501, 0x504}));
 }
 
+TEST(MessageRestoreRules, PickerShowsAFolderListedByTwoFoldersOnce)
+{
+    T7650Messages stored;
+    stored.CreateStandardFolders();
+    stored.AddOrUpdateEntry(MakeMessagesEntry(0x601, msgMyFoldersId, mekFolder, 0, S("Trips")), false);
+    stored.FindEntry(msgMyFoldersId)->Children.Add(0x601);
+    stored.FindEntry(msgInboxId)->Children.Add(0x601);
+
+    TMoveMsgForm picker;
+    TMessageBackupCommands::FillRestoreFolderTree(picker, stored, false);
+    EXPECT_EQ(OfferedRestoreFolders(picker).count(0x601), 1);
+}
+
 TEST(MessageRestoreRules, DuplicateKeysAnswerAsFindDuplicate)
 {
     T7650Messages phone;

@@ -12,6 +12,7 @@
 #include "services/messages/MessageBackup.h"
 #include "shell/FileDialogs.h"
 #include "shell/controls/Wait2.h"
+#include "support/Golden.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageBackupCommands.h"
@@ -343,6 +344,22 @@ TEST_F(MessageRestoreWindowTest, OtherExtensionsAreIgnoredAndADamagedFileIsRepor
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(S("Error loading %1 :").arg(damaged))) << boxes[0].toStdString();
     EXPECT_GT(boxes[0].size(), S("Error loading %1 :").arg(damaged).size());
+    ExpectIdle();
+}
+
+// A file whose folders list each other in a loop: told as an error of the
+// load, and no picker (which would walk the loop) is shown.
+TEST_F(MessageRestoreWindowTest, AFileWithAFolderLoopIsReportedNotWalked)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("loop.qsb"));
+    ASSERT_TRUE(QFile::copy(TestDataPath(S("services/messages/hostile/folder-cycle.qsb")), file));
+    Restore(*window, file, {msgInboxId});
+    EXPECT_FALSE(pickerShown);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(S("Error loading %1 :").arg(file))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(S("\"B\" lists \"A\""))) << boxes[0].toStdString();
     ExpectIdle();
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+// The smart-message decoders over arbitrary stored payloads; the first byte
+// chooses the decoder:
+//   0  browser and access settings (HTML)
+//   1  an operator logo
+//   2  a picture message (text and picture)
+//   3  a vCard or vCalendar object's text
+// A picture is never larger than the one-byte sizes of its payload allow,
+// and the settings' HTML carries no markup of the payload's own.
+
+#include "FuzzInput.h"
+#include "windows/messages/SmartMessages.h"
+
+namespace SmartMessageFuzz {
+
+inline void CheckSmartPicture(const QImage &picture)
+{
+    ZANDREL_FUZZ_CHECK(picture.isNull() || (picture.width() <= 0xFF && picture.height() <= 0xFF));
+}
+
+inline int RunOne(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArray stored = FuzzInput::Bytes(data + 1, size - 1);
+    switch (data[0] % 4) {
+    case 0: {
+        const QString html = DecodeOtaSettings(stored);
+        // Every tag is one the decoder writes.
+        QString rest = html;
+        rest.remove(QStringLiteral("<br>")).remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
+        ZANDREL_FUZZ_CHECK(!rest.contains(QLatin1Char('<')));
+        break;
+    }
+    case 1:
+        CheckSmartPicture(DecodeOtaBitmap(stored));
+        break;
+    case 2: {
+        QString text;
+        CheckSmartPicture(DecodePictureMessage(stored, text));
+        break;
+    }
+    default:
+        DecodeBioText(stored);
+        break;
+    }
+    return 0;
+}
+
+} // namespace SmartMessageFuzz

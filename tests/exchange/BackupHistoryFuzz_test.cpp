@@ -1,0 +1,13 @@
+// The backup history's and a backup description's fuzz entry over its
+// checked-in corpus and past crashes.
+
+#include "fuzz/BackupHistoryFuzzEntry.h"
+
+#include "support/Golden.h"
+
+#include <gtest/gtest.h>
+
+TEST(BackupHistoryFuzz, CorporaAndPastCrashesRunClean)
+{
+    EXPECT_TRUE(RunFuzzInputs(QStringLiteral("backup_history"), BackupHistoryFuzz::RunOne));
+}

@@ -1,0 +1,13 @@
+// The smart-message decoders' fuzz entry over its checked-in corpus and past
+// crashes.
+
+#include "fuzz/SmartMessageFuzzEntry.h"
+
+#include "support/Golden.h"
+
+#include <gtest/gtest.h>
+
+TEST(SmartMessageFuzz, CorporaAndPastCrashesRunClean)
+{
+    EXPECT_TRUE(RunFuzzInputs(QStringLiteral("smart_message"), SmartMessageFuzz::RunOne));
+}
