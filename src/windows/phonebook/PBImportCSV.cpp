@@ -241,19 +241,24 @@ void TPBImportCSVForm::LoadFile(const QString &fileName)
     // file that cannot be read leaves the window as it was.
     QString reason;
     QString text;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-    } else {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
+    TCSVAnsiLines ansiLines;
+    {
+        // The bytes go as soon as they are text: a big file is held twice
+        // only while it is decoded.
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
             reason = file.errorString();
-        else
-            DecodeCSVText(bytes, text, reason);
+        } else {
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                reason = file.errorString();
+            else
+                DecodeCSVText(bytes, text, reason, &ansiLines);
+        }
     }
     QStringList lines;
     if (reason.isEmpty()) {
-        lines = CSVPhysicalLines(text);
+        lines = CSVFirstLines(text, 2);
         // The text delimiter the preview will use once detection ran.
         QChar quote = textDelimiter_;
         if (!lines.isEmpty()) {
@@ -263,8 +268,7 @@ void TPBImportCSVForm::LoadFile(const QString &fileName)
             if (found.Found())
                 quote = CSVTextDelimiter(found.Text);
         }
-        TCSVTable probe;
-        if (!quote.isNull() && !probe.Split(text, u';', quote))
+        if (CSVEndsInsideQuote(text, quote))
             reason = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "the file ends inside a quoted cell"));
     }
     if (!reason.isEmpty()) {
@@ -275,7 +279,8 @@ void TPBImportCSVForm::LoadFile(const QString &fileName)
     FilenameEdit->setText(fileName);
     model_->Clear();
     text_ = text;
-    physicalLines_ = lines;
+    firstLines_ = lines;
+    ansiLines_ = ansiLines;
     columnKinds_.clear();
     if (!DetectDelimiters())
         BuildPreview();
@@ -284,11 +289,11 @@ void TPBImportCSVForm::LoadFile(const QString &fileName)
 
 bool TPBImportCSVForm::DetectDelimiters()
 {
-    if (physicalLines_.isEmpty())
+    if (firstLines_.isEmpty())
         return false;
     const int data = TitlesCheck->isChecked() ? 1 : 0;
     const TCSVDetectedDelimiters found =
-        DetectCSVDelimiters(physicalLines_.first(), data < physicalLines_.size() ? &physicalLines_[data] : nullptr);
+        DetectCSVDelimiters(firstLines_.first(), data < firstLines_.size() ? &firstLines_[data] : nullptr);
     if (!found.Found())
         return false;
     const int column = ColDelimiterCombo->currentIndex();
@@ -366,7 +371,7 @@ QString TPBImportCSVForm::GetCell(int record, int column) const
 
 void TPBImportCSVForm::BuildPreview()
 {
-    if (physicalLines_.isEmpty())
+    if (firstLines_.isEmpty())
         return;
     const QChar delimiter = ColumnDelimiter();
     // Without a delimiter there are no cells to show.
@@ -476,7 +481,16 @@ void TPBImportCSVForm::UpdateStatus()
         html += QStringLiteral(" &mdash; <font color=\"red\">%1</font>").arg(longer.toHtmlEscaped());
         plain += QStringLiteral(" - ") + longer;
     }
-    if (table_.UnclosedRecord() >= 0 && !physicalLines_.isEmpty()) {
+    if (ansiLines_.Count > 0 && rows > 0) {
+        const QString ansi =
+            CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm",
+                                    "%1 lines (the first is line %2) are not UTF-8 and were read as Windows-1252"))
+                .arg(ansiLines_.Count)
+                .arg(ansiLines_.First);
+        html += QStringLiteral(" &mdash; <font color=\"red\">%1</font>").arg(ansi.toHtmlEscaped());
+        plain += QStringLiteral(" - ") + ansi;
+    }
+    if (table_.UnclosedRecord() >= 0 && !firstLines_.isEmpty()) {
         const QString open = CSVTr(QT_TRANSLATE_NOOP(
             "TPBImportCSVForm", "With this text delimiter a quoted cell runs to the end of the file"));
         html = QStringLiteral("<font color=\"red\">%1</font>").arg(open.toHtmlEscaped());
@@ -494,7 +508,7 @@ void TPBImportCSVForm::ImportButtonClick()
     rowsToImport_.clear();
     for (int row = 0; row < model_->rowCount(); ++row) {
         if (model_->IsChecked(row))
-            rowsToImport_.append(table_.Record(model_->RecordOf(row)));
+            rowsToImport_.append(model_->RecordOf(row));
     }
     if (rowsToImport_.isEmpty())
         return;
@@ -522,12 +536,16 @@ void TPBImportCSVForm::ImportRows()
         QElapsedTimer pass;
         pass.start();
         bool stopped = false;
-        for (const QString &record : std::as_const(rowsToImport_)) {
+        int cutContacts = 0;
+        for (const int record : std::as_const(rowsToImport_)) {
             // A row that fails is passed over; the others still come.
             Guarded("PBImportCSVForm.ImportRows - row", [&] {
-                Phonebook->AddEntry(CSVContactOfRow(CSVCells(record, column, quote), columnKinds_, Phonebook, rules),
+                bool cut = false;
+                Phonebook->AddEntry(CSVContactOfRow(CSVCells(table_.Record(record), column, quote), columnKinds_,
+                                                    Phonebook, rules, &cut),
                                     false);
                 ++ImportedCount;
+                cutContacts += cut ? 1 : 0;
             });
             if (pass.elapsed() >= EventPassMs) {
                 busy.Step(ImportedCount);
@@ -547,13 +565,22 @@ void TPBImportCSVForm::ImportRows()
         if (RefreshPhonebook)
             RefreshPhonebook();
         busy.End();
-        Box(QMessageBox::Information,
+        QString message =
             stopped ? CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "The import was stopped: %1 of %2 entries were "
                                                                   "imported"))
                           .arg(ImportedCount)
                           .arg(rows)
                     : CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "%1 entries were imported successfully"))
-                          .arg(ImportedCount));
+                          .arg(ImportedCount);
+        if (cutContacts > 0) {
+            message += QLatin1Char('\n')
+                       + CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm",
+                                                 "%1 entries had more fields than a contact can hold: each kept its "
+                                                 "first %2 fields"))
+                             .arg(cutContacts)
+                             .arg(CSVMaxFieldsPerContact);
+        }
+        Box(QMessageBox::Information, message);
     } catch (...) {
         const QString message = Zandrel::CurrentExceptionMessage();
         controls.Restore();
