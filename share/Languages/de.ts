@@ -4,6 +4,10 @@
 <context>
     <name>TMainForm</name>
     <message>
+        <source>Zandrel II ended unexpectedly the last time it ran: %1</source>
+        <translation>Zandrel II wurde beim letzten Lauf unerwartet beendet: %1</translation>
+    </message>
+    <message>
         <source>Phone explorer (tm)</source>
         <translation>Telefon-Explorer (tm)</translation>
     </message>
