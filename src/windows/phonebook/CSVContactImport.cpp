@@ -10,6 +10,7 @@
 #include "windows/phonebook/PhonebookExportTable.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -130,6 +131,39 @@ QStringList CSVFirstLines(const QString &text, int count)
 bool CSVEndsInsideQuote(QStringView text, QChar quote)
 {
     return !quote.isNull() && text.count(quote) % 2 != 0;
+}
+
+TCSVFileText ReadCSVFile(const QString &fileName, QChar quote, bool titles)
+{
+    TCSVFileText read;
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            read.Error = file.errorString();
+            return read;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            read.Error = file.errorString();
+            return read;
+        }
+        if (!DecodeCSVText(bytes, read.Text, read.Error, &read.AnsiLines))
+            return read;
+    }
+    read.FirstLines = CSVFirstLines(read.Text, 2);
+    if (!read.FirstLines.isEmpty()) {
+        const int data = titles ? 1 : 0;
+        const TCSVDetectedDelimiters found = DetectCSVDelimiters(
+            read.FirstLines.first(), data < read.FirstLines.size() ? &read.FirstLines[data] : nullptr);
+        if (found.Found())
+            quote = CSVTextDelimiter(found.Text);
+    }
+    if (CSVEndsInsideQuote(read.Text, quote)) {
+        read.Error = QCoreApplication::translate("TPBImportCSVForm", "the file ends inside a quoted cell");
+        read.Text.clear();
+        read.FirstLines.clear();
+    }
+    return read;
 }
 
 QChar CSVColumnDelimiter(int index)
@@ -306,6 +340,17 @@ QList<int> CSVRecordsLongerThan(const TCSVTable &table, int first, int columns)
             records.append(record);
     }
     return records;
+}
+
+TCSVPreviewTable SplitCSVPreview(const QString &text, QChar column, QChar quote, int first)
+{
+    TCSVPreviewTable preview;
+    preview.Split = preview.Table.Split(text, column, quote);
+    if (preview.Split && preview.Table.Count() > 0) {
+        preview.FirstCells = preview.Table.Cells(0);
+        preview.Longer = CSVRecordsLongerThan(preview.Table, first, int(preview.FirstCells.size()));
+    }
+    return preview;
 }
 
 TFieldKind CSVKindOfTitle(const QString &title)

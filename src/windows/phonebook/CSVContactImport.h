@@ -42,6 +42,24 @@ QStringList CSVFirstLines(const QString &text, int count);
 // Whether the text ends inside a cell quoted with `quote`.
 bool CSVEndsInsideQuote(QStringView text, QChar quote);
 
+// A CSV file as the import window takes it: the text, its first two lines
+// (what the delimiters are found from), the lines read as Windows-1252, and
+// the reason it cannot be imported (empty when it can).
+struct TCSVFileText
+{
+    QString Text;
+    QStringList FirstLines;
+    TCSVAnsiLines AnsiLines;
+    QString Error;
+};
+
+// Reads and decodes the file at `fileName`. `quote` is the text delimiter
+// the window uses unless the first lines suggest another (read with
+// `titles` saying whether the first line holds titles); a file that ends
+// inside a cell quoted with it cannot be imported. The bytes are let go as
+// soon as they are text, so a big file is held twice only while decoded.
+TCSVFileText ReadCSVFile(const QString &fileName, QChar quote, bool titles);
+
 // The column delimiters by the combo's index ("Other" has none here), and
 // the text delimiters; a null character is "None".
 QChar CSVColumnDelimiter(int index);
@@ -108,6 +126,19 @@ private:
 // The records from `first` on that hold more than `columns` cells: the
 // import passes their last cells over, which the window tells.
 QList<int> CSVRecordsLongerThan(const TCSVTable &table, int first, int columns);
+
+// What the preview shows of a text under chosen delimiters: its records,
+// the cells of the first (the columns), and the records from `first` on
+// with more cells than that. Split is false when a quoted cell runs to the
+// end of the text (the table tells where it opened).
+struct TCSVPreviewTable
+{
+    TCSVTable Table;
+    QStringList FirstCells;
+    QList<int> Longer;
+    bool Split = false;
+};
+TCSVPreviewTable SplitCSVPreview(const QString &text, QChar column, QChar quote, int first);
 
 // The cells of one record with these delimiters (see TCSVTable).
 QStringList CSVCells(QStringView record, QChar column, QChar quote);

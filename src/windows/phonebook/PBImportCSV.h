@@ -99,7 +99,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    class TImportControls;
+    class TWaitControls;
 
     void BuildMenus();
     void BrowseFile();
@@ -109,6 +109,8 @@ private:
     void FieldChosen(TFieldKind kind);
     void CheckRows(bool checked, bool selectedOnly);
     void UpdateStatus();
+    // The status while the file or its rows are read.
+    void ShowReading();
     void ShowHelp();
     QChar ColumnDelimiter() const;
     // The column `column` takes `kind`: its header caption and picture.
