@@ -117,4 +117,79 @@ void BM_CSVImportRows(benchmark::State &state)
 }
 BENCHMARK(BM_CSVImportRows)->Arg(0)->Arg(1)->ArgNames({"merge"})->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A file of the size people export whole address books to (state.range(0)
+// MB of rows like those above, UTF-8 without a mark): the time to
+// the preview, and to import every row. Peak memory is what the run shows
+// when it runs alone (`--benchmark_filter=BigFile`, e.g. under
+// /usr/bin/time -v); the window should hold the file a few times at most.
+const QString &BigCSVFile(int megabytes)
+{
+    static QTemporaryDir dir;
+    static QString path;
+    static int made = 0;
+    if (made == megabytes)
+        return path;
+    path = dir.filePath(QStringLiteral("big%1.csv").arg(megabytes));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return path;
+    QRandomGenerator random(7);
+    file.write("First name;MiddleName;LastName;Mobile phones;E-mail addresses;Address;Notes;Company;Birthday\r\n");
+    const qint64 size = qint64(megabytes) * 1024 * 1024;
+    QByteArray chunk;
+    for (int i = 0; file.size() + chunk.size() < size; ++i) {
+        const bool latin = i % 3 != 0;
+        chunk += "\"" + QByteArray(latin ? Pick(random, LatinFirst) : Pick(random, OtherFirst)) + "\";\"\";\""
+                 + QByteArray(latin ? Pick(random, LatinLast) : Pick(random, OtherLast)) + QByteArray::number(i)
+                 + "\";\"+49 17" + QByteArray::number(random.bounded(1000000, 9999999)) + " +49 16"
+                 + QByteArray::number(random.bounded(1000000, 9999999)) + "\";\"user" + QByteArray::number(i)
+                 + "@mail.example\";\"Gartenweg 1, Berlin\";\"call \"\"after\"\" six\";\"" + Pick(random, Companies)
+                 + "\";01.02.1970\r\n";
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+    made = megabytes;
+    return path;
+}
+
+void BM_CSVLoadBigFile(benchmark::State &state)
+{
+    const QString &path = BigCSVFile(int(state.range(0)));
+    TFakeShellHost host;
+    TSymbianPhonebook book;
+    for (auto _ : state) {
+        TPBImportCSVForm form(host);
+        form.Phonebook = &book;
+        form.LoadFile(path);
+        benchmark::DoNotOptimize(form.CSVGrid->model()->rowCount());
+    }
+}
+BENCHMARK(BM_CSVLoadBigFile)->Arg(200)->ArgNames({"MB"})->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_CSVImportBigFile(benchmark::State &state)
+{
+    const QString &path = BigCSVFile(int(state.range(0)));
+    TFakeShellHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto book = std::make_unique<TSymbianPhonebook>();
+        auto form = std::make_unique<TPBImportCSVForm>(host);
+        form->Phonebook = book.get();
+        form->LoadFile(path);
+        const int rows = form->CSVGrid->model()->rowCount();
+        state.ResumeTiming();
+        form->ImportButtonClick();
+        state.PauseTiming();
+        if (book->Count() != rows)
+            state.SkipWithError("not every row became one contact");
+        form.reset();
+        book.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CSVImportBigFile)->Arg(200)->ArgNames({"MB"})->Unit(benchmark::kSecond)->Iterations(1);
+
 } // namespace

@@ -5,7 +5,8 @@
 # core, which the parallel run counts; no test beside it measures speed.
 set(zandrel_fuzz_targets compress_fuzz cache_file_fuzz frame_fuzz stream_fuzz listing_fuzz ini_fuzz
     notes_database_fuzz registry_fuzz basic_info_fuzz cabinet_name_fuzz record_fuzz media_fuzz contacts_fuzz services_fuzz agent_fuzz
-    message_backup_fuzz smart_message_fuzz backup_history_fuzz winmobile_fuzz lotus_calendar_fuzz)
+    message_backup_fuzz smart_message_fuzz backup_history_fuzz winmobile_fuzz lotus_calendar_fuzz csv_import_fuzz
+    agent_write_fuzz)
 foreach(target IN LISTS zandrel_fuzz_targets)
   string(REGEX REPLACE "_fuzz$" "" area ${target})
   add_test(NAME fuzz.${area}

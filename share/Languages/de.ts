@@ -4,6 +4,10 @@
 <context>
     <name>TMainForm</name>
     <message>
+        <source>Zandrel II ended unexpectedly the last time it ran: %1</source>
+        <translation>Zandrel II wurde beim letzten Lauf unerwartet beendet: %1</translation>
+    </message>
+    <message>
         <source>Phone explorer (tm)</source>
         <translation>Telefon-Explorer (tm)</translation>
     </message>
@@ -4051,6 +4055,21 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
     <message>
         <source>The file ends after %1 of its %2 events; it may have been cut short.</source>
         <translation>Die Datei endet nach %1 ihrer %2 Termine; sie wurde vielleicht abgeschnitten.</translation>
+    </message>
+</context>
+<context>
+    <name>TPBImportCSVForm</name>
+    <message>
+        <source>Reading the rows of the file...</source>
+        <translation>Die Zeilen der Datei werden gelesen...</translation>
+    </message>
+    <message>
+        <source>%1 lines (the first is line %2) are not UTF-8 and were read as Windows-1252</source>
+        <translation>%1 Zeilen (die erste ist Zeile %2) sind kein UTF-8 und wurden als Windows-1252 gelesen</translation>
+    </message>
+    <message>
+        <source>%1 entries had more fields than a contact can hold: each kept its first %2 fields</source>
+        <translation>%1 Einträge hatten mehr Felder, als ein Kontakt aufnehmen kann: Jeder behielt seine ersten %2 Felder</translation>
     </message>
 </context>
 </TS>

@@ -307,7 +307,9 @@ bool TPhonesHistory::SaveToFile(const QString &fileName) const
     if (fileName.isEmpty() || !QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return false;
     const auto write = [this](QIODevice &file, QString *) { return SaveToStream(&file); };
-    return SaveFileAtomically(fileName, write) == SaveResult::Saved;
+    // It names phones by IMEI and where their backups are: the user's alone.
+    return SaveFileAtomically(fileName, write, nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+           == SaveResult::Saved;
 }
 
 } // namespace Zandrel

@@ -48,6 +48,18 @@ QString ProgramPath(const QString &relative)
     return ProgramDir() + QLatin1Char('/') + relative;
 }
 
+QString DocumentsDir()
+{
+    bool ownHome = false;
+    {
+        QMutexLocker locker(&folderLock);
+        ownHome = !overrideFolder.isEmpty() || !qEnvironmentVariableIsEmpty("ZANDREL_HOME");
+    }
+    if (ownHome)
+        return ProgramPath(QStringLiteral("Documents"));
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
 void SetProgramDirOverride(const QString &folder)
 {
     QMutexLocker locker(&folderLock);

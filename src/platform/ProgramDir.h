@@ -14,6 +14,12 @@ QString ProgramDir();
 // A path below ProgramDir(); `relative` uses "/" separators.
 QString ProgramPath(const QString &relative);
 
+// Where the user's own files (backups) go by default: the documents folder,
+// or, while the program runs in a home of its own ($ZANDREL_HOME or an
+// override), its "Documents" folder, so that a trial or test run leaves the
+// user's documents alone. Not created here.
+QString DocumentsDir();
+
 // Tests and tools point the program at another folder; an empty text goes
 // back to the environment rule.
 void SetProgramDirOverride(const QString &folder);

@@ -717,7 +717,8 @@ bool Store::Flush(QString *error)
 
     QString why;
     const auto write = [&bytes](QIODevice &device, QString *reason) { return WriteAllTo(device, bytes, reason); };
-    if (SaveFileAtomically(path, write, &why) != SaveResult::Saved)
+    // It holds IMEIs, paths and settings: the user's alone, like the caches.
+    if (SaveFileAtomically(path, write, &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner) != SaveResult::Saved)
         return fail(QStringLiteral("Cannot write the registry file %1: %2").arg(path, why));
 
     writtenGeneration_ = generation;

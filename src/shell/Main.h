@@ -138,6 +138,9 @@ public:
     void GetConnectionStatusText(QByteArray &text) const;
     // An exception that left an event handler (MainCrash.cpp).
     void HandleUnexpectedException(const std::exception_ptr &error);
+    // The report a fatal signal left in the last run (its text, and the file
+    // kept for the attachment), offered as a crash report (MainCrash.cpp).
+    void OfferFatalSignalReport(const QString &report, const QString &reportPath);
     // The hidden "Contact support..." item: the support page, and with the
     // right Shift key held the test exception (MainCrash.cpp).
     void ContactSupportButtonClick();

@@ -93,3 +93,17 @@ void TMainForm::HandleUnexpectedException(const std::exception_ptr &error)
     };
     EurekaLog1ExceptionNotify(error, host);
 }
+
+void TMainForm::OfferFatalSignalReport(const QString &report, const QString &reportPath)
+{
+    QStringList lines = report.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        return;
+    const QString signalLine = lines.takeFirst();
+    CallLogger.Log(QStringLiteral("Crash report of the last run: ") + signalLine);
+    TCrashReportForm form(tr("Zandrel II ended unexpectedly the last time it ran: %1").arg(signalLine), lines,
+                          reportPath, MainQuickMailer, this);
+    form.exec();
+}

@@ -46,7 +46,7 @@ QString DefaultLangUrl()
 
 QString DefaultSupportUrl()
 {
-    return QStringLiteral("https://www.kestar.example/support");
+    return QStringLiteral("https://www.kestar.example/en/support");
 }
 
 QString SupportUrlOf(const TShellServices &services)

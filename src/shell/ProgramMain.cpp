@@ -4,6 +4,7 @@
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/ImportOptions.h"
+#include "link/core/FatalSignalTrace.h"
 #include "link/core/ModelTables.h"
 #include "link/core/ProgramFolders.h"
 #include "link/core/ProductInfo.h"
@@ -150,6 +151,13 @@ int ProgramMain(int argc, char **argv)
     CRC32Table();
     InitModelTables();
     PrepareProgramFolders();
+    // A run that a fatal signal ended left its report: it is offered once
+    // the main window is up, and this run's report file is made anew.
+    const QString lastFatalSignalPath = Zandrel::ProgramPath(QString::fromLatin1(Zandrel::LastFatalSignalFileName));
+    const QString lastFatalSignal = Zandrel::TakeFatalSignalTrace(
+        Zandrel::ProgramPath(QString::fromLatin1(Zandrel::FatalSignalFileName)), lastFatalSignalPath);
+    Zandrel::InstallFatalSignalTrace(Zandrel::ProgramPath(QString::fromLatin1(Zandrel::FatalSignalFileName)));
+    const auto endInOrder = qScopeGuard([] { Zandrel::RemoveFatalSignalTrace(); });
     // The addresses are known before any window that links to them.
     LoadURLContainer();
     SetThumbnailWriter(&WriteThumbnail);
@@ -275,6 +283,8 @@ int ProgramMain(int argc, char **argv)
         // start-up tip follows the main window's first frame too.
         WhenFirstPainted(&mainForm, [&] {
             options.SetOptionsForm(makeOptionsForm());
+            if (!lastFatalSignal.isEmpty())
+                mainForm.OfferFatalSignalReport(lastFatalSignal, lastFatalSignalPath);
             mainForm.ShowStartupTip();
         });
         // A log-out or Ctrl+C that came while the window was being made

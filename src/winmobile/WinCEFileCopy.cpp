@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::uint32_t CopyShareRead = 1;
 constexpr std::uint32_t CopyNormalAttributes = 0x80;
+// What the device answers for the size of a file it cannot tell.
+constexpr std::uint32_t InvalidDeviceFileSize = 0xFFFFFFFFu;
 
 // A device file handle that is closed on every way out.
 class TDeviceFile
@@ -44,20 +46,33 @@ int CopyFromDevice(const QString &deviceName, const QString &localName, std::uin
     if (!device.IsValid())
         return NotOpened;
     std::uint32_t sizeHigh = 0;
-    const std::uint32_t size = WMRemote::CeGetFileSize(device.Handle(), &sizeHigh);
-    if (size == 0 && sizeHigh == 0)
+    const std::uint32_t sizeLow = WMRemote::CeGetFileSize(device.Handle(), &sizeHigh);
+    if (sizeLow == InvalidDeviceFileSize && sizeHigh == 0)
+        return Failed;
+    const quint64 size = quint64(sizeHigh) << 32 | sizeLow;
+    if (size == 0)
         return Copied;
+    // The copy ends at the size the device reported: a read may hand back
+    // less than asked without the file ending there, and a file the device
+    // still writes to is copied as it was when the copy began.
     const auto copy = [&](QIODevice &local, QString *reason) {
         QByteArray chunk(chunkSize, Qt::Uninitialized);
-        std::uint32_t read = 0;
-        do {
-            if (!WMRemote::CeReadFile(device.Handle(), chunk.data(), chunkSize, &read, nullptr) || read > chunkSize) {
+        quint64 copied = 0;
+        while (copied < size) {
+            const auto asked = std::uint32_t(qMin<quint64>(chunkSize, size - copied));
+            std::uint32_t read = 0;
+            if (!WMRemote::CeReadFile(device.Handle(), chunk.data(), asked, &read, nullptr) || read > asked) {
                 *reason = QStringLiteral("the device file could not be read");
+                return false;
+            }
+            if (read == 0) {
+                *reason = QStringLiteral("the device file ended before the size the device reported");
                 return false;
             }
             if (!Zandrel::WriteAllTo(local, chunk.first(read), reason))
                 return false;
-        } while (read == chunkSize);
+            copied += read;
+        }
         return true;
     };
     return Zandrel::SaveFileAtomically(localName, copy) == Zandrel::SaveResult::Saved ? Copied : Failed;

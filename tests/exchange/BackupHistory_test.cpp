@@ -14,9 +14,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Zandrel;
 
@@ -332,7 +335,12 @@ TEST(BackupHistory, LivesInTheProgramsDataFolder)
     EXPECT_FALSE(history.LoadFromFile(path));
     EXPECT_FALSE(history.LoadFromFile(QString()));
     HistoryFill(history);
+    // Whatever the umask lets through, only the user reads the IMEIs.
+    const mode_t umaskBefore = ::umask(022);
     ASSERT_TRUE(history.SaveToFile(path)); // the Data folder is made
+    ::umask(umaskBefore);
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     TPhonesHistory loaded;
     ASSERT_TRUE(loaded.LoadFromFile(path));
     EXPECT_EQ(HistoryBytes(loaded), HistoryBytes(history));

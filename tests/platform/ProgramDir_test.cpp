@@ -4,6 +4,7 @@
 #include "platform/ProgramDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -30,4 +31,23 @@ TEST(ProgramDir, WorkedOutOnceUntilTheOverrideChanges)
 
     Zandrel::SetProgramDirOverride(previous);
     EXPECT_EQ(Zandrel::ProgramDir(), previous);
+}
+
+TEST(ProgramDir, AHomeOfItsOwnKeepsTheDefaultDocumentsInside)
+{
+    const QString previous = Zandrel::ProgramDir();
+    QTemporaryDir home;
+    Zandrel::SetProgramDirOverride(home.path());
+    EXPECT_EQ(Zandrel::DocumentsDir(), QDir::cleanPath(home.path()) + QStringLiteral("/Documents"));
+
+    // The environment's home counts as one of its own too.
+    Zandrel::SetProgramDirOverride(QString());
+    const QByteArray before = qgetenv("ZANDREL_HOME");
+    qputenv("ZANDREL_HOME", QFile::encodeName(home.path()));
+    EXPECT_EQ(Zandrel::DocumentsDir(), QDir::cleanPath(home.path()) + QStringLiteral("/Documents"));
+    if (before.isNull())
+        qunsetenv("ZANDREL_HOME");
+    else
+        qputenv("ZANDREL_HOME", before);
+    Zandrel::SetProgramDirOverride(previous);
 }

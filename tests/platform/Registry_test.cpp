@@ -24,6 +24,8 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/stat.h>
+
 
 using namespace Zandrel;
 
@@ -452,6 +454,18 @@ TEST_F(RegistryTest, FileIsPlainText)
                                 "\n; end of file\n";
     EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
     EXPECT_TRUE(text.contains("\n[Software]\n\n[Software\\Kestar]\n"));
+}
+
+TEST_F(RegistryTest, TheFileIsTheUsersAloneWhateverTheUmask)
+{
+    const mode_t umaskBefore = ::umask(022);
+    {
+        RegIniFile options(Root + QStringLiteral("\\Options"));
+        options.WriteString(QStringLiteral("Common"), QStringLiteral("LastIMEI"), QStringLiteral("350000000000011"));
+    }
+    ::umask(umaskBefore);
+    EXPECT_EQ(QFile::permissions(UserFile()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(RegistryTest, ReadsAFileEditedByHand)

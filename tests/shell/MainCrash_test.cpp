@@ -73,3 +73,23 @@ TEST(MainCrash, AnUnexpectedExceptionShowsTheModalReportWithTheProgramsLines)
     EXPECT_TRUE(shown.contains(S("\nPhone = NIL\n"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(S("\nMemory load = "))) << shown.toStdString();
 }
+
+TEST(MainCrash, TheReportAFatalSignalLeftIsOfferedWithItsStackAndTrace)
+{
+    TFakeShell shell;
+    TMainForm form(shell.Services);
+    const QString report = S("Fatal signal 11 SIGSEGV (invalid memory access)\nStack:\nzandrel(+0x1234)[0x5555]\n"
+                             "Trace:\n01.02.2006 03:04:05 Reading contacts\n");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<TCrashReportForm *>(QApplication::activeModalWidget())) {
+            shown = dialog->ReportText();
+            dialog->reject();
+        }
+    });
+    form.OfferFatalSignalReport(report, S("/nowhere/LastFatalSignal.log"));
+    EXPECT_TRUE(shown.startsWith(S("Zandrel II ended unexpectedly the last time it ran: Fatal signal 11 SIGSEGV")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(S("\nStack:\nzandrel(+0x1234)[0x5555]\nTrace:\n01.02.2006 03:04:05 Reading contacts")))
+        << shown.toStdString();
+}

@@ -71,7 +71,7 @@ public:
 };
 
 const QString BaseAddress = QStringLiteral("https://www.kestar.example/");
-const QString SupportAddress = QStringLiteral("https://www.kestar.example/support");
+const QString SupportAddress = QStringLiteral("https://www.kestar.example/en/support");
 
 QString Cell(const TMyPhonesForm &page, int row, int column, int role = Qt::DisplayRole)
 {

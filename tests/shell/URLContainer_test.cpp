@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +96,8 @@ TEST(URLContainer, WithoutAFileEveryAddressIsTheBuiltInOne)
     EXPECT_EQ(container.GetSupportUrl(), DefaultSupportUrl());
     EXPECT_EQ(container.GetForumsUrl(), DefaultForumsUrl());
     EXPECT_EQ(container.GetLangUrl(), DefaultLangUrl());
+    // The support page is a language's page, like the forums.
+    EXPECT_EQ(QUrl(DefaultSupportUrl()).path(), QStringLiteral("/en/support"));
 }
 
 TEST(URLContainer, LanguageSuffixWinsAndAMissingKeyIsEmpty)

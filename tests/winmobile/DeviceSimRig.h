@@ -50,6 +50,10 @@ public:
     {
         Control<DeviceSimFailFilesAfterProc>("DeviceSimFailFilesAfter")(bytes);
     }
+    static void LimitFileReads(std::int32_t bytes)
+    {
+        Control<DeviceSimLimitFileReadsProc>("DeviceSimLimitFileReads")(bytes);
+    }
     static void ShapeAnswers(int shape, int bytes = 0)
     {
         Control<DeviceSimShapeAnswersProc>("DeviceSimShapeAnswers")(shape, bytes);

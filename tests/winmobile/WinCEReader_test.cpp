@@ -155,4 +155,20 @@ TEST_F(WinCEReaderTest, AnEmptyOrHalfCopiedDeviceFileLeavesNoLocalFile)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2); // "none" and "big": no work file left
 }
 
+TEST_F(WinCEReaderTest, ACopyFromTheDeviceGoesOnPastShortReadsToTheReportedSize)
+{
+    QTemporaryDir folder;
+    TWinCEReader reader;
+    QByteArray big(TWinCEReader::TransferSize * 2 + 5, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char(i * 13);
+    WriteFile(folder.filePath(S("big")), big);
+    ASSERT_EQ(reader.CopyToDevice(folder.filePath(S("big")), S("\\Temp\\big.bin"), false), 0);
+    // The device hands back less than a transfer a call.
+    DeviceSimRig::LimitFileReads(TWinCEReader::TransferSize / 3);
+    const QString back = folder.filePath(S("back.bin"));
+    EXPECT_EQ(reader.CopyFromDevice(S("\\Temp\\big.bin"), back), 0);
+    EXPECT_EQ(ReadFile(back), big);
+}
+
 } // namespace

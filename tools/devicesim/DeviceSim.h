@@ -27,6 +27,9 @@ using DeviceSimDeviceCallsProc = std::int32_t (*)();
 // File reads and writes fail once `bytes` more have moved (-1: never), so
 // that a copy can be made to fail half-way.
 using DeviceSimFailFilesAfterProc = void (*)(std::int64_t bytes);
+// File reads hand back at most `bytes` a call (0: as many as asked), as a
+// device over a slow link does: a short read is no end of file.
+using DeviceSimLimitFileReadsProc = void (*)(std::int32_t bytes);
 // Whether the databases refuse new records (a full store): the write then
 // answers object id 0.
 using DeviceSimRefuseNewRecordsProc = void (*)(std::int32_t refuse);

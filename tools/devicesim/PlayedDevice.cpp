@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -61,6 +63,7 @@ void PlayedDevice::ResetLocked()
     searches_.clear();
     deviceCalls_ = 0;
     transferBudget_ = -1;
+    readLimit_ = 0;
     refuseNewRecords_ = false;
     answerShape_ = answerBytes_ = 0;
 }
@@ -75,6 +78,12 @@ void PlayedDevice::FailFilesAfter(std::int64_t bytes)
 {
     QMutexLocker lock(&mutex_);
     transferBudget_ = bytes;
+}
+
+void PlayedDevice::LimitFileReads(std::int32_t bytes)
+{
+    QMutexLocker lock(&mutex_);
+    readLimit_ = std::max<std::int32_t>(bytes, 0);
 }
 
 void PlayedDevice::RefuseNewRecords(bool refuse)

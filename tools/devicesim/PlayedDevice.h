@@ -26,6 +26,7 @@ public:
     int OpenConnections();
     int DeviceCalls();
     void FailFilesAfter(std::int64_t bytes);
+    void LimitFileReads(std::int32_t bytes);
     void RefuseNewRecords(bool refuse);
     void ShapeAnswers(std::int32_t shape, std::int32_t bytes);
     int HandedBuffers();
@@ -132,6 +133,7 @@ private:
     QHash<RapiHandle, DatabaseSearch> searches_;
     int deviceCalls_ = 0;
     std::int64_t transferBudget_ = -1; // bytes files may still move; -1 for no limit
+    std::int32_t readLimit_ = 0;       // bytes a file read hands back at most; 0 for no limit
     bool refuseNewRecords_ = false;
     std::int32_t answerShape_ = 0; // DeviceSimShapeAnswers
     std::int32_t answerBytes_ = 0;

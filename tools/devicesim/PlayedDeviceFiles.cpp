@@ -76,7 +76,8 @@ bool PlayedDevice::ReadFile(RapiHandle file, void *buffer, std::uint32_t count, 
     if (open == files_.end() || !(open->Access & RapiGenericRead) || (!buffer && count != 0))
         return Fail(FileErrorInvalidHandle);
     const QByteArray &contents = device_->Files[open->Key];
-    const qsizetype n = std::clamp<qsizetype>(contents.size() - open->Position, 0, count);
+    const std::uint32_t asked = readLimit_ > 0 ? std::min(count, std::uint32_t(readLimit_)) : count;
+    const qsizetype n = std::clamp<qsizetype>(contents.size() - open->Position, 0, asked);
     if (!TransferLocked(std::uint32_t(n)))
         return Fail(FileErrorGenFailure);
     std::memcpy(buffer, contents.constData() + open->Position, n);

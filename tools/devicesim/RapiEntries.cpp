@@ -53,6 +53,11 @@ DEVICESIM_EXPORT void DeviceSimFailFilesAfter(std::int64_t bytes)
     Device().FailFilesAfter(bytes);
 }
 
+DEVICESIM_EXPORT void DeviceSimLimitFileReads(std::int32_t bytes)
+{
+    Device().LimitFileReads(bytes);
+}
+
 DEVICESIM_EXPORT void DeviceSimRefuseNewRecords(std::int32_t refuse)
 {
     Device().RefuseNewRecords(refuse != 0);
@@ -79,6 +84,7 @@ DEVICESIM_CHECK(DeviceSimHandedBuffers);
 DEVICESIM_CHECK(DeviceSimFreedBuffers);
 DEVICESIM_CHECK(DeviceSimDeviceCalls);
 DEVICESIM_CHECK(DeviceSimFailFilesAfter);
+DEVICESIM_CHECK(DeviceSimLimitFileReads);
 DEVICESIM_CHECK(DeviceSimRefuseNewRecords);
 DEVICESIM_CHECK(DeviceSimSetPresent);
 DEVICESIM_CHECK(DeviceSimSetAnswering);

@@ -9,6 +9,9 @@
 #include <QScopeGuard>
 
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 constinit TCallLogger CallLogger;
 
@@ -45,6 +48,13 @@ void TCallLogger::Log(const QByteArray &message)
         lines_.remove(0, TrimCount);
     const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
     lines_.append(Stamp(now) + message);
+    const QByteArray &line = lines_.constLast();
+    const quint32 slot = signalNext_.load(std::memory_order_relaxed);
+    char *copy = signalLines_[slot % MaxLines];
+    const qsizetype length = qMin(line.size(), SignalLineBytes - 1);
+    std::memcpy(copy, line.constData(), size_t(length));
+    copy[length] = '\0';
+    signalNext_.store(slot + 1, std::memory_order_release);
 }
 
 void TCallLogger::Log(const QString &message)
@@ -73,6 +83,19 @@ void TCallLogger::Clear()
 {
     QMutexLocker locker(&lock_);
     lines_.clear();
+    signalNext_.store(0, std::memory_order_release);
+}
+
+void TCallLogger::WriteForSignal(int fd) const noexcept
+{
+    const quint32 next = signalNext_.load(std::memory_order_acquire);
+    const quint32 first = next > quint32(MaxLines) ? next - quint32(MaxLines) : 0;
+    for (quint32 slot = first; slot < next; ++slot) {
+        const char *line = signalLines_[slot % MaxLines];
+        const ssize_t length = ssize_t(::strnlen(line, SignalLineBytes));
+        if (::write(fd, line, size_t(length)) < 0 || ::write(fd, "\n", 1) < 0)
+            return;
+    }
 }
 
 bool TCallLogger::SaveToFile(const QString &fileName) const

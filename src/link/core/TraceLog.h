@@ -46,6 +46,11 @@ public:
     // the program folder. Returns the file's path, or empty on failure.
     QString SaveForCrashReport() const;
 
+    // Writes the last lines, each followed by LF, to the file descriptor `fd`
+    // with async-signal-safe calls only: the fatal-signal handler's view of
+    // the trace, which may interrupt a thread that holds the lock.
+    void WriteForSignal(int fd) const noexcept;
+
     // The time source of the stamps; nullptr restores the local clock.
     using TClock = QDateTime (*)();
     void SetClock(TClock clock);
@@ -54,6 +59,12 @@ private:
     mutable QMutex lock_;
     QList<QByteArray> lines_;
     TClock clock_ = nullptr;
+    // A copy of the last lines in fixed storage, cut at SignalLineBytes - 1
+    // bytes: a signal handler reads it without allocating or locking. The
+    // line at signalNext_ % MaxLines is the one being written.
+    static constexpr qsizetype SignalLineBytes = 192;
+    char signalLines_[MaxLines][SignalLineBytes] = {};
+    std::atomic<quint32> signalNext_ = 0;
     // Marks the thread inside Log (the address of a per-thread variable).
     std::atomic<const void *> busyThread_ = nullptr;
 };

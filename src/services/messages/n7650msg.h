@@ -191,7 +191,7 @@ public:
     };
     bool ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &info);
     // The part's bytes, whole or not at all: a cut transfer, a refused block
-    // or a cancel give false.
+    // or a cancel give false. `size` is the part's size afterwards.
     bool ReadChildData(qint32 entryId, qint32 childId, const TFilePartProgress &progress, const QString &name,
                        qint32 &size, QByteArray &data);
     bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex);

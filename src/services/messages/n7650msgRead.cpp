@@ -336,6 +336,8 @@ bool T7650Messages::ReadChildData(qint32 entryId, qint32 childId, const TFilePar
     }
     if (sizeKnown)
         data.truncate(size);
+    // A part whose size the phone did not announce is as long as it came.
+    size = qint32(data.size());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"
+#include "platform/ProgramDir.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
@@ -19,7 +20,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 using namespace Zandrel;
@@ -222,8 +222,7 @@ void TBackupForm::DefaultBackupFileName()
     QComboBox *box = ui_->EditFileName;
     QString name = box->currentText();
     if (name.trimmed().isEmpty() && phone_) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        name = QDir(documents).filePath(QStringLiteral("My Phones Backups/") + SafeFileName(phone_->GetPhoneModel())
+        name = QDir(Zandrel::DocumentsDir()).filePath(QStringLiteral("My Phones Backups/") + SafeFileName(phone_->GetPhoneModel())
                                         + QStringLiteral(".sbk"));
     }
     QStringList earlier;

@@ -10,6 +10,7 @@
 #include "windows/phonebook/PhonebookExportTable.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -43,25 +44,31 @@ QString LabelOf(const TSymbianPhonebook *book, TFieldKind kind, int location)
     return labels ? labels->GetFieldLabel(kind, location) : BuiltInFieldLabel(kind, location);
 }
 
-void AddTextField(TSymbianPhonebookEntry &entry, const QString &label, const QString &value, TFieldKind kind,
+// False, adding nothing, once the contact holds as many fields as one may.
+bool AddTextField(TSymbianPhonebookEntry &entry, const QString &label, const QString &value, TFieldKind kind,
                   int location)
 {
+    if (entry.Fields().Count() >= CSVMaxFieldsPerContact)
+        return false;
     entry.Fields().AddNewField(0, label, value, TSymbianPhoneNumber::TextValue, kind, location, false,
                                TSymbianPhoneNumberList::Append);
+    return true;
 }
 
 } // namespace
 
-bool DecodeCSVText(const QByteArray &bytes, QString &text, QString &error)
+bool DecodeCSVText(const QByteArray &bytes, QString &text, QString &error, TCSVAnsiLines *ansiLines)
 {
     text.clear();
+    if (ansiLines)
+        *ansiLines = {};
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.sliced(3));
+        text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
         return true;
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        text = decoder.decode(bytes.sliced(2));
+        text = decoder.decode(QByteArrayView(bytes).sliced(2));
         if (decoder.hasError()) {
             text.clear();
             error = QCoreApplication::translate("TPBImportCSVForm", "the text is not valid UTF-16");
@@ -75,10 +82,88 @@ bool DecodeCSVText(const QByteArray &bytes, QString &text, QString &error)
         error = QCoreApplication::translate("TPBImportCSVForm", "the file is not a text file");
         return false;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(bytes);
-    text = utf8.hasError() ? Zandrel::AnsiCodec::toUnicode(bytes) : decoded;
+    const QByteArrayView all(bytes);
+    if (all.isValidUtf8()) {
+        text = QString::fromUtf8(all);
+        return true;
+    }
+    // Line by line: a file of UTF-8 names with one stray byte keeps every
+    // other line's names, and the window tells which lines were read so.
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    int line = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf('\n', start);
+        end = end < 0 ? all.size() : end + 1;
+        const QByteArrayView part = all.sliced(start, end - start);
+        ++line;
+        if (part.isValidUtf8()) {
+            text += QString::fromUtf8(part);
+        } else {
+            text += Zandrel::AnsiCodec::toUnicode(part.toByteArray());
+            if (ansiLines && ansiLines->Count++ == 0)
+                ansiLines->First = line;
+        }
+        start = end;
+    }
     return true;
+}
+
+QStringList CSVFirstLines(const QString &text, int count)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size && lines.size() < count; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (lines.size() < count && start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool CSVEndsInsideQuote(QStringView text, QChar quote)
+{
+    return !quote.isNull() && text.count(quote) % 2 != 0;
+}
+
+TCSVFileText ReadCSVFile(const QString &fileName, QChar quote, bool titles)
+{
+    TCSVFileText read;
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            read.Error = file.errorString();
+            return read;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            read.Error = file.errorString();
+            return read;
+        }
+        if (!DecodeCSVText(bytes, read.Text, read.Error, &read.AnsiLines))
+            return read;
+    }
+    read.FirstLines = CSVFirstLines(read.Text, 2);
+    if (!read.FirstLines.isEmpty()) {
+        const int data = titles ? 1 : 0;
+        const TCSVDetectedDelimiters found = DetectCSVDelimiters(
+            read.FirstLines.first(), data < read.FirstLines.size() ? &read.FirstLines[data] : nullptr);
+        if (found.Found())
+            quote = CSVTextDelimiter(found.Text);
+    }
+    if (CSVEndsInsideQuote(read.Text, quote)) {
+        read.Error = QCoreApplication::translate("TPBImportCSVForm", "the file ends inside a quoted cell");
+        read.Text.clear();
+        read.FirstLines.clear();
+    }
+    return read;
 }
 
 QChar CSVColumnDelimiter(int index)
@@ -138,40 +223,46 @@ bool TCSVTable::Split(const QString &text, QChar column, QChar quote)
     column_ = column;
     quote_ = quote;
     unclosed_ = -1;
-    if (quote.isNull()) {
-        records_ = CSVPhysicalLines(text);
-        return true;
-    }
     records_.clear();
+    text_ = text;
     qsizetype start = 0;
     bool quoted = false;
     const qsizetype size = text.size();
+    const QChar *chars = text.constData();
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
+        const QChar c = chars[i];
         // A doubled quote turns quoting off and on again: counting every
         // quote is enough to know whether a line break is inside a cell.
-        if (c == quote) {
+        if (!quote.isNull() && c == quote) {
             quoted = !quoted;
             continue;
         }
         if (quoted || (c != u'\r' && c != u'\n'))
             continue;
-        records_.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+        records_.append({start, i - start});
+        if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (quoted) {
         unclosed_ = int(records_.size());
         records_.clear();
+        text_.clear();
         return false;
     }
     if (start < size)
-        records_.append(text.mid(start));
+        records_.append({start, size - start});
+    records_.squeeze();
     return true;
 }
 
-QStringList CSVCells(const QString &record, QChar column, QChar quote)
+QStringView TCSVTable::Record(int index) const
+{
+    const TRecordSpan &span = records_.at(index);
+    return QStringView(text_).sliced(span.Start, span.Length);
+}
+
+QStringList CSVCells(QStringView record, QChar column, QChar quote)
 {
     QStringList cells;
     if (record.isEmpty() || column.isNull())
@@ -203,7 +294,7 @@ QStringList CSVCells(const QString &record, QChar column, QChar quote)
 
 QStringList TCSVTable::Cells(int index) const
 {
-    return CSVCells(records_.at(index), column_, quote_);
+    return CSVCells(Record(index), column_, quote_);
 }
 
 QString TCSVTable::Cell(int index, int column) const
@@ -249,6 +340,17 @@ QList<int> CSVRecordsLongerThan(const TCSVTable &table, int first, int columns)
             records.append(record);
     }
     return records;
+}
+
+TCSVPreviewTable SplitCSVPreview(const QString &text, QChar column, QChar quote, int first)
+{
+    TCSVPreviewTable preview;
+    preview.Split = preview.Table.Split(text, column, quote);
+    if (preview.Split && preview.Table.Count() > 0) {
+        preview.FirstCells = preview.Table.Cells(0);
+        preview.Longer = CSVRecordsLongerThan(preview.Table, first, int(preview.FirstCells.size()));
+    }
+    return preview;
 }
 
 TFieldKind CSVKindOfTitle(const QString &title)
@@ -334,13 +436,19 @@ QDate CSVBirthday(const QString &cell, const QLocale &locale)
 }
 
 std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells, const QList<int> &kinds,
-                                                        TSymbianPhonebook *book, const TCSVImportRules &rules)
+                                                        TSymbianPhonebook *book, const TCSVImportRules &rules,
+                                                        bool *cut)
 {
     auto entry = std::make_unique<TSymbianPhonebookEntry>();
     entry->SetPhonebook(book);
     // Addresses fill general, home and business, then the streets of the
     // three, over every address column of the row.
     int address = 0;
+    bool full = false;
+    const auto add = [&](const QString &label, const QString &value, TFieldKind kind, int location) {
+        full = full || !AddTextField(*entry, label, value, kind, location);
+        return !full;
+    };
     const int columns = int(qMin(cells.size(), kinds.size()));
     for (int column = 0; column < columns; ++column) {
         const TFieldKind kind = TFieldKind(kinds.at(column) & 0xFF);
@@ -367,29 +475,35 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         case FieldKind::Fax:
         case FieldKind::Email:
         case FieldKind::WebAddress:
-            for (const QString &part : NonEmptyParts(cell, rules.Numbers))
-                AddTextField(*entry, label, part, kind, FieldLocation::General);
+            for (const QString &part : NonEmptyParts(cell, rules.Numbers)) {
+                if (!add(label, part, kind, FieldLocation::General))
+                    break;
+            }
             break;
         case FieldKind::Note:
-            for (const QString &part : NonEmptyParts(cell, rules.Notes))
-                AddTextField(*entry, label, WithLineBreaks(part, rules), kind, FieldLocation::General);
+            for (const QString &part : NonEmptyParts(cell, rules.Notes)) {
+                if (!add(label, WithLineBreaks(part, rules), kind, FieldLocation::General))
+                    break;
+            }
             break;
         case FieldKind::OneLineAddress:
             for (const QString &part : NonEmptyParts(cell, rules.Notes)) {
                 const QString value = WithLineBreaks(part, rules);
                 if (address < 3) {
-                    AddTextField(*entry, LabelOf(book, kind, address), value, kind, address);
+                    add(LabelOf(book, kind, address), value, kind, address);
                 } else if (address < 6) {
-                    AddTextField(*entry, LabelOf(book, FieldKind::Street, address - 3), value, FieldKind::Street,
+                    add(LabelOf(book, FieldKind::Street, address - 3), value, FieldKind::Street,
                                  address - 3);
                 }
                 ++address;
             }
             break;
         default:
-            AddTextField(*entry, label, cell, kind, FieldLocation::General);
+            add(label, cell, kind, FieldLocation::General);
             break;
         }
     }
+    if (cut)
+        *cut = full;
     return entry;
 }

@@ -19,11 +19,46 @@ class TFieldLabelList;
 class TSymbianPhonebook;
 class TSymbianPhonebookEntry;
 
-// The file's bytes as text: UTF-8 behind a byte-order mark (dropped) or
-// when the bytes are valid UTF-8, UTF-16 behind its mark, else
-// Windows-1252, the form the program's own exports and older files have.
-// False with a reason for bytes that are no text (NUL bytes).
-bool DecodeCSVText(const QByteArray &bytes, QString &text, QString &error);
+// The lines of a file without a byte-order mark that were not valid UTF-8
+// and were read as Windows-1252: how many, and the first one's 1-based
+// number (0 when none).
+struct TCSVAnsiLines
+{
+    int Count = 0;
+    int First = 0;
+};
+
+// The file's bytes as text: UTF-8 behind a byte-order mark (dropped),
+// UTF-16 behind its mark; without a mark each line is UTF-8 when it is
+// valid UTF-8, else Windows-1252 (the form the program's own exports and
+// older files have), so one stray byte changes no other line; `ansiLines`
+// tells which lines were read so. False with a reason for bytes that are no
+// text (NUL bytes).
+bool DecodeCSVText(const QByteArray &bytes, QString &text, QString &error, TCSVAnsiLines *ansiLines = nullptr);
+
+// The first `count` physical lines of a text at most (as CSVPhysicalLines).
+QStringList CSVFirstLines(const QString &text, int count);
+
+// Whether the text ends inside a cell quoted with `quote`.
+bool CSVEndsInsideQuote(QStringView text, QChar quote);
+
+// A CSV file as the import window takes it: the text, its first two lines
+// (what the delimiters are found from), the lines read as Windows-1252, and
+// the reason it cannot be imported (empty when it can).
+struct TCSVFileText
+{
+    QString Text;
+    QStringList FirstLines;
+    TCSVAnsiLines AnsiLines;
+    QString Error;
+};
+
+// Reads and decodes the file at `fileName`. `quote` is the text delimiter
+// the window uses unless the first lines suggest another (read with
+// `titles` saying whether the first line holds titles); a file that ends
+// inside a cell quoted with it cannot be imported. The bytes are let go as
+// soon as they are text, so a big file is held twice only while decoded.
+TCSVFileText ReadCSVFile(const QString &fileName, QChar quote, bool titles);
 
 // The column delimiters by the combo's index ("Other" has none here), and
 // the text delimiters; a null character is "None".
@@ -60,7 +95,8 @@ public:
     bool Split(const QString &text, QChar column, QChar quote);
 
     int Count() const { return int(records_.size()); }
-    const QString &Record(int index) const { return records_.at(index); }
+    // A record's text: a view into the text split, which the table keeps.
+    QStringView Record(int index) const;
     // The cells of a record; a cell past the last is empty.
     QStringList Cells(int index) const;
     QString Cell(int index, int column) const;
@@ -73,7 +109,15 @@ public:
     QChar Quote() const { return quote_; }
 
 private:
-    QStringList records_;
+    struct TRecordSpan
+    {
+        qsizetype Start;
+        qsizetype Length;
+    };
+    // The records as places in the text, not copies of it: a big file is
+    // held once.
+    QString text_;
+    QList<TRecordSpan> records_;
     QChar column_;
     QChar quote_;
     int unclosed_ = -1;
@@ -83,8 +127,21 @@ private:
 // import passes their last cells over, which the window tells.
 QList<int> CSVRecordsLongerThan(const TCSVTable &table, int first, int columns);
 
+// What the preview shows of a text under chosen delimiters: its records,
+// the cells of the first (the columns), and the records from `first` on
+// with more cells than that. Split is false when a quoted cell runs to the
+// end of the text (the table tells where it opened).
+struct TCSVPreviewTable
+{
+    TCSVTable Table;
+    QStringList FirstCells;
+    QList<int> Longer;
+    bool Split = false;
+};
+TCSVPreviewTable SplitCSVPreview(const QString &text, QChar column, QChar quote, int first);
+
 // The cells of one record with these delimiters (see TCSVTable).
-QStringList CSVCells(const QString &record, QChar column, QChar quote);
+QStringList CSVCells(QStringView record, QChar column, QChar quote);
 
 // The field kind a title of the program's own contact table export stands
 // for, compared exactly; 0 ("Do not import") for any other title.
@@ -125,9 +182,16 @@ struct TCSVImportRules
 // date, then an ISO date; invalid when none reads it.
 QDate CSVBirthday(const QString &cell, const QLocale &locale);
 
+// The fields one contact takes from a row at most: far more than a phone's
+// contact card holds, so a row that reaches it is no contact (a cell of
+// thousands of numbers) and the rest of it is dropped.
+constexpr int CSVMaxFieldsPerContact = 255;
+
 // One row's cells made into a contact of `book` (its field labels name the
 // fields): each column's cell, trimmed, by the rule of the column's kind;
-// empty cells and columns of kind 0 are passed over. The contact is not
-// added to the book.
+// empty cells and columns of kind 0 are passed over; fields past
+// CSVMaxFieldsPerContact are dropped and `cut`, when given, set. The
+// contact is not added to the book.
 std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells, const QList<int> &kinds,
-                                                        TSymbianPhonebook *book, const TCSVImportRules &rules);
+                                                        TSymbianPhonebook *book, const TCSVImportRules &rules,
+                                                        bool *cut = nullptr);

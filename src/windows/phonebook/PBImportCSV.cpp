@@ -5,6 +5,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/Guarded.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
@@ -16,7 +17,6 @@
 
 #include <QActionGroup>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -105,28 +105,31 @@ private:
 
 } // namespace
 
-// The window's controls disabled for the length of an import, and the
-// window told that an import runs; both undone on every way out.
-class TPBImportCSVForm::TImportControls
+// The window's controls disabled while it waits for an import or a read of
+// the file, and `importing` (when given) set; both undone on every way out.
+class TPBImportCSVForm::TWaitControls
 {
 public:
-    explicit TImportControls(TPBImportCSVForm &form) : form_(form)
+    explicit TWaitControls(TPBImportCSVForm &form, bool *importing = nullptr) : form_(&form), importing_(importing)
     {
-        form_.importing_ = true;
-        for (QWidget *child : form_.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (importing_)
+            *importing_ = true;
+        for (QWidget *child : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (child->isEnabled()) {
                 child->setEnabled(false);
                 disabled_.append(child);
             }
         }
     }
-    ~TImportControls() { Restore(); }
-    TImportControls(const TImportControls &) = delete;
-    TImportControls &operator=(const TImportControls &) = delete;
+    ~TWaitControls() { Restore(); }
+    TWaitControls(const TWaitControls &) = delete;
+    TWaitControls &operator=(const TWaitControls &) = delete;
 
     void Restore()
     {
-        form_.importing_ = false;
+        // The window may have gone while it waited.
+        if (form_ && importing_)
+            *importing_ = false;
         for (const QPointer<QWidget> &child : std::as_const(disabled_)) {
             if (child)
                 child->setEnabled(true);
@@ -135,7 +138,8 @@ public:
     }
 
 private:
-    TPBImportCSVForm &form_;
+    QPointer<TPBImportCSVForm> form_;
+    bool *importing_;
     QList<QPointer<QWidget>> disabled_;
 };
 
@@ -238,44 +242,31 @@ void TPBImportCSVForm::BrowseFile()
 void TPBImportCSVForm::LoadFile(const QString &fileName)
 {
     // The whole file is read and checked before anything shown changes: a
-    // file that cannot be read leaves the window as it was.
-    QString reason;
-    QString text;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-    } else {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            reason = file.errorString();
-        else
-            DecodeCSVText(bytes, text, reason);
+    // file that cannot be read leaves the window as it was. A big file
+    // takes seconds to read, so it is read on a worker.
+    const QPointer<TPBImportCSVForm> self(this);
+    TCSVFileText read;
+    {
+        const QChar quote = textDelimiter_;
+        const bool titles = TitlesCheck->isChecked();
+        ShowReading();
+        TWaitControls reading(*this);
+        Zandrel::RunOffTheEventThread([&] { read = ReadCSVFile(fileName, quote, titles); });
     }
-    QStringList lines;
-    if (reason.isEmpty()) {
-        lines = CSVPhysicalLines(text);
-        // The text delimiter the preview will use once detection ran.
-        QChar quote = textDelimiter_;
-        if (!lines.isEmpty()) {
-            const int data = TitlesCheck->isChecked() ? 1 : 0;
-            const TCSVDetectedDelimiters found =
-                DetectCSVDelimiters(lines.first(), data < lines.size() ? &lines[data] : nullptr);
-            if (found.Found())
-                quote = CSVTextDelimiter(found.Text);
-        }
-        TCSVTable probe;
-        if (!quote.isNull() && !probe.Split(text, u';', quote))
-            reason = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "the file ends inside a quoted cell"));
-    }
-    if (!reason.isEmpty()) {
-        Box(QMessageBox::Critical, CSVTr(ErrorLoading).arg(fileName) + reason);
+    if (!self)
+        return;
+    if (!read.Error.isEmpty()) {
+        UpdateStatus();
+        Box(QMessageBox::Critical, CSVTr(ErrorLoading).arg(fileName) + read.Error);
         return;
     }
 
     FilenameEdit->setText(fileName);
     model_->Clear();
-    text_ = text;
-    physicalLines_ = lines;
+    table_ = {};
+    text_ = std::move(read.Text);
+    firstLines_ = std::move(read.FirstLines);
+    ansiLines_ = read.AnsiLines;
     columnKinds_.clear();
     if (!DetectDelimiters())
         BuildPreview();
@@ -284,11 +275,11 @@ void TPBImportCSVForm::LoadFile(const QString &fileName)
 
 bool TPBImportCSVForm::DetectDelimiters()
 {
-    if (physicalLines_.isEmpty())
+    if (firstLines_.isEmpty())
         return false;
     const int data = TitlesCheck->isChecked() ? 1 : 0;
     const TCSVDetectedDelimiters found =
-        DetectCSVDelimiters(physicalLines_.first(), data < physicalLines_.size() ? &physicalLines_[data] : nullptr);
+        DetectCSVDelimiters(firstLines_.first(), data < firstLines_.size() ? &firstLines_[data] : nullptr);
     if (!found.Found())
         return false;
     const int column = ColDelimiterCombo->currentIndex();
@@ -366,7 +357,7 @@ QString TPBImportCSVForm::GetCell(int record, int column) const
 
 void TPBImportCSVForm::BuildPreview()
 {
-    if (physicalLines_.isEmpty())
+    if (firstLines_.isEmpty())
         return;
     const QChar delimiter = ColumnDelimiter();
     // Without a delimiter there are no cells to show.
@@ -374,17 +365,31 @@ void TPBImportCSVForm::BuildPreview()
         model_->Clear();
         return;
     }
-    if (!table_.Split(text_, delimiter, textDelimiter_) || table_.Count() == 0) {
-        model_->Clear();
+    // Splitting a big file takes seconds: it runs on a worker, and the
+    // preview shown stays until the new one is whole.
+    const QPointer<TPBImportCSVForm> self(this);
+    const bool titles = TitlesCheck->isChecked();
+    TCSVPreviewTable preview;
+    {
+        const QChar quote = textDelimiter_;
+        const QString text = text_;
+        ShowReading();
+        TWaitControls reading(*this);
+        Zandrel::RunOffTheEventThread(
+            [&] { preview = SplitCSVPreview(text, delimiter, quote, titles ? 1 : 0); });
+    }
+    if (!self)
+        return;
+    model_->Clear();
+    table_ = std::move(preview.Table);
+    if (!preview.Split || table_.Count() == 0) {
         UpdateStatus();
         return;
     }
-    const bool titles = TitlesCheck->isChecked();
-    const QStringList first = table_.Cells(0);
+    const QStringList &first = preview.FirstCells;
     const int columns = int(first.size());
-    const QList<int> longer = CSVRecordsLongerThan(table_, titles ? 1 : 0, columns);
-    longRows_ = int(longer.size());
-    firstLongRow_ = longer.isEmpty() ? 0 : longer.first() + 1;
+    longRows_ = int(preview.Longer.size());
+    firstLongRow_ = preview.Longer.isEmpty() ? 0 : preview.Longer.first() + 1;
     model_->Fill(&table_, titles ? 1 : 0, columns);
     while (columnKinds_.size() < columns)
         columnKinds_.append(0);
@@ -456,6 +461,13 @@ QString TPBImportCSVForm::StatusText() const
     return StatusBar->accessibleName();
 }
 
+void TPBImportCSVForm::ShowReading()
+{
+    const QString text = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "Reading the rows of the file..."));
+    StatusBar->setText(text);
+    StatusBar->setAccessibleName(text);
+}
+
 void TPBImportCSVForm::UpdateStatus()
 {
     const int rows = model_->rowCount();
@@ -476,7 +488,16 @@ void TPBImportCSVForm::UpdateStatus()
         html += QStringLiteral(" &mdash; <font color=\"red\">%1</font>").arg(longer.toHtmlEscaped());
         plain += QStringLiteral(" - ") + longer;
     }
-    if (table_.UnclosedRecord() >= 0 && !physicalLines_.isEmpty()) {
+    if (ansiLines_.Count > 0 && rows > 0) {
+        const QString ansi =
+            CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm",
+                                    "%1 lines (the first is line %2) are not UTF-8 and were read as Windows-1252"))
+                .arg(ansiLines_.Count)
+                .arg(ansiLines_.First);
+        html += QStringLiteral(" &mdash; <font color=\"red\">%1</font>").arg(ansi.toHtmlEscaped());
+        plain += QStringLiteral(" - ") + ansi;
+    }
+    if (table_.UnclosedRecord() >= 0 && !firstLines_.isEmpty()) {
         const QString open = CSVTr(QT_TRANSLATE_NOOP(
             "TPBImportCSVForm", "With this text delimiter a quoted cell runs to the end of the file"));
         html = QStringLiteral("<font color=\"red\">%1</font>").arg(open.toHtmlEscaped());
@@ -494,7 +515,7 @@ void TPBImportCSVForm::ImportButtonClick()
     rowsToImport_.clear();
     for (int row = 0; row < model_->rowCount(); ++row) {
         if (model_->IsChecked(row))
-            rowsToImport_.append(table_.Record(model_->RecordOf(row)));
+            rowsToImport_.append(model_->RecordOf(row));
     }
     if (rowsToImport_.isEmpty())
         return;
@@ -516,18 +537,22 @@ void TPBImportCSVForm::ImportRows()
     TImportBusy busy(host_, rows);
     // The window's controls wait for the end; the window itself stays
     // enabled, so that Esc reaches it and asks the import to stop.
-    TImportControls controls(*this);
+    TWaitControls controls(*this, &importing_);
     try {
         const TCSVImportRules rules = TCSVImportRules::Current();
         QElapsedTimer pass;
         pass.start();
         bool stopped = false;
-        for (const QString &record : std::as_const(rowsToImport_)) {
+        int cutContacts = 0;
+        for (const int record : std::as_const(rowsToImport_)) {
             // A row that fails is passed over; the others still come.
             Guarded("PBImportCSVForm.ImportRows - row", [&] {
-                Phonebook->AddEntry(CSVContactOfRow(CSVCells(record, column, quote), columnKinds_, Phonebook, rules),
+                bool cut = false;
+                Phonebook->AddEntry(CSVContactOfRow(CSVCells(table_.Record(record), column, quote), columnKinds_,
+                                                    Phonebook, rules, &cut),
                                     false);
                 ++ImportedCount;
+                cutContacts += cut ? 1 : 0;
             });
             if (pass.elapsed() >= EventPassMs) {
                 busy.Step(ImportedCount);
@@ -547,13 +572,22 @@ void TPBImportCSVForm::ImportRows()
         if (RefreshPhonebook)
             RefreshPhonebook();
         busy.End();
-        Box(QMessageBox::Information,
+        QString message =
             stopped ? CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "The import was stopped: %1 of %2 entries were "
                                                                   "imported"))
                           .arg(ImportedCount)
                           .arg(rows)
                     : CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "%1 entries were imported successfully"))
-                          .arg(ImportedCount));
+                          .arg(ImportedCount);
+        if (cutContacts > 0) {
+            message += QLatin1Char('\n')
+                       + CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm",
+                                                 "%1 entries had more fields than a contact can hold: each kept its "
+                                                 "first %2 fields"))
+                             .arg(cutContacts)
+                             .arg(CSVMaxFieldsPerContact);
+        }
+        Box(QMessageBox::Information, message);
     } catch (...) {
         const QString message = Zandrel::CurrentExceptionMessage();
         controls.Restore();

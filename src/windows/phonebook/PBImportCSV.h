@@ -74,7 +74,8 @@ public:
     QString StatusText() const;
     // The field kind given to each column.
     const QList<int> &ColumnKinds() const { return columnKinds_; }
-    const QStringList &RowsToImport() const { return rowsToImport_; }
+    // The records of the rows checked at the import (0-based).
+    const QList<int> &RowsToImport() const { return rowsToImport_; }
 
     // The controls, named as in the form.
     QLineEdit *FilenameEdit = nullptr;
@@ -98,7 +99,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    class TImportControls;
+    class TWaitControls;
 
     void BuildMenus();
     void BrowseFile();
@@ -108,6 +109,8 @@ private:
     void FieldChosen(TFieldKind kind);
     void CheckRows(bool checked, bool selectedOnly);
     void UpdateStatus();
+    // The status while the file or its rows are read.
+    void ShowReading();
     void ShowHelp();
     QChar ColumnDelimiter() const;
     // The column `column` takes `kind`: its header caption and picture.
@@ -119,12 +122,16 @@ private:
     IShellHost &host_;
     std::unique_ptr<Ui::TPBImportCSVForm> ui_;
     TCSVPreviewModel *model_ = nullptr;
-    // The file's text as read, and its records under the delimiters shown.
+    // The file's text as read, its first two lines (what the delimiters
+    // are found from), and its records under the delimiters shown. The
+    // table holds places in the text, so a big file is in memory once.
     QString text_;
-    QStringList physicalLines_;
+    QStringList firstLines_;
     TCSVTable table_;
+    // The lines that were not UTF-8 and were read as Windows-1252.
+    TCSVAnsiLines ansiLines_;
     QList<int> columnKinds_;
-    QStringList rowsToImport_;
+    QList<int> rowsToImport_;
     QString colDelimiter_ = QStringLiteral(";");
     QChar textDelimiter_ = u'"';
     int lastColIndex_ = -1;

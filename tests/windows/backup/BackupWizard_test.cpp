@@ -8,6 +8,7 @@
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
+#include "platform/ProgramDir.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
@@ -236,6 +237,9 @@ TEST_F(BackupWizardTest, TheFilePageFollowsTheNameAndThePasswords)
     auto *name = Get<QComboBox>("EditFileName");
     // Filled once with the default, then kept.
     EXPECT_TRUE(name->currentText().endsWith(S("/My Phones Backups/Nokia 7650.sbk"))) << name->currentText().toStdString();
+    // In the program's own home, never the user's documents.
+    EXPECT_TRUE(name->currentText().startsWith(Zandrel::ProgramDir() + QLatin1Char('/')))
+        << name->currentText().toStdString();
     EXPECT_TRUE(form->FileNameIsPlainEdit());
     EXPECT_TRUE(NextEnabled());
     name->setEditText(QString());

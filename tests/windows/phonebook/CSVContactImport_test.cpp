@@ -68,6 +68,30 @@ TEST(CSVContactImport, TextIsUtf8WithOrWithoutMarkElseWindows1252)
     EXPECT_EQ(error, S("the file is not a text file"));
 }
 
+TEST(CSVContactImport, AStrayByteTurnsOnlyItsOwnLineIntoWindows1252)
+{
+    const struct
+    {
+        QByteArray Bytes;
+        QString Text;
+        int AnsiCount;
+        int FirstAnsi;
+    } cases[] = {
+        {QByteArray("M\xC3\xBCller;1\nGr\xFC\xDF" "e;2\r\nJ\xC3\xBCrgen;3"), S("Müller;1\nGrüße;2\r\nJürgen;3"), 1, 2},
+        {QByteArray("Jos\xE9;1\nplain;2\n\x80;3\n"), S("José;1\nplain;2\n€;3\n"), 2, 1},
+        {QByteArray("M\xC3\xBCller;1\nplain;2"), S("Müller;1\nplain;2"), 0, 0},
+    };
+    for (const auto &c : cases) {
+        QString text;
+        QString error;
+        TCSVAnsiLines ansi;
+        ASSERT_TRUE(DecodeCSVText(c.Bytes, text, error, &ansi));
+        EXPECT_EQ(text, c.Text);
+        EXPECT_EQ(ansi.Count, c.AnsiCount) << c.Text.toStdString();
+        EXPECT_EQ(ansi.First, c.FirstAnsi) << c.Text.toStdString();
+    }
+}
+
 TEST(CSVContactImport, DetectionTable)
 {
     const QString titles = S("First name;LastName");
@@ -105,7 +129,7 @@ TEST(CSVContactImport, QuotedCellsKeepSeparatorsQuotesAndLineBreaks)
     ASSERT_EQ(table.Count(), 3 + 0 + 1);
     EXPECT_EQ(table.Cells(0), (QStringList{S("a;b"), S("say \"hi\""), S("c")}));
     EXPECT_EQ(table.Cells(1), (QStringList{S("two\r\nlines"), S("x")}));
-    EXPECT_EQ(table.Record(2), QString());
+    EXPECT_TRUE(table.Record(2).isEmpty());
     EXPECT_EQ(table.Cell(3, 0), S("last"));
     EXPECT_EQ(table.Cell(3, 5), QString());
     EXPECT_EQ(table.ColumnCount(), 3);
@@ -179,6 +203,40 @@ TEST_F(CSVContactRulesTest, NumbersOfOneCellEachBecomeAField)
         for (const QString &number : c.Numbers)
             expected.append({FieldKind::Mobile, FieldLocation::General, number});
         EXPECT_EQ(FieldValuesOf(*entry), expected) << c.Cell.toStdString();
+    }
+}
+
+TEST_F(CSVContactRulesTest, AContactTakesNoMoreFieldsThanAPhoneHolds)
+{
+    QStringList numbers;
+    for (int i = 0; i < 2 * CSVMaxFieldsPerContact; ++i)
+        numbers.append(QString::number(100000 + i));
+    const struct
+    {
+        const char *Label;
+        QStringList Cells;
+        QList<int> Kinds;
+        int Fields;
+        bool Cut;
+    } cases[] = {
+        {"one cell of many numbers", {numbers.join(QLatin1Char(' '))}, {FieldKind::Mobile}, CSVMaxFieldsPerContact, true},
+        {"many notes, then a company",
+         {numbers.join(S("&&")), S("Acme")},
+         {FieldKind::Note, FieldKind::Company},
+         CSVMaxFieldsPerContact,
+         true},
+        {"exactly as many as it holds",
+         {numbers.mid(0, CSVMaxFieldsPerContact).join(QLatin1Char(' '))},
+         {FieldKind::Mobile},
+         CSVMaxFieldsPerContact,
+         false},
+        {"a few", {S("+111 +222"), S("Acme")}, {FieldKind::Mobile, FieldKind::Company}, 3, false},
+    };
+    for (const auto &c : cases) {
+        bool cut = !c.Cut;
+        const auto entry = CSVContactOfRow(c.Cells, c.Kinds, &book, rules, &cut);
+        EXPECT_EQ(entry->Fields().Count(), c.Fields) << c.Label;
+        EXPECT_EQ(cut, c.Cut) << c.Label;
     }
 }
 

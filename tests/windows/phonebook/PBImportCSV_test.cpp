@@ -354,6 +354,54 @@ TEST_F(PBImportCSVFormTest, UnreadableFilesAreToldAndChangeNothing)
     EXPECT_TRUE(host.Boxes[0].startsWith(S("Error loading %1 :").arg(missing)));
 }
 
+TEST_F(PBImportCSVFormTest, TheFileAndItsRowsAreReadWhileTheWindowServesItsQueue)
+{
+    // A zero timer runs only when the event queue is served: during the
+    // read, with the window's controls waiting, the preview still the old.
+    struct TSeenDuringRead
+    {
+        bool Ran = false;
+        bool ControlsEnabled = true;
+        QString Status;
+        int RowsShown = -1;
+    };
+    const auto watch = [this](TSeenDuringRead &seen) {
+        QTimer::singleShot(0, form.get(), [this, &seen] {
+            seen.Ran = true;
+            seen.ControlsEnabled = form->ColDelimiterCombo->isEnabled() || form->ImportButton->isEnabled()
+                                   || form->TitlesCheck->isEnabled();
+            seen.Status = form->StatusText();
+            seen.RowsShown = form->CSVGrid->model()->rowCount();
+        });
+    };
+    TSeenDuringRead load;
+    watch(load);
+    Load("First name;LastName\nAnn;Lee\nBob;Ray\n");
+    EXPECT_TRUE(load.Ran);
+    EXPECT_FALSE(load.ControlsEnabled);
+    EXPECT_EQ(load.Status, S("Reading the rows of the file..."));
+    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 2);
+    EXPECT_TRUE(form->ImportButton->isEnabled());
+
+    TSeenDuringRead split;
+    watch(split);
+    form->ColDelimiterCombo->setCurrentIndex(2);
+    Q_EMIT form->ColDelimiterCombo->activated(2);
+    EXPECT_TRUE(split.Ran);
+    EXPECT_FALSE(split.ControlsEnabled);
+    EXPECT_EQ(split.RowsShown, 2);
+    EXPECT_EQ(ImportCellShown(*form, 0, 0), S("Ann;Lee"));
+    EXPECT_TRUE(form->ColDelimiterCombo->isEnabled());
+}
+
+TEST_F(PBImportCSVFormTest, AWindowClosedWhileItReadsIsLeftAlone)
+{
+    QTimer::singleShot(0, form.get(), [this] { form.reset(); });
+    Load("First name\nAnn\n");
+    EXPECT_EQ(form, nullptr);
+    EXPECT_TRUE(host.Boxes.isEmpty());
+}
+
 TEST_F(PBImportCSVFormTest, ATextDelimiterThatLeavesACellOpenShowsNoRows)
 {
     Load("First name;LastName\nPat;O'Brien\nJo;Ray\n");

@@ -1,0 +1,33 @@
+#pragma once
+// The report of a run that a fatal signal ended (a bad memory access, an
+// illegal instruction, a failed assertion's abort): the signal, the stack and
+// the trace written by the handler to a file opened at start, and offered to
+// the user at the next start as a crash report.
+
+#include <QString>
+
+namespace Zandrel {
+
+// This run's report file and the place a previous run's report is moved to
+// when it is offered, both in the program folder.
+inline constexpr char FatalSignalFileName[] = "FatalSignal.log";
+inline constexpr char LastFatalSignalFileName[] = "LastFatalSignal.log";
+
+// Opens `path` (emptied, readable by the user only) as this run's report
+// and installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT;
+// the main thread's handler runs on a stack of its own, so a stack overflow
+// is reported too. After writing, a handler lets the signal end the program
+// as it would have without one. False, with nothing installed, when the file
+// cannot be opened.
+bool InstallFatalSignalTrace(const QString &path);
+
+// The run ends in order: the default actions come back and the empty report
+// file goes.
+void RemoveFatalSignalTrace();
+
+// What a previous run left at `path`: its report's text, after moving the
+// file to `keptPath` so that it is offered once and can still be attached.
+// Empty when that run ended in order.
+QString TakeFatalSignalTrace(const QString &path, const QString &keptPath);
+
+} // namespace Zandrel

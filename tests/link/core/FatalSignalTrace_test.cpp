@@ -1,0 +1,132 @@
+#include "link/core/FatalSignalTrace.h"
+
+#include "link/core/TraceLog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs `crash` in a child process that has the handlers installed on
+// `reportPath`; returns the child's wait status.
+template <typename Crash>
+int RunCrashingChild(const QString &reportPath, Crash crash)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        CallLogger.Log("Step before the fault");
+        if (!Zandrel::InstallFatalSignalTrace(reportPath))
+            ::_exit(3);
+        crash();
+        ::_exit(4);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// A recursion the optimiser cannot turn into a loop: it runs the stack out.
+// (The stack ends long before `depth` turns negative.)
+int OverflowStack(int depth)
+{
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (depth < 0)
+        return 0;
+    return OverflowStack(depth + 1) + frame[0];
+}
+
+struct TFatalSignalCase
+{
+    int Signal;
+    const char *Name;
+};
+
+class FatalSignalTraceRaised : public testing::TestWithParam<TFatalSignalCase>
+{
+};
+
+} // namespace
+
+TEST_P(FatalSignalTraceRaised, TheChildEndsByItsSignalAndLeavesTheSignalTheStackAndTheTrace)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QString::fromLatin1(Zandrel::FatalSignalFileName));
+    const QString kept = home.filePath(QString::fromLatin1(Zandrel::LastFatalSignalFileName));
+    const int signalNumber = GetParam().Signal;
+    const int status = RunCrashingChild(path, [signalNumber] { ::raise(signalNumber); });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+
+    struct stat info{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const QString report = Zandrel::TakeFatalSignalTrace(path, kept);
+    EXPECT_TRUE(report.startsWith(QStringLiteral("Fatal signal %1 %2").arg(signalNumber).arg(QLatin1String(GetParam().Name))))
+        << report.toStdString();
+    const qsizetype stack = report.indexOf(QLatin1String("\nStack:\n"));
+    const qsizetype trace = report.indexOf(QLatin1String("\nTrace:\n"));
+    ASSERT_GT(stack, 0) << report.toStdString();
+    ASSERT_GT(trace, stack) << report.toStdString();
+    // At least the handler's and the raising frames.
+    EXPECT_GE(report.mid(stack, trace - stack).count(QLatin1Char('\n')), 3) << report.toStdString();
+    EXPECT_TRUE(report.mid(trace).contains(QLatin1String(" Step before the fault\n"))) << report.toStdString();
+
+    // Offered once: the report moved aside for the attachment.
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(Zandrel::TakeFatalSignalTrace(path, kept).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FatalSignals, FatalSignalTraceRaised,
+                         testing::Values(TFatalSignalCase{SIGSEGV, "SIGSEGV"}, TFatalSignalCase{SIGBUS, "SIGBUS"},
+                                         TFatalSignalCase{SIGFPE, "SIGFPE"}, TFatalSignalCase{SIGILL, "SIGILL"},
+                                         TFatalSignalCase{SIGABRT, "SIGABRT"}),
+                         [](const testing::TestParamInfo<TFatalSignalCase> &info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(FatalSignalTrace, AStackOverflowIsReportedFromTheHandlersOwnStack)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QString::fromLatin1(Zandrel::FatalSignalFileName));
+    const int status = RunCrashingChild(path, [] { OverflowStack(0); });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    const QString report = Zandrel::TakeFatalSignalTrace(path, home.filePath(QStringLiteral("kept.log")));
+    EXPECT_TRUE(report.startsWith(QLatin1String("Fatal signal 11 SIGSEGV"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QLatin1String(" Step before the fault\n"))) << report.toStdString();
+}
+
+TEST(FatalSignalTrace, ARunThatEndsInOrderLeavesNothingToOffer)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QString::fromLatin1(Zandrel::FatalSignalFileName));
+    const int status = RunCrashingChild(path, [] {
+        Zandrel::RemoveFatalSignalTrace();
+        ::_exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(Zandrel::TakeFatalSignalTrace(path, home.filePath(QStringLiteral("kept.log"))).isEmpty());
+}
+
+TEST(FatalSignalTrace, AnEmptyReportFromAKilledRunIsNoReport)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QString::fromLatin1(Zandrel::FatalSignalFileName));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(Zandrel::TakeFatalSignalTrace(path, home.filePath(QStringLiteral("kept.log"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+}
