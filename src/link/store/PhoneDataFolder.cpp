@@ -270,9 +270,9 @@ QStringList PhoneCacheFileNames()
 {
     QStringList names;
     for (const char *name : {BasicInfoFileName, DefLabelsFileName, PhonebookCacheFileName, CallerGroupsFileName,
-                             MessagesCacheFileName, ProfilesCacheFileName, CallsLogFileName, FilesListFileName,
-                             SpecialFoldersFileName, ApplicationsCacheFileName, ApplicationFilesFileName,
-                             ReadTimesFileName})
+                             MessagesCacheFileName, ProfilesCacheFileName, CallsLogFileName, CallsLogNamesFileName,
+                             FilesListFileName, SpecialFoldersFileName, ApplicationsCacheFileName,
+                             ApplicationFilesFileName, ReadTimesFileName})
         names.append(QString::fromLatin1(name));
     // The to-do lists (0) and the entry types.
     for (int entryType = 0; entryType <= 5; ++entryType)

@@ -37,6 +37,8 @@ inline constexpr char MessagesCacheFileName[] = "Messages/Messages.dat";
 inline constexpr char ProfilesFolderName[] = "Profiles";
 inline constexpr char ProfilesCacheFileName[] = "Profiles/Profiles.dat";
 inline constexpr char CallsLogFileName[] = "Callslog.dat";
+// The names the phone gives the directions of its log's events.
+inline constexpr char CallsLogNamesFileName[] = "CallslogNames.dat";
 inline constexpr char FilesFolderName[] = "Files";
 inline constexpr char FilesListFileName[] = "Files/Files.dat";
 inline constexpr char SpecialFoldersFileName[] = "Files/Specials.dat";

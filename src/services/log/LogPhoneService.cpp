@@ -16,10 +16,18 @@ void TLogPhoneService::AttachTransport(TBasicReader *transport, qint32 modelNumb
 void TLogPhoneService::LoadFromDisk(const QString &folder)
 {
     EventLog.LoadFromFile(QDir(folder).filePath(T7650Log::CacheFileName));
+    EventLog.LoadDirectionNamesFromFile(QDir(folder).filePath(T7650Log::DirectionNamesFileName));
 }
 
 bool TLogPhoneService::SaveToDisk(const QString &folder, bool force, QString *error)
 {
+    // The names go first: a log saved without them would read its missed
+    // calls as other events after a restart.
+    if (force || EventLog.DirectionNamesModified) {
+        if (!EventLog.SaveDirectionNamesToFile(QDir(folder).filePath(T7650Log::DirectionNamesFileName), error))
+            return false;
+        EventLog.DirectionNamesModified = false;
+    }
     if (!force && !EventLog.Modified)
         return true;
     return EventLog.SaveToFile(QDir(folder).filePath(T7650Log::CacheFileName), error);

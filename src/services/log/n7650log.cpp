@@ -96,12 +96,15 @@ TLogEventRecord *T7650Log::GetEvent(int index) const
 
 void T7650Log::InitDirectionNames()
 {
+    const std::array<QString, 4> before = PhoneDirectionNames;
     PhoneDirectionNames = {};
-    if (!LinkAlive())
-        return;
-    PhoneDirectionNames[logIncoming] = GetPhoneString(6).toUpper();
-    PhoneDirectionNames[logOutgoing] = GetPhoneString(7).toUpper();
-    PhoneDirectionNames[logMissed] = GetPhoneString(11).toUpper();
+    if (LinkAlive()) {
+        PhoneDirectionNames[logIncoming] = GetPhoneString(6).toUpper();
+        PhoneDirectionNames[logOutgoing] = GetPhoneString(7).toUpper();
+        PhoneDirectionNames[logMissed] = GetPhoneString(11).toUpper();
+    }
+    if (PhoneDirectionNames != before)
+        DirectionNamesModified = true;
 }
 
 std::unique_ptr<TLogEventRecord> T7650Log::ConvertRecord(std::unique_ptr<TLogRecord> record)
@@ -360,6 +363,8 @@ bool T7650Log::ReadFromPhone(bool fullReload)
 {
     if (!LinkAlive())
         return false;
+    const std::array<QString, 4> namesBefore = PhoneDirectionNames;
+    const bool namesModifiedBefore = DirectionNamesModified;
     InitDirectionNames();
     TLogReadRun run(*this, fullReload);
     bool completed = false;
@@ -368,8 +373,12 @@ bool T7650Log::ReadFromPhone(bool fullReload)
     } catch (...) {
         completed = false;
     }
-    if (!completed)
+    if (!completed) {
+        // The names the cached events were read with stay theirs.
         run.Restore();
+        PhoneDirectionNames = namesBefore;
+        DirectionNamesModified = namesModifiedBefore;
+    }
     LoadError = false;
     if (OnProgress) {
         bool cancel = false;

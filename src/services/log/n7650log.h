@@ -11,6 +11,7 @@
 
 #include "link/core/DateTimeValue.h"
 #include "link/phone/AgentChannel.h"
+#include "link/store/PhoneDataFolder.h"
 #include "link/transport/AgentRequests.h"
 
 #include <QByteArray>
@@ -126,7 +127,10 @@ protected:
 class T7650Log : public T7650LogInt
 {
 public:
-    static inline const QString CacheFileName = QStringLiteral("Callslog.dat");
+    static inline const QString CacheFileName = QString::fromLatin1(CallsLogFileName);
+    // The phone's direction names beside the cache: the events keep the
+    // phone's own texts, which read as a direction only against these.
+    static inline const QString DirectionNamesFileName = QString::fromLatin1(CallsLogNamesFileName);
 
     explicit T7650Log(IPhone *phone = nullptr);
     ~T7650Log() override;
@@ -140,6 +144,8 @@ public:
     // The phone's upper-case names of incoming, outgoing and missed; the
     // fourth is empty.
     std::array<QString, 4> PhoneDirectionNames;
+    // PhoneDirectionNames changed since they were loaded or saved.
+    bool DirectionNamesModified = false;
     std::array<QString, 4> DefaultDirectionNames;
     // The clock that names a damaged cache file set aside; tests fix it.
     std::function<QDateTime()> Clock;
@@ -183,6 +189,13 @@ public:
     // A damaged file is renamed to its ".err" name. False when the file does
     // not exist or cannot be read.
     bool LoadFromFile(const QString &path);
+    // The direction names file: a tag and the three names as the cache's
+    // strings. A missing or damaged file leaves the names empty (false for
+    // damaged bytes).
+    QByteArray DirectionNamesToBytes() const;
+    bool LoadDirectionNamesFromBytes(const QByteArray &bytes);
+    bool SaveDirectionNamesToFile(const QString &path, QString *error = nullptr) const;
+    void LoadDirectionNamesFromFile(const QString &path);
     // The name a damaged file is set aside under at `now`.
     static QString DamagedFileName(const QString &path, const QDateTime &now);
 
