@@ -521,6 +521,7 @@ void TAppManForm::FillList()
                     }
                 }
                 row.Size = GetApplicationSize(*appMan, *app);
+                row.SizeKnown = !app->RunFiles.isEmpty() || !app->IniFiles.isEmpty();
                 rows.push_back(std::move(row));
             } catch (...) {
                 CallLogger.Log(QStringLiteral("AppManForm.FillList - ") + Zandrel::CurrentExceptionMessage());

@@ -126,7 +126,7 @@ QVariant TAppsModel::data(const QModelIndex &index, int role) const
         case acKind:
             return GetApplicationKindText(app.Kind);
         case acSize:
-            return FormatFileSize(row.Size);
+            return row.SizeKnown ? FormatFileSize(row.Size) : QString();
         case acPath:
             return app.PathToRun;
         default:
@@ -140,7 +140,8 @@ QVariant TAppsModel::data(const QModelIndex &index, int role) const
         }
         return {};
     case Qt::ToolTipRole:
-        return FormatFileSize(row.Size);
+        return row.SizeKnown ? FormatFileSize(row.Size)
+                             : tr("The phone names no file of this application, so its size is not known.");
     case Qt::BackgroundRole:
         if (index.column() == sortColumn_)
             return QBrush(SortColumnTint);

@@ -41,6 +41,10 @@ struct TAppRow
     TOneApplication Application;
     int ImageIndex = -1; // into the model's images; -1 without an icon
     qint64 Size = 0;
+    // False for an application the phone names no file of (a Java
+    // application known only by its launcher): "0 bytes" would be a wrong
+    // size, so the cell stays empty.
+    bool SizeKnown = true;
 };
 
 // The summed sizes of an application's file nodes, in 64 bits. A file the

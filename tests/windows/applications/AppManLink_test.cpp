@@ -164,6 +164,14 @@ TEST_F(AppManLinkTest, ReadsTitlesThenIconsThenAllFromTheWindowsControls)
     EXPECT_TRUE(AnyIcon());
     EXPECT_TRUE(window->MainToolBar->isEnabled());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+
+    // A Java application known only by its launcher has no size to show,
+    // where the others show theirs.
+    for (int row = 0; row < window->Rows->rowCount(); ++row) {
+        const QString title = window->Rows->Row(row).Application.Title;
+        const QString size = window->Rows->index(row, acSize).data().toString();
+        EXPECT_EQ(size.isEmpty(), title == S("Tetris")) << title.toStdString() << ": " << size.toStdString();
+    }
 }
 
 TEST_F(AppManLinkTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
