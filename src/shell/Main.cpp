@@ -1689,9 +1689,14 @@ bool TMainForm::AskWarning(const QString &text)
 
 int TMainForm::ShowMessageBox(int icon, const QString &text, int buttons)
 {
+    return ShowMessageBox(icon, windowTitle(), text, buttons);
+}
+
+int TMainForm::ShowMessageBox(int icon, const QString &caption, const QString &text, int buttons)
+{
     if (services_.MessageBox)
         return services_.MessageBox(this, icon, text, buttons);
-    QMessageBox box(QMessageBox::Icon(icon), windowTitle(), text, QMessageBox::StandardButtons(buttons), this);
+    QMessageBox box(QMessageBox::Icon(icon), caption, text, QMessageBox::StandardButtons(buttons), this);
     box.exec();
     // A box closed from its frame without an escape button has no clicked
     // button: the caller then decides what closing means.

@@ -366,6 +366,7 @@ public:
     // icon, text and buttons; the button chosen, QMessageBox::NoButton when
     // the box was closed without one.
     int ShowMessageBox(int icon, const QString &text, int buttons) override;
+    int ShowMessageBox(int icon, const QString &caption, const QString &text, int buttons) override;
 
 Q_SIGNALS:
     // FormClose has saved everything and ended the agent sessions.

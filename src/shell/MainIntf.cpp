@@ -19,6 +19,11 @@ TPhoneCallbacks IShellHost::EntryCallbacks(const IEntryTexts &)
     return {};
 }
 
+int IShellHost::ShowMessageBox(int icon, const QString &, const QString &text, int buttons)
+{
+    return ShowMessageBox(icon, text, buttons);
+}
+
 QString IShellHost::LastOperationError() const
 {
     return {};

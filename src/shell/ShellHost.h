@@ -35,6 +35,10 @@ public:
     // Any box the program shows: a QMessageBox icon, text and buttons; the
     // button chosen, QMessageBox::NoButton when closed without one.
     virtual int ShowMessageBox(int icon, const QString &text, int buttons) = 0;
+    // The same box under its own caption ("Warning" over a question that
+    // destroys data) instead of the program's name. A host without
+    // captions shows the plain box.
+    virtual int ShowMessageBox(int icon, const QString &caption, const QString &text, int buttons);
     virtual void UpdateStatusBar() = 0;
     // While the count is above 0 the tree ignores node changes; nested.
     virtual void DisableTreeEvents() = 0;

@@ -270,7 +270,13 @@ void TFileManager::AddSpecialFolderIfExists(const QString &path, int flagByte, q
         return;
     if (IsLinkOpen() && !System()->FolderExists(path))
         return;
-    Root()->AddPath(path, volumeId);
+    // A folder the tree holds already keeps its nodes: the table names it
+    // in its own letters, and adding its path again would replace the
+    // spelling the phone listed ("Nokia") with the table's ("nokia"). A
+    // folder of another memory card than this one does not count.
+    const TFileTreeItem *known = FindItem(path);
+    if (!known || (volumeId != 0 && known->VolumeId != volumeId))
+        Root()->AddPath(path, volumeId);
     SpecialFolders().Add(path, flagByte);
 }
 

@@ -127,7 +127,7 @@ void TGalleryForm::DeleteButtonClick()
     const QString question = rows.size() == 1
                                  ? GalleryTr("Are you sure you want to delete the file?")
                                  : GalleryTr("Are you sure you want to delete %1 items?").arg(rows.size());
-    if (!quiet && host_.ShowMessageBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No)
+    if (!quiet && host_.ShowMessageBox(QMessageBox::Question, GalleryTr("Warning"), question, QMessageBox::Yes | QMessageBox::No)
                       != QMessageBox::Yes)
         return;
     QStringList paths;
@@ -153,7 +153,7 @@ void TGalleryForm::DeleteAllButtonClick()
     for (int row = 0; row < FilesRows->RowCount(); ++row)
         paths << FilesRows->Row(row)->Path;
     if (paths.isEmpty()
-        || host_.ShowMessageBox(QMessageBox::Question,
+        || host_.ShowMessageBox(QMessageBox::Question, GalleryTr("Warning"),
                                 GalleryTr("Are you sure you want to delete %1 items?").arg(paths.size()),
                                 QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)

@@ -133,7 +133,12 @@ void TGalleryThumbDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     }
     painter->setFont(option.font);
     painter->setPen(text);
-    DrawTextInRect(*painter, label.adjusted(1, 1, -1, -1), name.data(TGalleryFilesModel::CaptionRole).toString(), 1);
+    // One line under the tile: a long name is cut to the label's width
+    // rather than wrapped over the tile below.
+    const QRect textRect = label.adjusted(1, 1, -1, -1);
+    DrawTextInRect(*painter, textRect,
+                   FitCaptionToWidth(textRect, name.data(TGalleryFilesModel::CaptionRole).toString(), option.fontMetrics),
+                   1);
     painter->restore();
 }
 

@@ -80,7 +80,7 @@ void TGalleryForm::DeleteItemClick()
                                       : 0;
         const QString question = folder ? GalleryDeleteFolderQuestion(otherFiles)
                                         : GalleryTr("Are you sure you want to delete the file?");
-        if (host_.ShowMessageBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No)
+        if (host_.ShowMessageBox(QMessageBox::Question, GalleryTr("Warning"), question, QMessageBox::Yes | QMessageBox::No)
                 != QMessageBox::Yes
             || !self)
             return;
@@ -89,7 +89,7 @@ void TGalleryForm::DeleteItemClick()
         else
             DeleteFileRow(paths.first());
     } else {
-        if (host_.ShowMessageBox(QMessageBox::Question,
+        if (host_.ShowMessageBox(QMessageBox::Question, GalleryTr("Warning"),
                                  GalleryTr("Are you sure you want to delete %1 items?").arg(paths.size()),
                                  QMessageBox::Yes | QMessageBox::No)
                 != QMessageBox::Yes

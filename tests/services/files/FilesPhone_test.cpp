@@ -149,4 +149,28 @@ TEST_F(FilesPhoneTest, TheFileTreeSurvivesASaveAndARestart)
     EXPECT_EQ(KindsOf(*loaded, "e:\\"), sdkAll);
 }
 
+// The standard folders are set up from a table in its own letters; once the
+// phone lists them, the tree shows them as the phone spells them, also
+// after the set-up that follows every read.
+TEST_F(FilesPhoneTest, FoldersTakeThePhonesSpellingOfTheirNames)
+{
+    Connect();
+    ASSERT_TRUE(files->ReadTree(files->Root(), 0, true, true, {}));
+    const struct
+    {
+        const char *path;
+        const char *name;
+    } cases[] = {
+        {"c:\\nokia\\", "Nokia"},
+        {"c:\\nokia\\images\\", "Images"},
+        {"c:\\nokia\\sounds\\", "Sounds"},
+        {"e:\\images\\", "Images"},
+    };
+    for (const auto &c : cases) {
+        const TFileTreeItem *node = files->FindItem(QString::fromLatin1(c.path));
+        ASSERT_NE(node, nullptr) << c.path;
+        EXPECT_EQ(node->GetName(), QString::fromLatin1(c.name)) << c.path;
+    }
+}
+
 } // namespace

@@ -4,10 +4,12 @@
 #include "GalleryTransferRig.h"
 
 #include "link/core/Converters.h"
+#include "support/shell/ModalDialogs.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryThumbs.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -70,6 +72,34 @@ TEST_F(GalleryDeleteTest, ALockedFileAmongSeveralStaysAndTheOthersGo)
     EXPECT_EQ(WaitForm2->GetFullText(), GalleryDeleteProgressText(3, 3, 2));
     EXPECT_FALSE(window->Busy);
     EXPECT_EQ(form->BusyCount(), 0);
+}
+
+// The question before a delete is the program's real box, captioned as a
+// warning rather than with the program's name; No keeps the file.
+TEST_F(GalleryDeleteTest, TheQuestionIsAWarningAndNoKeepsTheFile)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    SelectRows(*window->FilesGrid, *window, {0});
+    services.MessageBox = nullptr;
+    QString caption;
+    QString text;
+    OnModal([&](QDialog &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+
+    window->Action("DeleteButton")->trigger();
+
+    EXPECT_EQ(caption, S("Warning"));
+    EXPECT_EQ(text, S("Are you sure you want to delete the file?"));
+    EXPECT_TRUE(OnPhone("p01.png"));
+    EXPECT_EQ(window->FilesRows->RowCount(), 10);
 }
 
 TEST_F(GalleryDeleteTest, OneLockedFileIsReportedAndKept)

@@ -55,7 +55,7 @@ TEST_F(GalleryLinkTest, TheGalleryNodesShowOverviewTreeAndGrid)
     const QModelIndex c = window->FoldersRows->index(0, fcName);
     EXPECT_EQ(c.data().toString(), S("Local Disk (C:)"));
 
-    TTreeNode *holiday = Child(Child(Child(Child(phone->Nodes().ImagesNode, "Local Disk (C:)"), "nokia"), "Images"),
+    TTreeNode *holiday = Child(Child(Child(Child(phone->Nodes().ImagesNode, "Local Disk (C:)"), "Nokia"), "Images"),
                                "Holiday");
     ASSERT_NE(holiday, nullptr);
     Select(holiday);
@@ -69,7 +69,7 @@ TEST_F(GalleryLinkTest, ReadPicturesShowInThumbnailsAndThePreview)
 {
     Connect();
     ASSERT_FALSE(HasFatalFailure());
-    TTreeNode *moving = Child(Child(Child(Child(phone->Nodes().ImagesNode, "Local Disk (C:)"), "nokia"), "Images"),
+    TTreeNode *moving = Child(Child(Child(Child(phone->Nodes().ImagesNode, "Local Disk (C:)"), "Nokia"), "Images"),
                               "Moving");
     ASSERT_NE(moving, nullptr);
     TGalleryForm *window = Select(moving);

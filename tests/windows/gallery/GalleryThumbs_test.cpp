@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -299,6 +300,44 @@ TEST_F(GalleryThumbsTest, ScreenReadersReadTheTilesCaptions)
         names << list->child(i)->text(QAccessible::Name);
     EXPECT_TRUE(names.contains(S("p0000.png"))) << names.join(S(",")).toStdString();
     EXPECT_TRUE(names.contains(S("p0001.png")));
+}
+
+// A name wider than its tile is cut to the one line under the tile, not
+// wrapped onto lines below it.
+TEST_F(GalleryThumbsTest, ACaptionIsOneLineUnderItsTile)
+{
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Trip\\"));
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Trip\\a picture of the long walk over the hills to the lake.jpg"),
+               3000);
+    ShowFolder("c:\\Nokia\\Images\\Trip\\", 1);
+    ASSERT_EQ(form->FilesRows->RowCount(), 1);
+    const QModelIndex item = form->ThumbsList->model()->index(0, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(form->ThumbsList);
+    option.state &= ~QStyle::State_HasFocus;
+    const QSize area = form->ThumbsList->IconArea();
+    const int lineHeight = option.fontMetrics.height();
+    option.rect = QRect(QPoint(0, 0), QSize(area.width(), area.height() + 4 * lineHeight));
+    option.palette.setColor(QPalette::WindowText, Qt::black);
+    QImage canvas(option.rect.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        form->ThumbsList->itemDelegate()->paint(&painter, option, item);
+    }
+    int firstInk = -1;
+    int lastInk = -1;
+    for (int y = area.height(); y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qGray(canvas.pixel(x, y)) < 128) {
+                firstInk = firstInk < 0 ? y : firstInk;
+                lastInk = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(firstInk, 0) << "no caption drawn";
+    EXPECT_LT(lastInk - firstInk, lineHeight);
 }
 
 TEST_F(GalleryThumbsTest, APressBetweenTilesFocusesNothing)

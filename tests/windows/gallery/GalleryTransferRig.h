@@ -106,7 +106,7 @@ protected:
 
     TTreeNode *ImagesFolderNode(const char *folder)
     {
-        TTreeNode *images = Child(Child(Child(phone->Nodes().ImagesNode, "Local Disk (C:)"), "nokia"), "Images");
+        TTreeNode *images = Child(Child(Child(phone->Nodes().ImagesNode, "Local Disk (C:)"), "Nokia"), "Images");
         return folder ? Child(images, folder) : images;
     }
 
