@@ -6,7 +6,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -31,9 +33,13 @@ inline QByteArray Bytes(const uint8_t *data, size_t size)
     } while (false)
 
 // One folder for the whole run, removed at its end.
+// In memory where the machine offers it: the savers sync each file they
+// write, and a sync to a disk holds a run for tens of milliseconds.
 inline QString ScratchFolder()
 {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                    ? QStringLiteral("/dev/shm/zandrel_fuzz-XXXXXX")
+                                    : QDir::tempPath() + QStringLiteral("/zandrel_fuzz-XXXXXX"));
     return folder.path();
 }
 
