@@ -5,6 +5,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
+#include "platform/BoundedRead.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,7 +109,7 @@ IniFile::IniFile(const QString &fileName) : fileName_(fileName)
         return;
     }
     // Read at most one byte past the limit, in case the file grew meanwhile.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    const QByteArray bytes = ReadAtMost(file, MaxFileSize + 1);
     if (bytes.size() > MaxFileSize || file.error() != QFileDevice::NoError) {
         unreadable_ = true;
         loadError_ = QStringLiteral("Cannot read \"%1\"").arg(fileName);

@@ -3,6 +3,7 @@
 #include "platform/NotesDatabaseFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BoundedRead.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -188,7 +189,7 @@ TNotesDatabaseData ReadNotesDatabaseFile(const QString &path)
                                         .arg(label)
                                         .arg(file.size() / (1024 * 1024))
                                         .arg(NotesDatabaseSizeLimit / (1024 * 1024)));
-    const QByteArray bytes = file.read(NotesDatabaseSizeLimit + 1);
+    const QByteArray bytes = ReadAtMost(file, NotesDatabaseSizeLimit + 1);
     if (bytes.size() > NotesDatabaseSizeLimit)
         throw ENotesAutomationError(QStringLiteral("The Notes database \"%1\" grew while it was read").arg(label));
     return ParseNotesDatabase(bytes, label);
