@@ -48,6 +48,7 @@ public:
         RegisterCalendarServices();
         RegisterCalendarWindow();
         TSymbianPhone *phone = BenchShell::AddStoredPhone(phones_, imei);
+        phone_ = phone;
         calendar_ = phone ? PhoneCalendar(*phone) : nullptr;
         if (!calendar_)
             return;
@@ -70,11 +71,14 @@ public:
     bool Ok() const { return ok_; }
     TCalendarForm &Window() const { return *CalendarForm; }
     TSymbianCalendar &Calendar() const { return *calendar_; }
+    TSymbianPhone &Phone() const { return *phone_; }
+    TMainForm &Form() const { return window_->Form(); }
 
 private:
     QString imei_;
     BenchShell::TStoredPhones phones_;
     std::unique_ptr<BenchShell::TBenchMainWindow> window_;
+    TSymbianPhone *phone_ = nullptr;
     TSymbianCalendar *calendar_ = nullptr;
     bool ok_ = false;
 };

@@ -4,6 +4,7 @@
 // at a time.
 
 #include "BenchStoredPhones.h"
+#include "LoopGapMeter.h"
 
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
@@ -11,6 +12,7 @@
 #include "shell/SectionSwitch.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +21,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace BenchShell {
 
@@ -79,6 +83,72 @@ inline void TimeEachStep(benchmark::State &state, double targetMs, const std::fu
     }
     state.counters["ms"] = totalMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["target_ms"] = targetMs;
+}
+
+// What a click on a node costs: the time until its window shows its data and
+// the longest event-loop pass from the click until the window has settled
+// (its slices, workers and timers done, `settled` says when).
+struct TSectionOpenTimes
+{
+    double FilledMs = 0;
+    qint64 MaxGapMs = 0;
+};
+
+// Shows `away` first (untimed), then clicks `node` as the tree does once its
+// timer fires, and serves the event queue until `filled`, then until
+// `settled`; nothing when either takes longer than `limitMs`.
+inline std::optional<TSectionOpenTimes> TimeSectionOpen(TMainForm &form, TTreeNode *away, TTreeNode *node,
+                                                        const std::function<bool()> &filled,
+                                                        const std::function<bool()> &settled, int limitMs = 60000)
+{
+    if (!ShowSection(form, away))
+        return std::nullopt;
+    TLoopGapMeter meter;
+    QElapsedTimer clock;
+    meter.Start();
+    clock.start();
+    if (!form.PhoneTree->FocusNode(node))
+        return std::nullopt;
+    form.SectionSwitcher->ChangeNodeTimerTimer();
+    TSectionOpenTimes times;
+    const auto serveUntil = [&](const std::function<bool()> &done) {
+        while (!done()) {
+            if (clock.elapsed() > limitMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        return true;
+    };
+    if (!serveUntil(filled))
+        return std::nullopt;
+    times.FilledMs = double(clock.nsecsElapsed()) / 1e6;
+    if (!serveUntil(settled))
+        return std::nullopt;
+    // What the window left queued (a repaint, a last slice) runs too.
+    QCoreApplication::processEvents();
+    times.MaxGapMs = meter.Stop();
+    return times;
+}
+
+// Runs TimeSectionOpen once per iteration and reports the means as
+// "filled_ms" (also the iteration's time) and the gaps as ReportGaps does.
+inline void SectionOpenBench(benchmark::State &state, TMainForm &form, TTreeNode *away, TTreeNode *node,
+                             const std::function<bool()> &filled, const std::function<bool()> &settled)
+{
+    double filledMs = 0;
+    std::vector<qint64> gaps;
+    for (auto _ : state) {
+        const std::optional<TSectionOpenTimes> times = TimeSectionOpen(form, away, node, filled, settled);
+        if (!times) {
+            state.SkipWithError("the window did not show its data");
+            return;
+        }
+        state.SetIterationTime(times->FilledMs / 1000.0);
+        filledMs += times->FilledMs;
+        gaps.push_back(times->MaxGapMs);
+    }
+    state.counters["filled_ms"] = filledMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    ReportGaps(state, gaps);
 }
 
 } // namespace BenchShell

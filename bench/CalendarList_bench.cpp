@@ -4,12 +4,23 @@
 // (targets 300 ms and 1 s), a sort by subject (100 ms), a repaint of the
 // list's viewport (16 ms), and 2,000 entries added one by one to the shown
 // calendar as a read adds them (each at its sorted place; the slowest
-// single add is reported).
+// single add is reported). BM_CalendarOpen: a click on the "Calendar" node
+// from the "Phonebook" node, 2,000 entries on a phone of 10,000 contacts
+// (one in twenty with a photo), photos shown or not: "filled_ms" until the
+// list holds every entry and "max_gap_ms", the longest event-loop pass until
+// the window has settled (50 ms).
 
 #include "BenchCalendarWindow.h"
+#include "BenchContacts.h"
+
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
@@ -97,5 +108,34 @@ void BM_CalendarAddToShownList(benchmark::State &state)
     state.counters["rows"] = double(rig.Window().EventsModel()->rowCount());
 }
 BENCHMARK(BM_CalendarAddToShownList)->Arg(0)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CalendarOpen(benchmark::State &state)
+{
+    constexpr int entries = 2000;
+    constexpr int contacts = 10000;
+    RegisterContactsService();
+    TCalendarWindowRig rig(kListBenchIMEI, entries, true);
+    if (!rig.Ok()) {
+        state.SkipWithError("the calendar window did not list the generated calendar");
+        return;
+    }
+    QImage image(48, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const TBitmap bitmap = ImageToBitmap(image);
+    const QByteArray picture = SaveBitmapToData(&bitmap, 90);
+    T7650Phonebook *book = PhoneContacts(rig.Phone());
+    QRandomGenerator random(contacts);
+    for (int i = 0; i < contacts; ++i)
+        book->AddEntry(BenchContacts::MakeGridBenchContact(i, random, picture), true);
+    const bool photos = state.range(0) != 0;
+    if (rig.Window().ShowPhotos() != photos)
+        rig.Window().ShowPhotosExecute();
+    const auto filled = [] { return CalendarForm && CalendarForm->EventsModel()->rowCount() == entries; };
+    BenchShell::SectionOpenBench(state, rig.Form(), rig.Phone().Nodes().PhonebookNode,
+                                 rig.Phone().Nodes().CalendarNode, filled, filled);
+    if (CalendarForm && CalendarForm->ShowPhotos())
+        CalendarForm->ShowPhotosExecute();
+}
+BENCHMARK(BM_CalendarOpen)->ArgName("photos")->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,7 +7,12 @@
 //   "max_loop_gap_ms" is the longest the event loop waited meanwhile.
 // - BM_SortColumn/<column>: one sort of the rows by that column; should stay
 //   under 50 ms each.
+// - BM_OpenWindow: a click on a stored phone's "Log" node in the real main
+//   window, 10,000 events and the same contacts: "filled_ms" until the grid
+//   lists every event and "max_gap_ms", the longest event-loop pass until
+//   the names are resolved too (to hold under 50 ms).
 
+#include "BenchShell.h"
 #include "LoopGapMeter.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/PhoneNumberList.h"
@@ -23,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +44,37 @@ QString ContactNumber(int i)
     return QStringLiteral("+49170%1").arg(1000000 + i);
 }
 
+// 2,000 contacts with photos and `events` log events, a fifth of them
+// from numbers of no contact.
+void FillCallsLogBenchPhone(TSymbianPhone &phone, int events)
+{
+    T7650Phonebook *book = PhoneContacts(phone);
+    QImage picture(120, 160, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const TBitmap bitmap = ImageToBitmap(picture);
+    for (int i = 0; i < kLogContacts; ++i) {
+        auto entry = std::make_unique<TSymbianPhonebookEntry>();
+        entry->SetFirstName(QStringLiteral("Name %1").arg(i));
+        entry->SetID(i + 1);
+        entry->Fields().AddNewField(-1, QString(), ContactNumber(i), 0, FieldKind::Mobile, 0, false, 0);
+        entry->SetPicture(&bitmap);
+        book->AddEntry(std::move(entry), true);
+    }
+    T7650Log *log = PhoneLog(phone);
+    const QDateTime start(QDate(2008, 3, 1), QTime(8, 0));
+    for (int i = 0; i < events; ++i) {
+        auto event = std::make_unique<TLogEventRecord>();
+        event->EventId = i + 1;
+        event->EventType = quint8(1 + i % 9);
+        event->Number = ContactNumber((i * 7) % (kLogContacts + 500));
+        event->Party = QStringLiteral("Party %1").arg(i % 300);
+        event->SubjectText = QStringLiteral("Message %1").arg(i % 50);
+        event->Duration = (i * 37) % 4000;
+        event->Time = EncodeDateTime(start.addSecs(qint64(i % 1000) * 60));
+        log->AddEvent(std::move(event));
+    }
+}
+
 struct TCallsLogBenchRig
 {
     TCallsLogBenchRig()
@@ -45,31 +82,7 @@ struct TCallsLogBenchRig
         RegisterContactsService();
         RegisterLogService();
         phone = std::make_unique<TSymbianPhone>();
-        T7650Phonebook *book = PhoneContacts(*phone);
-        QImage picture(120, 160, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        const TBitmap bitmap = ImageToBitmap(picture);
-        for (int i = 0; i < kLogContacts; ++i) {
-            auto entry = std::make_unique<TSymbianPhonebookEntry>();
-            entry->SetFirstName(QStringLiteral("Name %1").arg(i));
-            entry->SetID(i + 1);
-            entry->Fields().AddNewField(-1, QString(), ContactNumber(i), 0, FieldKind::Mobile, 0, false, 0);
-            entry->SetPicture(&bitmap);
-            book->AddEntry(std::move(entry), true);
-        }
-        T7650Log *log = PhoneLog(*phone);
-        const QDateTime start(QDate(2008, 3, 1), QTime(8, 0));
-        for (int i = 0; i < kLogEvents; ++i) {
-            auto event = std::make_unique<TLogEventRecord>();
-            event->EventId = i + 1;
-            event->EventType = quint8(1 + i % 9);
-            event->Number = ContactNumber((i * 7) % (kLogContacts + 500));
-            event->Party = QStringLiteral("Party %1").arg(i % 300);
-            event->SubjectText = QStringLiteral("Message %1").arg(i % 50);
-            event->Duration = (i * 37) % 4000;
-            event->Time = EncodeDateTime(start.addSecs(qint64(i % 1000) * 60));
-            log->AddEvent(std::move(event));
-        }
+        FillCallsLogBenchPhone(*phone, kLogEvents);
         form = CreateSectionForm<TCallsLogForm>(nullptr, host);
         form->resize(1000, 700);
         form->SetPhone(phone.get());
@@ -128,5 +141,34 @@ void BM_SortColumn(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SortColumn)->DenseRange(0, LogColumnCount - 1)->Unit(benchmark::kMillisecond);
+
+void BM_OpenWindow(benchmark::State &state)
+{
+    constexpr int events = 10000;
+    RegisterContactsService();
+    RegisterLogService();
+    RegisterCallsLogWindow();
+    BenchShell::TStoredPhones phones;
+    const QString imei = QStringLiteral("352099001761495");
+    TSymbianPhone *phone = BenchShell::AddStoredPhone(phones, imei);
+    if (!phone) {
+        state.SkipWithError("no phone data folder");
+        return;
+    }
+    FillCallsLogBenchPhone(*phone, events);
+    phone->SetDataLoaded();
+    {
+        BenchShell::TBenchMainWindow window(phones);
+        const auto filled = [] { return ActiveCallsLogForm() && ActiveCallsLogForm()->Rows->rowCount() == events; };
+        const auto settled = [&window] {
+            const auto *names = ActiveCallsLogForm()->findChild<QTimer *>(QStringLiteral("tmGetNames"));
+            return names && !names->isActive() && window.Form().BusyCount() == 0;
+        };
+        BenchShell::SectionOpenBench(state, window.Form(), phone->Nodes().PhonebookNode, phone->Nodes().LogNode,
+                                     filled, settled);
+    }
+    QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
+}
+BENCHMARK(BM_OpenWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,6 +15,10 @@
 //   fields: "total_ms" for the whole command (read, refill, status bar,
 //   menus) and "max_gap_ms", the longest the event loop waited during it,
 //   which should stay under 50 ms.
+// - BM_OpenWindow: a click on the phone's "Phonebook" node, coming from the
+//   phone's own node, over the 10,000 contacts: "filled_ms" until the grid
+//   lists them all (to hold under 300 ms) and "max_gap_ms", the longest
+//   event-loop pass until the window has settled (50 ms).
 
 #include "BenchContacts.h"
 #include "BenchShell.h"
@@ -103,6 +107,8 @@ public:
 
     bool Ok() const { return ok_; }
     TPhonebookForm &Window() const { return *PhonebookForm; }
+    TMainForm &Form() const { return window_->Form(); }
+    const TPhoneNodes &Nodes() const { return phone_->Nodes(); }
 
 private:
     BenchShell::TStoredPhones phones_;
@@ -207,6 +213,21 @@ BENCHMARK(BM_UpdatePopupMenu)
     ->Iterations(kPasses)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_OpenWindow(benchmark::State &state)
+{
+    const TWindowRig rig;
+    if (!rig.Ok()) {
+        state.SkipWithError("the contacts window did not show the generated phonebook");
+        return;
+    }
+    const auto filled = [] {
+        return PhonebookForm && PhonebookForm->GridModel()->rowCount() == kBookContacts;
+    };
+    BenchShell::SectionOpenBench(state, rig.Form(), rig.Nodes().PhoneNode, rig.Nodes().PhonebookNode, filled,
+                                 filled);
+}
+BENCHMARK(BM_OpenWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kFieldsPerContact = 5;
 

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -87,12 +89,71 @@ constexpr TKindRule KindRules[] = {
     {0x10274da9, 0, FieldKind::Department},
 };
 
-bool Contains(const QList<qint32> &values, qint32 uid)
+// The rules as bits by their place in KindRules: for every UID a rule names,
+// the rules it opens (as their `uid`) and those it completes (as their
+// `also`). A field's kind is then one look-up per UID it holds, not a walk
+// over every rule, which the contacts grid would pay for each cell.
+constexpr size_t KindRuleCount = std::size(KindRules);
+static_assert(KindRuleCount <= 64, "the rules are kept as bits of one 64-bit word");
+
+struct TUidRuleBits
 {
-    for (qint32 value : values)
-        if (value == uid)
-            return true;
-    return false;
+    qint32 uid = 0;
+    quint64 opens = 0;
+    quint64 completes = 0;
+};
+
+constexpr size_t KindRuleUidCount()
+{
+    std::array<qint32, 2 * KindRuleCount> seen{};
+    size_t count = 0;
+    const auto note = [&](qint32 uid) {
+        if (uid != 0 && std::find(seen.begin(), seen.begin() + count, uid) == seen.begin() + count)
+            seen[count++] = uid;
+    };
+    for (const TKindRule &rule : KindRules) {
+        note(rule.uid);
+        note(rule.also);
+    }
+    return count;
+}
+
+constexpr auto MakeUidRuleBits()
+{
+    std::array<TUidRuleBits, KindRuleUidCount()> table{};
+    size_t used = 0;
+    const auto slot = [&](qint32 uid) -> TUidRuleBits & {
+        for (size_t i = 0; i < used; ++i)
+            if (table[i].uid == uid)
+                return table[i];
+        table[used].uid = uid;
+        return table[used++];
+    };
+    for (size_t i = 0; i < KindRuleCount; ++i) {
+        slot(KindRules[i].uid).opens |= quint64(1) << i;
+        if (KindRules[i].also != 0)
+            slot(KindRules[i].also).completes |= quint64(1) << i;
+    }
+    std::sort(table.begin(), table.end(), [](const TUidRuleBits &a, const TUidRuleBits &b) { return a.uid < b.uid; });
+    return table;
+}
+
+constexpr auto UidRuleBits = MakeUidRuleBits();
+
+constexpr quint64 RulesWithoutSecondUid()
+{
+    quint64 bits = 0;
+    for (size_t i = 0; i < KindRuleCount; ++i)
+        if (KindRules[i].also == 0)
+            bits |= quint64(1) << i;
+    return bits;
+}
+
+const TUidRuleBits *RuleBitsOf(qint32 uid)
+{
+    const auto found = std::lower_bound(UidRuleBits.begin(), UidRuleBits.end(), uid,
+                                        [](const TUidRuleBits &bits, qint32 value) { return bits.uid < value; });
+    return found != UidRuleBits.end() && found->uid == uid ? &*found : nullptr;
 }
 
 // ---- The kind table -------------------------------------------------------------
@@ -175,13 +236,19 @@ constexpr TKindInfo KindTable[FieldKind::Last + 1] = {
 
 TFieldKind GetFieldKind(const TFieldList &types)
 {
-    // The last matching step wins, so the first match from the end is the
-    // answer; the set holds a handful of UIDs and nothing is allocated.
-    const QList<qint32> &values = types.Values();
-    for (auto rule = std::rbegin(KindRules); rule != std::rend(KindRules); ++rule)
-        if (Contains(values, rule->uid) && (rule->also == 0 || Contains(values, rule->also)))
-            return rule->kind;
-    return FieldKind::Unknown;
+    quint64 opened = 0;
+    quint64 completed = RulesWithoutSecondUid();
+    for (qint32 uid : types.Values()) {
+        if (const TUidRuleBits *bits = RuleBitsOf(uid)) {
+            opened |= bits->opens;
+            completed |= bits->completes;
+        }
+    }
+    // The last matching step wins: the highest bit.
+    const quint64 matching = opened & completed;
+    if (matching == 0)
+        return FieldKind::Unknown;
+    return KindRules[63 - std::countl_zero(matching)].kind;
 }
 
 void SetFieldKind(TFieldList &types, TFieldKind kind)

@@ -8,6 +8,8 @@
 #include "link/core/RecordText.h"
 #include "platform/AnsiCodec.h"
 
+#include <array>
+
 namespace {
 
 // The model whose limits decide whether a text is too long for a phone.
@@ -412,8 +414,16 @@ void TSymbianPhoneNumber::SetDefaultPTT(bool value)
 
 bool TSymbianPhoneNumber::ExceedsMaxLength() const
 {
+    // Asked of every field of every contact when the contacts window counts
+    // the illegal ones: the limits are looked up once.
+    static const std::array<int, FieldKind::Last + 1> limits = [] {
+        std::array<int, FieldKind::Last + 1> made{};
+        for (int kind = 0; kind <= FieldKind::Last; ++kind)
+            made[size_t(kind)] = IsLengthLimitedKind(TFieldKind(kind)) ? MaxLengthOf(kind, ReferenceLengthModel) : -1;
+        return made;
+    }();
     const TFieldKind kind = GetKind();
-    return IsLengthLimitedKind(kind) && Text.size() > MaxLengthOf(kind, ReferenceLengthModel);
+    return kind <= FieldKind::Last && limits[kind] >= 0 && Text.size() > limits[kind];
 }
 
 TSymbianPhoneNumber *TSymbianPhoneNumber::MoveTo(TSymbianPhonebookEntry *entry)

@@ -205,7 +205,7 @@ void TCalendarForm::FormCreate()
     Guarded("CreateForm names", [this] { CalendarGroup->setLocale(QLocale()); });
     Guarded("CreateForm view", [this] { ViewExecute(1); });
     Guarded("CreateForm settings", [this] { LoadSettings(); });
-    BuildContactIndex();
+    // The contact index is built when the window shows (UpdateForm).
     ApplyInfoColors();
     ReportSide = MakeCalendarReportSide(*this);
     SetReportCalendarSide(ReportSide.get());

@@ -6,6 +6,8 @@
 #include "link/media/BitmapImage.h"
 #include "services/calendar/CalendarEntry.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -64,6 +66,9 @@ QStringList TCalendarContactPhotos::SplitWords(const QString &text)
 void TCalendarContactPhotos::ClearIndex()
 {
     Index.clear();
+    ItemsByWord.clear();
+    LongestWord = 0;
+    SubjectMatches.clear();
     Book = nullptr;
     Built = false;
 }
@@ -93,6 +98,12 @@ void TCalendarContactPhotos::BuildContactIndex(const TSymbianPhonebook *phoneboo
         std::stable_sort(Index.begin(), Index.end(), [](const TIndexItem &a, const TIndexItem &b) {
             return a.Key.compare(b.Key, Qt::CaseInsensitive) < 0;
         });
+        for (int item = 0; item < int(Index.size()); ++item) {
+            for (const QString &word : Index[size_t(item)].Words) {
+                ItemsByWord[word].push_back(item);
+                LongestWord = std::max(LongestWord, word.size());
+            }
+        }
         Book = phonebook;
         Built = true;
     } catch (...) {
@@ -119,22 +130,53 @@ TSymbianPhonebookEntry *TCalendarContactPhotos::FindContactForEntry(T7650Calenda
     const QString subject = entry->GetText().toUpper();
     if (subject.isEmpty())
         return nullptr;
-    const qsizetype subjectWords = SplitWords(subject).size();
-    for (const TIndexItem &item : Index) {
-        int hits = 0;
-        for (const QString &word : item.Words) {
-            if (subject.contains(word))
-                ++hits;
-        }
-        const bool matches = hits >= 2 || (hits == 1 && item.Words.size() == 1 && subjectWords >= 1 &&
-                                           subjectWords <= 2);
-        // An index older than the contacts may name a contact since freed.
-        if (matches && IsLive(item.Contact)) {
-            entry->MatchedContact = item.Contact;
-            return item.Contact;
+    auto known = SubjectMatches.find(subject);
+    if (known == SubjectMatches.end())
+        known = SubjectMatches.insert(subject, MatchSubject(subject));
+    // An index older than the contacts may name a contact since freed: the
+    // next one the subject names stands in.
+    else if (*known >= 0 && !IsLive(Index[size_t(*known)].Contact))
+        *known = MatchSubject(subject);
+    if (*known < 0)
+        return nullptr;
+    TSymbianPhonebookEntry *contact = Index[size_t(*known)].Contact;
+    entry->MatchedContact = contact;
+    return contact;
+}
+
+int TCalendarContactPhotos::MatchSubject(const QString &subject) const
+{
+    // A name word counts once when it stands anywhere in the subject, also
+    // inside a longer word: every piece of the subject as long as a name
+    // word may be is one look-up.
+    std::vector<int> hits(Index.size(), 0);
+    std::vector<int> hitItems;
+    QSet<QString> seen;
+    for (qsizetype from = 0; from < subject.size(); ++from) {
+        for (qsizetype length = 2; length <= LongestWord && from + length <= subject.size(); ++length) {
+            const QString piece = subject.mid(from, length);
+            const auto holders = ItemsByWord.constFind(piece);
+            if (holders == ItemsByWord.cend() || seen.contains(piece))
+                continue;
+            seen.insert(piece);
+            for (int item : *holders) {
+                if (hits[size_t(item)]++ == 0)
+                    hitItems.push_back(item);
+            }
         }
     }
-    return nullptr;
+    std::sort(hitItems.begin(), hitItems.end());
+    const qsizetype subjectWords = SplitWords(subject).size();
+    for (int item : hitItems) {
+        const int count = hits[size_t(item)];
+        const bool matches = count >= 2 || (count == 1 && Index[size_t(item)].Words.size() == 1 && subjectWords >= 1
+                                            && subjectWords <= 2);
+        // A contact freed since the build is passed over for the next one,
+        // as the walk over the index did.
+        if (matches && IsLive(Index[size_t(item)].Contact))
+            return item;
+    }
+    return -1;
 }
 
 QImage TCalendarContactPhotos::Picture(T7650CalendarBasicEntry &entry)

@@ -10,7 +10,14 @@
 // the contact is still one of the phone's: contacts may be read again or
 // deleted at any time, and a link to a freed contact reads as none and is
 // matched anew.
+//
+// A subject is matched without walking the contacts: the index also keeps
+// every name word with the contacts that hold it, and a subject's pieces are
+// looked up there, so a contact is only ever counted for the words it
+// shares with the subject. Each subject's answer is kept until the next
+// build, so painting and measuring rows asks the index once per subject.
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -54,8 +61,16 @@ private:
 
     // The contact is still held by the phonebook.
     bool IsLive(const TSymbianPhonebookEntry *contact) const;
+    // The first index item (in the index's order) the upper-cased subject
+    // names, or -1.
+    int MatchSubject(const QString &subject) const;
 
     const TSymbianPhonebook *Book = nullptr;
     std::vector<TIndexItem> Index;
+    // Each name word: the items holding it, once for each time they do.
+    QHash<QString, std::vector<int>> ItemsByWord;
+    qsizetype LongestWord = 0;
+    // Subjects asked since the build: the item they name, or -1.
+    mutable QHash<QString, int> SubjectMatches;
     bool Built = false;
 };

@@ -394,6 +394,7 @@ void TCalendarForm::SetShowPhotos(bool on)
 {
     if (on != ShowPhotosOn) {
         ShowPhotosOn = on;
+        BuildContactIndex();
         UpdateRowHeights();
     }
     ApplyInfoColors();
@@ -405,7 +406,9 @@ void TCalendarForm::SetShowPhotos(bool on)
 
 void TCalendarForm::BuildContactIndex()
 {
-    const IContactsService *contacts = Phone ? Phone->Service<IContactsService>() : nullptr;
+    // Only the photos read the index: a window that shows none does not
+    // walk every contact for it.
+    const IContactsService *contacts = Phone && ShowPhotosOn ? Phone->Service<IContactsService>() : nullptr;
     Photos.BuildContactIndex(contacts ? &contacts->Contacts() : nullptr);
 }
 

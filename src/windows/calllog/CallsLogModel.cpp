@@ -151,23 +151,48 @@ void TCallsLogModel::SortRows()
         return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<std::pair<const TLogEventRecord *, size_t>> keyed;
+    // The direction and the texts are made once per row, not once per
+    // comparison: a sort of 10,000 rows compares some 130,000 pairs.
+    struct TSortKey
+    {
+        const TLogEventRecord *Event;
+        size_t Row;
+        int Direction = 0;
+        QString Text;
+    };
+    const bool byDirection = SortColumn == lcDirection;
+    const bool byText = SortColumn == lcNumber || SortColumn == lcRemoteParty || SortColumn == lcDescription;
+    std::vector<TSortKey> keyed;
     keyed.reserve(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i)
-        keyed.emplace_back(EventAt(int(i)), i);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        TSortKey key{EventAt(int(i)), i};
+        if (key.Event && byDirection)
+            key.Direction = key.Event->GetDirection();
+        else if (key.Event && byText)
+            key.Text = LogCellText(*key.Event, rows_[i], SortColumn, ShowNames);
+        keyed.push_back(std::move(key));
+    }
     // A row whose event left sorts last, whichever the direction.
-    std::stable_sort(keyed.begin(), keyed.end(), [this](const auto &a, const auto &b) {
-        if (!a.first || !b.first)
-            return a.first && !b.first;
-        const int order = CompareLogRows(*a.first, rows_[a.second], *b.first, rows_[b.second], SortColumn, ShowNames);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const TSortKey &a, const TSortKey &b) {
+        if (!a.Event || !b.Event)
+            return a.Event && !b.Event;
+        int order = 0;
+        if (byDirection)
+            order = a.Direction < b.Direction ? -1 : (a.Direction > b.Direction ? 1 : 0);
+        else if (byText)
+            order = a.Text.compare(b.Text);
+        // Ties, and the other columns, as the cells compare.
+        if (order == 0)
+            order = CompareLogRows(*a.Event, rows_[a.Row], *b.Event, rows_[b.Row],
+                                   byDirection || byText ? int(lcDateTime) : SortColumn, ShowNames);
         return SortAscending ? order < 0 : order > 0;
     });
     std::vector<TLogRecordData> sorted;
     sorted.reserve(rows_.size());
     std::vector<int> newRowOf(rows_.size());
     for (size_t i = 0; i < keyed.size(); ++i) {
-        newRowOf[keyed[i].second] = int(i);
-        sorted.push_back(std::move(rows_[keyed[i].second]));
+        newRowOf[keyed[i].Row] = int(i);
+        sorted.push_back(std::move(rows_[keyed[i].Row]));
     }
     rows_ = std::move(sorted);
     QModelIndexList after;

@@ -496,7 +496,9 @@ void TCallsLogForm::ResolveNames()
     const int count = Rows->rowCount();
     try {
         for (int row = 0; row < count; ++row) {
-            if (row % 15 == 0 && slice.elapsed() > ResolveSliceMs) {
+            // Asked at every row: one row may make a thumbnail, and a few
+            // of those fill a slice.
+            if (slice.elapsed() > ResolveSliceMs) {
                 // Timers and painting go on; a refill meanwhile starts a
                 // new pass over its own rows.
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -546,7 +548,9 @@ void TCallsLogForm::ResolveNames()
     } catch (...) {
         CallLogger.Log(QStringLiteral("CallsLogForm.ResolveNames - ") + Zandrel::CurrentExceptionMessage());
     }
-    Rows->SortRows();
+    // The names and photos change the order only of the columns they show in.
+    if (Rows->SortColumn == lcPhoto || (Rows->SortColumn == lcNumber && Rows->ShowNames))
+        Rows->SortRows();
     Rows->RowsChanged();
     SetShowPhotos(Settings.ShowPhotos);
     if (waitShown)
@@ -600,7 +604,9 @@ void TCallsLogForm::SetShowPhotos(bool on)
     if (on)
         LogRecordsList->header()->resizeSection(lcPhoto, TCallsLogModel::PhotoRowHeight);
     aShowPhotos->setChecked(on);
-    // Row heights follow the photos.
+    // Row heights follow the photos; without them every row has one height,
+    // and the view need not measure each of 10,000 rows to lay them out.
+    LogRecordsList->setUniformRowHeights(!on);
     LogRecordsList->doItemsLayout();
     LogRecordsList->viewport()->update();
 }

@@ -111,6 +111,8 @@ void TGalleryThumbDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const TFileRec *rec = Rows ? Rows->Row(index.row()) : nullptr;
     if (!rec)
         return;
+    if (rec->Tile.isNull() && MakeTiles)
+        MakeTiles(index.row());
     const QRect icon(option.rect.topLeft(), IconSize);
     const bool selected = option.state & QStyle::State_Selected;
     const QImage &tile = selected ? rec->SelectedTile : rec->Tile;

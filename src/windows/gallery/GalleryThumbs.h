@@ -62,6 +62,9 @@ public:
 
     TGalleryFilesModel *Rows = nullptr;
     QSize IconSize = {112, 149};
+    // Makes the tiles of a row the fill left without them (a fill makes
+    // those of the first screenful only), when the row is first painted.
+    std::function<void(int row)> MakeTiles;
 };
 
 class TGalleryThumbsList : public QListView

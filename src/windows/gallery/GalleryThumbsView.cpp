@@ -78,6 +78,11 @@ void TGalleryForm::CreateThumbsControls()
     GalleryStatusBar->AddPanel(ProgressPanel, 0);
     ProgressPanel->hide();
 
+    ThumbsList->Items()->MakeTiles = [this](int row) {
+        if (const TFileRec *rec = FilesRows->Row(row); rec && rec->PicturePending)
+            RenderThumbTiles(row, QImage());
+    };
+
     ThumbsReader = new QTimer(this);
     ThumbsReader->setObjectName(QStringLiteral("ThumbsReader"));
     ThumbsReader->setSingleShot(true);
@@ -186,10 +191,13 @@ void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
         }
         FilesRows->SetRows(std::move(rows));
         tileTypeIcons_.clear();
-        for (int row = 0; row < count; ++row) {
-            if (MediaKind == 0)
-                RenderThumbTiles(row, QImage());
-            else
+        // A picture's tile is made again when its thumbnail comes: the
+        // placeholders of rows off the screen wait until they are painted.
+        const int placeholders = MediaKind == 0 ? std::min(count, TilesOnScreen()) : 0;
+        for (int row = 0; row < placeholders; ++row)
+            RenderThumbTiles(row, QImage());
+        if (MediaKind != 0) {
+            for (int row = 0; row < count; ++row)
                 UpdateThumbTile(row, false);
         }
     } catch (const std::exception &error) {
@@ -204,6 +212,16 @@ void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
     ThumbsList->SetTag(0);
     ThumbsList->setUpdatesEnabled(true);
     ThumbsReader->start();
+}
+
+int TGalleryForm::TilesOnScreen() const
+{
+    // Counted generously: whole and cut tiles of the viewport at its size.
+    const QSize item = ThumbsList->IconArea();
+    const QSize view = ThumbsList->viewport()->size();
+    if (item.isEmpty())
+        return 0;
+    return (view.width() / item.width() + 1) * (view.height() / item.height() + 2);
 }
 
 void TGalleryForm::RenderThumbTiles(int row, const QImage &picture)

@@ -570,6 +570,8 @@ private:
 
     void ThumbsReaderTimer();
     void RenderThumbTiles(int row, const QImage &picture);
+    // How many tiles the list's viewport shows at most.
+    int TilesOnScreen() const;
     const QIcon &TileTypeIcon(const QString &fileName);
     void ApplyPendingThumbSelection(const QString &focusedPath);
     void CreateThumbsControls();

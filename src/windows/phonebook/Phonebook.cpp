@@ -570,6 +570,9 @@ static TPhonebookFilter MakeFilter(const TPhonebookForm &form)
 
 void TPhonebookForm::RebuildGrid()
 {
+    // Counted anew once: by the first UpdateActions the new rows bring, or
+    // below.
+    LastVisibleCount = -1;
     ShowDeleted = Options.ShowDeletedContacts;
     PBGrid->CancelEdit();
     PBGrid->SetFocusedField(nullptr);
@@ -581,7 +584,7 @@ void TPhonebookForm::RebuildGrid()
     BuildBookmarkTabs();
     if (model_->rowCount() > 0)
         PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
-    UpdateStatusBar(true);
+    UpdateStatusBar(LastVisibleCount != model_->rowCount());
     RefreshBirthdays();
 }
 

@@ -278,6 +278,10 @@ int TPhonebookGridModel::SortedPosition(const TPhonebookRow *row) const
 
 void TPhonebookGridModel::SetRowMetrics(int defaultRowHeight, int textHeight, int pictureColumnWidth)
 {
+    // Every row was measured with these when it was made or last changed:
+    // a fill followed by the same metrics measures 10,000 rows once.
+    if (defaultRowHeight == DefaultHeight && textHeight == TextHeight && pictureColumnWidth == PictureWidth)
+        return;
     DefaultHeight = defaultRowHeight;
     TextHeight = textHeight;
     PictureWidth = pictureColumnWidth;

@@ -67,9 +67,13 @@ TEST_F(CalendarPhotoMatchTest, SubjectsMatchByTheWordsOfTheName)
         const char *Subject;
         const char *Expected;
     };
+    // Asked twice: the second answer is the kept one.
     const TCase cases[] = {
         {"Ann Smith Birthday", "Ann/Smith"},
         {"birthday: ann smith", "Ann/Smith"},
+        // A name word counts inside a longer word too.
+        {"Joanna Smithson", "Ann/Smith"},
+        {"Ann-Smith", "Ann/Smith"},
         // One hit of a two-word name is no match.
         {"Smith", "-"},
         // A one-word name matches a subject of one or two words only.
@@ -83,8 +87,20 @@ TEST_F(CalendarPhotoMatchTest, SubjectsMatchByTheWordsOfTheName)
         {"Ольга Кузнецова", "-"},
         {"", "-"},
     };
-    for (const TCase &c : cases)
-        EXPECT_EQ(Match(S(c.Subject)), S(c.Expected)) << c.Subject;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const TCase &c : cases)
+            EXPECT_EQ(Match(S(c.Subject)), S(c.Expected)) << c.Subject << " pass " << pass;
+}
+
+TEST_F(CalendarPhotoMatchTest, ASubjectAnsweredBeforeItsContactWasFreedFindsTheNextContact)
+{
+    // "Anna Smith" names both: Ann first, by the index's order.
+    TSymbianPhonebookEntry *ann = AddContact(S("Ann"), S("Smith"));
+    TSymbianPhonebookEntry *anna = AddContact(S("Anna"), S("Smith"));
+    photos.BuildContactIndex(&book);
+    ASSERT_EQ(photos.FindContactForEntry(&Entry(S("Anna Smith"))), ann);
+    book.RemoveEntry(ann);
+    EXPECT_EQ(photos.FindContactForEntry(&Entry(S("Anna Smith"))), anna);
 }
 
 TEST_F(CalendarPhotoMatchTest, ALinkIsReusedButNeverOutlivesItsContact)
@@ -145,6 +161,8 @@ TEST_F(CalendarPhotoRowsTest, RowsWithAContactPhotoAreAHundredHighWhilePhotosSho
     Open();
     const int base = window->EventRowHeight(*other);
     EXPECT_TRUE(window->TreeEvents->isColumnHidden(eclPhoto));
+    // Without photos nothing reads the contacts for them.
+    EXPECT_FALSE(window->ContactPhotos().HasIndex());
 
     window->Actions().Action("ActionShowPhotos")->trigger();
     EXPECT_TRUE(window->ShowPhotos());

@@ -245,6 +245,48 @@ TEST_F(CallsLogWindowTest, SortingByAnyColumnOrdersTiesByDateTime)
     }
 }
 
+TEST_F(CallsLogWindowTest, SortingOrdersByTheCellsValues)
+{
+    // Each column's order differs from the others' and from the times'.
+    TSymbianPhone &phone =
+        NewPhone({{.id = 1, .direction = "Missed call", .number = "100", .time = Noon, .party = "Bob"},
+                  {.id = 2, .direction = "Incoming", .number = "300", .time = Noon.addSecs(60), .party = "Cid"},
+                  {.id = 3, .direction = "Outgoing", .number = "200", .time = Noon.addSecs(120), .party = "Abe"}},
+                 {{.id = 7, .first = "Zed", .number = "100"}});
+    Open(phone);
+    form->ResolveNames();
+    const struct
+    {
+        int column;
+        bool names;
+        QList<qint32> ids;
+    } cases[] = {
+        {lcDirection, false, {2, 3, 1}},
+        {lcNumber, false, {1, 3, 2}},
+        // "Zed" stands for 100 and sorts after the bare numbers.
+        {lcNumber, true, {3, 2, 1}},
+        {lcRemoteParty, false, {3, 1, 2}},
+    };
+    for (const auto &c : cases) {
+        form->SetShowNames(c.names);
+        // A click on the column sorts by it; one on the sorting column turns it.
+        for (int click = 0; click < 2 && !(form->Rows->SortColumn == c.column && form->Rows->SortAscending); ++click)
+            form->SetSortColumn(c.column);
+        ASSERT_TRUE(form->Rows->SortAscending) << c.column;
+        QList<qint32> ids;
+        for (int row = 0; row < 3; ++row)
+            ids << form->Rows->EventAt(row)->EventId;
+        EXPECT_EQ(ids, c.ids) << c.column << " names " << c.names;
+        // Descending turns the whole order round.
+        form->SetSortColumn(c.column);
+        ASSERT_FALSE(form->Rows->SortAscending) << c.column;
+        QList<qint32> back;
+        for (int row = 0; row < 3; ++row)
+            back << form->Rows->EventAt(row)->EventId;
+        EXPECT_EQ(back, QList<qint32>({c.ids[2], c.ids[1], c.ids[0]})) << c.column << " names " << c.names;
+    }
+}
+
 TEST_F(CallsLogWindowTest, CancelledDialogsKeepTheFilter)
 {
     TSymbianPhone &phone = NewPhone({{.id = 1, .number = "1"}, {.id = 2, .number = "2"}}, {});

@@ -65,6 +65,21 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
     EXPECT_EQ(form->FilesRows->Row(0)->Tile.format(), QImage::Format_RGB16);
     EXPECT_TRUE(form->FilesRows->Row(0)->Picture.isNull());
     EXPECT_TRUE(form->ThumbsList->selectionModel()->isSelected(form->ThumbsList->currentIndex()));
+    // The fill makes the tiles of the first screenful; a row further down
+    // gets its own when it is first painted.
+    const TFileRec *last = form->FilesRows->Row(TGalleryForm::ThumbsMaxItems - 1);
+    EXPECT_TRUE(last->Tile.isNull());
+    form->ThumbsReader->stop();
+    form->ThumbsList->scrollToBottom();
+    QCoreApplication::processEvents();
+    form->ThumbsList->viewport()->repaint();
+    const auto [first, shownLast] = form->ThumbsList->VisibleRows();
+    ASSERT_GE(first, 0);
+    for (int row = first; row <= shownLast; ++row) {
+        EXPECT_FALSE(form->FilesRows->Row(row)->Tile.isNull()) << row;
+        EXPECT_FALSE(form->FilesRows->Row(row)->SelectedTile.isNull()) << row;
+    }
+    EXPECT_FALSE(last->Tile.isNull());
     // While a large fill runs only its placeholder is painted.
     form->ThumbsList->SetTag(-1);
     EXPECT_EQ(form->ThumbsList->PlaceholderText(), S("Loading files..."));
