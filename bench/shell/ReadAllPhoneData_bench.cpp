@@ -17,6 +17,8 @@
 #include "contacts/ContactsReadStep.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "services/calendar/CalendarReadSteps.h"
 #include "link/phone/n7650Phone.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
@@ -114,5 +116,69 @@ void BM_ReadAllPhoneData(benchmark::State &state)
     sim.Stop();
 }
 BENCHMARK(BM_ReadAllPhoneData)->ArgName("contacts")->Arg(2000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The read of a phone of 10,000 contacts and 2,000 calendar entries through
+// the main window: "max_gap_ms" is the longest the event loop waited, the
+// hand-over from the contacts' step (and its cache save) to the calendar's
+// included.
+void BM_ReadAllContactsAndCalendar(benchmark::State &state)
+{
+    RegisterContactsService();
+    RegisterCalendarServices();
+    RegisterContactsReadSteps();
+    RegisterCalendarReadSteps();
+    PhoneSim sim;
+    sim.WithPhone([](PhoneDescription &phone) {
+        SimContactsGeneration contacts;
+        contacts.count = 10000;
+        contacts.fieldsPerContact = kFieldsPerContact;
+        phone.contacts.Generate(contacts);
+        SimCalendarGeneration calendar;
+        calendar.count = 2000;
+        phone.calendar.Generate(calendar);
+    });
+    if (!sim.Start(0)) {
+        state.SkipWithError("the simulated agent did not start");
+        return;
+    }
+    QStringList errors;
+    TSymbianPhoneList phones;
+    TShellServices services;
+    services.Phones = &phones;
+    services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+    services.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
+    services.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
+    {
+        TMainForm form(services);
+        form.show();
+        QCoreApplication::processEvents();
+        auto *link = new TComReader;
+        const bool open = link->OpenDevice(sim.SlavePath(), false);
+        const QString imei = open ? link->GetIMEI() : QString();
+        bool accepted = false;
+        form.NewPhoneFound(nullptr, link, imei, accepted);
+        IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
+        if (!phone || !phone->IsConnected()) {
+            state.SkipWithError("the simulated phone did not connect");
+        } else {
+            TLoopGapMeter meter;
+            qint64 maxGap = 0;
+            for (auto _ : state) {
+                meter.Start();
+                const bool read = form.ReadAllPhoneData(phone, false, true);
+                maxGap = std::max(maxGap, meter.Stop());
+                if (!read) {
+                    const std::string why = ("the read failed: " + errors.join(QLatin1Char('|'))).toStdString();
+                    state.SkipWithError(why.c_str());
+                    break;
+                }
+            }
+            state.counters["max_gap_ms"] = double(maxGap);
+        }
+        form.close();
+    }
+    sim.Stop();
+}
+BENCHMARK(BM_ReadAllContactsAndCalendar)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

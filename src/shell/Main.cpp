@@ -794,10 +794,14 @@ void TMainForm::FormShow()
     BuildLanguageMenu();
     step();
 
-    // 4. The known phones, with the progress on the splash window.
+    // 4. The known phones, with the progress on the splash window. Their
+    // caches load off this thread while the window keeps painting; until the
+    // list is whole, nothing may act on it.
     if (services_.Phones) {
         const bool onlyBasic = services_.Options && !services_.Options->LoadAllDataAtStartup();
+        BeginBusy(false);
         Guarded("LoadPhones", [this, onlyBasic] { services_.Phones->LoadPhones(onlyBasic, ShowSplashProgress); });
+        EndBusy();
     }
     step();
 
@@ -1006,10 +1010,19 @@ void TMainForm::showEvent(QShowEvent *event)
     FormShow();
     if (terminationRequested_)
         QTimer::singleShot(0, this, &TMainForm::RequestClose);
+    else if (closeAfterShow_)
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // The first showing serves the queue while the phones load: a close
+    // asked for meanwhile is made once the window is whole.
+    if (insideFormShow_) {
+        closeAfterShow_ = true;
+        event->ignore();
+        return;
+    }
     bool allow = true;
     FormCloseQuery(allow);
     if (!allow) {

@@ -437,6 +437,8 @@ private:
     bool storedBounds_ = false;
     bool shown_ = false;
     bool insideFormShow_ = false;
+    // The user closed the window during its first showing.
+    bool closeAfterShow_ = false;
     bool terminationRequested_ = false;
     bool resellerBuild_ = false;
     QString currentLanguage_;

@@ -16,6 +16,7 @@
 #include "link/transport/ComReader.h"
 #include "link/transport/IrReader.h"
 #include "platform/AnsiCodec.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <utility>
 
@@ -832,6 +834,29 @@ void TSymbianPhoneList::MigrateOldFolders()
     }
 }
 
+namespace {
+
+// `progress` as reported from a worker: queued to the thread that made the
+// call, where it may touch windows. Posted calls run in the order they were
+// made, and before the worker's end is served.
+TLoadPhonesProgress ProgressOnCallingThread(const TLoadPhonesProgress &progress)
+{
+    QObject *const receiver = QCoreApplication::instance();
+    if (!progress || !receiver || QThread::currentThread() != receiver->thread())
+        return progress;
+    return [progress, receiver](int index, int count, const QString &text, const QString &secondText, int steps,
+                                int step) {
+        if (QThread::currentThread() == receiver->thread()) {
+            progress(index, count, text, secondText, steps, step);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            receiver, [=] { progress(index, count, text, secondText, steps, step); }, Qt::QueuedConnection);
+    };
+}
+
+} // namespace
+
 void TSymbianPhoneList::LoadPhones(bool onlyBasic, const TSplashProgress &splash)
 {
     directories_.CountPhones();
@@ -859,9 +884,17 @@ void TSymbianPhoneList::LoadPhones(bool onlyBasic, const TSplashProgress &splash
         if (!phone)
             continue;
         phone->SetIMEI(isSymbian ? symbian.at(i) : mobile.at(i - symbian.size()));
+        // The caches of a big phone take longer to read than the event loop
+        // may wait. Until it joins the list the phone is nobody else's, so it
+        // loads on a worker while this thread serves its queue (the windows
+        // paint, the splash moves); its steps are told here, in their order.
+        phone->LoadProgress = ProgressOnCallingThread(OnLoadProgress);
+        TSymbianPhone *loading = phone.get();
+        Zandrel::RunOffTheEventThread([loading, onlyBasic] {
+            // A phone whose files cannot be read keeps its defaults.
+            Guarded("TSymbianPhoneList.LoadData", [&] { loading->LoadData(onlyBasic); });
+        });
         phone->LoadProgress = OnLoadProgress;
-        // A phone whose files cannot be read keeps its defaults.
-        Guarded("TSymbianPhoneList.LoadData", [&] { phone->LoadData(onlyBasic); });
         Add(std::move(phone));
     }
     if (splash)

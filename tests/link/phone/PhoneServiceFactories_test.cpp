@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,27 @@ std::unique_ptr<TPhoneService> MakeFailing(IPhone &)
     throw std::runtime_error("no service today");
 }
 
+// A logs service that notes the thread its cache is read on, and what the
+// calling thread had served of its queue by then.
+class ThreadNotingService : public TPhoneService
+{
+public:
+    explicit ThreadNotingService(IPhone &) {}
+
+    TPhoneServiceRole Role() const override { return TPhoneServiceRole::Log; }
+    void AttachTransport(TBasicReader *, qint32) override {}
+    void DetachTransport() override {}
+    void LoadFromDisk(const QString &) override { LoadThread = QThread::currentThread(); }
+    bool SaveToDisk(const QString &, bool, QString *) override { return true; }
+
+    QThread *LoadThread = nullptr;
+};
+
+std::unique_ptr<TPhoneService> MakeThreadNoting(IPhone &owner)
+{
+    return std::make_unique<ThreadNotingService>(owner);
+}
+
 OwnedService *OwnedOf(TSymbianPhone *phone)
 {
     return phone ? dynamic_cast<OwnedService *>(phone->Service(TPhoneServiceRole::Log)) : nullptr;
@@ -78,7 +101,7 @@ protected:
     // it for the phones of other tests.
     void TearDown() override
     {
-        for (TPhoneServiceFactory factory : {&MakeOwned, &MakeNothing, &MakeFailing})
+        for (TPhoneServiceFactory factory : {&MakeOwned, &MakeNothing, &MakeFailing, &MakeThreadNoting})
             UnregisterPhoneServiceFactory(factory);
     }
 };
@@ -189,6 +212,42 @@ TEST_F(PhoneServiceFactoriesTest, EveryWayAPhoneIsMadeGivesItTheService)
         EXPECT_EQ(phone->GetPhonebook(), nullptr); // only the registered role
         EXPECT_EQ(service->Text, way.text);
     }
+}
+
+TEST_F(PhoneServiceFactoriesTest, StoredPhonesLoadTheirCachesOffTheEventThread)
+{
+    ASSERT_TRUE(RegisterPhoneServiceFactory(&MakeThreadNoting));
+    const QString imei = QStringLiteral("350000000000034");
+    {
+        TSymbianPhone stored;
+        stored.SetIMEI(imei);
+        stored.SetDataLoaded();
+        ASSERT_TRUE(stored.SaveToDisk(true)) << stored.LastSaveError().toStdString();
+    }
+
+    // What the list reports, and on which thread; and whether the queue of
+    // the calling thread was served while the caches were read.
+    QList<QThread *> progressThreads;
+    bool queueServed = false;
+    QTimer::singleShot(0, [&queueServed] { queueServed = true; });
+    TSymbianPhoneList list;
+    list.OnLoadProgress = [&](int, int, const QString &, const QString &, int, int) {
+        progressThreads << QThread::currentThread();
+    };
+    list.LoadPhones(false);
+
+    ASSERT_EQ(list.Count(), 1);
+    auto *phone = dynamic_cast<TSymbianPhone *>(list.GetPhone(0));
+    ASSERT_NE(phone, nullptr);
+    EXPECT_TRUE(phone->IsDataLoaded());
+    auto *service = dynamic_cast<ThreadNotingService *>(phone->Service(TPhoneServiceRole::Log));
+    ASSERT_NE(service, nullptr);
+    ASSERT_NE(service->LoadThread, nullptr);
+    EXPECT_NE(service->LoadThread, QThread::currentThread());
+    EXPECT_TRUE(queueServed);
+    // The phone's start and each of its load steps, all told here.
+    ASSERT_GT(progressThreads.size(), 1);
+    EXPECT_EQ(progressThreads.count(QThread::currentThread()), progressThreads.size());
 }
 
 } // namespace

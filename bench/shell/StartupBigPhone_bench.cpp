@@ -1,0 +1,146 @@
+// The main window's first showing with a big phone stored and no phone
+// connected: 10,000 contacts, 2,000 calendar entries and 10,000 log events in
+// the phone's cache folder, all of it loaded at start (the default). The
+// phone is read once from the simulated agent and saved, as a real one
+// would have been; each iteration then makes a new phone list and main
+// window over that folder and shows it.
+//
+// - "max_gap_ms": the longest the event loop waited from the showing until
+//   the phone's data were loaded; the limit is 50 ms.
+// - "loaded_ms": from the showing until the phone's data were loaded.
+
+#include "../LoopGapMeter.h"
+
+#include "contacts/ContactsReadStep.h"
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "link/phone/n7650Phone.h"
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+#include "platform/ProgramDir.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "services/calendar/CalendarReadSteps.h"
+#include "services/log/LogPhoneService.h"
+#include "services/log/LogReadStep.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kStoredContacts = 10000;
+constexpr int kStoredEntries = 2000;
+constexpr int kStoredLogEvents = 10000;
+
+TShellServices QuietServices(TSymbianPhoneList &phones, QStringList &errors)
+{
+    TShellServices services;
+    services.Phones = &phones;
+    services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+    services.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
+    services.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
+    return services;
+}
+
+// Reads the simulated phone whole through the main window and keeps it in
+// the program folder; the phone's IMEI, or none when that failed.
+QString StoreBigPhone()
+{
+    PhoneSim sim;
+    sim.WithPhone([](PhoneDescription &phone) {
+        SimContactsGeneration contacts;
+        contacts.count = kStoredContacts;
+        phone.contacts.Generate(contacts);
+        SimCalendarGeneration calendar;
+        calendar.count = kStoredEntries;
+        phone.calendar.Generate(calendar);
+        phone.logs.events = SimLog::Generate(kStoredLogEvents, QDateTime(QDate(2008, 3, 1), QTime(8, 0)));
+    });
+    if (!sim.Start(0))
+        return QString();
+    QString imei;
+    {
+        QStringList errors;
+        TSymbianPhoneList phones;
+        const TShellServices services = QuietServices(phones, errors);
+        TMainForm form(services);
+        form.show();
+        auto *link = new TComReader;
+        const bool open = link->OpenDevice(sim.SlavePath(), false);
+        imei = open ? link->GetIMEI() : QString();
+        bool accepted = false;
+        form.NewPhoneFound(nullptr, link, imei, accepted);
+        IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
+        if (!phone || !phone->IsConnected() || !form.ReadAllPhoneData(phone, false, true)
+            || !phone->SaveToDisk(true))
+            imei.clear();
+        form.close();
+    }
+    sim.Stop();
+    return imei;
+}
+
+void BM_StartWithBigPhoneStored(benchmark::State &state)
+{
+    RegisterContactsService();
+    RegisterCalendarServices();
+    RegisterLogService();
+    RegisterContactsReadSteps();
+    RegisterCalendarReadSteps();
+    RegisterLogReadSteps();
+    QTemporaryDir home;
+    Zandrel::SetProgramDirOverride(home.path());
+    const QString imei = StoreBigPhone();
+    if (imei.isEmpty()) {
+        state.SkipWithError("the big phone could not be read and stored");
+        Zandrel::SetProgramDirOverride(QString());
+        return;
+    }
+    TLoopGapMeter meter;
+    qint64 maxGap = 0;
+    qint64 loaded = 0;
+    for (auto _ : state) {
+        QStringList errors;
+        TSymbianPhoneList phones;
+        const TShellServices services = QuietServices(phones, errors);
+        TMainForm form(services);
+        QElapsedTimer clock;
+        meter.Start();
+        clock.start();
+        form.show();
+        // Whether the load ends inside the showing or after it, the phone
+        // counts once its data and its node are there.
+        const QDeadlineTimer deadline(60000);
+        IPhone *phone = nullptr;
+        while (!deadline.hasExpired()) {
+            phone = phones.Count() == 1 ? phones.GetPhone(0) : nullptr;
+            if (phone && phone->IsDataLoaded() && phone->Service<T7650Phonebook>())
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        loaded += clock.elapsed();
+        maxGap = std::max(maxGap, meter.Stop());
+        T7650Phonebook *book = phone ? phone->Service<T7650Phonebook>() : nullptr;
+        if (!book || book->Count() != kStoredContacts) {
+            state.SkipWithError("the stored phone did not load whole");
+            break;
+        }
+        state.PauseTiming();
+        form.close();
+        state.ResumeTiming();
+    }
+    state.counters["max_gap_ms"] = double(maxGap);
+    state.counters["loaded_ms"] = double(loaded) / double(std::max<qint64>(1, state.iterations()));
+    Zandrel::SetProgramDirOverride(QString());
+}
+BENCHMARK(BM_StartWithBigPhoneStored)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
