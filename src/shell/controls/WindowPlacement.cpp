@@ -57,6 +57,26 @@ QRect FitStoredBounds(const QRect &bounds, const QList<QRect> &availableAreas, c
     return MovedInside(fitted, area);
 }
 
+QMargins WindowFrameMargins(const QWidget *window)
+{
+    if (!window)
+        return {};
+    const QRect client = window->geometry();
+    const QRect frame = window->frameGeometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+void PlaceWindowFrame(QWidget *window, const QRect &frame)
+{
+    if (!window)
+        return;
+    const QMargins margins = WindowFrameMargins(window);
+    // move() places the frame, resize() sizes the client area.
+    window->move(frame.topLeft());
+    window->resize(frame.marginsRemoved(margins).size());
+}
+
 QList<QRect> AvailableScreenAreas()
 {
     QList<QRect> areas;

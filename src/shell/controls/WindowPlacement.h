@@ -4,6 +4,7 @@
 // as the screens of today still show them.
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -21,6 +22,13 @@ QRect FirstStartBounds(const QRect &available, const QSize &least);
 // no larger than that area (nor smaller than `least` where it has room),
 // and moved inside it.
 QRect FitStoredBounds(const QRect &bounds, const QList<QRect> &availableAreas, const QSize &least);
+
+// The frame the desktop puts around `window` (none before it is shown).
+QMargins WindowFrameMargins(const QWidget *window);
+
+// Puts `window`'s frame, title bar included, at `frame`: its client area
+// is `frame` less the frame's margins.
+void PlaceWindowFrame(QWidget *window, const QRect &frame);
 
 // The available areas of the screens, the primary one first.
 QList<QRect> AvailableScreenAreas();
