@@ -251,6 +251,27 @@ TEST_F(CalendarWindowTestCase, TheSplitterHoldsTheMonthMarksForAMoment)
     EXPECT_FALSE(window->TimerSplitter->isActive());
 }
 
+TEST_F(CalendarWindowTestCase, ThePlannerTakesTheRoomBesideTheMonth)
+{
+    MakePhone();
+    Open();
+    window->PagesShowMode->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QList<int> panes = window->Splitter2->sizes();
+    ASSERT_EQ(panes.size(), 2);
+    // The month keeps its designed width (or what its calendar needs), the
+    // planner takes the rest.
+    const int month = qMax(TCalendarWindowSettings().CalGroupWidth, window->PanelCalGroup->minimumSizeHint().width());
+    EXPECT_EQ(panes.at(0), month);
+    EXPECT_EQ(panes.at(0) + panes.at(1) + window->Splitter2->handleWidth(), window->Splitter2->width());
+
+    // The window grows: the planner grows with it.
+    form->resize(form->width() + 300, form->height());
+    QApplication::processEvents();
+    EXPECT_EQ(window->Splitter2->sizes().at(0), month);
+    EXPECT_EQ(window->Splitter2->sizes().at(1), panes.at(1) + 300);
+}
+
 TEST_F(CalendarWindowTestCase, MessagesReachTheirSteps)
 {
     MakePhone();
