@@ -23,8 +23,10 @@
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/HelpContext.h"
 #include "shell/controls/MelodyDlg.h"
+#include "shell/controls/SplitterPlacement.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
+#include "shell/controls/WindowPlacement.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/HelpViewer.h"
 #include "shell/Localizer.h"
@@ -655,6 +657,7 @@ void TMainForm::FormCreate()
     // is wide enough for every panel at its design width.
     resize(qMax(width(), MainStatusBar->sizeHint().width()), height());
     MainSplitter->setSizes({265, width() - 265 - MainSplitter->handleWidth()});
+    createdSize_ = size();
 
     // 1. The tips file: the help file's name, or else the program file's
     // name, with ".tps"; the item shows only when it loads. The help file
@@ -858,7 +861,9 @@ void TMainForm::FormShow()
     UpdateStatusBar();
     // Without stored bounds the first size also shows the panels as their
     // texts and the window's font have made them.
-    if (!maximized_ && !storedBounds_)
+    if (placedAtFirstStart_)
+        PlaceAtFirstStart();
+    else if (!maximized_ && !storedBounds_)
         resize(qMax(width(), MainStatusBar->sizeHint().width()), height());
 }
 
@@ -1081,13 +1086,22 @@ void TMainForm::LoadWindowSettings()
                                   Zandrel::RegAccess::ReadOnly);
     maximized_ = ini.ReadBool(MainWindowSection, QStringLiteral("Maximized"), false);
     storedBounds_ = ini.ValueExists(MainWindowSection, QStringLiteral("Width"));
-    if (!maximized_) {
+    // A window its maker sized before showing it keeps that size.
+    placedAtFirstStart_ = !maximized_ && !storedBounds_ && size() == createdSize_;
+    if (placedAtFirstStart_) {
+        PlaceAtFirstStart();
+    } else if (!maximized_ && storedBounds_) {
         const int top = ini.ReadInteger(MainWindowSection, QStringLiteral("Top"), y());
         const int left = ini.ReadInteger(MainWindowSection, QStringLiteral("Left"), x());
         const int width = ini.ReadInteger(MainWindowSection, QStringLiteral("Width"), this->width());
         const int height = ini.ReadInteger(MainWindowSection, QStringLiteral("Height"), this->height());
-        move(left, top);
-        resize(qMax(width, minimumWidth()), qMax(height, minimumHeight()));
+        // Screens change between starts: a window larger than today's
+        // screen, or left on a screen since removed, is brought back. The
+        // stored corner is the frame's, the stored size the client area's.
+        const QMargins frame = WindowFrameMargins(this);
+        const QRect stored = QRect(left, top, width, height).marginsAdded(frame).translated(frame.left(), frame.top());
+        PlaceWindowFrame(this, FitStoredBounds(stored, AvailableScreenAreas(),
+                                               minimumSize().grownBy(frame)));
     }
     QFont font = mainFont_;
     font.setFamily(ini.ReadString(MainWindowSection, QStringLiteral("FontName"), mainFont_.family()));
@@ -1110,8 +1124,21 @@ void TMainForm::LoadWindowSettings()
     const int panelWidth = ini.ReadInteger(panelSection, QStringLiteral("Width"), 265);
     const bool panelOpen = ini.ReadBool(panelSection, QStringLiteral("Open"), true);
     PEPanelTab->setVisible(panelOpen);
-    const int total = qMax(MainSplitter->width(), width());
-    MainSplitter->setSizes({qBound(120, panelWidth, qMax(120, total - 390)), qMax(390, total - panelWidth)});
+    // The splitter has its width only once the window shows at its bounds;
+    // the section windows keep at least half of it.
+    PlaceSplitter(MainSplitter, SplitterFirstPane(qMax(120, panelWidth), 0.5));
+}
+
+void TMainForm::PlaceAtFirstStart()
+{
+    // The form's design size leaves the section windows' lists, panes and
+    // panels cramped: a first start takes most of the screen, and at least
+    // the width every status panel needs where the screen has it.
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize least = minimumSize().expandedTo(QSize(MainStatusBar->sizeHint().width(), 0));
+    PlaceWindowFrame(this, FirstStartBounds(screen->availableGeometry(), least.grownBy(WindowFrameMargins(this))));
 }
 
 void TMainForm::SaveWindowSettings()

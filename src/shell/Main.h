@@ -435,6 +435,10 @@ private:
     bool maximized_ = false;
     // The settings held the window's bounds.
     bool storedBounds_ = false;
+    // Bounds of a first start, on the screen the window opens on.
+    void PlaceAtFirstStart();
+    QSize createdSize_;
+    bool placedAtFirstStart_ = false;
     bool shown_ = false;
     bool insideFormShow_ = false;
     // The user closed the window during its first showing.

@@ -4,6 +4,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/WindowPlacement.h"
 #include "shell/controls/MelodyDlg.h"
 #include "shell/controls/Wait2.h"
 #include "shell/PhoneTree.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSet>
 #include <QImage>
 #include <QKeyEvent>
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -321,7 +324,8 @@ TEST_F(MainFormTest, StatusPanelsAreReadableAtTheFirstSize)
     TMainForm form(shell.Services);
     form.show();
     QApplication::processEvents();
-    EXPECT_EQ(form.height(), 513);
+    const QRect available = form.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form.geometry()));
     EXPECT_GE(form.width(), 775);
     THTMLStatusBar *bar = form.MainStatusBar;
     for (IPhone *current : {static_cast<IPhone *>(nullptr), static_cast<IPhone *>(&phone)}) {
@@ -340,6 +344,61 @@ TEST_F(MainFormTest, StatusPanelsAreReadableAtTheFirstSize)
                 EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
             }
         }
+    }
+}
+
+TEST_F(MainFormTest, AFirstStartFillsMostOfTheScreenAndTheSectionsTakeTheRest)
+{
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    const QRect available = form.screen()->availableGeometry();
+    const QRect bounds = form.frameGeometry();
+    EXPECT_TRUE(available.contains(bounds)) << bounds.width() << "x" << bounds.height();
+    EXPECT_EQ(bounds.height(), qRound(available.height() * 0.8));
+    EXPECT_GE(bounds.width(), qRound(available.width() * 0.8));
+    EXPECT_LE(qAbs(bounds.center().x() - available.center().x()), 1);
+    EXPECT_LE(qAbs(bounds.center().y() - available.center().y()), 1);
+
+    // The phone tree keeps its own width, the section windows the rest.
+    const QList<int> panes = form.MainSplitter->sizes();
+    ASSERT_EQ(panes.size(), 2);
+    EXPECT_EQ(panes.at(0), 265);
+    EXPECT_EQ(panes.at(0) + panes.at(1) + form.MainSplitter->handleWidth(), form.MainSplitter->width());
+}
+
+TEST_F(MainFormTest, StoredBoundsComeBackOntoTodaysScreen)
+{
+    struct StoredBoundsCase
+    {
+        const char *name;
+        QRect stored;
+    };
+    const StoredBoundsCase cases[] = {
+        {"larger than the screen", QRect(0, 0, 2400, 1300)},
+        {"kept as it was", QRect(150, 100, 900, 700)},
+        {"on a screen since removed", QRect(2500, 100, 700, 500)},
+        {"far above the screen", QRect(100, -4000, 700, 500)},
+    };
+    for (const StoredBoundsCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        {
+            Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+            ini.WriteInteger(QStringLiteral("MainWindow"), QStringLiteral("Left"), row.stored.x());
+            ini.WriteInteger(QStringLiteral("MainWindow"), QStringLiteral("Top"), row.stored.y());
+            ini.WriteInteger(QStringLiteral("MainWindow"), QStringLiteral("Width"), row.stored.width());
+            ini.WriteInteger(QStringLiteral("MainWindow"), QStringLiteral("Height"), row.stored.height());
+            ASSERT_TRUE(ini.UpdateFile());
+        }
+        TMainForm form(shell.Services);
+        form.show();
+        QApplication::processEvents();
+        const QRect available = form.screen()->availableGeometry();
+        const QRect frame = form.frameGeometry();
+        EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y();
+        // The stored size is the client area's, inside the desktop's frame.
+        const QSize framed = row.stored.size().grownBy(WindowFrameMargins(&form));
+        EXPECT_EQ(frame.size(), framed.boundedTo(available.size()));
     }
 }
 

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -622,6 +623,32 @@ TEST_F(PhoneInfoTest, ALargeSnapshotShowsInAScrollBoxAndASmallOneWithout)
     EXPECT_TRUE(page->Screenshot.isNull());
     EXPECT_FALSE(page->LBSaveSceenShot->isEnabled());
     EXPECT_FALSE(page->LbScreenShotAsPhone->isEnabled());
+}
+
+TEST_F(PhoneInfoTest, AScreenshotScrollsThePageRatherThanSqueezingItsRows)
+{
+    TInfoPhone phone(QStringLiteral("Nokia 6600"));
+    // Embedded as the section container holds it, at a low window's height.
+    QWidget container;
+    container.resize(900, 430);
+    auto page = std::make_unique<TPhoneInfoForm>(Host, &container);
+    page->Phone = &phone;
+    page->setGeometry(container.rect());
+    container.show();
+    QApplication::processEvents();
+
+    QImage shot(176, 208, QImage::Format_RGB32);
+    shot.fill(Qt::cyan);
+    page->ShowScreenshot(shot);
+    QApplication::processEvents();
+    for (const QLineEdit *row : page->findChildren<QLineEdit *>()) {
+        if (!row->isVisibleTo(page.get()))
+            continue;
+        EXPECT_GE(row->height(), row->minimumSizeHint().height()) << row->objectName().toStdString();
+    }
+    auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("InfoScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(PhoneInfoTest, ASnapshotIsSavedInTheKindTheFilterNames)

@@ -10,14 +10,34 @@ THTMLStatusPanel::THTMLStatusPanel(QWidget *parent) : THTMLLabel(parent)
     setContentsMargins(2, 0, 2, 0);
 }
 
+void THTMLStatusPanel::setText(const QString &markup)
+{
+    THTMLLabel::setText(markup);
+    // Texts grow after the bar was laid out (a count, a size, a date with
+    // its time): a panel held at its first width would cut them.
+    if (panelWidth_ > 0 && !stretching_)
+        ApplyWidth();
+}
+
 void THTMLStatusPanel::SetPanelWidth(int width)
 {
     panelWidth_ = qMax(0, width);
+    ApplyWidth();
+}
+
+int THTMLStatusPanel::TextWidth() const
+{
+    return HTMLStripW(Markup()).trimmed().isEmpty() ? 0 : THTMLLabel::sizeHint().width();
+}
+
+void THTMLStatusPanel::ApplyWidth()
+{
+    const int wanted = qMax(panelWidth_, TextWidth());
     setMinimumWidth(0);
-    setMaximumWidth(stretching_ || panelWidth_ == 0 ? QWIDGETSIZE_MAX : panelWidth_);
+    setMaximumWidth(stretching_ || panelWidth_ == 0 ? QWIDGETSIZE_MAX : wanted);
     // At once, as a fixed width would; the bar's layout has the last word.
-    if (panelWidth_ > 0)
-        resize(panelWidth_, height());
+    if (panelWidth_ > 0 && wanted != width())
+        resize(wanted, height());
     updateGeometry();
 }
 
@@ -30,7 +50,7 @@ void THTMLStatusPanel::SetStretching(bool stretching)
 QSize THTMLStatusPanel::sizeHint() const
 {
     const QSize text = THTMLLabel::sizeHint();
-    return {panelWidth_ > 0 ? panelWidth_ : text.width(), text.height()};
+    return {panelWidth_ > 0 ? qMax(panelWidth_, TextWidth()) : text.width(), text.height()};
 }
 
 QSize THTMLStatusPanel::minimumSizeHint() const

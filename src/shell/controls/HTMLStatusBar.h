@@ -9,17 +9,20 @@
 #include <QStatusBar>
 
 // A sunken panel drawing its markup with the program's renderer. It asks
-// for its panel width but gives way when the bar is narrower than all its
-// panels together: panels then shrink side by side, never drawn over one
-// another.
+// for its panel width, or more when its text needs more, but gives way when
+// the bar is narrower than all its panels together: panels then shrink side
+// by side, never drawn over one another.
 class THTMLStatusPanel : public THTMLLabel
 {
     Q_OBJECT
 public:
     explicit THTMLStatusPanel(QWidget *parent = nullptr);
 
-    // The width the panel takes while the bar has room; a stretching panel
-    // takes at least that and whatever the others leave.
+    // Hides THTMLLabel::setText: a new text may need a wider panel.
+    void setText(const QString &markup);
+
+    // The width the panel takes while the bar has room and its text fits;
+    // a stretching panel takes at least that and whatever the others leave.
     void SetPanelWidth(int width);
     int PanelWidth() const { return panelWidth_; }
     void SetStretching(bool stretching);
@@ -31,6 +34,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The width the text needs, frame included; 0 for no visible text.
+    int TextWidth() const;
+    void ApplyWidth();
+
     int panelWidth_ = 0;
     bool stretching_ = false;
 };

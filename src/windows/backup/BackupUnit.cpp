@@ -11,6 +11,7 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "shell/ShellServiceHooks.h"
+#include "shell/controls/ColumnFitting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -305,6 +306,8 @@ void TBackupForm::BtnNextClick()
         }
         BuildTree(ui_->TreeReview, true, true);
         ShowPage(TBackupPage::Review);
+        // The file's whole path, scrolled to when wider than the page.
+        FitColumnsToContents(ui_->TreeReview, {1});
         break;
     }
     case TBackupPage::Review:

@@ -20,6 +20,7 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/SplitterPlacement.h"
 #include "windows/calendar/CalendarExportSelection.h"
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
@@ -242,7 +243,9 @@ void TCalendarForm::LoadSettings()
     ShowAdvancedSubjectOn = Settings.ShowAdvancedSubject;
     PutIntoCalendarOptions(Settings);
     ApplyNoteInfo(Settings.PlannerViewNote);
-    Splitter2->setSizes({Settings.CalGroupWidth, std::max(1, Splitter2->width() - Settings.CalGroupWidth)});
+    // The planner page is not laid out yet: the month calendar gets its
+    // width once the page shows, and the planner the rest.
+    PlaceSplitter(Splitter2, SplitterFirstPane(Settings.CalGroupWidth, 0.5));
     TreeToDo->resize(TreeToDo->width(), Settings.ToDoHeight);
     SetButtonGlyph("BtnScale", "PopupScale");
     ApplyListSettings();

@@ -17,6 +17,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
+#include "shell/controls/ColumnFitting.h"
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarTransfer.h"
@@ -171,6 +172,15 @@ void TCalendarForm::ApplyListSettings()
                            + 12;
         header->resizeSection(eclDate, qMax(header->sectionSize(eclDate), needed));
     }
+    // An alarm's date and time, a recurrence's rule: whole, while the user
+    // has not sized them; the filler keeps the free room to their right.
+    const TCalendarWindowSettings designed;
+    QList<int> unsized;
+    if (Settings.AlarmWidth == designed.AlarmWidth)
+        unsized.append(eclAlarm);
+    if (Settings.RecurrenceWidth == designed.RecurrenceWidth)
+        unsized.append(eclRecurrence);
+    FitColumnsWhenShown(TreeEvents, unsized);
     const int column = IsSortableEventColumn(Settings.SortColumn) ? Settings.SortColumn : int(eclDate);
     const Qt::SortOrder order = Settings.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
     header->setSortIndicator(column, order);

@@ -5,6 +5,7 @@
 #include "services/calendar/CalendarNodes.h"
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
+#include "shell/controls/WindowPlacement.h"
 #include "ui_CalendarFind.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarEventsModel.h"
@@ -112,6 +113,8 @@ void ShowCalendarFindWindow(IShellHost &host)
     if (!CalendarFindForm) {
         QWidget *section = host.ActiveSectionForm();
         CalendarFindForm = new TCalendarFindForm(host, section ? section->window() : nullptr);
+        // A tool window is placed by nobody else: over the window it searches.
+        CentreOnParent(CalendarFindForm);
     }
     CalendarFindForm->show();
     CalendarFindForm->raise();

@@ -13,7 +13,11 @@ namespace {
 const QColor SilverColor(192, 192, 192);
 const QColor GreyColor(128, 128, 128);
 
-// The offset at which the window draws its own cell texts.
+// The offset at which the window draws its own cell texts, and the pixel
+// of the grey shadow drawn under a text not on the phone.
+constexpr int OwnTextIndent = 8;
+constexpr int OwnTextShadow = 1;
+
 QRect TextRect(const QRect &cell, int dx, int dy)
 {
     return cell.adjusted(dx, dy, 0, 0);
@@ -31,6 +35,12 @@ QSize TCallsLogDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
     const QVariant fixed = index.data(Qt::SizeHintRole);
     if (fixed.isValid())
         size.setHeight(fixed.toSize().height());
+    // The texts this delegate draws itself sit further in than the style's:
+    // a column fitted to the style's measure would cut their last letters.
+    if (index.column() > lcKind && index.column() != lcPhoto) {
+        const int text = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+        size.setWidth(qMax(size.width(), text + 2 * OwnTextIndent + OwnTextShadow));
+    }
     return size;
 }
 
@@ -68,19 +78,19 @@ void TCallsLogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->save();
     if (event->NotOnPhone && textColumn && !selected) {
         fill();
-        draw(SilverColor, 9, 3);
-        draw(GreyColor, 8, 2);
+        draw(SilverColor, OwnTextIndent + OwnTextShadow, 3);
+        draw(GreyColor, OwnTextIndent, 2);
     } else if (!row.HasContact && column == lcNumber) {
         fill();
         if (selected) {
-            draw(option.palette.highlightedText().color(), 8, 2);
+            draw(option.palette.highlightedText().color(), OwnTextIndent, 2);
         } else {
-            draw(SilverColor, 9, 3);
-            draw(Qt::red, 8, 2);
+            draw(SilverColor, OwnTextIndent + OwnTextShadow, 3);
+            draw(Qt::red, OwnTextIndent, 2);
         }
     } else if (sortColumn && column > lcKind) {
         fill();
-        draw(selected ? option.palette.highlightedText().color() : option.palette.text().color(), 8, 2);
+        draw(selected ? option.palette.highlightedText().color() : option.palette.text().color(), OwnTextIndent, 2);
     } else {
         QStyleOptionViewItem normal = option;
         if (sortColumn && !selected)

@@ -16,6 +16,7 @@
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/ColumnFitting.h"
 #include "shell/controls/Wait2.h"
 #include "windows/calllog/CallsLogActionRules.h"
 #include "windows/calllog/CallsLogAddContact.h"
@@ -373,14 +374,21 @@ void TCallsLogForm::SaveSettings()
 
 void TCallsLogForm::ApplyColumnSettings()
 {
+    QList<int> unsized;
     for (int i = 0; i < StoredColumnCount; ++i) {
         const TColumnState &state = Settings.Columns[size_t(i)];
         const int column = StoredColumns[i];
         LogRecordsList->setColumnHidden(column, !state.Visible);
         if (state.Width > 0)
             LogRecordsList->header()->resizeSection(column, state.Width);
+        // Still the design's width: the user has not sized it.
+        if (state.Width == DesignWidths[column] && column != lcDescription)
+            unsized.append(column);
     }
     LogRecordsList->setColumnHidden(lcPhoto, !Settings.ShowPhotos);
+    // The design's widths cut numbers, names and dates in the desktop's
+    // font; the long description keeps its width and the rest of the row.
+    FitColumnsWhenShown(LogRecordsList, unsized);
 }
 
 void TCallsLogForm::CopyColumnWidths()

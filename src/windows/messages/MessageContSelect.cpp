@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
+#include "shell/controls/ColumnFitting.h"
 #include "windows/messages/FavoritesUnit.h"
 #include "windows/messages/MessageRecipientDelegate.h"
 
@@ -269,14 +270,19 @@ void TSelectMsgRecipientsForm::LoadSettings()
 {
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
                                   Zandrel::RegAccess::ReadOnly);
-    for (int i = 0; i <= 1; ++i)
-        ui->ContactsTree->setColumnWidth(
-            i, ini.ReadInteger(SelectSection, QStringLiteral("SelectContactsTreeColumn%1").arg(i),
-                               ui->ContactsTree->columnWidth(i)));
-    for (int i = 0; i <= 2; ++i)
-        ui->ToListTree->setColumnWidth(i, ini.ReadInteger(SelectSection,
-                                                          QStringLiteral("SelectToListTreeColumn%1").arg(i),
-                                                          ui->ToListTree->columnWidth(i)));
+    // Names and numbers whole where the user has not sized their columns.
+    const auto applyWidths = [&ini](QTreeView *tree, const QString &prefix, int columns) {
+        QList<int> unsized;
+        for (int i = 0; i < columns; ++i) {
+            const QString name = prefix + QString::number(i);
+            tree->setColumnWidth(i, ini.ReadInteger(SelectSection, name, tree->columnWidth(i)));
+            if (!ini.ValueExists(SelectSection, name))
+                unsized.append(i);
+        }
+        FitColumnsWhenShown(tree, unsized);
+    };
+    applyWidths(ui->ContactsTree, QStringLiteral("SelectContactsTreeColumn"), 2);
+    applyWidths(ui->ToListTree, QStringLiteral("SelectToListTreeColumn"), 3);
     resize(ini.ReadInteger(SelectSection, QStringLiteral("SelectWindowWidth"), width()),
            ini.ReadInteger(SelectSection, QStringLiteral("SelectWindowHeight"), height()));
 }

@@ -11,12 +11,39 @@ namespace {
 // The main window's tree pictures of a telephone and a mobile field.
 constexpr int TelephoneImage = 144;
 constexpr int MobileImage = 79;
+// The number starts right of its 16-pixel picture.
+constexpr int NumberTextIndent = 18;
+// Room kept right of the text, as the style keeps it.
+constexpr int NumberTextEnd = 4;
 
 } // namespace
 
 TNumberRowDelegate::TNumberRowDelegate(bool showLabels, QObject *parent)
     : QStyledItemDelegate(parent), showLabels_(showLabels)
 {
+}
+
+QFont TNumberRowDelegate::NumberFont(const QFont &font, const QModelIndex &index) const
+{
+    QFont number = font;
+    if (BoldDefaultNumbers && index.data(TNumberRowsModel::DefaultRole).toBool())
+        number.setBold(true);
+    return number;
+}
+
+QSize TNumberRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.column() != TNumberRowsModel::PhoneColumn)
+        return size;
+    int width = NumberTextIndent
+                + QFontMetrics(NumberFont(option.font, index)).horizontalAdvance(index.data().toString())
+                + NumberTextEnd;
+    const QString label = index.data(TNumberRowsModel::LabelRole).toString();
+    if (showLabels_ && !label.isEmpty())
+        width += option.fontMetrics.horizontalAdvance(QStringLiteral(" (") + label + QLatin1Char(')'));
+    size.setWidth(qMax(size.width(), width));
+    return size;
 }
 
 void TNumberRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -39,12 +66,10 @@ void TNumberRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     StandardTreeImage(image).paint(painter, QRect(rect.left() + 1, rect.top() + (rect.height() - 16) / 2, 16, 16));
 
     painter->save();
-    QFont font = option.font;
-    if (BoldDefaultNumbers && index.data(TNumberRowsModel::DefaultRole).toBool())
-        font.setBold(true);
+    const QFont font = NumberFont(option.font, index);
     painter->setFont(font);
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    QRect textRect = rect.adjusted(18, 0, 0, 0);
+    QRect textRect = rect.adjusted(NumberTextIndent, 0, 0, 0);
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, value);
     const QString label = index.data(TNumberRowsModel::LabelRole).toString();
     if (showLabels_ && !label.isEmpty()) {

@@ -15,7 +15,11 @@ public:
     bool BoldDefaultNumbers = true;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The phone column's width is what paint draws: picture, number, label.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    QFont NumberFont(const QFont &font, const QModelIndex &index) const;
+
     bool showLabels_;
 };

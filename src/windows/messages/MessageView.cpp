@@ -9,6 +9,7 @@
 #include "shell/VTProcs.h"
 #include "shell/controls/ANImgViewer.h"
 #include "shell/controls/FocusColumns.h"
+#include "shell/controls/SplitterPlacement.h"
 #include "shell/controls/SoundModule.h"
 #include "shell/controls/WavPlayer.h"
 #include "windows/messages/MessageHTMLViewer.h"
@@ -527,8 +528,9 @@ void TMessageView::ApplyLayout(const TMessagesLayout &layout)
     QHeaderView *header = ui->MsgItemsGrid->header();
     for (int column = 1; column <= 5; ++column)
         header->resizeSection(column, layout.ItemsColumns[column]);
-    const int total = qMax(ui->MsgContentSplitter->width(), layout.PagesGridWidth + 200);
-    ui->MsgContentSplitter->setSizes({layout.PagesGridWidth, total - layout.PagesGridWidth});
+    // Placed once the view has its width: the parts take their stored width
+    // as far as the text beside them keeps half.
+    PlaceSplitter(ui->MsgContentSplitter, SplitterFirstPane(layout.PagesGridWidth, 0.5));
 }
 
 void TMessageView::StoreLayout(TMessagesLayout &layout) const

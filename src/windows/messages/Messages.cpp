@@ -15,6 +15,7 @@
 #include "shell/controls/FocusColumns.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/PopupButton.h"
+#include "shell/controls/SplitterPlacement.h"
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
@@ -223,6 +224,9 @@ void TMessagesForm::FormCreate()
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setSizes({300, 200});
+    // Shared once the window has its height, so that the message below the
+    // list gets its two fifths.
+    PlaceSplitter(splitter, SplitterShares({3, 2}));
     ui->FilesLayout->insertWidget(0, splitter);
     view_->Warn = [this](const QString &text) { host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok); };
     partCommands_ = std::make_unique<TMessagePartCommands>(*context_, *view_);

@@ -9,6 +9,7 @@
 #include "services/messages/SymbianMsgTypes.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/ColumnFitting.h"
 #include "windows/messages/FindResultModel.h"
 #include "windows/messages/MessageOpenContext.h"
 #include "windows/messages/MessagesActions.h"
@@ -442,12 +443,18 @@ void TMessagesFindForm::LoadSettings()
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
                                   Zandrel::RegAccess::ReadOnly);
     QHeaderView *header = ui->FindResultGrid->header();
+    QList<int> unsized;
     for (int column = TFindResultModel::ColumnAttach; column < TFindResultModel::ColumnCount; ++column) {
-        const int width =
-            ini.ReadInteger(FindSection, QStringLiteral("Column%1").arg(column), header->sectionSize(column));
+        const QString name = QStringLiteral("Column%1").arg(column);
+        const int width = ini.ReadInteger(FindSection, name, header->sectionSize(column));
         if (width > 0)
             header->resizeSection(column, width);
+        if (!ini.ValueExists(FindSection, name) && column != TFindResultModel::ColumnText)
+            unsized.append(column);
     }
+    // Names, numbers, dates and folders whole once the first hits show; the
+    // text takes what is left.
+    FitColumnsWhenShown(ui->FindResultGrid, unsized);
     sortColumn_ = qBound(int(TFindResultModel::ColumnFrom),
                          ini.ReadInteger(FindSection, QStringLiteral("SortColumn"), sortColumn_),
                          int(TFindResultModel::ColumnFolder));
@@ -457,7 +464,12 @@ void TMessagesFindForm::LoadSettings()
     const int left = ini.ReadInteger(FindSection, QStringLiteral("FindLeft"), frame.left());
     const int width = ini.ReadInteger(FindSection, QStringLiteral("FindWidth"), frame.width());
     const int height = ini.ReadInteger(FindSection, QStringLiteral("FindHeight"), frame.height());
-    setGeometry(left, top, qMax(width, minimumWidth()), frame.height());
+    // Where the user left it; else a dialog not moved opens centred on its
+    // parent (a position given here would put it at the screen's corner).
+    if (ini.ValueExists(FindSection, QStringLiteral("FindLeft")))
+        setGeometry(left, top, qMax(width, minimumWidth()), frame.height());
+    else
+        resize(qMax(width, minimumWidth()), frame.height());
     // The height kept is the one with the grid shown.
     expandedHeight_ = height;
     ui->IncludeSubFoldersCheck->setChecked(

@@ -19,6 +19,7 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -269,6 +271,23 @@ TEST_F(BackupWizardTest, TheFilePageFollowsTheNameAndThePasswords)
     }
     Get<QRadioButton>("CheckDoNotUsePassword")->click();
     EXPECT_TRUE(NextEnabled());
+}
+
+TEST_F(BackupWizardTest, TheReviewShowsTheWholeFileName)
+{
+    auto phone = MakePhone(S("NHL-2NA"), S("350000000000014"));
+    Open(phone.get());
+    Next();
+    Next();
+    const QString file = outDir.filePath(S("Nokia 7650 as it was on the morning before the long journey across the mountains.sbk"));
+    Get<QComboBox>("EditFileName")->setEditText(file);
+    Next();
+    ASSERT_EQ(form->Page(), TBackupPage::Review);
+    QApplication::processEvents();
+    auto *review = Get<QTreeView>("TreeReview");
+    ASSERT_TRUE(Rows("TreeReview").contains(file));
+    const int margin = review->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, review) + 1;
+    EXPECT_LE(review->fontMetrics().horizontalAdvance(file) + 2 * margin, review->columnWidth(1));
 }
 
 TEST_F(BackupWizardTest, ANameOfBlanksOrAnUnwritableFolderStopsTheFilePage)

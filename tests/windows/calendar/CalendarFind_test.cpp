@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTreeView>
 
@@ -66,6 +67,21 @@ TEST(CalendarFindMatch, UnicodeInEitherCase)
     // Two letters outside the 8-bit code page never stand for each other.
     EXPECT_FALSE(CalendarEntryMatches(S("日本"), QString(), S("中")));
     EXPECT_TRUE(CalendarEntryMatches(S("Lunch"), S("Café Größe"), S("GRÖSSE").left(3)));
+}
+
+TEST_F(CalendarFindTest, TheWindowOpensOverTheMainWindow)
+{
+    MakePhone();
+    Open();
+    // Away from the screen's corner, where a new tool window would land.
+    const QRect area = form->screen()->availableGeometry();
+    form->setGeometry(area.x() + 40, area.y() + 30, area.width() - 80, area.height() - 60);
+    QApplication::processEvents();
+    TCalendarFindForm *finder = Finder(QString());
+    QApplication::processEvents();
+    ASSERT_TRUE(finder->isVisible());
+    const QPoint offset = finder->frameGeometry().center() - form->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
 }
 
 TEST_F(CalendarFindTest, TwoMatchesThenNotFoundThenTheFirstAgain)

@@ -11,22 +11,26 @@
 #include "support/Golden.h"
 #include "support/TestFiles.h"
 #include "tests/support/TestText.h"
+#include "windows/calendar/CalendarEventTexts.h"
 #include "windows/calendar/CalendarSettings.h"
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -249,6 +253,57 @@ TEST_F(CalendarWindowTestCase, TheSplitterHoldsTheMonthMarksForAMoment)
     EXPECT_EQ(window->TimerSplitter->interval(), 300);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->PlannerPaintEnabled(); }, 5000));
     EXPECT_FALSE(window->TimerSplitter->isActive());
+}
+
+TEST_F(CalendarWindowTestCase, ThePlannerTakesTheRoomBesideTheMonth)
+{
+    MakePhone();
+    Open();
+    window->PagesShowMode->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QList<int> panes = window->Splitter2->sizes();
+    ASSERT_EQ(panes.size(), 2);
+    // The month keeps its designed width (or what its calendar needs), the
+    // planner takes the rest.
+    const int month = qMax(TCalendarWindowSettings().CalGroupWidth, window->PanelCalGroup->minimumSizeHint().width());
+    EXPECT_EQ(panes.at(0), month);
+    EXPECT_EQ(panes.at(0) + panes.at(1) + window->Splitter2->handleWidth(), window->Splitter2->width());
+
+    // The window grows: the planner grows with it.
+    form->resize(form->width() + 300, form->height());
+    QApplication::processEvents();
+    EXPECT_EQ(window->Splitter2->sizes().at(0), month);
+    EXPECT_EQ(window->Splitter2->sizes().at(1), panes.at(1) + 300);
+}
+
+TEST_F(CalendarWindowTestCase, AlarmsAndRecurrencesShowWholeInTheList)
+{
+    MakePhone();
+    for (int weeks : {1, 12}) {
+        T7650CalendarBasicEntry *entry = AddEntry(cekMeeting, QStringLiteral("every %1").arg(weeks), 0, weeks);
+        ASSERT_NE(entry, nullptr);
+        entry->IsRepeating = true;
+        entry->Recurrence = 2;
+        entry->Interval = weeks;
+        // The day before, at a time of its own: the whole date shows.
+        entry->SetAlarmFields(1, EncodeDateTime(QDate(1899, 12, 30), QTime(23, 45)));
+    }
+    Open();
+    QApplication::processEvents();
+    QTreeView *list = window->TreeEvents;
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int column : {int(eclAlarm), int(eclRecurrence)}) {
+        int shown = 0;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QString text = list->model()->index(row, column).data().toString();
+            shown += text.isEmpty() ? 0 : 1;
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(text) + 2 * margin, list->header()->sectionSize(column))
+                << "column " << column << ": " << text.toStdString();
+        }
+        EXPECT_EQ(shown, 2) << "column " << column;
+    }
+    // The filler keeps the free room to their right.
+    EXPECT_EQ(list->header()->sectionResizeMode(eclFiller), QHeaderView::Stretch);
 }
 
 TEST_F(CalendarWindowTestCase, MessagesReachTheirSteps)

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QTreeView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QLabel>
@@ -381,6 +382,25 @@ TEST_F(CallsLogWindowTest, TheFirstWindowShowsEveryColumnButThePhoto)
     Open(phone);
     for (int column = 0; column < form->Rows->columnCount(); ++column)
         EXPECT_EQ(form->LogRecordsList->isColumnHidden(column), column == lcPhoto) << column;
+}
+
+TEST_F(CallsLogWindowTest, NumbersNamesAndDatesShowWholeInTheFirstWindow)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "+44770090000", .time = Noon},
+                                     {.id = 2, .number = "+44770090001", .time = Noon.addSecs(60)},
+                                     {.id = 3, .number = "+44770090002", .time = Noon.addDays(300)}},
+                                    {});
+    Open(phone);
+    QApplication::processEvents();
+    QTreeView *grid = form->LogRecordsList;
+    for (int column : {lcNumber, lcDateTime, lcDuration}) {
+        for (int row = 0; row < form->Rows->rowCount(); ++row) {
+            const QString text = form->Rows->index(row, column).data().toString();
+            // The grid draws its own texts 8 pixels in, with a 1-pixel shadow.
+            EXPECT_LE(8 + 1 + grid->fontMetrics().horizontalAdvance(text), grid->header()->sectionSize(column))
+                << "column " << column << ": " << text.toStdString();
+        }
+    }
 }
 
 TEST_F(CallsLogWindowTest, TheLayoutAndSwitchesComeBackInTheNextWindow)

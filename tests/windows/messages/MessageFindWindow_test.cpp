@@ -22,6 +22,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -273,6 +275,35 @@ TEST_F(MessageFindWindowTest, LayoutSurvivesARestart)
     Control<QLineEdit>(find, "FromEdit")->setText(S("anna"));
     find.btnFindNowClick();
     EXPECT_EQ(find.geometry().size(), QSize(640, 700));
+}
+
+TEST_F(MessageFindWindowTest, TheWindowOpensOnItsParentAndTheHitsShowWhole)
+{
+    QWidget parent;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    parent.setGeometry(area.x() + 100, area.y() + 80, 700, 500);
+    parent.show();
+    TMessagesFindForm find(host, nullptr, &parent);
+    find.SetPhone(&phone);
+    find.show();
+    QApplication::processEvents();
+    const QPoint offset = find.frameGeometry().center() - parent.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+
+    Control<QLineEdit>(find, "TextEdit")->setText(S("Body"));
+    find.btnFindNowClick();
+    QApplication::processEvents();
+    auto *grid = Control<QTreeView>(find, "FindResultGrid");
+    ASSERT_GT(find.Results()->rowCount(), 0);
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (int column : {TFindResultModel::ColumnFrom, TFindResultModel::ColumnTo, TFindResultModel::ColumnDate,
+                       TFindResultModel::ColumnFolder}) {
+        for (int row = 0; row < find.Results()->rowCount(); ++row) {
+            const QString text = find.Results()->index(row, column).data().toString();
+            EXPECT_LE(grid->fontMetrics().horizontalAdvance(text) + 2 * margin, grid->header()->sectionSize(column))
+                << "column " << column << ": " << text.toStdString();
+        }
+    }
 }
 
 TEST_F(MessageFindWindowTest, EveryControlHasAnAccessibleName)

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -118,6 +119,31 @@ TEST_F(MessageRecipientsTest, RecipientWithoutAContactShowsAnEmptyName)
     TRecipientList recipients{{S("555"), S("Ann"), true}, {S("12345"), QString(), true}, {S("999"), QString(), false}};
     dialog->LoadCurrentRecipients(recipients);
     EXPECT_EQ(Names(dialog->ToListRows()), QStringList({S("Ann=555"), S("=12345")}));
+}
+
+TEST_F(MessageRecipientsTest, NamesAndNumbersShowWholeInBothLists)
+{
+    Contact("Maximiliane", "Oberhollenzer-Wittgenstein", {"m+44770090000", "+44770090001"});
+    Contact("Bo", "", {"+4477009000012345"});
+    auto dialog = Dialog();
+    dialog->LoadCurrentRecipients({{S("+44770090000"), S("Maximiliane Oberhollenzer-Wittgenstein"), true}});
+    dialog->show();
+    QApplication::processEvents();
+    for (const char *name : {"ContactsTree", "ToListTree"}) {
+        auto *tree = Child<QTreeView>(dialog.get(), name);
+        // The style's margin either side of a name; a number also has its
+        // 16-pixel picture before it and its bold default form.
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        QFont bold = tree->font();
+        bold.setBold(true);
+        for (int row = 0; row < tree->model()->rowCount(); ++row) {
+            const QString person = tree->model()->index(row, 0).data().toString();
+            const QString number = tree->model()->index(row, 1).data().toString();
+            SCOPED_TRACE(testing::Message() << name << ": " << person.toStdString() << " " << number.toStdString());
+            EXPECT_LE(tree->fontMetrics().horizontalAdvance(person) + 2 * margin, tree->columnWidth(0));
+            EXPECT_LE(18 + QFontMetrics(bold).horizontalAdvance(number), tree->columnWidth(1));
+        }
+    }
 }
 
 TEST_F(MessageRecipientsTest, ButtonsFollowTheLists)

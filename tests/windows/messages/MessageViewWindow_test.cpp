@@ -288,6 +288,24 @@ TEST_F(MessageViewWindowTest, EveryControlOfTheViewHasAnAccessibleName)
               S("Read"));
 }
 
+TEST_F(MessageViewWindowTest, TheTextBesideThePartsKeepsHalfTheView)
+{
+    auto *beside = view->findChild<QSplitter *>(S("MsgContentSplitter"));
+    ASSERT_NE(beside, nullptr);
+    ASSERT_TRUE(beside->isVisible());
+    // The parts' designed width is more than half a window of this size.
+    ASSERT_GT(TMessagesLayout().PagesGridWidth, beside->width() / 2);
+    const QList<int> panes = beside->sizes();
+    EXPECT_LE(panes.at(0), panes.at(1) + 1);
+    EXPECT_EQ(panes.at(0) + panes.at(1) + beside->handleWidth(), beside->width());
+
+    // A wider window gives the text the room.
+    form->resize(form->width() + 400, form->height());
+    QApplication::processEvents();
+    EXPECT_EQ(beside->sizes().at(0), TMessagesLayout().PagesGridWidth);
+    EXPECT_GT(beside->sizes().at(1), TMessagesLayout().PagesGridWidth / 2);
+}
+
 TEST_F(MessageViewWindowTest, PartsColumnsAndWidthAreKeptBetweenRuns)
 {
     view->PartsGrid()->header()->resizeSection(TMessagePartsModel::ColumnDetails, 150);

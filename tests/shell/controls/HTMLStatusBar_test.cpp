@@ -1,0 +1,84 @@
+#include "shell/controls/HTMLStatusBar.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StatusPanelCase
+{
+    const char *name;
+    int panelWidth;
+    QString markup;
+    QString shown; // the text a reader sees
+};
+
+// Whether `panel` shows `shown` whole: its one line fits between the frame's
+// edges.
+::testing::AssertionResult ShowsWhole(const THTMLStatusPanel &panel, const QString &shown)
+{
+    const int needs = QFontMetrics(panel.font()).horizontalAdvance(shown);
+    if (needs <= panel.contentsRect().width())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << shown.toStdString() << "\" needs " << needs << " px, the panel shows "
+                                         << panel.contentsRect().width();
+}
+
+} // namespace
+
+TEST(HTMLStatusBar, APanelWidensWhenItsTextOutgrowsIt)
+{
+    const StatusPanelCase cases[] = {
+        {"memory count and size", 160,
+         QStringLiteral("Phone memory: <font color=\"clBlue\">4 (1750,25 KB)</font>"),
+         QStringLiteral("Phone memory: 4 (1750,25 KB)")},
+        {"date with its time", 150, QStringLiteral("<p>Date: <font color=\"clBlue\">24.12.2026 23:59:58</font></p>"),
+         QStringLiteral("Date: 24.12.2026 23:59:58")},
+        {"short text", 150, QStringLiteral("<p>Size: 2 KB</p>"), QStringLiteral("Size: 2 KB")},
+    };
+    for (const StatusPanelCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *bar = new THTMLStatusBar;
+        layout->addWidget(bar);
+        THTMLStatusPanel *panel = bar->AddTextPanel(row.panelWidth);
+        bar->AddTextPanel(100, true);
+        window.resize(1200, 80);
+        window.show();
+        QApplication::processEvents();
+
+        // The text arrives after the bar was laid out, as status texts do.
+        bar->SetPanelText(0, row.markup);
+        QApplication::processEvents();
+        EXPECT_TRUE(ShowsWhole(*panel, row.shown));
+        EXPECT_GE(panel->width(), row.panelWidth);
+
+        // A shorter text later never takes the panel below its own width.
+        bar->SetPanelText(0, QStringLiteral("0"));
+        QApplication::processEvents();
+        EXPECT_EQ(panel->width(), row.panelWidth);
+    }
+}
+
+TEST(HTMLStatusBar, WidenedPanelsStillGiveWayInANarrowBar)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *bar = new THTMLStatusBar;
+    layout->addWidget(bar);
+    for (int i = 0; i < 4; ++i)
+        bar->AddTextPanel(160, i == 3);
+    for (int i = 0; i < 3; ++i)
+        bar->SetPanelText(i, QStringLiteral("Flash card: <font color=\"clBlue\">1234 (98765,43 KB)</font>"));
+    window.resize(400, 80);
+    window.show();
+    QApplication::processEvents();
+    for (int i = 0; i < bar->PanelCount(); ++i) {
+        const QWidget *panel = bar->Panel(i);
+        EXPECT_LE(panel->x() + panel->width(), bar->width()) << i;
+    }
+}
