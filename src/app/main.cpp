@@ -1,67 +1,16 @@
 // The program's executable: everything happens in the main block.
 
-#include "contacts/ContactsReadStep.h"
-#include "exchange/FastExportSections.h"
-#include "exchange/WinCEPhonebook.h"
-#include "link/phone/n7650Phone.h"
-#include "platform/MobileDevice.h"
+#include "app/ProgramUnits.h"
 #include "platform/TermSignals.h"
-#include "services/applications/ApplicationsReadStep.h"
-#include "services/calendar/CalendarReadSteps.h"
-#include "services/files/FilesReadStep.h"
-#include "services/log/LogReadStep.h"
-#include "services/messages/MessagesReadStep.h"
-#include "services/profiles/ProfilesReadStep.h"
 #include "shell/DesktopFolderChooser.h"
 #include "shell/ProgramMain.h"
-#include "shell/reports/ReportModuleUnit.h"
-#include "windows/applications/AppManUnit.h"
-#include "windows/backup/BackupUnit.h"
-#include "windows/calendar/Calendar.h"
-#include "windows/calendaredit/CalendarEditors.h"
-#include "windows/calllog/CallsLogUnit.h"
-#include "windows/gallery/GalleryUnit.h"
-#include "windows/messages/Messages.h"
-#include "windows/phonebook/Phonebook.h"
-#include "windows/profiles/ProfilesForm.h"
-#include "windows/todo/ToDoUnit.h"
-#include "winmobile/WinCEPhone.h"
-#include "winmobile/WinMobileDeviceQuery.h"
 
 int main(int argc, char **argv)
 {
     // Before any thread exists: a log-out or Ctrl+C during start-up waits for
     // the program's own handling instead of ending it halfway.
     Zandrel::TTermSignals::HoldUntilWatched();
-    // The section windows are the windows library's: the shell finds them
-    // by node kind once they are registered.
-    RegisterPhonebookWindow();
-    RegisterMessagesWindow();
-    RegisterCallsLogWindow();
-    RegisterCalendarWindow();
-    RegisterCalendarEditors();
-    RegisterApplicationsWindow();
-    RegisterProfilesWindow();
-    RegisterToDoWindow();
-    RegisterGalleryWindow();
-    RegisterBackupWizard();
-    // Every window's export and print menus come from the report module.
-    RegisterReportModule();
-    // The sections the reports can read, through one cursor each.
-    RegisterFastExporters(FastExportersList());
-    // Each service's step of "Read all data" is its library's.
-    RegisterContactsReadSteps();
-    RegisterCalendarReadSteps();
-    RegisterLogReadSteps();
-    RegisterApplicationsReadSteps();
-    RegisterFilesReadSteps();
-    RegisterProfilesReadSteps();
-    RegisterMessagesReadSteps();
-    // Before the phone finder starts: it asks the mobile-device back end.
-    Zandrel::SetMobileDeviceQuery(std::make_shared<TWinMobileDeviceQuery>());
-    // Its phones, found or stored, and their contacts service.
-    TSymbianPhoneList::SetWinCEPhoneFactory([](qint32 tag) { return std::make_unique<TWinCEPhone>(tag); });
-    RegisterWinCEPhonebook();
+    RegisterProgramUnits();
     // The desktop's contact and calendar store asks the user through it.
     TDesktopFolderChooser folderChooser;
     SetDesktopFolderChooser(&folderChooser);

@@ -23,6 +23,7 @@
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/HelpContext.h"
 #include "shell/controls/MelodyDlg.h"
+#include "shell/controls/PopupMenuAccess.h"
 #include "shell/controls/SplitterPlacement.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
@@ -205,6 +206,9 @@ TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
     : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TMainForm>()),
       treeHost_(std::make_unique<TMainTreeHost>(*this))
 {
+    // Before the first menu pops up: the windows' context menus and
+    // drop-downs join the accessible tree.
+    MakePopupMenusAccessible();
     FormCreate();
     SetExceptionHandler([this](const std::exception_ptr &error) { HandleUnexpectedException(error); });
     WatchRightShift();

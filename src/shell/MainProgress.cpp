@@ -275,12 +275,21 @@ void TShellProgress::SetCurrent(const QString &text, int position, int maximum)
     CurrentPosition(position);
 }
 
+void TShellProgress::ClearCurrent()
+{
+    CurrentText(QString());
+    CurrentRange(0, 100);
+    CurrentPosition(0);
+}
+
 void TShellProgress::BeginFolderScan()
 {
     CreateWaitForm();
     if (!WaitForm2)
         return;
     WaitForm2->NBPages->setCurrentIndex(1);
+    // The folder of an earlier scan is not one this scan has reached.
+    WaitForm2->lbDirName->clear();
     WaitForm2->ProgressGIF->SetFrame(0);
     WaitForm2->ProgressGIF->Start();
     WaitForm2->lbDirsCount->setText(QStringLiteral("0"));

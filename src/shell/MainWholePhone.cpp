@@ -66,6 +66,9 @@ void TMainForm::ReadSteps(IPhone *phone, bool skipExtras, QString &errors)
         if (step.Applies && !step.Applies(phone))
             continue;
         const QString prefix = ReadAllErrorPrefix(step);
+        // The step shows its own items; until it names one, the line is
+        // empty rather than the last item of the step before.
+        progress.ClearCurrent();
         // Only what a step read whole is kept in its cache at once.
         bool whole = true;
         switch (step.Errors) {

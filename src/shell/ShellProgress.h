@@ -36,6 +36,9 @@ public:
     void ServeEvents() override;
     bool Stopped() override;
     void ClearStop() override;
+    // Empties the current line (text and bar), as a new step of the
+    // whole-phone read finds it: the line outlives the step that filled it.
+    void ClearCurrent();
 
     // ---- an entry operation (0 read, 1 write, 2 delete) with its service's texts ----
     // Only the phone sessions report here: `goOn` becomes whether the phone

@@ -31,13 +31,42 @@
 #include "support/TestText.h"
 
 #include <QDirIterator>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
 
+
+// Notes the text of the progress window's current line each time the line
+// comes into view, under the step running then.
+class CurrentLineWatch : public QObject
+{
+public:
+    struct Shown
+    {
+        int Step;
+        QString Text;
+    };
+
+    explicit CurrentLineWatch(const int &running) : running_(running) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && WaitForm2 && watched == WaitForm2->PanelCurrent)
+            Seen.push_back({running_, WaitForm2->lblCurrentText->text()});
+        return false;
+    }
+
+    std::vector<Shown> Seen;
+
+private:
+    const int &running_;
+};
 
 // phones/everysection.json: something in every section, of a model that has
 // them all; the fixture adds the test applications.
@@ -405,6 +434,64 @@ TEST_F(ReadAllSectionsTest, StopDuringTheLogEndsOnlyThatStep)
     EXPECT_EQ(ApplicationsCache(), kSimApplications);
     EXPECT_EQ(ProfilesCache(), kSimProfiles);
     EXPECT_EQ(MessagesCache(), (QStringList{"On my way", "See you at 8"}));
+}
+
+// Each step's current line starts with its own item or none: the messages
+// once began under the path of the last application read.
+TEST_F(ReadAllSectionsTest, EachStepsCurrentLineShowsNoItemOfTheStepBefore)
+{
+    const auto wasActive = ProgramIsActive;
+    ProgramIsActive = [] { return true; };
+    const auto restoreActive = qScopeGuard([&] { ProgramIsActive = wasActive; });
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+
+    // Every step notes that it runs and the item its line holds at its end.
+    const std::map<int, TReadAllStep> registered = ReadAllSteps();
+    const auto restoreSteps = qScopeGuard([&] {
+        for (const auto &entry : registered)
+            RegisterReadAllStep(entry.second);
+    });
+    int running = 0;
+    std::map<int, QString> leftOver;
+    for (const auto &entry : registered) {
+        TReadAllStep watched = entry.second;
+        const int number = entry.first;
+        watched.Read = [&running, &leftOver, number, read = entry.second.Read](IReadAllProgress &progress,
+                                                                                  IPhone *reading) {
+            running = number;
+            read(progress, reading);
+            if (WaitForm2)
+                leftOver[number] = WaitForm2->lblCurrentText->text();
+        };
+        RegisterReadAllStep(watched);
+    }
+    CreateWaitForm();
+    ASSERT_NE(WaitForm2, nullptr);
+    CurrentLineWatch watch(running);
+    WaitForm2->PanelCurrent->installEventFilter(&watch);
+
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    if (WaitForm2)
+        WaitForm2->PanelCurrent->removeEventFilter(&watch);
+
+    // The applications leave their last file in the line, and the messages
+    // show the line after them: the case this is about.
+    ASSERT_FALSE(leftOver[rasApplications].isEmpty());
+    ASSERT_TRUE(std::any_of(watch.Seen.begin(), watch.Seen.end(),
+                            [](const CurrentLineWatch::Shown &shown) { return shown.Step == rasMessages; }));
+    for (const CurrentLineWatch::Shown &shown : watch.Seen) {
+        SCOPED_TRACE(testing::Message() << "step " << shown.Step << " shows \"" << shown.Text.toStdString() << '"');
+        if (shown.Text.isEmpty())
+            continue;
+        for (const auto &[step, text] : leftOver) {
+            if (step < shown.Step) {
+                EXPECT_NE(shown.Text, text) << "the last item of step " << step;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -249,12 +249,12 @@ QList<E> BuildCalendarActionEntries()
     // ---- menus ----
     const char *addCommands[] = {"ActionAddMeeting", "ActionAddMemo", "ActionAddAnniversary", "ActionAddAppointment",
                                  "ActionAddReminder", "ActionAddAllDayEvent", "ActionAddAnniversaryUIQ"};
-    t << CalendarMenu("PopupEvents");
+    t << CalendarMenu("PopupEvents", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Add entry"));
     for (const char *name : addCommands)
         t << Placed("PopupEvents", name);
     t << Line("PopupEvents") << Placed("PopupEvents", "ActionAddTask");
 
-    t << CalendarMenu("PopupTreeEvents") << Placed("PopupTreeEvents", "ActionRestoreEvents")
+    t << CalendarMenu("PopupTreeEvents", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Calendar entries")) << Placed("PopupTreeEvents", "ActionRestoreEvents")
       << Line("PopupTreeEvents") << Placed("PopupTreeEvents", "ActionEventAsPhone")
       << Placed("PopupTreeEvents", "ActionEventAsDisk") << Line("PopupTreeEvents")
       << CalendarMenu("MiNewEvent", "PopupTreeEvents", QT_TRANSLATE_NOOP("TCalendarForm", "New Event"));
@@ -268,35 +268,35 @@ QList<E> BuildCalendarActionEntries()
       << Line("PopupTreeEvents") << Placed("PopupTreeEvents", "ActionCopyToPhone")
       << Placed("PopupTreeEvents", "ActionMoveToPhone");
 
-    t << CalendarMenu("PopupView");
+    t << CalendarMenu("PopupView", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "View"));
     for (const char *name : {"ActionViewDay", "ActionViewWorkWeek", "ActionViewWeek", "ActionViewMonth"})
         t << Placed("PopupView", name, true);
-    t << CalendarMenu("PopupScale");
+    t << CalendarMenu("PopupScale", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Scale"));
     for (const char *name : {"Action5Minutes", "Action10Minutes", "Action15Minutes", "Action30Minutes", "Action1Hour"})
         t << Placed("PopupScale", name, true);
-    t << CalendarMenu("PopupLoadFromFile") << Placed("PopupLoadFromFile", "ActionLoadFromFile")
+    t << CalendarMenu("PopupLoadFromFile", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Load")) << Placed("PopupLoadFromFile", "ActionLoadFromFile")
       << Placed("PopupLoadFromFile", "ActionMergeWithFile");
-    t << CalendarMenu("PopupSaveToFile") << Placed("PopupSaveToFile", "ActionSaveToFile")
+    t << CalendarMenu("PopupSaveToFile", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Save")) << Placed("PopupSaveToFile", "ActionSaveToFile")
       << Placed("PopupSaveToFile", "ActionSaveSelectedToFile");
-    t << CalendarMenu("PopupImport") << Placed("PopupImport", "ActionImportFromOutlook")
+    t << CalendarMenu("PopupImport", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Import")) << Placed("PopupImport", "ActionImportFromOutlook")
       << Placed("PopupImport", "ActionImportFromOutlookSelected")
       << Placed("PopupImport", "ActionImportFromOutlookCustom") << Line("PopupImport")
       << Placed("PopupImport", "MiImpLotus") << Line("PopupImport")
       << Placed("PopupImport", "ActionImportPhonebookBirthdays");
-    t << CalendarMenu("PopupExport") << Placed("PopupExport", "ActionExportOutlook")
+    t << CalendarMenu("PopupExport", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Export")) << Placed("PopupExport", "ActionExportOutlook")
       << Placed("PopupExport", "ActionExportOutlookSelected") << Placed("PopupExport", "ActionExportOutlookCustom")
       << Line("PopupExport") << Placed("PopupExport", "MiExpLotus") << Line("PopupExport");
     for (const char *name : {"ActionExportHTML", "ActionExportTextTab", "ActionExportTextFixed", "ActionExportCSV",
                              "ActionExportExcel", "ActionExportRTF", "ActionExportXML"})
         t << Placed("PopupExport", name);
-    t << CalendarMenu("PopupFilterLocation") << Placed("PopupFilterLocation", "ActionShowAllEvents")
+    t << CalendarMenu("PopupFilterLocation", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Show entries")) << Placed("PopupFilterLocation", "ActionShowAllEvents")
       << Line("PopupFilterLocation") << Placed("PopupFilterLocation", "ActionShowPhoneEvents")
       << Placed("PopupFilterLocation", "ActionShowDiskEvents");
-    t << CalendarMenu("PopupRead") << Placed("PopupRead", "ActionReadAllCalendar")
+    t << CalendarMenu("PopupRead", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Read")) << Placed("PopupRead", "ActionReadAllCalendar")
       << Placed("PopupRead", "ActionReadCalendar") << Placed("PopupRead", "ActionReadToDo");
-    t << CalendarMenu("PopupWrite") << Placed("PopupWrite", "ActionWriteAllCalendar")
+    t << CalendarMenu("PopupWrite", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Write")) << Placed("PopupWrite", "ActionWriteAllCalendar")
       << Placed("PopupWrite", "ActionWriteCalendar") << Placed("PopupWrite", "ActionWriteToDo");
-    t << CalendarMenu("PrintPopup");
+    t << CalendarMenu("PrintPopup", nullptr, QT_TRANSLATE_NOOP("TCalendarForm", "Print"));
 
     // ---- the tool bar ----
     const char *bar = CalendarToolBarName;
@@ -453,6 +453,8 @@ void TCalendarActions::Retranslate()
             if (QMenu *menu = menus_.value(entry.Name)) {
                 menu->setTitle(CalendarActionsTr(entry.Caption));
                 menu->menuAction()->setText(CalendarActionsTr(entry.Caption));
+                // A screen reader names an open menu by this, not by its title.
+                menu->setAccessibleName(CalendarActionsTr(entry.Caption).remove(u'&'));
             }
             break;
         case TCalendarActionEntry::Button:

@@ -94,6 +94,7 @@ TGalleryPreviewPanel::TGalleryPreviewPanel(QWidget *parent)
 
     IVMenu = new QMenu(this);
     IVMenu->setObjectName(QStringLiteral("IVMenu"));
+    IVMenu->setAccessibleName(tr("Picture size"));
     QToolButton *const stretchButtons[5] = {ui_->btnFullSize, ui_->btnShrink, ui_->btnFitImage, ui_->btnFitWidth,
                                             ui_->btnFitHeight};
     for (int tag = 1; tag <= 6; ++tag) {

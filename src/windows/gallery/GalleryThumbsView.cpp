@@ -91,6 +91,7 @@ void TGalleryForm::CreateThumbsControls()
 
     ViewsPopupMenu = new QMenu(this);
     ViewsPopupMenu->setObjectName(QStringLiteral("ViewsPopupMenu"));
+    ViewsPopupMenu->setAccessibleName(tr("Views"));
     for (const char *caption : {QT_TR_NOOP("Details"), QT_TR_NOOP("Thumbnails")}) {
         QAction *item = ViewsPopupMenu->addAction(tr(caption));
         item->setCheckable(true);
@@ -107,6 +108,7 @@ void TGalleryForm::CreateThumbsControls()
 
     Thumbs_SortPopup = new QMenu(this);
     Thumbs_SortPopup->setObjectName(QStringLiteral("Thumbs_SortPopup"));
+    Thumbs_SortPopup->setAccessibleName(tr("Sort by"));
     const std::pair<const char *, int> sorts[] = {{QT_TR_NOOP("Storage"), gcStorage},
                                                   {QT_TR_NOOP("Name"), gcName},
                                                   {QT_TR_NOOP("Size"), gcSize},
@@ -127,6 +129,7 @@ void TGalleryForm::CreateThumbsControls()
 
     ZoomMenu = new QMenu(this);
     ZoomMenu->setObjectName(QStringLiteral("ZoomMenu"));
+    ZoomMenu->setAccessibleName(tr("Zoom"));
     for (const auto &[caption, percent] : {std::pair{"5 %", 5}, {"10 %", 10}, {"15 %", 15}, {"20 %", 20},
                                            {"30%", 30}, {"50 %", 50}, {"75 %", 75}, {"100 %", 100}}) {
         QAction *item = ZoomMenu->addAction(QString::fromLatin1(caption));

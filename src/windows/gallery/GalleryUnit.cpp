@@ -197,9 +197,11 @@ void TGalleryForm::CreateActions()
 {
     ImagesPopupMenu = new QMenu(this);
     ImagesPopupMenu->setObjectName(QStringLiteral("ImagesPopupMenu"));
+    ImagesPopupMenu->setAccessibleName(tr("File commands"));
     connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateMenuTexts);
     AddPopupMenu = new QMenu(this);
     AddPopupMenu->setObjectName(QStringLiteral("AddPopupMenu"));
+    AddPopupMenu->setAccessibleName(tr("Add to"));
     AddPopupMenu->addAction(tr("Phone memory"))->setData(1);
     AddPopupMenu->addAction(tr("Flash card"))->setData(3);
     for (const TGalleryActionRow &row : GalleryActionRows()) {
@@ -228,13 +230,16 @@ void TGalleryForm::CreateActions()
 
     PopupExport = new QMenu(this);
     PopupExport->setObjectName(QStringLiteral("PopupExport"));
+    PopupExport->setAccessibleName(tr("Export"));
     PopupPrint = new QMenu(this);
     PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
+    PopupPrint->setAccessibleName(tr("Print"));
     BtnExport = AddMenuButton(FilesToolBar, "BtnExport", tr("Export"), PopupExport);
     BtnPrint = AddMenuButton(FilesToolBar, "BtnPrint", tr("Print"), PopupPrint);
     MiExpSel = new QAction(tr("Export selected"), this);
     MiExpSel->setObjectName(QStringLiteral("MiExpSel"));
     MiExpSel->setMenu(new QMenu(this));
+    MiExpSel->menu()->setAccessibleName(MiExpSel->text());
     MiExpSel->setEnabled(false);
     ImagesPopupMenu->addAction(MiExpSel);
 

@@ -223,7 +223,7 @@ void TMessageBackupCommands::RestoreButtonClick()
         TMoveMsgForm picker(context_.Window());
         if (auto *ok = picker.findChild<QPushButton *>(QStringLiteral("btnOK")))
             ok->setEnabled(false);
-        picker.lblCaption()->setText(TMoveMsgForm::RestoreCaption());
+        picker.SetCaption(TMoveMsgForm::RestoreCaption());
 
         const QString loading = tr("Loading stored messages...");
         progress.Show();

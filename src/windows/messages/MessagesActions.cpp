@@ -19,6 +19,23 @@ QString MessagesTr(const char *text)
     return QCoreApplication::translate("TMessagesForm", text);
 }
 
+// What a screen reader calls each pop-up menu of the window and its editor,
+// by the menu's name.
+const char *MessagesMenuCaption(const QByteArray &name)
+{
+    static const QHash<QByteArray, const char *> captions = {
+        {"ReadMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Read")},
+        {"MessagesPopupMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Message list")},
+        {"FoldersPopupMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Message folders")},
+        {"NewMessagesPopupMenu", QT_TRANSLATE_NOOP("TMessagesForm", "New message")},
+        {"SaveMessagesMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Save messages")},
+        {"ExportMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Export")},
+        {"PopupPrint", QT_TRANSLATE_NOOP("TMessagesForm", "Print")},
+        {"ShortMessagesPopupMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Message text")},
+    };
+    return captions.value(name);
+}
+
 } // namespace
 
 const QList<const char *> &MessagesMenuNames()
@@ -251,6 +268,8 @@ TMessagesActions::TMessagesActions(QWidget *owner, QToolBar *toolbar, const QLis
     for (const char *name : menuNames) {
         auto *menu = new QMenu(owner);
         menu->setObjectName(QString::fromLatin1(name));
+        if (const char *caption = MessagesMenuCaption(name))
+            menu->setAccessibleName(MessagesTr(caption));
         menus_.insert(QByteArray(name), menu);
     }
     for (const TMessagesActionRow &row : rows) {
@@ -270,6 +289,7 @@ TMessagesActions::TMessagesActions(QWidget *owner, QToolBar *toolbar, const QLis
         if (row.Kind == R::Submenu) {
             auto *submenu = new QMenu(MessagesTr(row.Caption), owner);
             submenu->setObjectName(QString::fromLatin1(row.Name) + QStringLiteral("Menu"));
+            submenu->setAccessibleName(MessagesTr(row.Caption).remove(u'&'));
             menus_.insert(QByteArray(row.Name), submenu);
             action = submenu->menuAction();
         } else {

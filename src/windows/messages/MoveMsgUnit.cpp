@@ -18,6 +18,7 @@ constexpr int FolderRole = Qt::UserRole;
 TMoveMsgForm::TMoveMsgForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TMoveMsgForm>())
 {
     ui->setupUi(this);
+    SetCaption(ui->lblCaption->text());
     connect(ui->FoldersTree, &QTreeWidget::itemChanged, this, &TMoveMsgForm::ItemChanged);
     connect(ui->FoldersTree, &QTreeWidget::currentItemChanged, this, &TMoveMsgForm::FocusChanged);
     connect(ui->FoldersTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *row) { UpdateImage(row, true); });
@@ -30,6 +31,12 @@ TMoveMsgForm::~TMoveMsgForm() = default;
 QString TMoveMsgForm::RestoreCaption()
 {
     return QCoreApplication::translate("TMoveMsgForm", "Check folders for restore");
+}
+
+void TMoveMsgForm::SetCaption(const QString &caption)
+{
+    ui->lblCaption->setText(caption);
+    ui->FoldersTree->setAccessibleName(caption);
 }
 
 QLabel *TMoveMsgForm::lblCaption() const

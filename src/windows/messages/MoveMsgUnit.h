@@ -37,6 +37,9 @@ public:
     // The messages window's picture of a folder row.
     static int FolderImageIndex(const TMessageData &folder, const T7650Messages *messages, bool expanded);
 
+    // The caption over the tree, which also names the tree for a screen
+    // reader: the picker serves more than one command.
+    void SetCaption(const QString &caption);
     QLabel *lblCaption() const;
     QTreeWidget *FoldersTree() const;
 

@@ -9,6 +9,7 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "support/Golden.h"
+#include "support/shell/PopupMenuReach.h"
 #include "support/TestFiles.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarEventTexts.h"
@@ -136,6 +137,18 @@ TEST_F(CalendarWindowTestCase, TheStatusCountsTheCachedCalendar)
     Select(Nodes().CalendarDeletedNode);
     EXPECT_EQ(window->lblCaptionInfo->text(), S("You have no events today"));
     EXPECT_EQ(status->PanelText(1), S("Event <font color=\"clBlue\">0</font> of <font color=\"clBlue\">1</font>"));
+}
+
+// A screen reader reads the list's context menu and the add drop-down while
+// they are open.
+TEST_F(CalendarWindowTestCase, ItsPopupMenusAreReadableWhileOpen)
+{
+    MakePopupMenusAccessible();
+    MakePhone();
+    FillEveryKind();
+    Open();
+    for (const char *name : {"PopupTreeEvents", "PopupEvents", "PopupRead"})
+        EXPECT_EQ(PopupMenuReach::Gaps(window->Actions().Menu(name)), QStringList()) << name;
 }
 
 TEST_F(CalendarWindowTestCase, TheLocationCommandsFilterTheList)

@@ -6,6 +6,7 @@
 
 #include "shell/ReportMenus.h"
 #include "support/shell/CommandReach.h"
+#include "support/shell/PopupMenuReach.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -169,6 +170,17 @@ TEST_F(GalleryReachTest, TheThumbnailsOpenTheSameMenuWithItsCommandsOn)
                        {"MiExpSel", true},
                        {"SortButton", true},
                    });
+}
+
+// A screen reader reads the file and folder menus and the Read drop-down
+// while they are open.
+TEST_F(GalleryReachTest, ItsPopupMenusAreReadableWhileOpen)
+{
+    MakePopupMenusAccessible();
+    TGalleryForm *window = OpenTenWithFirstRead();
+    ASSERT_NE(window, nullptr);
+    for (QMenu *menu : {window->ImagesPopupMenu, window->FoldersPopupMenu, window->ReadMenu})
+        EXPECT_EQ(PopupMenuReach::Gaps(menu), QStringList());
 }
 
 TEST_F(GalleryReachTest, TheFolderTreesCommandsAndLinksAreWithinReach)

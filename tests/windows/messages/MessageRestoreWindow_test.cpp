@@ -21,6 +21,7 @@
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MoveMsgUnit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -118,6 +119,8 @@ protected:
             watch.stop();
             pickerShown = true;
             pickerCaption = picker->lblCaption()->text();
+            if (QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(picker->FoldersTree()))
+                pickerTreeName = tree->text(QAccessible::Name);
             for (QTreeWidgetItemIterator it(picker->FoldersTree()); *it; ++it) {
                 const qint32 id = TMoveMsgForm::FolderOf(*it)->Message.Id;
                 offered << id;
@@ -168,6 +171,8 @@ protected:
     QList<qint32> offered;
     bool pickerShown = false;
     QString pickerCaption;
+    // What a screen reader calls the picker's tree.
+    QString pickerTreeName;
     QTemporaryDir dir;
 };
 
@@ -195,6 +200,7 @@ TEST_F(MessageRestoreWindowTest, BackupThenRestoreBringsDeletedShortMessagesBack
     Restore(*window, file, {msgInboxId});
     EXPECT_TRUE(pickerShown);
     EXPECT_EQ(pickerCaption, S("Check folders for restore"));
+    EXPECT_EQ(pickerTreeName, pickerCaption);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
     EXPECT_EQ(dialogs.last().Title, S("Restore messaging files"));
     // Only the short message is written back, with its text and recipient.

@@ -7,6 +7,7 @@
 #include "shell/WindowMessages.h"
 #include "windows/messages/MessagesImages.h"
 #include "shell/controls/PopupButton.h"
+#include "support/shell/PopupMenuReach.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -80,6 +81,16 @@ TEST_F(MessagesWindowTest, EachNodeGivesItsPageFilterAndFolderInOneReusedWindow)
         EXPECT_EQ(window.findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"))->header()->sectionSize(0),
                   c.FirstColumnWidth);
     }
+}
+
+// A screen reader reads the Read drop-down and the list's and folders'
+// context menus while they are open.
+TEST_F(MessagesWindowTest, ItsPopupMenusAreReadableWhileOpen)
+{
+    MakePopupMenusAccessible();
+    TMessagesForm &window = Show(Node(QStringLiteral("Inbox")));
+    for (const char *name : {"ReadMenu", "MessagesPopupMenu", "FoldersPopupMenu", "NewMessagesPopupMenu"})
+        EXPECT_EQ(PopupMenuReach::Gaps(window.Menu(name)), QStringList()) << name;
 }
 
 TEST_F(MessagesWindowTest, ReusedWindowIsResetBeforeItsNewTarget)

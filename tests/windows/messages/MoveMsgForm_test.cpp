@@ -6,6 +6,7 @@
 #include "support/TestText.h"
 #include "windows/messages/MoveMsgUnit.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -37,7 +38,7 @@ TEST(MoveMsgForm, OkFollowsTicksAndFocusUnlessRestoring)
         SCOPED_TRACE(c.Name);
         TMoveMsgForm picker;
         if (c.Restore)
-            picker.lblCaption()->setText(TMoveMsgForm::RestoreCaption());
+            picker.SetCaption(TMoveMsgForm::RestoreCaption());
         QTreeWidgetItem *inbox = picker.AddFolder(nullptr, *messages.FindEntry(msgInboxId), &messages, c.Restore);
         QTreeWidgetItem *drafts = picker.AddFolder(nullptr, *messages.FindEntry(msgDraftsId), &messages, c.Restore);
         EXPECT_EQ(inbox->text(0), messages.FindEntry(msgInboxId)->Message.Details);
@@ -50,6 +51,31 @@ TEST(MoveMsgForm, OkFollowsTicksAndFocusUnlessRestoring)
             picker.FoldersTree()->setCurrentItem(drafts);
         EXPECT_EQ(ok->isEnabled(), c.Enabled);
         EXPECT_EQ(TMoveMsgForm::FolderOf(drafts), messages.FindEntry(msgDraftsId));
+    }
+}
+
+// A screen reader names the tree by the caption over it, whichever command
+// the picker serves.
+TEST(MoveMsgForm, TheTreeIsNamedByItsCaption)
+{
+    const struct
+    {
+        const char *Name;
+        bool Restore;
+        const char *Caption;
+    } cases[] = {
+        {"move", false, "Select folder to move current message"},
+        {"restore", true, "Check folders for restore"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMoveMsgForm picker;
+        if (c.Restore)
+            picker.SetCaption(TMoveMsgForm::RestoreCaption());
+        QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(picker.FoldersTree());
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->text(QAccessible::Name), S(c.Caption));
+        EXPECT_EQ(picker.lblCaption()->text(), S(c.Caption));
     }
 }
 
