@@ -60,13 +60,30 @@ void TFastExportIdentities::Clear()
 
 namespace {
 
-// The sort's comparison over one cursor: its keys decide, values fetched
-// afresh for each comparison.
-struct TCursorKeyOrder
+// Two items' values of the sort keys in turn: the first key that tells
+// them apart decides; an empty value goes first, whatever the direction.
+int CompareCursorKeyValues(const QList<int> &keys, const QVariant *values1, const QVariant *values2)
 {
-    const TCustomFastExport &Cursor;
-    bool operator()(const void *item1, const void *item2) const { return Cursor.CompareByKeys(item1, item2) < 0; }
-};
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const QVariant &value1 = values1[k];
+        const QVariant &value2 = values2[k];
+        const bool empty1 = !value1.isValid();
+        const bool empty2 = !value2.isValid();
+        if (empty1 != empty2)
+            return empty1 ? -1 : 1;
+        if (empty1)
+            continue;
+        const int order = CompareFastExportValues(value1, value2);
+        if (order != 0)
+            return keys.at(k) < 0 ? -order : order;
+    }
+    return 0;
+}
+
+int CursorKeyField(int key)
+{
+    return key < 0 ? -key - 1 : key;
+}
 
 // Equal as the links compare identities: integers directly, anything else
 // as the variants say.
@@ -208,7 +225,29 @@ void TCustomFastExport::BuildList(const QList<int> &keys, const TFastExportFilte
         }
     }
     if (!sortKeys_.isEmpty())
-        std::sort(items_.begin(), items_.end(), TCursorKeyOrder{*this});
+        SortByKeys();
+}
+
+void TCustomFastExport::SortByKeys()
+{
+    // Each item's key values are read once, not at each of the sort's
+    // comparisons (thousands of contacts by group and name).
+    const qsizetype width = sortKeys_.size();
+    std::vector<QVariant> values(size_t(items_.size() * width));
+    std::vector<qsizetype> order(size_t(items_.size()));
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        order[size_t(i)] = i;
+        for (qsizetype k = 0; k < width; ++k)
+            GetValue(items_.at(i), CursorKeyField(sortKeys_.at(k)), values[size_t(i * width + k)]);
+    }
+    std::sort(order.begin(), order.end(), [&](qsizetype item1, qsizetype item2) {
+        return CompareCursorKeyValues(sortKeys_, &values[size_t(item1 * width)], &values[size_t(item2 * width)]) < 0;
+    });
+    QList<const void *> sorted;
+    sorted.reserve(items_.size());
+    for (const qsizetype index : order)
+        sorted.append(items_.at(index));
+    items_ = std::move(sorted);
 }
 
 void TCustomFastExport::AddMasterDetail(TSectionDataKind master, int masterField, int detailField)
@@ -315,6 +354,7 @@ bool TCustomFastExport::IsEof() const
 void TCustomFastExport::SetFieldNames(const QStringList &names)
 {
     fieldNames_ = names;
+    fieldsByName_.clear();
 }
 
 void TCustomFastExport::GetFieldNames(QStringList &names) const
@@ -340,12 +380,18 @@ void TCustomFastExport::GetCurrentValue(int field, QVariant &value) const
 void TCustomFastExport::GetValueByName(const QString &name, QVariant &value) const
 {
     value.clear();
-    const auto found = std::find_if(fieldNames_.cbegin(), fieldNames_.cend(), [&name](const QString &field) {
-        return QString::compare(field, name, Qt::CaseInsensitive) == 0;
-    });
-    if (found == fieldNames_.cend())
+    // A report asks by name for every cell of every row: each spelling is
+    // looked up among the field names once.
+    auto known = fieldsByName_.constFind(name);
+    if (known == fieldsByName_.cend()) {
+        const auto found = std::find_if(fieldNames_.cbegin(), fieldNames_.cend(), [&name](const QString &field) {
+            return QString::compare(field, name, Qt::CaseInsensitive) == 0;
+        });
+        known = fieldsByName_.insert(name, found == fieldNames_.cend() ? -1 : int(found - fieldNames_.cbegin()));
+    }
+    const int field = *known;
+    if (field < 0)
         return;
-    const int field = int(found - fieldNames_.cbegin());
     // Callers test IsEof first; at the end there is no item to read.
     if (currentIndex_ < 0 || currentIndex_ >= items_.size())
         throw EFastExportError(QStringLiteral("List index out of bounds (%1)").arg(currentIndex_));
@@ -354,24 +400,13 @@ void TCustomFastExport::GetValueByName(const QString &name, QVariant &value) con
 
 int TCustomFastExport::CompareByKeys(const void *item1, const void *item2) const
 {
-    for (const int key : sortKeys_) {
-        const bool descending = key < 0;
-        const int field = descending ? -key - 1 : key;
-        QVariant value1;
-        QVariant value2;
-        GetValue(item1, field, value1);
-        GetValue(item2, field, value2);
-        const bool empty1 = !value1.isValid();
-        const bool empty2 = !value2.isValid();
-        if (empty1 != empty2)
-            return empty1 ? -1 : 1; // the empty one first, whatever the direction
-        if (empty1)
-            continue;
-        const int order = CompareFastExportValues(value1, value2);
-        if (order != 0)
-            return descending ? -order : order;
+    QList<QVariant> values1(sortKeys_.size());
+    QList<QVariant> values2(sortKeys_.size());
+    for (qsizetype k = 0; k < sortKeys_.size(); ++k) {
+        GetValue(item1, CursorKeyField(sortKeys_.at(k)), values1[k]);
+        GetValue(item2, CursorKeyField(sortKeys_.at(k)), values2[k]);
     }
-    return 0;
+    return CompareCursorKeyValues(sortKeys_, values1.constData(), values2.constData());
 }
 
 void TCustomFastExport::NotifyDetails()

@@ -166,6 +166,7 @@ protected:
 private:
     friend class TFastExportersList;
 
+    void SortByKeys();
     // A master's current value that this cursor's field must equal.
     struct TMasterValue
     {
@@ -177,6 +178,9 @@ private:
     bool MatchesMasterValues(const void *item, const QList<TMasterValue> &values) const;
 
     QStringList fieldNames_;
+    // GetValueByName's answers: a field's index by the name as asked, -1
+    // for none.
+    mutable QHash<QString, int> fieldsByName_;
     QList<TCustomFastExport *> details_;
     QList<TMasterDataRec> masters_;
     QList<int> sortKeys_;

@@ -33,7 +33,10 @@ void TPageLayoutThread::Hand(QList<TPageLayoutStep> steps)
         return;
     {
         const std::lock_guard lock(mutex_);
-        queue_.append(std::move(steps));
+        if (queue_.isEmpty())
+            queue_.swap(steps);
+        else
+            queue_.append(std::move(steps));
     }
     handed_.notify_one();
 }
