@@ -195,6 +195,16 @@ void DrawPagesWithQtPdf(const TPreparedPages &pages, QIODevice &device)
 // (not counted in the time).
 void RunPdfBench(benchmark::State &state, const TPreparedPages &pages)
 {
+    // Both once before the clock runs: the first to draw a font would pay
+    // for loading it.
+    {
+        QBuffer ours;
+        ours.open(QIODevice::WriteOnly);
+        WritePreparedPdf(pages, {}, ours, nullptr);
+        QBuffer peer;
+        peer.open(QIODevice::WriteOnly);
+        DrawPagesWithQtPdf(pages, peer);
+    }
     qint64 oursNs = 0;
     qint64 qtNs = 0;
     for (auto _ : state) {
@@ -214,6 +224,7 @@ void RunPdfBench(benchmark::State &state, const TPreparedPages &pages)
         peer.open(QIODevice::WriteOnly);
         DrawPagesWithQtPdf(pages, peer);
         qtNs += clock.nsecsElapsed();
+        state.counters["qt_bytes"] = double(peer.size());
         state.ResumeTiming();
     }
     state.counters["pages"] = double(pages.Pages.size());
