@@ -236,6 +236,27 @@ TEST(FastExporterValues, TheHookAnswersFirstAndTheCursorFillsWhatItLeaves)
     EXPECT_EQ(names, (QStringList{S("Id"), S("Key"), S("Text")}));
 }
 
+TEST(FastExporterValues, ANameAskedBeforeTheFieldsChangeFindsItsNewField)
+{
+    // A cursor attached to another phone may name its fields anew: the
+    // names asked before are looked up again.
+    TContactCursors cursors;
+    cursors.Contacts.BuildList({});
+    cursors.Contacts.First();
+    QVariant value;
+    cursors.Contacts.GetValueByName(S("key"), value);
+    EXPECT_EQ(value, QVariant(S("Ann")));
+    cursors.Contacts.GetValueByName(S("Name"), value);
+    EXPECT_FALSE(value.isValid());
+    cursors.Contacts.SetFieldNames({S("Name"), S("Id")});
+    cursors.Contacts.GetValueByName(S("key"), value);
+    EXPECT_FALSE(value.isValid());
+    cursors.Contacts.GetValueByName(S("Name"), value);
+    EXPECT_EQ(value, QVariant(1));
+    cursors.Contacts.GetValueByName(S("ID"), value);
+    EXPECT_EQ(value, QVariant(S("Ann")));
+}
+
 TEST(FastExporterValues, AFailingFilterKeepsItsItemsAndIsTracedOnce)
 {
     TFastExportersList list;
