@@ -465,6 +465,16 @@ void TFastExportersList::SetMobileAll(IPhone *phone, int reserved)
         entry.Cursor->SetMobile(phone, reserved);
 }
 
+void TFastExportersList::SetMobileAll(IPhone *phone, const std::function<void()> &between)
+{
+    identities_.Clear();
+    for (const TEntry &entry : cursors_) {
+        entry.Cursor->SetMobile(phone);
+        if (between && entry.Cursor->DataObject())
+            between();
+    }
+}
+
 void TFastExportersList::Clear()
 {
     current_ = nullptr;

@@ -249,6 +249,10 @@ public:
     // Attaches every cursor, in registration order, to `phone` (null
     // detaches); a new run, so the identities start afresh.
     void SetMobileAll(IPhone *phone, int reserved = 0);
+    // The same, calling `between` after each cursor that took the phone: a
+    // caller on the UI thread serves its event loop there, since each cursor
+    // of a big phone book reads it whole.
+    void SetMobileAll(IPhone *phone, const std::function<void()> &between);
     TFastExportIdentities &Identities() { return identities_; }
     const TFastExportIdentities &Identities() const { return identities_; }
 

@@ -236,6 +236,25 @@ TEST(FastExporterValues, TheHookAnswersFirstAndTheCursorFillsWhatItLeaves)
     EXPECT_EQ(names, (QStringList{S("Id"), S("Key"), S("Text")}));
 }
 
+TEST(FastExporterLinks, AttachingAllGivesATurnAfterEachCursorThatTookThePhone)
+{
+    TContactCursors cursors;
+    cursors.List.SetMobileAll(nullptr);
+    const auto attached = [&cursors] {
+        int count = 0;
+        for (const TTableRowsCursor *cursor : {&cursors.Contacts, &cursors.Locations, &cursors.Numbers})
+            count += cursor->DataObject() ? 1 : 0;
+        return count;
+    };
+    QList<int> turns;
+    cursors.List.SetMobileAll(CursorTestPhone, [&] { turns.append(attached()); });
+    EXPECT_EQ(turns, (QList<int>{1, 2, 3}));
+    turns.clear();
+    cursors.List.SetMobileAll(nullptr, [&] { turns.append(attached()); });
+    EXPECT_TRUE(turns.isEmpty());
+    EXPECT_EQ(attached(), 0);
+}
+
 TEST(FastExporterValues, ANameAskedBeforeTheFieldsChangeFindsItsNewField)
 {
     // A cursor attached to another phone may name its fields anew: the

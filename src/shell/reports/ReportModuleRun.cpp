@@ -288,8 +288,10 @@ void TReportModule::PrepareReports(const T_FastFillerInfo &output, const T_FastR
     TReportSource source;
     if (callback)
         callback(nullptr, ReportSectionId(0), source);
-    cursors_->SetMobileAll(source.Phone);
+    // Each cursor reads the phone's data whole: the event loop gets a turn
+    // after each.
     const TScopeExit detach([this] { cursors_->SetMobileAll(nullptr); });
+    cursors_->SetMobileAll(source.Phone, [] { QCoreApplication::processEvents(); });
     PreparedPages.Clear();
     PreparationStopped = false;
     FillDatasetFields();
@@ -316,6 +318,8 @@ void TReportModule::PrepareOneReport(const T_FastFillerInfo &, const T_FastRepor
         return;
     }
     BuildReportLists(report, callback);
+    // Sorting a big section's list is one step; the rows come in slices.
+    QCoreApplication::processEvents();
 
     TReportPreparer preparer(PreparedPages);
     for (std::size_t index = 0; index < Datasets.size() && index < std::size(DatasetNames); ++index)
