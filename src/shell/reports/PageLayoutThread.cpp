@@ -1,16 +1,8 @@
 #include "shell/reports/PageLayoutThread.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "shell/reports/ServedThread.h"
+
 #include <QThread>
-
-namespace {
-
-// How long the UI thread waits for the layout before it serves its queue
-// again, in ms.
-constexpr int LayoutWaitSlice = 10;
-
-} // namespace
 
 TPageLayoutThread::TPageLayoutThread(TPageLayout &layout) : layout_(layout)
 {
@@ -57,8 +49,7 @@ void TPageLayoutThread::End(bool cancel)
 void TPageLayoutThread::Finish()
 {
     End(false);
-    while (!thread_->wait(QDeadlineTimer(LayoutWaitSlice)))
-        QCoreApplication::processEvents();
+    WaitServed(*thread_);
     if (failure_)
         std::rethrow_exception(std::exchange(failure_, nullptr));
 }
@@ -66,8 +57,7 @@ void TPageLayoutThread::Finish()
 void TPageLayoutThread::Cancel()
 {
     End(true);
-    while (!thread_->wait(QDeadlineTimer(LayoutWaitSlice)))
-        QCoreApplication::processEvents();
+    WaitServed(*thread_);
 }
 
 void TPageLayoutThread::Run()

@@ -19,6 +19,7 @@
 #include "shell/reports/ReportDefinition.h"
 #include "shell/reports/ReportPreparer.h"
 #include "shell/reports/ReportPreviewForm.h"
+#include "shell/reports/ServedThread.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -403,7 +404,16 @@ void TReportModule::ExportWithFilter(const T_FastFillerInfo &output, const T_Fas
         return;
 
     QString failure;
-    if (!WritePreparedOutput(output.Kind, PreparedPages, reports, fileName, &failure)) {
+    bool written = false;
+    {
+        host->BeginBusy();
+        const TScopeExit endBusy([host] { host->EndBusy(); });
+        // Thousands of pages take seconds to draw: the file is written on a
+        // thread of its own, from the pages as they are now.
+        const TPreparedPages pages = PreparedPages;
+        RunServed([&] { written = WritePreparedOutput(output.Kind, pages, reports, fileName, &failure); });
+    }
+    if (!written) {
         failure = RunText(QT_TRANSLATE_NOOP("TReportModule", "The file \"%1\" could not be written: %2"))
                       .arg(fileName, failure);
         CallLogger.Log(QStringLiteral("TReportModule.ExportWithFilter - ") + failure);

@@ -1,16 +1,22 @@
 // Where a report's work is done: the rows read and the cells evaluated on the
-// preparing thread, between turns of its event loop, and the texts measured
-// and the pages broken on the page layout's own thread.
+// preparing thread, between turns of its event loop, the texts measured and
+// the pages broken on the page layout's own thread, and the files written on
+// a thread of their own while the event loop is served.
 
 #include "shell/reports/PageLayoutThread.h"
 #include "shell/reports/ReportDataset.h"
 #include "shell/reports/ReportDefinition.h"
 #include "shell/reports/ReportPreparer.h"
+#include "shell/reports/ServedThread.h"
 
 #include "support/TestText.h"
 
 #include <QBuffer>
 #include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -143,4 +149,26 @@ TEST(ReportPreparerThreads, RowsAreReadOnThePreparingThreadAndPagesLaidOutOnAnot
     EXPECT_EQ(texts, 400);
     EXPECT_EQ(tall, 80);
     EXPECT_GT(pages.Pages.size(), 1);
+}
+
+TEST(ServedThread, TheWorkRunsElsewhereWhileTheEventLoopIsServed)
+{
+    // The work ends only when a call queued on this thread has run: the
+    // wait serves the loop, or this never ends.
+    std::atomic<bool> served = false;
+    QTimer::singleShot(0, [&served] { served = true; });
+    Qt::HANDLE workedOn = nullptr;
+    RunServed([&] {
+        workedOn = QThread::currentThreadId();
+        while (!served)
+            QThread::msleep(1);
+    });
+    EXPECT_TRUE(served);
+    EXPECT_NE(workedOn, nullptr);
+    EXPECT_NE(workedOn, QThread::currentThreadId());
+}
+
+TEST(ServedThread, AFailureOfTheWorkIsThrownToTheCaller)
+{
+    EXPECT_THROW(RunServed([] { throw std::runtime_error("disk gone"); }), std::runtime_error);
 }
