@@ -60,25 +60,24 @@ void TFastExportIdentities::Clear()
 
 namespace {
 
-// Two items' values of the sort keys in turn: the first key that tells
-// them apart decides; an empty value goes first, whatever the direction.
-int CompareCursorKeyValues(const QList<int> &keys, const QVariant *values1, const QVariant *values2)
+// Two items' values of one sort key: an empty value goes first, whatever
+// the direction; 0 when the key does not tell them apart.
+int CompareCursorKeyValue(int key, const QVariant &value1, const QVariant &value2)
 {
-    for (qsizetype k = 0; k < keys.size(); ++k) {
-        const QVariant &value1 = values1[k];
-        const QVariant &value2 = values2[k];
-        const bool empty1 = !value1.isValid();
-        const bool empty2 = !value2.isValid();
-        if (empty1 != empty2)
-            return empty1 ? -1 : 1;
-        if (empty1)
-            continue;
-        const int order = CompareFastExportValues(value1, value2);
-        if (order != 0)
-            return keys.at(k) < 0 ? -order : order;
-    }
-    return 0;
+    const bool empty1 = !value1.isValid();
+    const bool empty2 = !value2.isValid();
+    if (empty1 != empty2)
+        return empty1 ? -1 : 1;
+    if (empty1)
+        return 0;
+    const int order = CompareFastExportValues(value1, value2);
+    return key < 0 ? -order : order;
 }
+
+// A short list (a contact's numbers, sorted again at each move of its
+// master) is sorted reading the values at each comparison; a long one
+// reads them once an item first.
+constexpr qsizetype CursorShortList = 32;
 
 int CursorKeyField(int key)
 {
@@ -230,6 +229,11 @@ void TCustomFastExport::BuildList(const QList<int> &keys, const TFastExportFilte
 
 void TCustomFastExport::SortByKeys()
 {
+    if (items_.size() <= CursorShortList) {
+        std::sort(items_.begin(), items_.end(),
+                  [this](const void *item1, const void *item2) { return CompareByKeys(item1, item2) < 0; });
+        return;
+    }
     // Each item's key values are read once, not at each of the sort's
     // comparisons (thousands of contacts by group and name).
     const qsizetype width = sortKeys_.size();
@@ -241,7 +245,13 @@ void TCustomFastExport::SortByKeys()
             GetValue(items_.at(i), CursorKeyField(sortKeys_.at(k)), values[size_t(i * width + k)]);
     }
     std::sort(order.begin(), order.end(), [&](qsizetype item1, qsizetype item2) {
-        return CompareCursorKeyValues(sortKeys_, &values[size_t(item1 * width)], &values[size_t(item2 * width)]) < 0;
+        const QVariant *values1 = &values[size_t(item1 * width)];
+        const QVariant *values2 = &values[size_t(item2 * width)];
+        for (qsizetype k = 0; k < width; ++k) {
+            if (const int decided = CompareCursorKeyValue(sortKeys_.at(k), values1[k], values2[k]))
+                return decided < 0;
+        }
+        return false;
     });
     QList<const void *> sorted;
     sorted.reserve(items_.size());
@@ -400,13 +410,15 @@ void TCustomFastExport::GetValueByName(const QString &name, QVariant &value) con
 
 int TCustomFastExport::CompareByKeys(const void *item1, const void *item2) const
 {
-    QList<QVariant> values1(sortKeys_.size());
-    QList<QVariant> values2(sortKeys_.size());
-    for (qsizetype k = 0; k < sortKeys_.size(); ++k) {
-        GetValue(item1, CursorKeyField(sortKeys_.at(k)), values1[k]);
-        GetValue(item2, CursorKeyField(sortKeys_.at(k)), values2[k]);
+    for (const int key : sortKeys_) {
+        QVariant value1;
+        QVariant value2;
+        GetValue(item1, CursorKeyField(key), value1);
+        GetValue(item2, CursorKeyField(key), value2);
+        if (const int order = CompareCursorKeyValue(key, value1, value2))
+            return order;
     }
-    return CompareCursorKeyValues(sortKeys_, values1.constData(), values2.constData());
+    return 0;
 }
 
 void TCustomFastExport::NotifyDetails()

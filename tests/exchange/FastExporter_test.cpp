@@ -92,6 +92,16 @@ TEST_P(FastExporterSort, ListsTheItemsInKeyOrder)
 
 const QVariant NoCursorValue;
 
+// Forty rows, long enough to be sorted on values read once an item: field 1
+// is empty for every fourth id, else the id modulo 3.
+TCursorTable FortyCursorRows()
+{
+    TCursorTable rows;
+    for (int id = 1; id <= 40; ++id)
+        rows.append({id, id % 4 == 0 ? NoCursorValue : QVariant(id % 3)});
+    return rows;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, FastExporterSort,
     testing::Values(
@@ -112,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {{1, QDateTime(QDate(2024, 5, 1), QTime(8, 0))}, {2, QDateTime(QDate(2023, 12, 31), QTime())}},
                         {-2},
                         {1, 2}},
-        TCursorSortCase{"NoKeysKeepTheDataOrder", {{3}, {1}, {2}}, {}, {3, 1, 2}}),
+        TCursorSortCase{"NoKeysKeepTheDataOrder", {{3}, {1}, {2}}, {}, {3, 1, 2}},
+        TCursorSortCase{"ALongListEmptiesFirstThenByValueThenIdDescending",
+                        FortyCursorRows(),
+                        {1, -1},
+                        {40, 36, 32, 28, 24, 20, 16, 12, 8,  4,  39, 33, 30, 27, 21, 18, 15, 9,  6,  3,
+                         37, 34, 31, 25, 22, 19, 13, 10, 7,  1,  38, 35, 29, 26, 23, 17, 14, 11, 5,  2}}),
     [](const testing::TestParamInfo<TCursorSortCase> &info) { return std::string(info.param.Name); });
 
 // The contacts cursor with its locations and numbers, linked as at start.
