@@ -77,6 +77,11 @@ QString CellLineBreaks(const QString &text)
     return lines;
 }
 
+QFont CellLayoutFont(const QFont &font)
+{
+    return QFont(font, &CellLayoutDevice());
+}
+
 qreal CellTextHeight(const QString &text, const QFont &font, qreal width, bool wrap)
 {
     QTextLayout layout(LaidOutText(text), font, &CellLayoutDevice());

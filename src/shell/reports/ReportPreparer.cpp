@@ -39,7 +39,7 @@ TPageBlock TReportPreparer::CellsBlock(const TReportBand &band)
     for (const TReportCell &cell : band.Cells) {
         if (!cell.Visible.IsTrue(Scope))
             continue;
-        const TReportStyle style = def_->Styles.value(cell.Style);
+        const TReportStyle style = styles_.value(cell.Style);
         // A paragraph separator in a note is a line break on the page and
         // in every file made of it.
         const QString text = CellLineBreaks(cell.Text.Text(Scope));
@@ -250,6 +250,9 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
 bool TReportPreparer::Prepare(const TReportDefinition &definition, const QString &caption)
 {
     def_ = &definition;
+    styles_ = definition.Styles;
+    for (TReportStyle &style : styles_)
+        style.Font = CellLayoutFont(style.Font);
     stopped_ = false;
     headersSet_ = false;
     steps_.clear();

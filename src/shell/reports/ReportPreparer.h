@@ -52,6 +52,8 @@ private:
 
     TPreparedPages &pages_;
     const TReportDefinition *def_ = nullptr;
+    // The definition's styles, their fonts made once for the cell layout.
+    QHash<QString, TReportStyle> styles_;
     bool stopped_ = false;
     bool headersSet_ = false;
     QList<TPageLayoutStep> steps_;
