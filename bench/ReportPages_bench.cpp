@@ -207,7 +207,24 @@ void RunPdfBench(benchmark::State &state, const TPreparedPages &pages)
     }
     qint64 oursNs = 0;
     qint64 qtNs = 0;
+    const auto drawWithQt = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        QBuffer peer;
+        peer.open(QIODevice::WriteOnly);
+        DrawPagesWithQtPdf(pages, peer);
+        qtNs += clock.nsecsElapsed();
+        state.counters["qt_bytes"] = double(peer.size());
+    };
+    // Qt's drawing goes before ours every other turn, so neither always
+    // finds the other's leavings in the caches and the heap.
+    bool qtFirst = false;
     for (auto _ : state) {
+        if (qtFirst) {
+            state.PauseTiming();
+            drawWithQt();
+            state.ResumeTiming();
+        }
         QElapsedTimer clock;
         clock.start();
         QBuffer buffer;
@@ -217,15 +234,12 @@ void RunPdfBench(benchmark::State &state, const TPreparedPages &pages)
             state.SkipWithError("the PDF was not written");
         oursNs += clock.nsecsElapsed();
         state.counters["bytes"] = double(buffer.size());
-
-        state.PauseTiming();
-        clock.restart();
-        QBuffer peer;
-        peer.open(QIODevice::WriteOnly);
-        DrawPagesWithQtPdf(pages, peer);
-        qtNs += clock.nsecsElapsed();
-        state.counters["qt_bytes"] = double(peer.size());
-        state.ResumeTiming();
+        if (!qtFirst) {
+            state.PauseTiming();
+            drawWithQt();
+            state.ResumeTiming();
+        }
+        qtFirst = !qtFirst;
     }
     state.counters["pages"] = double(pages.Pages.size());
     state.counters["qt_ms"] = double(qtNs) / 1e6 / double(state.iterations());
