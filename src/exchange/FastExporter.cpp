@@ -60,13 +60,29 @@ void TFastExportIdentities::Clear()
 
 namespace {
 
-// The sort's comparison over one cursor: its keys decide, values fetched
-// afresh for each comparison.
-struct TCursorKeyOrder
+// Two items' values of one sort key: an empty value goes first, whatever
+// the direction; 0 when the key does not tell them apart.
+int CompareCursorKeyValue(int key, const QVariant &value1, const QVariant &value2)
 {
-    const TCustomFastExport &Cursor;
-    bool operator()(const void *item1, const void *item2) const { return Cursor.CompareByKeys(item1, item2) < 0; }
-};
+    const bool empty1 = !value1.isValid();
+    const bool empty2 = !value2.isValid();
+    if (empty1 != empty2)
+        return empty1 ? -1 : 1;
+    if (empty1)
+        return 0;
+    const int order = CompareFastExportValues(value1, value2);
+    return key < 0 ? -order : order;
+}
+
+// A short list (a contact's numbers, sorted again at each move of its
+// master) is sorted reading the values at each comparison; a long one
+// reads them once an item first.
+constexpr qsizetype CursorShortList = 32;
+
+int CursorKeyField(int key)
+{
+    return key < 0 ? -key - 1 : key;
+}
 
 // Equal as the links compare identities: integers directly, anything else
 // as the variants say.
@@ -208,7 +224,40 @@ void TCustomFastExport::BuildList(const QList<int> &keys, const TFastExportFilte
         }
     }
     if (!sortKeys_.isEmpty())
-        std::sort(items_.begin(), items_.end(), TCursorKeyOrder{*this});
+        SortByKeys();
+}
+
+void TCustomFastExport::SortByKeys()
+{
+    if (items_.size() <= CursorShortList) {
+        std::sort(items_.begin(), items_.end(),
+                  [this](const void *item1, const void *item2) { return CompareByKeys(item1, item2) < 0; });
+        return;
+    }
+    // Each item's key values are read once, not at each of the sort's
+    // comparisons (thousands of contacts by group and name).
+    const qsizetype width = sortKeys_.size();
+    std::vector<QVariant> values(size_t(items_.size() * width));
+    std::vector<qsizetype> order(size_t(items_.size()));
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        order[size_t(i)] = i;
+        for (qsizetype k = 0; k < width; ++k)
+            GetValue(items_.at(i), CursorKeyField(sortKeys_.at(k)), values[size_t(i * width + k)]);
+    }
+    std::sort(order.begin(), order.end(), [&](qsizetype item1, qsizetype item2) {
+        const QVariant *values1 = &values[size_t(item1 * width)];
+        const QVariant *values2 = &values[size_t(item2 * width)];
+        for (qsizetype k = 0; k < width; ++k) {
+            if (const int decided = CompareCursorKeyValue(sortKeys_.at(k), values1[k], values2[k]))
+                return decided < 0;
+        }
+        return false;
+    });
+    QList<const void *> sorted;
+    sorted.reserve(items_.size());
+    for (const qsizetype index : order)
+        sorted.append(items_.at(index));
+    items_ = std::move(sorted);
 }
 
 void TCustomFastExport::AddMasterDetail(TSectionDataKind master, int masterField, int detailField)
@@ -315,6 +364,7 @@ bool TCustomFastExport::IsEof() const
 void TCustomFastExport::SetFieldNames(const QStringList &names)
 {
     fieldNames_ = names;
+    fieldsByName_.clear();
 }
 
 void TCustomFastExport::GetFieldNames(QStringList &names) const
@@ -340,12 +390,18 @@ void TCustomFastExport::GetCurrentValue(int field, QVariant &value) const
 void TCustomFastExport::GetValueByName(const QString &name, QVariant &value) const
 {
     value.clear();
-    const auto found = std::find_if(fieldNames_.cbegin(), fieldNames_.cend(), [&name](const QString &field) {
-        return QString::compare(field, name, Qt::CaseInsensitive) == 0;
-    });
-    if (found == fieldNames_.cend())
+    // A report asks by name for every cell of every row: each spelling is
+    // looked up among the field names once.
+    auto known = fieldsByName_.constFind(name);
+    if (known == fieldsByName_.cend()) {
+        const auto found = std::find_if(fieldNames_.cbegin(), fieldNames_.cend(), [&name](const QString &field) {
+            return QString::compare(field, name, Qt::CaseInsensitive) == 0;
+        });
+        known = fieldsByName_.insert(name, found == fieldNames_.cend() ? -1 : int(found - fieldNames_.cbegin()));
+    }
+    const int field = *known;
+    if (field < 0)
         return;
-    const int field = int(found - fieldNames_.cbegin());
     // Callers test IsEof first; at the end there is no item to read.
     if (currentIndex_ < 0 || currentIndex_ >= items_.size())
         throw EFastExportError(QStringLiteral("List index out of bounds (%1)").arg(currentIndex_));
@@ -355,21 +411,12 @@ void TCustomFastExport::GetValueByName(const QString &name, QVariant &value) con
 int TCustomFastExport::CompareByKeys(const void *item1, const void *item2) const
 {
     for (const int key : sortKeys_) {
-        const bool descending = key < 0;
-        const int field = descending ? -key - 1 : key;
         QVariant value1;
         QVariant value2;
-        GetValue(item1, field, value1);
-        GetValue(item2, field, value2);
-        const bool empty1 = !value1.isValid();
-        const bool empty2 = !value2.isValid();
-        if (empty1 != empty2)
-            return empty1 ? -1 : 1; // the empty one first, whatever the direction
-        if (empty1)
-            continue;
-        const int order = CompareFastExportValues(value1, value2);
-        if (order != 0)
-            return descending ? -order : order;
+        GetValue(item1, CursorKeyField(key), value1);
+        GetValue(item2, CursorKeyField(key), value2);
+        if (const int order = CompareCursorKeyValue(key, value1, value2))
+            return order;
     }
     return 0;
 }
@@ -428,6 +475,16 @@ void TFastExportersList::SetMobileAll(IPhone *phone, int reserved)
     identities_.Clear();
     for (const TEntry &entry : cursors_)
         entry.Cursor->SetMobile(phone, reserved);
+}
+
+void TFastExportersList::SetMobileAll(IPhone *phone, const std::function<void()> &between)
+{
+    identities_.Clear();
+    for (const TEntry &entry : cursors_) {
+        entry.Cursor->SetMobile(phone);
+        if (between && entry.Cursor->DataObject())
+            between();
+    }
 }
 
 void TFastExportersList::Clear()

@@ -166,6 +166,7 @@ protected:
 private:
     friend class TFastExportersList;
 
+    void SortByKeys();
     // A master's current value that this cursor's field must equal.
     struct TMasterValue
     {
@@ -177,6 +178,9 @@ private:
     bool MatchesMasterValues(const void *item, const QList<TMasterValue> &values) const;
 
     QStringList fieldNames_;
+    // GetValueByName's answers: a field's index by the name as asked, -1
+    // for none.
+    mutable QHash<QString, int> fieldsByName_;
     QList<TCustomFastExport *> details_;
     QList<TMasterDataRec> masters_;
     QList<int> sortKeys_;
@@ -245,6 +249,10 @@ public:
     // Attaches every cursor, in registration order, to `phone` (null
     // detaches); a new run, so the identities start afresh.
     void SetMobileAll(IPhone *phone, int reserved = 0);
+    // The same, calling `between` after each cursor that took the phone: a
+    // caller on the UI thread serves its event loop there, since each cursor
+    // of a big phone book reads it whole.
+    void SetMobileAll(IPhone *phone, const std::function<void()> &between);
     TFastExportIdentities &Identities() { return identities_; }
     const TFastExportIdentities &Identities() const { return identities_; }
 

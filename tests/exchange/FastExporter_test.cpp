@@ -92,6 +92,16 @@ TEST_P(FastExporterSort, ListsTheItemsInKeyOrder)
 
 const QVariant NoCursorValue;
 
+// Forty rows, long enough to be sorted on values read once an item: field 1
+// is empty for every fourth id, else the id modulo 3.
+TCursorTable FortyCursorRows()
+{
+    TCursorTable rows;
+    for (int id = 1; id <= 40; ++id)
+        rows.append({id, id % 4 == 0 ? NoCursorValue : QVariant(id % 3)});
+    return rows;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, FastExporterSort,
     testing::Values(
@@ -112,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {{1, QDateTime(QDate(2024, 5, 1), QTime(8, 0))}, {2, QDateTime(QDate(2023, 12, 31), QTime())}},
                         {-2},
                         {1, 2}},
-        TCursorSortCase{"NoKeysKeepTheDataOrder", {{3}, {1}, {2}}, {}, {3, 1, 2}}),
+        TCursorSortCase{"NoKeysKeepTheDataOrder", {{3}, {1}, {2}}, {}, {3, 1, 2}},
+        TCursorSortCase{"ALongListEmptiesFirstThenByValueThenIdDescending",
+                        FortyCursorRows(),
+                        {1, -1},
+                        {40, 36, 32, 28, 24, 20, 16, 12, 8,  4,  39, 33, 30, 27, 21, 18, 15, 9,  6,  3,
+                         37, 34, 31, 25, 22, 19, 13, 10, 7,  1,  38, 35, 29, 26, 23, 17, 14, 11, 5,  2}}),
     [](const testing::TestParamInfo<TCursorSortCase> &info) { return std::string(info.param.Name); });
 
 // The contacts cursor with its locations and numbers, linked as at start.
@@ -234,6 +249,46 @@ TEST(FastExporterValues, TheHookAnswersFirstAndTheCursorFillsWhatItLeaves)
     QStringList names;
     cursors.Contacts.GetFieldNames(names);
     EXPECT_EQ(names, (QStringList{S("Id"), S("Key"), S("Text")}));
+}
+
+TEST(FastExporterLinks, AttachingAllGivesATurnAfterEachCursorThatTookThePhone)
+{
+    TContactCursors cursors;
+    cursors.List.SetMobileAll(nullptr);
+    const auto attached = [&cursors] {
+        int count = 0;
+        for (const TTableRowsCursor *cursor : {&cursors.Contacts, &cursors.Locations, &cursors.Numbers})
+            count += cursor->DataObject() ? 1 : 0;
+        return count;
+    };
+    QList<int> turns;
+    cursors.List.SetMobileAll(CursorTestPhone, [&] { turns.append(attached()); });
+    EXPECT_EQ(turns, (QList<int>{1, 2, 3}));
+    turns.clear();
+    cursors.List.SetMobileAll(nullptr, [&] { turns.append(attached()); });
+    EXPECT_TRUE(turns.isEmpty());
+    EXPECT_EQ(attached(), 0);
+}
+
+TEST(FastExporterValues, ANameAskedBeforeTheFieldsChangeFindsItsNewField)
+{
+    // A cursor attached to another phone may name its fields anew: the
+    // names asked before are looked up again.
+    TContactCursors cursors;
+    cursors.Contacts.BuildList({});
+    cursors.Contacts.First();
+    QVariant value;
+    cursors.Contacts.GetValueByName(S("key"), value);
+    EXPECT_EQ(value, QVariant(S("Ann")));
+    cursors.Contacts.GetValueByName(S("Name"), value);
+    EXPECT_FALSE(value.isValid());
+    cursors.Contacts.SetFieldNames({S("Name"), S("Id")});
+    cursors.Contacts.GetValueByName(S("key"), value);
+    EXPECT_FALSE(value.isValid());
+    cursors.Contacts.GetValueByName(S("Name"), value);
+    EXPECT_EQ(value, QVariant(1));
+    cursors.Contacts.GetValueByName(S("ID"), value);
+    EXPECT_EQ(value, QVariant(S("Ann")));
 }
 
 TEST(FastExporterValues, AFailingFilterKeepsItsItemsAndIsTracedOnce)

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Text is laid out at a fixed resolution, so the lines come out the same on
@@ -46,8 +48,17 @@ qreal LayOutCell(QTextLayout &layout, qreal widthMm, Qt::Alignment alignment, bo
     return height;
 }
 
+bool IsCellLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator
+           || c == QChar::LineSeparator;
+}
+
 QString LaidOutText(const QString &text)
 {
+    // Most cells are one line: their text is laid out as it is.
+    if (std::none_of(text.cbegin(), text.cend(), IsCellLineBreak))
+        return text;
     QString shown = CellLineBreaks(text);
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     return shown;
@@ -66,6 +77,11 @@ QString CellLineBreaks(const QString &text)
     return lines;
 }
 
+QFont CellLayoutFont(const QFont &font)
+{
+    return QFont(font, &CellLayoutDevice());
+}
+
 qreal CellTextHeight(const QString &text, const QFont &font, qreal width, bool wrap)
 {
     QTextLayout layout(LaidOutText(text), font, &CellLayoutDevice());
@@ -79,8 +95,15 @@ void PaintCellText(QPainter &painter, const QRectF &rect, const QString &text, c
         return;
     QTextLayout layout(LaidOutText(text), font, &CellLayoutDevice());
     LayOutCell(layout, rect.width() / dotsPerMm, alignment, wrap);
+    const QPointF origin = rect.topLeft() + QPointF(CellPaddingX, CellPaddingY) * dotsPerMm;
+    // A device of the layout's own resolution (a PDF) takes the lines as
+    // they are, with no change of the painter's state around each cell.
+    if (qFuzzyCompare(dotsPerMm, CellDotsPerMm)) {
+        layout.draw(&painter, origin);
+        return;
+    }
     painter.save();
-    painter.translate(rect.topLeft() + QPointF(CellPaddingX, CellPaddingY) * dotsPerMm);
+    painter.translate(origin);
     painter.scale(dotsPerMm / CellDotsPerMm, dotsPerMm / CellDotsPerMm);
     layout.draw(&painter, QPointF(0, 0));
     painter.restore();

@@ -25,6 +25,8 @@ struct TPreparedItem
     // keep only the first page's).
     bool PageHeader = false;
 };
+// Pages hold thousands of items: moving them in memory needs no copies.
+Q_DECLARE_TYPEINFO(TPreparedItem, Q_RELOCATABLE_TYPE);
 
 struct TPreparedPage
 {

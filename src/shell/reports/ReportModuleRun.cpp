@@ -19,6 +19,7 @@
 #include "shell/reports/ReportDefinition.h"
 #include "shell/reports/ReportPreparer.h"
 #include "shell/reports/ReportPreviewForm.h"
+#include "shell/reports/ServedThread.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -288,8 +289,10 @@ void TReportModule::PrepareReports(const T_FastFillerInfo &output, const T_FastR
     TReportSource source;
     if (callback)
         callback(nullptr, ReportSectionId(0), source);
-    cursors_->SetMobileAll(source.Phone);
+    // Each cursor reads the phone's data whole: the event loop gets a turn
+    // after each.
     const TScopeExit detach([this] { cursors_->SetMobileAll(nullptr); });
+    cursors_->SetMobileAll(source.Phone, [] { QCoreApplication::processEvents(); });
     PreparedPages.Clear();
     PreparationStopped = false;
     FillDatasetFields();
@@ -316,6 +319,8 @@ void TReportModule::PrepareOneReport(const T_FastFillerInfo &, const T_FastRepor
         return;
     }
     BuildReportLists(report, callback);
+    // Sorting a big section's list is one step; the rows come in slices.
+    QCoreApplication::processEvents();
 
     TReportPreparer preparer(PreparedPages);
     for (std::size_t index = 0; index < Datasets.size() && index < std::size(DatasetNames); ++index)
@@ -399,7 +404,16 @@ void TReportModule::ExportWithFilter(const T_FastFillerInfo &output, const T_Fas
         return;
 
     QString failure;
-    if (!WritePreparedOutput(output.Kind, PreparedPages, reports, fileName, &failure)) {
+    bool written = false;
+    {
+        host->BeginBusy();
+        const TScopeExit endBusy([host] { host->EndBusy(); });
+        // Thousands of pages take seconds to draw: the file is written on a
+        // thread of its own, from the pages as they are now.
+        const TPreparedPages pages = PreparedPages;
+        RunServed([&] { written = WritePreparedOutput(output.Kind, pages, reports, fileName, &failure); });
+    }
+    if (!written) {
         failure = RunText(QT_TRANSLATE_NOOP("TReportModule", "The file \"%1\" could not be written: %2"))
                       .arg(fileName, failure);
         CallLogger.Log(QStringLiteral("TReportModule.ExportWithFilter - ") + failure);

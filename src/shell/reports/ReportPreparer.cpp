@@ -2,11 +2,13 @@
 
 #include "exchange/FastExportFunctions.h"
 #include "shell/reports/CellTextLayout.h"
+#include "shell/reports/PageLayoutThread.h"
 #include "shell/reports/ReportDataset.h"
 
 #include <QScopeGuard>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -30,109 +32,81 @@ private:
 
 } // namespace
 
-void TReportPreparer::TBlock::Append(const TBlock &other, QPointF at)
+TPageBlock TReportPreparer::CellsBlock(const TReportBand &band)
 {
-    for (TPreparedItem item : other.Items) {
-        item.Rect.translate(at);
-        Items.append(item);
-    }
-    Height = qMax(Height, at.y() + other.Height);
-}
-
-void TReportPreparer::NewPage()
-{
-    TPreparedPage page;
-    page.Size = def_->PageSize;
-    page.ReportCaption = caption_;
-    pages_.Pages.append(page);
-    y_ = def_->Margins.top();
-}
-
-qreal TReportPreparer::BandHeight(const TReportBand &band)
-{
-    qreal height = band.Height;
-    for (const TReportCell &cell : band.Cells) {
-        if (!cell.WordWrap || !cell.Visible.IsTrue(Scope))
-            continue;
-        const QFont font = def_->Styles.value(cell.Style).Font;
-        const qreal text = CellTextHeight(cell.Text.Text(Scope), font, cell.Rect.width(), true);
-        height = qMax(height, cell.Rect.top() + text);
-    }
-    return height;
-}
-
-TReportPreparer::TBlock TReportPreparer::CellsBlock(const TReportBand &band)
-{
-    TBlock block;
-    block.Height = BandHeight(band);
+    TPageBlock block;
+    block.LeastHeight = band.Height;
     for (const TReportCell &cell : band.Cells) {
         if (!cell.Visible.IsTrue(Scope))
             continue;
-        const TReportStyle style = def_->Styles.value(cell.Style);
-        QRectF rect = cell.Rect.translated(band.Left, 0);
+        const TReportStyle style = styles_.value(cell.Style);
+        // A paragraph separator in a note is a line break on the page and
+        // in every file made of it.
+        const QString text = CellLineBreaks(cell.Text.Text(Scope));
+        if (cell.WordWrap)
+            block.Measures.append({text, cell.Style, style.Font, cell.Rect.top(), cell.Rect.width()});
         // A cell that reaches the band's foot grows with the band, so the
         // frames of a row stay one height.
-        if (cell.WordWrap || cell.Rect.bottom() >= band.Height - 0.01)
-            rect.setBottom(block.Height);
+        const bool grows = cell.WordWrap || cell.Rect.bottom() >= band.Height - 0.01;
+        const QRectF rect = cell.Rect.translated(band.Left, 0);
         const auto box = [&](TPreparedItem::TKind kind, const QColor &colour) {
-            TPreparedItem item;
+            if (grows)
+                block.Growing.append(block.Items.size());
+            TPreparedItem &item = block.Items.emplace_back();
             item.Kind = kind;
             item.Rect = rect;
             item.Style = cell.Style;
             item.Colour = colour;
-            return item;
+            return &item;
         };
         if (style.Ground.isValid())
-            block.Items.append(box(TPreparedItem::GroundBox, style.Ground));
-        TPreparedItem text = box(TPreparedItem::TextRun, Qt::black);
-        // A paragraph separator in a note is a line break on the page and
-        // in every file made of it.
-        text.Text = CellLineBreaks(cell.Text.Text(Scope));
-        text.Font = style.Font;
+            box(TPreparedItem::GroundBox, style.Ground);
+        TPreparedItem *item = box(TPreparedItem::TextRun, Qt::black);
+        item->Text = text;
+        item->Font = style.Font;
         for (const TReportColourRule &rule : cell.Colours) {
             if (rule.When.IsTrue(Scope)) {
-                text.Colour = rule.Colour;
+                item->Colour = rule.Colour;
                 break;
             }
         }
-        text.Alignment = cell.Alignment;
-        text.WordWrap = cell.WordWrap;
-        block.Items.append(text);
+        item->Alignment = cell.Alignment;
+        item->WordWrap = cell.WordWrap;
         if (style.Framed)
-            block.Items.append(box(TPreparedItem::FrameBox, style.FrameColour));
+            box(TPreparedItem::FrameBox, style.FrameColour);
     }
     return block;
 }
 
-void TReportPreparer::Emit(const TBlock &block)
+void TReportPreparer::Emit(TPageBlock block)
 {
-    const qreal bottom = def_->PageSize.height() - def_->Margins.bottom();
-    if (y_ + block.Height > bottom && y_ > def_->Margins.top()) {
-        NewPage();
-        PlaceHeaders();
+    TPageLayoutStep &step = steps_.emplace_back();
+    step.Content = std::move(block);
+}
+
+void TReportPreparer::SetHeaders()
+{
+    if (headersSet_)
+        return;
+    headersSet_ = true;
+    TPageLayoutStep &step = steps_.emplace_back();
+    step.Kind = TPageLayoutStep::SetHeaders;
+    for (const TReportBand &band : def_->Bands) {
+        if (band.Kind == TReportBand::PageHeader)
+            step.Headers.append(CellsBlock(band));
     }
-    TPreparedPage &page = pages_.Pages.last();
-    for (TPreparedItem item : block.Items) {
-        item.Rect.translate(def_->Margins.left(), y_);
-        page.Items.append(item);
-    }
-    y_ += block.Height;
 }
 
 void TReportPreparer::PlaceHeaders()
 {
-    for (const TReportBand &band : def_->Bands) {
-        if (band.Kind != TReportBand::PageHeader)
-            continue;
-        const TBlock block = CellsBlock(band);
-        TPreparedPage &page = pages_.Pages.last();
-        for (TPreparedItem item : block.Items) {
-            item.Rect.translate(def_->Margins.left(), y_);
-            item.PageHeader = true;
-            page.Items.append(item);
-        }
-        y_ += block.Height;
-    }
+    SetHeaders();
+    steps_.emplace_back().Kind = TPageLayoutStep::PlaceHeaders;
+}
+
+void TReportPreparer::HandOver()
+{
+    if (layout_)
+        layout_->Hand(std::exchange(steps_, {}));
 }
 
 bool TReportPreparer::EmitChildren(const QList<TReportBand> &bands, const TBlockSink &sink)
@@ -148,17 +122,15 @@ bool TReportPreparer::EmitChildren(const QList<TReportBand> &bands, const TBlock
                 return false;
             continue;
         }
-        TBlock together;
+        TPageBlock together;
         for (qsizetype part = index; part <= last; ++part) {
-            TBlock stacked;
-            if (!EmitBand(bands.at(part), [&stacked](const TBlock &block) {
-                    stacked.Append(block, QPointF(0, stacked.Height));
-                }))
+            TPageBlock stacked;
+            if (!EmitBand(bands.at(part), [&stacked](TPageBlock block) { stacked.Stack(std::move(block)); }))
                 return false;
-            together.Append(stacked, QPointF());
+            together.Place(std::move(stacked), QPointF());
         }
-        if (!together.Items.isEmpty())
-            sink(together);
+        if (!together.IsEmpty())
+            sink(std::move(together));
         index = last;
     }
     return true;
@@ -198,36 +170,36 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
     // A heading, and a row's own cells above its bands, are held back until
     // the first line under them comes and go on with it: neither ends a page
     // alone (a location's heading stays with its first numbers).
-    std::optional<TBlock> held;
-    const auto hold = [&held](const TBlock &block) {
+    std::optional<TPageBlock> held;
+    const auto hold = [&held](TPageBlock block) {
         if (!held)
-            held = TBlock();
-        held->Append(block, QPointF(0, held->Height));
+            held.emplace();
+        held->Stack(std::move(block));
     };
-    const TBlockSink withHeld = [&held, &sink](const TBlock &block) {
+    const TBlockSink withHeld = [&held, &sink](TPageBlock block) {
         if (!held) {
-            sink(block);
+            sink(std::move(block));
             return;
         }
-        TBlock together = std::move(*held);
+        TPageBlock together = std::move(*held);
         held.reset();
-        together.Append(block, QPointF(0, together.Height));
-        sink(together);
+        together.Stack(std::move(block));
+        sink(std::move(together));
     };
     const auto release = [&held, &sink] {
         if (held)
-            sink(*held);
+            sink(std::move(*held));
         held.reset();
     };
     int line = 0;
     // Rows laid side by side wait here until their line is full.
-    TBlock pending;
+    TPageBlock pending;
     int inLine = 0;
     const qreal columnWidth = band.Cells.isEmpty() ? 0 : band.Cells.first().Rect.width();
     const auto flush = [&] {
         if (inLine > 0)
-            withHeld(pending);
-        pending = TBlock();
+            withHeld(std::move(pending));
+        pending = TPageBlock();
         inLine = 0;
     };
     for (first(); !atEnd(); next()) {
@@ -243,15 +215,19 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
         if (master)
             Scope.Variables.insert(QStringLiteral("Line#"), line);
         if (band.Columns > 1) {
-            // A row of a line holds its own bands inside it.
-            TBlock row = CellsBlock(band);
-            qreal top = band.ChildTop;
-            if (!EmitChildren(band.Bands, [&row, &top](const TBlock &block) {
-                    row.Append(block, QPointF(0, top));
-                    top += block.Height;
+            // A row of a line holds its own bands inside it, one below the
+            // other from the band's child top.
+            TPageBlock row = CellsBlock(band);
+            TPageBlock children;
+            bool anyChild = false;
+            if (!EmitChildren(band.Bands, [&children, &anyChild](TPageBlock block) {
+                    children.Stack(std::move(block));
+                    anyChild = true;
                 }))
                 return false;
-            pending.Append(row, QPointF(columnWidth * inLine, 0));
+            if (anyChild)
+                row.Place(std::move(children), QPointF(0, band.ChildTop));
+            pending.Place(std::move(row), QPointF(columnWidth * inLine, 0));
             if (++inLine == band.Columns)
                 flush();
             continue;
@@ -260,6 +236,7 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
         if (!EmitChildren(band.Bands, withHeld))
             return false;
         release();
+        HandOver();
         if (Serve && !Serve()) {
             stopped_ = true;
             return false;
@@ -273,8 +250,12 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
 bool TReportPreparer::Prepare(const TReportDefinition &definition, const QString &caption)
 {
     def_ = &definition;
-    caption_ = caption;
+    styles_ = definition.Styles;
+    for (TReportStyle &style : styles_)
+        style.Font = CellLayoutFont(style.Font);
     stopped_ = false;
+    headersSet_ = false;
+    steps_.clear();
 
     // A report whose data band must have rows and has none gives no page.
     for (const TReportBand &band : definition.Bands) {
@@ -296,8 +277,14 @@ bool TReportPreparer::Prepare(const TReportDefinition &definition, const QString
     SetReportScriptHost(&scriptHost);
     const auto restoreHost = qScopeGuard([outerHost] { SetReportScriptHost(outerHost); });
 
-    NewPage();
-    const TBlockSink toPages = [this](const TBlock &block) { Emit(block); };
+    TPageLayout layout(definition.PageSize, definition.Margins, caption);
+    TPageLayoutThread layoutThread(layout);
+    layout_ = &layoutThread;
+    const auto forgetLayout = qScopeGuard([this] {
+        layout_ = nullptr;
+        steps_.clear();
+    });
+    const TBlockSink toPages = [this](TPageBlock block) { Emit(std::move(block)); };
     for (const TReportBand &band : definition.Bands) {
         if (!band.Before.IsEmpty() && band.Kind == TReportBand::ReportTitle)
             band.Before.Evaluate(Scope);
@@ -305,9 +292,18 @@ bool TReportPreparer::Prepare(const TReportDefinition &definition, const QString
             Emit(CellsBlock(band));
             PlaceHeaders();
         } else if (band.Kind == TReportBand::MasterData) {
+            SetHeaders();
             if (!EmitRows(band, toPages))
-                return false;
+                break;
         }
     }
-    return !stopped_;
+    if (stopped_) {
+        layoutThread.Cancel();
+        return false;
+    }
+    HandOver();
+    layoutThread.Finish();
+    layoutThreadId_ = layout.LaidOutOn();
+    pages_.Pages.append(layout.TakePages());
+    return true;
 }
