@@ -132,6 +132,9 @@ bool EncryptBackup(const QByteArray &plain, const QString &password, const std::
         cipher.SetIV(vector);
         TServingBuffer input(plain, serve);
         input.open(QIODevice::ReadOnly);
+        // The encrypted form's size is known: its bytes are placed once.
+        out.clear();
+        out.reserve(plain.size() + TRC6::BlockSize + qsizetype(sizeof EncryptedBackupTrailer));
         QBuffer output(&out);
         output.open(QIODevice::WriteOnly);
         cipher.EncryptFile(input, output);
