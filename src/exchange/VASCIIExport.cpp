@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <vector>
 
 namespace Zandrel {
 
@@ -32,9 +33,17 @@ QString OneLine(const QString &text)
 
 QString Quoted(const QString &text)
 {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += QLatin1Char('"');
+    if (text.contains(QLatin1Char('"'))) {
+        QString doubled = text;
+        quoted += doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    } else {
+        quoted += text;
+    }
+    quoted += QLatin1Char('"');
+    return quoted;
 }
 
 // RFC 4180: a cell that holds the separator, a quote or a line break is
@@ -203,15 +212,18 @@ bool TVASCIIExport::WriteText(QIODevice &device)
     const bool measure = std::any_of(exported.begin(), exported.end(), [&](int i) { return widths[i] == 0; });
     TTextEncoding chosen = TTextEncoding::Windows1252;
     bool stopped = false;
+    // The measured texts, row after row, are the ones written.
+    std::vector<QString> measured;
     if (measure) {
         TTextEncodingChoice encoding;
         for (const QString &text : std::as_const(fixedTexts))
             encoding.Add(text);
         while (!Dataset()->Eof()) {
             for (int i : exported) {
-                const QString text = cell(Dataset()->Field(i));
+                QString text = cell(Dataset()->Field(i));
                 encoding.Add(text);
                 widths[i] = qMax(widths[i], int(text.size()));
+                measured.push_back(std::move(text));
             }
             if (OnRecordFetched)
                 OnRecordFetched(*this, Dataset()->RecNo());
@@ -245,9 +257,17 @@ bool TVASCIIExport::WriteText(QIODevice &device)
         out_->WriteLn();
         out_->WriteLn();
     }
+    QString text;
+    std::size_t next = 0;
     while (!Dataset()->Eof()) {
-        for (int i : exported)
-            WriteTextCell(cell(Dataset()->Field(i)), widths[i]);
+        for (qsizetype n = 0; n < exported.size(); ++n) {
+            const int i = exported[n];
+            if (next < measured.size())
+                text = measured[next++];
+            else if (!FirstPassText(int(n), text))
+                text = cell(Dataset()->Field(i));
+            WriteTextCell(text, widths[i]);
+        }
         out_->WriteLn();
         if (!NextRow())
             return false;
@@ -267,23 +287,43 @@ bool TVASCIIExport::WriteCSV(QIODevice &device)
     for (int i : exported)
         captions.append(QuotedWhenNeeded(ColumnCaptions().at(i), csvComma_));
     Dataset()->First();
-    const auto cell = [this](const IExportField &field) {
-        const QString text = CellText(field, true);
-        return IsStringField(field) ? text : QuotedWhenNeeded(text, csvComma_);
-    };
-    out_ = std::make_unique<TVExportStream>(device, ChooseTextEncoding(captions, cell));
-    out_->WriteStart();
-    if (ColHeaders())
-        out_->WriteLn(captions.join(csvComma_));
-    QString line;
-    while (!Dataset()->Eof()) {
-        line.clear();
+    // Each row's line is made once: the first pass makes them all and so
+    // decides the encoding, the second writes them.
+    TTextEncodingChoice encoding;
+    for (const QString &caption : std::as_const(captions))
+        encoding.Add(caption);
+    QStringList lines;
+    VisitRows([&] {
+        QString line;
         for (qsizetype n = 0; n < exported.size(); ++n) {
             if (n > 0)
                 line += csvComma_;
-            line += cell(Dataset()->Field(exported[n]));
+            const IExportField &field = Dataset()->Field(exported[n]);
+            if (!IsStringField(field)) {
+                line += QuotedWhenNeeded(CellText(field, false), csvComma_);
+            } else if (OnGetExportText) {
+                line += CellText(field, true);
+            } else {
+                // EncodeText's quoting, straight into the line.
+                const QString text = GetFieldText(field);
+                line += QLatin1Char('"');
+                if (text.contains(QLatin1Char('"')))
+                    line += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\""));
+                else
+                    line += text;
+                line += QLatin1Char('"');
+            }
         }
-        out_->WriteLn(line);
+        encoding.Add(line);
+        lines.append(std::move(line));
+        return true;
+    });
+    out_ = std::make_unique<TVExportStream>(device, encoding.Encoding());
+    out_->WriteStart();
+    if (ColHeaders())
+        out_->WriteLn(captions.join(csvComma_));
+    for (qsizetype row = 0; !Dataset()->Eof(); ++row) {
+        out_->WriteLn(lines.at(row));
         if (!NextRow())
             return false;
     }

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace Zandrel {
 
@@ -206,12 +207,20 @@ protected:
     // The encoding of a text file that holds `texts` and the current text of
     // every exported cell as `cellText` makes it: the first pass over the
     // rows, from the first row; the dataset is left at its first row.
+    // The texts it made are kept for the writing pass (FirstPassText), so
+    // each cell is made once an export.
     TTextEncoding ChooseTextEncoding(const QStringList &texts,
                                      const std::function<QString(const IExportField &field)> &cellText);
+    // The text ChooseTextEncoding's `cellText` made of the current row's
+    // exported cell `column` (counted among the exported fields, in field
+    // order); false when the first pass did not reach the row, and the
+    // caller makes the text itself.
+    bool FirstPassText(int column, QString &text) const;
 
 private:
     void CheckDataset() const;
     bool Run(QIODevice &device);
+    void ForgetFirstPass();
     void BuildColumnCaptions();
     // The per-field format for `field`, if a UserFormats line names it.
     const QString *UserFormatFor(const IExportField &field) const;
@@ -235,6 +244,11 @@ private:
     bool stopRequested_ = false;
     int unkeptTexts_ = 0;
     IDesktopApplications *desktop_ = nullptr;
+    // The first pass's texts, row after row from the row numbered
+    // firstPassRow_, firstPassColumns_ to a row.
+    std::vector<QString> firstPassTexts_;
+    int firstPassRow_ = 0;
+    int firstPassColumns_ = 0;
 };
 
 } // namespace Zandrel
