@@ -258,13 +258,16 @@ bool TVASCIIExport::WriteText(QIODevice &device)
         out_->WriteLn();
     }
     QString text;
+    QStringView kept;
     std::size_t next = 0;
     while (!Dataset()->Eof()) {
         for (qsizetype n = 0; n < exported.size(); ++n) {
             const int i = exported[n];
             if (next < measured.size())
                 text = measured[next++];
-            else if (!FirstPassText(int(n), text))
+            else if (FirstPassText(int(n), kept))
+                text = kept.toString();
+            else
                 text = cell(Dataset()->Field(i));
             WriteTextCell(text, widths[i]);
         }
@@ -287,43 +290,47 @@ bool TVASCIIExport::WriteCSV(QIODevice &device)
     for (int i : exported)
         captions.append(QuotedWhenNeeded(ColumnCaptions().at(i), csvComma_));
     Dataset()->First();
-    // Each row's line is made once: the first pass makes them all and so
-    // decides the encoding, the second writes them.
+    // Each row's line is made once: the first pass makes them all, one
+    // after the other in one text, and so decides the encoding; the second
+    // writes them.
     TTextEncodingChoice encoding;
     for (const QString &caption : std::as_const(captions))
         encoding.Add(caption);
-    QStringList lines;
+    QString body;
+    std::vector<qsizetype> lineEnds;
     VisitRows([&] {
-        QString line;
+        const qsizetype start = body.size();
         for (qsizetype n = 0; n < exported.size(); ++n) {
             if (n > 0)
-                line += csvComma_;
+                body += csvComma_;
             const IExportField &field = Dataset()->Field(exported[n]);
             if (!IsStringField(field)) {
-                line += QuotedWhenNeeded(CellText(field, false), csvComma_);
+                body += QuotedWhenNeeded(CellText(field, false), csvComma_);
             } else if (OnGetExportText) {
-                line += CellText(field, true);
+                body += CellText(field, true);
             } else {
                 // EncodeText's quoting, straight into the line.
                 const QString text = GetFieldText(field);
-                line += QLatin1Char('"');
+                body += QLatin1Char('"');
                 if (text.contains(QLatin1Char('"')))
-                    line += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\""));
+                    body += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\""));
                 else
-                    line += text;
-                line += QLatin1Char('"');
+                    body += text;
+                body += QLatin1Char('"');
             }
         }
-        encoding.Add(line);
-        lines.append(std::move(line));
+        encoding.Add(QStringView(body).sliced(start));
+        lineEnds.push_back(body.size());
         return true;
     });
     out_ = std::make_unique<TVExportStream>(device, encoding.Encoding());
     out_->WriteStart();
     if (ColHeaders())
         out_->WriteLn(captions.join(csvComma_));
-    for (qsizetype row = 0; !Dataset()->Eof(); ++row) {
-        out_->WriteLn(lines.at(row));
+    qsizetype start = 0;
+    for (std::size_t row = 0; !Dataset()->Eof(); ++row) {
+        out_->WriteLn(QStringView(body).sliced(start, lineEnds.at(row) - start));
+        start = lineEnds.at(row);
         if (!NextRow())
             return false;
     }

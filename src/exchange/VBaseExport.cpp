@@ -178,7 +178,8 @@ bool TVExport::Run(QIODevice &device)
 
 void TVExport::ForgetFirstPass()
 {
-    firstPassTexts_ = {};
+    firstPassTexts_ = QString();
+    firstPassEnds_ = {};
     firstPassColumns_ = 0;
 }
 
@@ -360,24 +361,26 @@ TTextEncoding TVExport::ChooseTextEncoding(const QStringList &texts,
     firstPassColumns_ = int(exported.size());
     VisitRows([&] {
         for (const IExportField *field : std::as_const(exported)) {
-            QString text = cellText(*field);
+            const QString text = cellText(*field);
             choice.Add(text);
-            firstPassTexts_.push_back(std::move(text));
+            firstPassTexts_ += text;
+            firstPassEnds_.push_back(firstPassTexts_.size());
         }
         return choice.Encoding() == TTextEncoding::Windows1252;
     });
     return choice.Encoding();
 }
 
-bool TVExport::FirstPassText(int column, QString &text) const
+bool TVExport::FirstPassText(int column, QStringView &text) const
 {
-    if (column < 0 || column >= firstPassColumns_ || dataset_->Eof())
+    if (column < 0 || column >= firstPassColumns_ || dataset_->Eof() || dataset_->RecNo() < firstPassRow_)
         return false;
     const std::size_t at = std::size_t(dataset_->RecNo() - firstPassRow_) * std::size_t(firstPassColumns_)
                            + std::size_t(column);
-    if (dataset_->RecNo() < firstPassRow_ || at >= firstPassTexts_.size())
+    if (at >= firstPassEnds_.size())
         return false;
-    text = firstPassTexts_[at];
+    const qsizetype start = at == 0 ? 0 : firstPassEnds_[at - 1];
+    text = QStringView(firstPassTexts_).sliced(start, firstPassEnds_[at] - start);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <utility>
@@ -215,7 +216,7 @@ protected:
     // exported cell `column` (counted among the exported fields, in field
     // order); false when the first pass did not reach the row, and the
     // caller makes the text itself.
-    bool FirstPassText(int column, QString &text) const;
+    bool FirstPassText(int column, QStringView &text) const;
 
 private:
     void CheckDataset() const;
@@ -244,9 +245,12 @@ private:
     bool stopRequested_ = false;
     int unkeptTexts_ = 0;
     IDesktopApplications *desktop_ = nullptr;
-    // The first pass's texts, row after row from the row numbered
-    // firstPassRow_, firstPassColumns_ to a row.
-    std::vector<QString> firstPassTexts_;
+    // The first pass's texts, one after the other in one text (a text of
+    // its own for each of many thousand cells costs more than making them),
+    // row after row from the row numbered firstPassRow_, firstPassColumns_
+    // to a row; firstPassEnds_ holds where each ends.
+    QString firstPassTexts_;
+    std::vector<qsizetype> firstPassEnds_;
     int firstPassRow_ = 0;
     int firstPassColumns_ = 0;
 };

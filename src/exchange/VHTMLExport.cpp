@@ -320,16 +320,19 @@ bool TVHTMLExport::WritePageRows()
 {
     IExportDataset &data = *Dataset();
     bool odd = true;
-    QString text;
+    QString made;
+    QStringView text;
     while (!data.Eof()) {
         out_->WriteLn(u"  <tr>");
         for (qsizetype n = 0; n < exported_.size(); ++n) {
             const int i = exported_.at(n);
             const IExportField &field = data.Field(i);
-            if (!FirstPassText(int(n), text))
-                text = CellText(field);
+            if (!FirstPassText(int(n), text)) {
+                made = CellText(field);
+                text = made;
+            }
             if (OnGetHTMLCellParams) {
-                out_->WriteLn(CellLine(field, i, odd, text));
+                out_->WriteLn(CellLine(field, i, odd, text.toString()));
                 continue;
             }
             // Nothing sets the cell apart from its row: its parts go

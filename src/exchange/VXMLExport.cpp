@@ -11,7 +11,7 @@ namespace {
 // The characters XML 1.0 has no place for: controls other than TAB, LF
 // and CR, the two non-characters at the plane's end, and halves of pairs
 // that stand alone.
-bool IsXmlChar(const QString &text, qsizetype at)
+bool IsXmlChar(QStringView text, qsizetype at)
 {
     const char16_t unit = text[at].unicode();
     if (unit < 0x20)
@@ -26,7 +26,7 @@ bool IsXmlChar(const QString &text, qsizetype at)
 }
 
 // The text as an attribute value holds it, after `out`.
-void AppendXmlEncoded(QString &out, const QString &text)
+void AppendXmlEncoded(QString &out, QStringView text)
 {
     const qsizetype size = text.size();
     const QChar *units = text.constData();
@@ -149,12 +149,15 @@ bool TVXMLExport::WriteExport(QIODevice &device)
     for (int i : exported)
         names.append(QLatin1Char(' ') + table.Field(i).FieldName() + QLatin1String("=\""));
     QString row;
-    QString text;
+    QString made;
+    QStringView text;
     while (!table.Eof()) {
         row = QStringLiteral("<ROW");
         for (qsizetype n = 0; n < exported.size(); ++n) {
-            if (!FirstPassText(int(n), text))
-                text = cell(table.Field(exported[n]));
+            if (!FirstPassText(int(n), text)) {
+                made = cell(table.Field(exported[n]));
+                text = made;
+            }
             row += names.at(n);
             AppendXmlEncoded(row, text);
             row += QLatin1Char('"');
