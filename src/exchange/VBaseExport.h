@@ -85,9 +85,10 @@ class TVExport
 public:
     using TExportEvent = std::function<void(TVExport &sender)>;
     using TRecordEvent = std::function<void(TVExport &sender, int recordNumber)>;
-    // The last word on a cell's text. The text formats may ask for a cell's
-    // text more than once (their first pass decides the file's encoding, the
-    // fixed-width text measures its columns), so the handler should give
+    // The last word on a cell's text. The text formats ask once a cell: the
+    // pass that decides the file's encoding (or measures the fixed-width
+    // columns) keeps what it was told for the writing pass. The sheet asks
+    // again for the cells it writes as numbers, so the handler should give
     // the same answer each time.
     using TExportTextEvent = std::function<void(TVExport &sender, const IExportField &field, QString &text)>;
 
