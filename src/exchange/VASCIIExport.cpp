@@ -212,18 +212,21 @@ bool TVASCIIExport::WriteText(QIODevice &device)
     const bool measure = std::any_of(exported.begin(), exported.end(), [&](int i) { return widths[i] == 0; });
     TTextEncoding chosen = TTextEncoding::Windows1252;
     bool stopped = false;
-    // The measured texts, row after row, are the ones written.
-    std::vector<QString> measured;
+    // The measured texts, row after row in one text, are the ones written;
+    // measuredEnds holds where each ends.
+    QString measured;
+    std::vector<qsizetype> measuredEnds;
     if (measure) {
         TTextEncodingChoice encoding;
         for (const QString &text : std::as_const(fixedTexts))
             encoding.Add(text);
         while (!Dataset()->Eof()) {
             for (int i : exported) {
-                QString text = cell(Dataset()->Field(i));
+                const QString text = cell(Dataset()->Field(i));
                 encoding.Add(text);
                 widths[i] = qMax(widths[i], int(text.size()));
-                measured.push_back(std::move(text));
+                measured += text;
+                measuredEnds.push_back(measured.size());
             }
             if (OnRecordFetched)
                 OnRecordFetched(*this, Dataset()->RecNo());
@@ -263,9 +266,11 @@ bool TVASCIIExport::WriteText(QIODevice &device)
     while (!Dataset()->Eof()) {
         for (qsizetype n = 0; n < exported.size(); ++n) {
             const int i = exported[n];
-            if (next < measured.size())
-                text = measured[next++];
-            else if (FirstPassText(int(n), kept))
+            if (next < measuredEnds.size()) {
+                const qsizetype start = next == 0 ? 0 : measuredEnds[next - 1];
+                text = QStringView(measured).sliced(start, measuredEnds[next] - start).toString();
+                ++next;
+            } else if (FirstPassText(int(n), kept))
                 text = kept.toString();
             else
                 text = cell(Dataset()->Field(i));
