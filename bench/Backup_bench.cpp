@@ -8,8 +8,10 @@
 //   crosses the line at least once as big as it is stored, so this is a
 //   floor); "share_of_line" is the backup's time against it (target: at
 //   most 2%).
-// - "max_gap_ms": the longest the event loop waited, the cabinet library's
-//   one call (which compresses everything at once) included.
+// - "max_gap_ms": the longest the event loop waited (target: 50 ms). The
+//   cabinet, its encryption and the file are made on the save worker while
+//   the event loop runs; what remains on the UI thread is each section's
+//   own saver.
 //
 // BM_LoadHistoryClaimingMoreThanItHolds: a backup history whose phone or
 // item count is 2^31 or 2^31 - 1 ends its load in the time of the bytes it

@@ -1,10 +1,16 @@
-// The file cipher on a 64 MiB backup in memory, CBC with a 32-byte key, as
-// the backup writer runs it, beside a plain copy and the same library's
-// AES-256-CBC on the same bytes: "bytes_per_second" is the rate. The
-// cipher's own loop should stay within 1/8 of AES's rate and above 40 MB/s.
-// "allocs_per_chunk" counts the allocations of an encryption (every
-// malloc, realloc and operator new of the run) per 4096-byte chunk: the
-// file passes through the instance's own buffer, so it stays near 0.
+// The file cipher on a 16 MiB backup in memory, CBC with a 32-byte key, as
+// the backup writer runs it, beside a plain copy, the same library's
+// AES-256-CBC and its own RC6 in CBC mode on the same bytes:
+// "bytes_per_second" is the rate. Every buffer is written once before the
+// timing starts and each benchmark runs several iterations, so the rates
+// are of warm memory, not of the system handing out fresh pages.
+//
+// "of_library" is the cipher's rate against the library's own RC6-CBC over
+// the same bytes, timed in the same run, iteration by iteration beside it
+// (target: at least 0.95). "allocs_per_chunk" counts the allocations of an
+// encryption (every malloc, realloc and operator new of the run) per
+// 4096-byte chunk: the file passes through the instance's own buffer, so it
+// stays near 0.
 
 #include "exchange/rc6.h"
 
@@ -17,13 +23,16 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 
 namespace {
 
 std::atomic<long long> rc6BenchAllocations{0};
 
-constexpr qsizetype Rc6BenchSize = 64 * 1024 * 1024;
+constexpr qsizetype Rc6BenchSize = 16 * 1024 * 1024;
+constexpr double Rc6BenchMinSeconds = 2.0;
 
 const QByteArray &Rc6BenchInput()
 {
@@ -36,39 +45,77 @@ const QByteArray &Rc6BenchInput()
     return input;
 }
 
+// The library's own mode over the whole buffer at once: its best case.
+template <typename Cipher>
+class Rc6BenchLibraryMode
+{
+public:
+    Rc6BenchLibraryMode() : output_(Rc6BenchSize, '\0'), encryption_(Key, sizeof Key, Vector) {}
+
+    void Run()
+    {
+        encryption_.ProcessData(reinterpret_cast<CryptoPP::byte *>(output_.data()),
+                                reinterpret_cast<const CryptoPP::byte *>(Rc6BenchInput().constData()),
+                                std::size_t(Rc6BenchSize));
+        benchmark::DoNotOptimize(output_.data());
+    }
+
+private:
+    static constexpr CryptoPP::byte Key[32] = {1, 2, 3};
+    static constexpr CryptoPP::byte Vector[16] = {4, 5, 6};
+    QByteArray output_;
+    typename CryptoPP::CBC_Mode<Cipher>::Encryption encryption_;
+};
+
+double Rc6BenchSecondsOf(const std::function<void()> &run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Rc6BenchEncryptFile(benchmark::State &state)
 {
     QBuffer input;
     input.setData(Rc6BenchInput());
-    QByteArray outputBytes;
-    outputBytes.reserve(Rc6BenchSize + Zandrel::TRC6::BlockSize);
+    // Written once in full, so that no iteration is the first to touch it.
+    QByteArray outputBytes(Rc6BenchSize + Zandrel::TRC6::BlockSize, '\0');
     QBuffer output(&outputBytes);
     Zandrel::TRC6 cipher;
     cipher.SetCipherMode(Zandrel::TCipherMode::CBC);
     cipher.SetKeySize(Zandrel::TKeySize::Large256);
     cipher.SetKey("a backup password");
     cipher.SetIV("A BACKUP PASSWORD");
+    Rc6BenchLibraryMode<CryptoPP::RC6> library;
+    library.Run();
     long long allocations = 0;
+    double ownSeconds = 0;
+    double librarySeconds = 0;
     for (auto _ : state) {
         input.open(QIODevice::ReadOnly);
         output.open(QIODevice::WriteOnly); // empties the bytes, keeping their room
         const long long before = rc6BenchAllocations.load();
-        cipher.EncryptFile(input, output);
+        ownSeconds += Rc6BenchSecondsOf([&] { cipher.EncryptFile(input, output); });
         allocations += rc6BenchAllocations.load() - before;
         input.close();
         output.close();
+        // The peer right beside, so that both see the same machine.
+        state.PauseTiming();
+        librarySeconds += Rc6BenchSecondsOf([&] { library.Run(); });
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * Rc6BenchSize);
     state.counters["allocs_per_chunk"] =
         double(allocations) / double(state.iterations()) / double(Rc6BenchSize / Zandrel::TRC6::ChunkSize);
+    state.counters["of_library"] = ownSeconds > 0 ? librarySeconds / ownSeconds : 0;
     state.counters["output"] = double(outputBytes.size());
 }
-BENCHMARK(Rc6BenchEncryptFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Rc6BenchEncryptFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(Rc6BenchMinSeconds);
 
 void Rc6BenchMemcpy(benchmark::State &state)
 {
     const QByteArray &input = Rc6BenchInput();
-    QByteArray output(Rc6BenchSize, Qt::Uninitialized);
+    QByteArray output(Rc6BenchSize, '\0');
     for (auto _ : state) {
         std::memcpy(output.data(), input.constData(), std::size_t(Rc6BenchSize));
         benchmark::DoNotOptimize(output.data());
@@ -76,26 +123,26 @@ void Rc6BenchMemcpy(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * Rc6BenchSize);
 }
-BENCHMARK(Rc6BenchMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Rc6BenchMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(Rc6BenchMinSeconds);
 
-// A mode of the library over the whole buffer at once: its best case.
 template <typename Cipher>
 void Rc6BenchLibraryCbc(benchmark::State &state)
 {
-    const QByteArray &input = Rc6BenchInput();
-    QByteArray output(Rc6BenchSize, Qt::Uninitialized);
-    const CryptoPP::byte key[32] = {1, 2, 3};
-    const CryptoPP::byte iv[16] = {4, 5, 6};
-    typename CryptoPP::CBC_Mode<Cipher>::Encryption encryption(key, sizeof key, iv);
-    for (auto _ : state) {
-        encryption.ProcessData(reinterpret_cast<CryptoPP::byte *>(output.data()),
-                               reinterpret_cast<const CryptoPP::byte *>(input.constData()), std::size_t(Rc6BenchSize));
-        benchmark::DoNotOptimize(output.data());
-    }
+    Rc6BenchLibraryMode<Cipher> mode;
+    for (auto _ : state)
+        mode.Run();
     state.SetBytesProcessed(state.iterations() * Rc6BenchSize);
 }
-BENCHMARK_TEMPLATE(Rc6BenchLibraryCbc, CryptoPP::AES)->Name("AES256CBC_Library")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(Rc6BenchLibraryCbc, CryptoPP::RC6)->Name("RC6CBC_Library")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(Rc6BenchLibraryCbc, CryptoPP::AES)
+    ->Name("AES256CBC_Library")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(Rc6BenchMinSeconds);
+BENCHMARK_TEMPLATE(Rc6BenchLibraryCbc, CryptoPP::RC6)
+    ->Name("RC6CBC_Library")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(Rc6BenchMinSeconds);
 
 } // namespace
 

@@ -8,7 +8,13 @@
 // the same 21 columns; the RTF document holds its body in memory and writes
 // it once, the HTML page decides its encoding by a first pass too.
 // "per_row" is the time per row.
-
+//
+// The peer: Python's csv writer putting the same rows (the same texts, the
+// dates as the default date format writes them) into a Windows-1252 file,
+// timed inside Python over the writing alone, the middle of three runs made
+// when the program starts. "of_python" is each export's time against it
+// (target: at most 1.5 for CSV, RTF, HTML and XML); "of_python_cpu" the
+// same of processor time, which a busy machine disturbs less.
 #include "exchange/MemoryData.h"
 #include "exchange/VASCIIExport.h"
 #include "exchange/VDBFExport.h"
@@ -19,12 +25,17 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -59,6 +70,65 @@ const TMemoryData &Table(bool cyrillic)
     return cyrillic ? *withCyrillic : *latin;
 }
 
+struct TPythonPeerTimes
+{
+    double Seconds = 0;    // 0 when Python could not be run
+    double CpuSeconds = 0;
+};
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The peer's writing time, each the middle of three runs.
+TPythonPeerTimes PythonCsvTimes()
+{
+    static const TPythonPeerTimes times = [] {
+        const QString script = QStringLiteral(R"(
+import csv, datetime, os, sys, tempfile, time
+rows = []
+for r in range(%1):
+    row = []
+    for c in range(%2):
+        text = 'Row %d, column %d; M\u00fcller & "Co"' % (r, c)
+        row.append(text[:8 + (r * 7 + c * 3) % 23])
+    row.append((datetime.date(2000, 1, 1) + datetime.timedelta(days=r)).strftime('%d.%m.%Y'))
+    rows.append(row)
+header = ['Text%d' % c for c in range(%2)] + ['Day']
+with tempfile.TemporaryDirectory() as folder:
+    start = time.perf_counter()
+    cpu = time.process_time()
+    with open(os.path.join(folder, 'table.csv'), 'w', newline='', encoding='cp1252') as f:
+        writer = csv.writer(f, delimiter=';')
+        writer.writerow(header)
+        writer.writerows(rows)
+    sys.stdout.write('%r %r' % (time.perf_counter() - start, time.process_time() - cpu))
+)")
+                                   .arg(RowCount)
+                                   .arg(TextColumns);
+        std::vector<double> runs;
+        std::vector<double> cpuRuns;
+        for (int run = 0; run < 3; ++run) {
+            QProcess python;
+            python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
+            if (!python.waitForFinished(120000) || python.exitCode() != 0)
+                return TPythonPeerTimes{};
+            const QList<QByteArray> told = python.readAllStandardOutput().trimmed().split(' ');
+            if (told.size() != 2)
+                return TPythonPeerTimes{};
+            runs.push_back(told[0].toDouble());
+            cpuRuns.push_back(told[1].toDouble());
+        }
+        std::sort(runs.begin(), runs.end());
+        std::sort(cpuRuns.begin(), cpuRuns.end());
+        return TPythonPeerTimes{runs[1], cpuRuns[1]};
+    }();
+    return times;
+}
+
 void RunExport(benchmark::State &state, const std::function<std::unique_ptr<TVExport>()> &make, bool cyrillic)
 {
     // The writers only read the table; the interface walks it.
@@ -67,8 +137,20 @@ void RunExport(benchmark::State &state, const std::function<std::unique_ptr<TVEx
     std::unique_ptr<TVExport> exporter = make();
     exporter->SetDataset(&table);
     exporter->SetFileName(folder.filePath(QStringLiteral("table.out")));
-    for (auto _ : state)
+    const TPythonPeerTimes python = PythonCsvTimes();
+    double seconds = 0;
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         exporter->Execute();
+        cpuSeconds += ThreadCpuSeconds() - cpuStart;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (python.Seconds > 0 && python.CpuSeconds > 0) {
+        state.counters["of_python"] = seconds / double(state.iterations()) / python.Seconds;
+        state.counters["of_python_cpu"] = cpuSeconds / double(state.iterations()) / python.CpuSeconds;
+    }
     state.counters["per_row"] =
         benchmark::Counter(double(RowCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["bytes"] = double(QFileInfo(exporter->FileName()).size());

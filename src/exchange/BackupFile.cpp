@@ -8,6 +8,7 @@
 #include "exchange/rc6.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
+#include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/store/cabfiles.h"
 #include "services/calendar/CalendarPhoneService.h"
@@ -84,38 +85,8 @@ bool SavePhonebookFiles(IContactsService &contacts, TBackupFiles &files, QString
     return files.Write(QString::fromLatin1(DefLabelsFileName), labels, error);
 }
 
-// The plain form as the cipher reads it, serving the event queue after
-// every megabyte, so the window stays alive while a large backup is
-// encrypted.
-class TServingBuffer : public QBuffer
-{
-public:
-    TServingBuffer(const QByteArray &data, std::function<void()> serve) : serve_(std::move(serve))
-    {
-        setData(data);
-    }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 read = QBuffer::readData(data, maxSize);
-        sinceServed_ += std::max<qint64>(read, 0);
-        if (serve_ && sinceServed_ >= ServeEvery) {
-            sinceServed_ = 0;
-            serve_();
-        }
-        return read;
-    }
-
-private:
-    static constexpr qint64 ServeEvery = 1 << 20;
-    std::function<void()> serve_;
-    qint64 sinceServed_ = 0;
-};
-
 // The protected form: the whole plain form encrypted, then the trailer.
-bool EncryptBackup(const QByteArray &plain, const QString &password, const std::function<void()> &serve,
-                   QByteArray &out, QString *error)
+bool EncryptBackup(const QByteArray &plain, const QString &password, QByteArray &out, QString *error)
 {
     TRC6 cipher;
     cipher.SetCipherMode(TCipherMode::CBC);
@@ -130,8 +101,12 @@ bool EncryptBackup(const QByteArray &plain, const QString &password, const std::
     try {
         cipher.SetKey(key);
         cipher.SetIV(vector);
-        TServingBuffer input(plain, serve);
+        QBuffer input;
+        input.setData(plain);
         input.open(QIODevice::ReadOnly);
+        // The encrypted form's size is known: its bytes are placed once.
+        out.clear();
+        out.reserve(plain.size() + TRC6::BlockSize + qsizetype(sizeof EncryptedBackupTrailer));
         QBuffer output(&out);
         output.open(QIODevice::WriteOnly);
         cipher.EncryptFile(input, output);
@@ -192,44 +167,52 @@ bool GatherBackupFiles(const TBackupJob &job, TBackupFiles &files, QString *erro
     return true;
 }
 
-// The whole backup file's bytes.
-bool MakeBackupBytes(const TBackupJob &job, QByteArray &out, QString *error)
+// The whole backup file's bytes from its files: the cabinet, its trailer
+// and, with a password, their encryption. Needs nothing but its arguments,
+// so it runs on the save worker.
+bool PackBackupFiles(const TBackupFiles &files, const std::optional<QString> &password, QByteArray &out,
+                     QString *error)
 {
-    if (!job.Phone || !job.Sections)
-        return BackupFail(error, TBackupText::tr("No phone to back up."));
     QByteArray plain;
-    {
-        TBackupFiles files;
-        if (!GatherBackupFiles(job, files, error))
-            return false;
-        try {
-            TCABFile cabinet;
-            cabinet.SetCompressionType(typMSZIP);
-            for (const auto &[name, bytes] : files.Files()) {
-                TCABFileEntry &entry = cabinet.CABFileContents().Add();
-                entry.Name = name;
-                entry.Data = bytes;
-            }
-            QBuffer buffer(&plain);
-            buffer.open(QIODevice::ReadWrite);
-            if (!cabinet.MakeCabinet(buffer))
-                return BackupFail(error, TBackupText::tr("Can not compress files"));
-        } catch (const ECABFileError &failure) {
-            const QString why = failure.Detail().isEmpty()
-                                    ? failure.Message()
-                                    : failure.Message() + QStringLiteral(": ") + failure.Detail();
-            return BackupFail(error, why);
+    try {
+        TCABFile cabinet;
+        cabinet.SetCompressionType(typMSZIP);
+        for (const auto &[name, bytes] : files.Files()) {
+            TCABFileEntry &entry = cabinet.CABFileContents().Add();
+            entry.Name = name;
+            entry.Data = bytes;
         }
+        QBuffer buffer(&plain);
+        buffer.open(QIODevice::ReadWrite);
+        if (!cabinet.MakeCabinet(buffer))
+            return BackupFail(error, TBackupText::tr("Can not compress files"));
+    } catch (const ECABFileError &failure) {
+        const QString why = failure.Detail().isEmpty() ? failure.Message()
+                                                       : failure.Message() + QStringLiteral(": ") + failure.Detail();
+        return BackupFail(error, why);
     }
     plain += PlainBackupTrailer;
-    if (!job.Password) {
+    if (!password) {
         out = std::move(plain);
         return true;
     }
-    const bool encrypted = EncryptBackup(plain, *job.Password, job.ServeEvents, out, error);
+    const bool encrypted = EncryptBackup(plain, *password, out, error);
     // A protected backup's plain form does not stay behind in freed memory.
     plain.fill('\0');
     return encrypted;
+}
+
+// Runs `step` on the save worker and waits for it, the calling thread
+// serving its event queue meanwhile: compressing, encrypting and writing a
+// backup of a large phone takes far longer than one pass of the event loop
+// may. The wait ends only when the step has, so the step may use what the
+// caller holds.
+bool RunOffTheCallingThread(const std::function<bool(QString *why)> &step, QString *error)
+{
+    QString why;
+    if (RunCacheSave(step, &why))
+        return true;
+    return BackupFail(error, why);
 }
 
 // Makes the folder with every missing one above it; false with the system's
@@ -318,8 +301,14 @@ bool SaveBackupSection(IPhone &phone, TBackupSection section, TBackupFiles &file
 
 bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *error)
 {
+    if (!job.Phone || !job.Sections)
+        return BackupFail(error, TBackupText::tr("No phone to back up."));
+    TBackupFiles files;
+    if (!GatherBackupFiles(job, files, error))
+        return false;
     QByteArray out;
-    if (!MakeBackupBytes(job, out, error))
+    const auto pack = [&](QString *why) { return PackBackupFiles(files, job.Password, out, why); };
+    if (!RunOffTheCallingThread(pack, error))
         return false;
     QString why;
     if (!WriteAllTo(destination, out, &why))
@@ -337,17 +326,28 @@ bool CreateBackupFile(const TBackupJob &job, QString *error)
     QString why;
     if (!MakeBackupFolder(folder, &why))
         return BackupFail(error, TBackupText::tr("The folder \"%1\" could not be made: %2").arg(shownFolder, why));
+    if (!job.Phone || !job.Sections)
+        return BackupFail(error, TBackupText::tr("No phone to back up."));
     // The whole backup is made before the older file is touched.
-    QByteArray out;
-    if (!MakeBackupBytes(job, out, error))
+    TBackupFiles files;
+    if (!GatherBackupFiles(job, files, error))
         return false;
     // A backup holds the user's messages and contacts: readable by its owner
     // alone.
-    const auto write = [&out](QIODevice &device, QString *reason) { return WriteAllTo(device, out, reason); };
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (SaveFileAtomically(fileName, write, &why, ownerOnly) != SaveResult::Saved)
-        return BackupFail(error, TBackupText::tr("The backup could not be written to the folder \"%1\": %2")
-                                     .arg(shownFolder, why));
+    const auto packAndSave = [&](QString *reason) {
+        QByteArray out;
+        if (!PackBackupFiles(files, job.Password, out, reason))
+            return false;
+        const auto write = [&out](QIODevice &device, QString *writeWhy) { return WriteAllTo(device, out, writeWhy); };
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QString saveWhy;
+        if (SaveFileAtomically(fileName, write, &saveWhy, ownerOnly) == SaveResult::Saved)
+            return true;
+        return BackupFail(reason, TBackupText::tr("The backup could not be written to the folder \"%1\": %2")
+                                      .arg(shownFolder, saveWhy));
+    };
+    if (!RunOffTheCallingThread(packAndSave, error))
+        return false;
     if (job.History) {
         const TPhoneIdentity identity = PhoneIdentityOf(job.Phone);
         job.History->GetPhoneHistory(identity);

@@ -72,9 +72,10 @@ struct TBackupJob
     // Told of each section written from an earlier run's read of the phone,
     // with the time of that read (UTC); not for sections read in this run.
     std::function<void(TBackupSection section, const QDateTime &readAt)> FromEarlierRead;
-    // Serves the event queue: after each section and while a large backup
-    // is encrypted, so the window stays alive. The cabinet is made in one
-    // call of its library, which serves nothing meanwhile.
+    // Serves the event queue after each section, so the window stays
+    // alive while the sections' files are made. The cabinet, its
+    // encryption and the file are made on the save worker, the calling
+    // thread serving its event queue as every wait for a save does.
     std::function<void()> ServeEvents;
     // Empty: the services' own device forms (SaveBackupSection).
     TBackupSectionSaver SaveSection;

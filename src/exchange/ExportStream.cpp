@@ -39,10 +39,26 @@ QByteArray TVExportStream::Narrow(QStringView text)
 
 void TVExportStream::Write(QStringView text)
 {
-    if (encoding_ == TTextEncoding::Utf8)
+    if (encoding_ == TTextEncoding::Utf8) {
         buffer_.append(text.toUtf8());
-    else
-        buffer_.append(Narrow(text));
+    } else {
+        // Below 0x80 and from 0xA0 to 0xFF a character's Windows-1252 byte
+        // is its own number: such texts, nearly all, are copied straight;
+        // from the first other character on, the codec decides.
+        const qsizetype start = buffer_.size();
+        buffer_.resize(start + text.size());
+        char *out = buffer_.data() + start;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t unit = text[i].unicode();
+            if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+                out[i] = char(unit);
+                continue;
+            }
+            buffer_.resize(start + i);
+            buffer_.append(Narrow(text.sliced(i)));
+            break;
+        }
+    }
     if (buffer_.size() >= FlushSize)
         Flush();
 }
@@ -60,6 +76,14 @@ void TVExportStream::WriteLn()
 
 void TVExportStream::WriteBytes(const QByteArray &bytes)
 {
+    // A block as large as the buffer goes to the device as it is.
+    if (bytes.size() >= FlushSize) {
+        Flush();
+        if (device_.write(bytes) != bytes.size())
+            throw TExportError(device_.errorString());
+        flushed_ += bytes.size();
+        return;
+    }
     buffer_.append(bytes);
     if (buffer_.size() >= FlushSize)
         Flush();

@@ -171,11 +171,14 @@ double TMemoryField::AsFloat() const
 QDateTime TMemoryField::AsDateTime() const
 {
     const QVariant &value = Value();
+    // A date or a time of the table is a wall-clock value of no zone: read
+    // as one in UTC, it is neither moved by a daylight-saving gap nor looks
+    // up the system's zone for every cell.
     switch (type_) {
     case TFieldType::ftDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
     case TFieldType::ftTime:
-        return QDateTime(TimeOnlyDay, value.toTime());
+        return QDateTime(TimeOnlyDay, value.toTime(), Qt::UTC);
     case TFieldType::ftDateTime:
         return value.toDateTime();
     default:

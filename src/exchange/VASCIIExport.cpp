@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <vector>
 
 namespace Zandrel {
 
@@ -32,9 +33,17 @@ QString OneLine(const QString &text)
 
 QString Quoted(const QString &text)
 {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += QLatin1Char('"');
+    if (text.contains(QLatin1Char('"'))) {
+        QString doubled = text;
+        quoted += doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    } else {
+        quoted += text;
+    }
+    quoted += QLatin1Char('"');
+    return quoted;
 }
 
 // RFC 4180: a cell that holds the separator, a quote or a line break is
@@ -203,6 +212,10 @@ bool TVASCIIExport::WriteText(QIODevice &device)
     const bool measure = std::any_of(exported.begin(), exported.end(), [&](int i) { return widths[i] == 0; });
     TTextEncoding chosen = TTextEncoding::Windows1252;
     bool stopped = false;
+    // The measured texts, row after row in one text, are the ones written;
+    // measuredEnds holds where each ends.
+    QString measured;
+    std::vector<qsizetype> measuredEnds;
     if (measure) {
         TTextEncodingChoice encoding;
         for (const QString &text : std::as_const(fixedTexts))
@@ -212,6 +225,8 @@ bool TVASCIIExport::WriteText(QIODevice &device)
                 const QString text = cell(Dataset()->Field(i));
                 encoding.Add(text);
                 widths[i] = qMax(widths[i], int(text.size()));
+                measured += text;
+                measuredEnds.push_back(measured.size());
             }
             if (OnRecordFetched)
                 OnRecordFetched(*this, Dataset()->RecNo());
@@ -245,9 +260,22 @@ bool TVASCIIExport::WriteText(QIODevice &device)
         out_->WriteLn();
         out_->WriteLn();
     }
+    QString text;
+    QStringView kept;
+    std::size_t next = 0;
     while (!Dataset()->Eof()) {
-        for (int i : exported)
-            WriteTextCell(cell(Dataset()->Field(i)), widths[i]);
+        for (qsizetype n = 0; n < exported.size(); ++n) {
+            const int i = exported[n];
+            if (next < measuredEnds.size()) {
+                const qsizetype start = next == 0 ? 0 : measuredEnds[next - 1];
+                text = QStringView(measured).sliced(start, measuredEnds[next] - start).toString();
+                ++next;
+            } else if (FirstPassText(int(n), kept))
+                text = kept.toString();
+            else
+                text = cell(Dataset()->Field(i));
+            WriteTextCell(text, widths[i]);
+        }
         out_->WriteLn();
         if (!NextRow())
             return false;
@@ -267,23 +295,47 @@ bool TVASCIIExport::WriteCSV(QIODevice &device)
     for (int i : exported)
         captions.append(QuotedWhenNeeded(ColumnCaptions().at(i), csvComma_));
     Dataset()->First();
-    const auto cell = [this](const IExportField &field) {
-        const QString text = CellText(field, true);
-        return IsStringField(field) ? text : QuotedWhenNeeded(text, csvComma_);
-    };
-    out_ = std::make_unique<TVExportStream>(device, ChooseTextEncoding(captions, cell));
+    // Each row's line is made once: the first pass makes them all, one
+    // after the other in one text, and so decides the encoding; the second
+    // writes them.
+    TTextEncodingChoice encoding;
+    for (const QString &caption : std::as_const(captions))
+        encoding.Add(caption);
+    QString body;
+    std::vector<qsizetype> lineEnds;
+    VisitRows([&] {
+        const qsizetype start = body.size();
+        for (qsizetype n = 0; n < exported.size(); ++n) {
+            if (n > 0)
+                body += csvComma_;
+            const IExportField &field = Dataset()->Field(exported[n]);
+            if (!IsStringField(field)) {
+                body += QuotedWhenNeeded(CellText(field, false), csvComma_);
+            } else if (OnGetExportText) {
+                body += CellText(field, true);
+            } else {
+                // EncodeText's quoting, straight into the line.
+                const QString text = GetFieldText(field);
+                body += QLatin1Char('"');
+                if (text.contains(QLatin1Char('"')))
+                    body += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\""));
+                else
+                    body += text;
+                body += QLatin1Char('"');
+            }
+        }
+        encoding.Add(QStringView(body).sliced(start));
+        lineEnds.push_back(body.size());
+        return true;
+    });
+    out_ = std::make_unique<TVExportStream>(device, encoding.Encoding());
     out_->WriteStart();
     if (ColHeaders())
         out_->WriteLn(captions.join(csvComma_));
-    QString line;
-    while (!Dataset()->Eof()) {
-        line.clear();
-        for (qsizetype n = 0; n < exported.size(); ++n) {
-            if (n > 0)
-                line += csvComma_;
-            line += cell(Dataset()->Field(exported[n]));
-        }
-        out_->WriteLn(line);
+    qsizetype start = 0;
+    for (std::size_t row = 0; !Dataset()->Eof(); ++row) {
+        out_->WriteLn(QStringView(body).sliced(start, lineEnds.at(row) - start));
+        start = lineEnds.at(row);
         if (!NextRow())
             return false;
     }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QScopeGuard>
 
 namespace Zandrel {
 
@@ -129,6 +130,7 @@ bool TVExport::Execute()
     if (fileName_.isEmpty())
         throw TExportError(QStringLiteral("Invalid file name!"));
     CheckDataset();
+    const auto forget = qScopeGuard([this] { ForgetFirstPass(); });
     if (WriteFiles()) {
         DoEndExport();
         OpenResultFile();
@@ -162,6 +164,7 @@ void TVExport::SaveExportFile(const QString &fileName, const std::function<void(
 bool TVExport::Execute(QIODevice &device)
 {
     CheckDataset();
+    const auto forget = qScopeGuard([this] { ForgetFirstPass(); });
     if (Run(device))
         DoEndExport();
     return true;
@@ -173,8 +176,16 @@ bool TVExport::Run(QIODevice &device)
     return WriteExport(device);
 }
 
+void TVExport::ForgetFirstPass()
+{
+    firstPassTexts_ = QString();
+    firstPassEnds_ = {};
+    firstPassColumns_ = 0;
+}
+
 void TVExport::BeginRun()
 {
+    ForgetFirstPass();
     stopRequested_ = false;
     unkeptTexts_ = 0;
     BuildColumnCaptions();
@@ -340,15 +351,37 @@ TTextEncoding TVExport::ChooseTextEncoding(const QStringList &texts,
     TTextEncodingChoice choice;
     for (const QString &text : texts)
         choice.Add(text);
+    QList<const IExportField *> exported;
+    for (int i = 0; i < dataset_->FieldCount(); ++i) {
+        if (IsFieldExported(dataset_->Field(i)))
+            exported.append(&dataset_->Field(i));
+    }
+    ForgetFirstPass();
+    firstPassRow_ = dataset_->RecNo();
+    firstPassColumns_ = int(exported.size());
     VisitRows([&] {
-        for (int i = 0; i < dataset_->FieldCount(); ++i) {
-            const IExportField &field = dataset_->Field(i);
-            if (IsFieldExported(field))
-                choice.Add(cellText(field));
+        for (const IExportField *field : std::as_const(exported)) {
+            const QString text = cellText(*field);
+            choice.Add(text);
+            firstPassTexts_ += text;
+            firstPassEnds_.push_back(firstPassTexts_.size());
         }
         return choice.Encoding() == TTextEncoding::Windows1252;
     });
     return choice.Encoding();
+}
+
+bool TVExport::FirstPassText(int column, QStringView &text) const
+{
+    if (column < 0 || column >= firstPassColumns_ || dataset_->Eof() || dataset_->RecNo() < firstPassRow_)
+        return false;
+    const std::size_t at = std::size_t(dataset_->RecNo() - firstPassRow_) * std::size_t(firstPassColumns_)
+                           + std::size_t(column);
+    if (at >= firstPassEnds_.size())
+        return false;
+    const qsizetype start = at == 0 ? 0 : firstPassEnds_[at - 1];
+    text = QStringView(firstPassTexts_).sliced(start, firstPassEnds_[at] - start);
+    return true;
 }
 
 int TVExport::VisitRows(const std::function<bool()> &row)

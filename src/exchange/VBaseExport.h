@@ -17,9 +17,11 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace Zandrel {
 
@@ -83,9 +85,10 @@ class TVExport
 public:
     using TExportEvent = std::function<void(TVExport &sender)>;
     using TRecordEvent = std::function<void(TVExport &sender, int recordNumber)>;
-    // The last word on a cell's text. The text formats may ask for a cell's
-    // text more than once (their first pass decides the file's encoding, the
-    // fixed-width text measures its columns), so the handler should give
+    // The last word on a cell's text. The text formats ask once a cell: the
+    // pass that decides the file's encoding (or measures the fixed-width
+    // columns) keeps what it was told for the writing pass. The sheet asks
+    // again for the cells it writes as numbers, so the handler should give
     // the same answer each time.
     using TExportTextEvent = std::function<void(TVExport &sender, const IExportField &field, QString &text)>;
 
@@ -206,12 +209,20 @@ protected:
     // The encoding of a text file that holds `texts` and the current text of
     // every exported cell as `cellText` makes it: the first pass over the
     // rows, from the first row; the dataset is left at its first row.
+    // The texts it made are kept for the writing pass (FirstPassText), so
+    // each cell is made once an export.
     TTextEncoding ChooseTextEncoding(const QStringList &texts,
                                      const std::function<QString(const IExportField &field)> &cellText);
+    // The text ChooseTextEncoding's `cellText` made of the current row's
+    // exported cell `column` (counted among the exported fields, in field
+    // order); false when the first pass did not reach the row, and the
+    // caller makes the text itself.
+    bool FirstPassText(int column, QStringView &text) const;
 
 private:
     void CheckDataset() const;
     bool Run(QIODevice &device);
+    void ForgetFirstPass();
     void BuildColumnCaptions();
     // The per-field format for `field`, if a UserFormats line names it.
     const QString *UserFormatFor(const IExportField &field) const;
@@ -235,6 +246,14 @@ private:
     bool stopRequested_ = false;
     int unkeptTexts_ = 0;
     IDesktopApplications *desktop_ = nullptr;
+    // The first pass's texts, one after the other in one text (a text of
+    // its own for each of many thousand cells costs more than making them),
+    // row after row from the row numbered firstPassRow_, firstPassColumns_
+    // to a row; firstPassEnds_ holds where each ends.
+    QString firstPassTexts_;
+    std::vector<qsizetype> firstPassEnds_;
+    int firstPassRow_ = 0;
+    int firstPassColumns_ = 0;
 };
 
 } // namespace Zandrel

@@ -89,23 +89,37 @@ QString TVHTMLExport::PageFileName(int page) const
 
 QString TVHTMLExport::EncodeText(const QString &text) const
 {
-    // Qt escapes the four characters markup reads: '"', '&', '<' and '>'.
-    const QString escaped = text.toHtmlEscaped();
+    // The four characters markup reads ('"', '&', '<' and '>') as their
+    // entities, and line breaks as "<br>". The second of two break
+    // characters in a row is dropped, so CR LF is one break. Characters that
+    // stand for themselves are copied in runs.
     QString out;
-    out.reserve(escaped.size() + 8);
+    out.reserve(text.size() + 16);
+    const QChar *units = text.constData();
+    qsizetype plain = 0;
     bool afterBreak = false;
-    for (const QChar c : escaped) {
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
-            out += c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = units[i].unicode();
+        const bool isBreak = unit == '\r' || unit == '\n';
+        if (!isBreak) {
             afterBreak = false;
-            continue;
+            if (unit != '"' && unit != '&' && unit != '<' && unit != '>')
+                continue;
         }
-        // The second of two break characters in a row is dropped, so CR LF
-        // is one break.
-        if (!afterBreak)
-            out += QLatin1String("<br>");
-        afterBreak = !afterBreak;
+        out.append(units + plain, i - plain);
+        plain = i + 1;
+        switch (unit) {
+        case '"': out += QLatin1String("&quot;"); break;
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        default:
+            if (!afterBreak)
+                out += QLatin1String("<br>");
+            afterBreak = !afterBreak;
+        }
     }
+    out.append(units + plain, text.size() - plain);
     return out;
 }
 
@@ -261,20 +275,20 @@ void TVHTMLExport::WritePageStart()
     }
 }
 
-QString TVHTMLExport::CellLine(const IExportField &field, int fieldIndex, bool odd)
+QString TVHTMLExport::CellLine(const IExportField &field, int fieldIndex, bool odd, const QString &text)
 {
-    const QString text = CellText(field);
     const TExportFont &textFont = htmlOptions_.TextFont;
     const TColor rowColor = odd ? tableOptions_.OddRowBgColor : tableOptions_.TableBgColor;
     THTMLAlign align = aligns_.at(fieldIndex);
+    QString line;
+    line.reserve(text.size() + 48);
+    line += odd ? QLatin1String("    <td class=\"TrOdd\"") : QLatin1String("    <td class=\"TrRows\"");
     TColor background = rowColor;
     TExportFont font = textFont;
     if (OnGetHTMLCellParams)
         OnGetHTMLCellParams(*this, field, align, font, background);
-
-    QString line = odd ? QStringLiteral("    <td class=\"TrOdd\"") : QStringLiteral("    <td class=\"TrRows\"");
     if (align != THTMLAlign::haNone)
-        line += QStringLiteral(" align=") + HtmlAlignName(align);
+        line += QLatin1String(" align=") + HtmlAlignName(align);
     QString style;
     if (background != rowColor)
         style += QStringLiteral("background-color: %1; ").arg(HTMLColor(background));
@@ -296,17 +310,42 @@ QString TVHTMLExport::CellLine(const IExportField &field, int fieldIndex, bool o
         style.chop(2);
         line += QStringLiteral(" style=\"") + style + QLatin1Char('"');
     }
-    return line + QLatin1Char('>') + text + QStringLiteral("</td>");
+    line += QLatin1Char('>');
+    line += text;
+    line += QLatin1String("</td>");
+    return line;
 }
 
 bool TVHTMLExport::WritePageRows()
 {
     IExportDataset &data = *Dataset();
     bool odd = true;
+    QString made;
+    QStringView text;
     while (!data.Eof()) {
         out_->WriteLn(u"  <tr>");
-        for (int i : std::as_const(exported_))
-            out_->WriteLn(CellLine(data.Field(i), i, odd));
+        for (qsizetype n = 0; n < exported_.size(); ++n) {
+            const int i = exported_.at(n);
+            const IExportField &field = data.Field(i);
+            if (!FirstPassText(int(n), text)) {
+                made = CellText(field);
+                text = made;
+            }
+            if (OnGetHTMLCellParams) {
+                out_->WriteLn(CellLine(field, i, odd, text.toString()));
+                continue;
+            }
+            // Nothing sets the cell apart from its row: its parts go
+            // straight to the file.
+            out_->Write(odd ? u"    <td class=\"TrOdd\"" : u"    <td class=\"TrRows\"");
+            if (aligns_.at(i) != THTMLAlign::haNone) {
+                out_->Write(u" align=");
+                out_->Write(HtmlAlignName(aligns_.at(i)));
+            }
+            out_->Write(u">");
+            out_->Write(text);
+            out_->WriteLn(u"</td>");
+        }
         out_->WriteLn(u"  </tr>");
         odd = !odd;
         ++rowsWritten_;

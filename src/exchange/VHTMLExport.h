@@ -128,7 +128,8 @@ private:
     void WritePageStart();
     bool WritePageRows();
     void WritePageEnd();
-    QString CellLine(const IExportField &field, int fieldIndex, bool odd);
+    // The cell's line holding `text`, the cell's text as CellText makes it.
+    QString CellLine(const IExportField &field, int fieldIndex, bool odd, const QString &text);
     QString CellText(const IExportField &field);
     void SaveFile(const QString &fileName, const std::function<void(QIODevice &)> &write);
 

@@ -16,6 +16,13 @@ constexpr int RtfTableLeft = 36;
 // a signed "\uN" with "?" for readers that know no Unicode.
 void RtfAppendEscaped(QString &out, QChar c)
 {
+    // From 0xA0 to 0xFF the byte is the character's own number.
+    if (c.unicode() >= 0xA0 && c.unicode() <= 0xFF) {
+        static constexpr char Digits[] = "0123456789abcdef";
+        const char escape[] = {'\\', '\'', Digits[c.unicode() >> 4], Digits[c.unicode() & 0xF]};
+        out += QLatin1String(escape, 4);
+        return;
+    }
     if (FitsWindows1252(QStringView(&c, 1))) {
         const QByteArray byte = AnsiCodec::fromUnicode(QString(c));
         out += QStringLiteral("\\'%1").arg(quint8(byte.at(0)), 2, 16, QLatin1Char('0'));
@@ -228,35 +235,50 @@ bool TVRTFExport::WriteExport(QIODevice &device)
     }
     rtf.WriteLn(rtf.FontCommand(defaultFont));
 
+    // A cell no handler sets apart has the default font's codes.
+    QByteArray defaultFontPart = RtfStyleCodes(defaultFont.Style);
+    if (!defaultFontPart.isEmpty())
+        defaultFontPart += ' ';
     QByteArray line;
+    QByteArray fontPart;
     while (!data.Eof()) {
         line.clear();
         for (int i : exported) {
             const IExportField &field = data.Field(i);
             QString text = GetFieldText(field);
             DoGetExportText(field, text);
-            text = EncodeText(text);
 
-            TExportFont font = defaultFont;
             TRTFAlign align = IsNumericType(field.DataType()) ? TRTFAlign::raRight : TRTFAlign::raNone;
             TColor background = clWhite;
-            if (OnGetRTFCellParams)
-                OnGetRTFCellParams(*this, field, align, font, background);
-
-            QByteArray fontPart;
-            if (font.Name.compare(defaultFont.Name, Qt::CaseInsensitive) != 0)
-                fontPart += rtf.FontCommand(font);
-            if (font.Color != defaultFont.Color)
-                fontPart += rtf.ColorCommand(font.Color, false);
-            fontPart += RtfStyleCodes(font.Style | defaultFont.Style);
-            if (!fontPart.isEmpty())
-                fontPart += ' ';
             line += RtfCellStart;
-            if ((background & 0xFFFFFF) != clWhite)
-                line += rtf.ColorCommand(background, true);
-            line += RtfAlignCode(align) + "{" + fontPart + text.toLatin1() + "}\\cell";
+            if (OnGetRTFCellParams) {
+                TExportFont font = defaultFont;
+                OnGetRTFCellParams(*this, field, align, font, background);
+                fontPart.clear();
+                if (font.Name.compare(defaultFont.Name, Qt::CaseInsensitive) != 0)
+                    fontPart += rtf.FontCommand(font);
+                if (font.Color != defaultFont.Color)
+                    fontPart += rtf.ColorCommand(font.Color, false);
+                fontPart += RtfStyleCodes(font.Style | defaultFont.Style);
+                if (!fontPart.isEmpty())
+                    fontPart += ' ';
+                if ((background & 0xFFFFFF) != clWhite)
+                    line += rtf.ColorCommand(background, true);
+            }
+            line += RtfAlignCode(align);
+            line += '{';
+            line += OnGetRTFCellParams ? fontPart : defaultFontPart;
+            // The escaped text is 7-bit: its bytes are its characters.
+            const QString encoded = EncodeText(text);
+            const qsizetype at = line.size();
+            line.resize(at + encoded.size());
+            char *bytes = line.data() + at;
+            for (qsizetype k = 0; k < encoded.size(); ++k)
+                bytes[k] = char(encoded[k].unicode());
+            line += "}\\cell";
         }
-        rtf.WriteLn(line + "\\row");
+        line += "\\row";
+        rtf.WriteLn(line);
         DoRecordExported(data.RecNo());
         data.Next();
         if (StopAfterRow())

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -62,9 +63,14 @@ public:
     // "\cf<index>" for text, "\cbpat<index>" for a cell background.
     QByteArray ColorCommand(TColor color, bool background);
 
-    void Write(const QByteArray &text) { body_.append(text); }
+    void Write(const QByteArray &text)
+    {
+        MakeRoom(text.size());
+        body_.append(text);
+    }
     void WriteLn(const QByteArray &text)
     {
+        MakeRoom(text.size() + 2);
         body_.append(text);
         body_.append("\r\n");
     }
@@ -74,6 +80,14 @@ public:
     void WriteTo(TVExportStream &out) const;
 
 private:
+    // The body grows by doubling, so a document of many rows is copied a
+    // few times as it grows, not once a row.
+    void MakeRoom(qsizetype more)
+    {
+        if (body_.size() + more > body_.capacity())
+            body_.reserve(std::max(2 * body_.capacity(), body_.size() + more));
+    }
+
     struct Font
     {
         int index;

@@ -11,7 +11,7 @@ namespace {
 // The characters XML 1.0 has no place for: controls other than TAB, LF
 // and CR, the two non-characters at the plane's end, and halves of pairs
 // that stand alone.
-bool IsXmlChar(const QString &text, qsizetype at)
+bool IsXmlChar(QStringView text, qsizetype at)
 {
     const char16_t unit = text[at].unicode();
     if (unit < 0x20)
@@ -23,6 +23,37 @@ bool IsXmlChar(const QString &text, qsizetype at)
     if (QChar::isLowSurrogate(unit))
         return at > 0 && text[at - 1].isHighSurrogate();
     return true;
+}
+
+// The text as an attribute value holds it, after `out`.
+void AppendXmlEncoded(QString &out, QStringView text)
+{
+    const qsizetype size = text.size();
+    const QChar *units = text.constData();
+    qsizetype plain = 0; // the start of the run not yet copied
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i].unicode();
+        // Most characters stand for themselves: they are copied in runs.
+        if (unit >= 0x20 && unit != '"' && unit != '&' && unit != '<' && unit != '>'
+            && (unit < 0xD800 || (unit > 0xDFFF && unit < 0xFFFE))) {
+            continue;
+        }
+        out.append(units + plain, i - plain);
+        plain = i + 1;
+        switch (unit) {
+        case '"': out += QLatin1String("&quot;"); break;
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '\r': out += QLatin1String("&#13;"); break;
+        case '\n': out += QLatin1String("&#10;"); break;
+        case '\t': out += QLatin1String("&#9;"); break;
+        default:
+            if (IsXmlChar(text, i))
+                out += units[i];
+        }
+    }
+    out.append(units + plain, size - plain);
 }
 
 } // namespace
@@ -61,21 +92,7 @@ QString TVXMLExport::EncodeText(const QString &text) const
 {
     QString encoded;
     encoded.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        switch (c.unicode()) {
-        case '"': encoded += QLatin1String("&quot;"); break;
-        case '&': encoded += QLatin1String("&amp;"); break;
-        case '<': encoded += QLatin1String("&lt;"); break;
-        case '>': encoded += QLatin1String("&gt;"); break;
-        case '\r': encoded += QLatin1String("&#13;"); break;
-        case '\n': encoded += QLatin1String("&#10;"); break;
-        case '\t': encoded += QLatin1String("&#9;"); break;
-        default:
-            if (IsXmlChar(text, i))
-                encoded += c;
-        }
-    }
+    AppendXmlEncoded(encoded, text);
     return encoded;
 }
 
@@ -127,14 +144,30 @@ bool TVXMLExport::WriteExport(QIODevice &device)
     }
     file_->StartTag(QStringLiteral("ROWDATA"));
     bool finished = true;
-    TXMLFile::TAttributes attributes;
+    // The attribute names are the same in every row.
+    QStringList names;
+    for (int i : exported)
+        names.append(QLatin1Char(' ') + table.Field(i).FieldName() + QLatin1String("=\""));
+    QString row;
+    QString made;
+    QStringView text;
     while (!table.Eof()) {
-        attributes.clear();
-        for (int i : exported) {
-            const IExportField &field = table.Field(i);
-            attributes.append({field.FieldName(), EncodeText(cell(field))});
+        row = QStringLiteral("<ROW");
+        for (qsizetype n = 0; n < exported.size(); ++n) {
+            if (!FirstPassText(int(n), text)) {
+                made = cell(table.Field(exported[n]));
+                text = made;
+            }
+            row += names.at(n);
+            AppendXmlEncoded(row, text);
+            row += QLatin1Char('"');
         }
-        file_->EmptyElement(QStringLiteral("ROW"), attributes);
+        // As every empty element: a blank after the name also without
+        // attributes.
+        if (exported.isEmpty())
+            row += QLatin1Char(' ');
+        row += QLatin1String("/>");
+        file_->WriteLn(row);
         table.Next();
         DoRecordExported(table.RecNo());
         if (StopAfterRow()) {

@@ -19,13 +19,6 @@ namespace Zandrel {
 
 namespace {
 
-// Byte-wise XOR of one block; the compiler makes words of it.
-inline void Rc6XorBlock(std::uint8_t *into, const std::uint8_t *with)
-{
-    for (int i = 0; i < TRC6::BlockSize; ++i)
-        into[i] ^= with[i];
-}
-
 int Rc6KeyBytes(TKeySize size)
 {
     switch (size) {
@@ -79,7 +72,6 @@ void TRC6::SetKey(const QByteArray &keyText)
 {
     if (keyText.isEmpty() || keyText.size() > MaxKeyTextBytes)
         throw EKeyError(QStringLiteral("RC6: Key must be between 1 and 156 bytes"));
-    CryptoPP::SecureWipeBuffer(block_.data(), block_.size());
     KeySchedule(keyText);
     keySet_ = true;
 }
@@ -97,7 +89,6 @@ void TRC6::Burn()
     keySet_ = false;
     ivSet_ = false;
     CryptoPP::SecureWipeBuffer(iv_.data(), iv_.size());
-    CryptoPP::SecureWipeBuffer(block_.data(), block_.size());
     CryptoPP::SecureWipeBuffer(chunk_.data(), chunk_.size());
     engine_.reset();
 }
@@ -133,29 +124,45 @@ void TRC6::EncryptBlock(std::uint8_t *block) const
 void TRC6::EncryptChunk(int count)
 {
     CheckReady();
-    std::uint8_t *iv = iv_.data();
-    for (int offset = 0; offset + BlockSize <= count; offset += BlockSize) {
-        std::uint8_t *p = chunk_.data() + offset;
-        switch (cipherMode_) {
-        case TCipherMode::ECB:
-            EncryptBlock(p);
-            break;
-        case TCipherMode::CBC:
-            Rc6XorBlock(p, iv);
-            EncryptBlock(p);
-            std::memcpy(iv, p, BlockSize);
-            break;
-        case TCipherMode::CFB:
-            std::memcpy(block_.data(), iv, BlockSize);
-            EncryptBlock(block_.data());
-            Rc6XorBlock(p, block_.data());
-            std::memcpy(iv, p, BlockSize);
-            break;
-        case TCipherMode::OFB:
-            EncryptBlock(iv);
-            Rc6XorBlock(p, iv);
-            break;
+    if (!engine_)
+        throw EKeyError(QStringLiteral("RC6: Key not set"));
+    if (count < BlockSize)
+        return;
+    const std::size_t length = std::size_t(count - count % BlockSize);
+    const CryptoPP::RC6::Encryption &cipher = engine_->cipher;
+    std::uint8_t *const chunk = chunk_.data();
+    std::uint8_t *const iv = iv_.data();
+    // The block cipher's run over many blocks, with its input XORed before
+    // each block, is CBC when the block before is what is XORed: the first
+    // block takes the vector, each later one the block just encrypted in
+    // place before it. One call per chunk and word-wide XORs keep the chain
+    // as fast as the library's own mode.
+    using CryptoPP::BlockTransformation;
+    switch (cipherMode_) {
+    case TCipherMode::ECB:
+        cipher.AdvancedProcessBlocks(chunk, nullptr, chunk, length, 0);
+        break;
+    case TCipherMode::CBC:
+        cipher.AdvancedProcessBlocks(chunk, iv, chunk, BlockSize, BlockTransformation::BT_XorInput);
+        if (length > std::size_t(BlockSize)) {
+            cipher.AdvancedProcessBlocks(chunk + BlockSize, chunk, chunk + BlockSize, length - BlockSize,
+                                         BlockTransformation::BT_XorInput);
         }
+        std::memcpy(iv, chunk + length - BlockSize, BlockSize);
+        break;
+    case TCipherMode::CFB:
+        for (std::size_t offset = 0; offset < length; offset += BlockSize) {
+            std::uint8_t *block = chunk + offset;
+            cipher.ProcessAndXorBlock(iv, block, block);
+            std::memcpy(iv, block, BlockSize);
+        }
+        break;
+    case TCipherMode::OFB:
+        for (std::size_t offset = 0; offset < length; offset += BlockSize) {
+            cipher.ProcessBlock(iv);
+            CryptoPP::xorbuf(chunk + offset, iv, BlockSize);
+        }
+        break;
     }
 }
 

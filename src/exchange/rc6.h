@@ -106,7 +106,6 @@ private:
     bool keySet_ = false;
     bool ivSet_ = false;
     std::array<std::uint8_t, BlockSize> iv_{};
-    std::array<std::uint8_t, BlockSize> block_{}; // the key stream of a CFB step
     TCipherMode cipherMode_ = TCipherMode::ECB;
     TKeySize keySize_ = TKeySize::Small128;
     std::array<std::uint8_t, ChunkSize + BlockSize> chunk_{};

@@ -9,6 +9,7 @@
 #include "exchange/BackupRestoreClasses.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
+#include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/store/cabfiles.h"
 #include "platform/ProgramDir.h"
@@ -26,6 +27,7 @@
 #include "support/TestText.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -39,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -506,6 +509,66 @@ TEST_F(BackupFileTest, NothingIsWrittenToDiskBeforeTheFinishedBackup)
         after.sort();
         EXPECT_EQ(FilesOnDisk(), after);
         EXPECT_EQ(FileMode(job.FileName), 0600u);
+    }
+}
+
+// ---- the cabinet, its cipher and the file off the calling thread ----
+
+TEST_F(BackupFileTest, TheCabinetIsPackedOnTheSaveWorkerWhileTheCallerServesEvents)
+{
+    struct ServedCase
+    {
+        const char *name;
+        bool password;
+        bool toDevice;
+    };
+    const ServedCase cases[] = {
+        {"file", false, false},
+        {"file with password", true, false},
+        {"device", false, true},
+        {"device with password", true, true},
+    };
+    for (const ServedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // After the last section a save holds the worker until the calling
+        // thread serves a call queued then: a backup packed on the calling
+        // thread serves none before it returns.
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        std::shared_ptr<CacheSave> held;
+        TBackupJob job = Job(S("served.sbk"));
+        QFile::remove(job.FileName);
+        if (c.password)
+            job.Password = S("secret");
+        QBuffer device;
+        device.open(QIODevice::WriteOnly);
+        std::optional<bool> unwrittenWhenServed;
+        bool returned = false;
+        job.SectionDone = [&](TBackupSection section) {
+            if (section != TBackupSection::Profiles) // the last one
+                return;
+            held = StartCacheSave([released](QString *) {
+                released.wait();
+                return true;
+            });
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] {
+                    if (!returned)
+                        unwrittenWhenServed = c.toDevice ? device.data().isEmpty() : !QFile::exists(job.FileName);
+                    release.set_value();
+                },
+                Qt::QueuedConnection);
+        };
+        QString error;
+        const bool made = c.toDevice ? WriteBackupFile(job, device, &error) : CreateBackupFile(job, &error);
+        returned = true;
+        WaitForCacheSave(held);
+        ASSERT_TRUE(made) << error.toStdString();
+        ASSERT_TRUE(unwrittenWhenServed.has_value());
+        EXPECT_TRUE(*unwrittenWhenServed);
+        const QByteArray written = c.toDevice ? device.data() : ReadFile(job.FileName);
+        EXPECT_TRUE(written.endsWith(c.password ? EncryptedBackupTrailer : PlainBackupTrailer));
     }
 }
 

@@ -8,6 +8,8 @@
 #include "support/TestText.h"
 
 #include <QDir>
+#include <QMap>
+#include <QPair>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -136,5 +138,31 @@ TEST(ExportFiles, WriteTheirFrameForAnEmptyTable)
         ExportTables::FillNameAge(table, {});
         std::unique_ptr<TVExport> exporter = ExportKinds::Make(QLatin1String(row.kind));
         EXPECT_TRUE(ExportKinds::Run(*exporter, table).endsWith(row.ending));
+    }
+}
+
+TEST(ExportFiles, MakeEachCellsTextOnceAndTheSameWithAHandlerThatKeepsIt)
+{
+    // The passes that decide the encoding or measure the columns keep the
+    // texts they made for the writing pass: no cell is asked for twice, and
+    // a handler that keeps every text changes no byte. (The dBASE file asks
+    // no handler; the sheet asks again for the cells it writes as numbers.)
+    const QStringList kinds = {S("txt"), S("tab"), S("csv"), S("dif"), S("sylk"), S("xml"), S("rtf"), S("html")};
+    for (const QString &kind : kinds) {
+        for (bool latinOnly : {true, false}) {
+            SCOPED_TRACE(kind.toStdString() + (latinOnly ? " Latin-only" : " mixed"));
+            TMemoryData table;
+            ExportTables::FillMixed(table, latinOnly);
+            const QByteArray plain = ExportKinds::Run(*ExportKinds::Make(kind), table);
+            std::unique_ptr<TVExport> exporter = ExportKinds::Make(kind);
+            QMap<QPair<int, QString>, int> asked;
+            exporter->OnGetExportText = [&table, &asked](TVExport &, const IExportField &field, QString &) {
+                ++asked[{table.RecNo(), field.FieldName()}];
+            };
+            EXPECT_EQ(ExportKinds::Run(*exporter, table), plain);
+            EXPECT_FALSE(asked.isEmpty());
+            for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+                EXPECT_EQ(it.value(), 1) << "row " << it.key().first << ", " << it.key().second.toStdString();
+        }
     }
 }
