@@ -36,6 +36,7 @@
 #include "windows/messages/MessageSendCommands.h"
 #include "windows/messages/MessageLinkCommands.h"
 #include "windows/messages/MessagesFind.h"
+#include "windows/messages/MessagesImages.h"
 #include "windows/messages/MessageContactCommands.h"
 #include "windows/messages/MessageGridKeys.h"
 #include "windows/messages/MessageSaveCommands.h"
@@ -64,6 +65,9 @@
 #include <QToolBar>
 
 namespace {
+
+// The read button's picture: the image list's "read from phone".
+constexpr int ReadButtonImage = 118;
 
 // The commands whose handlers the window has; every other control stays
 // disabled whatever its rule says, until its command is built.
@@ -143,6 +147,7 @@ void TMessagesForm::FormCreate()
     readButton_ = new TPopupButton(MessagesToolbar);
     readButton_->setObjectName(QStringLiteral("ReadButton"));
     readButton_->SetCaption(tr("Read"));
+    readButton_->SetGlyph(MessagesImage(ReadButtonImage).toImage());
     readButton_->SetAutoSize(true);
     readButton_->setToolTip(tr("Read new messages from phone"));
     readButton_->setAccessibleName(readButton_->toolTip());

@@ -10,7 +10,10 @@
 #include "shell/controls/HTMLStatusBar.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
+#include "support/widgets/CommandPictureChecks.h"
 #include "tests/support/TestText.h"
+#include "windows/calendar/CalendarEventTexts.h"
+#include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarSettings.h"
 
 #include <QAction>
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -132,6 +136,30 @@ TEST_F(CalendarWindowTestCase, TheStatusCountsTheCachedCalendar)
     Select(Nodes().CalendarDeletedNode);
     EXPECT_EQ(window->lblCaptionInfo->text(), S("You have no events today"));
     EXPECT_EQ(status->PanelText(1), S("Event <font color=\"clBlue\">0</font> of <font color=\"clBlue\">1</font>"));
+}
+
+TEST_F(CalendarWindowTestCase, EveryCommandAndEveryListStateShowsAPictureOfItsOwn)
+{
+    MakePhone();
+    FillEveryKind();
+    Open();
+    EXPECT_GE(ExpectTablePicturesOnBars(window), 1);
+    // Phone, disk and the unknown place; each kind; the list draws what it
+    // names.
+    const TCalendarEventsModel *model = window->EventsModel();
+    for (const int column : {int(eclStorage), int(eclType)}) {
+        QHash<int, qint64> pictureOfNumber;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex cell = model->index(row, column);
+            const int number = cell.data(TCalendarEventsModel::PictureRole).toInt();
+            const QIcon drawn = cell.data(Qt::DecorationRole).value<QIcon>();
+            ASSERT_GE(number, 0) << column << " row " << row;
+            EXPECT_EQ(ThemePictureIndexOf(drawn), number) << column << " row " << row;
+            pictureOfNumber.insert(number, drawn.cacheKey());
+        }
+        const QList<qint64> drawnKeys = pictureOfNumber.values();
+        EXPECT_EQ(QSet<qint64>(drawnKeys.begin(), drawnKeys.end()).size(), column == eclStorage ? 3 : 4) << column;
+    }
 }
 
 TEST_F(CalendarWindowTestCase, TheLocationCommandsFilterTheList)

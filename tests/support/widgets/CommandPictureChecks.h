@@ -1,0 +1,73 @@
+#pragma once
+// The check every section window's test runs on its tool bars: each command
+// a user can see shows a picture of the shared picture table (not a letter
+// drawn by hand, not a style's stand-in), and no two commands of one bar
+// look alike unless the image list gives both one picture number.
+
+#include "shell/ThemePictures.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+// The picture a bar shows for an entry: the action's own, else that of the
+// button or drop-down menu standing for it.
+inline QIcon BarEntryPicture(QToolBar *bar, QAction *action)
+{
+    if (!action->icon().isNull())
+        return action->icon();
+    if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action))) {
+        if (!button->icon().isNull())
+            return button->icon();
+        if (button->defaultAction() && !button->defaultAction()->icon().isNull())
+            return button->defaultAction()->icon();
+        if (button->menu())
+            return button->menu()->icon();
+    }
+    return {};
+}
+
+inline QString BarEntryName(QToolBar *bar, QAction *action)
+{
+    if (!action->objectName().isEmpty())
+        return action->objectName();
+    QWidget *widget = bar->widgetForAction(action);
+    return widget ? widget->objectName() : action->text();
+}
+
+// Every tool bar of `window`; the bars' count is returned so a caller can
+// see the walk found its bars.
+inline int ExpectTablePicturesOnBars(QWidget *window)
+{
+    const QList<QToolBar *> bars = window->findChildren<QToolBar *>();
+    for (QToolBar *bar : bars) {
+        QHash<int, QString> commandOfPicture;
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QString name = BarEntryName(bar, action);
+            // A control of its own (a pop-up button drawing its glyph) is
+            // checked by its window's test.
+            QWidget *shown = bar->widgetForAction(action);
+            if (action->icon().isNull() && shown && !qobject_cast<QToolButton *>(shown))
+                continue;
+            const QIcon picture = BarEntryPicture(bar, action);
+            const int number = ThemePictureIndexOf(picture);
+            EXPECT_GE(number, 0) << bar->objectName().toStdString() << ": " << name.toStdString()
+                                 << " shows no picture of the table";
+            if (number < 0)
+                continue;
+            EXPECT_FALSE(picture.pixmap(16, 16).isNull()) << name.toStdString();
+            const auto found = commandOfPicture.constFind(number);
+            if (found != commandOfPicture.cend())
+                ADD_FAILURE() << bar->objectName().toStdString() << ": " << name.toStdString() << " and "
+                              << found.value().toStdString() << " share picture " << number;
+            else
+                commandOfPicture.insert(number, name);
+        }
+    }
+    return int(bars.size());
+}
