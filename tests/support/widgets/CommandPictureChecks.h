@@ -30,6 +30,19 @@ inline QIcon BarEntryPicture(QToolBar *bar, QAction *action)
     return {};
 }
 
+// A drop-down that shows the picture of the item chosen in its menu (the
+// calendar's view and scale) shows that item's own picture.
+inline bool ShowsChosenItemPicture(QToolButton *button, const QIcon &picture)
+{
+    if (!button || !button->menu() || picture.isNull())
+        return false;
+    for (QAction *item : button->menu()->actions()) {
+        if (item->isChecked() && item->icon().cacheKey() == picture.cacheKey())
+            return true;
+    }
+    return false;
+}
+
 inline QString BarEntryName(QToolBar *bar, QAction *action)
 {
     if (!action->objectName().isEmpty())
@@ -55,6 +68,10 @@ inline int ExpectTablePicturesOnBars(QWidget *window)
             if (action->icon().isNull() && shown && !qobject_cast<QToolButton *>(shown))
                 continue;
             const QIcon picture = BarEntryPicture(bar, action);
+            if (ShowsChosenItemPicture(qobject_cast<QToolButton *>(shown), picture)) {
+                EXPECT_FALSE(picture.pixmap(16, 16).isNull()) << name.toStdString();
+                continue;
+            }
             const int number = ThemePictureIndexOf(picture);
             EXPECT_GE(number, 0) << bar->objectName().toStdString() << ": " << name.toStdString()
                                  << " shows no picture of the table";

@@ -144,10 +144,11 @@ TEST_F(CalendarWindowTestCase, EveryCommandAndEveryListStateShowsAPictureOfItsOw
     FillEveryKind();
     Open();
     EXPECT_GE(ExpectTablePicturesOnBars(window), 1);
-    // Phone, disk and the unknown place; each kind; the list draws what it
-    // names.
+    // Phone and disk; each kind: the list draws the picture it names, and
+    // no two names look alike.
     const TCalendarEventsModel *model = window->EventsModel();
-    for (const int column : {int(eclStorage), int(eclType)}) {
+    const std::pair<int, QSet<int>> columns[] = {{eclStorage, {79, 78}}, {eclType, {17, 256, 19, 159}}};
+    for (const auto &[column, expected] : columns) {
         QHash<int, qint64> pictureOfNumber;
         for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex cell = model->index(row, column);
@@ -157,8 +158,10 @@ TEST_F(CalendarWindowTestCase, EveryCommandAndEveryListStateShowsAPictureOfItsOw
             EXPECT_EQ(ThemePictureIndexOf(drawn), number) << column << " row " << row;
             pictureOfNumber.insert(number, drawn.cacheKey());
         }
+        const QList<int> numbers = pictureOfNumber.keys();
+        EXPECT_EQ(QSet<int>(numbers.begin(), numbers.end()), expected) << column;
         const QList<qint64> drawnKeys = pictureOfNumber.values();
-        EXPECT_EQ(QSet<qint64>(drawnKeys.begin(), drawnKeys.end()).size(), column == eclStorage ? 3 : 4) << column;
+        EXPECT_EQ(QSet<qint64>(drawnKeys.begin(), drawnKeys.end()).size(), expected.size()) << column;
     }
 }
 
