@@ -14,7 +14,7 @@ namespace {
 constexpr TThemePictureName ThemePictureTable[] = {
     // The phone tree's nodes.
     {0, "smartphone", "emblem-unavailable"},
-    {1, "smartphone"},
+    {1, "smartphone", "emblem-checked"},
     {2, "x-office-address-book"},
     {3, "office-calendar"},
     {4, "mail-client"},
@@ -42,7 +42,7 @@ constexpr TThemePictureName ThemePictureTable[] = {
     {120, "format-list-unordered"},
     // Storage and marks.
     {78, "drive-harddisk"},
-    {79, "media-flash"},
+    {79, "smartphone"},
     {132, "document-save-as"},
     {271, "media-flash-sd-mmc"},
     {296, "note"},

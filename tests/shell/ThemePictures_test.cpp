@@ -79,8 +79,8 @@ TEST(ThemePictures, OnlyTheTablesOwnIconsCountAsItsPictures)
 
 TEST(ThemePictures, TheEmblemIsDrawnAtEverySizeTheWindowsAsk)
 {
-    // Unread short message over read; a phone not connected over connected.
-    for (const auto &[composed, plain] : {std::pair{288, 287}, std::pair{0, 1}}) {
+    // Unread short message over read; a phone not connected over the phone.
+    for (const auto &[composed, plain] : {std::pair{288, 287}, std::pair{0, 79}}) {
         for (const int size : {16, 22, 32}) {
             const QImage withEmblem = ThemePicture(composed).pixmap(size, size).toImage();
             const QImage without = ThemePicture(plain).pixmap(size, size).toImage();
