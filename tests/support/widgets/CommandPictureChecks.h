@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QHash>
 #include <QMenu>
+#include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -87,4 +88,26 @@ inline int ExpectTablePicturesOnBars(QWidget *window)
         }
     }
     return int(bars.size());
+}
+
+// Every item of the window's menus and context menus that shows a picture
+// shows one of the table or the desktop theme's (a file type's); the items
+// named in `ownPictures` draw the window's own (the calendar's views and
+// scales). Returns how many pictured items it saw.
+inline int ExpectThemePicturesInMenus(QWidget *window, const QStringList &ownPictures = {})
+{
+    int pictured = 0;
+    for (QMenu *menu : window->findChildren<QMenu *>()) {
+        for (QAction *item : menu->actions()) {
+            if (item->isSeparator() || item->icon().isNull() || ownPictures.contains(item->objectName()))
+                continue;
+            ++pictured;
+            const bool fromTable = ThemePictureIndexOf(item->icon()) >= 0;
+            const bool fromTheme = !item->icon().name().isEmpty();
+            EXPECT_TRUE(fromTable || fromTheme) << menu->objectName().toStdString() << ": "
+                                                << item->objectName().toStdString() << " "
+                                                << item->text().toStdString();
+        }
+    }
+    return pictured;
 }

@@ -106,6 +106,7 @@ TEST_F(AppManWindowTest, EveryCommandOfTheBarShowsAPictureOfItsOwn)
 {
     Open({{"Alpha", akJava, 3}});
     EXPECT_GE(ExpectTablePicturesOnBars(form), 1);
+    ExpectThemePicturesInMenus(form);
 }
 
 TEST_F(AppManWindowTest, FilterNeverListsTheDiskAndCountsItHidden)

@@ -144,6 +144,12 @@ TEST_F(CalendarWindowTestCase, EveryCommandAndEveryListStateShowsAPictureOfItsOw
     FillEveryKind();
     Open();
     EXPECT_GE(ExpectTablePicturesOnBars(window), 1);
+    // The views and scales draw the calendar's own pictures.
+    EXPECT_GE(ExpectThemePicturesInMenus(window, {S("ActionViewDay"), S("ActionViewWorkWeek"), S("ActionViewWeek"),
+                                                  S("ActionViewMonth"), S("Action5Minutes"), S("Action10Minutes"),
+                                                  S("Action15Minutes"), S("Action30Minutes"), S("Action1Hour"),
+                                                  S("ActionImpPim")}),
+              1);
     // Phone and disk; each kind: the list draws the picture it names, and
     // no two names look alike.
     const TCalendarEventsModel *model = window->EventsModel();

@@ -150,6 +150,8 @@ TEST_F(CallsLogWindowTest, EveryCommandAndEveryDirectionAndKindHasAPictureOfItsO
     TSymbianPhone &phone = NewPhone({{.id = 1, .number = "555 1234", .time = Noon}}, {});
     Open(phone);
     EXPECT_GE(ExpectTablePicturesOnBars(form), 1);
+    // The filter menu's directions and kinds.
+    EXPECT_GE(ExpectThemePicturesInMenus(form), 9);
     // The filter menu's items and the grid's cells draw these; both voice
     // kinds are one kind to the filter and share its picture.
     QHash<qint64, QString> seen;

@@ -253,6 +253,7 @@ TEST_F(GalleryWindowTest, EveryKindsBarShowsAPictureOfItsOwnForEachCommand)
     for (TTreeNode *node : {Nodes().ImagesNode, Nodes().SoundsNode, Nodes().VideosNode}) {
         Show(node);
         EXPECT_GE(ExpectTablePicturesOnBars(form.get()), 1);
+        ExpectThemePicturesInMenus(form.get());
     }
 }
 

@@ -223,6 +223,7 @@ TEST_F(MessagesWindowTest, ToolbarButtonsShowTheirPictures)
     // The list's and the message view's bars, each command its own picture
     // of the shared table; the read button draws the table's as its glyph.
     EXPECT_EQ(ExpectTablePicturesOnBars(&window), 2);
+    EXPECT_GE(ExpectThemePicturesInMenus(&window), 1);
     const auto *read = window.findChild<TPopupButton *>(QStringLiteral("ReadButton"));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Glyph(), MessagesImage(118).toImage());

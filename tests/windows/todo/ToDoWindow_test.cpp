@@ -346,6 +346,7 @@ TEST_F(ToDoWindowTestCase, EveryCommandAndEveryPriorityShowsAPictureOfItsOwn)
     AddToDo(S("low"), 3);
     Open();
     EXPECT_GE(ExpectTablePicturesOnBars(window), 1);
+    ExpectThemePicturesInMenus(window);
     QSet<int> priorities;
     for (int row = 0; row < window->Rows()->rowCount(); ++row)
         priorities << ThemePictureIndexOf(window->Rows()->index(row, tcPriority).data(Qt::DecorationRole).value<QIcon>());
