@@ -173,6 +173,7 @@ constexpr TThemePictureName ThemePictureTable[] = {
     {tpRun, "system-run"},
     {tpViewMode, "view-list-icons"},
     {tpUnknownFile, "unknown"},
+    {tpZoom, "zoom-in"},
     {tpInstall, "run-install"},
 };
 

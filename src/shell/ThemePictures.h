@@ -54,6 +54,7 @@ enum TThemePictureExtra : int {
     tpRun,
     tpViewMode,
     tpUnknownFile,
+    tpZoom,
     tpInstall,
 };
 

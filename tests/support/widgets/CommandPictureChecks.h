@@ -52,17 +52,22 @@ inline QString BarEntryName(QToolBar *bar, QAction *action)
     return widget ? widget->objectName() : action->text();
 }
 
-// Every tool bar of `window`; the bars' count is returned so a caller can
-// see the walk found its bars.
-inline int ExpectTablePicturesOnBars(QWidget *window)
+// Every tool bar of `window`; the commands named in `ownPictures` draw a
+// picture of their own (the desktop's program icon of an exchange). The
+// bars' count is returned so a caller can see the walk found its bars.
+inline int ExpectTablePicturesOnBars(QWidget *window, const QStringList &ownPictures = {})
 {
     const QList<QToolBar *> bars = window->findChildren<QToolBar *>();
     for (QToolBar *bar : bars) {
         QHash<int, QString> commandOfPicture;
         for (QAction *action : bar->actions()) {
-            if (action->isSeparator() || !action->isVisible())
+            // A command hidden in this mode is still the bar's: another
+            // mode shows it beside the others.
+            if (action->isSeparator())
                 continue;
             const QString name = BarEntryName(bar, action);
+            if (ownPictures.contains(name))
+                continue;
             // A control of its own (a pop-up button drawing its glyph) is
             // checked by its window's test.
             QWidget *shown = bar->widgetForAction(action);
