@@ -16,6 +16,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionForms.h"
 #include "shell/SectionSwitch.h"
+#include "shell/ThemePictures.h"
 #include "shell/WindowMessages.h"
 
 #include <QApplication>
@@ -75,59 +76,7 @@ int BitsToExpandedViews(int bits)
 
 QIcon StandardTreeImage(int index)
 {
-    QStyle *style = QApplication::style();
-    switch (index) {
-    case nkRoot:
-        return style->standardIcon(QStyle::SP_ComputerIcon);
-    case nkPhoneDisconnected:
-        return style->standardIcon(QStyle::SP_DriveFDIcon);
-    case nkPhoneConnected:
-    case 346:
-        return style->standardIcon(QStyle::SP_DriveHDIcon);
-    case 132:
-        return style->standardIcon(QStyle::SP_MessageBoxWarning);
-    case 316:
-        return style->standardIcon(QStyle::SP_DirOpenIcon);
-    case 305:
-    case 306:
-    case 307:
-    case nkMessageFolder:
-        return style->standardIcon(QStyle::SP_DirClosedIcon);
-    case nkDeletedItems:
-    case 325:
-    case 193:
-        return style->standardIcon(QStyle::SP_TrashIcon);
-    // The commands' pictures: the desktop theme's where it has one, else the
-    // style's, so that no two commands of a tool bar look alike.
-    case 118:
-        return style->standardIcon(QStyle::SP_BrowserReload);
-    case 119:
-        return style->standardIcon(QStyle::SP_DialogApplyButton);
-    case 55:
-        return style->standardIcon(QStyle::SP_ArrowBack);
-    case 192:
-        return QIcon::fromTheme(QStringLiteral("list-add"), style->standardIcon(QStyle::SP_FileDialogNewFolder));
-    case 194:
-        return style->standardIcon(QStyle::SP_DialogDiscardButton);
-    case 195:
-        return style->standardIcon(QStyle::SP_ArrowUp);
-    case 196:
-        return style->standardIcon(QStyle::SP_ArrowDown);
-    case 335:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case 51:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case 59:
-        return QIcon::fromTheme(QStringLiteral("edit-copy"), style->standardIcon(QStyle::SP_FileDialogContentsView));
-    case 60:
-        return QIcon::fromTheme(QStringLiteral("edit-paste"), style->standardIcon(QStyle::SP_FileDialogListView));
-    case 369:
-        return style->standardIcon(QStyle::SP_DialogHelpButton);
-    case 83:
-        return style->standardIcon(QStyle::SP_DriveNetIcon);
-    default:
-        return index < 0 ? QIcon() : style->standardIcon(QStyle::SP_FileIcon);
-    }
+    return ThemePicture(index);
 }
 
 namespace {
@@ -169,8 +118,9 @@ public:
             tree_->TreeImages(state).paint(painter, QRect(x, imageTop, ImageSize, ImageSize));
             x += ImageSize + ImageGap;
         }
+        // A folder node has only its state picture: no empty place beside it.
         const int image = index.data(TPhoneTreeModel::ImageIndexRole).toInt();
-        if (tree_->TreeImages) {
+        if (image >= 0 && tree_->TreeImages) {
             tree_->TreeImages(image).paint(painter, QRect(x, imageTop, ImageSize, ImageSize));
             x += ImageSize + ImageGap;
         }

@@ -27,9 +27,9 @@ class TSectionSwitcher;
 // form; the phones keep their access password so.
 QString PasswordMD(const QString &password);
 
-// Picture `index` of the tree's standard image list, drawn from the
-// platform's standard icons; the section windows' toolbars take their
-// pictures from the same list. No picture for a negative index.
+// Picture `index` of the tree's standard image list (ThemePicture); the
+// section windows' tool bars take their pictures from the same list. No
+// picture for a negative index.
 QIcon StandardTreeImage(int index);
 
 class TPhoneTree : public QTreeView

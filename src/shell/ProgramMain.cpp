@@ -1,6 +1,7 @@
 // The main block of the program.
 
 #include "shell/ProgramMain.h"
+#include "shell/ThemePictures.h"
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/ImportOptions.h"
@@ -141,6 +142,8 @@ int ProgramMain(int argc, char **argv)
     TProgramApplication app(argc, argv);
     // Beside the splash, before the main window's status bar needs them.
     TImagePluginPreload imagePlugins;
+    // Before the first window asks for a picture.
+    InstallPictureTheme();
     InstallTerminateHandler();
     NameApplication();
     // The main window's close ends the program, not the last window hidden.

@@ -2,10 +2,12 @@
 
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
+#include "shell/ThemePictures.h"
 #include "shell/WindowMessages.h"
 #include "TreeFakes.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -587,6 +589,30 @@ TEST_F(PhoneTreeTest, GalleryFilesDropOnlyWhereTheyCanMove)
     tree->PhoneTreeDragDrop(gallery->FilesGrid(), ssLeft, folderNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
     EXPECT_EQ(gallery->MovedTo, Alpha->ImagesFolder);
     EXPECT_EQ(gallery->Moved, QList<TFileTreeItem *>{Alpha->PictureFile});
+}
+
+TEST_F(PhoneTreeTest, EverySectionNodeShowsAPictureOfItsOwnKind)
+{
+    const TPhoneNodes &n = Alpha->Nodes();
+    const QList<const TTreeNode *> sections = {
+        tree->Nodes().RootNode(), n.PhoneNode,   Mike->Nodes().PhoneNode, n.PhonebookNode, n.AssortedNode,
+        n.ContactsDeletedNode,    n.CalendarNode, n.AppointmentNode,       n.AllDayEventNode, n.AnniversaryNode,
+        n.ReminderNode,           n.ToDoNode,     n.ToDoHighNode,          n.ToDoNormalNode, n.ToDoLowNode,
+        n.GalleryNode,            n.ImagesNode,   n.SoundsNode,            n.VideosNode,    n.ProfilesNode,
+        n.MessagingNode,          n.LogNode,      n.AppsNode};
+    QHash<qint64, QString> seen;
+    for (const TTreeNode *node : sections) {
+        ASSERT_NE(node, nullptr);
+        const QString caption = Data(*tree, node, Qt::DisplayRole).toString();
+        const int number = Data(*tree, node, TPhoneTreeModel::ImageIndexRole).toInt();
+        const QIcon picture = tree->TreeImages(number);
+        EXPECT_EQ(ThemePictureIndexOf(picture), number) << caption.toStdString();
+        // Both deleted-items nodes are one kind; every other kind looks its own.
+        const auto alike = seen.constFind(picture.cacheKey());
+        if (alike != seen.cend() && node != n.ContactsDeletedNode)
+            ADD_FAILURE() << caption.toStdString() << " looks like " << alike.value().toStdString();
+        seen.insert(picture.cacheKey(), caption);
+    }
 }
 
 TEST_F(PhoneTreeTest, PaintsCaptionsCountsAndMarks)

@@ -8,10 +8,12 @@
 #include "link/phone/NodeTree.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "services/applications/n7650App.h"
+#include "shell/CommandPictures.h"
 #include "shell/FittedPictures.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
+#include "shell/ThemePictures.h"
 #include "shell/controls/Wait2.h"
 #include "link/phone/FileManager.h"
 #include "services/files/n7650files.h"
@@ -101,6 +103,14 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
     CreateFilterMenu();
     CreateColumnMenu();
     CreateReportMenus();
+    ApplyCommandPictures(this, {{"btnread", 118},
+                                {"btnRun", tpRun},
+                                {"BtnInstall", tpInstall},
+                                {"BtnFilter", tpFilter},
+                                {"BtnExport", 278},
+                                {"BtnPrint", 47},
+                                {"ToolButton6", 369},
+                                {"ToolButton7", 83}});
     SetHelpContext(this, AppManHelpContext);
     SetHelpContext(PopupRead, AppManReadHelpContext);
     SetHelpContext(PopupRun, AppManRunHelpContext);

@@ -11,6 +11,7 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "shell/ShellServiceHooks.h"
+#include "shell/ThemePictures.h"
 #include "shell/controls/ColumnFitting.h"
 
 #include <QApplication>
@@ -42,6 +43,23 @@ const TBackupSectionRow BackupSectionRows[] = {
     {TBackupSection::Messages, QT_TRANSLATE_NOOP("TBackupForm", "Messaging"), 4},
     {TBackupSection::Profiles, QT_TRANSLATE_NOOP("TBackupForm", "Profiles"), 6},
 };
+
+// The side picture of each step: what the step works on.
+int BackupPagePicture(TBackupPage page)
+{
+    switch (page) {
+    case TBackupPage::Welcome: return tpBackupPhone;
+    case TBackupPage::Sections: return tpBackupContents;
+    case TBackupPage::File: return tpBackupFile;
+    case TBackupPage::Review: return tpBackupBanner;
+    case TBackupPage::Progress: return tpBackupRun;
+    case TBackupPage::Finish: return TBackupRowModel::DoneImage;
+    case TBackupPage::Error: return tpBackupFailed;
+    }
+    return tpBackupPhone;
+}
+
+constexpr int BackupSidePictureSize = 96;
 
 // The section's caption in the trees.
 QString BackupSectionCaption(TBackupSection section)
@@ -81,6 +99,8 @@ TBackupForm::TBackupForm(IShellHost &host, QWidget *parent)
       progressModel_(new TBackupRowModel(this)), timerBackupStart_(new QTimer(this))
 {
     ui_->setupUi(this);
+    ui_->BackupImage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ShowPagePicture();
     SetUpTree(ui_->TreeSections, sectionsModel_, true);
     SetUpTree(ui_->TreeReview, reviewModel_, false);
     SetUpTree(ui_->TreeProgress, progressModel_, false);
@@ -130,7 +150,13 @@ TBackupPage TBackupForm::Page() const
 void TBackupForm::ShowPage(TBackupPage page)
 {
     ui_->Pages->setCurrentIndex(int(page));
+    ShowPagePicture();
     UpdateButtons();
+}
+
+void TBackupForm::ShowPagePicture()
+{
+    ui_->BackupImage->setPixmap(ThemePixmap(BackupPagePicture(Page()), BackupSidePictureSize));
 }
 
 bool TBackupForm::PasswordsOK() const

@@ -92,6 +92,8 @@ private:
     void TimerBackupStartTimer();
     bool CreateBackupFile();
     void ShowPage(TBackupPage page);
+    // The side picture of the step shown.
+    void ShowPagePicture();
     void SelectRows(int how); // 0 none, 1 all, 2 invert
     TBackupRowModel *ModelOf(QTreeView *tree) const;
 

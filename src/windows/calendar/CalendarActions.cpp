@@ -1,6 +1,7 @@
 #include "windows/calendar/CalendarActions.h"
 
 #include "options/OptionsModel.h"
+#include "shell/ThemePictures.h"
 #include "services/calendar/CalendarOutlook.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarLotusCommands.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QHash>
 #include <QIcon>
 #include <QMenu>
 #include <QToolBar>
@@ -328,6 +330,55 @@ QString CalendarActionsTr(const char *text)
 
 } // namespace
 
+namespace {
+
+// The shared picture of each command and drop-down menu that has no
+// picture of the calendar's own; the two kinds the add menu names twice
+// (appointment and meeting, all-day event and memo) share one.
+int CalendarCommandPicture(const char *name)
+{
+    static const QHash<QByteArray, int> pictures = {
+        {"ActionReadAllCalendar", 118},
+        {"ActionWriteAllCalendar", 119},
+        {"ActionToday", tpToday},
+        {"ActionAddEvent", 192},
+        {"ActionAddMeeting", 17},
+        {"ActionAddAppointment", 17},
+        {"ActionAddMemo", 256},
+        {"ActionAddAllDayEvent", 256},
+        {"ActionAddAnniversary", 19},
+        {"ActionAddAnniversaryUIQ", 19},
+        {"ActionAddReminder", 16},
+        {"ActionAddTask", 159},
+        {"ActionDeleteEvents", 302},
+        {"ActionDeleteAllEvents", tpDeleteAll},
+        {"ActionDeleteOutdated", tpDeleteOutdated},
+        {"ActionRestoreEvents", 55},
+        {"ActionEditEvent", 308},
+        {"ActionEventAsPhone", 79},
+        {"ActionEventAsDisk", 78},
+        {"ActionFindCalendar", 187},
+        {"ActionLoadButton", 335},
+        {"ActionLoadFromFile", 335},
+        {"ActionSaveToFile", 51},
+        {"ActionShowPhotos", tpShowPhotos},
+        {"ActionShowAdvancedSubject", tpAdvancedSubject},
+        {"ActionViewNoteInfo", tpNoteInfo},
+        {"ActionCopyToClipboard", 59},
+        {"ActionPasteFromClipboard", 60},
+        {"ActionHelp", 369},
+        {"ActionSupport", 83},
+        {"PopupView", tpView},
+        {"PopupScale", tpScale},
+        {"PopupImport", 279},
+        {"PopupExport", 278},
+        {"PrintPopup", 47},
+    };
+    return pictures.value(QByteArray(name), -1);
+}
+
+} // namespace
+
 QIcon CalendarPicture(const char *name)
 {
     return QIcon(QStringLiteral(":/Calendar/%1.png").arg(QLatin1String(name)));
@@ -360,6 +411,8 @@ TCalendarActions::TCalendarActions(TCalendarForm &form, QToolBar *toolBar)
             action->setCheckable(entry.Checkable);
             if (entry.Picture)
                 action->setIcon(CalendarPicture(entry.Picture));
+            else if (const int picture = CalendarCommandPicture(entry.Name); picture >= 0)
+                action->setIcon(ThemePicture(picture));
             if (entry.Hint)
                 hinted_.insert(entry.Name);
             if (const TCalendarActionEntry::THandler handler = entry.Handler) {
@@ -374,6 +427,8 @@ TCalendarActions::TCalendarActions(TCalendarForm &form, QToolBar *toolBar)
         case TCalendarActionEntry::Menu: {
             auto *menu = new QMenu(parentMenu ? static_cast<QWidget *>(parentMenu) : &form);
             menu->setObjectName(QString::fromLatin1(entry.Name));
+            if (const int picture = CalendarCommandPicture(entry.Name); picture >= 0)
+                menu->setIcon(ThemePicture(picture));
             if (parentMenu)
                 parentMenu->addMenu(menu);
             menus_.insert(entry.Name, menu);
@@ -414,6 +469,8 @@ TCalendarActions::TCalendarActions(TCalendarForm &form, QToolBar *toolBar)
             }
             if (entry.DropDown) {
                 button->setMenu(menus_.value(entry.DropDown));
+                if (!command)
+                    button->setIcon(button->menu()->icon());
                 button->setPopupMode(entry.MenuOnly ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
             }
             QAction *placed = toolBar->addWidget(button);

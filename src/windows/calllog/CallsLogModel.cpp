@@ -2,58 +2,34 @@
 
 #include "contacts/NumberKeys.h"
 #include "services/log/n7650log.h"
+#include "shell/ThemePictures.h"
 
-#include <QApplication>
 #include <QIcon>
-#include <QStyle>
 
 #include <algorithm>
-
-namespace {
-
-QIcon StyleIcon(QStyle::StandardPixmap pixmap)
-{
-    return QApplication::style()->standardIcon(pixmap);
-}
-
-} // namespace
 
 QIcon LogDirectionIcon(int direction)
 {
     switch (direction) {
-    case logIncoming:
-        return StyleIcon(QStyle::SP_ArrowDown);
-    case logOutgoing:
-        return StyleIcon(QStyle::SP_ArrowUp);
-    case logMissed:
-        return StyleIcon(QStyle::SP_MessageBoxWarning);
-    default:
-        return QIcon();
+    case logIncoming: return ThemePicture(tpCallIncoming);
+    case logOutgoing: return ThemePicture(tpCallOutgoing);
+    case logMissed: return ThemePicture(tpCallMissed);
+    default: return QIcon();
     }
 }
 
 QIcon LogKindIcon(quint8 kind)
 {
     switch (kind) {
+    // The filter counts both voice kinds as one.
     case lkVoice:
-        return StyleIcon(QStyle::SP_MediaVolume);
-    case lkVoiceToo:
-        return StyleIcon(QStyle::SP_MediaPlay);
-    case lkCSD:
-        return StyleIcon(QStyle::SP_DriveNetIcon);
-    case lkFax:
-        return StyleIcon(QStyle::SP_FileDialogDetailedView);
-    case lkWiFi:
-        return StyleIcon(QStyle::SP_DriveCDIcon);
-    case lkSMS:
-        return StyleIcon(QStyle::SP_FileDialogContentsView);
-    case 6:
-    case 7:
-        return StyleIcon(QStyle::SP_FileLinkIcon);
-    case lkGPRS:
-        return StyleIcon(QStyle::SP_ComputerIcon);
-    default:
-        return StyleIcon(QStyle::SP_FileIcon);
+    case lkVoiceToo: return ThemePicture(tpCallVoice);
+    case lkCSD: return ThemePicture(tpCallData);
+    case lkFax: return ThemePicture(tpCallFax);
+    case lkWiFi: return ThemePicture(tpCallWireless);
+    case lkSMS: return ThemePicture(tpCallMessage);
+    case lkGPRS: return ThemePicture(tpCallPacketData);
+    default: return ThemePicture(tpCallOther);
     }
 }
 

@@ -11,11 +11,13 @@
 #include "link/phone/PhoneSystemView.h"
 #include "platform/Exception.h"
 #include "services/log/LogPhoneService.h"
+#include "shell/CommandPictures.h"
 #include "shell/Main.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
+#include "shell/ThemePictures.h"
 #include "shell/controls/ColumnFitting.h"
 #include "shell/controls/Wait2.h"
 #include "windows/calllog/CallsLogActionRules.h"
@@ -122,6 +124,19 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
     CreateFilterMenu();
     CreateHeaderMenu();
     CreateReportMenus();
+    ApplyCommandPictures(this, {{"aReadReport", 118},
+                                {"aShowPhotos", tpShowPhotos},
+                                {"aShowNames", tpShowNames},
+                                {"aShowDeleted", tpShowDeleted},
+                                {"ToolButtonFilterSwitch", tpFilter},
+                                {"ToolButtonatpb", tpAddContact},
+                                {"aDeleteEvents", 302},
+                                {"aSendSms", 149},
+                                {"aMakeCall", tpMakeCall},
+                                {"BtnExport", 278},
+                                {"BtnPrint", 47},
+                                {"BtnHelp", 369},
+                                {"BtnSupport", 83}});
 
     connect(LogRecordsList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { UpdateActions(); });
@@ -151,7 +166,6 @@ void TCallsLogForm::CreateActions()
         return a;
     };
     aReadReport = action("aReadReport", tr("Read"), tr("Read log from phone"));
-    aReadReport->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(aReadReport, &QAction::triggered, this,
             [this] { ReadFromPhone(QApplication::keyboardModifiers() & Qt::ShiftModifier); });
     aShowPhotos = action("aShowPhotos", tr("Show photos"), QString());

@@ -1,41 +1,33 @@
 #include "windows/gallery/GalleryIcons.h"
 
 #include "link/phone/FileManager.h"
+#include "shell/ThemePictures.h"
 #include "shell/controls/FileTypeIcons.h"
 
-#include <QApplication>
 #include <QHash>
-#include <QStyle>
 
 #include <algorithm>
 #include <array>
 
 const QIcon &GalleryIcon(TGalleryIcon icon)
 {
-    static const std::array<QIcon, 2> icons = [] {
-        QStyle *style = QApplication::style();
-        return std::array<QIcon, 2>{style->standardIcon(QStyle::SP_DirIcon), style->standardIcon(QStyle::SP_FileIcon)};
-    }();
+    static const std::array<QIcon, 2> icons = {ThemePicture(307), ThemePicture(tpUnknownFile)};
     return icons[size_t(icon)];
 }
 
 const QIcon &GalleryImage(int index)
 {
-    static const QHash<int, QIcon> images = [] {
-        static const std::pair<int, const char *> names[] = {
-            {79, "PhoneMemory"},    {271, "MemoryCard"},   {78, "OtherDrive"},       {297, "LocalCopy"},
-            {298, "NotRead"},       {272, "ReadOnly"},     {353, "NoPicture"},       {264, "AddImage"},
-            {265, "DeleteImage"},   {266, "DeleteAllImage"}, {273, "AddMelody"},     {274, "DeleteMelody"},
-            {275, "DeleteAllMelody"}, {347, "AddVideo"},   {348, "DeleteVideo"},     {349, "DeleteAllVideo"},
-        };
-        QHash<int, QIcon> loaded;
-        for (const auto &[index, name] : names)
-            loaded.insert(index, QIcon(QStringLiteral(":/Gallery/%1.png").arg(QString::fromLatin1(name))));
-        return loaded;
+    // Kept per number: the grid asks for each row's marks on every paint.
+    static const QHash<int, QIcon> pictures = [] {
+        QHash<int, QIcon> made;
+        for (const int number : {79, 271, 78, 297, 298, 272, 353, 264, 265, 266, 273, 274, 275, 347, 348, 349, 65,
+                                 66, 335, 350})
+            made.insert(number, ThemePicture(number));
+        return made;
     }();
     static const QIcon none;
-    const auto found = images.constFind(index);
-    return found == images.cend() ? none : found.value();
+    const auto found = pictures.constFind(index);
+    return found == pictures.cend() ? none : found.value();
 }
 
 int DriveImageIndex(int driveKind)

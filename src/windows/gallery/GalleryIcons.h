@@ -1,8 +1,8 @@
 #pragma once
-// The small pictures of the gallery's grid, folder tree and tool buttons,
-// made once: the program's own by image index (share/Pictures/Gallery),
-// and the style's folder and file icons, which a style decodes anew on
-// every request that a tree of thousands of rows cannot afford.
+// The small pictures of the gallery's grid, folder tree and tool buttons:
+// the shared picture table's by image index, and the folder and file icons,
+// kept once because a tree of thousands of rows asks for them on every
+// paint.
 
 #include <QHash>
 #include <QIcon>
@@ -15,7 +15,8 @@ const QIcon &GalleryIcon(TGalleryIcon icon);
 // The picture of an image index: 79 phone memory and ROM, 271 memory card,
 // 78 another drive, 297 local copy on disk, 298 not read, 272 read-only,
 // 353 no picture; 264 to 266, 273 to 275 and 347 to 349 add, delete and
-// delete all of images, melodies and videos. An empty icon for any other.
+// delete all of images, melodies and videos; 65 and 66 the sort
+// directions, 335 open folder and 350 preview. An empty icon for any other.
 const QIcon &GalleryImage(int index);
 
 // The image index of a drive kind (dk*).

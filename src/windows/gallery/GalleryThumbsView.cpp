@@ -8,6 +8,7 @@
 #include "link/phone/FileTree.h"
 #include "link/phone/Phone.h"
 #include "services/files/n7650files.h"
+#include "shell/ThemePictures.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/FileTypeIcons.h"
@@ -140,6 +141,7 @@ void TGalleryForm::CreateThumbsControls()
     }
     auto *zoom = new QAction(tr("Zoom (relative to 640x480)"), this);
     zoom->setObjectName(QStringLiteral("ZoomButton"));
+    zoom->setIcon(ThemePicture(tpZoom));
     zoom->setMenu(ZoomMenu);
     zoom->setVisible(false);
     FilesToolBar->addAction(zoom);

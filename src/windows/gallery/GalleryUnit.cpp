@@ -10,11 +10,13 @@
 #include "link/phone/PhoneSystemView.h"
 #include "services/files/GalleryNodes.h"
 #include "services/files/n7650files.h"
+#include "shell/CommandPictures.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/HintInfo.h"
 #include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
+#include "shell/ThemePictures.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "ui_GalleryUnit.h"
@@ -242,6 +244,24 @@ void TGalleryForm::CreateActions()
     MiExpSel->menu()->setAccessibleName(MiExpSel->text());
     MiExpSel->setEnabled(false);
     ImagesPopupMenu->addAction(MiExpSel);
+    // Add and the deletes change with the media kind (UpdateActions).
+    ApplyCommandPictures(this, {{"ReadButton", 118},
+                                {"UpButton", 195},
+                                {"AddButton", 264},
+                                {"NewFolderButton", 309},
+                                {"DeleteButton", 265},
+                                {"DeleteAllButton", 266},
+                                {"SaveButton", 51},
+                                {"CopyButton", 59},
+                                {"PasteButton", 60},
+                                {"PlayButton", 299},
+                                {"ShowPreviewButton", 350},
+                                {"ViewModeButton", tpViewMode},
+                                {"SortButton", 65},
+                                {"HelpButton", 369},
+                                {"SupportButton", 83},
+                                {"BtnExport", 278},
+                                {"BtnPrint", 47}});
 
     FilesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FilesGrid, &QWidget::customContextMenuRequested, this,

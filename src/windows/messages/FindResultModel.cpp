@@ -160,7 +160,7 @@ QVariant TFindResultModel::data(const QModelIndex &index, int role) const
             image = KindImage(*hit);
         else if (index.column() == ColumnAttach && attached)
             image = 329;
-        return image == NoImage ? QVariant() : QVariant(QIcon(MessagesImage(image)));
+        return image == NoImage ? QVariant() : QVariant(MessagesIcon(image));
     }
     if (role == Qt::AccessibleTextRole) {
         // The pictures in words, so a screen reader reads what is drawn.

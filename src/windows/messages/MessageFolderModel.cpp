@@ -235,7 +235,7 @@ QVariant TMessageFolderModel::data(const QModelIndex &index, int role) const
         return column == ColumnName ? ImageIndex(*row, *entry) : -1;
     case Qt::DecorationRole:
         if (column == ColumnName) {
-            const QPixmap picture = MessagesImage(ImageIndex(*row, *entry));
+            const QIcon picture = MessagesIcon(ImageIndex(*row, *entry));
             if (!picture.isNull())
                 return picture;
         }

@@ -356,7 +356,7 @@ QVariant TMessageListModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal)
         return {};
     if (role == Qt::DecorationRole && section == ColumnPriority)
-        return MessagesImage(191);
+        return MessagesIcon(191);
     if (role == Qt::ToolTipRole && section == ColumnPriority)
         return tr("Priority");
     if (role != Qt::DisplayRole)

@@ -33,19 +33,21 @@ void TMessageListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const int column = index.column();
     // Columns 0-2 and the start of column 3 carry pictures, centred in the
     // row's height.
-    const auto drawPicture = [&](int image, int left) {
-        const QPixmap picture = MessagesImage(image);
+    const auto drawPicture = [&](int image, int left, const QRect &band) {
+        const QIcon picture = MessagesIcon(image);
         if (!picture.isNull())
-            painter->drawPixmap(left, cell.top() + (cell.height() - picture.height()) / 2, picture);
+            picture.paint(painter, QRect(left, band.top() + (band.height() - 16) / 2, 16, 16));
     };
     const int image = index.data(TMessageListModel::ImageIndexRole).toInt();
     if (column <= TMessageListModel::ColumnPriority) {
         const int left = cell.left() + (cell.width() - 16) / 2;
-        drawPicture(image, left);
+        drawPicture(image, left, cell);
         if (const int mark = index.data(TMessageListModel::StateImageRole).toInt(); mark >= 0)
-            drawPicture(mark, left);
+            drawPicture(mark, left, cell);
     } else if (column == TMessageListModel::ColumnDescription && image >= 0) {
-        drawPicture(image, cell.left() + 3);
+        // The attachment or link mark belongs to the first line: the body
+        // below starts further left and stays readable.
+        drawPicture(image, cell.left() + 3, cell.adjusted(0, 0, 0, -cell.height() / 2));
     }
     const QString shown = index.data().toString();
     if (column == TMessageListModel::ColumnDescription) {

@@ -4,13 +4,12 @@
 #include "windows/messages/MessagesFileIcons.h"
 #include "windows/messages/MessagesImages.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QStyle>
 
 namespace {
 
 constexpr int DeletedImage = 20;
+constexpr int ReadImage = 202;
 
 bool IsPart(const TMessageData *entry)
 {
@@ -100,8 +99,8 @@ QVariant TMessagePartsModel::data(const QModelIndex &index, int role) const
             return icons_.IconOf(QFileInfo(m.GetAttachmentFileName()).suffix());
         if (index.column() == ColumnState) {
             if (entry->MarkedDeleted)
-                return MessagesImage(DeletedImage);
-            return loaded ? QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton) : QVariant();
+                return MessagesIcon(DeletedImage);
+            return loaded ? QVariant(MessagesIcon(ReadImage)) : QVariant();
         }
         return {};
     }

@@ -84,13 +84,6 @@ TMessageView::TMessageView(TFileTypeIcons &icons, TMessageReadCommands &commands
     ui->ContentLayout->insertWidget(0, ContentTextToolBar);
     actions_ = std::make_unique<TMessagesActions>(this, ContentTextToolBar, MessageViewActionRows(),
                                                   MessageViewMenuNames());
-    // The pictures the window's image list lacks come from the style.
-    const std::pair<const char *, QStyle::StandardPixmap> styled[] = {
-        {"btnReadContentItem", QStyle::SP_BrowserReload},
-        {"btnPlay", QStyle::SP_MediaPlay},
-        {"btnStopPlay", QStyle::SP_MediaStop}};
-    for (const auto &[name, pixmap] : styled)
-        Action(name)->setIcon(style()->standardIcon(pixmap));
     for (QAction *action : actions_->Actions()) {
         if (QWidget *button = ContentTextToolBar->widgetForAction(action))
             button->setAccessibleName(action->toolTip().isEmpty() ? action->text() : action->toolTip());
@@ -135,8 +128,8 @@ TMessageView::TMessageView(TFileTypeIcons &icons, TMessageReadCommands &commands
     unknown.setColor(QPalette::Window, QColor(144, 144, 144));
     ui->PanelUnknown->setPalette(unknown);
     ui->GIFAnimator->installEventFilter(this);
-    ui->ImageSMS->setPixmap(MessagesImage(SmsImage).scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    ui->ImageBIO->setPixmap(MessagesImage(BioImage).scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->ImageSMS->setPixmap(MessagesIcon(SmsImage).pixmap(36, 36));
+    ui->ImageBIO->setPixmap(MessagesIcon(BioImage).pixmap(36, 36));
     ui->edPlainText->document()->setDocumentMargin(4);
     // The view gives way to the message list in a small window: its pages
     // scroll or clip rather than push the list up.

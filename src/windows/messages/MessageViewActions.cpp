@@ -24,9 +24,9 @@ const QList<TMessagesActionRow> &MessageViewActionRows()
         {.Name = "btnStopPlay", .Parent = "ContentTextToolBar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Stop"),
          .Image = 300},
         {.Name = "btnCopyToImages", .Parent = "ContentTextToolBar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy to Images"), .Hidden = true},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy to Images"), .Image = 264, .Hidden = true},
         {.Name = "btnCopyToMelodies", .Parent = "ContentTextToolBar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy to Melodies"), .Hidden = true},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy to Melodies"), .Image = 273, .Hidden = true},
 
         // ---- the text views' menu ----
         {.Name = "CopyTextItem", .Parent = "ContentMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Copy")},

@@ -37,6 +37,7 @@
 #include "windows/messages/MessageSendCommands.h"
 #include "windows/messages/MessageLinkCommands.h"
 #include "windows/messages/MessagesFind.h"
+#include "windows/messages/MessagesImages.h"
 #include "windows/messages/MessageContactCommands.h"
 #include "windows/messages/MessageGridKeys.h"
 #include "windows/messages/MessageSaveCommands.h"
@@ -65,6 +66,9 @@
 #include <QToolBar>
 
 namespace {
+
+// The read button's picture: the image list's "read from phone".
+constexpr int ReadButtonImage = 118;
 
 // The commands whose handlers the window has; every other control stays
 // disabled whatever its rule says, until its command is built.
@@ -144,6 +148,7 @@ void TMessagesForm::FormCreate()
     readButton_ = new TPopupButton(MessagesToolbar);
     readButton_->setObjectName(QStringLiteral("ReadButton"));
     readButton_->SetCaption(tr("Read"));
+    readButton_->SetGlyph(MessagesImage(ReadButtonImage).toImage());
     readButton_->SetAutoSize(true);
     readButton_->setToolTip(tr("Read new messages from phone"));
     readButton_->setAccessibleName(readButton_->toolTip());

@@ -50,7 +50,7 @@ const QList<TMessagesActionRow> &MessagesActionRows()
     static const QList<TMessagesActionRow> rows = {
         // ---- the toolbar ----
         {.Name = "ReadButton", .Parent = "MessagesToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read"),
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Read new messages from phone")},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Read new messages from phone"), .Image = 118},
         {.Name = "NewMessageButton", .Parent = "MessagesToolbar",
          .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Create new message"), .Image = 149},
         {.Kind = R::Separator, .Parent = "MessagesToolbar"},
@@ -305,7 +305,7 @@ TMessagesActions::TMessagesActions(QWidget *owner, QToolBar *toolbar, const QLis
         }
         action->setData(row.Tag);
         if (row.Image >= 0)
-            action->setIcon(QIcon(MessagesImage(row.Image)));
+            action->setIcon(MessagesIcon(row.Image));
         action->setCheckable(row.Checkable);
         if (row.Shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut)));

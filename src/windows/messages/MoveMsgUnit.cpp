@@ -93,7 +93,7 @@ void TMoveMsgForm::UpdateImage(QTreeWidgetItem *row, bool expanded)
     if (!folder)
         return;
     const QSignalBlocker blocker(ui->FoldersTree);
-    row->setIcon(0, MessagesImage(FolderImageIndex(*folder, messages_, expanded)));
+    row->setIcon(0, MessagesIcon(FolderImageIndex(*folder, messages_, expanded)));
 }
 
 void TMoveMsgForm::ItemChanged(QTreeWidgetItem *, int)

@@ -1,5 +1,7 @@
 #include "windows/messages/SMSEditActions.h"
 
+#include "shell/ThemePictures.h"
+
 const QList<const char *> &SMSEditMenuNames()
 {
     static const QList<const char *> names = {"ShortMessagesPopupMenu"};
@@ -10,19 +12,24 @@ const QList<TMessagesActionRow> &SMSEditActionRows()
 {
     static const QList<TMessagesActionRow> rows = {
         {.Name = "btnSend", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Send"),
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Send message"), .Image = 49},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Send message"), .Image = 62},
         {.Kind = TMessagesActionRow::Separator, .Parent = "SMSToolbar"},
         {.Name = "btnWrite", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Write"),
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Write message to phone"), .Image = 51},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Write message to phone"), .Image = 119},
         {.Name = "btnSave", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Save"),
          .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Save message"), .Image = 51},
         {.Kind = TMessagesActionRow::Separator, .Parent = "SMSToolbar"},
-        {.Name = "btnCut", .Parent = "SMSToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Cut")},
-        {.Name = "btnCopy", .Parent = "SMSToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy")},
-        {.Name = "btnPaste", .Parent = "SMSToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Paste")},
+        {.Name = "btnCut", .Parent = "SMSToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Cut"),
+         .Image = tpCut},
+        {.Name = "btnCopy", .Parent = "SMSToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy"),
+         .Image = 59},
+        {.Name = "btnPaste", .Parent = "SMSToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Paste"),
+         .Image = 60},
         {.Kind = TMessagesActionRow::Separator, .Parent = "SMSToolbar"},
-        {.Name = "btnUndo", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Undo")},
-        {.Name = "btnRedo", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Redo")},
+        {.Name = "btnUndo", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Undo"),
+         .Image = tpUndo},
+        {.Name = "btnRedo", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Redo"),
+         .Image = tpRedo},
 
         {.Name = "CutItem", .Parent = "ShortMessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Cut")},
         {.Name = "CopyItem", .Parent = "ShortMessagesPopupMenu",

@@ -10,6 +10,7 @@
 #include "services/applications/n7650App.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/CommandPictureChecks.h"
 #include "shell/ReportMenus.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HelpContext.h"
@@ -99,6 +100,13 @@ TEST_F(AppManWindowTest, ListsTheServicesApplicationsSortedByTitle)
     // Rows are copies: the service's list may go without the window noticing.
     PhoneApplications(phone())->Applications().Clear();
     EXPECT_EQ(form->Rows->index(2, acTitle).data().toString(), S("Zeta"));
+}
+
+TEST_F(AppManWindowTest, EveryCommandOfTheBarShowsAPictureOfItsOwn)
+{
+    Open({{"Alpha", akJava, 3}});
+    EXPECT_GE(ExpectTablePicturesOnBars(form), 1);
+    ExpectThemePicturesInMenus(form);
 }
 
 TEST_F(AppManWindowTest, FilterNeverListsTheDiskAndCountsItHidden)

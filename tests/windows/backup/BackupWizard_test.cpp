@@ -12,6 +12,7 @@
 #include "services/calendar/CalendarPhoneService.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
+#include "shell/ThemePictures.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
@@ -26,6 +27,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -362,6 +364,42 @@ TEST_F(BackupWizardTest, ABackupRunsToTheFinishPageAndTheHistoryIsWrittenAtClose
     ASSERT_TRUE(written.LoadFromFile(BackupHistoryFileName()));
     ASSERT_NE(written.FindByIMEI(phone->GetIMEI()), nullptr);
     EXPECT_TRUE(written.FindByIMEI(phone->GetIMEI())->FindItem(file));
+}
+
+TEST_F(BackupWizardTest, EachStepAndEachSectionShowsAPictureOfItsOwn)
+{
+    auto phone = MakePhone(S("NHL-2NA"), S("350000000000026"));
+    Open(phone.get());
+    QList<QImage> sidePictures;
+    const auto keepSidePicture = [&] {
+        const QPixmap side = Get<QLabel>("BackupImage")->pixmap();
+        EXPECT_FALSE(side.isNull()) << int(form->Page());
+        const QImage drawn = side.toImage();
+        EXPECT_FALSE(sidePictures.contains(drawn)) << "step " << int(form->Page()) << " looks like another";
+        sidePictures << drawn;
+    };
+    keepSidePicture();
+    Next();
+    ASSERT_EQ(form->Page(), TBackupPage::Sections);
+    keepSidePicture();
+    QAbstractItemModel *sections = Get<QTreeView>("TreeSections")->model();
+    QSet<int> sectionPictures;
+    for (int r = 0; r < sections->rowCount(); ++r) {
+        const int number = ThemePictureIndexOf(sections->index(r, 1).data(Qt::DecorationRole).value<QIcon>());
+        EXPECT_GE(number, 0) << sections->index(r, 1).data().toString().toStdString();
+        sectionPictures.insert(number);
+    }
+    EXPECT_EQ(sectionPictures.size(), sections->rowCount());
+    Next();
+    keepSidePicture();
+    Get<QComboBox>("EditFileName")->setEditText(QDir(outDir.path()).filePath(S("steps.sbk")));
+    Next();
+    ASSERT_EQ(form->Page(), TBackupPage::Review);
+    keepSidePicture();
+    Next();
+    QTRY_VERIFY_WITH_TIMEOUT(form->Page() != TBackupPage::Progress, 5000);
+    ASSERT_EQ(form->Page(), TBackupPage::Finish) << form->LastError().toStdString();
+    keepSidePicture();
 }
 
 TEST_F(BackupWizardTest, AFailedBackupShowsTheErrorPageWithTheReason)

@@ -11,8 +11,10 @@
 #include "support/Golden.h"
 #include "support/shell/PopupMenuReach.h"
 #include "support/TestFiles.h"
+#include "support/widgets/CommandPictureChecks.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarEventTexts.h"
+#include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarSettings.h"
 
 #include <QAction>
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -149,6 +152,40 @@ TEST_F(CalendarWindowTestCase, ItsPopupMenusAreReadableWhileOpen)
     Open();
     for (const char *name : {"PopupTreeEvents", "PopupEvents", "PopupRead"})
         EXPECT_EQ(PopupMenuReach::Gaps(window->Actions().Menu(name)), QStringList()) << name;
+}
+
+TEST_F(CalendarWindowTestCase, EveryCommandAndEveryListStateShowsAPictureOfItsOwn)
+{
+    MakePhone();
+    FillEveryKind();
+    Open();
+    // The Lotus Notes import shows the Notes program's own picture.
+    EXPECT_GE(ExpectTablePicturesOnBars(window, {S("TBImpPim")}), 1);
+    // The views and scales draw the calendar's own pictures.
+    EXPECT_GE(ExpectThemePicturesInMenus(window, {S("ActionViewDay"), S("ActionViewWorkWeek"), S("ActionViewWeek"),
+                                                  S("ActionViewMonth"), S("Action5Minutes"), S("Action10Minutes"),
+                                                  S("Action15Minutes"), S("Action30Minutes"), S("Action1Hour"),
+                                                  S("ActionImpPim")}),
+              1);
+    // Phone and disk; each kind: the list draws the picture it names, and
+    // no two names look alike.
+    const TCalendarEventsModel *model = window->EventsModel();
+    const std::pair<int, QSet<int>> columns[] = {{eclStorage, {79, 78}}, {eclType, {17, 256, 19, 159}}};
+    for (const auto &[column, expected] : columns) {
+        QHash<int, qint64> pictureOfNumber;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex cell = model->index(row, column);
+            const int number = cell.data(TCalendarEventsModel::PictureRole).toInt();
+            const QIcon drawn = cell.data(Qt::DecorationRole).value<QIcon>();
+            ASSERT_GE(number, 0) << column << " row " << row;
+            EXPECT_EQ(ThemePictureIndexOf(drawn), number) << column << " row " << row;
+            pictureOfNumber.insert(number, drawn.cacheKey());
+        }
+        const QList<int> numbers = pictureOfNumber.keys();
+        EXPECT_EQ(QSet<int>(numbers.begin(), numbers.end()), expected) << column;
+        const QList<qint64> drawnKeys = pictureOfNumber.values();
+        EXPECT_EQ(QSet<qint64>(drawnKeys.begin(), drawnKeys.end()).size(), expected.size()) << column;
+    }
 }
 
 TEST_F(CalendarWindowTestCase, TheLocationCommandsFilterTheList)

@@ -18,7 +18,10 @@
 #include "shell/MainIntf.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/CommandPictureChecks.h"
+#include "windows/calllog/CallLogFilter.h"
 #include "windows/calllog/CallsLogGrid.h"
+#include "windows/calllog/CallsLogModel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -142,6 +145,30 @@ protected:
 const QDateTime Noon(QDate(2006, 3, 1), QTime(12, 0));
 
 } // namespace
+
+TEST_F(CallsLogWindowTest, EveryCommandAndEveryDirectionAndKindHasAPictureOfItsOwn)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "555 1234", .time = Noon}}, {});
+    Open(phone);
+    EXPECT_GE(ExpectTablePicturesOnBars(form), 1);
+    // The filter menu's directions and kinds.
+    EXPECT_GE(ExpectThemePicturesInMenus(form), 9);
+    // The filter menu's items and the grid's cells draw these; both voice
+    // kinds are one kind to the filter and share its picture.
+    QHash<qint64, QString> seen;
+    const auto expectOwn = [&seen](const QIcon &picture, const QString &what) {
+        EXPECT_GE(ThemePictureIndexOf(picture), 0) << what.toStdString();
+        const auto alike = seen.constFind(picture.cacheKey());
+        if (alike != seen.cend())
+            ADD_FAILURE() << what.toStdString() << " looks like " << alike.value().toStdString();
+        seen.insert(picture.cacheKey(), what);
+    };
+    for (const int direction : {logIncoming, logOutgoing, logMissed})
+        expectOwn(LogDirectionIcon(direction), QStringLiteral("direction %1").arg(direction));
+    for (const int kind : {int(lkVoice), int(lkCSD), int(lkFax), int(lkWiFi), int(lkSMS), int(lkGPRS), 6})
+        expectOwn(LogKindIcon(quint8(kind)), QStringLiteral("kind %1").arg(kind));
+    EXPECT_EQ(LogKindIcon(lkVoiceToo).cacheKey(), LogKindIcon(lkVoice).cacheKey());
+}
 
 TEST_F(CallsLogWindowTest, NamesReplaceNumbersWhileNamesAreOn)
 {

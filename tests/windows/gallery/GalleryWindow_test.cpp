@@ -13,6 +13,7 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/CommandPictureChecks.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
@@ -244,6 +245,16 @@ TEST_F(GalleryWindowTest, TheOverviewWithoutACardSaysSoInRed)
     EXPECT_EQ(form->Label("lbImagesCount")->text(), S("There are  <B><U>6 images</U></B>  in your phone"));
     EXPECT_EQ(form->Label("lbVideosSize")->text(), S("Total size: <B>7340032 Kb</B>"));
     EXPECT_FALSE(form->GalleryStatusBar->isVisible());
+}
+
+TEST_F(GalleryWindowTest, EveryKindsBarShowsAPictureOfItsOwnForEachCommand)
+{
+    // Add and the deletes change their pictures with the media kind.
+    for (TTreeNode *node : {Nodes().ImagesNode, Nodes().SoundsNode, Nodes().VideosNode}) {
+        Show(node);
+        EXPECT_GE(ExpectTablePicturesOnBars(form.get()), 1);
+        ExpectThemePicturesInMenus(form.get());
+    }
 }
 
 TEST_F(GalleryWindowTest, TheGridShowsCellsColoursAndTheEmptyText)
@@ -506,7 +517,7 @@ TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
 
 TEST(GalleryImages, EveryImageIndexHasItsPicture)
 {
-    for (int index : {79, 271, 78, 297, 298, 272, 353, 264, 265, 266, 273, 274, 275, 347, 348, 349})
+    for (int index : {79, 271, 78, 297, 298, 272, 353, 264, 265, 266, 273, 274, 275, 347, 348, 349, 65, 66, 335, 350})
         EXPECT_FALSE(GalleryImage(index).pixmap(16).isNull()) << index;
     EXPECT_TRUE(GalleryImage(1).isNull());
     EXPECT_EQ(DriveImageIndex(1), 79);

@@ -226,6 +226,31 @@ TEST_F(MessageListTest, PicturesFollowKindReadStateAndPriority)
     EXPECT_TRUE(Cell(0x3001, TMessageListModel::ColumnDescription, TMessageListModel::ContentReadRole).toBool());
 }
 
+TEST_F(MessageListTest, TheAttachmentMarkIsAPictureBesideTheFirstLineOnly)
+{
+    // No texts: whatever the cell draws besides its background is the mark.
+    AddMessage(0x3002, msgInboxId, mmkMms, QString());
+    Add(MakeMessagesEntry(0x3003, 0x3002, mekAttachment, mmkMms, QStringLiteral("photo.jpg")));
+    ShowFolder(QStringLiteral("Inbox"));
+    const QModelIndex cell = Rows().index(Rows().RowOfEntry(0x3002), TMessageListModel::ColumnDescription);
+    const QRect rect = Grid()->visualRect(cell);
+    ASSERT_GE(rect.height(), 32);
+    const QImage shot = Grid()->viewport()->grab().toImage();
+    int upper = 0;
+    int lower = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        // A selected row's highlight may run as a gradient: compared line
+        // by line with the cell's empty right end.
+        const QColor background = shot.pixelColor(rect.right() - 2, y);
+        for (int x = rect.left(); x < rect.left() + 22; ++x) {
+            if (shot.pixelColor(x, y) != background)
+                ++(y < rect.center().y() ? upper : lower);
+        }
+    }
+    EXPECT_GT(upper, 20);
+    EXPECT_EQ(lower, 0) << "the mark reaches into the body's line";
+}
+
 TEST_F(MessageListTest, SecondLineIsTheBodyWhenTheDescriptionIsItsStart)
 {
     TMessageData *cut = AddMessage(0x3001, msgInboxId, mmkSms, QStringLiteral("a"));

@@ -8,6 +8,7 @@
 #include "windows/messages/MessagesImages.h"
 #include "shell/controls/PopupButton.h"
 #include "support/shell/PopupMenuReach.h"
+#include "support/widgets/CommandPictureChecks.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -230,6 +231,36 @@ TEST_F(MessagesWindowTest, ToolbarButtonsShowTheirPictures)
     TMessagesForm &window = Show(phone.Nodes().MessagingNode);
     for (const char *name : {"NewMessageButton", "ReplyButton", "DeleteButton", "HelpButton"})
         EXPECT_FALSE(window.Action(name)->icon().isNull()) << name;
+    // The list's and the message view's bars, each command its own picture
+    // of the shared table; the read button draws the table's as its glyph.
+    EXPECT_EQ(ExpectTablePicturesOnBars(&window), 2);
+    EXPECT_GE(ExpectThemePicturesInMenus(&window), 1);
+    const auto *read = window.findChild<TPopupButton *>(QStringLiteral("ReadButton"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Glyph(), MessagesImage(118).toImage());
+}
+
+TEST_F(MessagesWindowTest, EveryMessageStateHasAPictureOfItsOwn)
+{
+    // Kind by kind, read and unread; the folders; the list's marks.
+    const QList<QList<int>> groups = {
+        {287, 288, 291, 292, 289, 361, 290, 362, 283, 284, 285, 286, 293, 294, 371, 370},
+        {23, 24, 29, 25, 305, 306, 307, 316, 314, 326, 359, 20, 325},
+        {160, 161, 162},
+        {329, 340},
+        {79, 78},
+    };
+    for (const QList<int> &group : groups) {
+        QHash<qint64, int> seen;
+        for (int index : group) {
+            const QIcon picture = MessagesIcon(index);
+            EXPECT_EQ(ThemePictureIndexOf(picture), index);
+            const QImage drawn = picture.pixmap(16, 16).toImage();
+            const qint64 key = qHash(QByteArray(reinterpret_cast<const char *>(drawn.constBits()), drawn.sizeInBytes()));
+            EXPECT_FALSE(seen.contains(key)) << index << " looks like " << seen.value(key);
+            seen.insert(key, index);
+        }
+    }
 }
 
 TEST(MessagesFileIcons, EachExtensionIsLookedUpOnceWhateverItsCase)

@@ -10,6 +10,7 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/CommandPictureChecks.h"
 #include "windows/messages/SMSEditUnit.h"
 
 #include <QAction>
@@ -95,6 +96,14 @@ protected:
     TFakeShellHost host;
     std::unique_ptr<TShortMessageEditForm> editor;
 };
+
+TEST_F(SMSEditorTest, TheEditorsAndTheViewersCommandsEachShowAPictureOfTheirOwn)
+{
+    // Send is not Reply, Write is not Save: each command its own picture.
+    Open(TShortMessageEditForm::EditMode);
+    Show();
+    EXPECT_EQ(ExpectTablePicturesOnBars(editor.get()), 2);
+}
 
 TEST_F(SMSEditorTest, StatusBarCountsRecipientsAndCharacters)
 {

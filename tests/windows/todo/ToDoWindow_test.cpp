@@ -11,6 +11,7 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/CommandPictureChecks.h"
 #include "tests/support/TestText.h"
 #include "windows/todo/TasksGrid.h"
 #include "windows/todo/ToDoSettings.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -334,6 +336,21 @@ TEST_F(ToDoWindowTestCase, EveryReachableControlHasAnAccessibleName)
     // A to-do made here has changes the phone has not got.
     EXPECT_EQ(state.data(Qt::AccessibleTextRole).toString(), S("Phone memory, Changed"));
     EXPECT_EQ(window->Rows()->index(0, tcPriority).data(Qt::AccessibleTextRole).toString(), S("High"));
+}
+
+TEST_F(ToDoWindowTestCase, EveryCommandAndEveryPriorityShowsAPictureOfItsOwn)
+{
+    MakePhone();
+    AddToDo(S("high"), 1);
+    AddToDo(S("normal"), 2);
+    AddToDo(S("low"), 3);
+    Open();
+    EXPECT_GE(ExpectTablePicturesOnBars(window), 1);
+    ExpectThemePicturesInMenus(window);
+    QSet<int> priorities;
+    for (int row = 0; row < window->Rows()->rowCount(); ++row)
+        priorities << ThemePictureIndexOf(window->Rows()->index(row, tcPriority).data(Qt::DecorationRole).value<QIcon>());
+    EXPECT_EQ(priorities, QSet<int>({160, 161, 162}));
 }
 
 TEST_F(ToDoWindowTestCase, ASubjectEditedInTheGridIsStoredUniqueAndResorted)
