@@ -15,6 +15,9 @@ void PopupAtControl(QToolButton *button);
 // Every entry of a tool bar is an action, never a widget of its own: a bar
 // too narrow for its buttons lists the actions it has no room for in its
 // overflow menu, and a widget placed on the bar is never listed there.
+// An entry that carries a drop-down becomes that menu's menuAction(), so
+// setting the menu's title re-captions the entry: leave a drop-down
+// untitled.
 
 // Adds to `bar` an entry named `name` that pops `menu` up when pressed (the
 // windows' Export and Print buttons): an action holding the menu, so that
