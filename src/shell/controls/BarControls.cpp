@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -62,9 +63,14 @@ int TextWidth(const QLabel *panel)
 
 void PopupAtControl(QToolButton *button)
 {
-    if (!button || !button->menu())
+    if (!button)
         return;
-    button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+    // A tool bar's drop-down holds its menu on the button's action.
+    QMenu *menu = button->menu();
+    if (!menu && button->defaultAction())
+        menu = button->defaultAction()->menu();
+    if (menu)
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 void FitStatusBarPanels(QStatusBar *bar)
@@ -89,15 +95,104 @@ void FitStatusBarPanels(QStatusBar *bar)
     }
 }
 
-QToolButton *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu)
+QToolButton *BarButton(const QToolBar *bar, QAction *entry)
 {
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setToolTip(caption);
-    button->setAccessibleName(caption);
-    button->setMenu(menu);
+    return bar && entry ? qobject_cast<QToolButton *>(bar->widgetForAction(entry)) : nullptr;
+}
+
+void SetMenuButtonCaption(QToolBar *bar, QAction *entry, const QString &caption)
+{
+    if (!entry)
+        return;
+    entry->setText(caption);
+    entry->setToolTip(caption);
+    if (QToolButton *button = BarButton(bar, entry))
+        button->setAccessibleName(caption);
+}
+
+QAction *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu)
+{
+    auto *entry = new QAction(bar);
+    entry->setObjectName(QString::fromLatin1(name));
+    entry->setMenu(menu);
+    bar->addAction(entry);
+    QToolButton *button = BarButton(bar, entry);
+    button->setObjectName(entry->objectName());
     button->setPopupMode(QToolButton::InstantPopup);
-    bar->addWidget(button);
+    SetMenuButtonCaption(bar, entry, caption);
+    return entry;
+}
+
+namespace {
+
+// An entry for `bar` that carries `dropDown` for `command`, mirroring it.
+QAction *DropDownEntryFor(QToolBar *bar, const QString &name, QAction *command, QMenu *dropDown)
+{
+    auto *entry = new QAction(bar);
+    entry->setObjectName(name);
+    entry->setMenu(dropDown);
+    const auto follow = [entry, command] {
+        entry->setText(command->text());
+        entry->setIcon(command->icon());
+        entry->setToolTip(command->toolTip());
+        entry->setStatusTip(command->statusTip());
+        entry->setCheckable(command->isCheckable());
+        entry->setChecked(command->isChecked());
+        entry->setEnabled(command->isEnabled());
+        entry->setVisible(command->isVisible());
+    };
+    follow();
+    QObject::connect(command, &QAction::changed, entry, follow);
+    QObject::connect(command, &QAction::toggled, entry, follow);
+    QObject::connect(command, &QObject::destroyed, entry, &QObject::deleteLater);
+    QObject::connect(entry, &QAction::triggered, command, [command] { command->trigger(); });
+    return entry;
+}
+
+QToolButton *PlaceBarEntry(QToolBar *bar, QAction *before, const QString &name, QAction *entry)
+{
+    bar->insertAction(before, entry);
+    QToolButton *button = BarButton(bar, entry);
+    button->setObjectName(name);
+    if (entry->menu())
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    return button;
+}
+
+} // namespace
+
+QToolButton *AddCommandButton(QToolBar *bar, const char *name, QAction *command, QMenu *dropDown)
+{
+    // A command given a drop-down here may stand in other menus, even in
+    // that one, so the menu never hangs on the command: the bar gets an
+    // entry of its own that carries it.
+    const QString objectName = QString::fromLatin1(name);
+    QAction *entry = dropDown ? DropDownEntryFor(bar, objectName, command, dropDown) : command;
+    return PlaceBarEntry(bar, nullptr, objectName, entry);
+}
+
+QToolButton *SetBarDropDown(QToolBar *bar, QAction *command, QMenu *dropDown)
+{
+    QToolButton *old = BarButton(bar, command);
+    if (!dropDown->actions().contains(command)) {
+        command->setMenu(dropDown);
+        if (old)
+            old->setPopupMode(QToolButton::MenuButtonPopup);
+        return old;
+    }
+    // A menu holding the action that opens it would open itself: an entry
+    // that follows the command takes the command's place on the bar.
+    const QString name = old ? old->objectName() : command->objectName();
+    const QString accessibleName = old ? old->accessibleName() : QString();
+    const QList<QAction *> entries = bar->actions();
+    const qsizetype at = entries.indexOf(command);
+    QAction *before = at >= 0 && at + 1 < entries.size() ? entries.at(at + 1) : nullptr;
+    bar->removeAction(command);
+    // The bar deletes the old button later; its name is the new one's now.
+    if (old)
+        old->setObjectName(QString());
+    QToolButton *button = PlaceBarEntry(bar, before, name, DropDownEntryFor(bar, name, command, dropDown));
+    if (!accessibleName.isEmpty())
+        button->setAccessibleName(accessibleName);
     return button;
 }

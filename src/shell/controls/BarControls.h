@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the program's tool buttons and status bars.
 
+class QAction;
 class QMenu;
 class QStatusBar;
 class QString;
@@ -8,13 +9,44 @@ class QToolBar;
 class QToolButton;
 
 // Pops the button's drop-down menu up at the button's lower left corner.
-// Nothing for a button without a menu.
+// Nothing for a button without a menu, its own or its action's.
 void PopupAtControl(QToolButton *button);
 
-// Adds to `bar` a button named `name` that pops `menu` up when pressed, its
-// caption also its tooltip and accessible name (the windows' Export and
-// Print buttons).
-QToolButton *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu);
+// Every entry of a tool bar is an action, never a widget of its own: a bar
+// too narrow for its buttons lists the actions it has no room for in its
+// overflow menu, and a widget placed on the bar is never listed there.
+// An entry that carries a drop-down becomes that menu's menuAction(), so
+// setting the menu's title re-captions the entry: leave a drop-down
+// untitled.
+
+// Adds to `bar` an entry named `name` that pops `menu` up when pressed (the
+// windows' Export and Print buttons): an action holding the menu, so that
+// the overflow lists it with its menu. Its caption is also its tooltip and
+// its button's accessible name; the button carries the name as well.
+// Enable and caption the returned action, not its button.
+QAction *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu);
+
+// Puts `command` on `bar` as a button named `name`. With `dropDown`, the
+// button runs the command and its arrow opens the menu
+// (`QToolButton::MenuButtonPopup`): the bar then holds an entry of its own
+// that carries the menu, follows the command's caption, picture, tip and
+// state, and runs it; the command itself may stand in that menu too. A
+// command that holds a menu of its own gets the same split button.
+QToolButton *AddCommandButton(QToolBar *bar, const char *name, QAction *command, QMenu *dropDown = nullptr);
+
+// Gives `command`, already on `bar`, the drop-down `dropDown` as
+// AddCommandButton does. A command that does not stand in the menu takes
+// the menu itself, so it must stand in no other menu either; one that does
+// is replaced in its place on the bar by an entry that follows it, whose
+// button keeps the old one's name and accessible name. Returns the button.
+QToolButton *SetBarDropDown(QToolBar *bar, QAction *command, QMenu *dropDown);
+
+// The button `bar` shows for its entry `entry`; nullptr for a separator.
+QToolButton *BarButton(const QToolBar *bar, QAction *entry);
+
+// Gives an entry made by AddMenuButton a new caption: text, tooltip and its
+// button's accessible name.
+void SetMenuButtonCaption(QToolBar *bar, QAction *entry, const QString &caption);
 
 // Sizes a status bar to its texts. Its panels are the QLabel widgets placed
 // in it; a label showing rich text is an HTML panel, measured as HTML, any

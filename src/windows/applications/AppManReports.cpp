@@ -43,26 +43,20 @@ void TAppManForm::CreateReportMenus()
     connect(AppsList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupList->popup(AppsList->viewport()->mapToGlobal(at)); });
 
-    ToolButton6 = new QToolButton(MainToolBar);
+    ToolButton6 = new QAction(tr("Help"), this);
     ToolButton6->setObjectName(QStringLiteral("ToolButton6"));
-    ToolButton6->setText(tr("Help"));
-    ToolButton6->setToolTip(tr("Help"));
-    ToolButton6->setAccessibleName(tr("Help"));
-    MainToolBar->addWidget(ToolButton6);
-    connect(ToolButton6, &QToolButton::clicked, this, [this] {
+    connect(ToolButton6, &QAction::triggered, this, [this] {
         if (TWMessageForm::HelpHook)
             TWMessageForm::HelpHook(this, AppManHelpContext);
     });
-    ToolButton7 = new QToolButton(MainToolBar);
+    AddCommandButton(MainToolBar, "ToolButton6", ToolButton6)->setAccessibleName(tr("Help"));
+    ToolButton7 = new QAction(tr("Web support"), this);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
-    ToolButton7->setText(tr("Web support"));
-    ToolButton7->setToolTip(tr("Web support"));
-    ToolButton7->setAccessibleName(tr("Web support"));
-    MainToolBar->addWidget(ToolButton7);
-    connect(ToolButton7, &QToolButton::clicked, this, [this] {
+    connect(ToolButton7, &QAction::triggered, this, [this] {
         const TShellServices &services = host_.Services();
         OpenURL(SupportUrlOf(services));
     });
+    AddCommandButton(MainToolBar, "ToolButton7", ToolButton7)->setAccessibleName(tr("Web support"));
 }
 
 void TAppManForm::BuildReportMenus()

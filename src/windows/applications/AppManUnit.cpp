@@ -9,6 +9,7 @@
 #include "services/applications/ApplicationsPhoneService.h"
 #include "services/applications/n7650App.h"
 #include "shell/CommandPictures.h"
+#include "shell/controls/BarControls.h"
 #include "shell/FittedPictures.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
@@ -149,16 +150,14 @@ void TAppManForm::CreateReadMenu()
     MenuItemReadIcons = PopupRead->addAction(tr("Read icons"), this, [this] { ReadNewEngine(armIcons); });
     MenuItemReadTitles = PopupRead->addAction(tr("Read Titles"), this, [this] { ReadNewEngine(armTitles); });
 
-    btnread = new QToolButton(MainToolBar);
+    btnread = new QAction(tr("Read"), this);
     btnread->setObjectName(QStringLiteral("btnread"));
-    btnread->setText(tr("Read"));
     btnread->setToolTip(tr("Read from phone"));
-    btnread->setAccessibleName(tr("Read from phone"));
-    btnread->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnread->setMenu(PopupRead);
-    btnread->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(btnread, &QToolButton::clicked, this, [this] { ReadNewEngine(armAll); });
-    MainToolBar->addWidget(btnread);
+    connect(btnread, &QAction::triggered, this, [this] { ReadNewEngine(armAll); });
+    QToolButton *readButton = AddCommandButton(MainToolBar, "btnread", btnread);
+    readButton->setAccessibleName(tr("Read from phone"));
+    readButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
 void TAppManForm::CreateRunMenu()
@@ -169,25 +168,22 @@ void TAppManForm::CreateRunMenu()
     PopupRun->setDefaultAction(MenuItemDefaultRun);
     MenuItemRunWithParameters = PopupRun->addAction(tr("Run with parameters ..."), this, &TAppManForm::RunWithParameters);
 
-    btnRun = new QToolButton(MainToolBar);
+    btnRun = new QAction(tr("Run"), this);
     btnRun->setObjectName(QStringLiteral("btnRun"));
-    btnRun->setText(tr("Run"));
     btnRun->setToolTip(tr("Run application"));
-    btnRun->setAccessibleName(tr("Run application"));
-    btnRun->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnRun->setMenu(PopupRun);
-    btnRun->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(btnRun, &QToolButton::clicked, this, &TAppManForm::DefaultRun);
-    MainToolBar->addWidget(btnRun);
+    connect(btnRun, &QAction::triggered, this, &TAppManForm::DefaultRun);
+    QToolButton *runButton = AddCommandButton(MainToolBar, "btnRun", btnRun);
+    runButton->setAccessibleName(tr("Run application"));
+    runButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    BtnInstall = new QToolButton(MainToolBar);
+    BtnInstall = new QAction(tr("Install"), this);
     BtnInstall->setObjectName(QStringLiteral("BtnInstall"));
-    BtnInstall->setText(tr("Install"));
     BtnInstall->setToolTip(tr("Install new application into the phone"));
-    BtnInstall->setAccessibleName(tr("Install new application into the phone"));
-    BtnInstall->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(BtnInstall, &QToolButton::clicked, this, &TAppManForm::InstallFile);
-    MainToolBar->addWidget(BtnInstall);
+    connect(BtnInstall, &QAction::triggered, this, &TAppManForm::InstallFile);
+    QToolButton *installButton = AddCommandButton(MainToolBar, "BtnInstall", BtnInstall);
+    installButton->setAccessibleName(tr("Install new application into the phone"));
+    installButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     installDialog_.Title = tr("Select a file to install... ");
     installDialog_.Filter = QStringLiteral("Symbain install files (*.sis;*.sisx)|*.sis;*.sisx|Java archive files "
                                            "(*.jar)|*.jar;*.jad|All types|*.sis;*.sisx;*.jar;*.jad");
@@ -342,24 +338,22 @@ void TAppManForm::CreateFilterMenu()
     connect(PopupFilter, &QMenu::aboutToShow, this, &TAppManForm::UpdateFilterMenu);
     UpdateFilterMenu();
 
-    BtnFilter = new QToolButton(MainToolBar);
+    BtnFilter = new QAction(tr("Filter"), this);
     BtnFilter->setObjectName(QStringLiteral("BtnFilter"));
-    BtnFilter->setText(tr("Filter"));
     BtnFilter->setToolTip(tr("Filter list by properties"));
-    BtnFilter->setAccessibleName(tr("Filter list by properties"));
-    BtnFilter->setToolButtonStyle(Qt::ToolButtonTextOnly);
     BtnFilter->setCheckable(true);
     BtnFilter->setMenu(PopupFilter);
-    BtnFilter->setPopupMode(QToolButton::MenuButtonPopup);
     // With the filter on the button switches it off; without it, it offers it.
-    connect(BtnFilter, &QToolButton::clicked, this, [this] {
-        if (AppFilter.UseFilter == 0)
-            BtnFilter->showMenu();
-        else
+    connect(BtnFilter, &QAction::triggered, this, [this] {
+        if (AppFilter.UseFilter != 0)
             SetUseFilter(false);
+        else if (QToolButton *button = BarButton(MainToolBar, BtnFilter))
+            button->showMenu();
         UpdateActions();
     });
-    MainToolBar->addWidget(BtnFilter);
+    QToolButton *filterButton = AddCommandButton(MainToolBar, "BtnFilter", BtnFilter);
+    filterButton->setAccessibleName(tr("Filter list by properties"));
+    filterButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
 void TAppManForm::UpdateFilterMenu()

@@ -88,17 +88,17 @@ public:
 
     QTreeView *AppsList = nullptr;
     TAppsModel *Rows = nullptr;
-    QToolButton *btnread = nullptr;
+    QAction *btnread = nullptr;
     QMenu *PopupRead = nullptr;
     QAction *MenuItemReadAll = nullptr;
     QAction *MenuItemReadIcons = nullptr;
     QAction *MenuItemReadTitles = nullptr;
-    QToolButton *btnRun = nullptr;
+    QAction *btnRun = nullptr;
     QMenu *PopupRun = nullptr;
     QAction *MenuItemDefaultRun = nullptr;
     QAction *MenuItemRunWithParameters = nullptr;
-    QToolButton *BtnInstall = nullptr;
-    QToolButton *BtnFilter = nullptr;
+    QAction *BtnInstall = nullptr;
+    QAction *BtnFilter = nullptr;
     QMenu *PopupFilter = nullptr;
     QAction *MenuItemNoFilter = nullptr;
     QAction *MenuItemUseFilter = nullptr;
@@ -115,10 +115,10 @@ public:
     QMenu *MIExpSel = nullptr;
     QMenu *ExportPopup = nullptr;
     QMenu *PopupPrint = nullptr;
-    QToolButton *BtnExport = nullptr;
-    QToolButton *BtnPrint = nullptr;
-    QToolButton *ToolButton6 = nullptr; // help
-    QToolButton *ToolButton7 = nullptr; // web support
+    QAction *BtnExport = nullptr;
+    QAction *BtnPrint = nullptr;
+    QAction *ToolButton6 = nullptr; // help
+    QAction *ToolButton7 = nullptr; // web support
     QLabel *StatusPanels[4] = {};
 
 private:

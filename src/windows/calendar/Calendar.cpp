@@ -422,9 +422,9 @@ void TCalendarForm::UpdateActions()
 {
     const TCalendarActionStates states = CalendarActionStates(Snapshot());
     for (auto it = states.Actions.cbegin(); it != states.Actions.cend(); ++it) {
-        if (QToolButton *button = ActionsTable->Button(it.key())) {
+        if (QAction *menuEntry = ActionsTable->MenuEntry(it.key())) {
             if (it->Enabled)
-                button->setEnabled(*it->Enabled);
+                menuEntry->setEnabled(*it->Enabled);
             continue;
         }
         QAction *action = ActionsTable->Action(it.key());
@@ -438,7 +438,7 @@ void TCalendarForm::UpdateActions()
             action->setChecked(*it->Checked);
     }
     // Print has nothing to offer until the report module fills its menu.
-    if (QToolButton *print = ActionsTable->Button("BtnPrint"))
+    if (QAction *print = ActionsTable->MenuEntry("BtnPrint"))
         print->setEnabled(!ActionsTable->Menu("PrintPopup")->isEmpty());
     LabelSwitchTo->setText(states.SwitchCaption);
     LabelSwitchTo->setAccessibleName(states.SwitchCaption);
@@ -627,7 +627,8 @@ void TCalendarForm::LabelSwitchToClick()
 
 void TCalendarForm::SetButtonGlyph(const char *button, const char *menu)
 {
-    QToolButton *target = ActionsTable->Button(button);
+    // On the bar's entry, so that the overflow shows it too.
+    QAction *target = ActionsTable->MenuEntry(button);
     if (!target)
         return;
     for (QAction *item : ActionsTable->Menu(menu)->actions()) {

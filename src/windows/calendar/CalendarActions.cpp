@@ -2,6 +2,7 @@
 
 #include "options/OptionsModel.h"
 #include "shell/ThemePictures.h"
+#include "shell/controls/BarControls.h"
 #include "services/calendar/CalendarOutlook.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarLotusCommands.h"
@@ -83,7 +84,6 @@ E ToolButton(const char *name, const char *command, const char *dropDown = nullp
     entry.DropDown = dropDown;
     entry.Caption = caption;
     entry.Hint = hint;
-    entry.MenuOnly = command == nullptr;
     return entry;
 }
 
@@ -456,31 +456,21 @@ TCalendarActions::TCalendarActions(TCalendarForm &form, QToolBar *toolBar)
                 parentMenu->addSeparator();
             break;
         case TCalendarActionEntry::Button: {
-            auto *button = new QToolButton(toolBar);
-            button->setObjectName(QString::fromLatin1(entry.Name));
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            button->setAutoRaise(true);
             QAction *command = entry.CommandName ? actions_.value(entry.CommandName) : nullptr;
+            QMenu *dropDown = entry.DropDown ? menus_.value(entry.DropDown) : nullptr;
+            QToolButton *button = nullptr;
             if (command) {
-                button->setDefaultAction(command);
-                // A picture says it all where the button has no caption.
-                if (!entry.Caption && !command->icon().isNull())
-                    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                // A hidden command takes its button off the bar.
+                button = AddCommandButton(toolBar, entry.Name, command, dropDown);
+            } else {
+                // No command of its own: the button opens its menu on any click.
+                QAction *menuEntry = AddMenuButton(toolBar, entry.Name, QString(), dropDown);
+                menuEntries_.insert(entry.Name, menuEntry);
+                button = BarButton(toolBar, menuEntry);
             }
-            if (entry.DropDown) {
-                button->setMenu(menus_.value(entry.DropDown));
-                if (!command)
-                    button->setIcon(button->menu()->icon());
-                button->setPopupMode(entry.MenuOnly ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
-            }
-            QAction *placed = toolBar->addWidget(button);
-            // A hidden command takes its button off the bar: hiding a
-            // command only disables the button it stands on.
-            if (command) {
-                placed->setVisible(command->isVisible());
-                QObject::connect(command, &QAction::visibleChanged, placed,
-                                 [placed, command] { placed->setVisible(command->isVisible()); });
-            }
+            // A picture says it all where the button has no caption.
+            const bool pictureOnly = command && !entry.Caption && !command->icon().isNull();
+            button->setToolButtonStyle(pictureOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
             buttons_.insert(entry.Name, button);
             break;
         }
@@ -507,7 +497,9 @@ void TCalendarActions::Retranslate()
             }
             break;
         case TCalendarActionEntry::Menu:
-            if (QMenu *menu = menus_.value(entry.Name)) {
+            // A tool bar's drop-down has no caption: its menu's action is the
+            // bar's entry, captioned as the button.
+            if (QMenu *menu = menus_.value(entry.Name); menu && entry.Caption) {
                 menu->setTitle(CalendarActionsTr(entry.Caption));
                 menu->menuAction()->setText(CalendarActionsTr(entry.Caption));
                 // A screen reader names an open menu by this, not by its title.
@@ -516,10 +508,12 @@ void TCalendarActions::Retranslate()
             break;
         case TCalendarActionEntry::Button:
             if (QToolButton *button = buttons_.value(entry.Name)) {
-                if (entry.Caption)
-                    button->setText(CalendarActionsTr(entry.Caption));
-                if (entry.Hint)
-                    button->setToolTip(CalendarActionsTr(entry.Hint));
+                QAction *menuEntry = menuEntries_.value(entry.Name);
+                if (menuEntry && entry.Caption)
+                    SetMenuButtonCaption(qobject_cast<QToolBar *>(menuEntry->parent()), menuEntry,
+                                         CalendarActionsTr(entry.Caption));
+                if (menuEntry && entry.Hint)
+                    menuEntry->setToolTip(CalendarActionsTr(entry.Hint));
                 const QString name = entry.Caption   ? CalendarActionsTr(entry.Caption)
                                      : entry.Hint    ? CalendarActionsTr(entry.Hint)
                                      : button->defaultAction() ? button->defaultAction()->text()

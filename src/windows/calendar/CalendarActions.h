@@ -51,8 +51,6 @@ struct TCalendarActionEntry
     const char *Picture = nullptr;
     const char *CommandName = nullptr;
     const char *DropDown = nullptr;
-    // The button opens its menu on any click (no command of its own).
-    bool MenuOnly = false;
     bool Checkable = false;
     // Checkable and exclusive with the menu's other radio items.
     bool Radio = false;
@@ -77,6 +75,9 @@ public:
     QAction *Action(const QByteArray &name) const { return actions_.value(name); }
     QMenu *Menu(const QByteArray &name) const { return menus_.value(name); }
     QToolButton *Button(const QByteArray &name) const { return buttons_.value(name); }
+    // The tool bar's entry of a button that only opens a menu (View, Import,
+    // Export, Print): enable and caption it, not its button.
+    QAction *MenuEntry(const QByteArray &name) const { return menuEntries_.value(name); }
     QList<QAction *> Actions() const { return actions_.values(); }
 
     // The command's handler has landed.
@@ -91,6 +92,7 @@ private:
     QHash<QByteArray, QAction *> actions_;
     QHash<QByteArray, QMenu *> menus_;
     QHash<QByteArray, QToolButton *> buttons_;
+    QHash<QByteArray, QAction *> menuEntries_;
     QSet<QByteArray> handlers_;
     // Commands with a tooltip of their own.
     QSet<QByteArray> hinted_;

@@ -13,6 +13,7 @@
 #include "shell/controls/BarControls.h"
 #include "windows/calllog/CallsLogGrid.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,23 +35,17 @@ void TCallsLogForm::CreateReportMenus()
     MIExpSel = PopupList->addMenu(tr("Export selected"));
     MIExpSel->menuAction()->setObjectName(QStringLiteral("MIExpSel"));
 
-    BtnHelp = new QToolButton(MainToolBar);
+    BtnHelp = new QAction(tr("Help"), this);
     BtnHelp->setObjectName(QStringLiteral("BtnHelp"));
-    BtnHelp->setText(tr("Help"));
-    BtnHelp->setToolTip(tr("Help"));
-    BtnHelp->setAccessibleName(tr("Help"));
-    MainToolBar->addWidget(BtnHelp);
-    connect(BtnHelp, &QToolButton::clicked, this, [this] {
+    connect(BtnHelp, &QAction::triggered, this, [this] {
         if (TWMessageForm::HelpHook)
             TWMessageForm::HelpHook(this, CallsLogHelpContext);
     });
-    BtnSupport = new QToolButton(MainToolBar);
+    AddCommandButton(MainToolBar, "BtnHelp", BtnHelp)->setAccessibleName(tr("Help"));
+    BtnSupport = new QAction(tr("Web support"), this);
     BtnSupport->setObjectName(QStringLiteral("BtnSupport"));
-    BtnSupport->setText(tr("Web support"));
-    BtnSupport->setToolTip(tr("Web support"));
-    BtnSupport->setAccessibleName(tr("Web support"));
-    MainToolBar->addWidget(BtnSupport);
-    connect(BtnSupport, &QToolButton::clicked, this, [this] { OpenURL(SupportUrlOf(host_.Services())); });
+    connect(BtnSupport, &QAction::triggered, this, [this] { OpenURL(SupportUrlOf(host_.Services())); });
+    AddCommandButton(MainToolBar, "BtnSupport", BtnSupport)->setAccessibleName(tr("Web support"));
     BuildReportMenus();
 }
 

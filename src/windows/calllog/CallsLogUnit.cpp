@@ -19,6 +19,7 @@
 #include "shell/ShellHost.h"
 #include "shell/ThemePictures.h"
 #include "shell/controls/ColumnFitting.h"
+#include "shell/controls/BarControls.h"
 #include "shell/controls/Wait2.h"
 #include "windows/calllog/CallsLogActionRules.h"
 #include "windows/calllog/CallsLogAddContact.h"
@@ -203,23 +204,20 @@ void TCallsLogForm::CreateActions()
 
     FilterPopup = new QMenu(this);
     FilterPopup->setObjectName(QStringLiteral("FilterPopup"));
-    ToolButtonFilterSwitch = new QToolButton(MainToolBar);
+    ToolButtonFilterSwitch = new QAction(tr("Filter record(s)"), this);
     ToolButtonFilterSwitch->setObjectName(QStringLiteral("ToolButtonFilterSwitch"));
-    ToolButtonFilterSwitch->setText(tr("Filter record(s)"));
-    ToolButtonFilterSwitch->setToolTip(tr("Filter record(s)"));
-    ToolButtonFilterSwitch->setAccessibleName(tr("Filter record(s)"));
     ToolButtonFilterSwitch->setCheckable(true);
     ToolButtonFilterSwitch->setMenu(FilterPopup);
-    ToolButtonFilterSwitch->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(ToolButtonFilterSwitch, &QToolButton::clicked, this, [this] {
+    connect(ToolButtonFilterSwitch, &QAction::triggered, this, [this] {
         // With a filter the button switches it off; without one it offers one.
         if (Settings.Filter.FilterBy != cfNoFilter)
             SetFilterBy(cfNoFilter);
-        else
-            ToolButtonFilterSwitch->showMenu();
+        else if (QToolButton *button = BarButton(MainToolBar, ToolButtonFilterSwitch))
+            button->showMenu();
         UpdateActions();
     });
-    MainToolBar->addWidget(ToolButtonFilterSwitch);
+    AddCommandButton(MainToolBar, "ToolButtonFilterSwitch", ToolButtonFilterSwitch)
+        ->setAccessibleName(tr("Filter record(s)"));
 
     AddPhonepopup = new QMenu(this);
     AddPhonepopup->setObjectName(QStringLiteral("AddPhonepopup"));
@@ -234,15 +232,11 @@ void TCallsLogForm::CreateActions()
         const IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
         existing->setEnabled(contacts && contacts->Contacts().Count() > 0);
     });
-    ToolButtonatpb = new QToolButton(MainToolBar);
+    ToolButtonatpb = new QAction(tr("Add to phonebook"), this);
     ToolButtonatpb->setObjectName(QStringLiteral("ToolButtonatpb"));
-    ToolButtonatpb->setText(tr("Add to phonebook"));
-    ToolButtonatpb->setToolTip(tr("Add to phonebook"));
-    ToolButtonatpb->setAccessibleName(tr("Add to phonebook"));
     ToolButtonatpb->setMenu(AddPhonepopup);
-    ToolButtonatpb->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(ToolButtonatpb, &QToolButton::clicked, this, &TCallsLogForm::AddToPhonebook);
-    MainToolBar->addWidget(ToolButtonatpb);
+    connect(ToolButtonatpb, &QAction::triggered, this, &TCallsLogForm::AddToPhonebook);
+    AddCommandButton(MainToolBar, "ToolButtonatpb", ToolButtonatpb)->setAccessibleName(tr("Add to phonebook"));
 
     MainToolBar->addAction(aDeleteEvents);
     MainToolBar->addAction(aSendSms);

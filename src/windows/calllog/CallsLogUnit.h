@@ -105,8 +105,8 @@ public:
     TLogRecordsList *LogRecordsList = nullptr;
     TCallsLogModel *Rows = nullptr;
     QTimer *tmGetNames = nullptr;
-    QToolButton *ToolButtonFilterSwitch = nullptr;
-    QToolButton *ToolButtonatpb = nullptr;
+    QAction *ToolButtonFilterSwitch = nullptr;
+    QAction *ToolButtonatpb = nullptr;
     QAction *aReadReport = nullptr;
     QAction *aShowPhotos = nullptr;
     QAction *aShowNames = nullptr;
@@ -122,10 +122,10 @@ public:
     QMenu *ExportPopup = nullptr;
     QMenu *PopupPrint = nullptr;
     QMenu *MIExpSel = nullptr;
-    QToolButton *BtnExport = nullptr;
-    QToolButton *BtnPrint = nullptr;
-    QToolButton *BtnHelp = nullptr;
-    QToolButton *BtnSupport = nullptr;
+    QAction *BtnExport = nullptr;
+    QAction *BtnPrint = nullptr;
+    QAction *BtnHelp = nullptr;
+    QAction *BtnSupport = nullptr;
     QLabel *StatusPanels[4] = {};
 
     // The numbers of the phone's contacts, by key.

@@ -4,6 +4,8 @@
 
 #include "windows/gallery/GalleryUnit.h"
 
+#include "shell/controls/BarControls.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
@@ -17,10 +19,7 @@ void TGalleryForm::CreateReadMenu()
     for (const char *name : {"ReadButton", "ReadCurrentFileItem", "ReadSelectedFilesItem", "ReadAllFilesItem"})
         ReadMenu->addAction(Action(name));
     connect(ReadMenu, &QMenu::aboutToShow, this, &TGalleryForm::ReadMenuPopup);
-    if (auto *button = qobject_cast<QToolButton *>(FilesToolBar->widgetForAction(Action("ReadButton")))) {
-        button->setMenu(ReadMenu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    SetBarDropDown(FilesToolBar, Action("ReadButton"), ReadMenu);
 }
 
 void TGalleryForm::ReadMenuPopup()

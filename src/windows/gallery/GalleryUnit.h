@@ -505,8 +505,8 @@ public:
     QMenu *PopupExport = nullptr;
     QMenu *PopupPrint = nullptr;
     QAction *MiExpSel = nullptr;
-    QToolButton *BtnExport = nullptr;
-    QToolButton *BtnPrint = nullptr;
+    QAction *BtnExport = nullptr;
+    QAction *BtnPrint = nullptr;
     TGalleryPie *DiskGraph = nullptr;
     TGalleryPie *FlashGraph = nullptr;
     QTimer *ReadImagesTimer = nullptr;

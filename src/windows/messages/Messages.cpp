@@ -11,10 +11,10 @@
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
+#include "shell/controls/BarControls.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/FocusColumns.h"
 #include "shell/controls/HTMLStatusBar.h"
-#include "shell/controls/PopupButton.h"
 #include "shell/controls/SplitterPlacement.h"
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
@@ -66,9 +66,6 @@
 #include <QToolBar>
 
 namespace {
-
-// The read button's picture: the image list's "read from phone".
-constexpr int ReadButtonImage = 118;
 
 // The commands whose handlers the window has; every other control stays
 // disabled whatever its rule says, until its command is built.
@@ -145,17 +142,11 @@ void TMessagesForm::FormCreate()
     MessagesToolbar->setObjectName(QStringLiteral("MessagesToolbar"));
     MessagesToolbar->setAccessibleName(tr("Messages tools"));
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, MessagesToolbar);
-    readButton_ = new TPopupButton(MessagesToolbar);
-    readButton_->setObjectName(QStringLiteral("ReadButton"));
-    readButton_->SetCaption(tr("Read"));
-    readButton_->SetGlyph(MessagesImage(ReadButtonImage).toImage());
-    readButton_->SetAutoSize(true);
-    readButton_->setToolTip(tr("Read new messages from phone"));
-    readButton_->setAccessibleName(readButton_->toolTip());
-    MessagesToolbar->addWidget(readButton_);
     actions_ = std::make_unique<TMessagesActions>(this, MessagesToolbar);
-    readButton_->SetDropDownMenu(Menu("ReadMenu"));
-    connect(readButton_, &TPopupButton::OnLeftClick, this, [this](QObject *sender) { ReadButtonLeftClick(sender); });
+    QToolButton *readButton = SetBarDropDown(MessagesToolbar, Action("ReadButton"), Menu("ReadMenu"));
+    readButton->setObjectName(QStringLiteral("ReadButton"));
+    // The button itself reads what is new, whatever the table's tag.
+    connect(Action("ReadButton"), &QAction::triggered, this, [this] { ReadButtonLeftClick(nullptr); });
     for (const char *name : {"ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem"}) {
         QAction *item = Action(name);
         connect(item, &QAction::triggered, this, [this, item] { ReadButtonLeftClick(item); });
@@ -214,10 +205,7 @@ void TMessagesForm::FormCreate()
     for (const char *name : {"RestoreFromDeletedButton", "UndeleteItem"})
         connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->RestoreFromDeletedButtonClick(); });
     exports_ = std::make_unique<TMessagesFormExport>(*this, host_);
-    if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {
-        button->setMenu(Menu("NewMessagesPopupMenu"));
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    SetBarDropDown(MessagesToolbar, Action("NewMessageButton"), Menu("NewMessagesPopupMenu"));
     auto *splitter = new QSplitter(Qt::Vertical, ui->FilesPage);
     splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->setChildrenCollapsible(false);
@@ -566,11 +554,6 @@ void TMessagesForm::UpdateActions()
     const QHash<QByteArray, TMessagesActionState> states = MessagesActionStates(CommandState());
     for (auto it = states.begin(); it != states.end(); ++it) {
         const bool handled = HasMessagesHandler(it.key());
-        if (it.key() == "ReadButton") {
-            if (it->Enabled)
-                readButton_->setEnabled(*it->Enabled);
-            continue;
-        }
         QAction *action = Action(it.key().constData());
         if (!action)
             continue;
@@ -596,7 +579,6 @@ void TMessagesForm::UpdateActions()
         }
         FilesStatusBar->SetPanelText(0, MessagePositionText(position, VisibleMessageCount()));
     }
-    readButton_->update();
 }
 
 void TMessagesForm::UpdateStatus()

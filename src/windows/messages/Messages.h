@@ -49,7 +49,6 @@ class TMessageReadCommands;
 class TMessageView;
 class TTreeNode;
 class QModelIndex;
-class TPopupButton;
 namespace Ui {
 class TMessagesForm;
 }
@@ -180,7 +179,6 @@ public:
     // The list's focused message shown in the view anew.
     void ShowFocusedMessage();
     void SetReading(bool reading) { reading_ = reading; }
-    TPopupButton *ReadButton() const { return readButton_; }
     THTMLStatusBar *FoldersBar() const { return FoldersStatusBar; }
     THTMLStatusBar *FilesBar() const { return FilesStatusBar; }
 
@@ -233,7 +231,6 @@ private:
     IShellHost &host_;
     std::unique_ptr<Ui::TMessagesForm> ui;
     QToolBar *MessagesToolbar = nullptr;
-    TPopupButton *readButton_ = nullptr;
     std::unique_ptr<TMessagesActions> actions_;
     THTMLStatusBar *FoldersStatusBar = nullptr;
     THTMLStatusBar *FilesStatusBar = nullptr;

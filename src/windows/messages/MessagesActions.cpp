@@ -282,9 +282,6 @@ TMessagesActions::TMessagesActions(QWidget *owner, QToolBar *toolbar, const QLis
                 parentMenu->addSeparator();
             continue;
         }
-        // The read button is a pop-up button of its own (the window's).
-        if (qstrcmp(row.Name, "ReadButton") == 0)
-            continue;
         QAction *action = nullptr;
         if (row.Kind == R::Submenu) {
             auto *submenu = new QMenu(MessagesTr(row.Caption), owner);

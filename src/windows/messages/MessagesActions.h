@@ -43,8 +43,7 @@ class TMessagesActions
 {
 public:
     // Builds every row into `owner`: the menus as QMenus parented to it,
-    // the bar's rows into `toolbar`, the read button's row left out (the
-    // window's own pop-up button stands for it).
+    // the bar's rows into `toolbar`.
     TMessagesActions(QWidget *owner, QToolBar *toolbar);
     // The same for another table: the rows whose parent is the toolbar's
     // objectName go on the toolbar, the others into `menuNames`' menus.

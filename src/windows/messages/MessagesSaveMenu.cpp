@@ -3,6 +3,7 @@
 
 #include "windows/messages/Messages.h"
 
+#include "shell/controls/BarControls.h"
 #include "windows/messages/MessageSaveCommands.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesFormContext.h"
@@ -30,8 +31,5 @@ void TMessagesForm::ConnectSaveCommands()
         connect(view_->Action(name), &QAction::triggered, this, [commands] { commands->BtnSaveContentItemClick(); });
     // The Save button itself runs the backup, the menu's default item; its
     // arrow offers the rest of the menu.
-    if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("SaveButton")))) {
-        button->setMenu(Menu("SaveMessagesMenu"));
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    SetBarDropDown(MessagesToolbar, Action("SaveButton"), Menu("SaveMessagesMenu"));
 }

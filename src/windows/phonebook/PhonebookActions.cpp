@@ -753,7 +753,8 @@ TPhonebookActions::TPhonebookActions(TPhonebookForm &form, QToolBar *toolBar, co
             if (entry.DropDown) {
                 QMenu *dropDown = menus_.value(entry.DropDown);
                 Q_ASSERT(dropDown);
-                button->setMenu(dropDown);
+                // On the action, so that the bar's overflow offers it too.
+                action->setMenu(dropDown);
                 button->setPopupMode(QToolButton::MenuButtonPopup);
             }
         } else {

@@ -146,14 +146,9 @@ void TProfilesForm::CreateActions()
     CopyToPhoneMenu->setObjectName(QStringLiteral("CopyToPhoneMenu"));
     // The known phones change while the window is up.
     connect(CopyToPhoneMenu, &QMenu::aboutToShow, this, &TProfilesForm::BuildCopyToPhoneMenu);
-    CopyToPhoneButton = new QToolButton(MainToolBar);
-    CopyToPhoneButton->setObjectName(QStringLiteral("CopyToPhoneButton"));
-    CopyToPhoneButton->setText(tr("Copy to phone"));
+    CopyToPhoneButton = AddMenuButton(MainToolBar, "CopyToPhoneButton", tr("Copy to phone"), CopyToPhoneMenu);
     CopyToPhoneButton->setToolTip(tr("Copy profiles to another phone"));
-    CopyToPhoneButton->setAccessibleName(CopyToPhoneButton->toolTip());
-    CopyToPhoneButton->setMenu(CopyToPhoneMenu);
-    CopyToPhoneButton->setPopupMode(QToolButton::InstantPopup);
-    MainToolBar->addWidget(CopyToPhoneButton);
+    BarButton(MainToolBar, CopyToPhoneButton)->setAccessibleName(CopyToPhoneButton->toolTip());
 
     PopupExport = new QMenu(this);
     PopupExport->setObjectName(QStringLiteral("PopupExport"));
@@ -162,22 +157,19 @@ void TProfilesForm::CreateActions()
     BtnExport = AddMenuButton(MainToolBar, "BtnExport", tr("Export"), PopupExport);
     BtnPrint = AddMenuButton(MainToolBar, "BtnPrint", tr("Print"), PopupPrint);
 
-    const auto button = [this](const char *name, const QString &caption) {
-        auto *tool = new QToolButton(MainToolBar);
-        tool->setObjectName(QString::fromLatin1(name));
-        tool->setText(caption);
-        tool->setToolTip(caption);
-        tool->setAccessibleName(caption);
-        MainToolBar->addWidget(tool);
-        return tool;
+    const auto command = [this](const char *name, const QString &caption) {
+        auto *entry = new QAction(caption, this);
+        entry->setObjectName(QString::fromLatin1(name));
+        AddCommandButton(MainToolBar, name, entry)->setAccessibleName(caption);
+        return entry;
     };
-    HelpButton = button("HelpButton", tr("Help"));
-    connect(HelpButton, &QToolButton::clicked, this, [this] {
+    HelpButton = command("HelpButton", tr("Help"));
+    connect(HelpButton, &QAction::triggered, this, [this] {
         if (TWMessageForm::HelpHook)
             TWMessageForm::HelpHook(this, ProfilesHelpContext);
     });
-    SupportButton = button("SupportButton", tr("Web support"));
-    connect(SupportButton, &QToolButton::clicked, this, [this] { OpenURL(SupportUrlOf(host_.Services())); });
+    SupportButton = command("SupportButton", tr("Web support"));
+    connect(SupportButton, &QAction::triggered, this, [this] { OpenURL(SupportUrlOf(host_.Services())); });
 
     auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
     write->setObjectName(QStringLiteral("ToolButtonWrite"));

@@ -92,16 +92,16 @@ public:
     QMenu *WritePopup = nullptr;
     QAction *LoadButton = nullptr;
     QAction *SaveButton = nullptr;
-    QToolButton *CopyToPhoneButton = nullptr;
+    QAction *CopyToPhoneButton = nullptr;
     QMenu *CopyToPhoneMenu = nullptr;
     QMenu *PopupExport = nullptr;
     QMenu *PopupPrint = nullptr;
-    QToolButton *BtnExport = nullptr;
-    QToolButton *BtnPrint = nullptr;
+    QAction *BtnExport = nullptr;
+    QAction *BtnPrint = nullptr;
     // The window's help topic, and the support address of the web-address
     // list opened by the desktop.
-    QToolButton *HelpButton = nullptr;
-    QToolButton *SupportButton = nullptr;
+    QAction *HelpButton = nullptr;
+    QAction *SupportButton = nullptr;
 
 protected:
     // A newly connected phone may be a target for copies (WM_NEW_PHONE_CONNECTED).

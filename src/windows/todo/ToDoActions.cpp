@@ -300,11 +300,11 @@ TToDoActions::TToDoActions(TToDoListForm &form, QToolBar *toolBar, const TImages
                 parentMenu->addSeparator();
             break;
         case TToDoActionEntry::DropDownButton: {
-            QToolButton *button =
+            QAction *dropDown =
                 AddMenuButton(toolBar, entry.Name, ToDoActionsTr(entry.Caption), menus_.value(entry.DropDown));
-            button->setAutoRaise(true);
-            button->setIcon(image(entry.Image));
-            buttons_.insert(entry.Name, button);
+            dropDown->setIcon(image(entry.Image));
+            dropDowns_.insert(entry.Name, dropDown);
+            buttons_.insert(entry.Name, BarButton(toolBar, dropDown));
             break;
         }
         }
@@ -320,8 +320,8 @@ void TToDoActions::SetEnabled(const QByteArray &name, bool enabled)
     } else if (QMenu *menu = menus_.value(name)) {
         menu->setEnabled(enabled);
         menu->menuAction()->setEnabled(enabled);
-    } else if (QToolButton *button = buttons_.value(name)) {
-        button->setEnabled(enabled);
+    } else if (QAction *dropDown = dropDowns_.value(name)) {
+        dropDown->setEnabled(enabled);
     }
 }
 
@@ -343,11 +343,8 @@ void TToDoActions::Retranslate()
             }
             break;
         case TToDoActionEntry::DropDownButton:
-            if (QToolButton *button = buttons_.value(entry.Name)) {
-                button->setText(caption);
-                button->setToolTip(caption);
-                button->setAccessibleName(caption);
-            }
+            if (QAction *dropDown = dropDowns_.value(entry.Name))
+                SetMenuButtonCaption(qobject_cast<QToolBar *>(dropDown->parent()), dropDown, caption);
             break;
         case TToDoActionEntry::Place:
             if (QToolButton *button = buttons_.value(entry.Name))

@@ -73,6 +73,9 @@ public:
     QAction *Action(const QByteArray &name) const { return actions_.value(name); }
     QMenu *Menu(const QByteArray &name) const { return menus_.value(name); }
     QToolButton *Button(const QByteArray &name) const { return buttons_.value(name); }
+    // The tool bar's entry of a drop-down button: enable and caption it, not
+    // its button.
+    QAction *DropDown(const QByteArray &name) const { return dropDowns_.value(name); }
 
     bool HasHandler(const QByteArray &name) const { return handlers_.contains(name); }
     // The command, menu or drop-down button follows its rule; a command runs
@@ -88,6 +91,7 @@ private:
     QHash<QByteArray, QAction *> actions_;
     QHash<QByteArray, QMenu *> menus_;
     QHash<QByteArray, QToolButton *> buttons_;
+    QHash<QByteArray, QAction *> dropDowns_;
     QSet<QByteArray> handlers_;
     QHash<QByteArray, bool> rules_;
 };

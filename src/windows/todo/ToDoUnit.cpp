@@ -392,7 +392,7 @@ void TToDoListForm::UpdateActions()
     ActionsTable->Action("LocDiskItem")->setChecked(states.LocDiskChecked);
     // Print has nothing to offer until the report module fills its menu.
     if (ActionsTable->Menu("PopupPrint")->isEmpty())
-        ActionsTable->Button("BtnPrint")->setEnabled(false);
+        ActionsTable->DropDown("BtnPrint")->setEnabled(false);
     UpdateStatus(RowsModel->RowCount() != LastRowCount);
 }
 

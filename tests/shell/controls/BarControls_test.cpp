@@ -1,11 +1,16 @@
 #include "shell/controls/BarControls.h"
 
+#include "support/shell/CommandReach.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -60,4 +65,193 @@ TEST(BarControls, FitStatusBarPanelsSizesToTheTexts)
     EXPECT_EQ(emptyHtml->width(), 55);
     EXPECT_EQ(empty->width(), 33);
     FitStatusBarPanels(nullptr);
+}
+
+namespace {
+
+// A window, not a main window, with one bar along its top, as the section
+// windows have them.
+struct TNarrowBarWindow
+{
+    QWidget Window;
+    QToolBar *Bar = nullptr;
+    QMenu DropDown;
+    QList<QAction *> Commands;
+
+    TNarrowBarWindow()
+    {
+        auto *layout = new QVBoxLayout(&Window);
+        Bar = new QToolBar(&Window);
+        Bar->setObjectName(QStringLiteral("Bar"));
+        Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->addWidget(Bar);
+        layout->addStretch();
+        DropDown.addAction(QStringLiteral("Item of the drop-down"));
+        for (int i = 0; i < 8; ++i) {
+            auto *command = new QAction(QStringLiteral("A command of some width %1").arg(i), &Window);
+            command->setObjectName(QStringLiteral("Command%1").arg(i));
+            Commands << command;
+            Bar->addAction(command);
+        }
+    }
+};
+
+} // namespace
+
+TEST(BarControls, EveryEntryOfANarrowBarIsWithinReach)
+{
+    // Each kind of entry is added last, so that a narrow bar pushes it
+    // into the overflow; a button placed as a widget is the control case.
+    enum TEntryKind { MenuButton, CommandWithDropDown, PlainCommand, WidgetButton };
+    const struct
+    {
+        const char *Case;
+        TEntryKind Kind;
+        bool Reached;
+    } cases[] = {
+        {"menu button", MenuButton, true},
+        {"command with drop-down", CommandWithDropDown, true},
+        {"plain command", PlainCommand, true},
+        {"button placed as a widget", WidgetButton, false},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.Case);
+        TNarrowBarWindow rig;
+        QAction *entry = nullptr;
+        switch (row.Kind) {
+        case MenuButton:
+            entry = AddMenuButton(rig.Bar, "BtnLast", QStringLiteral("Last"), &rig.DropDown);
+            break;
+        case CommandWithDropDown: {
+            auto *command = new QAction(QStringLiteral("Last"), &rig.Window);
+            rig.DropDown.addAction(command); // a command in its own drop-down
+            entry = AddCommandButton(rig.Bar, "BtnLast", command, &rig.DropDown)->defaultAction();
+            break;
+        }
+        case PlainCommand:
+            entry = AddCommandButton(rig.Bar, "BtnLast", new QAction(QStringLiteral("Last"), &rig.Window))
+                        ->defaultAction();
+            break;
+        case WidgetButton: {
+            auto *button = new QToolButton(rig.Bar);
+            button->setObjectName(QStringLiteral("BtnLast"));
+            button->setText(QStringLiteral("Last"));
+            button->setMenu(&rig.DropDown);
+            entry = rig.Bar->addWidget(button);
+            break;
+        }
+        }
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NE(rig.Bar->widgetForAction(entry), nullptr);
+        EXPECT_EQ(rig.Bar->widgetForAction(entry)->objectName(), QStringLiteral("BtnLast"));
+
+        CommandReach::NarrowTo(rig.Window, 320);
+        bool overflowed = false;
+        const QStringList misses = CommandReach::BarEntriesOutOfReach(rig.Window, &overflowed);
+        EXPECT_TRUE(overflowed);
+        EXPECT_EQ(misses.isEmpty(), row.Reached) << misses.join(u'\n').toStdString();
+        if (row.Kind == MenuButton || row.Kind == CommandWithDropDown) {
+            const QList<QAction *> overflow = CommandReach::OpenOverflow(*rig.Bar);
+            ASSERT_TRUE(overflow.contains(entry));
+            EXPECT_EQ(entry->menu(), &rig.DropDown);
+        }
+    }
+}
+
+TEST(BarControls, MenuButtonKeepsItsNameCaptionAndPopup)
+{
+    TNarrowBarWindow rig;
+    QAction *entry = AddMenuButton(rig.Bar, "BtnExport", QStringLiteral("Export"), &rig.DropDown);
+    QToolButton *button = BarButton(rig.Bar, entry);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(entry->objectName(), QStringLiteral("BtnExport"));
+    EXPECT_EQ(button->objectName(), QStringLiteral("BtnExport"));
+    EXPECT_EQ(button->text(), QStringLiteral("Export"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Export"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Export"));
+    EXPECT_EQ(button->popupMode(), QToolButton::InstantPopup);
+    EXPECT_EQ(entry->menu(), &rig.DropDown);
+    // Popped up by its button as by the bar.
+    PopupAtControl(button);
+    EXPECT_TRUE(rig.DropDown.isVisible());
+    rig.DropDown.hide();
+
+    // The entry's state is its button's.
+    entry->setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    SetMenuButtonCaption(rig.Bar, entry, QStringLiteral("Exportieren"));
+    EXPECT_EQ(button->text(), QStringLiteral("Exportieren"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Exportieren"));
+}
+
+TEST(BarControls, CommandButtonWithDropDownFollowsAndRunsItsCommand)
+{
+    TNarrowBarWindow rig;
+    auto *command = new QAction(QStringLiteral("Read"), &rig.Window);
+    command->setToolTip(QStringLiteral("Read from phone"));
+    command->setCheckable(true);
+    rig.DropDown.addAction(command);
+    QToolButton *button = AddCommandButton(rig.Bar, "BtnRead", command, &rig.DropDown);
+    ASSERT_NE(button, nullptr);
+    QAction *entry = button->defaultAction();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry, command);
+    EXPECT_EQ(button->objectName(), QStringLiteral("BtnRead"));
+    EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(entry->menu(), &rig.DropDown);
+    EXPECT_EQ(button->text(), QStringLiteral("Read"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Read from phone"));
+
+    QSignalSpy runs(command, &QAction::triggered);
+    button->click();
+    EXPECT_EQ(runs.count(), 1);
+    EXPECT_TRUE(command->isChecked());
+    EXPECT_TRUE(entry->isChecked());
+
+    command->setText(QStringLiteral("Lesen"));
+    command->setEnabled(false);
+    EXPECT_EQ(button->text(), QStringLiteral("Lesen"));
+    EXPECT_FALSE(button->isEnabled());
+    command->setChecked(false);
+    EXPECT_FALSE(entry->isChecked());
+    command->setVisible(false);
+    EXPECT_FALSE(entry->isVisible());
+
+    // Without a drop-down the command itself stands on the bar.
+    auto *plain = new QAction(QStringLiteral("Today"), &rig.Window);
+    EXPECT_EQ(AddCommandButton(rig.Bar, "BtnToday", plain)->defaultAction(), plain);
+}
+
+TEST(BarControls, SetBarDropDownKeepsTheButtonsPlaceNameAndCommand)
+{
+    const struct
+    {
+        const char *Case;
+        bool CommandInItsMenu;
+    } cases[] = {{"the command takes the menu", false}, {"an entry stands in for the command", true}};
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.Case);
+        TNarrowBarWindow rig;
+        auto *command = new QAction(QStringLiteral("Save"), &rig.Window);
+        rig.Bar->insertAction(rig.Commands.first(), command);
+        BarButton(rig.Bar, command)->setObjectName(QStringLiteral("SaveButton"));
+        BarButton(rig.Bar, command)->setAccessibleName(QStringLiteral("Save to file"));
+        if (row.CommandInItsMenu)
+            rig.DropDown.addAction(command);
+
+        QToolButton *button = SetBarDropDown(rig.Bar, command, &rig.DropDown);
+        ASSERT_NE(button, nullptr);
+        QAction *entry = button->defaultAction();
+        EXPECT_EQ(rig.Bar->actions().indexOf(entry), 0);
+        EXPECT_EQ(entry == command, !row.CommandInItsMenu);
+        EXPECT_EQ(entry->menu(), &rig.DropDown);
+        EXPECT_EQ(command->menu() == nullptr, row.CommandInItsMenu);
+        EXPECT_EQ(button->objectName(), QStringLiteral("SaveButton"));
+        EXPECT_EQ(button->accessibleName(), QStringLiteral("Save to file"));
+        EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+        QSignalSpy runs(command, &QAction::triggered);
+        button->click();
+        EXPECT_EQ(runs.count(), 1);
+        EXPECT_TRUE(CommandReach::BarEntriesWithinReachAt(rig.Window, 320));
+    }
 }

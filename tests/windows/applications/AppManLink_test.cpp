@@ -159,7 +159,7 @@ TEST_F(AppManLinkTest, ReadsTitlesThenIconsThenAllFromTheWindowsControls)
         EXPECT_EQ(image.size(), QSize(48, 48));
 
     PhoneApplications(*phone)->Applications().Clear();
-    window->btnread->click();
+    window->btnread->trigger();
     EXPECT_EQ(window->Rows->rowCount(), 6);
     EXPECT_TRUE(AnyIcon());
     EXPECT_TRUE(window->MainToolBar->isEnabled());
@@ -224,6 +224,9 @@ TEST_F(AppManLinkTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
         EXPECT_TRUE(state.Reachable) << row.Name;
         EXPECT_EQ(state.Enabled, row.Enabled) << row.Name;
     }
+    // However narrow the window, each of them stays on the bar or in its overflow.
+    // The main window around it is never narrow enough for the bar to overflow.
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*window, CommandReach::TNarrowest::BarFitsWhole));
 }
 
 TEST_F(AppManLinkTest, WhileAReadRunsTheWaitWindowsHelpIsAboutReading)
@@ -357,7 +360,7 @@ TEST_F(AppManInstallTest, PlentyOnCGoesThereMakingBothFolders)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(window->BtnInstall->isEnabled());
     sim->ClearRequests();
-    window->BtnInstall->click();
+    window->BtnInstall->trigger();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 2);
     EXPECT_EQ(PhoneFileContent(S("C:\\Nokia\\Installs\\pkg.sis")).size(), 1000000);
@@ -369,7 +372,7 @@ TEST_F(AppManInstallTest, WithTheFirstFolderPresentOnlyTheSecondIsMade)
     OpenWith(4000000, 0, {PhoneFile{S("C:\\Nokia\\"), {}, {}, {}, 0}});
     ASSERT_FALSE(HasFatalFailure());
     sim->ClearRequests();
-    window->BtnInstall->click();
+    window->BtnInstall->trigger();
     EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 1);
     EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
 }
@@ -381,7 +384,7 @@ TEST_F(AppManInstallTest, APackageAlreadyThereIsWrittenAgainThenInstalled)
               PhoneFile{S("C:\\Nokia\\Installs\\pkg.sis"), QByteArray("old"), {}, {}, 0}});
     ASSERT_FALSE(HasFatalFailure());
     sim->ClearRequests();
-    window->BtnInstall->click();
+    window->BtnInstall->trigger();
     EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 0);
     EXPECT_EQ(PhoneFileContent(S("C:\\Nokia\\Installs\\pkg.sis")), QByteArray(1000000, 'n'));
     EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
@@ -392,11 +395,11 @@ TEST_F(AppManInstallTest, LittleOnCAsksForTheCard)
     OpenWith(3999999, 2000001, {});
     ASSERT_FALSE(HasFatalFailure());
     boxAnswer = QMessageBox::No;
-    window->BtnInstall->click();
+    window->BtnInstall->trigger();
     EXPECT_EQ(boxes, QStringList({S("Not enough free space. File will be stored at flash.")}));
     EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 0);
     boxAnswer = QMessageBox::Yes;
-    window->BtnInstall->click();
+    window->BtnInstall->trigger();
     EXPECT_EQ(PhoneFileContent(S("E:\\Nokia\\Installs\\pkg.sis")).size(), 1000000);
     EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
 }
@@ -413,7 +416,7 @@ TEST_F(AppManInstallTest, ABusyPhoneIsSaidSoAndNothingIsAsked)
     TBasicReader *link = phone->AgentSystem()->Transport();
     ASSERT_NE(link, nullptr);
     link->Busy = true;
-    window->BtnInstall->click();
+    window->BtnInstall->trigger();
     link->Busy = false;
     EXPECT_EQ(boxes, QStringList({S("Phone is busy")}));
     EXPECT_EQ(dialogs, 0);
@@ -423,7 +426,7 @@ TEST_F(AppManInstallTest, NoRoomAnywhereCancels)
 {
     OpenWith(3999999, 2000000, {});
     ASSERT_FALSE(HasFatalFailure());
-    window->BtnInstall->click();
+    window->BtnInstall->trigger();
     EXPECT_EQ(boxes, QStringList({S("No free space on any phone's storage. Installation cancelled.")}));
     EXPECT_EQ(RequestsOf(AgentRequest::CreateFileForWrite), 0);
 }

@@ -117,7 +117,7 @@ TEST_F(AppManWindowTest, FilterNeverListsTheDiskAndCountsItHidden)
     EXPECT_EQ(Panel(1), S("Hidden: 1"));
     EXPECT_TRUE(form->BtnFilter->isChecked());
     // The pressed button switches the filter off.
-    form->BtnFilter->click();
+    form->BtnFilter->trigger();
     EXPECT_EQ(form->AppFilter.UseFilter, 0);
     EXPECT_EQ(Titles().size(), 3);
 }

@@ -5,6 +5,7 @@
 
 #include "shell/ReportMenus.h"
 #include "shell/reports/ReportModuleUnit.h"
+#include "support/shell/CommandReach.h"
 
 #include <QAction>
 #include <QMenu>
@@ -152,6 +153,19 @@ TEST_F(CalendarReportMenusTest, PrintIsEnabledAsSoonAsItsMenuIsFilled)
     ASSERT_NE(print, nullptr);
     EXPECT_FALSE(window->Actions().Menu("PrintPopup")->isEmpty());
     EXPECT_TRUE(print->isEnabled());
+}
+
+TEST_F(CalendarReportMenusTest, EveryEnabledToolBarCommandIsWithinReachWhenNarrow)
+{
+    SetExportMenuBuilder([](QMenu *menu, const QList<ReportSectionId> &, int, TReportModes, const ReportCallback &) {
+        menu->addAction(QStringLiteral("Entry"));
+    });
+    const auto unhook = qScopeGuard([] { SetExportMenuBuilder({}); });
+    MakePhone();
+    AddEntry(cekMeeting, QStringLiteral("Dentist"));
+    Open();
+    ASSERT_TRUE(window->Actions().Button("BtnPrint")->isEnabled());
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*window));
 }
 
 } // namespace

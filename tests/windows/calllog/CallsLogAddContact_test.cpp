@@ -287,6 +287,8 @@ TEST_F(CallsLogAddContactTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
             {"MIFilterByNumbers", true},
             {"MIFilterbyKind", true},
             {"MiFilterbyDate", true}});
+    // However narrow the window, each of them stays on the bar or in its overflow.
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*form));
 
     // Without the phone's link only the cache's side stays.
     connectable.SetConnected(false);

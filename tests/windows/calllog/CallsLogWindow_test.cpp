@@ -387,7 +387,7 @@ TEST_F(CallsLogWindowTest, WebSupportOpensTheSupportAddressOfTheList)
     });
     const auto restore = qScopeGuard([] { SetURLOpener({}); });
     ASSERT_NE(form->BtnSupport, nullptr);
-    form->BtnSupport->click();
+    form->BtnSupport->trigger();
     EXPECT_EQ(opened, QStringList{S("https://reseller.example/support")});
 }
 
@@ -535,7 +535,7 @@ TEST_F(CallsLogWindowTest, TheFilterMenuTicksTheActiveFilter)
     EXPECT_EQ(form->Rows->rowCount(), 1);
     EXPECT_TRUE(form->ToolButtonFilterSwitch->isChecked());
     // With a filter on, the button switches it off.
-    form->ToolButtonFilterSwitch->click();
+    form->ToolButtonFilterSwitch->trigger();
     EXPECT_EQ(form->Settings.Filter.FilterBy, cfNoFilter);
     EXPECT_FALSE(form->ToolButtonFilterSwitch->isChecked());
 }

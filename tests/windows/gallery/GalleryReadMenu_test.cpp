@@ -63,9 +63,12 @@ TEST_F(GalleryReadMenuTest, TheReadButtonDropsDownTheReads)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    auto *button = qobject_cast<QToolButton *>(window->FilesToolBar->widgetForAction(window->Action("ReadButton")));
+    auto *button = window->FilesToolBar->findChild<QToolButton *>(QStringLiteral("ReadButton"));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->menu(), window->ReadMenu);
+    // The menu hangs on the bar's entry, so that the bar's overflow offers it too.
+    ASSERT_NE(button->defaultAction(), nullptr);
+    EXPECT_EQ(button->defaultAction()->menu(), window->ReadMenu);
+    EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_TRUE(window->ReadMenu->actions().contains(window->Action("ReadAllFilesItem")));
 
     Q_EMIT window->ReadMenu->aboutToShow();

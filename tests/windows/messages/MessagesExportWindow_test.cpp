@@ -8,6 +8,7 @@
 #include "shell/ReportMenus.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "support/TestFiles.h"
+#include "support/shell/CommandReach.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
@@ -173,6 +174,8 @@ TEST_F(MessagesExportWindow, TheReportModuleBuildsTheMenusWithTheWindowsSources)
     EXPECT_EQ(hidden.size(), 10);
     EXPECT_TRUE(window.Action("BtnPrint")->isEnabled());
     EXPECT_TRUE(window.Menu("MIExpSel")->menuAction()->isEnabled());
+    // However narrow the window, every command of its bars stays on them or in their overflow.
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(window));
 
     // The print menu's source: the phone, the folder-and-date order and every
     // listed message, though the focused row is selected; "Export selected"

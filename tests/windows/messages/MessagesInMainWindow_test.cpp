@@ -12,7 +12,6 @@
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/ShellFakes.h"
-#include "shell/controls/PopupButton.h"
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
@@ -22,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <QHeaderView>
@@ -183,9 +184,11 @@ TEST_F(MessagesInMainWindowTest, ReadButtonHoldsItsWholeCaption)
     Open();
     TMessagesForm *window = Select(phones.phone->Nodes().MessagingNode);
     ASSERT_NE(window, nullptr);
-    auto *read = window->findChild<TPopupButton *>(QStringLiteral("ReadButton"));
+    auto *read = window->findChild<QToolButton *>(QStringLiteral("ReadButton"));
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->isVisible());
-    EXPECT_GE(read->width() - TPopupButton::ArrowWidth, read->fontMetrics().horizontalAdvance(read->Caption()));
+    // The caption beside the drop-down's arrow.
+    const int arrow = read->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, read);
+    EXPECT_GE(read->width() - arrow, read->fontMetrics().horizontalAdvance(read->text()));
     EXPECT_GE(read->x(), 0);
 }

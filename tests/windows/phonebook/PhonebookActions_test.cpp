@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
 #include "shell/SystemImages.h"
+#include "support/shell/CommandReach.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookExchange.h"
@@ -137,15 +138,16 @@ TEST_F(PhonebookActionsFormTest, TheToolbarHasItsButtonsInTableOrderWithTheirHin
             EXPECT_EQ(button->accessibleName(), Text(entry.Hint));
         }
         EXPECT_FALSE(button->accessibleName().isEmpty()) << "a screen reader has something to say";
+        // The drop-down hangs on the action, so that the bar's overflow offers it too.
         if (entry.DropDown) {
-            EXPECT_EQ(button->menu(), Menu(entry.DropDown));
+            EXPECT_EQ(action->menu(), Menu(entry.DropDown));
             EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
         } else {
-            EXPECT_EQ(button->menu(), nullptr);
+            EXPECT_EQ(action->menu(), nullptr);
         }
     }
     EXPECT_EQ(Action("AddButton")->toolTip(), QStringLiteral("Add contact"));
-    EXPECT_EQ(form->Actions().Button("ImportButton")->menu(), Menu("ImportMenu"));
+    EXPECT_EQ(form->Actions().Button("ImportButton")->defaultAction()->menu(), Menu("ImportMenu"));
     EXPECT_EQ(form->PBToolBar->iconSize(), QSize(16, 16));
 }
 
@@ -228,6 +230,14 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
         EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu || offered);
         action->setVisible(!hidden);
     }
+}
+
+TEST_F(PhonebookActionsFormTest, EveryEnabledToolbarCommandIsWithinReachWhenNarrow)
+{
+    // The drop-downs (Load, Save, Import, Export, Print) among them, with their menus.
+    EXPECT_TRUE(form->Actions().Action("LoadButton")->isEnabled());
+    // The window's narrowest still holds the whole bar.
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*form, CommandReach::TNarrowest::BarFitsWhole));
 }
 
 TEST_F(PhonebookActionsFormTest, TheFormsCommandsAreTheTablesObjects)

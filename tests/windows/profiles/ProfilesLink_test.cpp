@@ -414,6 +414,9 @@ TEST_F(ProfilesLinkTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
             {"BtnPrint", true},
             {"HelpButton", true},
             {"SupportButton", true}});
+    // However narrow the window, each of them stays on the bar or in its overflow.
+    // The main window around it is never narrow enough for the bar to overflow.
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*window, CommandReach::TNarrowest::BarFitsWhole));
     ASSERT_NE(window->CurrentProfile(), nullptr);
     window->CurrentProfile()->SetVolume(window->CurrentProfile()->Volume == 7 ? 6 : 7);
     window->UpdateButtons();
@@ -423,7 +426,7 @@ TEST_F(ProfilesLinkTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
     int topic = 0;
     TWMessageForm::HelpHook = [&topic](QWidget *, int context) { topic = context; };
     const auto noHelp = qScopeGuard([] { TWMessageForm::HelpHook = nullptr; });
-    window->HelpButton->click();
+    window->HelpButton->trigger();
     EXPECT_EQ(topic, 45500);
     services.SupportUrl = [] { return S("https://reseller.example/support"); };
     QStringList opened;
@@ -432,6 +435,6 @@ TEST_F(ProfilesLinkTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
         return true;
     });
     const auto noOpener = qScopeGuard([] { SetURLOpener({}); });
-    window->SupportButton->click();
+    window->SupportButton->trigger();
     EXPECT_EQ(opened, QStringList{S("https://reseller.example/support")});
 }

@@ -10,6 +10,7 @@
 #include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "support/shell/CommandReach.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/CommandPictureChecks.h"
 #include "tests/support/TestText.h"
@@ -410,6 +411,8 @@ TEST_F(ToDoWindowTestCase, TheReportModuleTakesTheListedOrTheSelectedToDos)
     Open();
     ASSERT_GE(asked.size(), 3);
     EXPECT_TRUE(window->Actions().Button("BtnPrint")->isEnabled());
+    // However narrow the window, the report menus stay on the bar or in its overflow.
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*window));
 
     // Two rows selected: both the listed and the selected filters take them.
     TTasksGridModel *rows = window->Rows();
