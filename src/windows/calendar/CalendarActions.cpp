@@ -464,7 +464,11 @@ TCalendarActions::TCalendarActions(TCalendarForm &form, QToolBar *toolBar)
                 button = AddCommandButton(toolBar, entry.Name, command, dropDown);
             } else {
                 // No command of its own: the button opens its menu on any click.
+                // The entry becomes the menu's own action: the menu's
+                // picture is taken over before that.
+                const QIcon picture = dropDown->icon();
                 QAction *menuEntry = AddMenuButton(toolBar, entry.Name, QString(), dropDown);
+                menuEntry->setIcon(picture);
                 menuEntries_.insert(entry.Name, menuEntry);
                 button = BarButton(toolBar, menuEntry);
             }

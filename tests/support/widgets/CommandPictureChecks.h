@@ -35,9 +35,14 @@ inline QIcon BarEntryPicture(QToolBar *bar, QAction *action)
 // calendar's view and scale) shows that item's own picture.
 inline bool ShowsChosenItemPicture(QToolButton *button, const QIcon &picture)
 {
-    if (!button || !button->menu() || picture.isNull())
+    // The menu hangs on the button, or on the bar entry the button stands for.
+    QMenu *menu = !button                  ? nullptr
+                  : button->menu()         ? button->menu()
+                  : button->defaultAction() ? button->defaultAction()->menu()
+                                            : nullptr;
+    if (!menu || picture.isNull())
         return false;
-    for (QAction *item : button->menu()->actions()) {
+    for (QAction *item : menu->actions()) {
         if (item->isChecked() && item->icon().cacheKey() == picture.cacheKey())
             return true;
     }

@@ -160,7 +160,7 @@ TEST_F(CalendarWindowTestCase, EveryCommandAndEveryListStateShowsAPictureOfItsOw
     FillEveryKind();
     Open();
     // The Lotus Notes import shows the Notes program's own picture.
-    EXPECT_GE(ExpectTablePicturesOnBars(window, {S("TBImpPim")}), 1);
+    EXPECT_GE(ExpectTablePicturesOnBars(window, {S("ActionImpPim")}), 1);
     // The views and scales draw the calendar's own pictures.
     EXPECT_GE(ExpectThemePicturesInMenus(window, {S("ActionViewDay"), S("ActionViewWorkWeek"), S("ActionViewWeek"),
                                                   S("ActionViewMonth"), S("Action5Minutes"), S("Action10Minutes"),

@@ -287,8 +287,9 @@ TEST_F(CallsLogAddContactTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
             {"MIFilterByNumbers", true},
             {"MIFilterbyKind", true},
             {"MiFilterbyDate", true}});
-    // However narrow the window, each of them stays on the bar or in its overflow.
-    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*form));
+    // However narrow the window, each of them stays on the bar or in its
+    // overflow; with its pictures the whole bar fits the narrowest window.
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*form, CommandReach::TNarrowest::BarFitsWhole));
 
     // Without the phone's link only the cache's side stays.
     connectable.SetConnected(false);

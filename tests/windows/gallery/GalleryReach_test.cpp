@@ -118,8 +118,9 @@ TEST_F(GalleryReachTest, TheDetailsCommandsAreWithinReachAndOnWhenTheyCanRun)
                    });
     // The grid's own menu is the one the table walked.
     EXPECT_EQ(window->FilesGrid->contextMenuPolicy(), Qt::CustomContextMenu);
-    // However narrow the window, each of them stays on its bar or in its overflow.
-    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*window));
+    // However narrow the window, each of them stays on its bar or in its
+    // overflow; with its pictures the whole bar fits the narrowest window.
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*window, CommandReach::TNarrowest::BarFitsWhole));
 
     // An unread file focused: reading it is what can run, saving it not.
     window->FilesGrid->selectionModel()->setCurrentIndex(

@@ -6,7 +6,6 @@
 
 #include "shell/WindowMessages.h"
 #include "windows/messages/MessagesImages.h"
-#include "shell/controls/PopupButton.h"
 #include "support/shell/PopupMenuReach.h"
 #include "support/widgets/CommandPictureChecks.h"
 
@@ -232,12 +231,12 @@ TEST_F(MessagesWindowTest, ToolbarButtonsShowTheirPictures)
     for (const char *name : {"NewMessageButton", "ReplyButton", "DeleteButton", "HelpButton"})
         EXPECT_FALSE(window.Action(name)->icon().isNull()) << name;
     // The list's and the message view's bars, each command its own picture
-    // of the shared table; the read button draws the table's as its glyph.
+    // of the shared table, the read drop-down's among them.
     EXPECT_EQ(ExpectTablePicturesOnBars(&window), 2);
     EXPECT_GE(ExpectThemePicturesInMenus(&window), 1);
-    const auto *read = window.findChild<TPopupButton *>(QStringLiteral("ReadButton"));
+    QAction *read = window.Action("ReadButton");
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->Glyph(), MessagesImage(118).toImage());
+    EXPECT_EQ(ThemePictureIndexOf(read->icon()), 118);
 }
 
 TEST_F(MessagesWindowTest, EveryMessageStateHasAPictureOfItsOwn)
