@@ -5,6 +5,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
+#include "link/core/StrF.h"
 #include "options/OptionsModel.h"
 #include "platform/AnsiCodec.h"
 #include "windows/phonebook/PhonebookExportTable.h"
@@ -449,25 +450,37 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         full = full || !AddTextField(*entry, label, value, kind, location);
         return !full;
     };
+    // A name or date takes a field of its own the first time it is set.
+    const auto roomFor = [&](TFieldKind kind) {
+        full = full
+               || (entry->Fields().Count() >= CSVMaxFieldsPerContact
+                   && !entry->Fields().FindKind(kind, FieldLocation::Any));
+        return !full;
+    };
     const int columns = int(qMin(cells.size(), kinds.size()));
     for (int column = 0; column < columns; ++column) {
         const TFieldKind kind = TFieldKind(kinds.at(column) & 0xFF);
-        const QString cell = cells.at(column).trimmed();
+        // Control characters count as blanks: a cell of them is empty, and
+        // would otherwise empty (and remove) a name set before.
+        const QString cell = TrimControlsW(cells.at(column));
         if (kind == 0 || cell.isEmpty())
             continue;
         const QString label = LabelOf(book, kind, FieldLocation::General);
         switch (kind) {
         case FieldKind::FirstName:
-            entry->SetFirstName(cell);
+            if (roomFor(kind))
+                entry->SetFirstName(cell);
             break;
         case FieldKind::LastName:
-            entry->SetLastName(cell);
+            if (roomFor(kind))
+                entry->SetLastName(cell);
             break;
         case FieldKind::MiddleName:
-            entry->SetMiddleName(cell);
+            if (roomFor(kind))
+                entry->SetMiddleName(cell);
             break;
         case FieldKind::Birthday:
-            if (const QDate date = CSVBirthday(cell, rules.Locale); date.isValid())
+            if (const QDate date = CSVBirthday(cell, rules.Locale); date.isValid() && roomFor(kind))
                 entry->SetBirthday(EncodeDateTime(date, QTime(0, 0)));
             break;
         case FieldKind::Telephone:

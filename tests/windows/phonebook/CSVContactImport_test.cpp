@@ -231,6 +231,18 @@ TEST_F(CSVContactRulesTest, AContactTakesNoMoreFieldsThanAPhoneHolds)
          CSVMaxFieldsPerContact,
          false},
         {"a few", {S("+111 +222"), S("Acme")}, {FieldKind::Mobile, FieldKind::Company}, 3, false},
+        // Names and dates come after the numbers in the row: no room left.
+        {"a full contact, then a name and a birthday",
+         {numbers.join(QLatin1Char(' ')), S("Smith"), S("1970-05-06")},
+         {FieldKind::Mobile, FieldKind::LastName, FieldKind::Birthday},
+         CSVMaxFieldsPerContact,
+         true},
+        // A cell of control characters is empty: it removes nothing.
+        {"a name, a full contact, then a name of control characters",
+         {S("Smith"), numbers.join(QLatin1Char(' ')), QString(QChar(1))},
+         {FieldKind::LastName, FieldKind::Mobile, FieldKind::LastName},
+         CSVMaxFieldsPerContact,
+         true},
     };
     for (const auto &c : cases) {
         bool cut = !c.Cut;
