@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BoundedRead.h"
 #include "platform/ProgramDir.h"
 
 #include <QCoreApplication>
@@ -653,15 +654,7 @@ void Store::Load()
         problems_.append(QStringLiteral("cannot be read: %1").arg(file.errorString()));
         damagedOnDisk_ = true;
     } else {
-        // In pieces: room for the largest file allowed is not taken for
-        // every small one.
-        QByteArray bytes;
-        while (bytes.size() <= MaxFileSize) {
-            const QByteArray piece = file.read(std::min<qint64>(1 << 20, MaxFileSize + 1 - bytes.size()));
-            if (piece.isEmpty())
-                break;
-            bytes += piece;
-        }
+        QByteArray bytes = ReadAtMost(file, MaxFileSize + 1);
         if (bytes.size() > MaxFileSize) {
             bytes.truncate(MaxFileSize);
             problems_.append(QStringLiteral("too large; only its beginning was read"));
