@@ -16,3 +16,16 @@ void FitColumnsToContents(QTreeView *view, const QList<int> &columns);
 // already, else when it is shown or its rows arrive. Rows that come later
 // (a read from the phone, a filter) leave the widths as the user sees them.
 void FitColumnsWhenShown(QTreeView *view, const QList<int> &columns);
+
+// Gives the flexible `column` (the text or name a row is about) the room the
+// view's other columns leave, so that the whole row shows without sideways
+// scrolling: now and whenever the view or another column changes width. It
+// never makes the column narrower than its header's caption, and leaves a
+// stretched last column at least what its caption and rows need. Once
+// anything else sets the column's width (the user drags its edge), that
+// width stays.
+void FillViewWithColumn(QTreeView *view, int column);
+
+// True while `column` only takes the room the others leave: its width is
+// then the window's, not a choice of the user's worth keeping.
+bool ColumnFillsView(const QTreeView *view, int column);

@@ -54,6 +54,9 @@ constexpr int DesignWidths[LogColumnCount] = {23, 23, 96, 88, 90, 250, 112, 67};
 // The stored layout's order skips the photo column.
 constexpr int StoredColumns[StoredColumnCount] = {lcDirection,   lcKind,     lcNumber,  lcRemoteParty,
                                                   lcDescription, lcDateTime, lcDuration};
+// The description's place in the stored layout.
+constexpr int DescriptionSlot = 4;
+static_assert(StoredColumns[DescriptionSlot] == lcDescription);
 constexpr int NamesTimerInterval = 250;
 constexpr int WaitFormDelay = 250;
 // How long name resolving holds the event loop at the most between passes.
@@ -395,8 +398,11 @@ void TCallsLogForm::ApplyColumnSettings()
     }
     LogRecordsList->setColumnHidden(lcPhoto, !Settings.ShowPhotos);
     // The design's widths cut numbers, names and dates in the desktop's
-    // font; the long description keeps its width and the rest of the row.
+    // font; the long description takes what they leave of the row, so that
+    // the duration shows without sideways scrolling.
     FitColumnsWhenShown(LogRecordsList, unsized);
+    if (Settings.Columns[size_t(DescriptionSlot)].Width == DesignWidths[lcDescription])
+        FillViewWithColumn(LogRecordsList, lcDescription);
 }
 
 void TCallsLogForm::CopyColumnWidths()
@@ -407,6 +413,9 @@ void TCallsLogForm::CopyColumnWidths()
         state.Visible = !LogRecordsList->isColumnHidden(column);
         if (state.Visible)
             state.Width = LogRecordsList->header()->sectionSize(column);
+        // Only filling the window, it is not the user's width to keep.
+        if (column == lcDescription && ColumnFillsView(LogRecordsList, lcDescription))
+            state.Width = DesignWidths[lcDescription];
     }
 }
 

@@ -12,6 +12,7 @@
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/ColumnFitting.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/FocusColumns.h"
 #include "shell/controls/HTMLStatusBar.h"
@@ -353,6 +354,12 @@ void TMessagesForm::LoadSettings()
     }
     for (int column = 3; column <= 6; ++column)
         header->setSectionHidden(column, !layout_.ShowFilesColumns[column]);
+    // The design's widths add up to more than a small screen's list has:
+    // while the user has not sized the description, it takes what the other
+    // columns leave, and the row shows whole.
+    if (layout_.FilesColumns[TMessageListModel::ColumnDescription] ==
+        TMessagesLayout().FilesColumns[TMessageListModel::ColumnDescription])
+        FillViewWithColumn(ui->MsgFilesGrid, TMessageListModel::ColumnDescription);
     view_->ApplyLayout(layout_);
     SortColumn = layout_.SortColumn;
     SortDirection = layout_.SortDirection;
@@ -372,6 +379,11 @@ void TMessagesForm::SaveSettings()
     QHeaderView *header = ui->MsgFilesGrid->header();
     for (int column = 1; column <= 6; ++column)
         layout_.FilesColumns[column] = header->sectionSize(column);
+    // A description that only fills the window is no choice of the user's:
+    // the next window fills its own width again.
+    if (ColumnFillsView(ui->MsgFilesGrid, TMessageListModel::ColumnDescription))
+        layout_.FilesColumns[TMessageListModel::ColumnDescription] =
+            TMessagesLayout().FilesColumns[TMessageListModel::ColumnDescription];
     for (int column = 3; column <= 6; ++column)
         layout_.ShowFilesColumns[column] = !header->isSectionHidden(column);
     view_->StoreLayout(layout_);

@@ -112,3 +112,99 @@ TEST(ColumnFitting, AWideColumnIsNeverNarrowedAndLaterRowsLeaveTheWidths)
     QApplication::processEvents();
     EXPECT_EQ(sample.view.header()->sectionSize(1), date);
 }
+
+namespace {
+
+enum FillerColumn { fcKind, fcText, fcSize, fcDate, fcState, FillerColumnCount };
+
+// A message list's shape: pictures, the text a row is about, numbers, and a
+// short last column; every column at a wide design width.
+struct FillerView
+{
+    explicit FillerView(bool stretchLast)
+    {
+        model.setHorizontalHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Description"), QStringLiteral("Size"),
+                                         QStringLiteral("Date/Time"), QStringLiteral("State")});
+        for (int row = 0; row < 3; ++row) {
+            model.appendRow({new QStandardItem(QStringLiteral("S")), new QStandardItem(QStringLiteral("On my way")),
+                             new QStandardItem(QStringLiteral("20")),
+                             new QStandardItem(QStringLiteral("1 Jun 2007 09:00:00")),
+                             new QStandardItem(QStringLiteral("Not applicable"))});
+        }
+        view.setModel(&model);
+        view.header()->setStretchLastSection(stretchLast);
+        const int design[FillerColumnCount] = {24, 350, 70, 150, 293};
+        for (int column = 0; column < FillerColumnCount; ++column)
+            view.header()->resizeSection(column, design[column]);
+    }
+    int RightEdgeOfLastColumn() const
+    {
+        const QHeaderView *header = view.header();
+        return header->sectionViewportPosition(fcState) + header->sectionSize(fcState);
+    }
+
+    QStandardItemModel model;
+    QTreeView view;
+};
+
+} // namespace
+
+TEST(ColumnFilling, TheRowFitsTheViewAndTheTextColumnKeepsAtLeastItsCaption)
+{
+    const struct
+    {
+        const char *name;
+        int viewWidth;
+        bool stretchLast;
+        int widenedDate; // 0: left at its design width
+    } cases[] = {
+        {"narrower than the design", 640, true, 0},
+        {"wider than the design", 1400, true, 0},
+        {"last column not stretched", 640, false, 0},
+        {"another column widened later", 700, true, 320},
+        {"too narrow for the rest", 300, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FillerView sample(c.stretchLast);
+        sample.view.resize(c.viewWidth, 300);
+        FillViewWithColumn(&sample.view, fcText);
+        sample.view.show();
+        QApplication::processEvents();
+        if (c.widenedDate > 0) {
+            sample.view.header()->resizeSection(fcDate, c.widenedDate);
+            QApplication::processEvents();
+        }
+        const QHeaderView *header = sample.view.header();
+        const int caption = header->sectionSizeHint(fcText);
+        EXPECT_GE(header->sectionSize(fcText), caption);
+        EXPECT_TRUE(ColumnFillsView(&sample.view, fcText));
+        const int others = header->length() - header->sectionSize(fcText) - header->sectionSize(fcState);
+        const bool room = sample.view.viewport()->width() >= others + caption + header->sectionSizeHint(fcState);
+        if (room) {
+            EXPECT_LE(sample.RightEdgeOfLastColumn(), sample.view.viewport()->width());
+            EXPECT_GE(header->sectionSize(fcState), header->sectionSizeHint(fcState));
+            // The text column takes the room: nothing is left over on the right.
+            EXPECT_GE(sample.RightEdgeOfLastColumn(), sample.view.viewport()->width() - 1);
+        } else {
+            EXPECT_EQ(header->sectionSize(fcText), caption);
+        }
+        if (c.widenedDate > 0) {
+            EXPECT_EQ(header->sectionSize(fcDate), c.widenedDate);
+        }
+    }
+}
+
+TEST(ColumnFilling, AWidthSetByAnyoneElseStays)
+{
+    FillerView sample(true);
+    sample.view.resize(640, 300);
+    FillViewWithColumn(&sample.view, fcText);
+    sample.view.show();
+    QApplication::processEvents();
+    sample.view.header()->resizeSection(fcText, 123);
+    EXPECT_FALSE(ColumnFillsView(&sample.view, fcText));
+    sample.view.resize(900, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(sample.view.header()->sectionSize(fcText), 123);
+}

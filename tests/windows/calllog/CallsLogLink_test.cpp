@@ -20,10 +20,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -282,4 +284,25 @@ TEST_F(CallsLogLinkTest, EachPageOutputEntryWritesTheReadLogAndOpensItOnce)
         EXPECT_EQ(form->BusyCount(), 0);
     }
     EXPECT_EQ(cursors.FindBySection(rsCallLog)->DataObject(), nullptr);
+}
+
+TEST_F(CallsLogLinkTest, AtASmallScreensSizeEveryColumnShowsWithoutSidewaysScrolling)
+{
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+    form->resize(1024, 768);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QTreeView *grid = window->LogRecordsList;
+    QHeaderView *header = grid->header();
+    ASSERT_EQ(header->logicalIndex(header->count() - 1), int(lcDuration));
+    ASSERT_FALSE(header->isSectionHidden(lcDuration));
+    EXPECT_LE(header->sectionViewportPosition(lcDuration) + header->sectionSize(lcDuration), grid->viewport()->width());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    // The durations show whole; the description keeps at least its caption.
+    for (int row = 0; row < window->Rows->rowCount(); ++row) {
+        const QString text = window->Rows->index(row, lcDuration).data().toString();
+        EXPECT_LE(8 + 1 + grid->fontMetrics().horizontalAdvance(text), header->sectionSize(lcDuration)) << row;
+    }
+    EXPECT_GE(header->sectionSize(lcDescription), header->sectionSizeHint(lcDescription));
 }

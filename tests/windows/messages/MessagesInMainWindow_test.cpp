@@ -192,3 +192,51 @@ TEST_F(MessagesInMainWindowTest, ReadButtonHoldsItsWholeCaption)
     EXPECT_GE(read->width() - arrow, read->fontMetrics().horizontalAdvance(read->text()));
     EXPECT_GE(read->x(), 0);
 }
+
+// The message list of the inbox as the window shows it now.
+QTreeView *ShownMessageList(TMessagesForm *window)
+{
+    QApplication::processEvents();
+    return window ? window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid")) : nullptr;
+}
+
+void ExpectWholeRowShown(QTreeView *list)
+{
+    QHeaderView *header = list->header();
+    const int state = TMessageListModel::ColumnState;
+    ASSERT_EQ(header->logicalIndex(header->count() - 1), state);
+    ASSERT_FALSE(header->isSectionHidden(state));
+    EXPECT_LE(header->sectionViewportPosition(state) + header->sectionSize(state), list->viewport()->width());
+    EXPECT_GE(header->sectionSize(state), header->sectionSizeHint(state));
+    const int description = TMessageListModel::ColumnDescription;
+    EXPECT_GE(header->sectionSize(description), header->sectionSizeHint(description));
+}
+
+TEST_F(MessagesInMainWindowTest, AtASmallScreensSizeTheWholeRowShowsWithoutSidewaysScrolling)
+{
+    Open();
+    form->resize(1024, 768);
+    QApplication::processEvents();
+    const int description = TMessageListModel::ColumnDescription;
+    const int designed = TMessagesLayout().FilesColumns[description];
+
+    TMessagesForm *window = Select(InboxNode());
+    QTreeView *list = ShownMessageList(window);
+    ASSERT_NE(list, nullptr);
+    ExpectWholeRowShown(list);
+    // The width the description got from the window is not kept as the
+    // user's: the next window fills its own width again.
+    delete window;
+    EXPECT_EQ(LoadMessagesLayout(TMessagesLayout()).FilesColumns[description], designed);
+
+    // The switch makes a new window when the tree's focus moves.
+    Select(phones.phone->Nodes().MessagingNode);
+    window = Select(InboxNode());
+    list = ShownMessageList(window);
+    ASSERT_NE(list, nullptr);
+    ExpectWholeRowShown(list);
+    // A width the user gives it is kept.
+    list->header()->resizeSection(description, 222);
+    delete window;
+    EXPECT_EQ(LoadMessagesLayout(TMessagesLayout()).FilesColumns[description], 222);
+}
