@@ -2198,6 +2198,10 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation> USB</translation>
     </message>
     <message>
+        <source> COM</source>
+        <translation> COM</translation>
+    </message>
+    <message>
         <source>Current phone date/time is &quot;%1&quot;. So you want to set it to &quot;%2&quot;?</source>
         <translation>Datum und Uhrzeit des Telefons sind „%1“. Möchten Sie sie auf „%2“ setzen?</translation>
     </message>

@@ -554,4 +554,19 @@ void ForgetMachineComPorts()
     state.table.clear();
 }
 
+SerialLinkKind SerialLinkKindOf(const QString &devicePath)
+{
+    if (devicePath.isEmpty())
+        return SerialLinkKind::Unknown;
+    const QFileInfo info(devicePath);
+    const QString device = info.exists() ? info.canonicalFilePath() : devicePath;
+    int family = 0;
+    int index = 0;
+    if (!MatchFamily(QFileInfo(device).fileName(), family, index))
+        return SerialLinkKind::Serial;
+    if (family == RfcommFamily)
+        return SerialLinkKind::Bluetooth;
+    return Families[family].usb ? SerialLinkKind::Usb : SerialLinkKind::Serial;
+}
+
 } // namespace Zandrel

@@ -70,6 +70,19 @@ QString MachineComPortPath(int n);
 // call.
 void SetComPortRefreshInterval(int milliseconds);
 
+// The kind of link behind a serial device: what a user plugged in to reach
+// the phone.
+enum class SerialLinkKind {
+    Unknown,   // no device, or none that can be told
+    Bluetooth, // a BlueZ RFCOMM channel
+    Usb,       // a USB cable: a CDC-ACM phone interface or a USB serial adapter
+    Serial,    // any other serial line: a built-in port, a pseudo-terminal
+};
+
+// The kind of `devicePath`, a device node or a link to one (a ports/COMn
+// link, /dev/serial/by-id), told by the device it leads to.
+SerialLinkKind SerialLinkKindOf(const QString &devicePath);
+
 // Forgets the numbering of this process (not the kept assignments): the
 // state before the first UpdateMachineComPorts.
 void ForgetMachineComPorts();

@@ -335,9 +335,14 @@ QString TPhoneInfoForm::ConnectionText(bool connected, bool winCE, const TBasicR
     if (dynamic_cast<const TIrReader *>(transport))
         return via + tr(" IrDA");
     if (const auto *serial = dynamic_cast<const TComReader *>(transport)) {
-        if (serial->PortNumber != 0)
-            return via + tr(" Bluetooth (COM") + QString::number(serial->PortNumber) + QLatin1Char(')');
-        return via + tr(" USB");
+        // Here a COM number stands for any serial device, not only a
+        // Bluetooth stack's port: the device it reached names the link.
+        const QString port = QString::number(serial->PortNumber);
+        if (serial->PortNumber == 0 || serial->LinkKind == Zandrel::SerialLinkKind::Usb)
+            return via + tr(" USB");
+        if (serial->LinkKind == Zandrel::SerialLinkKind::Serial)
+            return via + tr(" COM") + port;
+        return via + tr(" Bluetooth (COM") + port + QLatin1Char(')');
     }
     // A link of another kind leaves the text as it was.
     return QString();

@@ -97,7 +97,7 @@ public:
     void MemoryCardChanged();
 
     // The connection text of a phone: "Not connected", or "Connected via"
-    // and the kind of its link.
+    // and the kind of its link (IrDA, USB, a Bluetooth or other serial port).
     static QString ConnectionText(bool connected, bool winCE, const TBasicReader *transport);
     // The default picture's file name of a model (spaces out, mapped,
     // hyphens and underscores out, lower case, ".gif"), one safe file name.

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -363,3 +364,36 @@ TEST(DeviceTree, NaturalOrder)
 }
 
 } // namespace
+
+TEST(SerialLinkKind, TheDeviceALinkLeadsToNamesTheKind)
+{
+    QTemporaryDir dev;
+    ASSERT_TRUE(dev.isValid());
+    const QString root = dev.path();
+    for (const char *node : {"rfcomm0", "ttyACM0", "ttyUSB3", "ttyS0", "3"}) {
+        QFile file(root + QLatin1Char('/') + QLatin1String(node));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // A ports/COMn link and a by-id link name the device they lead to.
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/ttyACM0"), root + QStringLiteral("/COM3")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/rfcomm0"), root + QStringLiteral("/usb-Nokia_phone-if00")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/3"), root + QStringLiteral("/COM4")));
+    const struct
+    {
+        QString path;
+        SerialLinkKind kind;
+    } cases[] = {
+        {root + QStringLiteral("/rfcomm0"), SerialLinkKind::Bluetooth},
+        {root + QStringLiteral("/ttyACM0"), SerialLinkKind::Usb},
+        {root + QStringLiteral("/ttyUSB3"), SerialLinkKind::Usb},
+        {root + QStringLiteral("/ttyS0"), SerialLinkKind::Serial},
+        {root + QStringLiteral("/3"), SerialLinkKind::Serial},
+        {root + QStringLiteral("/COM3"), SerialLinkKind::Usb},
+        {root + QStringLiteral("/usb-Nokia_phone-if00"), SerialLinkKind::Bluetooth},
+        {root + QStringLiteral("/COM4"), SerialLinkKind::Serial},
+        {QStringLiteral("/dev/rfcomm7"), SerialLinkKind::Bluetooth},
+        {QString(), SerialLinkKind::Unknown},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SerialLinkKindOf(c.path), c.kind) << c.path.toStdString();
+}

@@ -239,6 +239,15 @@ TEST(PhoneInfoConnection, TheTextNamesTheKindOfLink)
     bluetooth.PortNumber = 5;
     TComReader usb;
     usb.DevicePath = QStringLiteral("/dev/ttyACM0");
+    TComReader rfcomm;
+    rfcomm.PortNumber = 4;
+    rfcomm.LinkKind = Zandrel::SerialLinkKind::Bluetooth;
+    TComReader cable;
+    cable.PortNumber = 3;
+    cable.LinkKind = Zandrel::SerialLinkKind::Usb;
+    TComReader serialLine;
+    serialLine.PortNumber = 1;
+    serialLine.LinkKind = Zandrel::SerialLinkKind::Serial;
     const struct
     {
         bool Connected, WinCE;
@@ -247,6 +256,9 @@ TEST(PhoneInfoConnection, TheTextNamesTheKindOfLink)
     } cases[] = {
         {true, false, &bluetooth, "Connected via Bluetooth (COM5)"},
         {true, false, &usb, "Connected via USB"},
+        {true, false, &rfcomm, "Connected via Bluetooth (COM4)"},
+        {true, false, &cable, "Connected via USB"},
+        {true, false, &serialLine, "Connected via COM1"},
         {true, true, nullptr, "Connected via ActiveSync"},
         {true, false, nullptr, "Not connected"},
         {false, false, &bluetooth, "Not connected"},
@@ -753,7 +765,8 @@ TEST_F(PhoneInfoSimTest, ALateClockIsRedAndSyncSetsThePhonesClock)
 {
     sim->WithPhone([](PhoneDescription &p) { p.identity.clockOffsetSeconds = -2 * 3600; });
     Connect();
-    EXPECT_EQ(page->ConnectionInfoLabel->text(), QStringLiteral("Connected via Bluetooth (COM%1)").arg(kCom));
+    // The simulator's pseudo-terminal is a plain serial line, not Bluetooth.
+    EXPECT_EQ(page->ConnectionInfoLabel->text(), QStringLiteral("Connected via COM%1").arg(kCom));
     EXPECT_NEAR(page->ClockOffset, 2.0 / 24, 0.01);
     EXPECT_EQ(page->PhoneTimeEdit->palette().color(QPalette::WindowText), Red);
     ASSERT_TRUE(page->PhoneTimeEdit->Active());

@@ -39,6 +39,7 @@ bool TComReader::OpenPort(bool closeFirst)
     } catch (...) {
         return false;
     }
+    LinkKind = Zandrel::SerialLinkKindOf(port_->GetDevicePath());
     Active = true;
     return true;
 }

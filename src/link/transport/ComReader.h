@@ -6,6 +6,7 @@
 
 #include "link/transport/BasicReader.h"
 #include "link/transport/FrameAssembler.h"
+#include "platform/ComPorts.h"
 
 #include <QString>
 
@@ -23,6 +24,9 @@ public:
     qint32 PortNumber = 0;
     // Device path of a USB cable link; empty for a COM number.
     QString DevicePath;
+    // The kind of device the open link reached (a COM number may stand for a
+    // Bluetooth channel, a cable or a plain serial line); Unknown until open.
+    Zandrel::SerialLinkKind LinkKind = Zandrel::SerialLinkKind::Unknown;
     // When not 0, sent big-endian as the payload of the Probe request.
     quint16 ProbeWord = 0;
 

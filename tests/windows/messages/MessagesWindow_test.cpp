@@ -121,18 +121,24 @@ TEST_F(MessagesWindowTest, SettingTheShownPageRepaintsNothing)
 TEST_F(MessagesWindowTest, NoStoredSectionGivesTheDesignLayout)
 {
     TMessagesForm &window = Show(Node(QStringLiteral("Inbox")));
-    const QHeaderView *header = window.findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"))->header();
+    const QTreeView *list = window.findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
+    const QHeaderView *header = list->header();
     const int widths[] = {24, 21, 350, 70, 120, 293};
     for (int column = 1; column <= 6; ++column) {
-        // The date column widens past its design width when the desktop's
-        // font needs it for a whole date and time.
         if (column == 5) {
+            // The date column widens past its design width when the desktop's
+            // font needs it for a whole date and time.
             EXPECT_GE(header->sectionSize(column), widths[column - 1]);
+        } else if (column == 3 || column == 6) {
+            // The description takes the room the others leave, the state
+            // what is left of the row: both at least their captions.
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
         } else {
             EXPECT_EQ(header->sectionSize(column), widths[column - 1]) << column;
         }
         EXPECT_FALSE(header->isSectionHidden(column)) << column;
     }
+    EXPECT_LE(header->sectionViewportPosition(6) + header->sectionSize(6), list->viewport()->width());
     EXPECT_EQ(window.SortColumn, 5);
     EXPECT_EQ(window.SortDirection, 1);
     EXPECT_EQ(header->sortIndicatorSection(), 5);
