@@ -315,3 +315,46 @@ TEST_F(CalendarPlannerPageTest, EnterInTheMonthCalendarsYearFieldEditsNoEntry)
     QTest::keyClick(window->TreeEvents, Qt::Key_Return);
     EXPECT_EQ(EditorRecord().Runs, 1);
 }
+
+TEST_F(CalendarPlannerPageTest, AHalfHourItemShowsItsSubjectWholeAtASmallScreensSize)
+{
+    OpenPlanner();
+    form->resize(1024, 768);
+    QApplication::processEvents();
+    const QDate day(2024, 3, 5);
+    T7650CalendarBasicEntry *entry = AddEntry(0, S("Dentist"));
+    entry->SetStartDate(EncodeDateTime(day, QTime(9, 30)));
+    entry->SetEndDate(EncodeDateTime(day, QTime(10, 0)));
+    window->SetCurrentDate(day);
+    // The day, the working week and the whole week.
+    for (const int view : {1, 2, 3}) {
+        SCOPED_TRACE(view);
+        window->ViewExecute(view);
+        window->RefreshPlanner();
+        QApplication::processEvents();
+        TDayPlanner *planner = window->PlannerEvents;
+        int shown = -1;
+        for (int i = 0; i < planner->ItemCount(); ++i) {
+            if (planner->Item(i).Entry == entry)
+                shown = i;
+        }
+        ASSERT_GE(shown, 0);
+        const TPlannerItem &item = planner->Item(shown);
+        EXPECT_EQ(item.End - item.Begin, 1);
+        EXPECT_TRUE(item.Caption.contains(S("Dentist")));
+        const QRect rect = planner->ItemRect(shown);
+        const QFontMetrics fm(planner->font());
+        // One line of text with the item's frame and a pixel above and below.
+        EXPECT_GE(rect.height(), fm.height() + 4);
+        // Alone in its day, the item has the day's whole width for its
+        // caption: it is elided only where the column is too narrow.
+        const QRect cell = planner->CellRect(item.Column, item.Begin);
+        EXPECT_GE(rect.width(), cell.width() - planner->Layout().Metrics.Gap);
+        if (view == 1) {
+            // A day alone leaves room for the caption in one line, beside
+            // the item's picture and margins.
+            const int picture = item.Picture.isNull() ? 0 : std::min(16, fm.height()) + 2;
+            EXPECT_GE(rect.width(), 3 + picture + fm.horizontalAdvance(item.Caption) + 2);
+        }
+    }
+}
