@@ -18,6 +18,7 @@
 #include "shell/WindowMessages.h"
 #include "shell/ThemePictures.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "ui_GalleryUnit.h"
 #include "windows/gallery/GalleryActions.h"
@@ -295,6 +296,11 @@ void TGalleryForm::LoadSettings()
     QHeaderView *tree = FoldersTree->header();
     for (int i = 0; i < int(settings_.TreeColumns.size()) && i + 1 < tree->count(); ++i)
         tree->resizeSection(i + 1, settings_.TreeColumns[size_t(i)]);
+    // The design's widths need more than the tree has beside the preview:
+    // while the user has not sized the names, they take what the counts and
+    // sizes leave, and those show without sideways scrolling.
+    if (settings_.TreeColumns[fcName - 1] == TGallerySettings().TreeColumns[fcName - 1])
+        FillViewWithColumn(FoldersTree, fcName);
     QHeaderView *grid = FilesGrid->header();
     for (int i = 0; i < int(settings_.Columns.size()) && i + 2 < grid->count(); ++i)
         grid->resizeSection(i + 2, settings_.Columns[size_t(i)]);
@@ -318,6 +324,9 @@ void TGalleryForm::SaveSettings()
     for (int i = 0; i < int(settings_.TreeColumns.size()) && i + 1 < tree->count(); ++i)
         if (!FoldersTree->isColumnHidden(i + 1))
             settings_.TreeColumns[size_t(i)] = tree->sectionSize(i + 1);
+    // Names that only fill the tree are the window's width, not the user's.
+    if (ColumnFillsView(FoldersTree, fcName))
+        settings_.TreeColumns[fcName - 1] = TGallerySettings().TreeColumns[fcName - 1];
     QHeaderView *grid = FilesGrid->header();
     for (int i = 0; i < int(settings_.Columns.size()) && i + 2 < grid->count(); ++i)
         // A hidden column has no width on screen; its stored one stays.

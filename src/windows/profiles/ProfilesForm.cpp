@@ -19,6 +19,7 @@
 #include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/ColumnFitting.h"
 #include "ui_ProfilesForm.h"
 #include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
@@ -202,6 +203,11 @@ void TProfilesForm::LoadSettings()
     LoadProfilesColumnWidths(widths);
     for (int column = 0; column < ProfilesColumnCount; ++column)
         ProfilesGrid->header()->resizeSection(column, widths[size_t(column)]);
+    // The tones and switches need more than a small screen's grid has:
+    // while the user has not sized the names, they take what the others
+    // leave, and the whole row shows.
+    if (widths[pcProfile] == ProfilesDesignWidths[pcProfile])
+        FillViewWithColumn(ProfilesGrid, pcProfile);
 }
 
 void TProfilesForm::SaveSettings()
@@ -216,6 +222,9 @@ void TProfilesForm::SaveSettings()
         LoadProfilesColumnWidths(stored);
         widths[pcAlertFor] = stored[pcAlertFor];
     }
+    // Names that only fill the grid are the window's width, not the user's.
+    if (ColumnFillsView(ProfilesGrid, pcProfile))
+        widths[pcProfile] = ProfilesDesignWidths[pcProfile];
     SaveProfilesColumnWidths(widths);
 }
 

@@ -9,6 +9,7 @@
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/WindowMessages.h"
+#include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
@@ -26,6 +27,7 @@
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QApplication>
 #include <QHeaderView>
 #include <QAbstractButton>
 #include <QLabel>
@@ -629,4 +631,33 @@ TEST_F(GalleryWindowTest, TheCaptionLinkShowsWhileTheCaptionLeavesRoomForIt)
     form->resize(300, 700);
     form->UpdateCaptionLinks();
     EXPECT_FALSE(form->LabelShowMode->isVisible());
+}
+
+TEST_F(GalleryWindowTest, AtASmallScreensSizeTheFolderTreeShowsEveryColumnWithoutSidewaysScrolling)
+{
+    Show(Nodes().ImagesNode);
+    ASSERT_EQ(form->ShowMode, 1);
+    // The room a main window of 1,024 × 768 leaves its section window.
+    form->resize(755, 700);
+    QApplication::processEvents();
+    QTreeView *tree = form->FoldersTree;
+    QHeaderView *header = tree->header();
+    const int last = header->logicalIndex(header->count() - 1);
+    ASSERT_FALSE(header->isSectionHidden(fcTotalSize));
+    EXPECT_LE(header->sectionViewportPosition(fcTotalSize) + header->sectionSize(fcTotalSize),
+              tree->viewport()->width());
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), tree->viewport()->width());
+    EXPECT_GE(header->sectionSize(fcName), header->sectionSizeHint(fcName));
+
+    // The filled width is not kept as the user's; a width the user gives is.
+    form.reset();
+    Show(Nodes().ImagesNode);
+    form->resize(755, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(ColumnFillsView(form->FoldersTree, fcName));
+    form->FoldersTree->header()->resizeSection(fcName, 222);
+    form.reset();
+    Show(Nodes().ImagesNode);
+    EXPECT_EQ(form->FoldersTree->header()->sectionSize(fcName), 222);
+    EXPECT_FALSE(ColumnFillsView(form->FoldersTree, fcName));
 }

@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -437,4 +438,19 @@ TEST_F(ProfilesLinkTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
     const auto noOpener = qScopeGuard([] { SetURLOpener({}); });
     window->SupportButton->trigger();
     EXPECT_EQ(opened, QStringList{S("https://reseller.example/support")});
+}
+
+TEST_F(ProfilesLinkTest, AtASmallScreensSizeTheWholeRowShowsWithoutSidewaysScrolling)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    form->resize(1024, 768);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QTreeView *grid = window->ProfilesGrid;
+    QHeaderView *header = grid->header();
+    ASSERT_EQ(header->logicalIndex(header->count() - 1), int(pcWarnings));
+    EXPECT_LE(header->sectionViewportPosition(pcWarnings) + header->sectionSize(pcWarnings), grid->viewport()->width());
+    EXPECT_GE(header->sectionSize(pcWarnings), header->sectionSizeHint(pcWarnings));
+    EXPECT_GE(header->sectionSize(pcProfile), header->sectionSizeHint(pcProfile));
 }
