@@ -340,6 +340,9 @@ void TMessagesForm::LoadSettings()
     layout_ = LoadMessagesLayout(TMessagesLayout());
     for (int column = 1; column <= 6; ++column)
         ui->MsgFoldersGrid->header()->resizeSection(column, layout_.FoldersColumns[column]);
+    if (layout_.FoldersColumns[TMessageFolderModel::ColumnName] ==
+        TMessagesLayout().FoldersColumns[TMessageFolderModel::ColumnName])
+        FillViewWithColumn(ui->MsgFoldersGrid, TMessageFolderModel::ColumnName);
     QHeaderView *header = ui->MsgFilesGrid->header();
     for (int column = 1; column <= 6; ++column)
         header->resizeSection(column, layout_.FilesColumns[column]);
@@ -376,6 +379,9 @@ void TMessagesForm::SaveSettings()
 {
     for (int column = 1; column <= 6; ++column)
         layout_.FoldersColumns[column] = ui->MsgFoldersGrid->header()->sectionSize(column);
+    if (ColumnFillsView(ui->MsgFoldersGrid, TMessageFolderModel::ColumnName))
+        layout_.FoldersColumns[TMessageFolderModel::ColumnName] =
+            TMessagesLayout().FoldersColumns[TMessageFolderModel::ColumnName];
     QHeaderView *header = ui->MsgFilesGrid->header();
     for (int column = 1; column <= 6; ++column)
         layout_.FilesColumns[column] = header->sectionSize(column);

@@ -220,7 +220,20 @@ TEST_F(MessagesInMainWindowTest, AtASmallScreensSizeTheWholeRowShowsWithoutSidew
     const int description = TMessageListModel::ColumnDescription;
     const int designed = TMessagesLayout().FilesColumns[description];
 
-    TMessagesForm *window = Select(InboxNode());
+    // The folders: every count and size beside the names.
+    TMessagesForm *window = Select(phones.phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    auto *folders = window->findChild<QTreeView *>(QStringLiteral("MsgFoldersGrid"));
+    ASSERT_NE(folders, nullptr);
+    const QHeaderView *folderHeader = folders->header();
+    const int lastFolderColumn = folderHeader->logicalIndex(folderHeader->count() - 1);
+    EXPECT_LE(folderHeader->sectionViewportPosition(lastFolderColumn) + folderHeader->sectionSize(lastFolderColumn),
+              folders->viewport()->width());
+    EXPECT_GE(folderHeader->sectionSize(TMessageFolderModel::ColumnName),
+              folderHeader->sectionSizeHint(TMessageFolderModel::ColumnName));
+
+    window = Select(InboxNode());
     QTreeView *list = ShownMessageList(window);
     ASSERT_NE(list, nullptr);
     ExpectWholeRowShown(list);
