@@ -72,19 +72,22 @@ int AddPlannerItem(TDayPlanner &planner, const TPlannerColumns &columns, T7650Ca
     if (column < 0)
         return -1;
     TPlannerItem item;
-    const QDateTime start = DecodeDateTime(entry.GetStartDate());
-    const QDateTime end = DecodeDateTime(entry.GetEndDate());
-    item.Begin = planner.CellIndexOf(start.time());
-    item.End = planner.CellIndexOf(end.time());
+    // The stored wall-clock times as they are: a local date-time would ask
+    // the time-zone files for every item of a month.
+    const TDateTime startValue = entry.GetStartDate();
+    const TDateTime endValue = entry.GetEndDate();
+    const QTime startTime = TimePart(startValue);
+    item.Begin = planner.CellIndexOf(startTime);
+    item.End = planner.CellIndexOf(TimePart(endValue));
     // An entry ending on a later day runs to the end of its first day.
-    if (end.date() > start.date())
+    if (DatePart(endValue) > DatePart(startValue))
         item.End = planner.CellIndexOf(QTime(23, 59, 59)) + 1;
     if (item.End <= item.Begin)
         item.End = item.Begin + 1;
     item.Picture = pictures ? pictures->Of(kind) : StandardTreeImage(PlannerPictureOf(kind));
     item.Caption = OneLine(entry.GetText());
     if (kind == 0 || kind == 3 || kind == 7)
-        item.Caption = QLocale().toString(start.time(), QLocale::ShortFormat) + QLatin1Char(' ') + item.Caption;
+        item.Caption = QLocale().toString(startTime, QLocale::ShortFormat) + QLatin1Char(' ') + item.Caption;
     item.Text = entry.GetText();
     item.Text.replace(ParagraphSeparator, QStringLiteral("\r\n"));
     if (entry.IsTimed() && !entry.Location.isEmpty())
