@@ -181,8 +181,12 @@ public:
     T7650CalendarBasicEntry *FocusedEntry() const;
 
     // ---- the planner page ----
-    // Columns, month marks and items, from the view and CurrentDate.
+    // Columns, month marks and items, from the view and CurrentDate. While
+    // another page shows, the planner is only marked stale and is filled
+    // when its page is shown.
     void RefreshPlanner();
+    bool PlannerShown() const;
+    bool PlannerIsStale() const { return PlannerStale; }
     void ApplyPlannerOptions();
     void SetPlannerView(int view);
     const TPlannerColumns &PlannerColumns() const { return Columns; }
@@ -226,8 +230,9 @@ public:
     void ListEntryAdded(T7650CalendarBasicEntry *entry);
     void ListEntryChanged(T7650CalendarBasicEntry *entry);
     void ListEntryRemoved(T7650CalendarBasicEntry *entry);
-    // Refreshes the planner now, or once the last refresh is 250 ms old: a
-    // read adds thousands of entries, and the planner need not follow each.
+    // Refreshes the shown planner now, or once the last refresh is 250 ms
+    // old: a read adds thousands of entries, and the planner need not
+    // follow each. A hidden planner waits for its page.
     void RequestPlannerRefresh();
     // The planner refreshes the requests led to.
     int PlannerRefreshes() const { return PlannerRefreshCount; }
@@ -323,6 +328,8 @@ private:
     QTimer *PlannerRefreshTimer = nullptr;
     bool PlannerRefreshPending = false;
     int PlannerRefreshCount = 0;
+    // The planner missed a refresh while its page was hidden.
+    bool PlannerStale = false;
     TPlannerColumns Columns;
 };
 

@@ -134,6 +134,10 @@ void TCalendarForm::SetupEventList()
         if (!PlannerRefreshPending)
             return;
         PlannerRefreshPending = false;
+        if (!PlannerShown()) {
+            RefreshPlanner();
+            return;
+        }
         ++PlannerRefreshCount;
         Guarded("RefreshPlanner", [this] { RefreshPlanner(); });
         PlannerRefreshTimer->start();
@@ -142,6 +146,10 @@ void TCalendarForm::SetupEventList()
 
 void TCalendarForm::RequestPlannerRefresh()
 {
+    if (!PlannerShown()) {
+        RefreshPlanner();
+        return;
+    }
     if (PlannerRefreshTimer->isActive()) {
         PlannerRefreshPending = true;
         return;
