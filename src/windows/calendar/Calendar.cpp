@@ -223,6 +223,7 @@ void TCalendarForm::FormDestroy()
     Guarded("SaveSettings", [this] { SaveSettings(); });
     // The entries outlive the window: none keeps a handle to its rows.
     Guarded("FormDestroy list", [this] { Events->Clear(); });
+    ContactIndexTimer->stop();
     Photos.ClearIndex();
     if (ReportCalendarSide() == ReportSide.get())
         SetReportCalendarSide(nullptr);

@@ -174,7 +174,11 @@ public:
     void OnFocusChanged();
     void TodayExecute();
     void SetShowPhotos(bool on);
+    // Indexes the phone's contacts for the photos: a slice of
+    // ContactIndexSlice contacts now and each further slice in a pass of
+    // its own; the rows take their photo heights once the index is whole.
     void BuildContactIndex();
+    static constexpr int ContactIndexSlice = 1000;
     // The inspector's lines for the focused entry.
     void FillInspector();
     // The entry of the focused row; null for none.
@@ -277,6 +281,8 @@ private:
     void TakePhone(IPhone *phone);
     void ClearDetails() { ClearEntryDetails(); }
     void SetupPlanner();
+    // One slice of the contact index; the row heights when it is whole.
+    void ContinueContactIndex();
     void RecomputeRowHeights() { UpdateRowHeights(); }
     void ResetFindPosition();
     void SetupEventList();
@@ -328,6 +334,8 @@ private:
     QTimer *PlannerRefreshTimer = nullptr;
     bool PlannerRefreshPending = false;
     int PlannerRefreshCount = 0;
+    // Runs the contact index's further slices.
+    QTimer *ContactIndexTimer = nullptr;
     // The planner missed a refresh while its page was hidden.
     bool PlannerStale = false;
     TPlannerColumns Columns;
