@@ -347,8 +347,11 @@ void TCalendarForm::SetEntryFilter(int filter)
     CallLogger.Log(QByteArray("CalendarForm.SetEntryFilter ") + QByteArray::number(filter));
     EntryFilterValue = filter;
     Guarded("SetEntryFilter", [this] {
-        FillEventList();
-        RefreshPlanner();
+        // A window not shown yet is filled once, by UpdateForm as it shows.
+        if (isVisible()) {
+            FillEventList();
+            RefreshPlanner();
+        }
         SetListColumnsForFilter();
         UpdateAddActions();
         UpdateActions();
