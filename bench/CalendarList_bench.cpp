@@ -5,7 +5,7 @@
 // list's viewport (16 ms), and 2,000 entries added one by one to the shown
 // calendar as a read adds them (each at its sorted place; the slowest
 // single pass is reported, 50 ms), with the list or the month planner
-// shown, then "switch_ms": the switch to the other page. BM_CalendarOpen: a click on the "Calendar" node
+// shown, then "switch_ms": the switch to the other page (50 ms). BM_CalendarOpen: a click on the "Calendar" node
 // from the "Phonebook" node, 2,000 entries on a phone of 10,000 contacts
 // (one in twenty with a photo), photos shown or not: "filled_ms" until the
 // list holds every entry and "max_gap_ms", the longest event-loop pass until
@@ -85,11 +85,10 @@ void BM_CalendarAddToShownList(benchmark::State &state)
         state.SkipWithError("the calendar window did not list the generated calendar");
         return;
     }
-    const bool planner = state.range(1) != 0;
-    if (planner) {
-        rig.Window().PagesShowMode->setCurrentIndex(1);
-        rig.Window().ViewExecute(4);
-    }
+    // The month: the planner's largest fill, whichever page shows.
+    rig.Window().PagesShowMode->setCurrentIndex(1);
+    rig.Window().ViewExecute(4);
+    rig.Window().PagesShowMode->setCurrentIndex(state.range(1) != 0 ? 1 : 0);
     QApplication::processEvents();
     double slowestMs = 0;
     double addingMs = 0;
