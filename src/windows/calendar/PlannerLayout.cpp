@@ -99,8 +99,8 @@ TPlannerLayout LayoutPlanner(const TPlannerMetrics &metrics, const QList<TPlanne
     layout.GridHeight = layout.RowCount() * m.RowHeight;
 
     // The body, one column at a time: lanes by begin, and each group of
-    // items that overlap one another shares the column's width.
-    // The body items of each column, gathered in one pass over the spans.
+    // items that overlap one another shares the column's width. A month
+    // holds thousands of items: each column's are gathered in one pass.
     QList<QList<int>> bodyOfColumn(m.Columns);
     for (int i = 0; i < spans.size(); ++i)
         if (!spans[i].Band && spans[i].Column >= 0 && spans[i].Column < m.Columns)
