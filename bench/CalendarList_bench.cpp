@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,7 @@ void BM_CalendarAddToShownList(benchmark::State &state)
     rig.Window().PagesShowMode->setCurrentIndex(state.range(1) != 0 ? 1 : 0);
     QApplication::processEvents();
     double slowestMs = 0;
+    std::vector<double> passesMs;
     double addingMs = 0;
     int next = 100000;
     for (auto _ : state) {
@@ -105,6 +107,7 @@ void BM_CalendarAddToShownList(benchmark::State &state)
             QApplication::processEvents();
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - one;
             slowestMs = std::max(slowestMs, took.count());
+            passesMs.push_back(took.count());
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
@@ -117,6 +120,10 @@ void BM_CalendarAddToShownList(benchmark::State &state)
     // The adds alone, without the repaints the queue runs between them.
     state.counters["adding_ms"] = addingMs;
     state.counters["slowest_add_ms"] = slowestMs;
+    // On a busy machine one late wake-up decides the slowest pass alone.
+    std::sort(passesMs.begin(), passesMs.end());
+    if (!passesMs.empty())
+        state.counters["p99_add_ms"] = passesMs[passesMs.size() * 99 / 100];
     state.counters["switch_ms"] = switched.count();
     state.counters["target_ms"] = 50;
     state.counters["rows"] = double(rig.Window().EventsModel()->rowCount());
