@@ -106,11 +106,12 @@ TPlannerLayout LayoutPlanner(const TPlannerMetrics &metrics, const QList<TPlanne
         if (!spans[i].Band && spans[i].Column >= 0 && spans[i].Column < m.Columns)
             bodyOfColumn[spans[i].Column].append(i);
     QList<int> laneOf(spans.size(), 0);
+    QList<int> firstRow(spans.size(), 0);
+    for (int i = 0; i < spans.size(); ++i)
+        firstRow[i] = ShownRows(spans[i], m).first;
     for (int column = 0; column < m.Columns; ++column) {
         QList<int> &order = bodyOfColumn[column];
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return ShownRows(spans[a], m).first < ShownRows(spans[b], m).first;
-        });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return firstRow[a] < firstRow[b]; });
         QList<int> laneEnds;   // the row after each lane's last item
         QList<int> group;      // the current overlapping group
         int groupEnd = 0;
