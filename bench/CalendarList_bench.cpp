@@ -4,7 +4,8 @@
 // (targets 300 ms and 1 s), a sort by subject (100 ms), a repaint of the
 // list's viewport (16 ms), and 2,000 entries added one by one to the shown
 // calendar as a read adds them (each at its sorted place; the slowest
-// single add is reported). BM_CalendarOpen: a click on the "Calendar" node
+// single pass is reported, 50 ms), with the list or the month planner
+// shown, then "switch_ms": the switch to the other page (50 ms). BM_CalendarOpen: a click on the "Calendar" node
 // from the "Phonebook" node, 2,000 entries on a phone of 10,000 contacts
 // (one in twenty with a photo), photos shown or not: "filled_ms" until the
 // list holds every entry and "max_gap_ms", the longest event-loop pass until
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QStackedWidget>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -83,7 +86,13 @@ void BM_CalendarAddToShownList(benchmark::State &state)
         state.SkipWithError("the calendar window did not list the generated calendar");
         return;
     }
+    // The month: the planner's largest fill, whichever page shows.
+    rig.Window().PagesShowMode->setCurrentIndex(1);
+    rig.Window().ViewExecute(4);
+    rig.Window().PagesShowMode->setCurrentIndex(state.range(1) != 0 ? 1 : 0);
+    QApplication::processEvents();
     double slowestMs = 0;
+    std::vector<double> passesMs;
     double addingMs = 0;
     int next = 100000;
     for (auto _ : state) {
@@ -98,16 +107,35 @@ void BM_CalendarAddToShownList(benchmark::State &state)
             QApplication::processEvents();
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - one;
             slowestMs = std::max(slowestMs, took.count());
+            passesMs.push_back(took.count());
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
     }
+    // The page switch after the read: the hidden page catches up.
+    const auto switching = std::chrono::steady_clock::now();
+    rig.Window().LabelSwitchToClick();
+    QApplication::processEvents();
+    const std::chrono::duration<double, std::milli> switched = std::chrono::steady_clock::now() - switching;
     // The adds alone, without the repaints the queue runs between them.
     state.counters["adding_ms"] = addingMs;
     state.counters["slowest_add_ms"] = slowestMs;
+    // On a busy machine one late wake-up decides the slowest pass alone.
+    std::sort(passesMs.begin(), passesMs.end());
+    if (!passesMs.empty())
+        state.counters["p99_add_ms"] = passesMs[passesMs.size() * 99 / 100];
+    state.counters["switch_ms"] = switched.count();
+    state.counters["target_ms"] = 50;
     state.counters["rows"] = double(rig.Window().EventsModel()->rowCount());
 }
-BENCHMARK(BM_CalendarAddToShownList)->Arg(0)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarAddToShownList)
+    ->ArgNames({"entries", "planner"})
+    ->Args({0, 0})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CalendarOpen(benchmark::State &state)
 {

@@ -223,6 +223,7 @@ void TCalendarForm::FormDestroy()
     Guarded("SaveSettings", [this] { SaveSettings(); });
     // The entries outlive the window: none keeps a handle to its rows.
     Guarded("FormDestroy list", [this] { Events->Clear(); });
+    ContactIndexTimer->stop();
     Photos.ClearIndex();
     if (ReportCalendarSide() == ReportSide.get())
         SetReportCalendarSide(nullptr);
@@ -346,8 +347,11 @@ void TCalendarForm::SetEntryFilter(int filter)
     CallLogger.Log(QByteArray("CalendarForm.SetEntryFilter ") + QByteArray::number(filter));
     EntryFilterValue = filter;
     Guarded("SetEntryFilter", [this] {
-        FillEventList();
-        RefreshPlanner();
+        // A window not shown yet is filled once, by UpdateForm as it shows.
+        if (isVisible()) {
+            FillEventList();
+            RefreshPlanner();
+        }
         SetListColumnsForFilter();
         UpdateAddActions();
         UpdateActions();

@@ -174,15 +174,23 @@ public:
     void OnFocusChanged();
     void TodayExecute();
     void SetShowPhotos(bool on);
+    // Indexes the phone's contacts for the photos: a slice of
+    // ContactIndexSlice contacts now and each further slice in a pass of
+    // its own; the rows take their photo heights once the index is whole.
     void BuildContactIndex();
+    static constexpr int ContactIndexSlice = 1000;
     // The inspector's lines for the focused entry.
     void FillInspector();
     // The entry of the focused row; null for none.
     T7650CalendarBasicEntry *FocusedEntry() const;
 
     // ---- the planner page ----
-    // Columns, month marks and items, from the view and CurrentDate.
+    // Columns, month marks and items, from the view and CurrentDate. While
+    // another page shows, the planner is only marked stale and is filled
+    // when its page is shown.
     void RefreshPlanner();
+    bool PlannerShown() const;
+    bool PlannerIsStale() const { return PlannerStale; }
     void ApplyPlannerOptions();
     void SetPlannerView(int view);
     const TPlannerColumns &PlannerColumns() const { return Columns; }
@@ -226,8 +234,9 @@ public:
     void ListEntryAdded(T7650CalendarBasicEntry *entry);
     void ListEntryChanged(T7650CalendarBasicEntry *entry);
     void ListEntryRemoved(T7650CalendarBasicEntry *entry);
-    // Refreshes the planner now, or once the last refresh is 250 ms old: a
-    // read adds thousands of entries, and the planner need not follow each.
+    // Refreshes the shown planner now, or once the last refresh is 250 ms
+    // old: a read adds thousands of entries, and the planner need not
+    // follow each. A hidden planner waits for its page.
     void RequestPlannerRefresh();
     // The planner refreshes the requests led to.
     int PlannerRefreshes() const { return PlannerRefreshCount; }
@@ -272,6 +281,8 @@ private:
     void TakePhone(IPhone *phone);
     void ClearDetails() { ClearEntryDetails(); }
     void SetupPlanner();
+    // One slice of the contact index; the row heights when it is whole.
+    void ContinueContactIndex();
     void RecomputeRowHeights() { UpdateRowHeights(); }
     void ResetFindPosition();
     void SetupEventList();
@@ -323,6 +334,10 @@ private:
     QTimer *PlannerRefreshTimer = nullptr;
     bool PlannerRefreshPending = false;
     int PlannerRefreshCount = 0;
+    // Runs the contact index's further slices.
+    QTimer *ContactIndexTimer = nullptr;
+    // The planner missed a refresh while its page was hidden.
+    bool PlannerStale = false;
     TPlannerColumns Columns;
 };
 

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -65,6 +66,8 @@ QStringList TCalendarContactPhotos::SplitWords(const QString &text)
 
 void TCalendarContactPhotos::ClearIndex()
 {
+    Source = nullptr;
+    NextContact = 0;
     Index.clear();
     ItemsByWord.clear();
     LongestWord = 0;
@@ -75,17 +78,32 @@ void TCalendarContactPhotos::ClearIndex()
 
 void TCalendarContactPhotos::BuildContactIndex(const TSymbianPhonebook *phonebook)
 {
+    BeginBuild(phonebook);
+    while (!BuildStep(std::numeric_limits<int>::max())) {
+    }
+}
+
+void TCalendarContactPhotos::BeginBuild(const TSymbianPhonebook *phonebook)
+{
     ClearIndex();
-    if (!phonebook)
-        return;
+    Source = phonebook;
+}
+
+bool TCalendarContactPhotos::BuildStep(int contacts)
+{
+    if (!Source)
+        return true;
     try {
-        Index.reserve(size_t(phonebook->Count()));
-        for (int i = 0; i < phonebook->Count(); ++i) {
-            TSymbianPhonebookEntry *contact = phonebook->GetEntry(i);
+        const int count = Source->Count();
+        Index.reserve(size_t(count));
+        const int last = contacts < count - NextContact ? NextContact + contacts : count;
+        for (; NextContact < last; ++NextContact) {
+            TSymbianPhonebookEntry *contact = Source->GetEntry(NextContact);
             TIndexItem item;
             item.Contact = contact;
-            item.Key = contact->GetLastName() + QLatin1Char(' ') + contact->GetFirstName() + QLatin1Char(' ')
-                       + contact->GetMiddleName();
+            item.Key = (contact->GetLastName() + QLatin1Char(' ') + contact->GetFirstName() + QLatin1Char(' ')
+                        + contact->GetMiddleName())
+                           .toCaseFolded();
             const QString name = NamePart(contact->GetFirstName()) + QLatin1Char(' ')
                                  + NamePart(contact->GetMiddleName()) + QLatin1Char(' ')
                                  + NamePart(contact->GetLastName());
@@ -95,21 +113,30 @@ void TCalendarContactPhotos::BuildContactIndex(const TSymbianPhonebook *phoneboo
             }
             Index.push_back(std::move(item));
         }
-        std::stable_sort(Index.begin(), Index.end(), [](const TIndexItem &a, const TIndexItem &b) {
-            return a.Key.compare(b.Key, Qt::CaseInsensitive) < 0;
-        });
-        for (int item = 0; item < int(Index.size()); ++item) {
-            for (const QString &word : Index[size_t(item)].Words) {
-                ItemsByWord[word].push_back(item);
-                LongestWord = std::max(LongestWord, word.size());
-            }
-        }
-        Book = phonebook;
-        Built = true;
+        if (NextContact < count)
+            return false;
+        FinishBuild();
     } catch (...) {
         CallLogger.Log("CalendarForm.BuildContactIndex - failed");
         ClearIndex();
     }
+    return true;
+}
+
+void TCalendarContactPhotos::FinishBuild()
+{
+    // Keys folded once: comparing them is the case-blind comparison.
+    std::stable_sort(Index.begin(), Index.end(),
+                     [](const TIndexItem &a, const TIndexItem &b) { return a.Key < b.Key; });
+    for (int item = 0; item < int(Index.size()); ++item) {
+        for (const QString &word : Index[size_t(item)].Words) {
+            ItemsByWord[word].push_back(item);
+            LongestWord = std::max(LongestWord, word.size());
+        }
+    }
+    Book = Source;
+    Source = nullptr;
+    Built = true;
 }
 
 bool TCalendarContactPhotos::IsLive(const TSymbianPhonebookEntry *contact) const
@@ -186,6 +213,12 @@ QImage TCalendarContactPhotos::Picture(T7650CalendarBasicEntry &entry)
         return {};
     const TBitmap *picture = contact->GetPicture();
     return picture ? BitmapToImage(*picture) : QImage();
+}
+
+bool TCalendarContactPhotos::HasPicture(T7650CalendarBasicEntry &entry)
+{
+    const TSymbianPhonebookEntry *contact = FindContactForEntry(&entry);
+    return contact && contact->GetPicture();
 }
 
 QString TCalendarContactPhotos::PhotoName(T7650CalendarBasicEntry &entry)

@@ -16,6 +16,10 @@
 // looked up there, so a contact is only ever counted for the words it
 // shares with the subject. Each subject's answer is kept until the next
 // build, so painting and measuring rows asks the index once per subject.
+//
+// Tens of thousands of contacts are indexed in steps (BeginBuild, then
+// BuildStep until it answers true), so that a window can serve its event
+// loop between them; until the last step nothing matches.
 
 #include <QHash>
 #include <QImage>
@@ -34,6 +38,15 @@ public:
     // A new index of every contact of `phonebook` (null: no index). A
     // failure leaves no index.
     void BuildContactIndex(const TSymbianPhonebook *phonebook);
+    // Starts a new index of `phonebook` (null: no index) that BuildStep
+    // fills.
+    void BeginBuild(const TSymbianPhonebook *phonebook);
+    // Reads up to `contacts` more contacts; true once the index is whole
+    // (or there is none to build). A failure leaves no index.
+    bool BuildStep(int contacts);
+    bool Building() const { return Source != nullptr; }
+    // The phonebook being read or indexed; null for none.
+    const TSymbianPhonebook *Phonebook() const { return Source ? Source : Book; }
     void ClearIndex();
     bool HasIndex() const { return Built; }
     int IndexSize() const { return int(Index.size()); }
@@ -43,6 +56,8 @@ public:
     TSymbianPhonebookEntry *FindContactForEntry(T7650CalendarBasicEntry *entry);
     // The matched contact's picture; a null image without one.
     QImage Picture(T7650CalendarBasicEntry &entry);
+    // The matched contact has a picture (without decoding it).
+    bool HasPicture(T7650CalendarBasicEntry &entry);
     // The matched contact's name when it has a picture (what a screen
     // reader says of the photo cell); empty otherwise.
     QString PhotoName(T7650CalendarBasicEntry &entry);
@@ -53,6 +68,7 @@ public:
 private:
     struct TIndexItem
     {
+        // Last, first and middle name, case-folded: the index's order.
         QString Key;
         // The upper-cased words of two characters or more.
         QStringList Words;
@@ -65,7 +81,13 @@ private:
     // names, or -1.
     int MatchSubject(const QString &subject) const;
 
+    // Sorts the items read and makes the word look-up.
+    void FinishBuild();
+
     const TSymbianPhonebook *Book = nullptr;
+    // While a build runs: its phonebook and the next contact to read.
+    const TSymbianPhonebook *Source = nullptr;
+    int NextContact = 0;
     std::vector<TIndexItem> Index;
     // Each name word: the items holding it, once for each time they do.
     QHash<QString, std::vector<int>> ItemsByWord;

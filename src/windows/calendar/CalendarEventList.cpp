@@ -126,6 +126,13 @@ void TCalendarForm::SetupEventList()
     });
     SetListColumnsForFilter();
 
+    ContactIndexTimer = new QTimer(this);
+    ContactIndexTimer->setObjectName(QStringLiteral("ContactIndexTimer"));
+    ContactIndexTimer->setSingleShot(true);
+    ContactIndexTimer->setInterval(0);
+    connect(ContactIndexTimer, &QTimer::timeout, this,
+            [this] { Guarded("BuildContactIndex", [this] { ContinueContactIndex(); }); });
+
     PlannerRefreshTimer = new QTimer(this);
     PlannerRefreshTimer->setObjectName(QStringLiteral("PlannerRefreshTimer"));
     PlannerRefreshTimer->setSingleShot(true);
@@ -134,6 +141,10 @@ void TCalendarForm::SetupEventList()
         if (!PlannerRefreshPending)
             return;
         PlannerRefreshPending = false;
+        if (!PlannerShown()) {
+            RefreshPlanner();
+            return;
+        }
         ++PlannerRefreshCount;
         Guarded("RefreshPlanner", [this] { RefreshPlanner(); });
         PlannerRefreshTimer->start();
@@ -142,6 +153,10 @@ void TCalendarForm::SetupEventList()
 
 void TCalendarForm::RequestPlannerRefresh()
 {
+    if (!PlannerShown()) {
+        RefreshPlanner();
+        return;
+    }
     if (PlannerRefreshTimer->isActive()) {
         PlannerRefreshPending = true;
         return;
@@ -288,7 +303,7 @@ int TCalendarForm::EventRowHeight(T7650CalendarBasicEntry &entry)
             height += text + 4;
         height += 4;
     }
-    if (ShowPhotosOn && EntryFilterValue != cekTask && !Photos.Picture(entry).isNull())
+    if (ShowPhotosOn && EntryFilterValue != cekTask && Photos.HasPicture(entry))
         height = PhotoRowHeight;
     return height;
 }
@@ -419,7 +434,27 @@ void TCalendarForm::BuildContactIndex()
     // Only the photos read the index: a window that shows none does not
     // walk every contact for it.
     const IContactsService *contacts = Phone && ShowPhotosOn ? Phone->Service<IContactsService>() : nullptr;
-    Photos.BuildContactIndex(contacts ? &contacts->Contacts() : nullptr);
+    Photos.BeginBuild(contacts ? &contacts->Contacts() : nullptr);
+    if (Photos.BuildStep(ContactIndexSlice)) {
+        ContactIndexTimer->stop();
+        return;
+    }
+    ContactIndexTimer->start();
+}
+
+void TCalendarForm::ContinueContactIndex()
+{
+    // The phone's contacts may have been replaced between two slices.
+    const IContactsService *contacts = Phone && ShowPhotosOn ? Phone->Service<IContactsService>() : nullptr;
+    if (!contacts || &contacts->Contacts() != Photos.Phonebook()) {
+        BuildContactIndex();
+        if (Photos.Building())
+            return;
+    } else if (!Photos.BuildStep(ContactIndexSlice)) {
+        ContactIndexTimer->start();
+        return;
+    }
+    UpdateRowHeights();
 }
 
 // ---- the entry commands' view of the window ----------------------------------------------

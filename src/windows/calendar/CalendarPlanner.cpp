@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -56,49 +57,76 @@ QIcon TPlannerPictures::Of(int kind)
     return *found;
 }
 
-int AddPlannerItem(TDayPlanner &planner, const TPlannerColumns &columns, T7650CalendarBasicEntry &entry,
-                   bool copy, TDateTime date, const QColor &outdatedColor, TPlannerPictures *pictures)
+namespace {
+
+// The day an entry's own item goes on; anniversaries kept with the year
+// 2100 take the year of the first column.
+QDate PlannerDayOf(const TPlannerColumns &columns, TDateTime date)
 {
-    if (columns.Count() == 0)
-        return -1;
-    QDate day = date == 0 ? DatePart(entry.GetStartDate()) : DatePart(date);
-    if (day.year() == 2100)
+    QDate day = DatePart(date);
+    if (day.year() == 2100 && columns.Count() > 0)
         day = QDate(columns.Items(0)->Day().year(), day.month(), day.day());
-    // A repeat's copies leave the link to the start day's item alone.
-    if (!copy)
-        entry.PlannerItem = nullptr;
+    return day;
+}
+
+// The entry's item but for its column and base flag.
+TPlannerItem PlannerItemOf(const TDayPlanner &planner, T7650CalendarBasicEntry &entry, const QColor &outdatedColor,
+                           TPlannerPictures *pictures)
+{
     const int kind = entry.GetEntryKind();
-    const int column = columns.IndexOf(day);
-    if (column < 0)
-        return -1;
     TPlannerItem item;
-    const QDateTime start = DecodeDateTime(entry.GetStartDate());
-    const QDateTime end = DecodeDateTime(entry.GetEndDate());
-    item.Begin = planner.CellIndexOf(start.time());
-    item.End = planner.CellIndexOf(end.time());
+    // The stored wall-clock times as they are: a local date-time would ask
+    // the time-zone files for every item of a month.
+    const TDateTime startValue = entry.GetStartDate();
+    const TDateTime endValue = entry.GetEndDate();
+    const QTime startTime = TimePart(startValue);
+    item.Begin = planner.CellIndexOf(startTime);
+    item.End = planner.CellIndexOf(TimePart(endValue));
     // An entry ending on a later day runs to the end of its first day.
-    if (end.date() > start.date())
+    if (DatePart(endValue) > DatePart(startValue))
         item.End = planner.CellIndexOf(QTime(23, 59, 59)) + 1;
     if (item.End <= item.Begin)
         item.End = item.Begin + 1;
     item.Picture = pictures ? pictures->Of(kind) : StandardTreeImage(PlannerPictureOf(kind));
     item.Caption = OneLine(entry.GetText());
     if (kind == 0 || kind == 3 || kind == 7)
-        item.Caption = QLocale().toString(start.time(), QLocale::ShortFormat) + QLatin1Char(' ') + item.Caption;
+        item.Caption = QLocale().toString(startTime, QLocale::ShortFormat) + QLatin1Char(' ') + item.Caption;
     item.Text = entry.GetText();
     item.Text.replace(ParagraphSeparator, QStringLiteral("\r\n"));
     if (entry.IsTimed() && !entry.Location.isEmpty())
         item.Text = QStringLiteral("Location: ") + OneLine(entry.Location) + QStringLiteral("\r\n") + item.Text;
-    item.Column = column;
     item.Band = IsBandKind(kind);
     item.Color = entry.GetOutdated() ? outdatedColor : QColor(Qt::white);
     item.Entry = &entry;
+    return item;
+}
+
+int PlacePlannerItem(TDayPlanner &planner, TPlannerItem item, int column, bool copy)
+{
+    item.Column = column;
     item.Base = !copy;
     const int index = planner.AddItem(item);
     // The model keeps only a handle: the base item is found by its entry.
     if (!copy)
-        entry.PlannerItem = &planner;
+        item.Entry->PlannerItem = &planner;
     return index;
+}
+
+} // namespace
+
+int AddPlannerItem(TDayPlanner &planner, const TPlannerColumns &columns, T7650CalendarBasicEntry &entry,
+                   bool copy, TDateTime date, const QColor &outdatedColor, TPlannerPictures *pictures)
+{
+    if (columns.Count() == 0)
+        return -1;
+    const QDate day = PlannerDayOf(columns, date == 0 ? entry.GetStartDate() : date);
+    // A repeat's copies leave the link to the start day's item alone.
+    if (!copy)
+        entry.PlannerItem = nullptr;
+    const int column = columns.IndexOf(day);
+    if (column < 0)
+        return -1;
+    return PlacePlannerItem(planner, PlannerItemOf(planner, entry, outdatedColor, pictures), column, copy);
 }
 
 void FillPlanner(TDayPlanner &planner, const TPlannerColumns &columns, TSymbianCalendar *calendar,
@@ -110,20 +138,29 @@ void FillPlanner(TDayPlanner &planner, const TPlannerColumns &columns, TSymbianC
     if (calendar) {
         for (int i = 0; i < calendar->GetCount(); ++i) {
             T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
+            entry->PlannerItem = nullptr;
             if (!EntryMatchesFilter(settings.EntryFilter, *entry) ||
-                !EntryMatchesLocation(quint8(settings.FilterLocation), entry->GetStorage())) {
-                entry->PlannerItem = nullptr;
+                !EntryMatchesLocation(quint8(settings.FilterLocation), entry->GetStorage()))
                 continue;
-            }
-            AddPlannerItem(planner, columns, *entry, false, 0, settings.OutdatedColor, &pictures);
+            // A repeating entry falls on many days of a month: its texts are
+            // made once and each day's item is a copy.
+            std::optional<TPlannerItem> made;
+            const auto place = [&](const QDate &day, bool copy) {
+                const int column = columns.IndexOf(day);
+                if (column < 0)
+                    return;
+                if (!made)
+                    made = PlannerItemOf(planner, *entry, settings.OutdatedColor, &pictures);
+                PlacePlannerItem(planner, *made, column, copy);
+            };
+            place(PlannerDayOf(columns, entry->GetStartDate()), false);
             if (!entry->GetRepeating())
                 continue;
             const QDate startDay = DatePart(entry->GetStartDate());
             for (int c = 0; c < columns.Count(); ++c) {
                 const QDate day = columns.Items(c)->Day();
                 if (day != startDay && entry->OccursOn(true, DateToDays(day)))
-                    AddPlannerItem(planner, columns, *entry, true, DateToDays(day), settings.OutdatedColor,
-                                   &pictures);
+                    place(PlannerDayOf(columns, DateToDays(day)), true);
             }
         }
     }

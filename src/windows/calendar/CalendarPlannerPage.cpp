@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QStackedWidget>
 
 namespace {
 
@@ -39,6 +40,8 @@ int PlannerModelOf(IPhone *phone)
         return 0;
     }
 }
+
+constexpr int PlannerPageIndex = 1;
 
 // The details panel's type picture by kind.
 int DetailsPictureOf(int kind)
@@ -70,6 +73,10 @@ void TCalendarForm::SetupPlanner()
             Guarded("PlannerItemHint", [&] { hint = PlannerItemHint(*entry); });
         return hint;
     };
+    connect(PagesShowMode, &QStackedWidget::currentChanged, this, [this] {
+        if (PlannerShown() && PlannerStale)
+            Guarded("RefreshPlanner", [this] { RefreshPlanner(); });
+    });
     connect(PlannerEvents, &TDayPlanner::CellSelected, this, [this] { ClearEntryDetails(); });
     connect(PlannerEvents, &TDayPlanner::ItemSelected, this, [this](int item) {
         if (T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry)
@@ -100,8 +107,24 @@ void TCalendarForm::SetPlannerView(int view)
     });
 }
 
+bool TCalendarForm::PlannerShown() const
+{
+    return PagesShowMode->currentIndex() == PlannerPageIndex;
+}
+
 void TCalendarForm::RefreshPlanner()
 {
+    // A month of a large calendar is thousands of items: none is made for a
+    // page nobody sees. The old items go at once, so that none outlives its
+    // entry meanwhile.
+    if (!PlannerShown()) {
+        if (!PlannerStale) {
+            PlannerStale = true;
+            PlannerEvents->ClearItems();
+        }
+        return;
+    }
+    PlannerStale = false;
     PlannerPaintOn = false;
     PlannerEvents->BeginUpdate();
     setUpdatesEnabled(false);

@@ -408,12 +408,16 @@ void TDayPlanner::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TDayPlanner::UpdateAccessibleText()
 {
+    // One pass over the items: a month holds thousands of them.
+    QList<QStringList> captionsByColumn(Days.size());
+    for (const TPlannerItem &item : Items)
+        if (item.Column >= 0 && item.Column < Days.size())
+            captionsByColumn[item.Column].append(item.Caption);
     QStringList lines;
+    lines.reserve(Days.size() + Items.size());
     for (int column = 0; column < Days.size(); ++column) {
         lines.append(Captions.value(column + 1));
-        for (const TPlannerItem &item : Items)
-            if (item.Column == column)
-                lines.append(item.Caption);
+        lines.append(captionsByColumn[column]);
     }
     setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }

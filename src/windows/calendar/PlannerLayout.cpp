@@ -99,17 +99,20 @@ TPlannerLayout LayoutPlanner(const TPlannerMetrics &metrics, const QList<TPlanne
     layout.GridHeight = layout.RowCount() * m.RowHeight;
 
     // The body, one column at a time: lanes by begin, and each group of
-    // items that overlap one another shares the column's width.
+    // items that overlap one another shares the column's width. A month
+    // holds thousands of items: each column's are gathered in one pass.
+    QList<QList<int>> bodyOfColumn(m.Columns);
+    for (int i = 0; i < spans.size(); ++i)
+        if (!spans[i].Band && spans[i].Column >= 0 && spans[i].Column < m.Columns)
+            bodyOfColumn[spans[i].Column].append(i);
+    QList<int> laneOf(spans.size(), 0);
+    QList<int> firstRow(spans.size(), 0);
+    for (int i = 0; i < spans.size(); ++i)
+        firstRow[i] = ShownRows(spans[i], m).first;
     for (int column = 0; column < m.Columns; ++column) {
-        QList<int> order;
-        for (int i = 0; i < spans.size(); ++i)
-            if (!spans[i].Band && spans[i].Column == column)
-                order.append(i);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return ShownRows(spans[a], m).first < ShownRows(spans[b], m).first;
-        });
+        QList<int> &order = bodyOfColumn[column];
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return firstRow[a] < firstRow[b]; });
         QList<int> laneEnds;   // the row after each lane's last item
-        QList<int> laneOf(spans.size(), 0);
         QList<int> group;      // the current overlapping group
         int groupEnd = 0;
         auto closeGroup = [&] {

@@ -6,7 +6,9 @@
 
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarEventsModel.h"
+#include "windows/calendar/DayPlanner.h"
 
+#include <QStackedWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -69,6 +71,7 @@ TEST_F(CalendarDataEventsTest, AnEntryTheFilterRefusesGetsNoRowAndNoPlannerRefre
 {
     MakePhone();
     Open();
+    window->PagesShowMode->setCurrentIndex(1);
     window->SetEntryFilter(cekMemo);
     const int refreshes = window->PlannerRefreshes();
     T7650CalendarBasicEntry *meeting = AddEntry(cekMeeting, S("Meeting"));
@@ -85,12 +88,45 @@ TEST_F(CalendarDataEventsTest, ManyAddsRefreshThePlannerOnceAndOnceMoreAtTheEnd)
 {
     MakePhone();
     Open();
+    window->PagesShowMode->setCurrentIndex(1);
     const int refreshes = window->PlannerRefreshes();
     for (int i = 0; i < 50; ++i)
         AddEntry(cekMeeting, S("Entry %1").arg(i), 0, i);
     EXPECT_EQ(window->PlannerRefreshes(), refreshes + 1);
     QTRY_COMPARE_WITH_TIMEOUT(window->PlannerRefreshes(), refreshes + 2, 5000);
     EXPECT_EQ(window->EventsModel()->rowCount(), 50);
+}
+
+TEST_F(CalendarDataEventsTest, BehindTheListPageThePlannerWaitsForItsPageAndThenShowsEveryAdd)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *gone = AddEntry(cekMeeting, S("Gone"));
+    Open();
+    window->PagesShowMode->setCurrentIndex(1);
+    window->ViewExecute(3);
+    ASSERT_EQ(window->PlannerEvents->ItemCount(), 1);
+
+    window->PagesShowMode->setCurrentIndex(0);
+    const int refreshes = window->PlannerRefreshes();
+    for (int i = 0; i < 30; ++i)
+        AddEntry(cekMeeting, S("Entry %1").arg(i));
+    // Deleted, then removed for good: no item may point at it.
+    calendar->DeleteEntry(gone);
+    calendar->DeleteEntry(gone);
+    // Nothing filled for the hidden page, and no item left of the old fill.
+    EXPECT_EQ(window->PlannerRefreshes(), refreshes);
+    EXPECT_TRUE(window->PlannerIsStale());
+    EXPECT_EQ(window->PlannerEvents->ItemCount(), 0);
+    EXPECT_EQ(window->EventsModel()->rowCount(), 30);
+
+    window->PagesShowMode->setCurrentIndex(1);
+    EXPECT_FALSE(window->PlannerIsStale());
+    ASSERT_EQ(window->PlannerEvents->ItemCount(), 30);
+    QStringList shown;
+    for (int item = 0; item < window->PlannerEvents->ItemCount(); ++item)
+        shown.append(window->PlannerEvents->Item(item).Entry->GetText());
+    EXPECT_FALSE(shown.contains(S("Gone")));
+    EXPECT_TRUE(shown.contains(S("Entry 29")));
 }
 
 TEST_F(CalendarDataEventsTest, WhileAnotherSectionShowsTheEntriesAreLeftAlone)

@@ -125,6 +125,35 @@ TEST_F(CalendarPhotoMatchTest, ALinkIsReusedButNeverOutlivesItsContact)
     EXPECT_EQ(photos.FindContactForEntry(&birthday), again);
 }
 
+TEST_F(CalendarPhotoMatchTest, AnIndexBuiltInStepsMatchesNothingUntilWholeAndThenAsOneBuiltAtOnce)
+{
+    // "Anna Smith" names both; the index's order, not the phonebook's,
+    // decides, though Ann is read in the last step.
+    AddContact(S("Anna"), S("Smith"));
+    AddContact(S("Ivan"), S("Petrov"));
+    AddContact(S("Olga"), S("Ivanova"));
+    AddContact(S("Mary"), S("Jones"));
+    TSymbianPhonebookEntry *ann = AddContact(S("Ann"), S("Smith"));
+    photos.BeginBuild(&book);
+    for (int step = 0; step < 2; ++step) {
+        EXPECT_FALSE(photos.BuildStep(2)) << step;
+        EXPECT_TRUE(photos.Building());
+        EXPECT_FALSE(photos.HasIndex());
+        EXPECT_EQ(Match(S("Ann Smith Birthday")), S("-")) << step;
+    }
+    EXPECT_TRUE(photos.BuildStep(2));
+    EXPECT_FALSE(photos.Building());
+    ASSERT_TRUE(photos.HasIndex());
+    EXPECT_EQ(photos.IndexSize(), 5);
+    EXPECT_EQ(photos.FindContactForEntry(&Entry(S("Anna Smith"))), ann);
+    EXPECT_EQ(Match(S("Olga Ivanova")), S("Olga/Ivanova"));
+
+    // Without a phonebook a build is whole at once and holds nothing.
+    photos.BeginBuild(nullptr);
+    EXPECT_TRUE(photos.BuildStep(2));
+    EXPECT_FALSE(photos.HasIndex());
+}
+
 TEST_F(CalendarPhotoMatchTest, WithoutAnIndexNothingMatches)
 {
     AddContact(S("Ann"), S("Smith"));
@@ -177,4 +206,48 @@ TEST_F(CalendarPhotoRowsTest, RowsWithAContactPhotoAreAHundredHighWhilePhotosSho
     EXPECT_TRUE(window->TreeEvents->isColumnHidden(eclPhoto));
     EXPECT_FALSE(window->Actions().Action("ActionShowPhotos")->isEnabled());
     EXPECT_EQ(window->EventRowHeight(*birthday), base) << "no photo rows under the to-do filter";
+}
+
+TEST_F(CalendarPhotoRowsTest, ManyContactsAreIndexedASliceAPassAndThePhotoRowsFollow)
+{
+    RegisterContactsService();
+    MakePhone();
+    IContactsService *contacts = phones.phone_->Service<IContactsService>();
+    ASSERT_NE(contacts, nullptr);
+    const int count = 2 * TCalendarForm::ContactIndexSlice + 500;
+    for (int i = 0; i + 1 < count; ++i) {
+        auto contact = std::make_unique<TSymbianPhonebookEntry>();
+        contact->SetFirstName(S("Person%1").arg(i));
+        contact->SetLastName(S("Family%1").arg(i % 97));
+        contact->SetID(contacts->Contacts().NewLocalID());
+        contacts->Contacts().AddEntry(std::move(contact), true);
+    }
+    // The contact of the photo comes last: only the last slice reads it.
+    auto ann = std::make_unique<TSymbianPhonebookEntry>();
+    ann->SetFirstName(S("Ann"));
+    ann->SetLastName(S("Smith"));
+    QImage face(40, 80, QImage::Format_RGB32);
+    face.fill(Qt::blue);
+    const TBitmap picture = ImageToBitmap(face);
+    ann->SetPicture(&picture);
+    ann->SetID(contacts->Contacts().NewLocalID());
+    contacts->Contacts().AddEntry(std::move(ann), true);
+    T7650CalendarBasicEntry *birthday = AddEntry(cekAnniversary, S("Ann Smith Birthday"));
+    Open();
+    const int base = window->EventRowHeight(*birthday);
+
+    window->Actions().Action("ActionShowPhotos")->trigger();
+    // One slice in the command's own pass; the rest comes later.
+    EXPECT_TRUE(window->ContactPhotos().Building());
+    EXPECT_FALSE(window->ContactPhotos().HasIndex());
+    EXPECT_EQ(window->EventRowHeight(*birthday), base);
+    int passes = 0;
+    while (window->ContactPhotos().Building() && passes < 100) {
+        QCoreApplication::processEvents();
+        ++passes;
+    }
+    EXPECT_GE(passes, 2) << "at most one slice of contacts a pass";
+    ASSERT_TRUE(window->ContactPhotos().HasIndex());
+    EXPECT_EQ(window->ContactPhotos().IndexSize(), count);
+    EXPECT_EQ(window->EventRowHeight(*birthday), 100);
 }
