@@ -52,6 +52,20 @@ using TLotusEntryGroup = std::vector<T7650CalendarBasicEntry *>;
 // NotesUid, the repeat type as 2 and the Interval as 4 hexadecimal digits.
 QString LotusGroupKey(const T7650CalendarBasicEntry &entry);
 
+// The entries of earlier imports while an import runs: by NotesUid those no
+// appointment has taken yet, so that appointments sharing a NotesUid take
+// them one by one in calendar order, and the NotesUids met.
+struct TLotusEarlierImports
+{
+    QHash<QByteArray, QList<T7650CalendarBasicEntry *>> Unclaimed;
+    QSet<QByteArray> Met;
+    // The earlier entries appointments kept or brought up to date.
+    QSet<const T7650CalendarBasicEntry *> Claimed;
+    // The user stopped the walk: appointments not reached may still own
+    // what is unclaimed.
+    bool Stopped = false;
+};
+
 class TCalendarLotusExchange
 {
 public:
@@ -115,19 +129,7 @@ private:
 
     ICalendarLotusContext &Context;
     TLotusStorage &Storage;
-    // While an import runs: the entries of earlier imports by NotesUid that
-    // no appointment has taken yet, so that appointments sharing a NotesUid
-    // take them one by one in calendar order, and the NotesUids met. Without
-    // it (a lone call) the calendar is walked.
-    struct TEarlierImports
-    {
-        QHash<QByteArray, QList<T7650CalendarBasicEntry *>> Unclaimed;
-        QSet<QByteArray> Met;
-        // The earlier entries appointments kept or brought up to date.
-        QSet<const T7650CalendarBasicEntry *> Claimed;
-        // The user stopped the walk: appointments not reached may still own
-        // what is unclaimed.
-        bool Stopped = false;
-    };
-    std::optional<TEarlierImports> EarlierImports;
+    // The entries of earlier imports while an import runs; without it (a
+    // lone call) the calendar is walked.
+    std::optional<TLotusEarlierImports> EarlierImports;
 };
