@@ -380,6 +380,26 @@ TEST(CalendarLotusReimport, KeepsEachAppointmentsOwnEntry)
     }
 }
 
+// A stopped import keeps the earlier entries of the appointments it did
+// not reach, also where they share an id with one it reached.
+TEST(CalendarLotusReimport, AStopKeepsWhatTheAppointmentsNotReachedOwn)
+{
+    LotusCalendarRig rig({NotesSingle(S("D1"), "AB12", S("Team"), 10), NotesSingle(S("D2"), "AB12", S("Plan"), 14)});
+    TSymbianCalendar calendar;
+    TFakeLotusContext context;
+    context.Target = &calendar;
+    context.Choice = 0;
+    TCalendarLotusExchange exchange(context, *rig.storage);
+    exchange.ImportAll();
+    ASSERT_EQ(calendar.GetCount(), 2);
+
+    context.Stop = true;
+    exchange.ImportAll();
+    ASSERT_EQ(calendar.GetCount(), 2);
+    EXPECT_EQ(calendar.GetEntry(0)->GetText(), S("Team"));
+    EXPECT_EQ(calendar.GetEntry(1)->GetText(), S("Plan"));
+}
+
 TEST(CalendarLotusGroupKey, JoinsUidRepeatTypeAndInterval)
 {
     TSymbianCalendar calendar;
