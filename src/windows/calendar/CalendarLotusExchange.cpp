@@ -424,11 +424,18 @@ void TCalendarLotusExchange::SkipDaysWithoutInstance(T7650CalendarBasicEntry &en
         instances.insert(range.Start.date());
         last = std::max(last, range.Start.date());
     }
+    // The days ascend and the rule already leaves out the entry's own
+    // exceptions: the new ones go in at once, not each through a search of
+    // a list that grows by the day.
+    TIntegerList exceptions;
+    exceptions.Assign(entry.Exceptions);
     for (QDate day = DecodeDateTime(entry.GetStartDate()).date(); day.isValid() && day <= last;
          day = day.addDays(1)) {
         if (!instances.contains(day) && entry.OccursOn(true, EncodeDateTime(day, QTime(0, 0))))
-            entry.Exceptions.AddUnique(qint32(EncodeDateTime(day, QTime(0, 0))));
+            exceptions.Add(qint32(EncodeDateTime(day, QTime(0, 0))));
     }
+    if (exceptions.Count() != entry.Exceptions.Count())
+        entry.Exceptions.Assign(exceptions);
     entry.HasExceptions = entry.HasExceptionDates();
 }
 

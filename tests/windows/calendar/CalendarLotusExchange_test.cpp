@@ -224,6 +224,50 @@ TEST_F(CalendarLotusImportTest, EachWeekdayPartStartsOnItsFirstInstance)
         EXPECT_TRUE(calendar.GetEntry(part)->Exceptions.Values().isEmpty()) << part;
 }
 
+// Notes lists every instance of a repeat: the days of the rule between the
+// first instance and the last that it does not list become exceptions, also
+// over a span of decades.
+TEST_F(CalendarLotusImportTest, DaysOfTheRuleNotListedBecomeExceptions)
+{
+    struct TCase
+    {
+        const char *Name;
+        quint8 Unit;
+        QList<QDate> Instances;
+        QList<QDate> Skipped; // every day between the two when empty
+    };
+    const QDate first(2030, 5, 15);
+    const QDate decadesLater(2060, 5, 15);
+    const TCase cases[] = {
+        {"daily, one day left out", lrtDaily, {first, first.addDays(1), first.addDays(3)}, {first.addDays(2)}},
+        {"weekly, one week left out", lrtWeekly, {first, first.addDays(14)}, {first.addDays(7)}},
+        {"daily, every day between the ends left out", lrtDaily, {first, decadesLater}, {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        calendar.Clear();
+        TLotusEvent event = NotesAppointment(c.Unit);
+        event.UNID = c.Name;
+        event.End = QDateTime(decadesLater, QTime(11, 0));
+        // Wednesdays, as the first instance.
+        event.RepeatRule.WeekdayCount = 1;
+        event.RepeatRule.Weekdays = {3};
+        for (const QDate &day : c.Instances)
+            AddInstance(event, day);
+        exchange.ImportLotusEvent(0, 1, event);
+        ASSERT_EQ(calendar.GetCount(), 1);
+        QList<qint32> skipped;
+        if (c.Skipped.isEmpty()) {
+            for (QDate day = c.Instances.first().addDays(1); day < c.Instances.last(); day = day.addDays(1))
+                skipped << qint32(EncodeDateTime(day, QTime(0, 0)));
+        }
+        for (const QDate &day : c.Skipped)
+            skipped << qint32(EncodeDateTime(day, QTime(0, 0)));
+        EXPECT_EQ(calendar.GetEntry(0)->Exceptions.Values(), skipped);
+        EXPECT_TRUE(calendar.GetEntry(0)->HasExceptions);
+    }
+}
+
 // Every instance of an appointment without a rule rings as far before its
 // own start as the appointment does: the evening before.
 TEST_F(CalendarLotusImportTest, EachInstanceRingsAsFarBeforeItsStart)
