@@ -190,6 +190,18 @@ quint8 ExportType(int kind, bool &known)
     }
 }
 
+// The comparison key as it reads without phone identities: that of an
+// entry made anew for what the phone holds.
+QString LotusBareComparisonKey(T7650CalendarBasicEntry &entry)
+{
+    if (!entry.Calendar || !entry.Calendar->MatchPhoneIds)
+        return entry.GetComparisonKey();
+    TSymbianCalendar &calendar = *entry.Calendar;
+    calendar.MatchPhoneIds = false;
+    const auto restore = qScopeGuard([&calendar] { calendar.MatchPhoneIds = true; });
+    return entry.GetComparisonKey();
+}
+
 } // namespace
 
 QString LotusGroupKey(const T7650CalendarBasicEntry &entry)
@@ -531,27 +543,47 @@ bool TCalendarLotusExchange::HeldElsewhere(T7650CalendarBasicEntry &entry,
                                            const std::vector<T7650CalendarBasicEntry *> &earlier)
 {
     TSymbianCalendar &calendar = *Context.LotusTarget();
-    static const QSet<const T7650CalendarBasicEntry *> noneClaimed;
-    const QSet<const T7650CalendarBasicEntry *> &claimed = EarlierImports ? EarlierImports->Claimed : noneClaimed;
-    const auto holds = [&](bool amongClaimed) {
+    if (!EarlierImports) {
         for (int i = 0; i < calendar.GetCount(); ++i) {
             T7650CalendarBasicEntry *held = calendar.GetEntry(i);
-            if (claimed.contains(held) == amongClaimed && std::find(earlier.cbegin(), earlier.cend(), held) == earlier.cend()
-                && entry.HasSameComparisonKey(*held))
+            if (std::find(earlier.cbegin(), earlier.cend(), held) == earlier.cend() && entry.HasSameComparisonKey(*held))
                 return true;
         }
         return false;
-    };
-    if (holds(false))
-        return true;
-    if (claimed.isEmpty())
-        return false;
+    }
+    // Counted keys rather than a walk of the calendar per appointment, which
+    // a large import with many changes would pay for quadratically.
+    std::optional<QHash<QString, int>> &heldKeys = EarlierImports->HeldKeys;
+    if (!heldKeys) {
+        heldKeys.emplace();
+        for (int i = 0; i < calendar.GetCount(); ++i)
+            ++(*heldKeys)[calendar.GetEntry(i)->GetComparisonKey()];
+    }
+    const QString key = entry.GetComparisonKey();
+    int held = heldKeys->value(key);
+    for (T7650CalendarBasicEntry *other : earlier) {
+        if (held > 0 && other->GetComparisonKey() == key)
+            --held;
+    }
     // An entry this import kept stands for one the first import made, which
     // had no phone identity yet to tell it from the new one.
-    const bool matchedIds = calendar.MatchPhoneIds;
-    calendar.MatchPhoneIds = false;
-    const auto restore = qScopeGuard([&] { calendar.MatchPhoneIds = matchedIds; });
-    return holds(true);
+    return held > 0 || EarlierImports->ClaimedKeys.contains(LotusBareComparisonKey(entry));
+}
+
+void TCalendarLotusExchange::CountHeldKey(T7650CalendarBasicEntry *entry, int change)
+{
+    if (!entry || !EarlierImports || !EarlierImports->HeldKeys)
+        return;
+    QHash<QString, int> &keys = *EarlierImports->HeldKeys;
+    const QString key = entry->GetComparisonKey();
+    if ((keys[key] += change) <= 0)
+        keys.remove(key);
+}
+
+void TCalendarLotusExchange::Claim(T7650CalendarBasicEntry *entry)
+{
+    if (EarlierImports)
+        EarlierImports->ClaimedKeys.insert(LotusBareComparisonKey(*entry));
 }
 
 void TCalendarLotusExchange::MergeWithEarlier(const TLotusEvent &event,
@@ -567,10 +599,6 @@ void TCalendarLotusExchange::MergeWithEarlier(const TLotusEvent &event,
         const QString plain = subject.startsWith(bodied) ? event.Subject + subject.mid(bodied.size()) : subject;
         entry.SetText(other.GetText() == plain ? plain : subject);
     };
-    const auto claim = [this](const T7650CalendarBasicEntry *entry) {
-        if (EarlierImports)
-            EarlierImports->Claimed.insert(entry);
-    };
 
     // An earlier entry that already says what the appointment says stays as
     // it is: the phone keeps it, and nothing is sent to it again.
@@ -581,7 +609,7 @@ void TCalendarLotusExchange::MergeWithEarlier(const TLotusEvent &event,
                 continue;
             takeSubjectForm(*entry, subject, *other);
             if (SameEntryContent(*other, *entry)) {
-                claim(other);
+                Claim(other);
                 calendar.RestoreEntry(other);
                 other = nullptr;
                 entry.reset();
@@ -606,18 +634,20 @@ void TCalendarLotusExchange::MergeWithEarlier(const TLotusEvent &event,
         // the first import; taking another appointment's entry for it, or
         // adding it where the entry it passed for has gone to the phone
         // since, would grow the calendar at each import.
-        if ((other || (EarlierImports && !EarlierImports->Claimed.isEmpty())) && HeldElsewhere(*entry, earlier))
+        if ((other || (EarlierImports && !EarlierImports->ClaimedKeys.isEmpty())) && HeldElsewhere(*entry, earlier))
             continue;
         if (!other) {
-            calendar.AddEntry(std::move(entry));
+            CountHeldKey(calendar.AddEntry(std::move(entry)), 1);
             continue;
         }
         earlier.erase(earlier.begin());
-        claim(other);
         takeSubjectForm(*entry, entry->GetText(), *other);
         entry->SetID(other->GetID());
         entry->SetStrUid(other->GetStrUid());
+        CountHeldKey(other, -1);
         other->Assign(entry.get());
+        CountHeldKey(other, 1);
+        Claim(other);
         other->SetChanged(true);
         calendar.RestoreEntry(other);
     }

@@ -59,8 +59,12 @@ struct TLotusEarlierImports
 {
     QHash<QByteArray, QList<T7650CalendarBasicEntry *>> Unclaimed;
     QSet<QByteArray> Met;
-    // The earlier entries appointments kept or brought up to date.
-    QSet<const T7650CalendarBasicEntry *> Claimed;
+    // The comparison keys of the earlier entries appointments kept or
+    // brought up to date, as they read without phone identities.
+    QSet<QString> ClaimedKeys;
+    // The comparison keys of the calendar's entries with their counts, made
+    // when first asked for and kept up to date from then on.
+    std::optional<QHash<QString, int>> HeldKeys;
     // The user stopped the walk: appointments not reached may still own
     // what is unclaimed.
     bool Stopped = false;
@@ -126,6 +130,10 @@ private:
     // the first import saw it, leaving out the earlier entries still to be
     // taken or removed.
     bool HeldElsewhere(T7650CalendarBasicEntry &entry, const std::vector<T7650CalendarBasicEntry *> &earlier);
+    // Keeps the counted keys of the calendar's entries up to date.
+    void CountHeldKey(T7650CalendarBasicEntry *entry, int change);
+    // Notes that an earlier entry was kept or brought up to date.
+    void Claim(T7650CalendarBasicEntry *entry);
 
     ICalendarLotusContext &Context;
     TLotusStorage &Storage;
