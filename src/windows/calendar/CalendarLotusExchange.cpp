@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -189,6 +190,18 @@ quint8 ExportType(int kind, bool &known)
     }
 }
 
+// The comparison key as it reads without phone identities: that of an
+// entry made anew for what the phone holds.
+QString LotusBareComparisonKey(T7650CalendarBasicEntry &entry)
+{
+    if (!entry.Calendar || !entry.Calendar->MatchPhoneIds)
+        return entry.GetComparisonKey();
+    TSymbianCalendar &calendar = *entry.Calendar;
+    calendar.MatchPhoneIds = false;
+    const auto restore = qScopeGuard([&calendar] { calendar.MatchPhoneIds = true; });
+    return entry.GetComparisonKey();
+}
+
 } // namespace
 
 QString LotusGroupKey(const T7650CalendarBasicEntry &entry)
@@ -254,11 +267,12 @@ void TCalendarLotusExchange::Import(const LotusDateRange &range, bool withProgre
             for (int i = 0; i < calendar->GetCount(); ++i) {
                 T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
                 if (!entry->NotesUid.isEmpty())
-                    (*EarlierImports)[entry->NotesUid].append(entry);
+                    EarlierImports->Unclaimed[entry->NotesUid].append(entry);
             }
             section->ExportAll(range, 0, true, [this](int index, int count, int, TLotusCalendar &, TLotusEvent &event) {
                 return ImportLotusEvent(index, count, event);
             });
+            RemoveUnclaimedImports();
             calendar->SetLoadedFromDisk(false);
             Context.EndLotusWork(withProgress);
             started = false;
@@ -282,8 +296,11 @@ bool TCalendarLotusExchange::ImportLotusEvent(int number, int count, TLotusEvent
     TSymbianCalendar *calendar = Context.LotusTarget();
     if (!calendar)
         return false;
-    const std::vector<T7650CalendarBasicEntry *> earlier = TakeEarlierImport(event.UNID);
+    std::vector<T7650CalendarBasicEntry *> earlier = EarlierImportOf(event.UNID);
     MergeWithEarlier(event, EntriesOfAppointment(event), earlier);
+    LeaveEarlierImport(event.UNID, earlier);
+    if (!goOn && EarlierImports)
+        EarlierImports->Stopped = true;
     return goOn;
 }
 
@@ -419,11 +436,18 @@ void TCalendarLotusExchange::SkipDaysWithoutInstance(T7650CalendarBasicEntry &en
         instances.insert(range.Start.date());
         last = std::max(last, range.Start.date());
     }
+    // The days ascend and the rule already leaves out the entry's own
+    // exceptions: the new ones go in at once, not each through a search of
+    // a list that grows by the day.
+    TIntegerList exceptions;
+    exceptions.Assign(entry.Exceptions);
     for (QDate day = DecodeDateTime(entry.GetStartDate()).date(); day.isValid() && day <= last;
          day = day.addDays(1)) {
         if (!instances.contains(day) && entry.OccursOn(true, EncodeDateTime(day, QTime(0, 0))))
-            entry.Exceptions.AddUnique(qint32(EncodeDateTime(day, QTime(0, 0))));
+            exceptions.Add(qint32(EncodeDateTime(day, QTime(0, 0))));
     }
+    if (exceptions.Count() != entry.Exceptions.Count())
+        entry.Exceptions.Assign(exceptions);
     entry.HasExceptions = entry.HasExceptionDates();
 }
 
@@ -470,12 +494,14 @@ void TCalendarLotusExchange::FillEntry(T7650CalendarBasicEntry &entry, const TLo
     entry.MarkChanged();
 }
 
-std::vector<T7650CalendarBasicEntry *> TCalendarLotusExchange::TakeEarlierImport(const QByteArray &unid)
+std::vector<T7650CalendarBasicEntry *> TCalendarLotusExchange::EarlierImportOf(const QByteArray &unid)
 {
     if (unid.isEmpty())
         return {};
+    // Left where it is until the appointment is through: an error on the
+    // way leaves the entries to the next appointment of the NotesUid.
     if (EarlierImports) {
-        const QList<T7650CalendarBasicEntry *> entries = EarlierImports->take(unid);
+        const QList<T7650CalendarBasicEntry *> entries = EarlierImports->Unclaimed.value(unid);
         return {entries.cbegin(), entries.cend()};
     }
     TSymbianCalendar &calendar = *Context.LotusTarget();
@@ -487,9 +513,82 @@ std::vector<T7650CalendarBasicEntry *> TCalendarLotusExchange::TakeEarlierImport
     return entries;
 }
 
+void TCalendarLotusExchange::LeaveEarlierImport(const QByteArray &unid,
+                                                const std::vector<T7650CalendarBasicEntry *> &unused)
+{
+    if (unid.isEmpty())
+        return;
+    if (EarlierImports) {
+        EarlierImports->Met.insert(unid);
+        EarlierImports->Unclaimed.insert(unid, QList<T7650CalendarBasicEntry *>(unused.cbegin(), unused.cend()));
+        return;
+    }
+    TSymbianCalendar &calendar = *Context.LotusTarget();
+    for (T7650CalendarBasicEntry *entry : unused)
+        calendar.RemoveEntry(entry);
+}
+
+void TCalendarLotusExchange::RemoveUnclaimedImports()
+{
+    if (!EarlierImports || EarlierImports->Stopped)
+        return;
+    TSymbianCalendar &calendar = *Context.LotusTarget();
+    for (const QByteArray &unid : std::as_const(EarlierImports->Met)) {
+        for (T7650CalendarBasicEntry *entry : EarlierImports->Unclaimed.take(unid))
+            calendar.RemoveEntry(entry);
+    }
+}
+
+bool TCalendarLotusExchange::HeldElsewhere(T7650CalendarBasicEntry &entry,
+                                           const std::vector<T7650CalendarBasicEntry *> &earlier)
+{
+    TSymbianCalendar &calendar = *Context.LotusTarget();
+    if (!EarlierImports) {
+        for (int i = 0; i < calendar.GetCount(); ++i) {
+            T7650CalendarBasicEntry *held = calendar.GetEntry(i);
+            if (std::find(earlier.cbegin(), earlier.cend(), held) == earlier.cend() && entry.HasSameComparisonKey(*held))
+                return true;
+        }
+        return false;
+    }
+    // Counted keys rather than a walk of the calendar per appointment, which
+    // a large import with many changes would pay for quadratically.
+    std::optional<QHash<QString, int>> &heldKeys = EarlierImports->HeldKeys;
+    if (!heldKeys) {
+        heldKeys.emplace();
+        for (int i = 0; i < calendar.GetCount(); ++i)
+            ++(*heldKeys)[calendar.GetEntry(i)->GetComparisonKey()];
+    }
+    const QString key = entry.GetComparisonKey();
+    int held = heldKeys->value(key);
+    for (T7650CalendarBasicEntry *other : earlier) {
+        if (held > 0 && other->GetComparisonKey() == key)
+            --held;
+    }
+    // An entry this import kept stands for one the first import made, which
+    // had no phone identity yet to tell it from the new one.
+    return held > 0 || EarlierImports->ClaimedKeys.contains(LotusBareComparisonKey(entry));
+}
+
+void TCalendarLotusExchange::CountHeldKey(T7650CalendarBasicEntry *entry, int change)
+{
+    if (!entry || !EarlierImports || !EarlierImports->HeldKeys)
+        return;
+    QHash<QString, int> &keys = *EarlierImports->HeldKeys;
+    const QString key = entry->GetComparisonKey();
+    if ((keys[key] += change) <= 0)
+        keys.remove(key);
+}
+
+void TCalendarLotusExchange::Claim(T7650CalendarBasicEntry *entry)
+{
+    if (EarlierImports)
+        EarlierImports->ClaimedKeys.insert(LotusBareComparisonKey(*entry));
+}
+
 void TCalendarLotusExchange::MergeWithEarlier(const TLotusEvent &event,
                                               std::vector<std::unique_ptr<T7650CalendarBasicEntry>> made,
-                                              std::vector<T7650CalendarBasicEntry *> earlier)
+                                              std::vector<T7650CalendarBasicEntry *> &earlier)
 {
     TSymbianCalendar &calendar = *Context.LotusTarget();
     // An entry whose subject went out without the body in brackets (one made
@@ -510,6 +609,7 @@ void TCalendarLotusExchange::MergeWithEarlier(const TLotusEvent &event,
                 continue;
             takeSubjectForm(*entry, subject, *other);
             if (SameEntryContent(*other, *entry)) {
+                Claim(other);
                 calendar.RestoreEntry(other);
                 other = nullptr;
                 entry.reset();
@@ -522,25 +622,34 @@ void TCalendarLotusExchange::MergeWithEarlier(const TLotusEvent &event,
     std::erase(earlier, nullptr);
     std::erase(made, nullptr);
 
-    // The rest in order: an earlier entry of the same class takes the new
-    // values and stays the phone's entry; any other earlier entry goes, and
-    // the new ones come in.
-    for (size_t i = 0; i < std::max(made.size(), earlier.size()); ++i) {
-        T7650CalendarBasicEntry *other = i < earlier.size() ? earlier[i] : nullptr;
-        std::unique_ptr<T7650CalendarBasicEntry> entry = i < made.size() ? std::move(made[i]) : nullptr;
-        if (other && entry && other->EntryClass() == entry->EntryClass()) {
-            takeSubjectForm(*entry, entry->GetText(), *other);
-            entry->SetID(other->GetID());
-            entry->SetStrUid(other->GetStrUid());
-            other->Assign(entry.get());
-            other->SetChanged(true);
-            calendar.RestoreEntry(other);
+    // The rest in order: the first earlier entry left, when it is of the
+    // same class, takes the new values and stays the phone's entry; other
+    // new ones come in. Earlier entries not taken stay for the appointments
+    // that share the NotesUid.
+    for (auto &entry : made) {
+        T7650CalendarBasicEntry *other = earlier.empty() ? nullptr : earlier.front();
+        if (other && other->EntryClass() != entry->EntryClass())
+            other = nullptr;
+        // Adding leaves out an entry the calendar already holds, and so did
+        // the first import; taking another appointment's entry for it, or
+        // adding it where the entry it passed for has gone to the phone
+        // since, would grow the calendar at each import.
+        if ((other || (EarlierImports && !EarlierImports->ClaimedKeys.isEmpty())) && HeldElsewhere(*entry, earlier))
+            continue;
+        if (!other) {
+            CountHeldKey(calendar.AddEntry(std::move(entry)), 1);
             continue;
         }
-        if (other)
-            calendar.RemoveEntry(other);
-        if (entry)
-            calendar.AddEntry(std::move(entry));
+        earlier.erase(earlier.begin());
+        takeSubjectForm(*entry, entry->GetText(), *other);
+        entry->SetID(other->GetID());
+        entry->SetStrUid(other->GetStrUid());
+        CountHeldKey(other, -1);
+        other->Assign(entry.get());
+        CountHeldKey(other, 1);
+        Claim(other);
+        other->SetChanged(true);
+        calendar.RestoreEntry(other);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,24 @@ using TLotusEntryGroup = std::vector<T7650CalendarBasicEntry *>;
 
 // NotesUid, the repeat type as 2 and the Interval as 4 hexadecimal digits.
 QString LotusGroupKey(const T7650CalendarBasicEntry &entry);
+
+// The entries of earlier imports while an import runs: by NotesUid those no
+// appointment has taken yet, so that appointments sharing a NotesUid take
+// them one by one in calendar order, and the NotesUids met.
+struct TLotusEarlierImports
+{
+    QHash<QByteArray, QList<T7650CalendarBasicEntry *>> Unclaimed;
+    QSet<QByteArray> Met;
+    // The comparison keys of the earlier entries appointments kept or
+    // brought up to date, as they read without phone identities.
+    QSet<QString> ClaimedKeys;
+    // The comparison keys of the calendar's entries with their counts, made
+    // when first asked for and kept up to date from then on.
+    std::optional<QHash<QString, int>> HeldKeys;
+    // The user stopped the walk: appointments not reached may still own
+    // what is unclaimed.
+    bool Stopped = false;
+};
 
 class TCalendarLotusExchange
 {
@@ -92,18 +111,33 @@ private:
     // The days of the entry's rule that the appointment lists no instance
     // on become the entry's exceptions.
     static void SkipDaysWithoutInstance(T7650CalendarBasicEntry &entry, const TLotusEvent &event);
-    // The entries an earlier import or export left for the appointment.
-    std::vector<T7650CalendarBasicEntry *> TakeEarlierImport(const QByteArray &unid);
-    // Puts the appointment's entries in place of the earlier ones: an
-    // earlier entry equal to a new one stays as it is, one that differs
-    // takes the new values and stays the phone's entry; the rest go or come.
+    // The entries an earlier import or export left for the appointment's
+    // NotesUid that no appointment of this import has taken yet.
+    std::vector<T7650CalendarBasicEntry *> EarlierImportOf(const QByteArray &unid);
+    // What the appointment left of them: kept for the next appointment of
+    // the same NotesUid while an import runs, removed after a lone call.
+    void LeaveEarlierImport(const QByteArray &unid, const std::vector<T7650CalendarBasicEntry *> &unused);
+    // Removes what no appointment of a NotesUid the import met has taken.
+    void RemoveUnclaimedImports();
+    // Puts the appointment's entries in place of earlier ones, taking from
+    // `earlier` those it uses: an earlier entry equal to a new one stays as
+    // it is, one that differs takes the new values and stays the phone's
+    // entry; a new entry the calendar already holds is left out, as adding
+    // it would be; the rest come in.
     void MergeWithEarlier(const TLotusEvent &event, std::vector<std::unique_ptr<T7650CalendarBasicEntry>> made,
-                          std::vector<T7650CalendarBasicEntry *> earlier);
+                          std::vector<T7650CalendarBasicEntry *> &earlier);
+    // Whether the calendar holds an entry the new one would pass for, as
+    // the first import saw it, leaving out the earlier entries still to be
+    // taken or removed.
+    bool HeldElsewhere(T7650CalendarBasicEntry &entry, const std::vector<T7650CalendarBasicEntry *> &earlier);
+    // Keeps the counted keys of the calendar's entries up to date.
+    void CountHeldKey(T7650CalendarBasicEntry *entry, int change);
+    // Notes that an earlier entry was kept or brought up to date.
+    void Claim(T7650CalendarBasicEntry *entry);
 
     ICalendarLotusContext &Context;
     TLotusStorage &Storage;
-    // The entries of earlier imports by NotesUid while an import runs, so
-    // that each appointment finds its earlier entries without a walk of the
-    // calendar; without it (a lone call) the calendar is walked.
-    std::optional<QHash<QByteArray, QList<T7650CalendarBasicEntry *>>> EarlierImports;
+    // The entries of earlier imports while an import runs; without it (a
+    // lone call) the calendar is walked.
+    std::optional<TLotusEarlierImports> EarlierImports;
 };

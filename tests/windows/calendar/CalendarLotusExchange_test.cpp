@@ -224,6 +224,50 @@ TEST_F(CalendarLotusImportTest, EachWeekdayPartStartsOnItsFirstInstance)
         EXPECT_TRUE(calendar.GetEntry(part)->Exceptions.Values().isEmpty()) << part;
 }
 
+// Notes lists every instance of a repeat: the days of the rule between the
+// first instance and the last that it does not list become exceptions, also
+// over a span of decades.
+TEST_F(CalendarLotusImportTest, DaysOfTheRuleNotListedBecomeExceptions)
+{
+    struct TCase
+    {
+        const char *Name;
+        quint8 Unit;
+        QList<QDate> Instances;
+        QList<QDate> Skipped; // every day between the two when empty
+    };
+    const QDate first(2030, 5, 15);
+    const QDate decadesLater(2060, 5, 15);
+    const TCase cases[] = {
+        {"daily, one day left out", lrtDaily, {first, first.addDays(1), first.addDays(3)}, {first.addDays(2)}},
+        {"weekly, one week left out", lrtWeekly, {first, first.addDays(14)}, {first.addDays(7)}},
+        {"daily, every day between the ends left out", lrtDaily, {first, decadesLater}, {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        calendar.Clear();
+        TLotusEvent event = NotesAppointment(c.Unit);
+        event.UNID = c.Name;
+        event.End = QDateTime(decadesLater, QTime(11, 0));
+        // Wednesdays, as the first instance.
+        event.RepeatRule.WeekdayCount = 1;
+        event.RepeatRule.Weekdays = {3};
+        for (const QDate &day : c.Instances)
+            AddInstance(event, day);
+        exchange.ImportLotusEvent(0, 1, event);
+        ASSERT_EQ(calendar.GetCount(), 1);
+        QList<qint32> skipped;
+        if (c.Skipped.isEmpty()) {
+            for (QDate day = c.Instances.first().addDays(1); day < c.Instances.last(); day = day.addDays(1))
+                skipped << qint32(EncodeDateTime(day, QTime(0, 0)));
+        }
+        for (const QDate &day : c.Skipped)
+            skipped << qint32(EncodeDateTime(day, QTime(0, 0)));
+        EXPECT_EQ(calendar.GetEntry(0)->Exceptions.Values(), skipped);
+        EXPECT_TRUE(calendar.GetEntry(0)->HasExceptions);
+    }
+}
+
 // Every instance of an appointment without a rule rings as far before its
 // own start as the appointment does: the evening before.
 TEST_F(CalendarLotusImportTest, EachInstanceRingsAsFarBeforeItsStart)
@@ -277,6 +321,127 @@ TEST_F(CalendarLotusImportTest, StopIsAnsweredAfterTheAppointmentInHand)
     EXPECT_FALSE(exchange.ImportLotusEvent(4, 9, event));
     EXPECT_EQ(calendar.GetCount(), 1);
     EXPECT_EQ(context.Progress, S("Reading calendar events 5 of 9 ..."));
+}
+
+namespace {
+
+// A single appointment on 15 May 2030 from the given hour, for one hour.
+LotusDocumentRef NotesSingle(const QString &document, const char *unid, const QString &subject, int hour,
+                             const QString &parent = QString())
+{
+    QList<Zandrel::TNotesItemData> items{LotusText("Subject", subject),
+                                         LotusDate("StartDateTime", LotusAt(2030, 5, 15, hour)),
+                                         LotusDate("EndDateTime", LotusAt(2030, 5, 15, hour + 1))};
+    if (*unid)
+        items << LotusText("ApptUNID", S(unid));
+    return LotusDocument(document, items, parent);
+}
+
+struct TReimportRow
+{
+    const char *Name;
+    QList<LotusDocumentRef> Documents;
+    // The subjects after the first import, in calendar order.
+    QStringList Subjects;
+    // What Notes holds at the second import; the same documents when empty.
+    QList<LotusDocumentRef> Changed;
+    // The entry that the change reaches, by its place; -1 for none.
+    int ChangedEntry = -1;
+};
+
+} // namespace
+
+// Importing the appointments again brings each entry of the first import up
+// to date in place, one entry per appointment in the order of the first,
+// also where appointments share an id; what the first import left out, as
+// the calendar held it already, stays out.
+TEST(CalendarLotusReimport, KeepsEachAppointmentsOwnEntry)
+{
+    const TReimportRow rows[] = {
+        {"appointments sharing an id",
+         {NotesSingle(S("D1"), "AB12", S("Team"), 10), NotesSingle(S("D2"), "AB12", S("Plan"), 14)},
+         {S("Team"), S("Plan")},
+         {}},
+        {"responses sharing their parent's id",
+         {NotesSingle(S("P1"), "CC33", S("Kickoff"), 8), NotesSingle(S("R1"), "", S("Kickoff"), 10, S("P1")),
+          NotesSingle(S("R2"), "", S("Kickoff"), 12, S("P1"))},
+         {S("Kickoff"), S("Kickoff"), S("Kickoff")},
+         {}},
+        {"a subject of control characters the calendar held as an empty one",
+         {NotesSingle(S("D1"), "AA11", QString(), 10), NotesSingle(S("D2"), "BB22", S("\x01\x02"), 10),
+          NotesSingle(S("D3"), "BB22", S("Team"), 10)},
+         {QString(), S("Team")},
+         {}},
+        {"the first of two appointments sharing an id changed",
+         {NotesSingle(S("D1"), "AB12", S("Team"), 10), NotesSingle(S("D2"), "AB12", S("Plan"), 14)},
+         {S("Team"), S("Plan")},
+         {NotesSingle(S("D1"), "AB12", S("Team"), 9), NotesSingle(S("D2"), "AB12", S("Plan"), 14)},
+         0},
+        {"the second of two appointments sharing an id changed",
+         {NotesSingle(S("D1"), "AB12", S("Team"), 10), NotesSingle(S("D2"), "AB12", S("Plan"), 14)},
+         {S("Team"), S("Plan")},
+         {NotesSingle(S("D1"), "AB12", S("Team"), 10), NotesSingle(S("D2"), "AB12", S("Plan review"), 14)},
+         1},
+    };
+    for (const TReimportRow &row : rows) {
+        SCOPED_TRACE(row.Name);
+        LotusCalendarRig rig(row.Documents);
+        TSymbianCalendar calendar;
+        TFakeLotusContext context;
+        context.Target = &calendar;
+        context.Choice = 0;
+        TCalendarLotusExchange exchange(context, *rig.storage);
+
+        exchange.ImportAll();
+        std::vector<T7650CalendarBasicEntry *> first;
+        QStringList subjects;
+        for (int i = 0; i < calendar.GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = calendar.GetEntry(i);
+            first.push_back(entry);
+            subjects << entry->GetText();
+            // As written to the phone.
+            entry->SetID(100 + i);
+            entry->SetChanged(false);
+        }
+        ASSERT_EQ(subjects, row.Subjects);
+
+        if (!row.Changed.isEmpty()) {
+            Zandrel::TNotesDatabaseData mail = Zandrel::ParseNotesDatabase(ReadFile(rig.MailPath()), rig.MailPath());
+            mail.Documents = row.Changed;
+            WriteFile(rig.MailPath(), Zandrel::NotesDatabaseJson(mail));
+        }
+        exchange.ImportAll();
+        EXPECT_EQ(calendar.GetCount(), int(first.size()));
+        if (calendar.GetCount() != int(first.size()))
+            continue;
+        EXPECT_EQ(calendar.GetDeletedCount(), 0);
+        for (int i = 0; i < calendar.GetCount(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(calendar.GetEntry(i), first[size_t(i)]);
+            EXPECT_EQ(calendar.GetEntry(i)->GetID(), 100 + i);
+            EXPECT_EQ(calendar.GetEntry(i)->GetChanged(), i == row.ChangedEntry);
+        }
+    }
+}
+
+// A stopped import keeps the earlier entries of the appointments it did
+// not reach, also where they share an id with one it reached.
+TEST(CalendarLotusReimport, AStopKeepsWhatTheAppointmentsNotReachedOwn)
+{
+    LotusCalendarRig rig({NotesSingle(S("D1"), "AB12", S("Team"), 10), NotesSingle(S("D2"), "AB12", S("Plan"), 14)});
+    TSymbianCalendar calendar;
+    TFakeLotusContext context;
+    context.Target = &calendar;
+    context.Choice = 0;
+    TCalendarLotusExchange exchange(context, *rig.storage);
+    exchange.ImportAll();
+    ASSERT_EQ(calendar.GetCount(), 2);
+
+    context.Stop = true;
+    exchange.ImportAll();
+    ASSERT_EQ(calendar.GetCount(), 2);
+    EXPECT_EQ(calendar.GetEntry(0)->GetText(), S("Team"));
+    EXPECT_EQ(calendar.GetEntry(1)->GetText(), S("Plan"));
 }
 
 TEST(CalendarLotusGroupKey, JoinsUidRepeatTypeAndInterval)
