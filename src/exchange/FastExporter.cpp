@@ -24,7 +24,9 @@ int CompareFastExportValues(const QVariant &value1, const QVariant &value2)
     if (value1.typeId() == QMetaType::QString && value2.typeId() == QMetaType::QString) {
         // Code units, not the collation: the order must not change with the
         // user's locale, and no text may collapse to another.
-        const int order = QString::compare(value1.toString(), value2.toString(), Qt::CaseSensitive);
+        // Read in place: a sort of thousands of rows compares them often.
+        const int order = QString::compare(*static_cast<const QString *>(value1.constData()),
+                                           *static_cast<const QString *>(value2.constData()), Qt::CaseSensitive);
         return order < 0 ? -1 : (order > 0 ? 1 : 0);
     }
     const QPartialOrdering order = QVariant::compare(value1, value2);
