@@ -9,9 +9,9 @@
 //   floor); "share_of_line" is the backup's time against it (target: at
 //   most 2%).
 // - "max_gap_ms": the longest the event loop waited (target: 50 ms). The
-//   cabinet, its encryption and the file are made on the save worker while
-//   the event loop runs; what remains on the UI thread is each section's
-//   own saver.
+//   sections' files, the cabinet, its encryption and the file are made on
+//   the save worker while the event loop runs; what remains on the UI thread
+//   is taking each section's data (the contacts' records in slices).
 //
 // BM_LoadHistoryClaimingMoreThanItHolds: a backup history whose phone or
 // item count is 2^31 or 2^31 - 1 ends its load in the time of the bytes it

@@ -42,25 +42,31 @@ bool BackupFail(QString *error, const QString &why)
     return false;
 }
 
-// Entry types 1 to 5 of the calendar, or 2 alone of the to-do list, each in
-// its own file, and the to-do lists in "Calendar0.dat".
-bool SaveCalendarFiles(TSymbianCalendar &calendar, std::initializer_list<int> types, TBackupFiles &files,
-                       QString *error)
+// A file whose bytes are made already.
+TBackupFileWrite MadeBackupFile(const QString &name, const QByteArray &bytes)
 {
-    for (int type : types) {
-        const auto write = [&calendar, type](QIODevice &device, QString *why) {
-            return calendar.SaveToDevice(device, TCalendarSet{type}, why);
-        };
-        if (!files.Write(CalendarCacheFileName(type), write, error))
-            return false;
-    }
-    const auto lists = [&calendar](QIODevice &device, QString *why) {
-        return calendar.SaveTodoListsToDevice(device, why);
-    };
-    return files.Write(QString::fromLatin1(TodoListsFileName), lists, error);
+    return {name, [bytes](QIODevice &device, QString *why) { return WriteAllTo(device, bytes, why); }};
 }
 
-bool SavePhonebookFiles(IContactsService &contacts, TBackupFiles &files, QString *error)
+// A small file made at once, as taken.
+bool TakeMadeNow(const QString &name, const DeviceWriter &write, TBackupFileWrites &writes, QString *error)
+{
+    TBackupFiles made;
+    if (!made.Write(name, write, error))
+        return false;
+    writes.push_back(MadeBackupFile(name, made.Files().at(name)));
+    return true;
+}
+
+// Entry types 1 to 5 of the calendar, or 2 alone of the to-do list, each in
+// its own file, and the to-do lists in "Calendar0.dat".
+void TakeCalendarFiles(TSymbianCalendar &calendar, TCalendarSet types, TBackupFileWrites &writes)
+{
+    for (auto &[name, write] : calendar.TakeDeviceWriters(types))
+        writes.push_back({name, std::move(write)});
+}
+
+bool TakePhonebookFiles(IContactsService &contacts, TBackupFileWrites &writes, QString *error)
 {
     const auto groups = [&contacts](QIODevice &device, QString *why) {
         const TCallerGroupsSaveResult saved = contacts.CallerGroupList().SaveToDevice(device);
@@ -68,13 +74,14 @@ bool SavePhonebookFiles(IContactsService &contacts, TBackupFiles &files, QString
             *why = saved.Error;
         return bool(saved);
     };
+    if (!TakeMadeNow(QString::fromLatin1(CallerGroupsFileName), groups, writes, error))
+        return false;
     // Thousands of contacts take long to compress: the phonebook does it on
     // its save worker while the event loop runs.
     QByteArray entries;
-    if (!files.Write(QString::fromLatin1(CallerGroupsFileName), groups, error)
-        || !contacts.Contacts().SaveToBytes(entries, error))
+    if (!contacts.Contacts().SaveToBytes(entries, error))
         return false;
-    files.Put(QString::fromLatin1(PhonebookCacheFileName), entries);
+    writes.push_back(MadeBackupFile(QString::fromLatin1(PhonebookCacheFileName), entries));
     const auto labels = [&contacts](QIODevice &device, QString *why) {
         if (SaveFieldLabels(contacts.FieldLabelList(), device))
             return true;
@@ -82,7 +89,7 @@ bool SavePhonebookFiles(IContactsService &contacts, TBackupFiles &files, QString
             *why = device.errorString();
         return false;
     };
-    return files.Write(QString::fromLatin1(DefLabelsFileName), labels, error);
+    return TakeMadeNow(QString::fromLatin1(DefLabelsFileName), labels, writes, error);
 }
 
 // The protected form: the whole plain form encrypted, then the trailer.
@@ -242,6 +249,13 @@ bool TBackupFiles::Write(const QString &name, const DeviceWriter &write, QString
     return true;
 }
 
+void TBackupFiles::Take(TBackupFiles &&made)
+{
+    for (auto &[name, bytes] : made.files_)
+        files_[name] = std::move(bytes);
+    made.files_.clear();
+}
+
 TPhoneService *BackupSectionService(const IPhone &phone, TBackupSection section)
 {
     switch (section) {
@@ -260,43 +274,70 @@ TPhoneService *BackupSectionService(const IPhone &phone, TBackupSection section)
     }
 }
 
-bool SaveBackupSection(IPhone &phone, TBackupSection section, TBackupFiles &files, QString *error)
+bool TakeBackupSection(IPhone &phone, TBackupSection section, TBackupFileWrites &writes, QString *error)
 {
     switch (section) {
     case TBackupSection::Phonebook: {
         IContactsService *contacts = phone.Service<IContactsService>();
         if (!contacts)
             return BackupFail(error, TBackupText::tr("The phone has no contacts."));
-        return SavePhonebookFiles(*contacts, files, error);
+        return TakePhonebookFiles(*contacts, writes, error);
     }
     case TBackupSection::Calendar: {
         TCalendarPhoneService *calendar = PhoneCalendar(phone);
         if (!calendar)
             return BackupFail(error, TBackupText::tr("The phone has no calendar."));
-        return SaveCalendarFiles(*calendar, {1, 2, 3, 4, 5}, files, error);
+        TakeCalendarFiles(*calendar, TCalendarSet{1, 2, 3, 4, 5}, writes);
+        return true;
     }
     case TBackupSection::ToDoList: {
         TCalendarPhoneService *toDo = PhoneToDo(phone);
         if (!toDo)
             return BackupFail(error, TBackupText::tr("The phone has no to-do list."));
-        return SaveCalendarFiles(*toDo, {2}, files, error);
+        TakeCalendarFiles(*toDo, TCalendarSet{2}, writes);
+        return true;
     }
     case TBackupSection::Messages: {
-        const auto write = [&phone](QIODevice &device, QString *why) {
-            return WriteMessagesBackup(&phone, device, why);
-        };
-        return files.Write(QStringLiteral("Messages.qsb"), write, error);
+        DeviceWriter lines;
+        if (!TMessagesBackupRestore(&phone).TakeLines(lines, error))
+            return false;
+        writes.push_back({QStringLiteral("Messages.qsb"), std::move(lines)});
+        return true;
     }
     case TBackupSection::Profiles: {
         TNokiaProfiles *profiles = PhoneProfiles(phone);
         if (!profiles)
             return BackupFail(error, TBackupText::tr("The phone has no profiles."));
-        const auto write = [profiles](QIODevice &device, QString *why) { return profiles->SaveToDevice(device, why); };
-        return files.Write(QStringLiteral("Profiles.dat"), write, error);
+        writes.push_back(MadeBackupFile(QStringLiteral("Profiles.dat"), profiles->SaveToBytes()));
+        return true;
     }
     default:
         return BackupFail(error, TBackupText::tr("A backup does not hold this section."));
     }
+}
+
+bool MakeBackupFiles(TBackupFileWrites writes, TBackupFiles &files, QString *error)
+{
+    TBackupFiles made;
+    const auto make = [&writes, &made](QString *why) {
+        for (const TBackupFileWrite &write : writes) {
+            if (!made.Write(write.Name, write.Write, why))
+                return false;
+        }
+        // What the writers held goes with the worker's time.
+        writes.clear();
+        return true;
+    };
+    if (!RunOffTheCallingThread(make, error))
+        return false;
+    files.Take(std::move(made));
+    return true;
+}
+
+bool SaveBackupSection(IPhone &phone, TBackupSection section, TBackupFiles &files, QString *error)
+{
+    TBackupFileWrites writes;
+    return TakeBackupSection(phone, section, writes, error) && MakeBackupFiles(std::move(writes), files, error);
 }
 
 bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *error)

@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class IPhone;
 class TPhoneService;
@@ -50,12 +51,25 @@ public:
     bool Write(const QString &name, const DeviceWriter &write, QString *error);
     void Put(const QString &name, const QByteArray &bytes) { files_[name] = bytes; }
 
+    // Takes every file of `made`, in place of earlier files of their names.
+    void Take(TBackupFiles &&made);
+
     // By name.
     const std::map<QString, QByteArray> &Files() const { return files_; }
 
 private:
     std::map<QString, QByteArray> files_;
 };
+
+// A file of a section whose bytes are still to be made. The writer holds
+// what it writes, taken from the phone's data on the UI thread (shared, not
+// copied), so it runs on the save worker while those data change or go.
+struct TBackupFileWrite
+{
+    QString Name;
+    DeviceWriter Write;
+};
+using TBackupFileWrites = std::vector<TBackupFileWrite>;
 
 // Writes one section's files; false with the reason.
 using TBackupSectionSaver = std::function<bool(TBackupSection section, TBackupFiles &files, QString *error)>;
@@ -72,10 +86,10 @@ struct TBackupJob
     // Told of each section written from an earlier run's read of the phone,
     // with the time of that read (UTC); not for sections read in this run.
     std::function<void(TBackupSection section, const QDateTime &readAt)> FromEarlierRead;
-    // Serves the event queue after each section, so the window stays
-    // alive while the sections' files are made. The cabinet, its
-    // encryption and the file are made on the save worker, the calling
-    // thread serving its event queue as every wait for a save does.
+    // Serves the event queue after each section. Each section's data are
+    // taken on the calling thread; its files, the cabinet, its encryption
+    // and the file are made on the save worker, the calling thread serving
+    // its event queue as every wait for a save does.
     std::function<void()> ServeEvents;
     // Empty: the services' own device forms (SaveBackupSection).
     TBackupSectionSaver SaveSection;
@@ -84,8 +98,18 @@ struct TBackupJob
 // The service whose data the section holds; none when the phone has none.
 TPhoneService *BackupSectionService(const IPhone &phone, TBackupSection section);
 
-// The section's files of the phone, under the names the backup holds them
-// by ("PB.dat", "Calendar1.dat", "Messages.qsb", ...).
+// The section's files of the phone, taken now and made by the writers
+// later, under the names the backup holds them by ("PB.dat",
+// "Calendar1.dat", "Messages.qsb", ...); false with the reason.
+bool TakeBackupSection(IPhone &phone, TBackupSection section, TBackupFileWrites &writes, QString *error);
+
+// The writers' files made on the save worker, the calling thread serving
+// its event queue meanwhile: the messages or the calendar of a large phone
+// take longer to write than one pass of the event loop may. Nothing is kept
+// when one fails.
+bool MakeBackupFiles(TBackupFileWrites writes, TBackupFiles &files, QString *error);
+
+// The section's files of the phone: TakeBackupSection, then MakeBackupFiles.
 bool SaveBackupSection(IPhone &phone, TBackupSection section, TBackupFiles &files, QString *error);
 
 // The whole backup written to `destination` (open for writing); false with

@@ -70,6 +70,13 @@ void CollectContactFieldFacts(const T7650Phonebook &phonebook, TFastExportIdenti
                               TContactFieldFactsList &facts)
 {
     facts.clear();
+    // A fact per field: the list is made once at its size, not regrown.
+    size_t fieldCount = 0;
+    for (int c = 0; c < phonebook.Count(); ++c) {
+        if (const TSymbianPhonebookEntry *contact = phonebook.GetEntry(c))
+            fieldCount += size_t(contact->Fields().Count());
+    }
+    facts.reserve(fieldCount);
     for (int c = 0; c < phonebook.Count(); ++c) {
         const TSymbianPhonebookEntry *contact = phonebook.GetEntry(c);
         if (!contact)
@@ -275,6 +282,9 @@ void TPhoneBookNumbersExporter::AttachPhone(IPhone *phone, int)
 
 void TPhoneBookNumbersExporter::Collect(const TContactFieldFactsList &facts, std::vector<TPBNumber> &records) const
 {
+    records.reserve(records.size() + size_t(std::count_if(facts.begin(), facts.end(), [](const TContactFieldFacts &fact) {
+                                         return IsNumberKind(fact.Kind);
+                                     })));
     for (const TContactFieldFacts &fact : facts) {
         if (IsNumberKind(fact.Kind))
             records.push_back(
@@ -309,6 +319,12 @@ void TPhoneBookAddressesExporter::AttachPhone(IPhone *phone, int)
 void TPhoneBookAddressesExporter::Collect(const TContactFieldFactsList &facts,
                                           std::vector<TPBAddress> &records) const
 {
+    // A record is large: its place is made once, not moved at each growth
+    // (a record per address part at the most).
+    records.reserve(records.size()
+                    + size_t(std::count_if(facts.begin(), facts.end(), [](const TContactFieldFacts &fact) {
+                          return AddressPartOfKind(fact.Kind) >= 0;
+                      })));
     // One record per contact and location; the contact's records are the
     // last ones made, so only those are searched.
     size_t contactStart = 0;

@@ -24,7 +24,9 @@ int CompareFastExportValues(const QVariant &value1, const QVariant &value2)
     if (value1.typeId() == QMetaType::QString && value2.typeId() == QMetaType::QString) {
         // Code units, not the collation: the order must not change with the
         // user's locale, and no text may collapse to another.
-        const int order = QString::compare(value1.toString(), value2.toString(), Qt::CaseSensitive);
+        // Read in place: a sort of thousands of rows compares them often.
+        const int order = QString::compare(*static_cast<const QString *>(value1.constData()),
+                                           *static_cast<const QString *>(value2.constData()), Qt::CaseSensitive);
         return order < 0 ? -1 : (order > 0 ? 1 : 0);
     }
     const QPartialOrdering order = QVariant::compare(value1, value2);
@@ -114,36 +116,59 @@ void TCustomFastExport::Rebuild(TCustomFastExport *, const void *)
     BuildList(sortKeys_);
 }
 
-void TCustomFastExport::ListFromLinkIndex(const QList<TMasterValue> &masterValues)
+void TCustomFastExport::BuildLinkIndex(const QList<TMasterValue> &masterValues)
 {
     // A detail is rebuilt at every move of its master: the accepted items and
     // their linked values are read once, and each move only compares.
-    if (!linkIndexValid_) {
-        linkIndex_.clear();
-        linkBuckets_.clear();
-        linkBucketsUsable_ = !masterValues.isEmpty();
-        const int count = GetCount();
-        for (int i = 0; i < count; ++i) {
-            const void *item = GetItem(dataObject_, i);
-            if (!Accept(dataObject_, item))
-                continue;
-            TLinkIndexEntry entry{item, {}};
-            for (const TMasterValue &value : masterValues) {
-                QVariant own;
-                GetFieldValue(item, value.DetailField, own);
-                entry.Values.append(own);
-            }
-            if (linkBucketsUsable_ && entry.Values.constFirst().typeId() == QMetaType::Int)
-                linkBuckets_[entry.Values.constFirst().toInt()].push_back(linkIndex_.size());
-            else
-                linkBucketsUsable_ = false;
-            linkIndex_.push_back(std::move(entry));
-        }
-        linkIndexValid_ = true;
+    if (linkIndexValid_)
+        return;
+    linkItems_.clear();
+    linkValues_.clear();
+    linkBuckets_.clear();
+    linkWidth_ = masterValues.size();
+    linkBucketsUsable_ = linkWidth_ > 0;
+    const int count = GetCount();
+    linkItems_.reserve(size_t(count));
+    linkValues_.reserve(size_t(count) * size_t(linkWidth_));
+    for (int i = 0; i < count; ++i) {
+        const void *item = GetItem(dataObject_, i);
+        if (!Accept(dataObject_, item))
+            continue;
+        const size_t first = linkValues_.size();
+        for (const TMasterValue &value : masterValues)
+            GetFieldValue(item, value.DetailField, linkValues_.emplace_back());
+        if (linkBucketsUsable_ && linkValues_[first].typeId() == QMetaType::Int)
+            linkBuckets_[linkValues_[first].toInt()].push_back(linkItems_.size());
+        else
+            linkBucketsUsable_ = false;
+        linkItems_.push_back(item);
     }
-    const auto matches = [&masterValues](const TLinkIndexEntry &entry) {
+    linkIndexValid_ = true;
+}
+
+bool TCustomFastExport::IndexLinks()
+{
+    if (masters_.isEmpty() || !dataObject_ || linkIndexValid_)
+        return false;
+    // The detail fields in the order the masters' current values come.
+    QList<TMasterValue> fields;
+    for (const TMasterDataRec &link : std::as_const(masters_)) {
+        for (const auto &[masterField, detailField] : link.Maps)
+            fields.append({detailField, QVariant()});
+    }
+    BuildLinkIndex(fields);
+    return true;
+}
+
+void TCustomFastExport::ListFromLinkIndex(const QList<TMasterValue> &masterValues)
+{
+    if (masterValues.size() != linkWidth_)
+        linkIndexValid_ = false;
+    BuildLinkIndex(masterValues);
+    const auto matches = [this, &masterValues](size_t at) {
+        const QVariant *own = &linkValues_[at * size_t(linkWidth_)];
         for (qsizetype v = 0; v < masterValues.size(); ++v) {
-            if (!SameLinkValue(entry.Values.at(v), masterValues.at(v).Value))
+            if (!SameLinkValue(own[v], masterValues.at(v).Value))
                 return false;
         }
         return true;
@@ -155,14 +180,14 @@ void TCustomFastExport::ListFromLinkIndex(const QList<TMasterValue> &masterValue
         if (bucket == linkBuckets_.cend())
             return;
         for (const size_t at : *bucket) {
-            if (matches(linkIndex_.at(at)))
-                items_.append(linkIndex_.at(at).Item);
+            if (matches(at))
+                items_.append(linkItems_[at]);
         }
         return;
     }
-    for (const TLinkIndexEntry &entry : linkIndex_) {
-        if (matches(entry))
-            items_.append(entry.Item);
+    for (size_t at = 0; at < linkItems_.size(); ++at) {
+        if (matches(at))
+            items_.append(linkItems_[at]);
     }
 }
 
@@ -483,6 +508,14 @@ void TFastExportersList::SetMobileAll(IPhone *phone, const std::function<void()>
     for (const TEntry &entry : cursors_) {
         entry.Cursor->SetMobile(phone);
         if (between && entry.Cursor->DataObject())
+            between();
+    }
+}
+
+void TFastExportersList::IndexLinksAll(const std::function<void()> &between)
+{
+    for (const TEntry &entry : cursors_) {
+        if (entry.Cursor->IndexLinks() && between)
             between();
     }
 }

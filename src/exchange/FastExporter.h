@@ -124,6 +124,12 @@ public:
     void AddMasterDetail(TSectionDataKind master, int masterField, int detailField);
     void ResetMasterDetail();
     bool MatchesMasters(const void *dataObject, const void *item) const;
+    // Reads now what the rebuilds at the masters' moves compare (the
+    // accepted items and their linked values), unless it is read already;
+    // false when there was nothing to read (no masters, no data). The first
+    // move of a master then only compares: for thousands of numbers that
+    // read is longer than one pass of the event loop may be.
+    bool IndexLinks();
 
     // ---- the phone ----
     void SetMobile(IPhone *phone, int reserved = 0);
@@ -187,15 +193,14 @@ private:
     int currentIndex_ = -1;
     const void *dataObject_ = nullptr;
     QList<const void *> items_;
-    // What Rebuild compares at each move of a master: the accepted items with
+    // What Rebuild compares at each move of a master: the accepted items and
     // the values of their linked fields, read at the first Rebuild after an
-    // attach, a BuildList or a change of the links.
-    struct TLinkIndexEntry
-    {
-        const void *Item;
-        QVariantList Values;
-    };
-    std::vector<TLinkIndexEntry> linkIndex_;
+    // attach, a BuildList or a change of the links (or by IndexLinks). The
+    // values lie in one array, `linkWidth_` for each item in turn, so that
+    // tens of thousands of details are not as many small lists.
+    std::vector<const void *> linkItems_;
+    std::vector<QVariant> linkValues_;
+    qsizetype linkWidth_ = 0;
     // The entries by their first linked value, when every one of those is
     // an integer (an identity), each list in list order: a move then looks
     // at the entries of one contact, not at every entry of the phone.
@@ -205,6 +210,9 @@ private:
     // Set while Rebuild runs BuildList.
     bool rebuilding_ = false;
     void ListFromLinkIndex(const QList<TMasterValue> &masterValues);
+    // Reads the link index unless it is valid; only the detail fields of
+    // `masterValues` count.
+    void BuildLinkIndex(const QList<TMasterValue> &masterValues);
     // The registry that holds this cursor: where its masters are found.
     TFastExportersList *registry_ = nullptr;
     mutable std::unique_ptr<TFastExportIdentities> ownIdentities_;
@@ -253,6 +261,9 @@ public:
     // caller on the UI thread serves its event loop there, since each cursor
     // of a big phone book reads it whole.
     void SetMobileAll(IPhone *phone, const std::function<void()> &between);
+    // Every cursor's IndexLinks, calling `between` after each that read
+    // anything: once the lists are built and before the first move.
+    void IndexLinksAll(const std::function<void()> &between);
     TFastExportIdentities &Identities() { return identities_; }
     const TFastExportIdentities &Identities() const { return identities_; }
 

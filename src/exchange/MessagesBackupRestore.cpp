@@ -36,6 +36,16 @@ bool TMessagesBackupRestore::SaveToDevice(QIODevice &device, QString *error) con
     return SaveMessagesBackup(*messages_, device, error);
 }
 
+bool TMessagesBackupRestore::TakeLines(DeviceWriter &writer, QString *error) const
+{
+    if (!messages_)
+        return MessagesBackupFail(error, QStringLiteral("The phone has no messages."));
+    writer = [entries = TakeMessagesBackup(*messages_)](QIODevice &device, QString *why) {
+        return SaveMessagesBackup(entries, device, why);
+    };
+    return true;
+}
+
 bool WriteMessagesBackup(IPhone *phone, const QString &fileName, QString *error)
 {
     if (!phone)

@@ -2,6 +2,8 @@
 // The messages of a whole-phone backup ("Messages.qsb"): the phone's message
 // tree in the message backup file's lines.
 
+#include "platform/AtomicFile.h"
+
 #include <QIODevice>
 #include <QString>
 
@@ -25,6 +27,10 @@ public:
     // The same lines to a device; false with the reason when the phone has
     // no messages or the device refused a byte.
     bool SaveToDevice(QIODevice &device, QString *error = nullptr) const;
+    // The same lines, the messages taken now: the writer holds what it
+    // writes, so it may run on the save worker while the messages change.
+    // False with the reason when the phone has no messages.
+    bool TakeLines(DeviceWriter &writer, QString *error = nullptr) const;
 
 private:
     IPhone *phone_;

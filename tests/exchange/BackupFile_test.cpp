@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -569,6 +570,82 @@ TEST_F(BackupFileTest, TheCabinetIsPackedOnTheSaveWorkerWhileTheCallerServesEven
         EXPECT_TRUE(*unwrittenWhenServed);
         const QByteArray written = c.toDevice ? device.data() : ReadFile(job.FileName);
         EXPECT_TRUE(written.endsWith(c.password ? EncryptedBackupTrailer : PlainBackupTrailer));
+    }
+}
+
+TEST_F(BackupFileTest, ASectionsFilesAreMadeOnTheSaveWorkerFromTheDataAsTaken)
+{
+    struct SectionCase
+    {
+        const char *name;
+        TBackupSection section;
+        QString file;
+        // The section's file as its service writes it.
+        std::function<QByteArray()> written;
+        // The section's data gone.
+        std::function<void()> clear;
+    };
+    const auto deviceBytes = [](const std::function<void(QIODevice &)> &write) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        write(buffer);
+        return buffer.data();
+    };
+    auto sms = std::make_unique<TMessageData>();
+    sms->ParentId = msgInboxId;
+    sms->FolderKind = mfkInbox;
+    sms->Message.Id = 0x200001;
+    sms->Message.SetEntryKind(mekMessage);
+    sms->Message.Body = S("See you at eight");
+    PhoneMessages(*phone)->AddOrUpdateEntry(std::move(sms), false);
+    const SectionCase cases[] = {
+        {"messages", TBackupSection::Messages, S("Messages.qsb"),
+         [&] { return deviceBytes([&](QIODevice &d) { SaveMessagesBackup(*PhoneMessages(*phone), d); }); },
+         [&] { PhoneMessages(*phone)->Clear(); }},
+        {"calendar", TBackupSection::Calendar, S("Calendar1.dat"),
+         [&] { return deviceBytes([&](QIODevice &d) { PhoneCalendar(*phone)->SaveToDevice(d, TCalendarSet{1}); }); },
+         [&] { PhoneCalendar(*phone)->Clear(); }},
+        {"to-do list", TBackupSection::ToDoList, S("Calendar2.dat"),
+         [&] { return deviceBytes([&](QIODevice &d) { PhoneToDo(*phone)->SaveToDevice(d, TCalendarSet{2}); }); },
+         [&] { PhoneToDo(*phone)->Clear(); }},
+    };
+    for (const SectionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        sections->ClearAll();
+        sections->SetFlag(c.section, true);
+        const QByteArray before = c.written();
+        ASSERT_FALSE(before.isEmpty());
+        // A save holds the worker until the calling thread serves a call
+        // queued now, which drops the section's data: made on the worker,
+        // the section's file waits for it and holds the data as they were
+        // taken; made on the calling thread, it is done before the call runs.
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        const std::shared_ptr<CacheSave> held = StartCacheSave([released](QString *) {
+            released.wait();
+            return true;
+        });
+        std::optional<bool> doneWhenServed;
+        bool done = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                doneWhenServed = done;
+                c.clear();
+                release.set_value();
+            },
+            Qt::QueuedConnection);
+        TBackupJob job = Job(S("taken.sbk"));
+        job.SectionDone = [&](TBackupSection) { done = true; };
+        QString error;
+        const bool made = CreateBackupFile(job, &error);
+        WaitForCacheSave(held);
+        ASSERT_TRUE(made) << error.toStdString();
+        ASSERT_TRUE(doneWhenServed.has_value());
+        EXPECT_FALSE(*doneWhenServed);
+        const QString folder = Extracted(ReadFile(job.FileName).chopped(6));
+        EXPECT_EQ(ReadFile(folder + S("/") + c.file), before);
+        EXPECT_NE(c.written(), before);
     }
 }
 

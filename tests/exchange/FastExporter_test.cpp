@@ -38,8 +38,12 @@ public:
         SetFieldNames(Names);
     }
     int GetCount() const override { return DataObject() ? int(Data.Rows.size()) : 0; }
+    // Every field value read of the data.
+    mutable int Reads = 0;
+
     void GetFieldValue(const void *item, int field, QVariant &value) const override
     {
+        ++Reads;
         const TCursorRow &row = *static_cast<const TCursorRow *>(item);
         if (field >= 0 && field < row.size())
             value = row.at(field);
@@ -268,6 +272,47 @@ TEST(FastExporterLinks, AttachingAllGivesATurnAfterEachCursorThatTookThePhone)
     cursors.List.SetMobileAll(nullptr, [&] { turns.append(attached()); });
     EXPECT_TRUE(turns.isEmpty());
     EXPECT_EQ(attached(), 0);
+}
+
+TEST(FastExporterLinks, IndexingTheLinksGivesATurnAfterEachDetailAndTheMovesThenReadNothing)
+{
+    TContactCursors cursors;
+    cursors.Numbers.AddMasterDetail(TSectionDataKind::ContactLocations, 1, 1);
+    for (TTableRowsCursor *cursor : {&cursors.Contacts, &cursors.Locations, &cursors.Numbers})
+        cursor->BuildList({});
+    const auto read = [&cursors] {
+        return QList<bool>{cursors.Contacts.Reads > 0, cursors.Locations.Reads > 0, cursors.Numbers.Reads > 0};
+    };
+    for (TTableRowsCursor *cursor : {&cursors.Contacts, &cursors.Locations, &cursors.Numbers})
+        cursor->Reads = 0;
+    QList<QList<bool>> turns;
+    cursors.List.IndexLinksAll([&] { turns.append(read()); });
+    // The contacts follow nobody: only the two details read, each before
+    // a turn of its own.
+    EXPECT_EQ(turns, (QList<QList<bool>>{{false, true, false}, {false, true, true}}));
+
+    // Indexed already: nothing is read again, and no turn is asked for.
+    turns.clear();
+    cursors.List.IndexLinksAll([&] { turns.append(read()); });
+    EXPECT_TRUE(turns.isEmpty());
+
+    // The numbers follow nobody: read only as a detail, not for a master's
+    // current value.
+    cursors.Numbers.Reads = 0;
+    cursors.Contacts.First();
+    cursors.Locations.First();
+    EXPECT_EQ(ListedNumbers(cursors.Numbers), (QStringList{S("100"), S("102")}));
+    cursors.Locations.Next();
+    EXPECT_EQ(ListedNumbers(cursors.Numbers), QStringList{S("101")});
+    cursors.Contacts.Next();
+    cursors.Locations.First();
+    EXPECT_EQ(ListedNumbers(cursors.Numbers), QStringList{S("200")});
+    EXPECT_EQ(cursors.Numbers.Reads, 0);
+
+    // A list built anew reads its data afresh.
+    cursors.Numbers.BuildList({});
+    cursors.List.IndexLinksAll([&] { turns.append(read()); });
+    EXPECT_EQ(turns.size(), 1);
 }
 
 TEST(FastExporterValues, ANameAskedBeforeTheFieldsChangeFindsItsNewField)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class IPhone;
@@ -273,6 +274,12 @@ public:
     bool LoadTodoLists(const QString &fileName, QString *error = nullptr);
     bool SaveTodoLists(const QString &fileName, QString *error = nullptr);
     bool SaveTodoListsToDevice(QIODevice &device, QString *error = nullptr);
+    // The device forms of the files of `types` and then of the to-do lists,
+    // each with its file name ("Calendar1.dat" ... "Calendar0.dat"). The
+    // records are taken now; joining, encoding and compressing them is
+    // left to the writers, which hold what they write and so may run on the
+    // cache-save worker while the calendar changes or goes.
+    std::vector<std::pair<QString, std::function<bool(QIODevice &, QString *)>>> TakeDeviceWriters(TCalendarSet types);
     // The phone's cache files "Calendar1.dat" ... "Calendar5.dat" (and
     // "Calendar0.dat" with type 2) in `folder`. A damaged file is set aside
     // under an ".err" name and reported; the other types still load.

@@ -27,6 +27,11 @@ namespace {
 
 const QString TodoListsFileName = QStringLiteral("Calendar0.dat");
 
+QString EntryTypeFileName(int entryType)
+{
+    return QStringLiteral("Calendar%1.dat").arg(entryType);
+}
+
 // A phone calendar holds thousands of entries: their records are made a few
 // hundred at a time on each processor.
 constexpr qsizetype RecordsPerSlice = 256;
@@ -387,7 +392,7 @@ bool TSymbianCalendar::LoadTodoLists(const QString &fileName, QString *error)
 
 QString TSymbianCalendar::CacheFileName(const QString &folder, int entryType)
 {
-    return QDir(folder).filePath(QStringLiteral("Calendar%1.dat").arg(entryType));
+    return QDir(folder).filePath(EntryTypeFileName(entryType));
 }
 
 bool TSymbianCalendar::LoadFromDisk(const QString &folder, TCalendarSet types, bool asStored, QString *error)
@@ -491,6 +496,26 @@ bool WriteCacheFiles(std::vector<TCacheFileWrite> files, QString *reason)
 }
 
 } // namespace
+
+std::vector<std::pair<QString, std::function<bool(QIODevice &, QString *)>>>
+TSymbianCalendar::TakeDeviceWriters(TCalendarSet types)
+{
+    std::vector<std::pair<QString, std::function<bool(QIODevice &, QString *)>>> writers;
+    const std::vector<T7650CalendarBasicEntry *> entries = AllEntries(*this);
+    const QByteArrayList entryRecords = RecordsOf(entries, types);
+    for (int type = 1; type <= 5; ++type) {
+        if (!types.Has(type))
+            continue;
+        QByteArrayList records;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i]->GetEntryType() == type)
+                records.append(entryRecords[qsizetype(i)]);
+        }
+        writers.emplace_back(EntryTypeFileName(type), TypeFileWriter(type, records, KeyText));
+    }
+    writers.emplace_back(TodoListsFileName, TextFileWriter(TodoListsText(*this)));
+    return writers;
+}
 
 std::function<bool(QIODevice &, QString *)>
 TSymbianCalendar::CacheFileWriter(const QString &fileName, std::function<bool(QIODevice &, QString *)> write) const

@@ -10,6 +10,22 @@
 #include <QLocale>
 #include <QSaveFile>
 
+// The fields of an entry's line.
+struct TMessageBackupEntry
+{
+    quint8 State = 0;
+    bool MarkedDeleted = false;
+    qint32 ParentId = 0;
+    quint16 ChildCount = 0;
+    QByteArray Children;
+    quint8 FolderKind = 0;
+    bool Downloaded = false;
+    TBasicMessage Message;
+    QByteArray LinkedIds;
+    qint32 LinkedTo = 0;
+    bool Expanded = false;
+};
+
 namespace MessageBackupLine {
 
 QByteArray HexText(const QString &text)
@@ -42,18 +58,18 @@ QByteArray DateText(double date)
     return QByteArray::number(date, 'g', QLocale::FloatingPointShortest);
 }
 
-void AppendLine(QByteArray &out, const TMessageData &e)
+void AppendLine(QByteArray &out, const TMessageBackupEntry &e)
 {
     const TBasicMessage &m = e.Message;
     const QByteArray fields[] = {
-        Decimal(e.State), Flag(e.MarkedDeleted), Decimal(e.ParentId), Decimal(e.ChildCount),
-        e.Children.GetCommaText().toLatin1(), Decimal(e.FolderKind), Flag(e.Downloaded), Decimal(m.Id),
-        Flag(m.UnreadFlag), Flag(m.EntryFlag2), Flag(m.EntryFlag3), Flag(m.EntryFlag4), Flag(m.EntryFlag5),
-        Decimal(m.Priority), DateText(m.Date), Decimal(m.Size), HexText(m.Description), HexText(m.Details),
-        HexText(m.Body), HexLines(m.ToList), HexLines(m.CcList), HexLines(m.BccList), HexText(m.From),
-        HexText(m.Subject), Decimal(m.EntryTypeUid), Decimal(m.MtmUid), HexText(m.PhoneFolder),
-        HexText(m.LocalFile), HexText(m.MimeType), HexText(Zandrel::AnsiCodec::toUnicode(m.Bio.BioData)),
-        Decimal(m.SendingState), e.LinkedIds.GetCommaText().toLatin1(), Decimal(e.LinkedTo), Flag(e.Expanded),
+        Decimal(e.State), Flag(e.MarkedDeleted), Decimal(e.ParentId), Decimal(e.ChildCount), e.Children,
+        Decimal(e.FolderKind), Flag(e.Downloaded), Decimal(m.Id), Flag(m.UnreadFlag), Flag(m.EntryFlag2),
+        Flag(m.EntryFlag3), Flag(m.EntryFlag4), Flag(m.EntryFlag5), Decimal(m.Priority), DateText(m.Date),
+        Decimal(m.Size), HexText(m.Description), HexText(m.Details), HexText(m.Body), HexLines(m.ToList),
+        HexLines(m.CcList), HexLines(m.BccList), HexText(m.From), HexText(m.Subject), Decimal(m.EntryTypeUid),
+        Decimal(m.MtmUid), HexText(m.PhoneFolder), HexText(m.LocalFile), HexText(m.MimeType),
+        HexText(Zandrel::AnsiCodec::toUnicode(m.Bio.BioData)), Decimal(m.SendingState), e.LinkedIds,
+        Decimal(e.LinkedTo), Flag(e.Expanded),
     };
     static_assert(std::size(fields) == 34);
     for (const QByteArray &field : fields) {
@@ -65,13 +81,29 @@ void AppendLine(QByteArray &out, const TMessageData &e)
 
 } // namespace MessageBackupLine
 
+TMessagesBackupSnapshot TakeMessagesBackup(const T7650Messages &messages)
+{
+    auto entries = std::make_shared<std::vector<TMessageBackupEntry>>();
+    entries->reserve(size_t(messages.GetCount()));
+    for (int i = 0; i < messages.GetCount(); ++i) {
+        if (const TMessageData *e = messages.GetEntry(i))
+            entries->push_back({e->State, e->MarkedDeleted, e->ParentId, e->ChildCount,
+                                e->Children.GetCommaText().toLatin1(), e->FolderKind, e->Downloaded, e->Message,
+                                e->LinkedIds.GetCommaText().toLatin1(), e->LinkedTo, e->Expanded});
+    }
+    return entries;
+}
+
 bool SaveMessagesBackup(const T7650Messages &messages, QIODevice &device, QString *error)
 {
+    return SaveMessagesBackup(TakeMessagesBackup(messages), device, error);
+}
+
+bool SaveMessagesBackup(const TMessagesBackupSnapshot &entries, QIODevice &device, QString *error)
+{
     QByteArray out;
-    for (int i = 0; i < messages.GetCount(); ++i) {
-        if (const TMessageData *entry = messages.GetEntry(i))
-            MessageBackupLine::AppendLine(out, *entry);
-    }
+    for (const TMessageBackupEntry &entry : *entries)
+        MessageBackupLine::AppendLine(out, entry);
     if (device.write(out) != out.size()) {
         if (error)
             *error = device.errorString();

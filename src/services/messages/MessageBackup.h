@@ -13,12 +13,22 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class T7650Messages;
+
+// What the lines hold of every entry, taken at once in tree order. Its texts
+// are shared with the entries, not copied, so the lines can be made on a
+// worker thread while the entries change or go.
+struct TMessageBackupEntry;
+using TMessagesBackupSnapshot = std::shared_ptr<const std::vector<TMessageBackupEntry>>;
+TMessagesBackupSnapshot TakeMessagesBackup(const T7650Messages &messages);
 
 // The lines of every entry to `device`; false with the device's reason when
 // it refused a byte.
 bool SaveMessagesBackup(const T7650Messages &messages, QIODevice &device, QString *error = nullptr);
+bool SaveMessagesBackup(const TMessagesBackupSnapshot &entries, QIODevice &device, QString *error = nullptr);
 // The file replaced whole (its folder made when missing); false with the
 // reason when it could not be written, an older file then staying as it was.
 bool SaveMessagesBackup(const T7650Messages &messages, const QString &fileName, QString *error = nullptr);

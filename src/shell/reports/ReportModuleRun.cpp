@@ -321,6 +321,9 @@ void TReportModule::PrepareOneReport(const T_FastFillerInfo &, const T_FastRepor
     BuildReportLists(report, callback);
     // Sorting a big section's list is one step; the rows come in slices.
     QCoreApplication::processEvents();
+    // So are the details' link indexes, each read in a pass of its own
+    // rather than all at the first row.
+    cursors_->IndexLinksAll([] { QCoreApplication::processEvents(); });
 
     TReportPreparer preparer(PreparedPages);
     for (std::size_t index = 0; index < Datasets.size() && index < std::size(DatasetNames); ++index)
