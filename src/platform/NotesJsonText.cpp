@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zandrel {
@@ -40,7 +41,12 @@ void TNotesJsonText::Text(const QString &text)
     BeginValue();
     // At most six bytes a UTF-16 unit (an escaped one), and the quotes.
     const qsizetype start = out_.size();
-    out_.resize(start + 6 * text.size() + 2);
+    const qsizetype most = start + 6 * text.size() + 2;
+    // Grown by half again at a time: a database's text is megabytes of
+    // short texts, and growing to fit each one would copy it every time.
+    if (most > out_.capacity())
+        out_.reserve(std::max(most, out_.capacity() + out_.capacity() / 2));
+    out_.resize(most);
     char *to = out_.data() + start;
     *to++ = '"';
     const char16_t *from = reinterpret_cast<const char16_t *>(text.utf16());
