@@ -39,16 +39,15 @@ uchar *MapAligned(size_t mapped)
     return reinterpret_cast<uchar *>(aligned);
 }
 
-// A system without transparent huge pages refuses the advice and gives
-// small pages, which serve as well, only slower to fault in.
-bool AskForHugePages(uchar *data, size_t mapped)
+// A system without transparent huge pages ignores or refuses the advice and
+// gives small pages, which serve as well, only slower to fault in.
+void AskForHugePages(uchar *data, size_t mapped)
 {
 #ifdef MADV_HUGEPAGE
-    return madvise(data, mapped, MADV_HUGEPAGE) == 0;
+    madvise(data, mapped, MADV_HUGEPAGE);
 #else
     Q_UNUSED(data);
     Q_UNUSED(mapped);
-    return false;
 #endif
 }
 
@@ -75,7 +74,7 @@ TLargeBuffer::TLargeBuffer(size_t size)
     mapped_ = RoundUpToHugePage(size);
     data_ = MapAligned(mapped_);
     size_ = size;
-    hugePages_ = AskForHugePages(data_, mapped_);
+    AskForHugePages(data_, mapped_);
 }
 
 TLargeBuffer::~TLargeBuffer()
@@ -85,7 +84,7 @@ TLargeBuffer::~TLargeBuffer()
 
 TLargeBuffer::TLargeBuffer(TLargeBuffer &&other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      mapped_(std::exchange(other.mapped_, 0)), hugePages_(std::exchange(other.hugePages_, false))
+      mapped_(std::exchange(other.mapped_, 0))
 {
 }
 
@@ -96,7 +95,6 @@ TLargeBuffer &TLargeBuffer::operator=(TLargeBuffer &&other) noexcept
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         mapped_ = std::exchange(other.mapped_, 0);
-        hugePages_ = std::exchange(other.hugePages_, false);
     }
     return *this;
 }
@@ -108,5 +106,4 @@ void TLargeBuffer::Release() noexcept
     data_ = nullptr;
     size_ = 0;
     mapped_ = 0;
-    hugePages_ = false;
 }

@@ -28,17 +28,12 @@ public:
     uchar *Data() const { return data_; }
     size_t Size() const { return size_; }
 
-    // Whether the system was asked for huge pages for it (it may still
-    // give small ones).
-    bool HugePagesAsked() const { return hugePages_; }
-
 private:
     void Release() noexcept;
 
     uchar *data_ = nullptr;
     size_t size_ = 0;
     size_t mapped_ = 0;
-    bool hugePages_ = false;
 };
 
 // The same memory for a container that grows to tens of megabytes (the
