@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/BoundedRead.h"
+#include "platform/NotesJsonText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,21 +81,23 @@ TNotesValue NotesValueFromJson(const QJsonValue &json, const QString &kind, cons
     return at;
 }
 
-QJsonValue NotesValueToJson(const TNotesValue &value)
+void NotesValueToJson(TNotesJsonText &json, const TNotesValue &value)
 {
     switch (value.index()) {
     case 1:
-        return std::get<qint32>(value);
+        json.Integer(std::get<qint32>(value));
+        return;
     case 2:
-        return std::get<double>(value);
+        json.Number(std::get<double>(value));
+        return;
     case 3: {
         const QDateTime &at = std::get<QDateTime>(value);
-        if (!at.isValid())
-            return QString();
-        return at.toString(at.time().msec() ? Qt::ISODateWithMs : Qt::ISODate);
+        json.Text(at.isValid() ? at.toString(at.time().msec() ? Qt::ISODateWithMs : Qt::ISODate) : QString());
+        return;
     }
     default:
-        return std::get<QString>(value);
+        json.Text(std::get<QString>(value));
+        return;
     }
 }
 
@@ -197,32 +200,56 @@ TNotesDatabaseData ReadNotesDatabaseFile(const QString &path)
 
 QByteArray NotesDatabaseJson(const TNotesDatabaseData &database)
 {
-    QJsonArray views;
-    for (const TNotesViewData &view : database.Views)
-        views.append(QJsonObject{{QStringLiteral("Name"), view.Name}, {QStringLiteral("IsCalendar"), view.IsCalendar}});
-    QJsonArray documents;
+    TNotesJsonText json;
+    json.OpenObject();
+    json.Key("Documents");
+    json.OpenArray();
     for (const auto &document : database.Documents) {
-        QJsonArray items;
+        json.OpenObject();
+        json.Key("Items");
+        json.OpenArray();
         for (const TNotesItemData &item : document->Items) {
-            QJsonArray values;
+            json.OpenObject();
+            json.Key("Name");
+            json.Text(item.Name);
+            json.Key("Type");
+            json.Text(item.Values.isEmpty() ? NotesTextKind : NotesKindOf(item.Values.first()));
+            json.Key("Values");
+            json.OpenArray();
             for (const TNotesValue &value : item.Values)
-                values.append(NotesValueToJson(value));
-            const QString kind = item.Values.isEmpty() ? NotesTextKind : NotesKindOf(item.Values.first());
-            items.append(QJsonObject{{QStringLiteral("Name"), item.Name},
-                                     {QStringLiteral("Type"), kind},
-                                     {QStringLiteral("Values"), values}});
+                NotesValueToJson(json, value);
+            json.CloseArray();
+            json.CloseObject();
         }
-        QJsonObject object{{QStringLiteral("UniversalID"), document->UniversalID}, {QStringLiteral("Items"), items}};
-        if (!document->ParentUNID.isEmpty())
-            object.insert(QStringLiteral("Parent"), document->ParentUNID);
-        documents.append(object);
+        json.CloseArray();
+        if (!document->ParentUNID.isEmpty()) {
+            json.Key("Parent");
+            json.Text(document->ParentUNID);
+        }
+        json.Key("UniversalID");
+        json.Text(document->UniversalID);
+        json.CloseObject();
     }
-    const QJsonObject root{{QStringLiteral("FileName"), database.FileName},
-                           {QStringLiteral("Title"), database.Title},
-                           {QStringLiteral("Type"), database.Type},
-                           {QStringLiteral("Views"), views},
-                           {QStringLiteral("Documents"), documents}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    json.CloseArray();
+    json.Key("FileName");
+    json.Text(database.FileName);
+    json.Key("Title");
+    json.Text(database.Title);
+    json.Key("Type");
+    json.Integer(database.Type);
+    json.Key("Views");
+    json.OpenArray();
+    for (const TNotesViewData &view : database.Views) {
+        json.OpenObject();
+        json.Key("IsCalendar");
+        json.Boolean(view.IsCalendar);
+        json.Key("Name");
+        json.Text(view.Name);
+        json.CloseObject();
+    }
+    json.CloseArray();
+    json.CloseObject();
+    return json.Take();
 }
 
 bool WriteNotesDatabase(QIODevice &device, const TNotesDatabaseData &database, QString *reason)

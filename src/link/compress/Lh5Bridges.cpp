@@ -74,7 +74,7 @@ bool RunBridge(const uchar *text, int size, TSegmentWork &segments, const TBridg
         // Whether an item of the segment that is a match ends here; its
         // cursor then stands after it.
         TItemCursor &at = cursors[target];
-        const std::vector<quint32> &items = segments.Ready(target).Items;
+        const auto &items = segments.Ready(target).Items;
         while (at.Index < items.size() && at.Pos + ItemLength(items[at.Index]) < state.Pos) {
             at.Pos += ItemLength(items[at.Index]);
             ++at.Index;
@@ -168,7 +168,7 @@ void TBridgesAhead::Foresee()
             if (stop_.load())
                 return;
             const TSegment &segment = segments_.Ready(k);
-            const std::vector<quint32> &items = segment.Items;
+            const auto &items = segment.Items;
             const bool last = k + 1 == segments_.Count();
             // A bridge may read the next segment's items.
             if (!last)

@@ -8,6 +8,7 @@
 #include "link/compress/Lh5Format.h"
 #include "link/compress/Lh5Parser.h"
 #include "link/compress/compress.h"
+#include "link/core/LargeBuffer.h"
 #include "link/core/ParallelSlices.h"
 
 #include <QBuffer>
@@ -433,7 +434,6 @@ void TLh5Encoder::Run()
     // read fills it.
     const qsizetype expected = static_cast<qsizetype>(std::min<qint64>(in_.Remaining(), MaxExpandedSize));
     qsizetype capacity = expected + Lh5ParseSlack;
-    auto text = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(capacity));
 
     TLh5BlockWriter blocks(writer_, TLh5BlockWriter::ThreadsFor(expected));
     // A block ends when its item buffer (a flag byte per eight items, one
@@ -461,14 +461,15 @@ void TLh5Encoder::Run()
     if (expected >= LargeText && expected == in_.Remaining()) {
         // A large text is parsed while it is read: the segments whose bytes
         // are in place begin at once.
-        FaultIn(text.get(), capacity);
-        size = ParseLh5(text.get(), static_cast<int>(expected), cut, segmentSize_,
-                        [this, &text, expected](const TLh5TextArrived &arrived) {
+        TLargeBuffer text(static_cast<size_t>(capacity));
+        FaultIn(text.Data(), capacity);
+        uchar *const data = text.Data();
+        size = ParseLh5(data, static_cast<int>(expected), cut, segmentSize_,
+                        [this, data, expected](const TLh5TextArrived &arrived) {
                             constexpr qsizetype Piece = 1 << 20;
                             qsizetype read = 0;
                             while (read < expected) {
-                                const qsizetype got =
-                                    in_.Read(text.get() + read, std::min(Piece, expected - read));
+                                const qsizetype got = in_.Read(data + read, std::min(Piece, expected - read));
                                 if (got == 0)
                                     break;
                                 read += got;
@@ -477,6 +478,7 @@ void TLh5Encoder::Run()
                             return static_cast<int>(read);
                         });
     } else {
+        auto text = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(capacity));
         size = ReadWhole(text, capacity);
         if (size > 0)
             ParseLh5(text.get(), static_cast<int>(size), cut, segmentSize_);

@@ -5,6 +5,7 @@
 // begins while the text is still being read.
 
 #include "link/compress/Lh5Parse.h"
+#include "link/core/LargeBuffer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -80,7 +81,8 @@ struct TSegment
 {
     int Begin = 0;
     int End = 0;
-    std::vector<quint32> Items;
+    // Tens of megabytes for the text of a large phone book.
+    std::vector<quint32, TLargeAllocator<quint32>> Items;
     // Where the items end: the parse's last stand, at or past End.
     int ItemsEnd = 0;
     std::exception_ptr Failure;
