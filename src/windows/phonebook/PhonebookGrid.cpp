@@ -668,6 +668,12 @@ void TPhonebookGrid::keyboardSearch(const QString &search)
 
 // ---- header ------------------------------------------------------------------------
 
+void TPhonebookGrid::selectAll()
+{
+    Q_EMIT EveryRowNeeded();
+    QTreeView::selectAll();
+}
+
 void TPhonebookGrid::HeaderClick(int column)
 {
     CallLogger.Log(QStringLiteral("PhonebookForm.PBGridHeaderClick: Column=%1,%2")
