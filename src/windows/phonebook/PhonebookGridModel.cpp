@@ -92,7 +92,8 @@ void TPhonebookGridModel::PrepareRow(TGridRow &row) const
     row.LineCount = RowLineCount(row.Entry);
     row.Height = RowHeight(row, DefaultHeight, TextHeight, PictureWidth);
     row.GreyPicture = MakeGreyPicture(row.Entry);
-    row.BookmarkKey = row.Entry ? BookmarkKeyOf(row.Entry->GetFullName()) : QString();
+    row.FullName = row.Entry ? row.Entry->GetFullName() : QString();
+    row.BookmarkKey = BookmarkKeyOf(row.FullName);
 }
 
 void TPhonebookGridModel::FillGrid()
@@ -506,7 +507,7 @@ void TPhonebookGridModel::EnsureKeys(int tag)
             row->Keys = std::make_unique<TSortKeys>();
         TSortKeys &keys = *row->Keys;
         if (byName && !keys.FullName)
-            keys.FullName = TextKey(entry->GetFullName());
+            keys.FullName = TextKey(row->FullName);
         switch (tag) {
         case Tag::Picture:
             if (!keys.HasPicture) {
@@ -605,7 +606,7 @@ bool TPhonebookGridModel::RowBefore(const TGridRow &a, const TGridRow &b, int ta
 QStringList TPhonebookGridModel::BookmarkKeys() const
 {
     // From the keys the rows keep: the tabs are built anew after every
-    // filter, and a full name is made anew each time it is asked for.
+    // filter.
     QSet<QString> keys;
     for (const TGridRow *row : Visible) {
         if (row->Entry && !row->BookmarkKey.isEmpty())

@@ -192,7 +192,10 @@ private:
         bool Dropping = false;
         int SortedIndex = 0;
         int VisibleIndex = -1;
-        // The initial-letter key of the contact's full name.
+        // The contact's full name, made once per change of the contact
+        // (the contact makes it anew each time it is asked), and its
+        // initial-letter key.
+        QString FullName;
         QString BookmarkKey;
         std::unique_ptr<TSortKeys> Keys;
     };
