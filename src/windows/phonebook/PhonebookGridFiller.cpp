@@ -19,6 +19,7 @@ TPhonebookGridFiller::TPhonebookGridFiller(TPhonebookGridModel &model, QObject *
 void TPhonebookGridFiller::Run()
 {
     Pass.stop();
+    Paced = Model.FillNumber();
     Tally = {};
     Counted = 0;
     if (Model.PendingRowCount() <= RowsPerPass) {
@@ -35,6 +36,8 @@ void TPhonebookGridFiller::Finish()
     if (!Running())
         return;
     Pass.stop();
+    if (Model.FillNumber() != Paced)
+        return;
     Model.FinishFill();
     CountSlice(std::numeric_limits<int>::max());
     Q_EMIT Filled();
@@ -42,6 +45,12 @@ void TPhonebookGridFiller::Finish()
 
 void TPhonebookGridFiller::NextSlice()
 {
+    if (Model.FillNumber() != Paced) {
+        // The model was filled anew by other means: that fill is not ours
+        // to report.
+        Pass.stop();
+        return;
+    }
     // Someone may have finished the model's fill meanwhile (a command that
     // needed every row): then this pass only reports it.
     CountSlice(RowsPerPass);

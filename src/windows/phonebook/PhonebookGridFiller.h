@@ -29,7 +29,8 @@ public:
     // a bigger one a slice per pass from the next pass on, so that the
     // pass that asked for the rows ends soon.
     void Run();
-    // Between Run and Filled.
+    // Between Run and Filled, or until another fill of the model replaced
+    // this one (then no Filled comes).
     bool Running() const { return Pass.isActive(); }
     // The remaining rows at once, then Filled; nothing when none remain.
     void Finish();
@@ -49,6 +50,8 @@ private:
 
     TPhonebookGridModel &Model;
     QTimer Pass;
+    // The model's fill this one paces.
+    quint64 Paced = 0;
     TPhonebookCounts Tally;
     int Counted = 0;
 };

@@ -99,6 +99,7 @@ void TPhonebookGridModel::PrepareRow(TGridRow &row) const
 void TPhonebookGridModel::FillGrid()
 {
     beginResetModel();
+    ++Fills;
     FillPending.clear();
     FillNext = 0;
     Order.clear();
@@ -124,6 +125,7 @@ void TPhonebookGridModel::FillGrid()
 void TPhonebookGridModel::BeginFill()
 {
     beginResetModel();
+    ++Fills;
     Order.clear();
     Visible.clear();
     RowsByEntry.clear();

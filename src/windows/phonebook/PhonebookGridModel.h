@@ -89,6 +89,9 @@ public:
     // Every remaining row at once (for a command that needs every row),
     // as one layout change.
     void FinishFill();
+    // Counts the fills begun (FillGrid, BeginFill): a fill paced from
+    // outside notices that another one replaced it.
+    quint64 FillNumber() const { return Fills; }
     // The phonebook is about to free the contact: its rows go.
     void RemoveEntryRows(const TSymbianPhonebookEntry *entry);
     // The contact changed: its row's lines, height, grey picture and sort
@@ -233,6 +236,7 @@ private:
     // The contacts of a fill in slices, and the next one to get its row.
     std::vector<TSymbianPhonebookEntry *> FillPending;
     size_t FillNext = 0;
+    quint64 Fills = 0;
 
     TPhonebookFilter CurrentFilter;
     int SortIndex;

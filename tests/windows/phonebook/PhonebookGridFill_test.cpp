@@ -137,4 +137,41 @@ TEST_F(PhonebookGridFillTest, FocusTheUserMovedDuringTheFillStays)
     EXPECT_NE(window->PBGrid->currentIndex().row(), 3);
 }
 
+TEST(PhonebookGridFiller, AFillReplacedByAnotherIsNotReportedAsItsOwn)
+{
+    TSymbianPhonebook book;
+    for (int i = 0; i < TPhonebookGridFiller::RowsPerPass + 200; ++i) {
+        const QByteArray first = QByteArray::number(i);
+        AddContact(book, {.First = first.constData(), .Storage = quint8(i % 2)});
+    }
+    TPhonebookGridModel model;
+    model.SetPhonebook(&book);
+    TPhonebookGridFiller filler(model);
+    int filled = 0;
+    QObject::connect(&filler, &TPhonebookGridFiller::Filled, [&filled] { ++filled; });
+
+    model.BeginFill();
+    filler.Run();
+    ASSERT_TRUE(filler.Running());
+    // A whole fill by other means (a read of the phone's contacts empties
+    // the grid this way) while the slices still come.
+    model.FillGrid();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(filler.Running());
+    EXPECT_EQ(filled, 0);
+    filler.Finish();
+    EXPECT_EQ(filled, 0);
+    EXPECT_EQ(model.TotalRowCount(), book.Count());
+
+    // Paced to its end, a fill is reported once, with every contact counted.
+    model.BeginFill();
+    filler.Run();
+    for (int pass = 0; filler.Running() && pass < book.Count(); ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(model.rowCount(), book.Count());
+    EXPECT_EQ(filler.Counts().PhoneMemory + filler.Counts().Disk, book.Count());
+    EXPECT_EQ(filler.Counts().Disk, book.Count() / 2);
+}
+
 } // namespace
