@@ -150,8 +150,8 @@ Q_SIGNALS:
     // edit of the focused cell.
     void ContactEditRequested();
     void CellEditRequested();
-    // Something is about to work on every row: rows still to come are
-    // wanted now.
+    // Something is about to work on every row (select all, an edit): rows
+    // still to come are wanted now.
     void EveryRowNeeded();
     // An edit of the cell is about to start; a handler that clears
     // `allowed` refuses it. Rows are model rows.

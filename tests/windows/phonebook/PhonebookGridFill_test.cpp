@@ -101,6 +101,7 @@ TEST_F(PhonebookGridFillTest, WhatNeedsEveryRowDuringTheFillGetsEveryRow)
         std::function<void(TPhonebookForm &)> act;
         std::function<void(TPhonebookForm &)> check;
     };
+    const TSymbianPhonebookEntry *edited = nullptr;
     const MidFillCase cases[] = {
         {"a click on the entry-number header selects every contact",
          [](TPhonebookForm &w) { w.PBGrid->HeaderClick(ColumnIndexOfTag(Tag::EntryNumber)); },
@@ -108,6 +109,17 @@ TEST_F(PhonebookGridFillTest, WhatNeedsEveryRowDuringTheFillGetsEveryRow)
         {"a command from the window's table runs over the whole grid",
          [](TPhonebookForm &w) { w.Actions().Action("ShowFieldLabelsButton")->trigger(); },
          [](TPhonebookForm &w) { EXPECT_TRUE(w.PBGrid->ShowFieldLabels()); }},
+        {"an edit in a cell stays on its contact",
+         [&edited](TPhonebookForm &w) {
+             const QModelIndex cell = w.GridModel()->index(3, ColumnIndexOfTag(Tag::Mobile));
+             w.PBGrid->setCurrentIndex(cell);
+             edited = w.GridModel()->RowAt(3)->Entry;
+             w.PBGrid->edit(cell);
+         },
+         [&edited](TPhonebookForm &w) {
+             EXPECT_TRUE(w.PBGrid->IsEditing());
+             EXPECT_EQ(w.GridModel()->RowAt(w.PBGrid->currentIndex().row())->Entry, edited);
+         }},
     };
     for (const MidFillCase &c : cases) {
         SCOPED_TRACE(c.title);
