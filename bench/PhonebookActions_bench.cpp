@@ -65,12 +65,18 @@ const QString kIMEI = QStringLiteral("352099001761481");
 
 enum TSelectionShape : int { OneRow = 0, Block = 1, EveryOtherRow = 2 };
 
-// Shows the main window and, once the section switch has run, the window
-// for the node.
+// Shows the main window and, once the section switch has run and the grid
+// has all its rows, the window for the node.
 bool ShowNode(TMainForm &form, TTreeNode *node)
 {
-    return BenchShell::ShowSection(form, node) && PhonebookForm
-           && form.SectionSwitcher->ActiveSectionForm() == PhonebookForm.data();
+    if (!BenchShell::ShowSection(form, node) || !PhonebookForm
+        || form.SectionSwitcher->ActiveSectionForm() != PhonebookForm.data())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (PhonebookForm && PhonebookForm->GridFilling() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents();
+    return PhonebookForm && !PhonebookForm->GridFilling();
 }
 
 // The main window over one stored phone of 10,000 generated contacts (none
@@ -222,7 +228,8 @@ void BM_OpenWindow(benchmark::State &state)
         return;
     }
     const auto filled = [] {
-        return PhonebookForm && PhonebookForm->GridModel()->rowCount() == kBookContacts;
+        return PhonebookForm && !PhonebookForm->GridFilling()
+               && PhonebookForm->GridModel()->rowCount() == kBookContacts;
     };
     BenchShell::SectionOpenBench(state, rig.Form(), rig.Nodes().PhoneNode, rig.Nodes().PhonebookNode, filled,
                                  filled);

@@ -56,6 +56,11 @@ public:
         window_ = std::make_unique<BenchShell::TBenchMainWindow>(phones_);
         if (!window_->ShowNode(phone->Nodes().PhonebookNode))
             return;
+        // The grid takes its rows a slice per event-loop pass.
+        QElapsedTimer clock;
+        clock.start();
+        while (PhonebookForm && PhonebookForm->GridFilling() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents();
         ok_ = PhonebookForm && PhonebookForm->GridModel()->rowCount() == kExportContacts;
     }
     ~TExportRig()

@@ -49,7 +49,8 @@ void TCallsLogModel::Refill(const TCallLogFilter &filter, bool showDeleted, cons
         TLogRecordData row;
         row.EventId = event->EventId;
         row.LogIndex = i;
-        const auto cached = cache.constFind(NumberKey(event->Number));
+        // A window that has just opened knows no names yet: no key to make.
+        const auto cached = cache.isEmpty() ? cache.cend() : cache.constFind(NumberKey(event->Number));
         if (cached != cache.cend()) {
             row.HasContact = true;
             row.ContactId = cached->ContactId;
@@ -128,25 +129,27 @@ void TCallsLogModel::SortRows()
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     // The direction and the texts are made once per row, not once per
-    // comparison: a sort of 10,000 rows compares some 130,000 pairs.
+    // comparison: a sort of 10,000 rows compares some 130,000 pairs. The
+    // keys are small and the rows are put in order where they stand, so a
+    // sort allocates no second copy of the rows.
     struct TSortKey
     {
         const TLogEventRecord *Event;
-        size_t Row;
+        int Row;
         int Direction = 0;
-        QString Text;
     };
     const bool byDirection = SortColumn == lcDirection;
     const bool byText = SortColumn == lcNumber || SortColumn == lcRemoteParty || SortColumn == lcDescription;
     std::vector<TSortKey> keyed;
     keyed.reserve(rows_.size());
+    std::vector<QString> texts(byText ? rows_.size() : 0);
     for (size_t i = 0; i < rows_.size(); ++i) {
-        TSortKey key{EventAt(int(i)), i};
+        TSortKey key{EventAt(int(i)), int(i)};
         if (key.Event && byDirection)
             key.Direction = key.Event->GetDirection();
         else if (key.Event && byText)
-            key.Text = LogCellText(*key.Event, rows_[i], SortColumn, ShowNames);
-        keyed.push_back(std::move(key));
+            texts[i] = LogCellText(*key.Event, rows_[i], SortColumn, ShowNames);
+        keyed.push_back(key);
     }
     // A row whose event left sorts last, whichever the direction.
     std::stable_sort(keyed.begin(), keyed.end(), [&](const TSortKey &a, const TSortKey &b) {
@@ -156,21 +159,25 @@ void TCallsLogModel::SortRows()
         if (byDirection)
             order = a.Direction < b.Direction ? -1 : (a.Direction > b.Direction ? 1 : 0);
         else if (byText)
-            order = a.Text.compare(b.Text);
+            order = texts[size_t(a.Row)].compare(texts[size_t(b.Row)]);
         // Ties, and the other columns, as the cells compare.
         if (order == 0)
-            order = CompareLogRows(*a.Event, rows_[a.Row], *b.Event, rows_[b.Row],
+            order = CompareLogRows(*a.Event, rows_[size_t(a.Row)], *b.Event, rows_[size_t(b.Row)],
                                    byDirection || byText ? int(lcDateTime) : SortColumn, ShowNames);
         return SortAscending ? order < 0 : order > 0;
     });
-    std::vector<TLogRecordData> sorted;
-    sorted.reserve(rows_.size());
     std::vector<int> newRowOf(rows_.size());
-    for (size_t i = 0; i < keyed.size(); ++i) {
-        newRowOf[keyed[i].Row] = int(i);
-        sorted.push_back(std::move(rows_[keyed[i].Row]));
+    for (size_t i = 0; i < keyed.size(); ++i)
+        newRowOf[size_t(keyed[i].Row)] = int(i);
+    // Each row to its place along the cycles of the permutation.
+    std::vector<int> placing = newRowOf;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        while (placing[i] != int(i)) {
+            const size_t to = size_t(placing[i]);
+            std::swap(rows_[i], rows_[to]);
+            std::swap(placing[i], placing[to]);
+        }
     }
-    rows_ = std::move(sorted);
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &old : before)

@@ -59,8 +59,9 @@ constexpr int DescriptionSlot = 4;
 static_assert(StoredColumns[DescriptionSlot] == lcDescription);
 constexpr int NamesTimerInterval = 250;
 constexpr int WaitFormDelay = 250;
-// How long name resolving holds the event loop at the most between passes.
-constexpr int ResolveSliceMs = 20;
+// Name resolving also ends a slice after this long: contacts' pictures may
+// be far larger than a phone's screen.
+constexpr int ResolveSliceMs = 10;
 
 // The status texts without their tags, as a screen reader and the panel
 // widths want them.
@@ -519,11 +520,14 @@ void TCallsLogForm::ResolveNames()
     host.BeginBusy(true);
     bool waitShown = false;
     const int count = Rows->rowCount();
+    int sliceRows = 0;
+    int sliceContacts = 0;
     try {
         for (int row = 0; row < count; ++row) {
-            // Asked at every row: one row may make a thumbnail, and a few
-            // of those fill a slice.
-            if (slice.elapsed() > ResolveSliceMs) {
+            // A slice ends after so many rows, or sooner after so many
+            // contacts met for the first time (each makes a thumbnail).
+            if (sliceRows >= ResolveRowsPerPass || sliceContacts >= ResolveContactsPerPass
+                || slice.elapsed() > ResolveSliceMs) {
                 // Timers and painting go on; a refill meanwhile starts a
                 // new pass over its own rows.
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -533,8 +537,11 @@ void TCallsLogForm::ResolveNames()
                 }
                 if (generation != refillGeneration_ || !Phonebook())
                     break;
+                sliceRows = 0;
+                sliceContacts = 0;
                 slice.restart();
             }
+            ++sliceRows;
             const TLogEventRecord *event = Rows->EventAt(row);
             if (!event)
                 continue;
@@ -547,6 +554,7 @@ void TCallsLogForm::ResolveNames()
                 const TSymbianPhonebookEntry *contact = numberIndex_.ContactOf(*Phonebook(), key);
                 if (!contact)
                     continue;
+                ++sliceContacts;
                 TNameCacheEntry entry;
                 entry.ContactId = contact->ID();
                 entry.Name = contact->GetDisplayName();
@@ -630,9 +638,12 @@ void TCallsLogForm::SetShowPhotos(bool on)
         LogRecordsList->header()->resizeSection(lcPhoto, TCallsLogModel::PhotoRowHeight);
     aShowPhotos->setChecked(on);
     // Row heights follow the photos; without them every row has one height,
-    // and the view need not measure each of 10,000 rows to lay them out.
+    // and the view need not measure each of 10,000 rows to lay them out,
+    // nor lay them out again when they stay as they were.
+    const bool heightsChange = on || LogRecordsList->uniformRowHeights() == on;
     LogRecordsList->setUniformRowHeights(!on);
-    LogRecordsList->doItemsLayout();
+    if (heightsChange)
+        LogRecordsList->doItemsLayout();
     LogRecordsList->viewport()->update();
 }
 

@@ -50,7 +50,14 @@ public:
     bool Idle() const override { return !Reading; }
 
     void RefillList();
+    // Every row's number matched to its contact's name and photo, each key
+    // resolved once; the event loop runs (without user input) between
+    // slices of at most ResolveRowsPerPass rows and ResolveContactsPerPass
+    // contacts met for the first time (each makes a thumbnail), fewer when
+    // the pictures are large.
     void ResolveNames();
+    static constexpr int ResolveRowsPerPass = 1000;
+    static constexpr int ResolveContactsPerPass = 16;
     void UpdateStatusText();
     void SetShowPhotos(bool on);
     void SetShowNames(bool on);

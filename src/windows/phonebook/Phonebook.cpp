@@ -33,6 +33,7 @@
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"
+#include "windows/phonebook/PhonebookGridFiller.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
@@ -61,6 +62,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 QPointer<TPhonebookForm> PhonebookForm;
 
@@ -103,6 +105,10 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
 
     model_ = new TPhonebookGridModel(this);
     PBGrid->SetGridModel(model_);
+    filler_ = new TPhonebookGridFiller(*model_, this);
+    connect(filler_, &TPhonebookGridFiller::Progressed, this, &TPhonebookForm::GridProgressed);
+    connect(filler_, &TPhonebookGridFiller::Filled, this, &TPhonebookForm::GridFilled);
+    connect(PBGrid, &TPhonebookGrid::EveryRowNeeded, this, &TPhonebookForm::CompleteGrid);
     PBGrid->header()->setSectionsMovable(true);
     PBGrid->header()->setSortIndicatorShown(true);
     for (int index = 0; index < PhonebookColumnCount; ++index)
@@ -372,7 +378,7 @@ void TPhonebookForm::UpdateForm()
         if (collapsed)
             SetSpeedDialsPanelCollapsed(SpeedDialsCollapsed);
         CallLogger.Log("Phonebook.UpdateForm - 2");
-        RebuildGrid();
+        StartGridRebuild();
         CallLogger.Log("Phonebook.UpdateForm - 3");
         RebuildCallerGroupMenu();
         CallLogger.Log("Phonebook.UpdateForm - 4");
@@ -570,22 +576,66 @@ static TPhonebookFilter MakeFilter(const TPhonebookForm &form)
 
 void TPhonebookForm::RebuildGrid()
 {
+    StartGridRebuild();
+    CompleteGrid();
+}
+
+void TPhonebookForm::StartGridRebuild()
+{
     // Counted anew once: by the first UpdateActions the new rows bring, or
-    // below.
+    // when the last row is in.
     LastVisibleCount = -1;
     ShowDeleted = Options.ShowDeletedContacts;
     PBGrid->CancelEdit();
     PBGrid->SetFocusedField(nullptr);
     model_->SetPhonebook(Phonebook ? &Phonebook->Contacts() : nullptr);
-    model_->FillGrid();
     model_->SetFilter(MakeFilter(*this));
-    model_->ApplyFilter();
+    model_->BeginFill();
+    // The rows are measured as they are made: the metrics come first.
     PBGrid->UpdateRowMetrics();
+    autoFocus_ = QPersistentModelIndex();
+    fillInSlices_ = false;
+    // A book of one slice is complete here, GridFilled has run.
+    filler_->Run();
+    fillInSlices_ = GridFilling();
+}
+
+void TPhonebookForm::GridProgressed()
+{
+    // The first rows in get the focus, as a whole grid's first row would.
+    if (PBGrid->currentIndex().isValid() || model_->rowCount() == 0)
+        return;
+    PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
+    autoFocus_ = PBGrid->currentIndex();
+}
+
+bool TPhonebookForm::GridFilling() const
+{
+    return filler_->Running();
+}
+
+void TPhonebookForm::CompleteGrid()
+{
+    filler_->Finish();
+}
+
+void TPhonebookForm::GridFilled()
+{
+    // First, so that the focus below finds the counts made.
+    if (Phone && Phonebook)
+        ShowCounts(filler_->Counts());
     BuildBookmarkTabs();
-    if (model_->rowCount() > 0)
+    // The first row, unless the user has moved the focus meanwhile.
+    const QModelIndex current = PBGrid->currentIndex();
+    if (model_->rowCount() > 0 && (!current.isValid() || current == autoFocus_))
         PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
-    UpdateStatusBar(LastVisibleCount != model_->rowCount());
+    const bool inSlices = std::exchange(fillInSlices_, false);
+    autoFocus_ = QPersistentModelIndex();
+    UpdateStatusBar(false);
     RefreshBirthdays();
+    // Filled after the window's own update: its commands see every row now.
+    if (inSlices)
+        UpdateActions();
 }
 
 void TPhonebookForm::ApplyFilter()
@@ -655,24 +705,28 @@ void TPhonebookForm::UpdateStatusBar(bool full)
     StatusBar->SetPanelText(PhonebookStatusPanel::Entry,
                             EntryPositionText(current.isValid() ? current.row() : -1, model_->rowCount()));
     StatusBar->SetPanelText(PhonebookStatusPanel::Filtered, FilteredText(model_->rowCount()));
-    if (full) {
+    // While the grid fills, the filler counts the contacts on its way.
+    if (full && !GridFilling()) {
         idle_ = false;
         const auto done = qScopeGuard([this] { idle_ = true; });
         try {
-            const TPhonebookCounts counts = CountContacts(Phonebook->Contacts());
-            StatusBar->SetPanelText(PhonebookStatusPanel::PhoneMemory, PhoneMemoryText(counts.PhoneMemory));
-            StatusBar->SetPanelText(PhonebookStatusPanel::Disk, DiskText(counts.Disk));
-            StatusBar->SetPanelText(PhonebookStatusPanel::Illegal,
-                                    IllegalText(counts.Illegal, Options.HighlightIncorrect));
-            // The counts hold for this many rows: the next UpdateActions need
-            // not walk every contact again.
-            LastVisibleCount = model_->rowCount();
+            ShowCounts(CountContacts(Phonebook->Contacts()));
         } catch (...) {
             LogFailure("UpdateStatusBar");
         }
     }
     FitStatusBarPanels(StatusBar);
     PlaceLocationFilterButton();
+}
+
+void TPhonebookForm::ShowCounts(const TPhonebookCounts &counts)
+{
+    StatusBar->SetPanelText(PhonebookStatusPanel::PhoneMemory, PhoneMemoryText(counts.PhoneMemory));
+    StatusBar->SetPanelText(PhonebookStatusPanel::Disk, DiskText(counts.Disk));
+    StatusBar->SetPanelText(PhonebookStatusPanel::Illegal, IllegalText(counts.Illegal, Options.HighlightIncorrect));
+    // The counts hold for this many rows: the next UpdateActions need not
+    // walk every contact again.
+    LastVisibleCount = model_->rowCount();
 }
 
 // ---- birthdays -----------------------------------------------------------------------

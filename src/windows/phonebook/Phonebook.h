@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QHash>
 #include <QMessageBox>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 
@@ -48,6 +49,8 @@ class QTreeWidget;
 class THTMLLabel;
 class THTMLStatusBar;
 class TPhonebookGrid;
+class TPhonebookGridFiller;
+struct TPhonebookCounts;
 class TPhonebookGridModel;
 class TPhonebookActions;
 struct TPhonebookRow;
@@ -356,11 +359,21 @@ public:
     void UpdateColumnCaptions();
     void BuildPhoneMenus();
     void UpdateStatusBar(bool full);
+    void ShowCounts(const TPhonebookCounts &counts);
     void FillBirthdayGrid();
     void RefreshBirthdays();
     void ShowBirthdayCenterButtonClick();
     void ShowFieldLabelsButtonClick();
+    // Every contact's row made anew; the grid is complete on return.
     void RebuildGrid();
+    // The same, the first rows now and the rest a slice per event-loop
+    // pass (the window opening on a phone): the grid is complete once
+    // GridFilling turns false.
+    void StartGridRebuild();
+    bool GridFilling() const;
+    // The rows still to come at once: commands that work on the grid's
+    // rows run on all of them.
+    void CompleteGrid();
     void ApplyFilter();
     void BuildBookmarkTabs();
     void BookmarkTabsChange(int index);
@@ -650,12 +663,21 @@ private:
     void ShowError(const QString &text);
     // The speed dials and the phone's nodes after the editor closed.
     void RepaintAfterContactEditor();
+    // After a slice of a rebuild's rows, and after its last one.
+    void GridProgressed();
+    void GridFilled();
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TPhonebookActions> actions_;
     std::unique_ptr<TPhonebookTableExport> tableExport_;
     std::unique_ptr<TPhonebookExchange> exchange_;
     TPhonebookGridModel *model_ = nullptr;
+    TPhonebookGridFiller *filler_ = nullptr;
+    // The row a rebuild focused by itself: the focus goes to the first row
+    // at the end unless the user moved it meanwhile.
+    QPersistentModelIndex autoFocus_;
+    // The rebuild went on after StartGridRebuild returned.
+    bool fillInSlices_ = false;
     bool idle_ = true;
     bool destroyed_ = false;
     // The speed-dials panel's full height for the model shown.

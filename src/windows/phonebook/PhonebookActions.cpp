@@ -794,7 +794,12 @@ TPhonebookActions::TPhonebookActions(TPhonebookForm &form, QToolBar *toolBar, co
             action->setVisible(false);
         if (const TPhonebookActionEntry::THandler handler = entry.Handler) {
             QObject::connect(action, &QAction::triggered, &form,
-                             [&form, handler, tag = entry.Tag] { handler(form, tag); });
+                             [&form, handler, tag = entry.Tag] {
+                                 // A command works on every row, also while
+                                 // the grid is still being filled.
+                                 form.CompleteGrid();
+                                 handler(form, tag);
+                             });
         }
         actions_.insert(entry.Name, action);
     }

@@ -299,6 +299,8 @@ bool TPhonebookForm::PBGridKeyDown(QKeyEvent *event)
 void TPhonebookForm::RunKeyCommand(TPhonebookKeyCommand command)
 {
     using C = TPhonebookKeyCommand;
+    if (command != C::None)
+        CompleteGrid();
     switch (command) {
     case C::None:
         return;

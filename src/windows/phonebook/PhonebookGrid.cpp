@@ -176,14 +176,21 @@ bool TPhonebookGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent 
     if (trigger != AllEditTriggers || !index.isValid() || IsEditing())
         return QTreeView::edit(index, trigger, event);
     EditTimer.stop();
+    // An edit changes what the status bar counts of every contact: rows
+    // still to come are made first, and may move the edited one.
+    const QPersistentModelIndex held(index);
+    Q_EMIT EveryRowNeeded();
+    if (!held.isValid())
+        return false;
+    const QModelIndex at = held;
     bool allowed = true;
-    Q_EMIT Editing(index.row(), index.column(), allowed);
+    Q_EMIT Editing(at.row(), at.column(), allowed);
     if (!allowed)
         return false;
     EditCommitted = false;
-    if (!QTreeView::edit(index, trigger, event))
+    if (!QTreeView::edit(at, trigger, event))
         return false;
-    EditIndex = index;
+    EditIndex = at;
     return true;
 }
 
@@ -667,6 +674,12 @@ void TPhonebookGrid::keyboardSearch(const QString &search)
 }
 
 // ---- header ------------------------------------------------------------------------
+
+void TPhonebookGrid::selectAll()
+{
+    Q_EMIT EveryRowNeeded();
+    QTreeView::selectAll();
+}
 
 void TPhonebookGrid::HeaderClick(int column)
 {

@@ -138,6 +138,8 @@ public:
     QDrag *MakeFieldDrag(const QPoint &pos);
 
     void keyboardSearch(const QString &search) override;
+    // Every row, also those a fill has still to bring (EveryRowNeeded).
+    void selectAll() override;
     using QTreeView::edit;
 
 Q_SIGNALS:
@@ -148,6 +150,9 @@ Q_SIGNALS:
     // edit of the focused cell.
     void ContactEditRequested();
     void CellEditRequested();
+    // Something is about to work on every row (select all, an edit): rows
+    // still to come are wanted now.
+    void EveryRowNeeded();
     // An edit of the cell is about to start; a handler that clears
     // `allowed` refuses it. Rows are model rows.
     void Editing(int row, int column, bool &allowed);

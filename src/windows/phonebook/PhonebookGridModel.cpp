@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -91,11 +92,16 @@ void TPhonebookGridModel::PrepareRow(TGridRow &row) const
     row.LineCount = RowLineCount(row.Entry);
     row.Height = RowHeight(row, DefaultHeight, TextHeight, PictureWidth);
     row.GreyPicture = MakeGreyPicture(row.Entry);
+    row.FullName = row.Entry ? row.Entry->GetFullName() : QString();
+    row.BookmarkKey = BookmarkKeyOf(row.FullName);
 }
 
 void TPhonebookGridModel::FillGrid()
 {
     beginResetModel();
+    ++Fills;
+    FillPending.clear();
+    FillNext = 0;
     Order.clear();
     Visible.clear();
     RowsByEntry.clear();
@@ -116,6 +122,77 @@ void TPhonebookGridModel::FillGrid()
     endResetModel();
 }
 
+void TPhonebookGridModel::BeginFill()
+{
+    beginResetModel();
+    ++Fills;
+    Order.clear();
+    Visible.clear();
+    RowsByEntry.clear();
+    Rows.clear();
+    FillPending.clear();
+    FillNext = 0;
+    const int count = Book ? Book->Count() : 0;
+    FillPending.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        FillPending.push_back(Book->GetEntry(i));
+    Rows.reserve(size_t(count));
+    RowsByEntry.reserve(count);
+    endResetModel();
+}
+
+bool TPhonebookGridModel::FillSlice(int count)
+{
+    if (!Filling())
+        return true;
+    std::vector<TGridRow *> added;
+    const size_t end = std::min(FillPending.size(), FillNext + size_t(std::max(1, count)));
+    added.reserve(end - FillNext);
+    for (; FillNext < end; ++FillNext) {
+        TSymbianPhonebookEntry *entry = FillPending[FillNext];
+        // Freed meanwhile, or given its row already as a new contact.
+        if (!entry || RowsByEntry.contains(entry))
+            continue;
+        auto row = std::make_unique<TGridRow>();
+        row->Entry = entry;
+        PrepareRow(*row);
+        row->Shown = RowPassesFilter(*row, CurrentFilter);
+        RowsByEntry.insert(entry, row.get());
+        added.push_back(row.get());
+        Rows.push_back(std::move(row));
+    }
+    if (!Filling()) {
+        FillPending = {};
+        FillNext = 0;
+    }
+    if (added.empty())
+        return !Filling();
+    // The slice's rows in order among themselves, then merged into the
+    // rows before them: slices come in the phonebook's order and a merge
+    // puts the earlier range first among equals, so rows that compare equal
+    // stand in the phonebook's order as a whole sort leaves them.
+    const int tag = ColumnTagOfIndex(SortIndex);
+    const bool descending = SortDirection == Qt::DescendingOrder;
+    EnsureKeys(tag);
+    const auto before = [this, tag, descending](const TGridRow *a, const TGridRow *b) {
+        return RowBefore(*a, *b, tag, descending);
+    };
+    std::stable_sort(added.begin(), added.end(), before);
+    ChangeLayout([&] {
+        std::vector<TGridRow *> merged;
+        merged.reserve(Order.size() + added.size());
+        std::merge(Order.begin(), Order.end(), added.begin(), added.end(), std::back_inserter(merged), before);
+        Order = std::move(merged);
+        CollectVisible();
+    });
+    return !Filling();
+}
+
+void TPhonebookGridModel::FinishFill()
+{
+    FillSlice(PendingRowCount());
+}
+
 void TPhonebookGridModel::NumberRows()
 {
     for (size_t i = 0; i < Order.size(); ++i) {
@@ -128,6 +205,12 @@ void TPhonebookGridModel::NumberRows()
 
 void TPhonebookGridModel::RemoveEntryRows(const TSymbianPhonebookEntry *entry)
 {
+    if (Filling()) {
+        // A contact still waiting for its row never gets one.
+        const auto waiting = std::find(FillPending.begin() + qsizetype(FillNext), FillPending.end(), entry);
+        if (waiting != FillPending.end())
+            *waiting = nullptr;
+    }
     if (RemovalDepth > 0) {
         if (TGridRow *row = RowsByEntry.take(entry)) {
             row->Entry = nullptr;
@@ -426,7 +509,7 @@ void TPhonebookGridModel::EnsureKeys(int tag)
             row->Keys = std::make_unique<TSortKeys>();
         TSortKeys &keys = *row->Keys;
         if (byName && !keys.FullName)
-            keys.FullName = TextKey(entry->GetFullName());
+            keys.FullName = TextKey(row->FullName);
         switch (tag) {
         case Tag::Picture:
             if (!keys.HasPicture) {
@@ -507,19 +590,31 @@ void TPhonebookGridModel::SortRows(int tag, bool descending)
     for (const auto &row : Rows)
         Order.push_back(row.get());
     std::stable_sort(Order.begin(), Order.end(), [this, tag, descending](const TGridRow *a, const TGridRow *b) {
-        // Rows without a contact are never shown; they go last.
-        if (!a->Entry || !b->Entry)
-            return a->Entry && !b->Entry;
-        const int order = Compare(*a, *b, tag);
-        return descending ? order > 0 : order < 0;
+        return RowBefore(*a, *b, tag, descending);
     });
+}
+
+bool TPhonebookGridModel::RowBefore(const TGridRow &a, const TGridRow &b, int tag, bool descending) const
+{
+    // Rows without a contact are never shown; they go last.
+    if (!a.Entry || !b.Entry)
+        return a.Entry && !b.Entry;
+    const int order = Compare(a, b, tag);
+    return descending ? order > 0 : order < 0;
 }
 
 // ---- finding rows ------------------------------------------------------------
 
 QStringList TPhonebookGridModel::BookmarkKeys() const
 {
-    return ::BookmarkKeys(VisibleRows());
+    // From the keys the rows keep: the tabs are built anew after every
+    // filter.
+    QSet<QString> keys;
+    for (const TGridRow *row : Visible) {
+        if (row->Entry && !row->BookmarkKey.isEmpty())
+            keys.insert(row->BookmarkKey);
+    }
+    return SortBookmarkKeys(keys);
 }
 
 int TPhonebookGridModel::FindInitial(char32_t character) const

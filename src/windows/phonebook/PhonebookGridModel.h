@@ -72,6 +72,26 @@ public:
     // One row per contact in the phonebook's order, every one visible until
     // the next filter, each with its line count, height and grey picture.
     void FillGrid();
+    // The same rows made a slice at a time, so that a window opening on
+    // tens of thousands of contacts never holds the event loop for long:
+    // BeginFill drops every row and takes note of the phonebook's contacts;
+    // each FillSlice makes the rows of up to `count` more of them and shows
+    // those the filter passes in their sorted places, as one layout change
+    // (sorted and filtered like every row before them, so the grid is right
+    // at every step, only not complete). True once every contact has its
+    // row. Sorting, filtering and row changes may come between slices.
+    void BeginFill();
+    bool FillSlice(int count);
+    // Rows are still being made.
+    bool Filling() const { return FillNext < FillPending.size(); }
+    // The contacts still waiting for their rows.
+    int PendingRowCount() const { return int(FillPending.size() - FillNext); }
+    // Every remaining row at once (for a command that needs every row),
+    // as one layout change.
+    void FinishFill();
+    // Counts the fills begun (FillGrid, BeginFill): a fill paced from
+    // outside notices that another one replaced it.
+    quint64 FillNumber() const { return Fills; }
     // The phonebook is about to free the contact: its rows go.
     void RemoveEntryRows(const TSymbianPhonebookEntry *entry);
     // The contact changed: its row's lines, height, grey picture and sort
@@ -175,6 +195,11 @@ private:
         bool Dropping = false;
         int SortedIndex = 0;
         int VisibleIndex = -1;
+        // The contact's full name, made once per change of the contact
+        // (the contact makes it anew each time it is asked), and its
+        // initial-letter key.
+        QString FullName;
+        QString BookmarkKey;
         std::unique_ptr<TSortKeys> Keys;
     };
 
@@ -193,6 +218,8 @@ private:
     // The noted rows of the removal batch leave, as one layout change.
     void TakeOutNotedRows();
     void SortRows(int tag, bool descending);
+    // The order SortRows puts rows in: whether `a` goes before `b`.
+    bool RowBefore(const TGridRow &a, const TGridRow &b, int tag, bool descending) const;
     void EnsureKeys(int tag);
     void NumberRows();
     void PrepareCollator();
@@ -206,6 +233,10 @@ private:
     QHash<const TSymbianPhonebookEntry *, TGridRow *> RowsByEntry;
     int RemovalDepth = 0;
     bool RowsNoted = false;
+    // The contacts of a fill in slices, and the next one to get its row.
+    std::vector<TSymbianPhonebookEntry *> FillPending;
+    size_t FillNext = 0;
+    quint64 Fills = 0;
 
     TPhonebookFilter CurrentFilter;
     int SortIndex;

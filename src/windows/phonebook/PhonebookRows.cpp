@@ -227,14 +227,25 @@ QStringList BookmarkKeys(const QList<const TPhonebookRow *> &rows)
     for (const TPhonebookRow *row : rows) {
         if (!row || !row->Entry)
             continue;
-        const QString name = row->Entry->GetFullName();
-        if (name.isEmpty())
-            continue;
-        const char32_t first = FirstCodePoint(name);
-        const char32_t upper = QChar::toUpper(first);
-        const char32_t lower = QChar::toLower(first);
-        keys.insert(upper != lower ? FromCodePoint(upper) + FromCodePoint(lower) : FromCodePoint(first));
+        const QString key = BookmarkKeyOf(row->Entry->GetFullName());
+        if (!key.isEmpty())
+            keys.insert(key);
     }
+    return SortBookmarkKeys(keys);
+}
+
+QString BookmarkKeyOf(QStringView fullName)
+{
+    if (fullName.isEmpty())
+        return QString();
+    const char32_t first = FirstCodePoint(fullName);
+    const char32_t upper = QChar::toUpper(first);
+    const char32_t lower = QChar::toLower(first);
+    return upper != lower ? FromCodePoint(upper) + FromCodePoint(lower) : FromCodePoint(first);
+}
+
+QStringList SortBookmarkKeys(const QSet<QString> &keys)
+{
     QStringList sorted(keys.begin(), keys.end());
     // Keys the locale holds equal still get one fixed order.
     std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {

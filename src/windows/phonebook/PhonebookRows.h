@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -90,6 +91,10 @@ bool MatchesIncrementalSearch(QStringView typed, QStringView displayName);
 // as upper then lower case ("Aa"), any other character as itself; sorted as
 // the user's locale orders text, without duplicates.
 QStringList BookmarkKeys(const QList<const TPhonebookRow *> &rows);
+// One full name's key ("Aa", "7"); empty for an empty name.
+QString BookmarkKeyOf(QStringView fullName);
+// Distinct keys in the order BookmarkKeys gives them.
+QStringList SortBookmarkKeys(const QSet<QString> &keys);
 // The initial-letter tabs: first one without caption (tag 0) that goes to
 // the top, then one per key, tagged with the code of its first character
 // (the character a jump looks for). The tabs show only when there is more

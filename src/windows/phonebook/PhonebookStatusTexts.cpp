@@ -20,7 +20,9 @@ QString CountText(const char *caption, int count)
                    QStringLiteral("</font>"));
 }
 
-void Count(const TSymbianPhonebookEntry *entry, TPhonebookCounts &counts)
+} // namespace
+
+void CountContact(const TSymbianPhonebookEntry *entry, TPhonebookCounts &counts)
 {
     if (!entry)
         return;
@@ -32,13 +34,11 @@ void Count(const TSymbianPhonebookEntry *entry, TPhonebookCounts &counts)
         ++counts.Illegal;
 }
 
-} // namespace
-
 TPhonebookCounts CountContacts(const QList<const TSymbianPhonebookEntry *> &entries)
 {
     TPhonebookCounts counts;
     for (const TSymbianPhonebookEntry *entry : entries)
-        Count(entry, counts);
+        CountContact(entry, counts);
     return counts;
 }
 
@@ -46,7 +46,7 @@ TPhonebookCounts CountContacts(const TSymbianPhonebook &phonebook)
 {
     TPhonebookCounts counts;
     for (int i = 0; i < phonebook.Count(); ++i)
-        Count(phonebook.GetEntry(i), counts);
+        CountContact(phonebook.GetEntry(i), counts);
     return counts;
 }
 

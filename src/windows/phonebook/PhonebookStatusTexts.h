@@ -17,6 +17,8 @@ struct TPhonebookCounts
     int Illegal = 0;
 };
 
+// One contact more in the counts.
+void CountContact(const TSymbianPhonebookEntry *entry, TPhonebookCounts &counts);
 TPhonebookCounts CountContacts(const QList<const TSymbianPhonebookEntry *> &entries);
 TPhonebookCounts CountContacts(const TSymbianPhonebook &phonebook);
 

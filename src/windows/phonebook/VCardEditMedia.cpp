@@ -16,6 +16,7 @@
 #include "link/phone/Phone.h"
 #include "shell/controls/ExImage.h"
 #include "shell/DesktopHandoff.h"
+#include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/ContactMediaFiles.h"
 

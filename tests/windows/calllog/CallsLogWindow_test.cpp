@@ -216,6 +216,63 @@ TEST_F(CallsLogWindowTest, AnotherPhoneShowsNoneOfTheFirstPhonesNames)
     EXPECT_EQ(NumberColumn(), QStringList({S("1234567")}));
 }
 
+TEST_F(CallsLogWindowTest, NamesResolveInSlicesThatLetTheEventLoopRun)
+{
+    // More rows, and more contacts with photos, than one slice takes.
+    const int contactCount = 2 * TCallsLogForm::ResolveContactsPerPass + 40;
+    const int eventCount = 2 * TCallsLogForm::ResolveRowsPerPass + 300;
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(2 * contactCount));
+    std::vector<TLogContact> contacts;
+    for (int i = 0; i < contactCount; ++i) {
+        texts.push_back("+49171" + QByteArray::number(1000000 + i));
+        const char *number = texts.back().constData();
+        texts.push_back("C" + QByteArray::number(i));
+        contacts.push_back({i + 1, texts.back().constData(), number, true});
+    }
+    std::vector<TEventFacts> events;
+    for (int i = 0; i < eventCount; ++i)
+        events.push_back({.id = i + 1, .number = contacts[size_t(i % contactCount)].number});
+    TSymbianPhone &phone = NewPhone(events, contacts);
+    form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+    form->resize(900, 500);
+    form->show();
+    form->SetPhone(&phone);
+    form->tmGetNames->stop();
+
+    // Every turn of the event loop notes how far the names have come.
+    int passes = 0;
+    int rowsBefore = 0;
+    int contactsBefore = 0;
+    const auto resolvedRows = [this] {
+        int rows = 0;
+        for (int row = 0; row < form->Rows->rowCount(); ++row)
+            rows += form->Rows->RowData(row).HasContact ? 1 : 0;
+        return rows;
+    };
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        const int rows = resolvedRows();
+        const int contactsNow = int(form->NameCache().size());
+        EXPECT_LE(rows - rowsBefore, TCallsLogForm::ResolveRowsPerPass);
+        EXPECT_LE(contactsNow - contactsBefore, TCallsLogForm::ResolveContactsPerPass);
+        rowsBefore = rows;
+        contactsBefore = contactsNow;
+        ++passes;
+    });
+    turn.start();
+    form->ResolveNames();
+    turn.stop();
+
+    EXPECT_GE(passes, 2);
+    EXPECT_EQ(resolvedRows(), eventCount);
+    EXPECT_EQ(int(form->NameCache().size()), contactCount);
+    form->SetShowNames(true);
+    EXPECT_EQ(form->Rows->index(0, lcNumber).data().toString().front(), QLatin1Char('C'));
+    EXPECT_FALSE(form->Rows->RowData(0).Photo.isNull());
+}
+
 TEST_F(CallsLogWindowTest, StatusTextsForNoneOneSeveralAndSelectedRows)
 {
     TSymbianPhone &phone = NewPhone({{.id = 1, .time = Noon, .duration = 75},

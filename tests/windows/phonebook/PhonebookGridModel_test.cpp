@@ -445,4 +445,129 @@ TEST(PhonebookGridModel, IncrementalSearchFindsCyrillicInTheOtherCase)
     EXPECT_EQ(found("ЯК", 0), QString());
 }
 
+// A book whose sort keys repeat (equal names keep the phonebook's order),
+// with contacts on disk and some marked deleted.
+void AddSliceFillContacts(TSymbianPhonebook &book)
+{
+    const char *lasts[] = {"Olsen", "berg", "Åkerman", "Berg", "Zorn", "olsen", "Ek"};
+    for (int i = 0; i < 23; ++i) {
+        const QByteArray first = QByteArray::number(i);
+        const QByteArray mobile = QByteArray::number((i * 7) % 5);
+        TContact contact{.First = first.constData(),
+                         .Last = lasts[i % 7],
+                         .Storage = quint8(i % 3 == 0 ? 1 : 0),
+                         .Deleted = i % 8 == 5,
+                         .Fields = {{Mobile, General, mobile.constData()}}};
+        AddContact(book, contact);
+    }
+}
+
+TEST(PhonebookGridModel, FillInSlicesEndsAsAWholeFillAndIsSortedAtEveryStep)
+{
+    struct SliceCase
+    {
+        const char *title;
+        int tag;
+        Qt::SortOrder order;
+        TPhonebookFilter filter;
+        int slice;
+    };
+    const SliceCase cases[] = {
+        {"name ascending, one row per slice", Tag::Name, Qt::AscendingOrder, {}, 1},
+        {"name descending, odd slices", Tag::Name, Qt::DescendingOrder, {}, 4},
+        {"mobile, many equal keys", Tag::Mobile, Qt::AscendingOrder, {}, 3},
+        {"marks, deleted shown", Tag::Marks, Qt::AscendingOrder, {.ShowDeleted = true}, 5},
+        {"disk contacts only", Tag::Name, Qt::AscendingOrder, {.Location = TLocationFilter::DiskContactsOnly}, 2},
+        {"deleted-items view", Tag::Name, Qt::AscendingOrder, {.DeletedView = true}, 6},
+        {"one slice for the book", Tag::Name, Qt::AscendingOrder, {}, 1000},
+    };
+    TSymbianPhonebook book;
+    AddSliceFillContacts(book);
+    for (const SliceCase &c : cases) {
+        SCOPED_TRACE(c.title);
+        TPhonebookGridModel whole;
+        whole.SetPhonebook(&book);
+        whole.FillGrid();
+        whole.SetFilter(c.filter);
+        whole.sort(ColumnIndexOfTag(c.tag), c.order);
+        whole.ApplyFilter();
+        const QStringList expected = ShownFirstNames(whole);
+
+        TPhonebookGridModel sliced;
+        sliced.SetPhonebook(&book);
+        sliced.SetFilter(c.filter);
+        sliced.sort(ColumnIndexOfTag(c.tag), c.order);
+        sliced.BeginFill();
+        EXPECT_TRUE(sliced.Filling());
+        EXPECT_EQ(sliced.rowCount(), 0);
+        int slices = 0;
+        bool done = false;
+        while (!done && slices < book.Count() + 1) {
+            const int before = sliced.TotalRowCount();
+            done = sliced.FillSlice(c.slice);
+            ++slices;
+            EXPECT_LE(sliced.TotalRowCount() - before, c.slice);
+            EXPECT_EQ(sliced.Filling(), !done);
+            // The rows so far stand as the whole fill orders them.
+            QStringList made;
+            for (const QString &name : expected) {
+                if (made.size() < sliced.rowCount() && ShownFirstNames(sliced).contains(name))
+                    made << name;
+            }
+            EXPECT_EQ(ShownFirstNames(sliced), made);
+        }
+        EXPECT_TRUE(done);
+        EXPECT_EQ(slices, (book.Count() + c.slice - 1) / c.slice);
+        EXPECT_EQ(ShownFirstNames(sliced), expected);
+        EXPECT_EQ(sliced.TotalRowCount(), book.Count());
+        EXPECT_EQ(sliced.BookmarkKeys(), whole.BookmarkKeys());
+        for (int row = 0; row < sliced.rowCount(); ++row) {
+            EXPECT_EQ(sliced.index(row, 0).data().toString(), whole.index(row, 0).data().toString());
+            EXPECT_EQ(sliced.RowAt(row)->Height, whole.RowAt(row)->Height);
+        }
+    }
+}
+
+TEST(PhonebookGridModel, ChangesBetweenSlicesHoldOnceTheFillEnds)
+{
+    TSymbianPhonebook book;
+    AddSliceFillContacts(book);
+    TPhonebookGridModel model;
+    model.SetPhonebook(&book);
+    model.sort(ColumnIndexOfTag(Tag::Name));
+    model.BeginFill();
+    ASSERT_FALSE(model.FillSlice(8));
+
+    // The user picks a row and sorts by another column meanwhile.
+    QItemSelectionModel selection(&model);
+    const int picked = model.VisibleRowOfEntry(book.GetEntry(2));
+    ASSERT_GE(picked, 0);
+    selection.select(model.index(picked, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.setCurrentIndex(model.index(picked, 0), QItemSelectionModel::NoUpdate);
+    model.sort(ColumnIndexOfTag(Tag::Mobile), Qt::DescendingOrder);
+    // A contact still waiting is taken out of the phonebook, one that has
+    // its row is renamed (its keys made anew by the next slice), a new one
+    // is added.
+    TSymbianPhonebookEntry *gone = book.GetEntry(15);
+    model.RemoveEntryRows(gone);
+    book.GetEntry(1)->SetLastName(S("Aaberg"));
+    model.EntryChanged(book.GetEntry(1));
+    TSymbianPhonebookEntry *added = AddContact(book, {.First = "new", .Last = "Nilsson"});
+    model.AddEntryRow(added);
+
+    EXPECT_EQ(model.PendingRowCount(), book.Count() - 8 - 1);
+    model.FinishFill();
+    EXPECT_FALSE(model.Filling());
+    EXPECT_EQ(model.RowOfEntry(gone), nullptr);
+    EXPECT_EQ(model.TotalRowCount(), book.Count() - 1);
+    ASSERT_EQ(selection.selectedRows().size(), 1);
+    EXPECT_EQ(model.RowAt(selection.selectedRows()[0].row())->Entry, book.GetEntry(2));
+    EXPECT_EQ(model.RowAt(selection.currentIndex().row())->Entry, book.GetEntry(2));
+
+    // The rows stand as a whole sort by the new column puts them.
+    const QStringList filled = ShownFirstNames(model);
+    model.Resort();
+    EXPECT_EQ(ShownFirstNames(model), filled);
+}
+
 } // namespace

@@ -1,0 +1,73 @@
+#include "windows/phonebook/PhonebookGridFiller.h"
+
+#include "contacts/Phonebook.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <algorithm>
+#include <limits>
+
+TPhonebookGridFiller::TPhonebookGridFiller(TPhonebookGridModel &model, QObject *parent)
+    : QObject(parent)
+    , Model(model)
+{
+    // A zero interval: the next slice as soon as the event loop has served
+    // what waits (painting, input, other timers).
+    Pass.setInterval(0);
+    connect(&Pass, &QTimer::timeout, this, &TPhonebookGridFiller::NextSlice);
+}
+
+void TPhonebookGridFiller::Run()
+{
+    Pass.stop();
+    Paced = Model.FillNumber();
+    Tally = {};
+    Counted = 0;
+    if (Model.PendingRowCount() <= RowsPerPass) {
+        Model.FillSlice(RowsPerPass);
+        CountSlice(std::numeric_limits<int>::max());
+        Q_EMIT Filled();
+        return;
+    }
+    Pass.start();
+}
+
+void TPhonebookGridFiller::Finish()
+{
+    if (!Running())
+        return;
+    Pass.stop();
+    if (Model.FillNumber() != Paced)
+        return;
+    Model.FinishFill();
+    CountSlice(std::numeric_limits<int>::max());
+    Q_EMIT Filled();
+}
+
+void TPhonebookGridFiller::NextSlice()
+{
+    if (Model.FillNumber() != Paced) {
+        // The model was filled anew by other means: that fill is not ours
+        // to report.
+        Pass.stop();
+        return;
+    }
+    // Someone may have finished the model's fill meanwhile (a command that
+    // needed every row): then this pass only reports it.
+    CountSlice(RowsPerPass);
+    const bool done = Model.FillSlice(RowsPerPass);
+    Q_EMIT Progressed();
+    if (!done)
+        return;
+    Pass.stop();
+    CountSlice(std::numeric_limits<int>::max());
+    Q_EMIT Filled();
+}
+
+void TPhonebookGridFiller::CountSlice(int count)
+{
+    const TSymbianPhonebook *book = Model.Phonebook();
+    const int total = book ? book->Count() : 0;
+    const int end = Counted + std::min(count, total - Counted);
+    for (; Counted < end; ++Counted)
+        CountContact(book->GetEntry(Counted), Tally);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// TPhonebookGridFiller: fills the contacts grid's model a slice of rows per
+// event-loop pass, so that opening the window on tens of thousands of
+// contacts shows the first rows at once and never holds the event loop
+// for long while the rest come. The model keeps its rows sorted and
+// filtered at every step; the filler paces the slices, counts the same
+// contacts for the status bar on the way, and says when the last one is in.
+
+#include "windows/phonebook/PhonebookStatusTexts.h"
+
+#include <QObject>
+#include <QTimer>
+
+class TPhonebookGridModel;
+
+class TPhonebookGridFiller : public QObject
+{
+    Q_OBJECT
+
+public:
+    // About a thousand rows keep a pass within a few milliseconds on a slow
+    // machine, and a book of ten thousand contacts fills in ten passes.
+    static constexpr int RowsPerPass = 1000;
+
+    explicit TPhonebookGridFiller(TPhonebookGridModel &model, QObject *parent = nullptr);
+
+    // The model's rows are made anew (TPhonebookGridModel::BeginFill comes
+    // first): a book of one slice at once, with Filled before Run returns;
+    // a bigger one a slice per pass from the next pass on, so that the
+    // pass that asked for the rows ends soon.
+    void Run();
+    // Between Run and Filled, or until another fill of the model replaced
+    // this one (then no Filled comes).
+    bool Running() const { return Pass.isActive(); }
+    // The remaining rows at once, then Filled; nothing when none remain.
+    void Finish();
+    // The status bar's counts of the phonebook's contacts, complete once
+    // Filled has come.
+    const TPhonebookCounts &Counts() const { return Tally; }
+
+Q_SIGNALS:
+    // A slice of rows came in a pass of its own; more may follow.
+    void Progressed();
+    // Every contact has its row.
+    void Filled();
+
+private:
+    void NextSlice();
+    void CountSlice(int count);
+
+    TPhonebookGridModel &Model;
+    QTimer Pass;
+    // The model's fill this one paces.
+    quint64 Paced = 0;
+    TPhonebookCounts Tally;
+    int Counted = 0;
+};

@@ -1,0 +1,189 @@
+// The contacts window opening on more contacts than one event-loop pass
+// takes: the grid fills a slice per pass, sorted at every step, and a
+// command or a select-all meanwhile works on every contact.
+
+#include "OnePhoneWindow.h"
+
+#include "shell/controls/HTMLStatusBar.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridFiller.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookStatusTexts.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using namespace GridTest;
+namespace Tag = PhonebookColumnTag;
+
+// Three passes' worth, the last one short.
+constexpr int kSlicedBookSize = 2 * TPhonebookGridFiller::RowsPerPass + 500;
+
+class PhonebookGridFillTest : public OnePhoneWindowTest
+{
+protected:
+    // First names "02500" down to "00001": the book's order is the
+    // reverse of the grid's. Every third contact is kept on disk.
+    void PrepareBook(T7650Phonebook &book) override
+    {
+        for (int i = 0; i < kSlicedBookSize; ++i) {
+            const QByteArray first = QByteArray::number(kSlicedBookSize - i).rightJustified(5, '0');
+            AddContact(book, {.First = first.constData(), .Storage = quint8(i % 3 == 0 ? 1 : 0)});
+        }
+    }
+
+    // Serves one event-loop pass at a time until the grid has every row;
+    // the passes served.
+    int ServeUntilFilled(const std::function<void()> &eachPass = nullptr)
+    {
+        int passes = 0;
+        while (window->GridFilling() && passes <= kSlicedBookSize) {
+            QCoreApplication::processEvents();
+            ++passes;
+            if (eachPass)
+                eachPass();
+        }
+        return passes;
+    }
+
+    QString FocusedFirstName() const
+    {
+        const QModelIndex current = window->PBGrid->currentIndex();
+        return current.isValid() ? window->GridModel()->RowAt(current.row())->Entry->GetFirstName() : QString();
+    }
+};
+
+TEST_F(PhonebookGridFillTest, OpeningFillsASliceOfRowsPerPassSortedAtEveryStep)
+{
+    Open({});
+    TPhonebookGridModel &model = *window->GridModel();
+    ASSERT_TRUE(window->GridFilling());
+    EXPECT_LE(model.TotalRowCount(), TPhonebookGridFiller::RowsPerPass);
+
+    int before = model.TotalRowCount();
+    const int passes = ServeUntilFilled([&] {
+        EXPECT_LE(model.TotalRowCount() - before, TPhonebookGridFiller::RowsPerPass);
+        before = model.TotalRowCount();
+        const QStringList shown = ShownFirstNames(model);
+        EXPECT_TRUE(std::is_sorted(shown.cbegin(), shown.cend()));
+        // The focus stays on the first row the fill showed.
+        EXPECT_TRUE(window->PBGrid->currentIndex().isValid());
+    });
+    EXPECT_GE(passes, 2);
+    EXPECT_FALSE(window->GridFilling());
+
+    ASSERT_EQ(model.rowCount(), kSlicedBookSize);
+    EXPECT_EQ(model.RowAt(0)->Entry->GetFirstName(), QStringLiteral("00001"));
+    EXPECT_EQ(model.RowAt(kSlicedBookSize - 1)->Entry->GetFirstName(), QStringLiteral("02500"));
+    // Once every row is in, the first row of the whole grid has the focus
+    // and the status bar counts every contact.
+    EXPECT_EQ(window->PBGrid->currentIndex().row(), 0);
+    EXPECT_EQ(window->PBGrid->currentIndex().column(), ColumnIndexOfTag(Tag::Name));
+    const int onDisk = (kSlicedBookSize + 2) / 3;
+    EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Disk), DiskText(onDisk));
+    EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::PhoneMemory),
+              PhoneMemoryText(kSlicedBookSize - onDisk));
+    EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Filtered), FilteredText(kSlicedBookSize));
+    EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Entry), EntryPositionText(0, kSlicedBookSize));
+}
+
+TEST_F(PhonebookGridFillTest, WhatNeedsEveryRowDuringTheFillGetsEveryRow)
+{
+    struct MidFillCase
+    {
+        const char *title;
+        std::function<void(TPhonebookForm &)> act;
+        std::function<void(TPhonebookForm &)> check;
+    };
+    const TSymbianPhonebookEntry *edited = nullptr;
+    const MidFillCase cases[] = {
+        {"a click on the entry-number header selects every contact",
+         [](TPhonebookForm &w) { w.PBGrid->HeaderClick(ColumnIndexOfTag(Tag::EntryNumber)); },
+         [](TPhonebookForm &w) { EXPECT_EQ(w.PBGrid->SelectedRowCount(), kSlicedBookSize); }},
+        {"a command from the window's table runs over the whole grid",
+         [](TPhonebookForm &w) { w.Actions().Action("ShowFieldLabelsButton")->trigger(); },
+         [](TPhonebookForm &w) { EXPECT_TRUE(w.PBGrid->ShowFieldLabels()); }},
+        {"an edit in a cell stays on its contact",
+         [&edited](TPhonebookForm &w) {
+             const QModelIndex cell = w.GridModel()->index(3, ColumnIndexOfTag(Tag::Mobile));
+             w.PBGrid->setCurrentIndex(cell);
+             edited = w.GridModel()->RowAt(3)->Entry;
+             w.PBGrid->edit(cell);
+         },
+         [&edited](TPhonebookForm &w) {
+             EXPECT_TRUE(w.PBGrid->IsEditing());
+             EXPECT_EQ(w.GridModel()->RowAt(w.PBGrid->currentIndex().row())->Entry, edited);
+         }},
+    };
+    for (const MidFillCase &c : cases) {
+        SCOPED_TRACE(c.title);
+        Open({});
+        ASSERT_TRUE(window->GridFilling());
+        ASSERT_LT(window->GridModel()->rowCount(), kSlicedBookSize);
+        c.act(*window);
+        EXPECT_FALSE(window->GridFilling());
+        EXPECT_EQ(window->GridModel()->rowCount(), kSlicedBookSize);
+        c.check(*window);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PhonebookGridFillTest, FocusTheUserMovedDuringTheFillStays)
+{
+    Open({});
+    ASSERT_TRUE(window->GridFilling());
+    TPhonebookGridModel &model = *window->GridModel();
+    ASSERT_GE(model.rowCount(), 4);
+    window->PBGrid->setCurrentIndex(model.index(3, ColumnIndexOfTag(Tag::Mobile)));
+    const QString chosen = FocusedFirstName();
+    ServeUntilFilled();
+    EXPECT_EQ(FocusedFirstName(), chosen);
+    EXPECT_EQ(window->PBGrid->currentIndex().column(), ColumnIndexOfTag(Tag::Mobile));
+    EXPECT_NE(window->PBGrid->currentIndex().row(), 3);
+}
+
+TEST(PhonebookGridFiller, AFillReplacedByAnotherIsNotReportedAsItsOwn)
+{
+    TSymbianPhonebook book;
+    for (int i = 0; i < TPhonebookGridFiller::RowsPerPass + 200; ++i) {
+        const QByteArray first = QByteArray::number(i);
+        AddContact(book, {.First = first.constData(), .Storage = quint8(i % 2)});
+    }
+    TPhonebookGridModel model;
+    model.SetPhonebook(&book);
+    TPhonebookGridFiller filler(model);
+    int filled = 0;
+    QObject::connect(&filler, &TPhonebookGridFiller::Filled, [&filled] { ++filled; });
+
+    model.BeginFill();
+    filler.Run();
+    ASSERT_TRUE(filler.Running());
+    // A whole fill by other means (a read of the phone's contacts empties
+    // the grid this way) while the slices still come.
+    model.FillGrid();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(filler.Running());
+    EXPECT_EQ(filled, 0);
+    filler.Finish();
+    EXPECT_EQ(filled, 0);
+    EXPECT_EQ(model.TotalRowCount(), book.Count());
+
+    // Paced to its end, a fill is reported once, with every contact counted.
+    model.BeginFill();
+    filler.Run();
+    for (int pass = 0; filler.Running() && pass < book.Count(); ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(model.rowCount(), book.Count());
+    EXPECT_EQ(filler.Counts().PhoneMemory + filler.Counts().Disk, book.Count());
+    EXPECT_EQ(filler.Counts().Disk, book.Count() / 2);
+}
+
+} // namespace
