@@ -249,8 +249,9 @@ void TPhoneInfoForm::FormDestroy()
     Screenshot = QImage();
     if (IPhoneSystemView *view = PhoneKnown() ? Phone->SystemView() : nullptr)
         view->WatchMemoryCard({});
-    if (web_)
-        web_->Abort(true);
+    // A download waiting in its loop is released.
+    for (IWebGet *web : std::as_const(runningDownloads_))
+        web->Abort(true);
     PictureMapping.clear();
     FillDrivesTreeTimer->stop();
     PhoneTimeTimer->stop();
@@ -753,9 +754,14 @@ TPhoneInfoForm::TWebCopyResult TPhoneInfoForm::DownloadPicture(const QString &ad
             || !self)
             return TWebCopyResult::Skipped;
     }
-    // Made with the first download: the web module loads only then.
-    if (!web_)
-        web_ = MakeWebGet(proxy_);
+    // A getter for each download, through the proxy of the moment: the web
+    // module loads with the first one.
+    const std::unique_ptr<IWebGet> web = MakeWebGet(proxy_);
+    runningDownloads_.append(web.get());
+    const auto forget = qScopeGuard([this, self, web = web.get()] {
+        if (self)
+            runningDownloads_.removeOne(web);
+    });
     QPointer<QProgressDialog> progress = new QProgressDialog(this);
     progress->setWindowTitle(tr("Downloading"));
     progress->setLabelText(address);
@@ -768,7 +774,7 @@ TPhoneInfoForm::TWebCopyResult TPhoneInfoForm::DownloadPicture(const QString &ad
     QEventLoop loop;
     TWebRequest request;
     request.Url = QUrl(address);
-    web_->Start(
+    web->Start(
         request,
         [progress](qint64 received, qint64 total) {
             if (progress && total > 0) {
@@ -780,10 +786,9 @@ TPhoneInfoForm::TWebCopyResult TPhoneInfoForm::DownloadPicture(const QString &ad
             answer = reply;
             loop.quit();
         });
-    connect(progress, &QProgressDialog::canceled, this, [this, &cancelled] {
+    connect(progress, &QProgressDialog::canceled, this, [&web, &cancelled] {
         cancelled = true;
-        if (web_)
-            web_->Abort(true);
+        web->Abort(true);
     });
     progress->show();
     // The event queue keeps running while the picture comes.
@@ -820,9 +825,6 @@ TPhoneInfoForm::TWebCopyResult TPhoneInfoForm::DownloadPicture(const QString &ad
 void TPhoneInfoForm::ApplyProxySettings()
 {
     proxy_ = WebProxy(OptionsModel().ProxySettings());
-    // The next download asks through the new proxy.
-    if (web_ && !web_->Running())
-        web_.reset();
 }
 
 // ---- the snapshot ----------------------------------------------------------------

@@ -199,8 +199,8 @@ private:
     IShellHost &host_;
     const TShellServices &services_;
     std::unique_ptr<Ui::TPhoneInfoForm> ui_;
-    // The picture download; made with the first one.
-    std::unique_ptr<IWebGet> web_;
+    // The picture downloads waiting in their loops.
+    QList<IWebGet *> runningDownloads_;
     QPointer<QScrollArea> scrollBox_;
     TWebProxy proxy_;
     // The main window's font as last announced.

@@ -105,9 +105,6 @@ TUpdateCheck::~TUpdateCheck()
 void TUpdateCheck::SetProxy(const TWebProxy &proxy)
 {
     *proxy_ = proxy;
-    // The next check asks through the new proxy.
-    if (web_ && !web_->Running())
-        web_.reset();
 }
 
 void TUpdateCheck::Start(const QString &baseUrl, const QVersionNumber &current)
@@ -127,8 +124,8 @@ void TUpdateCheck::Start(const QString &baseUrl, const QVersionNumber &current)
         });
         return;
     }
-    if (!web_)
-        web_ = MakeWebGet(*proxy_);
+    // A getter for each check, through the proxy of the moment.
+    web_ = MakeWebGet(*proxy_);
     TWebRequest request;
     request.Url = url;
     request.TransferTimeoutMs = TransferTimeoutMs;

@@ -84,7 +84,7 @@ private:
     void ReplyFinished(const TWebReply &reply);
     void Finish(TOutcome outcome, const QString &error = {});
 
-    // Made with the first check: the web module loads only then.
+    // Made by each check: the web module loads with the first one.
     std::unique_ptr<IWebGet> web_;
     std::unique_ptr<TWebProxy> proxy_;
     QVersionNumber current_;
