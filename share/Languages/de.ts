@@ -4197,4 +4197,11 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Bildgröße</translation>
     </message>
 </context>
+<context>
+    <name>WebGet</name>
+    <message>
+        <source>The web module zandrel_web could not be loaded:%1</source>
+        <translation>Das Webmodul zandrel_web konnte nicht geladen werden:%1</translation>
+    </message>
+</context>
 </TS>

@@ -39,6 +39,7 @@
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "shell/Splash.h"
+#include "shell/ThemePictures.h"
 #include "shell/TipDialog.h"
 #include "shell/UpdateCheck.h"
 
@@ -290,11 +291,11 @@ void TMainForm::CreateStatusBar()
     SignalLevelBar = ui_->SignalLevelBar;
     BatteryLevelBar = ui_->BatteryLevelBar;
 
-    GotoWebButton->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    GotoWebButton->setIcon(NamedThemePicture("internet-web-browser", QStyle::SP_DriveNetIcon));
     connect(GotoWebButton, &QToolButton::clicked, this,
             [this] { OpenAddress(services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl()); });
     MainStatusBar->AddPanel(GotoWebButton, 24);
-    ConnectErrorButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    ConnectErrorButton->setIcon(NamedThemePicture("dialog-information", QStyle::SP_MessageBoxInformation));
     connect(ConnectErrorButton, &QToolButton::clicked, this, [this] { ConnectErrorButtonClick(); });
     MainStatusBar->AddPanel(ConnectErrorButton, 24);
 
@@ -303,15 +304,15 @@ void TMainForm::CreateStatusBar()
     MainStatusBar->AddTextPanel(150); // firmware
     MainStatusBar->AddPanel(ui_->Panel5, 100); // network, with its tooltip from the form
 
-    auto levelPanel = [this](QStyle::StandardPixmap icon, QProgressBar *bar) {
+    auto levelPanel = [this](const char *name, QStyle::StandardPixmap fallback, QProgressBar *bar) {
         auto *picture = new QLabel(MainStatusBar);
-        picture->setPixmap(style()->standardIcon(icon).pixmap(16, 16));
+        picture->setPixmap(NamedThemePicture(name, fallback).pixmap(16, 16));
         picture->setAlignment(Qt::AlignCenter);
         MainStatusBar->AddPanel(picture, 16);
         MainStatusBar->AddPanel(bar, 32);
     };
-    levelPanel(QStyle::SP_DriveNetIcon, SignalLevelBar);
-    levelPanel(QStyle::SP_DriveHDIcon, BatteryLevelBar);
+    levelPanel("network-mobile-100", QStyle::SP_DriveNetIcon, SignalLevelBar);
+    levelPanel("battery-100", QStyle::SP_DriveHDIcon, BatteryLevelBar);
 
     MainStatusBar->AddTextPanel(80);       // phones
     MainStatusBar->AddTextPanel(90);       // connected

@@ -45,9 +45,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -55,6 +52,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
+
+#include <optional>
 
 QPointer<TPhoneInfoForm> PhoneInfoForm;
 
@@ -250,8 +249,9 @@ void TPhoneInfoForm::FormDestroy()
     Screenshot = QImage();
     if (IPhoneSystemView *view = PhoneKnown() ? Phone->SystemView() : nullptr)
         view->WatchMemoryCard({});
-    if (auto *reply = qobject_cast<QNetworkReply *>(runningCopy_.data()))
-        reply->abort();
+    // A download waiting in its loop is released.
+    for (IWebGet *web : std::as_const(runningDownloads_))
+        web->Abort(true);
     PictureMapping.clear();
     FillDrivesTreeTimer->stop();
     PhoneTimeTimer->stop();
@@ -759,14 +759,14 @@ TPhoneInfoForm::TWebCopyResult TPhoneInfoForm::DownloadPicture(const QString &ad
             || !self)
             return TWebCopyResult::Skipped;
     }
-    if (!network_)
-        network_ = new QNetworkAccessManager(this);
-    network_->setProxy(proxy_);
-
-    QNetworkRequest request{QUrl(address)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = network_->get(request);
-    runningCopy_ = reply;
+    // A getter for each download, through the proxy of the moment: the web
+    // module loads with the first one.
+    const std::unique_ptr<IWebGet> web = MakeWebGet(proxy_);
+    runningDownloads_.append(web.get());
+    const auto forget = qScopeGuard([this, self, web = web.get()] {
+        if (self)
+            runningDownloads_.removeOne(web);
+    });
     QPointer<QProgressDialog> progress = new QProgressDialog(this);
     progress->setWindowTitle(tr("Downloading"));
     progress->setLabelText(address);
@@ -775,53 +775,52 @@ TPhoneInfoForm::TWebCopyResult TPhoneInfoForm::DownloadPicture(const QString &ad
     progress->setRange(0, 0);
     progress->setMinimumDuration(0);
     bool cancelled = false;
-    connect(progress, &QProgressDialog::canceled, reply, [reply, &cancelled] {
-        cancelled = true;
-        reply->abort();
-    });
-    connect(reply, &QNetworkReply::downloadProgress, progress, [progress](qint64 received, qint64 total) {
-        if (total > 0) {
-            progress->setRange(0, int(qMin<qint64>(total, INT_MAX)));
-            progress->setValue(int(qMin<qint64>(received, INT_MAX)));
-        }
-    });
+    std::optional<TWebReply> answer;
     QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    TWebRequest request;
+    request.Url = QUrl(address);
+    web->Start(
+        request,
+        [progress](qint64 received, qint64 total) {
+            if (progress && total > 0) {
+                progress->setRange(0, int(qMin<qint64>(total, INT_MAX)));
+                progress->setValue(int(qMin<qint64>(received, INT_MAX)));
+            }
+        },
+        [&answer, &loop](const TWebReply &reply) {
+            answer = reply;
+            loop.quit();
+        });
+    connect(progress, &QProgressDialog::canceled, this, [&web, &cancelled] {
+        cancelled = true;
+        web->Abort(true);
+    });
     progress->show();
     // The event queue keeps running while the picture comes.
-    if (!reply->isFinished())
+    if (!answer)
         loop.exec();
     if (!self)
         return TWebCopyResult::Cancelled;
     delete progress.data();
-    reply->deleteLater();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (cancelled)
+    if (cancelled || !answer)
         return TWebCopyResult::Cancelled;
-    if (status == 404 || reply->error() == QNetworkReply::ContentNotFoundError)
-        return TWebCopyResult::NotFound;
-    switch (reply->error()) {
-    case QNetworkReply::NoError:
+    switch (answer->Outcome) {
+    case TWebReply::Done:
         break;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
+    case TWebReply::NotFound:
+        return TWebCopyResult::NotFound;
+    case TWebReply::NoConnection:
         return TWebCopyResult::NoConnection;
-    case QNetworkReply::OperationCanceledError:
+    case TWebReply::Cancelled:
         return TWebCopyResult::Cancelled;
-    default:
-        errorText = reply->errorString();
+    case TWebReply::TooLarge:
+    case TWebReply::Failed:
+        errorText = answer->ErrorText;
         return TWebCopyResult::Failed;
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(answer->Body) < 0 || !file.commit()) {
         errorText = file.errorString();
         return TWebCopyResult::Failed;
     }

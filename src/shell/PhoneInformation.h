@@ -9,10 +9,10 @@
 // phone's picture. Everything runs on the UI thread.
 
 #include "shell/SectionForms.h"
+#include "shell/WebGet.h"
 
 #include <QFont>
 #include <QImage>
-#include <QNetworkProxy>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -24,7 +24,6 @@ class IPhone;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QNetworkAccessManager;
 class QScrollArea;
 class QTimer;
 class QTreeView;
@@ -200,10 +199,10 @@ private:
     IShellHost &host_;
     const TShellServices &services_;
     std::unique_ptr<Ui::TPhoneInfoForm> ui_;
-    QNetworkAccessManager *network_ = nullptr;
-    QPointer<QObject> runningCopy_;
+    // The picture downloads waiting in their loops.
+    QList<IWebGet *> runningDownloads_;
     QPointer<QScrollArea> scrollBox_;
-    QNetworkProxy proxy_{QNetworkProxy::NoProxy};
+    TWebProxy proxy_;
     // The main window's font as last announced.
     QFont mainFont_;
     bool idle_ = true;

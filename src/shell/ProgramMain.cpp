@@ -2,6 +2,7 @@
 
 #include "shell/ProgramMain.h"
 #include "shell/ThemePictures.h"
+#include "shell/ThemeStyle.h"
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/ImportOptions.h"
@@ -32,7 +33,6 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/ExceptionNotify.h"
 #include "shell/FirstPaint.h"
-#include "shell/ImagePluginPreload.h"
 #include "shell/Localizer.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
@@ -140,10 +140,9 @@ int ProgramMain(int argc, char **argv)
 
     // What leaves an event handler is caught at delivery and reported.
     TProgramApplication app(argc, argv);
-    // Beside the splash, before the main window's status bar needs them.
-    TImagePluginPreload imagePlugins;
     // Before the first window asks for a picture.
     InstallPictureTheme();
+    InstallThemeStyle();
     InstallTerminateHandler();
     NameApplication();
     // The main window's close ends the program, not the last window hidden.

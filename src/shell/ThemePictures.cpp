@@ -218,10 +218,7 @@ const TThemePictureName *ThemePictureNameOf(int index)
 
 QIcon NamedThemeIcon(const char *name, int index)
 {
-    const QString themeName = QString::fromLatin1(name);
-    if (QIcon::hasThemeIcon(themeName))
-        return QIcon::fromTheme(themeName);
-    return QApplication::style()->standardIcon(StylePictureOf(index));
+    return NamedThemePicture(name, StylePictureOf(index));
 }
 
 // The base picture with the emblem over its lower right quarter, at the
@@ -326,4 +323,13 @@ int ThemePictureIndexOf(const QIcon &icon)
             return it.key();
     }
     return -1;
+}
+
+QIcon NamedThemePicture(const char *name, QStyle::StandardPixmap fallback)
+{
+    InstallPictureTheme();
+    const QString themeName = QString::fromLatin1(name);
+    if (QIcon::hasThemeIcon(themeName))
+        return QIcon::fromTheme(themeName);
+    return QApplication::style()->standardIcon(fallback);
 }

@@ -12,6 +12,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QStyle>
 
 #include <span>
 
@@ -89,3 +90,10 @@ std::span<const TThemePictureName> ThemePictureNames();
 // not come from the table (a letter drawn by hand, a style's icon, a copy
 // turned into a pixmap and back).
 int ThemePictureIndexOf(const QIcon &icon);
+
+// A picture by its freedesktop name, the style's `fallback` where neither
+// the desktop's theme nor the shipped one has it. What the main window
+// shows at start comes from the theme: a style picture is a PNG, and the
+// first PNG that Qt reads offers its format to every image plugin, loading
+// them all with their libraries.
+QIcon NamedThemePicture(const char *name, QStyle::StandardPixmap fallback);

@@ -2,10 +2,8 @@
 
 #include "shell/UpdateCheck.h"
 
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "shell/WebGet.h"
+
 #include <QTimer>
 
 namespace {
@@ -14,12 +12,20 @@ namespace {
 constexpr qint64 MaxInfoSize = 16 * 1024;
 constexpr int TransferTimeoutMs = 20000;
 
+// "localhost", ::1 or an IPv4 address 127.x.x.x.
 bool IsLoopbackHost(const QString &host)
 {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1"))
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString &part : parts) {
+        bool number = false;
+        if (part.isEmpty() || part.size() > 3 || part.toUInt(&number) > 255 || !number)
+            return false;
+    }
+    return parts.first().toUInt() == 127;
 }
 
 } // namespace
@@ -87,9 +93,8 @@ QUrl UpdateInfoUrl(const QString &baseUrl)
     return url;
 }
 
-TUpdateCheck::TUpdateCheck(QObject *parent) : QObject(parent), network_(new QNetworkAccessManager(this))
+TUpdateCheck::TUpdateCheck(QObject *parent) : QObject(parent), proxy_(std::make_unique<TWebProxy>())
 {
-    network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 TUpdateCheck::~TUpdateCheck()
@@ -97,9 +102,9 @@ TUpdateCheck::~TUpdateCheck()
     Abort();
 }
 
-void TUpdateCheck::SetProxy(const QNetworkProxy &proxy)
+void TUpdateCheck::SetProxy(const TWebProxy &proxy)
 {
-    network_->setProxy(proxy);
+    *proxy_ = proxy;
 }
 
 void TUpdateCheck::Start(const QString &baseUrl, const QVersionNumber &current)
@@ -114,59 +119,45 @@ void TUpdateCheck::Start(const QString &baseUrl, const QVersionNumber &current)
         // Finished comes from the event loop on every path, so a caller can
         // set its state after Start.
         QTimer::singleShot(0, this, [this] {
-            if (running_ && !reply_)
+            if (running_ && !(web_ && web_->Running()))
                 Finish(Failed, QStringLiteral("The web address is not a secure one"));
         });
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(TransferTimeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("TWebUpdate"));
-    QNetworkReply *reply = network_->get(request);
-    reply_ = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > MaxInfoSize) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { ReplyFinished(reply); });
+    // A getter for each check, through the proxy of the moment.
+    web_ = MakeWebGet(*proxy_);
+    TWebRequest request;
+    request.Url = url;
+    request.TransferTimeoutMs = TransferTimeoutMs;
+    request.UserAgent = QStringLiteral("TWebUpdate");
+    request.MaxSize = MaxInfoSize;
+    web_->Start(request, {}, [this](const TWebReply &reply) { ReplyFinished(reply); });
 }
 
 void TUpdateCheck::Abort()
 {
     running_ = false;
-    if (QNetworkReply *reply = reply_) {
-        reply_ = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    if (web_)
+        web_->Abort(false);
 }
 
-void TUpdateCheck::ReplyFinished(QNetworkReply *reply)
+void TUpdateCheck::ReplyFinished(const TWebReply &reply)
 {
-    reply->deleteLater();
-    if (reply != reply_)
-        return;
-    reply_ = nullptr;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 404 || reply->error() == QNetworkReply::ContentNotFoundError) {
+    switch (reply.Outcome) {
+    case TWebReply::NotFound:
         Finish(NotFound);
         return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        Finish(Failed, reply->property("tooLarge").toBool() ? QStringLiteral("The update information is too large")
-                                                            : reply->errorString());
-        return;
-    }
-    const QByteArray text = reply->read(MaxInfoSize + 1);
-    if (text.size() > MaxInfoSize) {
+    case TWebReply::TooLarge:
         Finish(Failed, QStringLiteral("The update information is too large"));
+        return;
+    case TWebReply::Done:
+        break;
+    default:
+        Finish(Failed, reply.ErrorText);
         return;
     }
     QString error;
-    if (!ParseUpdateInfo(text, Info, &error)) {
+    if (!ParseUpdateInfo(reply.Body, Info, &error)) {
         Finish(Failed, error);
         return;
     }

@@ -16,14 +16,15 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVersionNumber>
 
-class QNetworkAccessManager;
-class QNetworkProxy;
-class QNetworkReply;
+#include <memory>
+
+class IWebGet;
+struct TWebProxy;
+struct TWebReply;
 
 // The version this program reports.
 QVersionNumber ProgramVersion();
@@ -69,7 +70,7 @@ public:
     // Ends a running check without Finished.
     void Abort();
     // The proxy of the checks to come.
-    void SetProxy(const QNetworkProxy &proxy);
+    void SetProxy(const TWebProxy &proxy);
     bool Running() const { return running_; }
 
     TUpdateInfo Info;
@@ -80,11 +81,12 @@ Q_SIGNALS:
     void Finished(TUpdateCheck::TOutcome outcome);
 
 private:
-    void ReplyFinished(QNetworkReply *reply);
+    void ReplyFinished(const TWebReply &reply);
     void Finish(TOutcome outcome, const QString &error = {});
 
-    QNetworkAccessManager *network_ = nullptr;
-    QPointer<QNetworkReply> reply_;
+    // Made by each check: the web module loads with the first one.
+    std::unique_ptr<IWebGet> web_;
+    std::unique_ptr<TWebProxy> proxy_;
     QVersionNumber current_;
     bool running_ = false;
 };

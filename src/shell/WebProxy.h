@@ -2,7 +2,7 @@
 // The proxy of the program's own web requests (the update check, the phone
 // pictures), from the options' connection settings.
 
-#include <QNetworkProxy>
+#include "shell/WebGet.h"
 
 struct TProxySettings;
 
@@ -10,4 +10,4 @@ struct TProxySettings;
 // given) with their user and password, or explicitly none when the proxy is
 // off or has no address: the program never falls back to a system proxy the
 // user did not choose.
-QNetworkProxy WebProxy(const TProxySettings &settings);
+TWebProxy WebProxy(const TProxySettings &settings);

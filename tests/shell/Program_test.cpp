@@ -44,12 +44,13 @@ public:
     }
     QString Path() const { return dir_.path(); }
 
-    QProcess *Start(QObject *parent)
+    QProcess *Start(QObject *parent, const QProcessEnvironment &extra = {})
     {
         auto *process = new QProcess(parent);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("ZANDREL_HOME"), dir_.path());
+        environment.insert(extra);
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(ZANDREL_EXE), {});
@@ -122,6 +123,42 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
     ASSERT_TRUE(again->waitForFinished(20000));
     EXPECT_EQ(again->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(again->exitCode(), 0);
+}
+
+// What only one window needs (pictures in formats of the image plugins,
+// sounds, the web) is loaded when that window first needs it: by the main window's
+// first frame none of it is in the process.
+TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
+{
+    TProgramHome home;
+    QObject owner;
+    const QString mapsFile = home.Path() + QStringLiteral("/first-frame-maps.txt");
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
+    extra.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), mapsFile);
+    QProcess *program = home.Start(&owner, extra);
+    ASSERT_TRUE(program->waitForFinished(60000));
+    ASSERT_EQ(program->exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(program->exitCode(), 0) << "the main window did not paint, or its map was not read";
+    QFile file(mapsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray maps = file.readAll();
+    // The map is the program's at its first frame.
+    ASSERT_TRUE(maps.contains("/" + QFileInfo(QStringLiteral(ZANDREL_EXE)).fileName().toUtf8() + "\n"));
+    ASSERT_TRUE(maps.contains("libQt6Widgets.so"));
+    ASSERT_TRUE(maps.contains("/plugins/platforms/libqoffscreen"));
+    const struct
+    {
+        const char *What;
+        const char *Path;
+    } deferred[] = {
+        {"image plugins", "/plugins/imageformats/"},
+        {"Qt Multimedia", "libQt6Multimedia.so"},
+        {"Qt Network", "libQt6Network.so"},
+        {"Kerberos (through Qt Network)", "libgssapi_krb5.so"},
+    };
+    for (const auto &entry : deferred)
+        EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;
 }
 
 // Ctrl+C at any moment of the start-up, from the single-instance lock on,
