@@ -118,8 +118,9 @@ TEST_F(AtomicFileTest, ADiskThatFillsUpIsReportedWithTheSystemsReason)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(Old);
         old.close();
-        if (realDisk)
+        if (realDisk) {
             ASSERT_TRUE(disk.LeaveFree(4096));
+        }
         for (const qsizetype size : {qsizetype(6000), qsizetype(40000)}) {
             SCOPED_TRACE(std::string(realDisk ? "full disk, " : "size cap, ") + std::to_string(size) + " bytes");
             std::optional<FileSizeLimit> capped;

@@ -29,8 +29,9 @@ TEST(ThemePictures, TheShippedThemeHasEveryNameOfTheTable)
     ASSERT_TRUE(PictureThemeInstalled());
     for (const TThemePictureName &entry : ThemePictureNames()) {
         EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromLatin1(entry.Name))) << entry.Index << " " << entry.Name;
-        if (entry.Emblem)
+        if (entry.Emblem) {
             EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromLatin1(entry.Emblem))) << entry.Index << " " << entry.Emblem;
+        }
     }
 }
 

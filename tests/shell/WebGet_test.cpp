@@ -107,8 +107,9 @@ TEST(WebGet, EachAnswerOfTheServerBecomesItsOutcome)
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->Outcome, entry.Outcome) << answer->ErrorText.toStdString();
         EXPECT_EQ(answer->Body, entry.Body);
-        if (entry.Outcome == TWebReply::Failed)
+        if (entry.Outcome == TWebReply::Failed) {
             EXPECT_FALSE(answer->ErrorText.isEmpty());
+        }
     }
 }
 
