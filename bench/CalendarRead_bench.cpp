@@ -8,7 +8,10 @@
 //   frame and every reply frame at the line's byte rate); "overhead" is the
 //   share by which the read is longer (the target is within 0.1). 500
 //   entries are also read at 460800 baud, the speed the link switches to,
-//   where "overhead_us_per_request" is the time beyond the line a request.
+//   where "overhead_us_per_request" is the time beyond the line a request;
+//   "sim_late_us_per_request" is the part of it the simulator added by
+//   waking late (a busy machine) and "line_ratio_sim_on_time" the read
+//   without that part over the line.
 // - unpaced: "us_per_entry" is what each entry costs on our side; it should
 //   stay flat from 500 to 2,000.
 // - "max_gap_ms": the longest the event loop waited during the read (the
@@ -117,6 +120,7 @@ void BM_CalendarRead(benchmark::State &state)
     qint64 totalMs = 0;
     qint64 lineBytes = 0;
     qsizetype requests = 0;
+    qint64 simLateUs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<T7650Calendar> calendar = rig.MakeCalendar(model);
@@ -126,10 +130,12 @@ void BM_CalendarRead(benchmark::State &state)
 
         QElapsedTimer clock;
         clock.start();
+        const auto lateBefore = rig.sim.PacingLateness();
         gaps.Start();
         const qint32 result = calendar->ReadAll(0, clAllTypes, true);
         maxGap = std::max(maxGap, gaps.Stop());
         totalMs += clock.elapsed();
+        simLateUs += (rig.sim.PacingLateness() - lateBefore).count();
         requests = rig.sim.RequestCount();
         if (result != clDone || calendar->GetCount() != entries) {
             state.SkipWithError("the read failed");
@@ -148,6 +154,9 @@ void BM_CalendarRead(benchmark::State &state)
         state.counters["overhead"] = readMs / lineMs - 1.0;
         state.counters["line_ratio"] = readMs / lineMs;
         state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(requests);
+        const double simLateMs = double(simLateUs) / 1000.0 / double(state.iterations());
+        state.counters["sim_late_us_per_request"] = simLateMs * 1000.0 / double(requests);
+        state.counters["line_ratio_sim_on_time"] = (readMs - simLateMs) / lineMs;
     }
 }
 

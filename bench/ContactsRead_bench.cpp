@@ -20,6 +20,10 @@
 //   from waits on a busy machine; "overhead_us_per_request" spreads a paced
 //   read's time beyond the line's over its requests, and
 //   "sim_passes_per_request" counts the simulator's I/O-loop turns.
+// - "sim_late_us_per_request": how much later than the line the simulator
+//   delivered each reply because its own thread woke late (a busy machine);
+//   "line_ratio_sim_on_time" is the read without that time over the line,
+//   the program's own share of "line_ratio".
 
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650sys.h"
@@ -145,6 +149,7 @@ void BM_FullRead(benchmark::State &state)
     qint64 cpuUs = 0;
     qsizetype requests = 0;
     quint64 simPasses = 0;
+    qint64 simLateUs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         rig.book = rig.MakeBook();
@@ -156,10 +161,12 @@ void BM_FullRead(benchmark::State &state)
         clock.start();
         const qint64 cpuBefore = ProcessCpuUs();
         const quint64 passesBefore = rig.sim.LoopPasses();
+        const auto lateBefore = rig.sim.PacingLateness();
         gaps.Start();
         const qint32 result = rig.book->ReadFromPhone(pbPhoneMemory, false);
         maxGap = std::max(maxGap, gaps.Stop());
         totalMs += clock.elapsed();
+        simLateUs += (rig.sim.PacingLateness() - lateBefore).count();
         cpuUs += ProcessCpuUs() - cpuBefore;
         requests = rig.sim.RequestCount();
         simPasses = rig.sim.LoopPasses() - passesBefore;
@@ -183,6 +190,9 @@ void BM_FullRead(benchmark::State &state)
         state.counters["overhead"] = readMs / lineMs - 1.0;
         state.counters["line_ratio"] = readMs / lineMs;
         state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(requests);
+        const double simLateMs = double(simLateUs) / 1000.0 / iterations;
+        state.counters["sim_late_us_per_request"] = simLateMs * 1000.0 / double(requests);
+        state.counters["line_ratio_sim_on_time"] = (readMs - simLateMs) / lineMs;
     }
 }
 

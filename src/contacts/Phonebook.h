@@ -117,6 +117,15 @@ public:
         ++Edits;
         Lookup->MarkChanged(entry);
     }
+    // Only its id or storage changed.
+    void EntryIDChanged(const TSymbianPhonebookEntry *entry)
+    {
+        ++Edits;
+        Lookup->MarkIDChanged(entry);
+    }
+    // How often a contact was filed under its name, the costly part of
+    // keeping the look-ups current.
+    quint64 NameFilings() const { return Lookup->NameFilings(); }
 
     // Adds or merges the contact; returns the contact that holds its data
     // afterwards (the given one, or a held one when it was merged and freed).

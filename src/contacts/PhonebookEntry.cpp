@@ -119,12 +119,21 @@ void TSymbianPhonebookEntry::ResetCache() const
 
 void TSymbianPhonebookEntry::NotifyChanged()
 {
+    NotifyChange(false);
+}
+
+void TSymbianPhonebookEntry::NotifyChange(bool idOnly)
+{
     Changed = true;
     ResetCache();
     // The container files its contacts by name and id: it must hear of
     // every change, also while a record loads.
-    if (Container)
-        Container->EntryChanged(this);
+    if (Container) {
+        if (idOnly)
+            Container->EntryIDChanged(this);
+        else
+            Container->EntryChanged(this);
+    }
     if (!Loading && OnChange)
         OnChange(this);
 }
@@ -138,7 +147,7 @@ void TSymbianPhonebookEntry::SetStorage(quint8 storage)
     if (PreviousStorage == 3 && Id > 0 && Storage == 0)
         PreviousStorage = 0;
     Storage = storage;
-    NotifyChanged();
+    NotifyChange(true);
 }
 
 void TSymbianPhonebookEntry::SetID(qint32 id)
@@ -146,7 +155,7 @@ void TSymbianPhonebookEntry::SetID(qint32 id)
     if (id == Id)
         return;
     Id = id;
-    NotifyChanged();
+    NotifyChange(true);
 }
 
 bool TSymbianPhonebookEntry::IsFullNameFormat(const QString &format)

@@ -138,6 +138,8 @@ public:
 private:
     struct TCache;
     TCache &Caches() const;
+    // With idOnly the container re-files the contact by id and storage alone.
+    void NotifyChange(bool idOnly);
     QString GetText(int slot, TFieldKind kind) const;
     void SetText(int slot, TFieldKind kind, const QString &text, bool mayDelete);
     TDateTime GetDate(bool anniversary, TFieldKind kind) const;

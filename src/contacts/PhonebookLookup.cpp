@@ -43,18 +43,27 @@ TPhonebookLookup::TNameKey TPhonebookLookup::NameKeyOf(const TSymbianPhonebookEn
 
 void TPhonebookLookup::File(TSymbianPhonebookEntry *entry, TRecord &record)
 {
-    record.ID = entry->ID();
-    record.Storage = entry->PhoneStorage();
-    record.Name = NameKeyOf(entry);
-    record.Dirty = false;
-    if (IDFiled(record.ID))
-        ByID[IDKey(record.Storage, record.ID)].push_back(entry);
-    if (record.Name.Type != TNameKey::None)
-        ByName[record.Name].push_back(entry);
-    ++IDCounts[record.ID];
+    FileID(entry, record);
+    FileName(entry, record);
+    record.Stale = Fresh;
 }
 
 void TPhonebookLookup::Unfile(const TSymbianPhonebookEntry *entry, const TRecord &record)
+{
+    UnfileID(entry, record);
+    UnfileName(entry, record);
+}
+
+void TPhonebookLookup::FileID(TSymbianPhonebookEntry *entry, TRecord &record)
+{
+    record.ID = entry->ID();
+    record.Storage = entry->PhoneStorage();
+    if (IDFiled(record.ID))
+        ByID[IDKey(record.Storage, record.ID)].push_back(entry);
+    ++IDCounts[record.ID];
+}
+
+void TPhonebookLookup::UnfileID(const TSymbianPhonebookEntry *entry, const TRecord &record)
 {
     if (IDFiled(record.ID)) {
         const auto bucket = ByID.find(IDKey(record.Storage, record.ID));
@@ -64,17 +73,29 @@ void TPhonebookLookup::Unfile(const TSymbianPhonebookEntry *entry, const TRecord
                 ByID.erase(bucket);
         }
     }
-    if (record.Name.Type != TNameKey::None) {
-        const auto bucket = ByName.find(record.Name);
-        if (bucket != ByName.end()) {
-            Drop(bucket->second, entry);
-            if (bucket->second.empty())
-                ByName.erase(bucket);
-        }
-    }
     const auto count = IDCounts.find(record.ID);
     if (count != IDCounts.end() && --count->second == 0)
         IDCounts.erase(count);
+}
+
+void TPhonebookLookup::FileName(TSymbianPhonebookEntry *entry, TRecord &record)
+{
+    ++NameFilingCount;
+    record.Name = NameKeyOf(entry);
+    if (record.Name.Type != TNameKey::None)
+        ByName[record.Name].push_back(entry);
+}
+
+void TPhonebookLookup::UnfileName(const TSymbianPhonebookEntry *entry, const TRecord &record)
+{
+    if (record.Name.Type == TNameKey::None)
+        return;
+    const auto bucket = ByName.find(record.Name);
+    if (bucket != ByName.end()) {
+        Drop(bucket->second, entry);
+        if (bucket->second.empty())
+            ByName.erase(bucket);
+    }
 }
 
 void TPhonebookLookup::Add(TSymbianPhonebookEntry *entry, quint64 order)
@@ -104,22 +125,32 @@ void TPhonebookLookup::Clear()
     DirtyEntries.clear();
 }
 
-void TPhonebookLookup::MarkChanged(const TSymbianPhonebookEntry *entry)
+void TPhonebookLookup::MarkStale(const TSymbianPhonebookEntry *entry, quint8 stale)
 {
     const auto at = Records.find(entry);
-    if (at == Records.end() || at->second.Dirty)
+    if (at == Records.end())
         return;
-    at->second.Dirty = true;
-    DirtyEntries.push_back(entry);
+    if (at->second.Stale == Fresh)
+        DirtyEntries.push_back(entry);
+    at->second.Stale |= stale;
+}
+
+void TPhonebookLookup::MarkChanged(const TSymbianPhonebookEntry *entry)
+{
+    MarkStale(entry, StaleID | StaleName);
+}
+
+void TPhonebookLookup::MarkIDChanged(const TSymbianPhonebookEntry *entry)
+{
+    MarkStale(entry, StaleID);
 }
 
 void TPhonebookLookup::MarkAllChanged()
 {
     for (auto &[entry, record] : Records) {
-        if (!record.Dirty) {
-            record.Dirty = true;
+        if (record.Stale == Fresh)
             DirtyEntries.push_back(entry);
-        }
+        record.Stale = StaleID | StaleName;
     }
 }
 
@@ -137,10 +168,17 @@ void TPhonebookLookup::Refresh()
     dirty.swap(DirtyEntries);
     for (const TSymbianPhonebookEntry *entry : dirty) {
         const auto at = Records.find(entry);
-        if (at == Records.end() || !at->second.Dirty)
+        if (at == Records.end() || at->second.Stale == Fresh)
             continue;
-        Unfile(entry, at->second);
-        File(const_cast<TSymbianPhonebookEntry *>(entry), at->second);
+        TRecord &record = at->second;
+        auto *held = const_cast<TSymbianPhonebookEntry *>(entry);
+        UnfileID(entry, record);
+        FileID(held, record);
+        if (record.Stale & StaleName) {
+            UnfileName(entry, record);
+            FileName(held, record);
+        }
+        record.Stale = Fresh;
     }
 }
 

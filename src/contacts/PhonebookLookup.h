@@ -9,7 +9,10 @@
 // Contacts change through their fields, behind the container's back. A
 // contact that reports a change is marked and filed again under its new keys
 // just before the next look-up, so a burst of edits (a merge touches every
-// field) costs one re-filing.
+// field) costs one re-filing. A change of id or storage alone leaves the name
+// where it is filed: a read from the phone moves every held contact off the
+// phone first, and reading ten thousand names again for that would hold the
+// window at the read's first contact.
 
 #include <QString>
 #include <QtGlobal>
@@ -33,7 +36,12 @@ public:
     // The contact's keys may have changed; it is filed again before the next
     // look-up. Contacts not held are ignored.
     void MarkChanged(const TSymbianPhonebookEntry *entry);
+    // Only the contact's id or storage may have changed, not its names.
+    void MarkIDChanged(const TSymbianPhonebookEntry *entry);
     void MarkAllChanged();
+    // How many times a contact was filed under its name: adding one and
+    // every re-filing after a change of its names.
+    quint64 NameFilings() const { return NameFilingCount; }
 
     bool Holds(const TSymbianPhonebookEntry *entry) const { return Records.count(entry) != 0; }
     // The order the contact was added with; 0 when it is not held.
@@ -65,13 +73,15 @@ private:
     {
         size_t operator()(const TNameKey &key) const;
     };
+    // What of a contact is to be filed again before the next look-up.
+    enum TStale : quint8 { Fresh = 0, StaleID = 1, StaleName = 2 };
     struct TRecord
     {
         quint64 Order = 0;
         qint32 ID = 0;
         quint8 Storage = 0;
         TNameKey Name;
-        bool Dirty = false;
+        quint8 Stale = Fresh;
     };
 
     static TNameKey NameKeyOf(const TSymbianPhonebookEntry *entry);
@@ -80,6 +90,11 @@ private:
 
     void File(TSymbianPhonebookEntry *entry, TRecord &record);
     void Unfile(const TSymbianPhonebookEntry *entry, const TRecord &record);
+    void FileID(TSymbianPhonebookEntry *entry, TRecord &record);
+    void UnfileID(const TSymbianPhonebookEntry *entry, const TRecord &record);
+    void FileName(TSymbianPhonebookEntry *entry, TRecord &record);
+    void UnfileName(const TSymbianPhonebookEntry *entry, const TRecord &record);
+    void MarkStale(const TSymbianPhonebookEntry *entry, quint8 stale);
     void Refresh();
 
     std::unordered_map<const TSymbianPhonebookEntry *, TRecord> Records;
@@ -88,4 +103,5 @@ private:
     // How many held contacts carry each id: the smallest is the first.
     std::map<qint32, int> IDCounts;
     std::vector<const TSymbianPhonebookEntry *> DirtyEntries;
+    quint64 NameFilingCount = 0;
 };

@@ -231,14 +231,15 @@ TEST(PhonebookLookup, IndexesGiveWhatAScanOfTheListGives)
             } else if (book.Count() > 0) {
                 // An editor changes a held contact in place.
                 const int position = random.bounded(book.Count());
-                const int part = random.bounded(5);
+                const int part = random.bounded(6);
                 const auto edit = [&](TSymbianPhonebookEntry *entry, const char *value, qint32 id) {
                     switch (part) {
                     case 0: entry->SetFirstName(S(value)); break;
                     case 1: entry->SetLastName(S(value)); break;
                     case 2: entry->SetMiddleName(S(value)); break;
                     case 3: entry->SetCompany(S(value)); break;
-                    default: entry->SetID(id); break;
+                    case 4: entry->SetID(id); break;
+                    default: entry->SetStorage(quint8(id & 1)); break;
                     }
                 };
                 const char *value = part == 0 ? Pick(random, Firsts)
@@ -253,5 +254,53 @@ TEST(PhonebookLookup, IndexesGiveWhatAScanOfTheListGives)
             ASSERT_EQ(Describe(book), Describe(scan.items, scan.deleted)) << step << " " << what.toStdString();
             ASSERT_EQ(book.NewLocalID(), scan.NewLocalID()) << step;
         }
+    }
+}
+
+// A change of id or storage re-files the contact under them and leaves its
+// name where it is; a name changed as well, before or after, is filed anew.
+TEST(PhonebookLookup, IdAndStorageChangesKeepTheNameFiled)
+{
+    struct TCase
+    {
+        const char *name;
+        bool moveFirst;     // storage 1, id 7 before the name changes
+        const char *newLast; // empty: the name stays
+        bool moveAfter;
+    };
+    const TCase cases[] = {
+        {"storage and id only", true, "", false},
+        {"name only", false, "Kim", false},
+        {"moved, then renamed", true, "Kim", false},
+        {"renamed, then moved", false, "Kim", true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TSymbianPhonebook book;
+        TSymbianPhonebookEntry *ann = book.AddEntry(MakeContact({3, 0, "Ann", "Lee"}), true);
+        book.AddEntry(MakeContact({4, 0, "Bob", "Lee"}), true);
+        ASSERT_EQ(book.FindEntry(0, 3), ann);
+        const quint64 filedBefore = book.NameFilings();
+
+        const auto move = [ann] {
+            ann->SetStorage(1);
+            ann->SetID(7);
+        };
+        if (c.moveFirst)
+            move();
+        if (*c.newLast)
+            ann->SetLastName(S(c.newLast));
+        if (c.moveAfter)
+            move();
+
+        const bool moved = c.moveFirst || c.moveAfter;
+        EXPECT_EQ(book.FindEntry(moved ? 1 : 0, moved ? 7 : 3), ann);
+        EXPECT_EQ(book.FindEntry(0, 3), moved ? nullptr : ann);
+        const char *last = *c.newLast ? c.newLast : "Lee";
+        EXPECT_EQ(book.FindSameContact(MakeContact({0, 0, "Ann", last}).get()), ann);
+        if (*c.newLast)
+            EXPECT_EQ(book.FindSameContact(MakeContact({0, 0, "Ann", "Lee"}).get()), nullptr);
+        // Only a changed name is read again.
+        EXPECT_EQ(book.NameFilings() - filedBefore, *c.newLast ? 1u : 0u);
     }
 }

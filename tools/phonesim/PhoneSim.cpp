@@ -711,6 +711,10 @@ void PhoneSim::Run(Link *link)
                 if (baud > 0)
                     link->paceAt = lineFree + LineTime(n, baud);
                 if (link->headOffset >= head.bytes.size()) {
+                    if (baud > 0 && written > link->paceAt) {
+                        pacingLatenessUs_.fetch_add(
+                            std::chrono::duration_cast<microseconds>(written - link->paceAt).count());
+                    }
                     link->out.pop_front();
                     link->headOffset = 0;
                     link->headScheduled = false;

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -178,6 +179,11 @@ public:
     // Diagnostics: passes of the I/O loop (a quiet link must not spin) and
     // bytes dropped before frames.
     quint64 LoopPasses() const { return loopPasses_.load(); }
+    // On a paced line: how much later, summed over every reply, the last
+    // byte reached the far end than the line would have brought it, because
+    // this thread woke late. A benchmark takes it off a read's time to tell
+    // the program's own share from the simulator's.
+    std::chrono::microseconds PacingLateness() const { return std::chrono::microseconds(pacingLatenessUs_.load()); }
     quint64 JunkBytes() const { return junkBytes_.load(); }
     quint64 MalformedFrames() const { return malformedFrames_.load(); }
 
@@ -243,6 +249,7 @@ private:
     std::atomic<bool> hangUpRequested_{false};
     std::atomic<bool> stopRequested_{false};
     std::atomic<quint64> loopPasses_{0};
+    std::atomic<qint64> pacingLatenessUs_{0};
     std::atomic<quint64> junkBytes_{0};
     std::atomic<quint64> malformedFrames_{0};
 };

@@ -4,6 +4,7 @@
 
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
+#include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
 #include "platform/IniFile.h"
 
@@ -19,23 +20,44 @@ QString ReadTimesPath(const QString &folder)
     return QDir(folder).filePath(QString::fromLatin1(ReadTimesFileName));
 }
 
-// Sets the service's key, or removes it for a service of no known read.
-void StoreReadTime(Zandrel::IniFile &ini, const TPhoneService &service)
+// A service's key and its time; a null time removes the key (a service of
+// no known read).
+struct TReadTimeKey
 {
-    const QString key = PhoneServiceRoleName(service.Role());
+    QString Key;
+    QString Time;
+};
+
+TReadTimeKey ReadTimeKeyOf(const TPhoneService &service)
+{
+    TReadTimeKey key{PhoneServiceRoleName(service.Role()), QString()};
     if (service.LastRead().isValid())
-        ini.WriteString(ReadTimesSection, key, service.LastRead().toUTC().toString(Qt::ISODateWithMs));
-    else
-        ini.DeleteKey(ReadTimesSection, key);
+        key.Time = service.LastRead().toUTC().toString(Qt::ISODateWithMs);
+    return key;
 }
 
-bool WriteReadTimes(Zandrel::IniFile &ini, QString *error)
+// Reading the file and writing it back both wait on the disk, which a busy
+// machine makes slow: they run on the cache-save worker, in order with the
+// caches they belong to, and the caller's wait serves the event loop.
+bool WriteReadTimes(const QString &folder, QList<TReadTimeKey> keys, QString *error)
 {
-    // Nothing to keep and nothing kept: a phone never read gets no file.
-    if (!ini.Loaded() && ini.ReadSection(ReadTimesSection).isEmpty())
-        return true;
     QString why;
-    if (ini.UpdateFile(&why, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    const bool written = Zandrel::RunCacheSave(
+        [path = ReadTimesPath(folder), keys = std::move(keys)](QString *reason) {
+            Zandrel::IniFile ini(path);
+            for (const TReadTimeKey &key : keys) {
+                if (key.Time.isNull())
+                    ini.DeleteKey(ReadTimesSection, key.Key);
+                else
+                    ini.WriteString(ReadTimesSection, key.Key, key.Time);
+            }
+            // Nothing to keep and nothing kept: a phone never read gets no file.
+            if (!ini.Loaded() && ini.ReadSection(ReadTimesSection).isEmpty())
+                return true;
+            return ini.UpdateFile(reason, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        },
+        &why);
+    if (written)
         return true;
     CallLogger.Log(QStringLiteral("The read times were not written: ") + why);
     if (error)
@@ -59,17 +81,15 @@ void LoadPhoneReadTimes(IPhone &phone, const QString &folder)
 
 bool SavePhoneReadTimes(IPhone &phone, const QString &folder, QString *error)
 {
-    Zandrel::IniFile ini(ReadTimesPath(folder));
+    QList<TReadTimeKey> keys;
     for (int i = 0; i < phone.ServiceCount(); ++i) {
         if (const TPhoneService *service = phone.ServiceAt(i))
-            StoreReadTime(ini, *service);
+            keys.append(ReadTimeKeyOf(*service));
     }
-    return WriteReadTimes(ini, error);
+    return WriteReadTimes(folder, std::move(keys), error);
 }
 
 bool SaveServiceReadTime(const TPhoneService &service, const QString &folder, QString *error)
 {
-    Zandrel::IniFile ini(ReadTimesPath(folder));
-    StoreReadTime(ini, service);
-    return WriteReadTimes(ini, error);
+    return WriteReadTimes(folder, {ReadTimeKeyOf(service)}, error);
 }

@@ -19,8 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ServiceRoles.h"
+#include "support/CacheSaveHold.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -496,6 +498,37 @@ TEST_F(PhoneFolderTest, TheTimesOfWholeReadsAreKeptWithTheirCaches)
     EXPECT_EQ(thirdFakes[0]->LastRead(), fakes[0]->LastRead());
     EXPECT_EQ(thirdFakes[2]->LastRead(), backFakes[2]->LastRead());
     EXPECT_EQ(thirdFakes[3]->LastRead(), fakes[3]->LastRead());
+}
+
+// The whole-phone read keeps a section's time after each section: the file
+// waits on the disk on the save worker, behind the caches written before it,
+// while the window's events go on.
+TEST_F(PhoneFolderTest, ASectionsReadTimeIsWrittenOnTheSaveWorker)
+{
+    TEventLog events;
+    TSymbianPhone phone;
+    phone.SetIMEI(QStringLiteral("350000000000005"));
+    QList<FakeService *> fakes = AddFakes(phone, events);
+    phone.SetDataLoaded();
+    ASSERT_TRUE(phone.SaveToDisk(true)) << phone.LastSaveError().toStdString();
+    const QString readTimes = SymbianPhonesFolder() + QStringLiteral("/350000000000005/Reads.ini");
+    fakes[2]->MarkRead();
+
+    TCacheSaveHold hold;
+    bool fileBeforeRelease = true;
+    const QObject test;
+    QTimer::singleShot(0, &test, [&] {
+        fileBeforeRelease = QFileInfo::exists(readTimes);
+        hold.Release();
+    });
+    QString error;
+    ASSERT_TRUE(SaveReadAllCache(phone, *fakes[2], &error)) << error.toStdString();
+    EXPECT_FALSE(fileBeforeRelease);
+    TSymbianPhone back;
+    back.SetIMEI(QStringLiteral("350000000000005"));
+    QList<FakeService *> backFakes = AddFakes(back, events);
+    back.LoadData(false);
+    EXPECT_EQ(backFakes[2]->LastRead(), fakes[2]->LastRead());
 }
 
 TEST_F(PhoneFolderTest, AnIMEIThatCannotNameAFolderIsRefused)
