@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -201,11 +202,25 @@ TEST_F(PhoneArrivalTest, ANewPhoneWhoseFirstAttachBreaksKeepsNothingAndIsFoundAg
         }
         // Found means probed: the attach that follows runs while the finder
         // goes on cycling, so its length says nothing about the search.
+        // The cycles are counted as the first request arrives: by the time
+        // this thread sees the request, a busy machine may have let the
+        // finder run on through further cycles. The cycle under way when the
+        // phone appears may have passed its port, or be the one whose probe
+        // the simulator's thread reads a scheduling slice late; the next
+        // cycle must find it. A port held back after the broken attach
+        // would wait out several seconds of cycles.
         sim->ClearRequests();
         const quint64 cycles = finder->CycleCount();
+        std::atomic<quint64> cyclesAtFirstRequest{cycles};
+        std::atomic<bool> requested{false};
+        sim->OnEveryRequest([&](const SimFrame &) {
+            if (!requested.exchange(true))
+                cyclesAtFirstRequest.store(finder->CycleCount());
+        });
         StartSim();
-        ASSERT_TRUE(WaitFor([&] { return !sim->Requests().isEmpty(); }, 10000));
-        EXPECT_LE(finder->CycleCount() - cycles, 1u);
+        ASSERT_TRUE(WaitFor([&] { return requested.load(); }, 10000));
+        sim->OnEveryRequest({}); // its counters end with this row
+        EXPECT_LE(cyclesAtFirstRequest.load() - cycles, 2u);
         ASSERT_TRUE(WaitFor([&] { return Connected(imei); }, 10000));
         IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(imei));
         EXPECT_EQ(phone->GetModel(), QStringLiteral("NHL-12"));

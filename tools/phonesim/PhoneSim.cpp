@@ -252,6 +252,12 @@ QList<SimFrame> PhoneSim::Requests() const
     return log_;
 }
 
+void PhoneSim::OnEveryRequest(std::function<void(const SimFrame &)> observer)
+{
+    std::lock_guard<std::mutex> lock(logMutex_);
+    requestObserver_ = std::move(observer);
+}
+
 void PhoneSim::ClearRequests()
 {
     std::lock_guard<std::mutex> lock(logMutex_);
@@ -481,6 +487,8 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
     {
         std::lock_guard<std::mutex> lock(logMutex_);
         log_.append(frame);
+        if (requestObserver_)
+            requestObserver_(frame);
     }
     logChanged_.notify_all();
     if (link.hangUpPending)

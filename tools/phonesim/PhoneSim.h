@@ -172,6 +172,10 @@ public:
     // True once at least `count` requests are logged (since the last clear),
     // false when `timeoutMs` passes first.
     bool WaitForRequests(qsizetype count, int timeoutMs) const;
+    // Runs on the simulator's thread as each request is logged, so a test can
+    // note what the program's other threads were doing at that very moment
+    // (a poll from the test's thread may come a scheduling slice later).
+    void OnEveryRequest(std::function<void(const SimFrame &)> observer);
     // True once the output queue is empty and every logged request has been
     // dealt with, false when `timeoutMs` passes first.
     bool WaitForIdle(int timeoutMs) const;
@@ -232,6 +236,7 @@ private:
 
     QList<SimFrame> log_;
     mutable std::mutex logMutex_;
+    std::function<void(const SimFrame &)> requestObserver_; // guarded by logMutex_
     mutable std::condition_variable logChanged_;
     int reading_ = 0;  // a block of received bytes is being dealt with
     bool outputIdle_ = true;
