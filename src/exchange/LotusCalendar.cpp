@@ -29,9 +29,9 @@ constexpr qint64 LotusInt32Max = std::numeric_limits<qint32>::max();
 
 // The day of `date` at the time of day of `time`; the date as it is without
 // a time to give it one.
-QDateTime LotusInstant(const QDateTime &date, const QDateTime &time)
+QDateTime LotusInstant(TLotusLocalTimes &times, const QDateTime &date, const QDateTime &time)
 {
-    return time.isValid() ? LotusDateWithTime(date, time) : date;
+    return time.isValid() ? times.DateWithTime(date, time) : date;
 }
 
 QString LotusUpper(INotesDocument &document, const QString &name)
@@ -393,6 +393,7 @@ void TLotusCalendar::IndexOldCopies()
 bool TLotusCalendar::SaveEvents(QString *error)
 {
     Storage.DoProcess(this, lpsSaveStart, 0, 0);
+    const TLotusLocalTimes::TSaveScope sameTimes(localTimes_);
     QString firstError;
     const auto fail = [&](const QString &text) {
         CallLogger.Log(text);
@@ -557,9 +558,11 @@ void TLotusCalendar::FillDocument(TExportLotusEvent &event, TExportLotusEvent &t
     if (range)
         span = *range;
     else if (target.RepeatRule.RepeatType != lrtNone)
-        span = {LotusDateWithTime(target.Start, target.StartTime), LotusDateWithTime(target.Start, target.EndTime)};
+        span = {localTimes_.DateWithTime(target.Start, target.StartTime),
+                localTimes_.DateWithTime(target.Start, target.EndTime)};
     else
-        span = {LotusInstant(target.Start, target.StartTime), LotusInstant(target.End, target.EndTime)};
+        span = {LotusInstant(localTimes_, target.Start, target.StartTime),
+                LotusInstant(localTimes_, target.End, target.EndTime)};
 
     INotesDocument &document = *target.Document;
     LotusAppendText(document, QStringLiteral("Form"), QStringLiteral("Appointment"));
@@ -576,16 +579,16 @@ void TLotusCalendar::FillDocument(TExportLotusEvent &event, TExportLotusEvent &t
                         QString::number(target.EventType == 5 ? 3 : target.EventType));
     }
     LotusAppendText(document, QStringLiteral("Body"), target.Body);
-    LotusAppendDateTime(document, QStringLiteral("EndDate"), LotusDatePart(span.End));
-    LotusAppendDateTime(document, QStringLiteral("EndTime"), LotusTimePart(span.End));
+    LotusAppendDateTime(document, QStringLiteral("EndDate"), localTimes_.DatePart(span.End));
+    LotusAppendDateTime(document, QStringLiteral("EndTime"), localTimes_.TimePart(span.End));
     LotusAppendDateTime(document, QStringLiteral("EndDateTime"), span.End);
     LotusAppendText(document, QStringLiteral("Location"), target.Location);
     LotusAppendInteger(document, QStringLiteral("SequenceNum"), 1);
-    LotusAppendDateTime(document, QStringLiteral("StartDate"), LotusDatePart(span.Start));
-    LotusAppendDateTime(document, QStringLiteral("StartTime"), LotusTimePart(span.Start));
+    LotusAppendDateTime(document, QStringLiteral("StartDate"), localTimes_.DatePart(span.Start));
+    LotusAppendDateTime(document, QStringLiteral("StartTime"), localTimes_.TimePart(span.Start));
     LotusAppendDateTime(document, QStringLiteral("StartDateTime"), span.Start);
     LotusAppendText(document, QStringLiteral("Subject"), target.Subject);
-    LotusAppendDateTime(document, QStringLiteral("$Revisions"), QDateTime::currentDateTime());
+    LotusAppendDateTime(document, QStringLiteral("$Revisions"), localTimes_.Now());
 
     if (&target == &event) {
         const QString unid = QString::fromUtf8(event.UNID);
@@ -624,8 +627,8 @@ void TLotusCalendar::WriteRepeatInstances(TExportLotusEvent &event)
         copy.Subject = event.Subject;
         copy.Body = event.Body;
         copy.InstanceDate = entry.Start;
-        copy.Start = LotusDateWithTime(copy.InstanceDate, copy.StartTime);
-        copy.End = LotusDateWithTime(copy.InstanceDate, copy.EndTime);
+        copy.Start = localTimes_.DateWithTime(copy.InstanceDate, copy.StartTime);
+        copy.End = localTimes_.DateWithTime(copy.InstanceDate, copy.EndTime);
         copy.Document = database->CreateDocument();
         copy.Document->MakeResponse(*event.Document);
         FillDocument(event, copy, &entry);

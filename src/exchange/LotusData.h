@@ -10,6 +10,7 @@
 // Automation errors that the build does not expect reach the caller as
 // Zandrel::ENotesAutomationError; the calendar window guards its calls.
 
+#include "exchange/LotusLocalTimes.h"
 #include "exchange/LotusTypes.h"
 #include "platform/NotesSession.h"
 
@@ -198,6 +199,7 @@ private:
     // have dropped the documents the index holds.
     bool oldCopiesKnown_ = false;
     std::vector<std::shared_ptr<Zandrel::INotesDocument>> newResponses_;
+    TLotusLocalTimes localTimes_;
 };
 
 // The mail server setting as a server name: each "/"-part keeps what follows

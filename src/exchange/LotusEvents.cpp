@@ -7,14 +7,6 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
-
-// The day a time without a date lies on, as Notes and the program's own
-// date-time values count days.
-const QDate LotusNoDate(1899, 12, 30);
-
-} // namespace
-
 QDateTime LotusDatePart(const QDateTime &value)
 {
     return value.isValid() ? QDateTime(value.date(), QTime(0, 0)) : QDateTime();

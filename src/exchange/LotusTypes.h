@@ -124,6 +124,10 @@ struct LotusRepeatRule
     friend bool operator==(const LotusRepeatRule &, const LotusRepeatRule &) = default;
 };
 
+// The day a time without a date lies on, as Notes and the program's own
+// date-time values count days: 30 December 1899.
+inline constexpr QDate LotusNoDate = QDate::fromJulianDay(2415019);
+
 // Notes keeps date and time parts apart where the program keeps one
 // date-time; a time part lies on the day that stands for "no date".
 QDateTime LotusDatePart(const QDateTime &value);

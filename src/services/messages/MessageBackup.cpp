@@ -114,6 +114,11 @@ bool SaveMessagesBackup(const TMessagesBackupSnapshot &entries, QIODevice &devic
 
 bool SaveMessagesBackup(const T7650Messages &messages, const QString &fileName, QString *error)
 {
+    return SaveMessagesBackup(TakeMessagesBackup(messages), fileName, error);
+}
+
+bool SaveMessagesBackup(const TMessagesBackupSnapshot &entries, const QString &fileName, QString *error)
+{
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (error)
@@ -126,7 +131,7 @@ bool SaveMessagesBackup(const T7650Messages &messages, const QString &fileName, 
             *error = file.errorString();
         return false;
     }
-    if (!SaveMessagesBackup(messages, file, error)) {
+    if (!SaveMessagesBackup(entries, file, error)) {
         file.cancelWriting();
         return false;
     }

@@ -32,6 +32,9 @@ bool SaveMessagesBackup(const TMessagesBackupSnapshot &entries, QIODevice &devic
 // The file replaced whole (its folder made when missing); false with the
 // reason when it could not be written, an older file then staying as it was.
 bool SaveMessagesBackup(const T7650Messages &messages, const QString &fileName, QString *error = nullptr);
+// The same from entries taken earlier: it touches no tree, so it may run on a
+// worker thread.
+bool SaveMessagesBackup(const TMessagesBackupSnapshot &entries, const QString &fileName, QString *error = nullptr);
 
 // How read entries join the target: as disk-only copies beside what is
 // there, or updating the entry with the same id, module and phone path.

@@ -3,6 +3,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
+#include "link/store/CacheSaves.h"
 #include "services/messages/MessageBackup.h"
 #include "services/messages/n7650msg.h"
 #include "shell/MainIntf.h"
@@ -85,6 +86,20 @@ private:
     IMessagesContext &context_;
 };
 
+// The wait for a backup file: the window is not idle, so the section
+// switch leaves it in place until the file is written.
+class TBackupSaveRun
+{
+public:
+    explicit TBackupSaveRun(IMessagesContext &context) : context_(context) { context_.SetReading(true); }
+    ~TBackupSaveRun() { context_.SetReading(false); }
+    TBackupSaveRun(const TBackupSaveRun &) = delete;
+    TBackupSaveRun &operator=(const TBackupSaveRun &) = delete;
+
+private:
+    IMessagesContext &context_;
+};
+
 void ServeEventsFor(int milliseconds)
 {
     QEventLoop loop;
@@ -120,8 +135,16 @@ void TMessageBackupCommands::BackupItemClick()
     const QStringList chosen = ExecSaveDialog(context_.Window(), SaveBackupDialog, shell.Services().FileDialog);
     if (chosen.isEmpty())
         return;
+    // The entries are taken here and their lines made and written on the
+    // save worker: a phone's thousands of messages take longer to format
+    // than one pass of the event loop may. The window stays while it waits.
+    const TMessagesBackupSnapshot entries = TakeMessagesBackup(*messages);
+    const TBackupSaveRun run(context_);
     QString error;
-    if (SaveMessagesBackup(*messages, chosen.first(), &error))
+    const bool saved = Zandrel::RunCacheSave(
+        [entries, fileName = chosen.first()](QString *why) { return SaveMessagesBackup(entries, fileName, why); },
+        &error);
+    if (saved)
         shell.ShowMessageBox(QMessageBox::Information, tr("Backup file is created successfully"), QMessageBox::Ok);
     else
         shell.ShowMessageBox(QMessageBox::Critical, tr("Error creating backup file") + error, QMessageBox::Ok);

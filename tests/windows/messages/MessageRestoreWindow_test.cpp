@@ -12,6 +12,7 @@
 #include "services/messages/MessageBackup.h"
 #include "shell/FileDialogs.h"
 #include "shell/controls/Wait2.h"
+#include "support/CacheSaveHold.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
@@ -266,6 +267,46 @@ TEST_F(MessageRestoreWindowTest, OnlyShortMessagesOnThePhoneSideAreWritten)
     EXPECT_EQ(copy->ParentId, msgInboxId);
     for (qint32 id : {0x701, 0x702, 0x703})
         EXPECT_EQ(messages.FindEntry(id), nullptr) << id;
+    ExpectIdle();
+}
+
+TEST_F(MessageRestoreWindowTest, TheBackupIsWrittenOnTheSaveWorkerFromTheTreeAsItWasTaken)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    T7650Messages &messages = *PhoneMessages(*phone);
+    QBuffer taken;
+    taken.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(SaveMessagesBackup(messages, taken));
+    const QString file = QDir(dir.path()).filePath(S("worker/messages.qsb"));
+    chosen = {file};
+
+    // The save worker is held: the command's wait has to serve the event
+    // loop for the test to act, and the user changes the tree meanwhile.
+    TCacheSaveHold hold;
+    bool served = false;
+    bool idleDuringTheSave = true;
+    bool writtenBeforeTheWorker = true;
+    QStringList boxesDuringTheSave;
+    const QObject test;
+    QTimer::singleShot(0, &test, [&] {
+        served = true;
+        idleDuringTheSave = window->Idle();
+        writtenBeforeTheWorker = QFile::exists(file);
+        boxesDuringTheSave = boxes;
+        for (int i = 0; i < messages.GetCount(); ++i)
+            messages.GetEntry(i)->Message.Details = S("changed meanwhile");
+        messages.RemoveEntryAt(messages.GetCount() - 1);
+        hold.Release();
+    });
+    window->Action("BackupItem")->trigger();
+
+    EXPECT_TRUE(served);
+    EXPECT_FALSE(idleDuringTheSave);
+    EXPECT_FALSE(writtenBeforeTheWorker);
+    EXPECT_TRUE(boxesDuringTheSave.isEmpty()) << boxesDuringTheSave.join(u'|').toStdString();
+    EXPECT_EQ(boxes, QStringList{S("Backup file is created successfully")});
+    EXPECT_EQ(ReadTestFile(file), taken.data());
     ExpectIdle();
 }
 
