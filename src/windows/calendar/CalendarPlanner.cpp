@@ -194,9 +194,14 @@ QSet<QDate> MarkedDaysOfMonth(TSymbianCalendar *calendar, int entryFilter, int y
         }
         if (start > last)
             continue;
-        for (QDate day = std::max(first, start); day <= last; day = day.addDays(1))
-            if (!marked.contains(day) && entry->OccursOn(true, DateToDays(day)))
+        for (QDate day = std::max(first, start); day <= last; day = day.addDays(1)) {
+            const TDateTime value = DateToDays(day);
+            // No day after the repeat's end is one of its days.
+            if (day > start && value > entry->RepEndDate)
+                break;
+            if (!marked.contains(day) && entry->OccursOn(true, value))
                 marked.insert(day);
+        }
     }
     if (index) {
         index->Items.clear();

@@ -261,7 +261,7 @@ TEST_F(PlannerFillTest, AWeeklyMeetingShowsOnEachMatchingDayLinkedOnlyOnItsStart
     EXPECT_NE(meeting->PlannerItem, nullptr);
 }
 
-TEST_F(PlannerFillTest, ADailyRepeatShowsOnlyOnShownDaysFromItsStartToItsEnd)
+TEST_F(PlannerFillTest, ADailyRepeatShowsAndMarksOnlyTheDaysFromItsStartToItsEnd)
 {
     const QDateTime noEnd;
     const struct
@@ -279,6 +279,8 @@ TEST_F(PlannerFillTest, ADailyRepeatShowsOnlyOnShownDaysFromItsStartToItsEnd)
         {QDate(2023, 11, 1), noEnd, 1, 31},
         {QDate(2024, 2, 1), noEnd, 0, 0},
         {QDate(2023, 12, 10), QDateTime(QDate(2023, 12, 31), QTime(0, 0)), 0, 0},
+        // An end before the start leaves the start's own day.
+        {QDate(2024, 1, 5), QDateTime(QDate(2024, 1, 2), QTime(0, 0)), 5, 5},
     };
     columns.SetMonth(Noon(2024, 1, 1));
     for (const auto &c : cases) {
@@ -298,6 +300,12 @@ TEST_F(PlannerFillTest, ADailyRepeatShowsOnlyOnShownDaysFromItsStartToItsEnd)
         for (int day = c.firstDay; c.firstDay > 0 && day <= c.lastDay; ++day)
             expected.append(day);
         EXPECT_EQ(shown, expected) << c.start.toString(Qt::ISODate).toStdString();
+        // The month calendar marks the same days.
+        QList<int> marked;
+        for (const QDate &day : MarkedDaysOfMonth(calendar.get(), 10, 2024, 1))
+            marked.append(day.day());
+        std::sort(marked.begin(), marked.end());
+        EXPECT_EQ(marked, expected) << c.start.toString(Qt::ISODate).toStdString();
     }
 }
 
