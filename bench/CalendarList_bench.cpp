@@ -5,7 +5,9 @@
 // list's viewport (16 ms), and 2,000 entries added one by one to the shown
 // calendar as a read adds them (each at its sorted place; the slowest
 // single pass is reported, 50 ms), with the list or the month planner
-// shown, then "switch_ms": the switch to the other page (50 ms). BM_CalendarOpen: a click on the "Calendar" node
+// shown, then "switch_ms": the switch to the other page (50 ms).
+// BM_CalendarPlannerMonthFill: the month planner filled again with its page
+// shown, as a switch to a stale planner fills it (50 ms). BM_CalendarOpen: a click on the "Calendar" node
 // from the "Phonebook" node, 2,000 entries on a phone of 10,000 contacts
 // (one in twenty with a photo), photos shown or not: "filled_ms" until the
 // list holds every entry and "max_gap_ms", the longest event-loop pass until
@@ -77,6 +79,24 @@ void BM_CalendarRepaintList(benchmark::State &state)
         [](TCalendarWindowRig &rig) { rig.Window().TreeEvents->viewport()->repaint(); });
 }
 BENCHMARK(BM_CalendarRepaintList)->Arg(2000)->Arg(10000)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The month planner filled again with its page shown, what a switch to a
+// stale planner does (50 ms).
+void BM_CalendarPlannerMonthFill(benchmark::State &state)
+{
+    ListBench(
+        state, 50.0,
+        [](TCalendarWindowRig &rig) {
+            rig.Window().PagesShowMode->setCurrentIndex(1);
+            rig.Window().ViewExecute(4);
+            QApplication::processEvents();
+        },
+        [](TCalendarWindowRig &rig) {
+            rig.Window().RefreshPlanner();
+            QApplication::processEvents();
+        });
+}
+BENCHMARK(BM_CalendarPlannerMonthFill)->Arg(2000)->Arg(4000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 2,000 entries added to the shown calendar, as a read adds them.
 void BM_CalendarAddToShownList(benchmark::State &state)

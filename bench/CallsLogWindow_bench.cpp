@@ -3,8 +3,9 @@
 // - BM_RefillList: the grid filled from the log (names from the window's
 //   cache); should stay under 100 ms.
 // - BM_ResolveNames: every row's number matched to its contact, names and
-//   thumbnails made once per number; should stay under 300 ms.
-//   "max_loop_gap_ms" is the longest the event loop waited meanwhile.
+//   thumbnails made once per number, a slice per event-loop pass; should
+//   stay under 300 ms. "max_loop_gap_ms" is the longest the event loop
+//   waited meanwhile.
 // - BM_SortColumn/<column>: one sort of the rows by that column; should stay
 //   under 50 ms each.
 // - BM_OpenWindow: a click on a stored phone's "Log" node in the real main
@@ -122,8 +123,9 @@ void BM_ResolveNames(benchmark::State &state)
         TLoopGapMeter meter;
         meter.Start();
         state.ResumeTiming();
-        form.ResolveNames();
-        QCoreApplication::processEvents();
+        form.StartResolvingNames();
+        while (form.ResolvingNames())
+            QCoreApplication::processEvents();
         maxGap = std::max(maxGap, meter.Stop());
     }
     state.counters["max_loop_gap_ms"] = double(maxGap);

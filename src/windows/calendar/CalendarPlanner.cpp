@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -135,6 +136,13 @@ void FillPlanner(TDayPlanner &planner, const TPlannerColumns &columns, TSymbianC
     TPlannerPictures pictures;
     planner.BeginUpdate();
     planner.ClearItems();
+    // The shown days once, as day values: a repeat is asked only about the
+    // days after its start and up to its end, so that the many entries that
+    // start after the shown days, or ended before them, cost nothing per day.
+    std::vector<TDateTime> shownDays;
+    shownDays.reserve(size_t(columns.Count()));
+    for (int c = 0; c < columns.Count(); ++c)
+        shownDays.push_back(DateToDays(columns.Items(c)->Day()));
     if (calendar) {
         for (int i = 0; i < calendar->GetCount(); ++i) {
             T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
@@ -156,11 +164,10 @@ void FillPlanner(TDayPlanner &planner, const TPlannerColumns &columns, TSymbianC
             place(PlannerDayOf(columns, entry->GetStartDate()), false);
             if (!entry->GetRepeating())
                 continue;
-            const QDate startDay = DatePart(entry->GetStartDate());
-            for (int c = 0; c < columns.Count(); ++c) {
-                const QDate day = columns.Items(c)->Day();
-                if (day != startDay && entry->OccursOn(true, DateToDays(day)))
-                    place(PlannerDayOf(columns, DateToDays(day)), true);
+            const TDateTime startDay = DateToDays(DatePart(entry->GetStartDate()));
+            for (const TDateTime day : shownDays) {
+                if (day > startDay && day <= entry->RepEndDate && entry->OccursOn(true, day))
+                    place(PlannerDayOf(columns, day), true);
             }
         }
     }
@@ -187,9 +194,14 @@ QSet<QDate> MarkedDaysOfMonth(TSymbianCalendar *calendar, int entryFilter, int y
         }
         if (start > last)
             continue;
-        for (QDate day = std::max(first, start); day <= last; day = day.addDays(1))
-            if (!marked.contains(day) && entry->OccursOn(true, DateToDays(day)))
+        for (QDate day = std::max(first, start); day <= last; day = day.addDays(1)) {
+            const TDateTime value = DateToDays(day);
+            // No day after the repeat's end is one of its days.
+            if (day > start && value > entry->RepEndDate)
+                break;
+            if (!marked.contains(day) && entry->OccursOn(true, value))
                 marked.insert(day);
+        }
     }
     if (index) {
         index->Items.clear();

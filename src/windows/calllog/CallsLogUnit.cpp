@@ -45,6 +45,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<TCallsLogForm> TheCallsLogForm;
@@ -120,9 +122,20 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
     tmGetNames->setObjectName(QStringLiteral("tmGetNames"));
     tmGetNames->setSingleShot(true);
     tmGetNames->setInterval(NamesTimerInterval);
-    connect(tmGetNames, &QTimer::timeout, this, [this] {
-        tmGetNames->stop();
-        ResolveNames();
+    connect(tmGetNames, &QTimer::timeout, this, &TCallsLogForm::StartResolvingNames);
+    // A zero interval: the next slice as soon as the event loop has served
+    // what waits (input, painting, other timers).
+    namesPass_ = new QTimer(this);
+    namesPass_->setObjectName(QStringLiteral("namesPass"));
+    namesPass_->setInterval(0);
+    connect(namesPass_, &QTimer::timeout, this, [this] { ResolveNamesSlice(); });
+    // A sort or a deletion while names come moves rows past the run's place:
+    // a sort starts the rows over (the names met so far come from the
+    // cache), a deletion before that place moves it back.
+    connect(Rows, &QAbstractItemModel::layoutChanged, this, [this] { namesRow_ = 0; });
+    connect(Rows, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        if (first < namesRow_)
+            namesRow_ -= std::min(namesRow_, last + 1) - first;
     });
 
     CreateActions();
@@ -158,6 +171,7 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
 
 TCallsLogForm::~TCallsLogForm()
 {
+    EndResolvingNames();
     reportSide_.reset();
     FormDestroy();
 }
@@ -506,49 +520,66 @@ void TCallsLogForm::RefillList()
     tmGetNames->start();
 }
 
-void TCallsLogForm::ResolveNames()
+void TCallsLogForm::StartResolvingNames()
 {
+    if (ResolvingNames()) {
+        if (namesGeneration_ == refillGeneration_)
+            return;
+        EndResolvingNames();
+    }
     if (!Phonebook() || Rows->rowCount() == 0)
         return;
-    QElapsedTimer started;
-    started.start();
+    namesGeneration_ = refillGeneration_;
+    namesRow_ = 0;
+    namesWaitShown_ = false;
+    namesStarted_.start();
+    host_.BeginBusy(true);
+    namesPass_->start();
+}
+
+bool TCallsLogForm::ResolvingNames() const
+{
+    return namesPass_->isActive();
+}
+
+void TCallsLogForm::ResolveNames()
+{
+    tmGetNames->stop();
+    StartResolvingNames();
+    while (ResolvingNames() && !ResolveNamesSlice()) {
+    }
+}
+
+bool TCallsLogForm::ResolveNamesSlice()
+{
+    if (namesGeneration_ != refillGeneration_ || !Phonebook()) {
+        // The rows were made anew (they have a run of their own) or the
+        // phonebook went: what came so far is shown.
+        Rows->RowsChanged();
+        EndResolvingNames();
+        return true;
+    }
     QElapsedTimer slice;
     slice.start();
-    IShellHost &host = host_;
-    const QPointer<TCallsLogForm> self(this);
-    const quint64 generation = refillGeneration_;
-    host.BeginBusy(true);
-    bool waitShown = false;
     const int count = Rows->rowCount();
     int sliceRows = 0;
     int sliceContacts = 0;
     try {
-        for (int row = 0; row < count; ++row) {
-            // A slice ends after so many rows, or sooner after so many
-            // contacts met for the first time (each makes a thumbnail).
+        // A slice ends after so many rows, or sooner after so many contacts
+        // met for the first time (each makes a thumbnail); it always takes
+        // a row, however slow the machine.
+        for (; namesRow_ < count; ++namesRow_) {
             if (sliceRows >= ResolveRowsPerPass || sliceContacts >= ResolveContactsPerPass
-                || slice.elapsed() > ResolveSliceMs) {
-                // Timers and painting go on; a refill meanwhile starts a
-                // new pass over its own rows.
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                if (!self) {
-                    host.EndBusy();
-                    return;
-                }
-                if (generation != refillGeneration_ || !Phonebook())
-                    break;
-                sliceRows = 0;
-                sliceContacts = 0;
-                slice.restart();
-            }
+                || (sliceRows > 0 && slice.elapsed() > ResolveSliceMs))
+                break;
             ++sliceRows;
-            const TLogEventRecord *event = Rows->EventAt(row);
+            const TLogEventRecord *event = Rows->EventAt(namesRow_);
             if (!event)
                 continue;
             const QString key = NumberKey(event->Number);
             if (key.isEmpty())
                 continue;
-            TLogRecordData &data = Rows->RowData(row);
+            TLogRecordData &data = Rows->RowData(namesRow_);
             auto cached = nameCache_.constFind(key);
             if (cached == nameCache_.cend()) {
                 const TSymbianPhonebookEntry *contact = numberIndex_.ContactOf(*Phonebook(), key);
@@ -566,29 +597,50 @@ void TCallsLogForm::ResolveNames()
             data.ContactId = cached->ContactId;
             data.Name = cached->Name;
             data.Photo = cached->Photo;
-
-            if (waitShown && WaitForm2 && row % 15 == 0) {
-                WaitForm2->SetFullPosition(row);
-            } else if (!waitShown && started.elapsed() > WaitFormDelay && row <= count / 2) {
-                waitShown = ShowWaitForm();
-                if (waitShown && WaitForm2) {
-                    WaitForm2->SetFullText(tr("Processing information ..."));
-                    WaitForm2->SetFullRange(0, count);
-                    WaitForm2->SetFullPosition(row);
-                }
-            }
         }
     } catch (...) {
         CallLogger.Log(QStringLiteral("CallsLogForm.ResolveNames - ") + Zandrel::CurrentExceptionMessage());
+        namesRow_ = count;
     }
+
+    if (namesRow_ < count) {
+        if (namesWaitShown_ && WaitForm2) {
+            WaitForm2->SetFullPosition(namesRow_);
+        } else if (!namesWaitShown_ && namesStarted_.elapsed() > WaitFormDelay && namesRow_ <= count / 2) {
+            // Showing the progress window serves the queue: the window
+            // may be closed or its rows made anew meanwhile.
+            const QPointer<TCallsLogForm> self(this);
+            const bool shown = ShowWaitForm();
+            if (!self)
+                return true;
+            namesWaitShown_ = shown;
+            if (shown && WaitForm2) {
+                WaitForm2->SetFullText(tr("Processing information ..."));
+                WaitForm2->SetFullRange(0, count);
+                WaitForm2->SetFullPosition(namesRow_);
+            }
+        }
+        return false;
+    }
+
     // The names and photos change the order only of the columns they show in.
     if (Rows->SortColumn == lcPhoto || (Rows->SortColumn == lcNumber && Rows->ShowNames))
         Rows->SortRows();
     Rows->RowsChanged();
     SetShowPhotos(Settings.ShowPhotos);
-    if (waitShown)
+    EndResolvingNames();
+    return true;
+}
+
+void TCallsLogForm::EndResolvingNames()
+{
+    if (!ResolvingNames())
+        return;
+    namesPass_->stop();
+    if (namesWaitShown_)
         HideWaitForm();
-    host.EndBusy();
+    namesWaitShown_ = false;
+    host_.EndBusy();
 }
 
 void TCallsLogForm::ShowSortColumn()

@@ -15,6 +15,7 @@
 #include "windows/calllog/CallsLogModel.h"
 #include "windows/calllog/CallsLogSettings.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 
@@ -51,10 +52,14 @@ public:
 
     void RefillList();
     // Every row's number matched to its contact's name and photo, each key
-    // resolved once; the event loop runs (without user input) between
-    // slices of at most ResolveRowsPerPass rows and ResolveContactsPerPass
-    // contacts met for the first time (each makes a thumbnail), fewer when
-    // the pictures are large.
+    // resolved once, from the next event-loop pass on: one slice per pass of
+    // at most ResolveRowsPerPass rows and ResolveContactsPerPass contacts met
+    // for the first time (each makes a thumbnail), fewer when the pictures
+    // are large, so that clicks and painting get through between slices.
+    // A refill ends the run; its own run follows.
+    void StartResolvingNames();
+    bool ResolvingNames() const;
+    // Every name at once: the remaining slices of a run, or a whole run.
     void ResolveNames();
     static constexpr int ResolveRowsPerPass = 1000;
     static constexpr int ResolveContactsPerPass = 16;
@@ -167,6 +172,10 @@ private:
     bool SelectionHasDeletedEvents() const;
     bool FocusedNumberDialable() const;
 
+    // One slice of the names' run; true when the run is over.
+    bool ResolveNamesSlice();
+    void EndResolvingNames();
+
     IShellHost &host_;
     TCallsLogDelegate *delegate_ = nullptr;
     TNumberIndex numberIndex_;
@@ -174,6 +183,12 @@ private:
     // Counts the refills, so that a name pass that let the event loop run
     // notices its rows were replaced.
     quint64 refillGeneration_ = 0;
+    // The names' run: its slices, the refill it resolves, the next row.
+    QTimer *namesPass_ = nullptr;
+    quint64 namesGeneration_ = 0;
+    int namesRow_ = 0;
+    QElapsedTimer namesStarted_;
+    bool namesWaitShown_ = false;
     // The window as the report functions reach it, while it exists.
     std::unique_ptr<TCallsLogReportSide> reportSide_;
 };

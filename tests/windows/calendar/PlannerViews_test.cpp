@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QDateTime Noon(int y, int m, int d)
@@ -257,6 +259,54 @@ TEST_F(PlannerFillTest, AWeeklyMeetingShowsOnEachMatchingDayLinkedOnlyOnItsStart
     }
     EXPECT_EQ(bases, 1);
     EXPECT_NE(meeting->PlannerItem, nullptr);
+}
+
+TEST_F(PlannerFillTest, ADailyRepeatShowsAndMarksOnlyTheDaysFromItsStartToItsEnd)
+{
+    const QDateTime noEnd;
+    const struct
+    {
+        QDate start;
+        QDateTime repeatEnd;
+        int firstDay; // of January 2024; 0: no item
+        int lastDay;
+    } cases[] = {
+        {QDate(2024, 1, 5), noEnd, 5, 31},
+        {QDate(2024, 1, 5), QDateTime(QDate(2024, 1, 12), QTime(0, 0)), 5, 12},
+        // An end during the day still shows that day.
+        {QDate(2024, 1, 5), QDateTime(QDate(2024, 1, 12), QTime(18, 0)), 5, 12},
+        {QDate(2023, 12, 20), QDateTime(QDate(2024, 1, 3), QTime(0, 0)), 1, 3},
+        {QDate(2023, 11, 1), noEnd, 1, 31},
+        {QDate(2024, 2, 1), noEnd, 0, 0},
+        {QDate(2023, 12, 10), QDateTime(QDate(2023, 12, 31), QTime(0, 0)), 0, 0},
+        // An end before the start leaves the start's own day.
+        {QDate(2024, 1, 5), QDateTime(QDate(2024, 1, 2), QTime(0, 0)), 5, 5},
+    };
+    columns.SetMonth(Noon(2024, 1, 1));
+    for (const auto &c : cases) {
+        planner.ClearItems();
+        calendar->Clear();
+        T7650CalendarBasicEntry *daily = Add(0, S("Rounds"), QDateTime(c.start, QTime(7, 0)));
+        daily->IsRepeating = true;
+        daily->Recurrence = 1;
+        if (c.repeatEnd.isValid())
+            daily->RepEndDate = EncodeDateTime(c.repeatEnd);
+        Fill();
+        QList<int> shown;
+        for (int i : ItemsOf(daily))
+            shown.append(columns.Items(planner.Item(i).Column)->Day().day());
+        std::sort(shown.begin(), shown.end());
+        QList<int> expected;
+        for (int day = c.firstDay; c.firstDay > 0 && day <= c.lastDay; ++day)
+            expected.append(day);
+        EXPECT_EQ(shown, expected) << c.start.toString(Qt::ISODate).toStdString();
+        // The month calendar marks the same days.
+        QList<int> marked;
+        for (const QDate &day : MarkedDaysOfMonth(calendar.get(), 10, 2024, 1))
+            marked.append(day.day());
+        std::sort(marked.begin(), marked.end());
+        EXPECT_EQ(marked, expected) << c.start.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST_F(PlannerFillTest, CellsBandsAnniversariesOutdatedAndTheLocationFilter)

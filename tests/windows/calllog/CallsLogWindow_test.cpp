@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace CallsLogTest;
 
 namespace {
@@ -262,15 +264,86 @@ TEST_F(CallsLogWindowTest, NamesResolveInSlicesThatLetTheEventLoopRun)
         ++passes;
     });
     turn.start();
-    form->ResolveNames();
+    form->StartResolvingNames();
+    // Nothing is resolved before the event loop runs: the pass that asked
+    // for the names ends at once.
+    EXPECT_EQ(resolvedRows(), 0);
+    EXPECT_TRUE(form->ResolvingNames());
+    EXPECT_EQ(host.Busy, 1);
+    // A slow machine ends slices sooner (they have a time limit too), but
+    // each takes a row: the bound only keeps a fault from looping forever.
+    for (int pass = 0; pass <= eventCount && form->ResolvingNames(); ++pass)
+        QCoreApplication::processEvents();
     turn.stop();
 
+    EXPECT_FALSE(form->ResolvingNames());
+    EXPECT_EQ(host.Busy, 0);
     EXPECT_GE(passes, 2);
     EXPECT_EQ(resolvedRows(), eventCount);
     EXPECT_EQ(int(form->NameCache().size()), contactCount);
     form->SetShowNames(true);
     EXPECT_EQ(form->Rows->index(0, lcNumber).data().toString().front(), QLatin1Char('C'));
     EXPECT_FALSE(form->Rows->RowData(0).Photo.isNull());
+}
+
+TEST_F(CallsLogWindowTest, RowsMovedWhileNamesComeAllGetTheirNames)
+{
+    const int eventCount = 3 * TCallsLogForm::ResolveRowsPerPass;
+    std::vector<TEventFacts> events;
+    for (int i = 0; i < eventCount; ++i)
+        events.push_back({.id = i + 1, .number = i % 2 ? "1234567" : "7654321", .time = Noon.addSecs(i)});
+    const struct
+    {
+        const char *what;
+        std::function<void(TCallsLogForm &)> move;
+    } cases[] = {
+        {"sorted", [](TCallsLogForm &window) { window.SetSortColumn(lcNumber); }},
+        {"first row removed", [](TCallsLogForm &window) { window.Rows->RemoveRowAt(0); }},
+        {"last row removed", [](TCallsLogForm &window) { window.Rows->RemoveRowAt(window.Rows->rowCount() - 1); }},
+    };
+    for (const auto &c : cases) {
+        TSymbianPhone &phone = NewPhone(events, {{1, "Ann", "1234567"}, {2, "Bob", "7654321"}});
+        delete form;
+        form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+        form->SetPhone(&phone);
+        form->tmGetNames->stop();
+        form->StartResolvingNames();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->ResolvingNames()) << c.what;
+        c.move(*form);
+        for (int pass = 0; pass <= eventCount && form->ResolvingNames(); ++pass)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(form->ResolvingNames()) << c.what;
+        int nameless = 0;
+        for (int row = 0; row < form->Rows->rowCount(); ++row)
+            nameless += form->Rows->RowData(row).HasContact ? 0 : 1;
+        EXPECT_EQ(nameless, 0) << c.what;
+        EXPECT_EQ(host.Busy, 0) << c.what;
+    }
+}
+
+TEST_F(CallsLogWindowTest, ARefillEndsTheNamesRunOfTheRowsItReplaced)
+{
+    std::vector<TEventFacts> events;
+    for (int i = 0; i < 2 * TCallsLogForm::ResolveRowsPerPass; ++i)
+        events.push_back({.id = i + 1, .number = "1234567"});
+    TSymbianPhone &phone = NewPhone(events, {{1, "Ann", "1234567"}});
+    form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+    form->SetPhone(&phone);
+    form->tmGetNames->stop();
+    form->StartResolvingNames();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->ResolvingNames());
+
+    form->RefillList();
+    QCoreApplication::processEvents();
+    // The new rows wait for their own run; the window is usable meanwhile.
+    EXPECT_FALSE(form->ResolvingNames());
+    EXPECT_EQ(host.Busy, 0);
+    EXPECT_TRUE(form->tmGetNames->isActive());
+    form->ResolveNames();
+    EXPECT_TRUE(form->Rows->RowData(form->Rows->rowCount() - 1).HasContact);
+    EXPECT_EQ(host.Busy, 0);
 }
 
 TEST_F(CallsLogWindowTest, StatusTextsForNoneOneSeveralAndSelectedRows)
