@@ -298,8 +298,9 @@ TEST(PhonebookLookup, IdAndStorageChangesKeepTheNameFiled)
         EXPECT_EQ(book.FindEntry(0, 3), moved ? nullptr : ann);
         const char *last = *c.newLast ? c.newLast : "Lee";
         EXPECT_EQ(book.FindSameContact(MakeContact({0, 0, "Ann", last}).get()), ann);
-        if (*c.newLast)
+        if (*c.newLast) {
             EXPECT_EQ(book.FindSameContact(MakeContact({0, 0, "Ann", "Lee"}).get()), nullptr);
+        }
         // Only a changed name is read again.
         EXPECT_EQ(book.NameFilings() - filedBefore, *c.newLast ? 1u : 0u);
     }
