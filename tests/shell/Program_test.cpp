@@ -126,7 +126,7 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
 }
 
 // What only one window needs (pictures in formats of the image plugins,
-// sounds, the web) is loaded when that window first needs it: by the main window's
+// sounds, the web, the backup cipher) is loaded when that window first needs it: by the main window's
 // first frame none of it is in the process.
 TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
 {
@@ -156,6 +156,7 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
         {"Qt Multimedia", "libQt6Multimedia.so"},
         {"Qt Network", "libQt6Network.so"},
         {"Kerberos (through Qt Network)", "libgssapi_krb5.so"},
+        {"the backup cipher's Crypto++", "libcrypto++.so"},
     };
     for (const auto &entry : deferred)
         EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;
