@@ -4198,6 +4198,13 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
     </message>
 </context>
 <context>
+    <name>RC6</name>
+    <message>
+        <source>The cipher module zandrel_cipher could not be loaded:%1</source>
+        <translation>Das Verschlüsselungsmodul zandrel_cipher konnte nicht geladen werden:%1</translation>
+    </message>
+</context>
+<context>
     <name>WebGet</name>
     <message>
         <source>The web module zandrel_web could not be loaded:%1</source>

@@ -1,8 +1,10 @@
-// The one unit that includes Crypto++: the rest of the program sees only
-// TRC6, so the library stays a detail of how a block is encrypted.
+// The modes, padding and files around the cipher module's blocks: the rest
+// of the program sees only TRC6, so the library stays a detail of how a
+// block is encrypted.
 
 #include "exchange/rc6.h"
 
+#include "exchange/RC6Blocks.h"
 #include "exchange/TextEncoding.h"
 #include "link/core/StrmPrcs.h"
 #include "platform/AnsiCodec.h"
@@ -10,10 +12,8 @@
 
 #include <QFile>
 
-#include <crypto++/misc.h>
-#include <crypto++/rc6.h>
-
 #include <cstring>
+#include <string.h>
 
 namespace Zandrel {
 
@@ -52,7 +52,7 @@ qint64 Rc6ReadChunk(QIODevice &input, std::uint8_t *buffer, qint64 size)
 class TRC6::Engine
 {
 public:
-    CryptoPP::RC6::Encryption cipher;
+    std::unique_ptr<IRC6Blocks> cipher = MakeRC6Blocks();
 };
 
 QByteArray RC6PasswordBytes(QStringView password)
@@ -88,8 +88,8 @@ void TRC6::Burn()
 {
     keySet_ = false;
     ivSet_ = false;
-    CryptoPP::SecureWipeBuffer(iv_.data(), iv_.size());
-    CryptoPP::SecureWipeBuffer(chunk_.data(), chunk_.size());
+    explicit_bzero(iv_.data(), iv_.size());
+    explicit_bzero(chunk_.data(), chunk_.size());
     engine_.reset();
 }
 
@@ -110,15 +110,15 @@ void TRC6::KeySchedule(const QByteArray &keyText)
     std::memcpy(key.data(), keyText.constData(), std::size_t(std::min<qsizetype>(keyText.size(), keyBytes)));
     if (!engine_)
         engine_ = std::make_unique<Engine>();
-    engine_->cipher.SetKey(key.data(), std::size_t(keyBytes));
-    CryptoPP::SecureWipeBuffer(key.data(), key.size());
+    engine_->cipher->SetKey(key.data(), std::size_t(keyBytes));
+    explicit_bzero(key.data(), key.size());
 }
 
 void TRC6::EncryptBlock(std::uint8_t *block) const
 {
     if (!engine_)
         throw EKeyError(QStringLiteral("RC6: Key not set"));
-    engine_->cipher.ProcessBlock(block);
+    engine_->cipher->ProcessAndXorBlock(block, nullptr, block);
 }
 
 void TRC6::EncryptChunk(int count)
@@ -129,7 +129,7 @@ void TRC6::EncryptChunk(int count)
     if (count < BlockSize)
         return;
     const std::size_t length = std::size_t(count - count % BlockSize);
-    const CryptoPP::RC6::Encryption &cipher = engine_->cipher;
+    IRC6Blocks &cipher = *engine_->cipher;
     std::uint8_t *const chunk = chunk_.data();
     std::uint8_t *const iv = iv_.data();
     // The block cipher's run over many blocks, with its input XORed before
@@ -137,17 +137,14 @@ void TRC6::EncryptChunk(int count)
     // block takes the vector, each later one the block just encrypted in
     // place before it. One call per chunk and word-wide XORs keep the chain
     // as fast as the library's own mode.
-    using CryptoPP::BlockTransformation;
     switch (cipherMode_) {
     case TCipherMode::ECB:
-        cipher.AdvancedProcessBlocks(chunk, nullptr, chunk, length, 0);
+        cipher.ProcessBlocks(chunk, nullptr, chunk, length, false);
         break;
     case TCipherMode::CBC:
-        cipher.AdvancedProcessBlocks(chunk, iv, chunk, BlockSize, BlockTransformation::BT_XorInput);
-        if (length > std::size_t(BlockSize)) {
-            cipher.AdvancedProcessBlocks(chunk + BlockSize, chunk, chunk + BlockSize, length - BlockSize,
-                                         BlockTransformation::BT_XorInput);
-        }
+        cipher.ProcessBlocks(chunk, iv, chunk, BlockSize, true);
+        if (length > std::size_t(BlockSize))
+            cipher.ProcessBlocks(chunk + BlockSize, chunk, chunk + BlockSize, length - BlockSize, true);
         std::memcpy(iv, chunk + length - BlockSize, BlockSize);
         break;
     case TCipherMode::CFB:
@@ -159,8 +156,9 @@ void TRC6::EncryptChunk(int count)
         break;
     case TCipherMode::OFB:
         for (std::size_t offset = 0; offset < length; offset += BlockSize) {
-            cipher.ProcessBlock(iv);
-            CryptoPP::xorbuf(chunk + offset, iv, BlockSize);
+            cipher.ProcessAndXorBlock(iv, nullptr, iv);
+            for (int i = 0; i < BlockSize; ++i)
+                chunk[offset + std::size_t(i)] ^= iv[i];
         }
         break;
     }

@@ -1,5 +1,5 @@
-// The address file's check uses OpenSSL's big numbers and nothing of its
-// padding schemes: the file is signed as a bare number.
+// The address file is signed as a bare number: its check is one modular
+// power, with no padding scheme.
 
 #include "shell/URLContainer.h"
 
@@ -9,14 +9,11 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
+#include "shell/PowMod.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-
-#include <openssl/bn.h>
-
-#include <memory>
 
 namespace {
 
@@ -28,29 +25,6 @@ constexpr char BuiltInModulus[] =
 constexpr TURLCipherKey BuiltInCipher{0x5A17, 0x6F3B, 0x2C49};
 
 const QString URLsSection = QStringLiteral("URLs");
-
-struct TBigNumFree
-{
-    void operator()(BIGNUM *number) const { BN_free(number); }
-};
-struct TBigNumContextFree
-{
-    void operator()(BN_CTX *context) const { BN_CTX_free(context); }
-};
-using TBigNum = std::unique_ptr<BIGNUM, TBigNumFree>;
-using TBigNumContext = std::unique_ptr<BN_CTX, TBigNumContextFree>;
-
-TBigNum BigNumOf(const QByteArray &bytes)
-{
-    return TBigNum(BN_bin2bn(reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()), nullptr));
-}
-
-QByteArray BytesOf(const BIGNUM *number)
-{
-    QByteArray bytes(BN_num_bytes(number), '\0');
-    BN_bn2bin(number, reinterpret_cast<unsigned char *>(bytes.data()));
-    return bytes;
-}
 
 int SixBitsOf(char c)
 {
@@ -116,17 +90,11 @@ QByteArray DecodeBigNumberText(QByteArrayView text)
 
 bool VerifyURLSignature(const QByteArray &payload, const QByteArray &signature, const TURLVerificationKey &key)
 {
-    const TBigNum n = BigNumOf(DecodeBigNumberText(key.Modulus));
-    const TBigNum e = BigNumOf(DecodeBigNumberText(key.Exponent));
-    const TBigNum s = BigNumOf(signature);
-    const TBigNum m = BigNumOf(payload);
-    const TBigNum powered(BN_new());
-    const TBigNum reduced(BN_new());
-    const TBigNumContext context(BN_CTX_new());
-    if (!n || !e || !s || !m || !powered || !reduced || !context || BN_is_zero(n.get()))
-        return false;
-    return BN_mod_exp(powered.get(), s.get(), e.get(), n.get(), context.get()) == 1
-           && BN_nnmod(reduced.get(), m.get(), n.get(), context.get()) == 1 && BN_cmp(powered.get(), reduced.get()) == 0;
+    const QByteArray modulus = DecodeBigNumberText(key.Modulus);
+    QByteArray powered;
+    QByteArray reduced;
+    return PowMod(signature, DecodeBigNumberText(key.Exponent), modulus, powered)
+           && PowMod(payload, QByteArray("\x01", 1), modulus, reduced) && powered == reduced;
 }
 
 QByteArray URLDecipher(const QByteArray &enciphered, const TURLCipherKey &key)
@@ -157,17 +125,10 @@ QByteArray MakeURLFile(const QByteArray &items, const TURLVerificationKey &key, 
                        const TURLCipherKey &cipher)
 {
     const QByteArray payload = URLEncipher(items, cipher);
-    const TBigNum n = BigNumOf(DecodeBigNumberText(key.Modulus));
-    const TBigNum d = BigNumOf(DecodeBigNumberText(privateExponent));
-    const TBigNum m = BigNumOf(payload);
-    const TBigNum reduced(BN_new());
-    const TBigNum s(BN_new());
-    const TBigNumContext context(BN_CTX_new());
-    if (!n || !d || !m || !reduced || !s || !context || BN_is_zero(n.get())
-        || BN_nnmod(reduced.get(), m.get(), n.get(), context.get()) != 1
-        || BN_mod_exp(s.get(), reduced.get(), d.get(), n.get(), context.get()) != 1)
+    QByteArray signature;
+    if (!PowMod(payload, DecodeBigNumberText(privateExponent), DecodeBigNumberText(key.Modulus), signature))
         return {};
-    QByteArray file = Base64Encode(BytesOf(s.get())) + "\r\n";
+    QByteArray file = Base64Encode(signature) + "\r\n";
     const QByteArray body = Base64Encode(payload);
     for (qsizetype at = 0; at < body.size(); at += 76)
         file += body.mid(at, 76) + "\r\n";

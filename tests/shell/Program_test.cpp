@@ -126,8 +126,9 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
 }
 
 // What only one window needs (pictures in formats of the image plugins,
-// sounds, the web) is loaded when that window first needs it: by the main window's
-// first frame none of it is in the process.
+// sounds, the web, the backup cipher, the address file's signature check)
+// is loaded when that window first needs it: by the main window's first
+// frame none of it is in the process.
 TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
 {
     TProgramHome home;
@@ -156,6 +157,8 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
         {"Qt Multimedia", "libQt6Multimedia.so"},
         {"Qt Network", "libQt6Network.so"},
         {"Kerberos (through Qt Network)", "libgssapi_krb5.so"},
+        {"the backup cipher's Crypto++", "libcrypto++.so"},
+        {"OpenSSL's big numbers", "libcrypto.so"},
     };
     for (const auto &entry : deferred)
         EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;
