@@ -33,7 +33,8 @@ TEST(PowMod, ModularPowersFromTheModule)
     for (const Case &c : cases) {
         QByteArray result("left over");
         EXPECT_EQ(PowMod(c.Base, c.Exponent, c.Modulus, result), c.Ok) << c.Expected.toHex().constData();
-        if (c.Ok)
+        if (c.Ok) {
             EXPECT_EQ(result.toHex(), c.Expected.toHex());
+        }
     }
 }
