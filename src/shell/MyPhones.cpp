@@ -42,6 +42,7 @@ const QString SettingsSection = QStringLiteral("My Phones");
 // The columns' widths as the page is designed; the picture column keeps its
 // width whatever the settings say.
 const int DesignWidths[TPhonesGridModel::gcCount] = {34, 184, 180, 150, 120};
+const int AboutPanelDesignWidth = 300;
 const QColor StoredPhoneColor(128, 128, 128);
 
 void LogFailure(const char *where)
@@ -162,6 +163,10 @@ void TMyPhonesForm::SetHTMLLabels()
     WebEMailLabel->setText(WebLinksHtml(BaseUrl(), SupportUrl()));
     NoticeLabel->setText(NoticeHtml(BaseUrl()));
     WarningLabel->setText(WarningHtml());
+    // An address cannot wrap: the panel widens beyond its design width
+    // rather than cut the support link off at both ends.
+    WebEMailLabel->setMinimumWidth(WebEMailLabel->sizeHint().width());
+    AboutPanel->setFixedWidth(qMax(AboutPanelDesignWidth, AboutPanel->minimumSizeHint().width()));
     for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel})
         label->FitHeightToWidth();
 }

@@ -395,6 +395,15 @@ TEST_F(MyPhonesTest, LogosAndLinksOpenTheMakersAddresses)
     EXPECT_EQ(Opened, QStringList{BaseAddress});
 }
 
+TEST_F(MyPhonesTest, TheSupportAddressShowsWholeBesideThePhones)
+{
+    auto page = ShownPage();
+    THTMLLabel *label = page->WebEMailLabel;
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GE(page->AboutPanel->width(), 300) << "never narrower than its design";
+    EXPECT_TRUE(page->AboutPanel->geometry().right() <= page->rect().right());
+}
+
 TEST(MyPhonesInTheMainWindow, DoubleClickOnAnAliasSelectsThatPhoneInTheTree)
 {
     ClearProgramSettings();
