@@ -3,10 +3,10 @@
 #include "exchange/RC6Blocks.h"
 
 #include "exchange/rc6.h"
+#include "platform/ProgramModule.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
-#include <QStringList>
 
 namespace Zandrel {
 
@@ -24,23 +24,17 @@ struct TCipherModule
 const TCipherModule &CipherModule()
 {
     static const TCipherModule loaded = [] {
-        // Beside the program; a test program finds it where the build put it.
-        QStringList places{QCoreApplication::applicationDirPath() + QStringLiteral("/zandrel_cipher")};
 #ifdef ZANDREL_CIPHER_MODULE
-        places.append(QStringLiteral(ZANDREL_CIPHER_MODULE));
+        const QString buildPlace = QStringLiteral(ZANDREL_CIPHER_MODULE);
+#else
+        const QString buildPlace;
 #endif
+        const TProgramModule loadedModule =
+            LoadProgramModule(QStringLiteral("zandrel_cipher"), buildPlace, "ZandrelMakeRC6Blocks");
         TCipherModule module;
-        for (const QString &place : places) {
-            auto *library = new QLibrary(place);
-            if (library->load()) {
-                if (const auto make = reinterpret_cast<TMakeRC6Blocks>(library->resolve("ZandrelMakeRC6Blocks"))) {
-                    module.Make = make;
-                    return module;
-                }
-            }
-            module.Error += QLatin1Char(' ') + library->errorString();
-            delete library;
-        }
+        module.Error = loadedModule.Error;
+        if (loadedModule.Library)
+            module.Make = reinterpret_cast<TMakeRC6Blocks>(loadedModule.Library->resolve("ZandrelMakeRC6Blocks"));
         return module;
     }();
     return loaded;

@@ -3,10 +3,9 @@
 #include "shell/PowMod.h"
 
 #include "link/core/TraceLog.h"
+#include "platform/ProgramModule.h"
 
-#include <QCoreApplication>
 #include <QLibrary>
-#include <QStringList>
 
 #include <cstddef>
 
@@ -25,24 +24,19 @@ struct TBigNumModule
 const TBigNumModule &BigNumModule()
 {
     static const TBigNumModule loaded = [] {
-        // Beside the program; a test program finds it where the build put it.
-        QStringList places{QCoreApplication::applicationDirPath() + QStringLiteral("/zandrel_bignum")};
 #ifdef ZANDREL_BIGNUM_MODULE
-        places.append(QStringLiteral(ZANDREL_BIGNUM_MODULE));
+        const QString buildPlace = QStringLiteral(ZANDREL_BIGNUM_MODULE);
+#else
+        const QString buildPlace;
 #endif
+        const TProgramModule loadedModule =
+            LoadProgramModule(QStringLiteral("zandrel_bignum"), buildPlace, "ZandrelPowMod");
         TBigNumModule module;
-        for (const QString &place : places) {
-            auto *library = new QLibrary(place);
-            if (library->load()) {
-                if (const auto function = reinterpret_cast<TPowModFunction>(library->resolve("ZandrelPowMod"))) {
-                    module.PowMod = function;
-                    return module;
-                }
-            }
-            module.Error += QLatin1Char(' ') + library->errorString();
-            delete library;
-        }
-        CallLogger.Log(QStringLiteral("BigNumModule - not loaded:") + module.Error);
+        module.Error = loadedModule.Error;
+        if (loadedModule.Library)
+            module.PowMod = reinterpret_cast<TPowModFunction>(loadedModule.Library->resolve("ZandrelPowMod"));
+        else
+            CallLogger.Log(QStringLiteral("BigNumModule - not loaded:") + module.Error);
         return module;
     }();
     return loaded;

@@ -3,40 +3,27 @@
 #include "shell/WebGet.h"
 
 #include "link/core/TraceLog.h"
+#include "platform/ProgramModule.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QPointer>
-#include <QStringList>
 #include <QTimer>
 
 namespace {
 
-struct TWebModule
-{
-    QLibrary *Library = nullptr;
-    QString Error;
-};
-
 // The module stays loaded to the end: the getters it made run its code.
-const TWebModule &WebModule()
+const TProgramModule &WebModule()
 {
-    static const TWebModule loaded = [] {
-        // Beside the program; a test program finds it where the build put it.
-        QStringList places{QCoreApplication::applicationDirPath() + QStringLiteral("/zandrel_web")};
+    static const TProgramModule loaded = [] {
 #ifdef ZANDREL_WEB_MODULE
-        places.append(QStringLiteral(ZANDREL_WEB_MODULE));
+        const QString buildPlace = QStringLiteral(ZANDREL_WEB_MODULE);
+#else
+        const QString buildPlace;
 #endif
-        TWebModule module;
-        for (const QString &place : places) {
-            auto library = std::make_unique<QLibrary>(place);
-            if (library->load() && library->resolve("ZandrelMakeWebGet")) {
-                module.Library = library.release();
-                return module;
-            }
-            module.Error += QLatin1Char(' ') + library->errorString();
-        }
-        CallLogger.Log(QStringLiteral("WebModule - not loaded:") + module.Error);
+        TProgramModule module = LoadProgramModule(QStringLiteral("zandrel_web"), buildPlace, "ZandrelMakeWebGet");
+        if (!module.Library)
+            CallLogger.Log(QStringLiteral("WebModule - not loaded:") + module.Error);
         return module;
     }();
     return loaded;
@@ -82,7 +69,7 @@ private:
 
 std::unique_ptr<IWebGet> MakeWebGet(const TWebProxy &proxy)
 {
-    const TWebModule &module = WebModule();
+    const TProgramModule &module = WebModule();
     if (module.Library) {
         using TMake = IWebGet *(*)(const TWebProxy &);
         const auto make = reinterpret_cast<TMake>(module.Library->resolve("ZandrelMakeWebGet"));

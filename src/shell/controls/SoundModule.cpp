@@ -3,12 +3,11 @@
 #include "shell/controls/SoundModule.h"
 
 #include "link/core/TraceLog.h"
+#include "platform/ProgramModule.h"
 #include "shell/controls/MelodyDlg.h"
 #include "shell/controls/WavPlayer.h"
 
-#include <QCoreApplication>
 #include <QLibrary>
-#include <QStringList>
 
 namespace {
 
@@ -16,20 +15,16 @@ namespace {
 QLibrary *SoundLibrary()
 {
     static QLibrary *const loaded = [] {
-        // Beside the program; a test program finds it where the build put it.
-        QStringList places{QCoreApplication::applicationDirPath() + QStringLiteral("/zandrel_sound")};
 #ifdef ZANDREL_SOUND_MODULE
-        places.append(QStringLiteral(ZANDREL_SOUND_MODULE));
+        const QString buildPlace = QStringLiteral(ZANDREL_SOUND_MODULE);
+#else
+        const QString buildPlace;
 #endif
-        QString errors;
-        for (const QString &place : places) {
-            auto library = std::make_unique<QLibrary>(place);
-            if (library->load())
-                return library.release();
-            errors += QLatin1Char(' ') + library->errorString();
-        }
-        CallLogger.Log(QStringLiteral("SoundModule - not loaded:") + errors);
-        return static_cast<QLibrary *>(nullptr);
+        const TProgramModule module =
+            LoadProgramModule(QStringLiteral("zandrel_sound"), buildPlace, "ZandrelHasSoundOutput");
+        if (!module.Library)
+            CallLogger.Log(QStringLiteral("SoundModule - not loaded:") + module.Error);
+        return module.Library;
     }();
     return loaded;
 }
