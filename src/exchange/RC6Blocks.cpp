@@ -14,29 +14,16 @@ namespace {
 
 using TMakeRC6Blocks = IRC6Blocks *(*)();
 
-struct TCipherModule
-{
-    TMakeRC6Blocks Make = nullptr;
-    QString Error;
-};
-
 // The module stays loaded to the end: the ciphers it made run its code.
-const TCipherModule &CipherModule()
+const TModuleFunction<TMakeRC6Blocks> &CipherModule()
 {
-    static const TCipherModule loaded = [] {
 #ifdef ZANDREL_CIPHER_MODULE
-        const QString buildPlace = QStringLiteral(ZANDREL_CIPHER_MODULE);
+    const QString buildPlace = QStringLiteral(ZANDREL_CIPHER_MODULE);
 #else
-        const QString buildPlace;
+    const QString buildPlace;
 #endif
-        const TProgramModule loadedModule =
-            LoadProgramModule(QStringLiteral("zandrel_cipher"), buildPlace, "ZandrelMakeRC6Blocks");
-        TCipherModule module;
-        module.Error = loadedModule.Error;
-        if (loadedModule.Library)
-            module.Make = reinterpret_cast<TMakeRC6Blocks>(loadedModule.Library->resolve("ZandrelMakeRC6Blocks"));
-        return module;
-    }();
+    static const auto loaded =
+        LoadModuleFunction<TMakeRC6Blocks>(QStringLiteral("zandrel_cipher"), buildPlace, "ZandrelMakeRC6Blocks");
     return loaded;
 }
 
@@ -44,12 +31,12 @@ const TCipherModule &CipherModule()
 
 std::unique_ptr<IRC6Blocks> MakeRC6Blocks()
 {
-    const TCipherModule &module = CipherModule();
-    if (!module.Make) {
+    const auto &module = CipherModule();
+    if (!module.Function) {
         throw EKeyError(QCoreApplication::translate("RC6", "The cipher module zandrel_cipher could not be loaded:%1")
                             .arg(module.Error));
     }
-    return std::unique_ptr<IRC6Blocks>(module.Make());
+    return std::unique_ptr<IRC6Blocks>(module.Function());
 }
 
 } // namespace Zandrel

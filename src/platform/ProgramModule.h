@@ -3,9 +3,8 @@
 // only one feature needs (sound, the web, the backup cipher, big numbers),
 // so that start-up does not load their dependencies.
 
+#include <QLibrary>
 #include <QString>
-
-class QLibrary;
 
 struct TProgramModule
 {
@@ -18,3 +17,19 @@ struct TProgramModule
 // it exports `symbol`. A loaded module stays loaded to the end of the
 // process: what it made runs its code.
 TProgramModule LoadProgramModule(const QString &name, const QString &buildPlace, const char *symbol);
+
+// One function of a module: null, with the reason, when the module could not
+// be loaded.
+template <typename TFunction>
+struct TModuleFunction
+{
+    TFunction Function = nullptr;
+    QString Error;
+};
+
+template <typename TFunction>
+TModuleFunction<TFunction> LoadModuleFunction(const QString &name, const QString &buildPlace, const char *symbol)
+{
+    const TProgramModule module = LoadProgramModule(name, buildPlace, symbol);
+    return {module.Library ? reinterpret_cast<TFunction>(module.Library->resolve(symbol)) : nullptr, module.Error};
+}

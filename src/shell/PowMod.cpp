@@ -14,28 +14,18 @@ namespace {
 using TPowModFunction = int (*)(const unsigned char *, std::size_t, const unsigned char *, std::size_t,
                                 const unsigned char *, std::size_t, unsigned char *);
 
-struct TBigNumModule
-{
-    TPowModFunction PowMod = nullptr;
-    QString Error;
-};
-
 // The module stays loaded to the end.
-const TBigNumModule &BigNumModule()
+const TModuleFunction<TPowModFunction> &BigNumModule()
 {
-    static const TBigNumModule loaded = [] {
+    static const auto loaded = [] {
 #ifdef ZANDREL_BIGNUM_MODULE
         const QString buildPlace = QStringLiteral(ZANDREL_BIGNUM_MODULE);
 #else
         const QString buildPlace;
 #endif
-        const TProgramModule loadedModule =
-            LoadProgramModule(QStringLiteral("zandrel_bignum"), buildPlace, "ZandrelPowMod");
-        TBigNumModule module;
-        module.Error = loadedModule.Error;
-        if (loadedModule.Library)
-            module.PowMod = reinterpret_cast<TPowModFunction>(loadedModule.Library->resolve("ZandrelPowMod"));
-        else
+        auto module =
+            LoadModuleFunction<TPowModFunction>(QStringLiteral("zandrel_bignum"), buildPlace, "ZandrelPowMod");
+        if (!module.Function)
             CallLogger.Log(QStringLiteral("BigNumModule - not loaded:") + module.Error);
         return module;
     }();
@@ -51,14 +41,14 @@ const unsigned char *BytesOfPowModArgument(const QByteArray &number)
 
 bool PowMod(const QByteArray &base, const QByteArray &exponent, const QByteArray &modulus, QByteArray &result)
 {
-    const TBigNumModule &module = BigNumModule();
-    if (!module.PowMod)
+    const auto &module = BigNumModule();
+    if (!module.Function)
         return false;
     result.resize(modulus.size());
-    const int size = module.PowMod(BytesOfPowModArgument(base), std::size_t(base.size()),
-                                   BytesOfPowModArgument(exponent), std::size_t(exponent.size()),
-                                   BytesOfPowModArgument(modulus), std::size_t(modulus.size()),
-                                   reinterpret_cast<unsigned char *>(result.data()));
+    const int size = module.Function(BytesOfPowModArgument(base), std::size_t(base.size()),
+                                     BytesOfPowModArgument(exponent), std::size_t(exponent.size()),
+                                     BytesOfPowModArgument(modulus), std::size_t(modulus.size()),
+                                     reinterpret_cast<unsigned char *>(result.data()));
     if (size < 0) {
         result.clear();
         return false;

@@ -1,5 +1,6 @@
 #include "services/messages/MessageBackup.h"
 
+#include "services/messages/MessageLine.h"
 #include "services/messages/n7650msg.h"
 
 #include "link/core/Converters.h"
@@ -9,22 +10,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-
-// The fields of an entry's line.
-struct TMessageBackupEntry
-{
-    quint8 State = 0;
-    bool MarkedDeleted = false;
-    qint32 ParentId = 0;
-    quint16 ChildCount = 0;
-    QByteArray Children;
-    quint8 FolderKind = 0;
-    bool Downloaded = false;
-    TBasicMessage Message;
-    QByteArray LinkedIds;
-    qint32 LinkedTo = 0;
-    bool Expanded = false;
-};
 
 namespace MessageBackupLine {
 
@@ -58,7 +43,7 @@ QByteArray DateText(double date)
     return QByteArray::number(date, 'g', QLocale::FloatingPointShortest);
 }
 
-void AppendLine(QByteArray &out, const TMessageBackupEntry &e)
+void AppendLine(QByteArray &out, const TMessageLine &e)
 {
     const TBasicMessage &m = e.Message;
     const QByteArray fields[] = {
@@ -83,13 +68,11 @@ void AppendLine(QByteArray &out, const TMessageBackupEntry &e)
 
 TMessagesBackupSnapshot TakeMessagesBackup(const T7650Messages &messages)
 {
-    auto entries = std::make_shared<std::vector<TMessageBackupEntry>>();
+    auto entries = std::make_shared<std::vector<TMessageLine>>();
     entries->reserve(size_t(messages.GetCount()));
     for (int i = 0; i < messages.GetCount(); ++i) {
         if (const TMessageData *e = messages.GetEntry(i))
-            entries->push_back({e->State, e->MarkedDeleted, e->ParentId, e->ChildCount,
-                                e->Children.GetCommaText().toLatin1(), e->FolderKind, e->Downloaded, e->Message,
-                                e->LinkedIds.GetCommaText().toLatin1(), e->LinkedTo, e->Expanded});
+            entries->push_back(MessageLineOf(*e));
     }
     return entries;
 }
@@ -102,7 +85,7 @@ bool SaveMessagesBackup(const T7650Messages &messages, QIODevice &device, QStrin
 bool SaveMessagesBackup(const TMessagesBackupSnapshot &entries, QIODevice &device, QString *error)
 {
     QByteArray out;
-    for (const TMessageBackupEntry &entry : *entries)
+    for (const TMessageLine &entry : *entries)
         MessageBackupLine::AppendLine(out, entry);
     if (device.write(out) != out.size()) {
         if (error)

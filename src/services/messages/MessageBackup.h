@@ -18,11 +18,10 @@
 
 class T7650Messages;
 
-// What the lines hold of every entry, taken at once in tree order. Its texts
-// are shared with the entries, not copied, so the lines can be made on a
-// worker thread while the entries change or go.
-struct TMessageBackupEntry;
-using TMessagesBackupSnapshot = std::shared_ptr<const std::vector<TMessageBackupEntry>>;
+// What the lines hold of every entry, taken at once in tree order, so that
+// the lines can be made on a worker thread while the entries change or go.
+struct TMessageLine;
+using TMessagesBackupSnapshot = std::shared_ptr<const std::vector<TMessageLine>>;
 TMessagesBackupSnapshot TakeMessagesBackup(const T7650Messages &messages);
 
 // The lines of every entry to `device`; false with the device's reason when

@@ -10,6 +10,8 @@
 
 #include "services/messages/n7650msg.h"
 
+#include "services/messages/MessageLine.h"
+
 #include "link/core/Converters.h"
 #include "link/core/Guarded.h"
 #include "link/core/SafeFileName.h"
@@ -109,35 +111,14 @@ QString T7650Messages::MessagesDir() const
 
 namespace {
 
-// What a line of the file holds of an entry. Taken on the UI thread, it is
-// written on the cache-save worker: its texts are shared with the entry, not
-// copied, and the entry may change or go meanwhile.
-struct TMessageLine
-{
-    quint8 State = 0;
-    bool MarkedDeleted = false;
-    qint32 ParentId = 0;
-    quint16 ChildCount = 0;
-    QByteArray Children;
-    quint8 FolderKind = 0;
-    bool Downloaded = false;
-    TBasicMessage Message;
-    QByteArray LinkedIds;
-    qint32 LinkedTo = 0;
-    bool Expanded = false;
-};
-
 using TMessageLines = std::vector<TMessageLine>;
 
 TMessageLines LinesOf(const std::vector<std::unique_ptr<TMessageData>> &entries)
 {
     TMessageLines lines;
     lines.reserve(entries.size());
-    for (const auto &e : entries) {
-        lines.push_back({e->State, e->MarkedDeleted, e->ParentId, e->ChildCount, e->Children.GetCommaText().toLatin1(),
-                         e->FolderKind, e->Downloaded, e->Message, e->LinkedIds.GetCommaText().toLatin1(),
-                         e->LinkedTo, e->Expanded});
-    }
+    for (const auto &e : entries)
+        lines.push_back(MessageLineOf(*e));
     return lines;
 }
 
