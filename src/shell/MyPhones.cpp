@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "shell/AboutTexts.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/DesktopHandoff.h"
@@ -400,6 +401,15 @@ void TMyPhonesForm::LoadSettings()
         if (width > 0)
             PhonesGrid->setColumnWidth(i, width);
     }
+    // Beside the about panel a small screen leaves less than the design
+    // widths: columns the user has not sized give up what their texts do
+    // not need, so that every column shows.
+    QList<int> designed;
+    for (int column = TPhonesGridModel::gcAlias; column < TPhonesGridModel::gcCount; ++column) {
+        if (PhonesGrid->columnWidth(column) == DesignWidths[column])
+            designed.append(column);
+    }
+    ShrinkColumnsToView(PhonesGrid, designed);
 }
 
 void TMyPhonesForm::SaveSettings()
@@ -407,8 +417,9 @@ void TMyPhonesForm::SaveSettings()
     Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     const int columns = model_->columnCount();
     ini.WriteInteger(SettingsSection, QStringLiteral("ColumnCount"), columns);
+    // A column narrowed for a small screen keeps the width it grows back to.
     for (int i = 1; i < columns; ++i)
-        ini.WriteInteger(SettingsSection, QStringLiteral("Width%1").arg(i), PhonesGrid->columnWidth(i));
+        ini.WriteInteger(SettingsSection, QStringLiteral("Width%1").arg(i), ChosenColumnWidth(PhonesGrid, i));
     ini.WriteInteger(SettingsSection, QStringLiteral("Width0"), PhonesGrid->columnWidth(0));
     QString error;
     if (!ini.UpdateFile(&error))

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
 
@@ -436,4 +437,80 @@ TEST(MyPhonesInTheMainWindow, DoubleClickOnAnAliasSelectsThatPhoneInTheTree)
     ASSERT_NE(betaNode, nullptr);
     EXPECT_TRUE(WaitFor([&] { return form.PhoneTree->FocusedNode() == betaNode; }));
     EXPECT_TRUE(form.PhoneTree->selectionModel()->isSelected(form.PhoneTree->Model()->IndexOf(betaNode)));
+}
+
+namespace {
+
+struct KnownPhoneRow
+{
+    const char *imei, *alias, *model, *code, *firmware, *date;
+};
+
+} // namespace
+
+TEST(MyPhonesInTheMainWindow, AtASmallScreensSizeEveryColumnShowsWithoutSidewaysScrolling)
+{
+    const struct
+    {
+        const char *name;
+        QList<KnownPhoneRow> phones;
+        bool textsFit; // else they are elided, and still no column is out of sight
+    } cases[] = {
+        {"short aliases",
+         {{"352099001761481", "Anna", "Nokia 3650", "NHL-8", "V 4.09.1", "26-10-04"},
+          {"350000000000002", "Work", "Nokia 6600", "NHL-10", "V 4.09.1", "26-02-04"}},
+         true},
+        {"texts longer than the row",
+         {{"350000000000001", "Anna's Communicator of the office", "Nokia 9500 Communicator", "RA-2",
+           "V 05.22.06 (prototype)", "12-05-2005"}},
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearProgramSettings();
+        TFakeShell shell;
+        for (const KnownPhoneRow &row : c.phones) {
+            TFakePhone &phone = shell.Phones.Add(QString::fromLatin1(row.imei));
+            phone.Alias = QString::fromLatin1(row.alias);
+            phone.PhoneModel = QString::fromLatin1(row.model);
+            phone.Model = QString::fromLatin1(row.code);
+            phone.SW = QString::fromLatin1(row.firmware);
+            phone.SWDate = QString::fromLatin1(row.date);
+        }
+        RegisterMyPhonesForm();
+        const auto unregister = qScopeGuard([] { RegisterSectionWindow(TSectionSwitcher::skMyPhones, {}); });
+
+        auto window = std::make_unique<TMainForm>(shell.Services);
+        TMainForm &form = *window;
+        form.resize(1024, 768);
+        form.show();
+        QApplication::processEvents();
+        form.SectionSwitcher->ChangeNodeTimerTimer();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        TMyPhonesForm *page = MyPhonesForm;
+        ASSERT_NE(page, nullptr);
+        TPhonesGrid *grid = page->PhonesGrid;
+        ASSERT_EQ(grid->model()->rowCount(), c.phones.size());
+        const QHeaderView *header = grid->header();
+        const int last = header->logicalIndex(header->count() - 1);
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid->viewport()->width());
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        for (int column = 0; column < header->count() && c.textsFit; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << "the caption";
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                const QModelIndex cell = grid->model()->index(row, column);
+                EXPECT_GE(header->sectionSize(column), grid->sizeHintForIndex(cell).width())
+                    << cell.data().toString().toStdString();
+            }
+        }
+
+        // Narrowed for the screen, not by the user: a wider window shows
+        // the design's widths again.
+        window.reset();
+        const int design[] = {34, 184, 180, 150, 120};
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(ReadWidth(QStringLiteral("Width%1").arg(column)), design[column]) << column;
+    }
 }

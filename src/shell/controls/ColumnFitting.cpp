@@ -1,6 +1,7 @@
 #include "shell/controls/ColumnFitting.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScopeGuard>
@@ -60,6 +61,24 @@ int ColumnContentWidth(const QTreeView *view, int column)
     // (QTreeView keeps its measure protected; the base class offers it.)
     const int rows = static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(column);
     return qMax(rows, header->isHidden() ? 0 : header->sectionSizeHint(column));
+}
+
+// The least a filling column is given: its caption.
+int FillerFloor(const QTreeView *view, int column)
+{
+    const QHeaderView *header = view->header();
+    return header->isHidden() ? header->minimumSectionSize() : header->sectionSizeHint(column);
+}
+
+// The logical index of the rightmost column shown; -1 for none.
+int LastShownColumn(const QHeaderView *header)
+{
+    for (int visual = header->count() - 1; visual >= 0; --visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
 }
 
 // Keeps one column at the width the others leave in the view, until
@@ -130,12 +149,7 @@ private:
         QHeaderView *header = view_->header();
         if (column_ >= header->count() || header->isSectionHidden(column_))
             return;
-        int lastShown = -1;
-        for (int visual = header->count() - 1; visual >= 0 && lastShown < 0; --visual) {
-            const int logical = header->logicalIndex(visual);
-            if (!header->isSectionHidden(logical))
-                lastShown = logical;
-        }
+        const int lastShown = LastShownColumn(header);
         // A stretched last column is as wide as the room left to it, and
         // never narrower than the width it was given: it keeps what it shows.
         const bool stretched = lastShown >= 0 && lastShown != column_ && header->stretchLastSection();
@@ -146,8 +160,7 @@ private:
                 continue;
             others += stretched && logical == lastShown ? lastNeeds : header->sectionSize(logical);
         }
-        const int caption = header->isHidden() ? header->minimumSectionSize() : header->sectionSizeHint(column_);
-        const int wanted = qMax(caption, view_->viewport()->width() - others);
+        const int wanted = qMax(FillerFloor(view_, column_), view_->viewport()->width() - others);
         if (stretched && header->sectionSize(lastShown) != lastNeeds)
             header->resizeSection(lastShown, lastNeeds);
         if (wanted != header->sectionSize(column_))
@@ -158,6 +171,172 @@ private:
     int column_;
     bool filling_ = false;
 };
+
+const QString ShrinkerName = QStringLiteral("ColumnShrinker");
+
+// Shares the room the view's other columns leave among its text columns
+// when it is short, and gives them their own widths back when it is not.
+class TColumnShrinker : public QObject
+{
+public:
+    TColumnShrinker(QTreeView *view, const QList<int> &columns) : QObject(view), view_(view)
+    {
+        setObjectName(ShrinkerName);
+        QHeaderView *header = view->header();
+        for (int column : columns) {
+            if (column >= 0 && column < header->count())
+                own_.insert(column, header->sectionSize(column));
+        }
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        connect(header, &QHeaderView::sectionResized, this, &TColumnShrinker::SectionResized);
+        connect(header, &QHeaderView::sectionCountChanged, this, &TColumnShrinker::Fit);
+        if (QAbstractItemModel *model = view->model()) {
+            // Queued: what a column needs is measured on the rows the view
+            // has laid out.
+            connect(model, &QAbstractItemModel::modelReset, this, &TColumnShrinker::Fit, Qt::QueuedConnection);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &TColumnShrinker::Fit, Qt::QueuedConnection);
+            connect(model, &QAbstractItemModel::layoutChanged, this, &TColumnShrinker::Fit, Qt::QueuedConnection);
+            connect(model, &QAbstractItemModel::dataChanged, this, &TColumnShrinker::Fit, Qt::QueuedConnection);
+        }
+        Fit();
+    }
+
+    // The width `column` grows back to; 0 when it is not held here.
+    int OwnWidth(int column) const { return own_.value(column, 0); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((watched == view_ && event->type() == QEvent::Show) ||
+            (view_ && watched == view_->viewport() && event->type() == QEvent::Resize))
+            Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void SectionResized(int logical)
+    {
+        if (fitting_ || !view_)
+            return;
+        // Sized by someone else: from now on that width is theirs. (The
+        // header's own stretching of its last column is no one's choice.)
+        const QHeaderView *header = view_->header();
+        const bool stretching = header->stretchLastSection() && logical == LastShownColumn(header);
+        if (!stretching && own_.remove(logical) > 0 && own_.isEmpty()) {
+            Release();
+            return;
+        }
+        Fit();
+    }
+
+    void Release()
+    {
+        if (view_) {
+            view_->removeEventFilter(this);
+            view_->viewport()->removeEventFilter(this);
+        }
+        // Calls already queued find no view and do nothing.
+        view_ = nullptr;
+        setObjectName(QString());
+        deleteLater();
+    }
+
+    void Fit()
+    {
+        if (!view_ || fitting_ || !view_->isVisible())
+            return;
+        // Measuring lays the rows out, which may size columns on its own:
+        // none of that is another's choice of width.
+        fitting_ = true;
+        const auto done = qScopeGuard([this] { fitting_ = false; });
+        QHeaderView *header = view_->header();
+        const int lastShown = LastShownColumn(header);
+        int room = view_->viewport()->width();
+        struct TShare
+        {
+            int column;
+            int own;
+            int needs;
+        };
+        QList<TShare> shares;
+        // A stretched last column is the header's to size while there is
+        // room; when there is none it keeps what it shows.
+        const bool stretchedLast = header->stretchLastSection() && lastShown >= 0 && !ColumnFillsView(view_, lastShown);
+        const int lastNeeds = stretchedLast ? ColumnContentWidth(view_, lastShown) : 0;
+        for (int logical = 0; logical < header->count(); ++logical) {
+            if (header->isSectionHidden(logical))
+                continue;
+            if (stretchedLast && logical == lastShown) {
+                room -= lastNeeds;
+            } else if (const int own = own_.value(logical, 0); own > 0) {
+                // A column narrower than its rows by choice stays as narrow.
+                shares.append({logical, own, qMin(own, ColumnContentWidth(view_, logical))});
+            } else if (ColumnFillsView(view_, logical)) {
+                // It takes what is left: here it counts only what it shows.
+                room -= ColumnContentWidth(view_, logical);
+            } else {
+                room -= header->sectionSize(logical);
+            }
+        }
+        if (shares.isEmpty())
+            return;
+        qint64 owns = 0;
+        qint64 needs = 0;
+        for (const TShare &share : std::as_const(shares)) {
+            owns += share.own;
+            needs += share.needs;
+        }
+        QList<int> widths;
+        if (owns <= room) {
+            for (const TShare &share : std::as_const(shares))
+                widths.append(share.own);
+        } else if (needs <= room) {
+            // Each gives up in proportion to what it has beyond its need;
+            // running totals keep the rounding from losing or adding pixels.
+            const qint64 spare = owns - needs;
+            const qint64 giveUp = owns - room;
+            qint64 spareSoFar = 0;
+            qint64 givenSoFar = 0;
+            for (const TShare &share : std::as_const(shares)) {
+                spareSoFar += share.own - share.needs;
+                const qint64 given = giveUp * spareSoFar / spare;
+                widths.append(int(share.own - (given - givenSoFar)));
+                givenSoFar = given;
+            }
+        } else {
+            // Not even the needs fit: each gets its part of the room by its
+            // need, and its text is elided.
+            const qint64 shared = qMax(0, room);
+            qint64 needsSoFar = 0;
+            qint64 givenSoFar = 0;
+            for (const TShare &share : std::as_const(shares)) {
+                needsSoFar += share.needs;
+                const qint64 given = needs > 0 ? shared * needsSoFar / needs : 0;
+                widths.append(qMax(header->minimumSectionSize(), int(given - givenSoFar)));
+                givenSoFar = given;
+            }
+        }
+        if (owns > room && stretchedLast && header->sectionSize(lastShown) != lastNeeds)
+            header->resizeSection(lastShown, lastNeeds);
+        for (qsizetype i = 0; i < shares.size(); ++i) {
+            if (header->sectionSize(shares[i].column) != widths[i])
+                header->resizeSection(shares[i].column, widths[i]);
+        }
+    }
+
+    QPointer<QTreeView> view_;
+    // The columns held, with the widths they had when they were given.
+    QHash<int, int> own_;
+    bool fitting_ = false;
+};
+
+const TColumnShrinker *ShrinkerOf(const QTreeView *view)
+{
+    if (!view)
+        return nullptr;
+    return static_cast<const TColumnShrinker *>(view->findChild<QObject *>(ShrinkerName, Qt::FindDirectChildrenOnly));
+}
 
 } // namespace
 
@@ -192,4 +371,19 @@ void FillViewWithColumn(QTreeView *view, int column)
 bool ColumnFillsView(const QTreeView *view, int column)
 {
     return view && view->findChild<QObject *>(FillerName(column), Qt::FindDirectChildrenOnly);
+}
+
+void ShrinkColumnsToView(QTreeView *view, const QList<int> &columns)
+{
+    if (view && !columns.isEmpty() && !ShrinkerOf(view))
+        new TColumnShrinker(view, columns);
+}
+
+int ChosenColumnWidth(const QTreeView *view, int column)
+{
+    if (!view)
+        return 0;
+    if (const TColumnShrinker *shrinker = ShrinkerOf(view); shrinker && shrinker->OwnWidth(column) > 0)
+        return shrinker->OwnWidth(column);
+    return view->header()->sectionSize(column);
 }

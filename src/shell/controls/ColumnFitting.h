@@ -29,3 +29,19 @@ void FillViewWithColumn(QTreeView *view, int column);
 // True while `column` only takes the room the others leave: its width is
 // then the window's, not a choice of the user's worth keeping.
 bool ColumnFillsView(const QTreeView *view, int column);
+
+// Lets the text `columns` give up width while the view is too narrow for the
+// whole row, so that every column shows without sideways scrolling: each
+// gives up in proportion to what it has beyond what its caption and its
+// widest row need, and never goes below that need while the needs fit; only
+// when even they do not, the room is shared by need and the texts are
+// elided. As the room returns they grow back to the widths they had when
+// this was called. A column that fills the view (FillViewWithColumn) yields
+// its room first, down to what its caption and rows need. A column whose width anything else
+// sets (the user drags its edge) keeps that width from then on. One call
+// per view.
+void ShrinkColumnsToView(QTreeView *view, const QList<int> &columns);
+
+// The width `column` has by choice, worth storing: the width it grows back
+// to while ShrinkColumnsToView holds it, else its width now.
+int ChosenColumnWidth(const QTreeView *view, int column);

@@ -208,13 +208,30 @@ void TProfilesForm::LoadSettings()
     // leave, and the whole row shows.
     if (widths[pcProfile] == ProfilesDesignWidths[pcProfile])
         FillViewWithColumn(ProfilesGrid, pcProfile);
+    // Even names at their own width leave too little: the tones the user
+    // has not sized give up what their texts do not need, and the short
+    // columns take what their captions and pictures need in the desktop's
+    // font.
+    QList<int> tones;
+    for (const int column : {pcIncomingCall, pcAlertFor, pcMessageAlert, pcChatAlert}) {
+        if (widths[size_t(column)] == ProfilesDesignWidths[column])
+            tones.append(column);
+    }
+    ShrinkColumnsToView(ProfilesGrid, tones);
+    QList<int> unsized;
+    for (const int column : {pcChanged, pcKeypad, pcWarnings}) {
+        if (widths[size_t(column)] == ProfilesDesignWidths[column])
+            unsized.append(column);
+    }
+    FitColumnsWhenShown(ProfilesGrid, unsized);
 }
 
 void TProfilesForm::SaveSettings()
 {
     TProfilesColumnWidths widths;
+    // A tone narrowed for a small screen keeps the width it grows back to.
     for (int column = 0; column < ProfilesColumnCount; ++column)
-        widths[size_t(column)] = ProfilesGrid->header()->sectionSize(column);
+        widths[size_t(column)] = ChosenColumnWidth(ProfilesGrid, column);
     // The hidden column has no size on screen; its stored width stays.
     if (ProfilesGrid->isColumnHidden(pcAlertFor)) {
         TProfilesColumnWidths stored = widths;

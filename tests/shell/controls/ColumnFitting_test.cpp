@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTreeView>
@@ -207,4 +208,185 @@ TEST(ColumnFilling, AWidthSetByAnyoneElseStays)
     sample.view.resize(900, 300);
     QApplication::processEvents();
     EXPECT_EQ(sample.view.header()->sectionSize(fcText), 123);
+}
+
+namespace {
+
+enum ShrinkColumn { scPicture, scAlias, scModel, scFirmware, scIMEI, ShrinkColumnCount };
+
+const int ShrinkOwnWidths[ShrinkColumnCount] = {34, 184, 180, 150, 120};
+
+// A known-phones list's shape: a picture, three text columns at wide design
+// widths and the IMEI stretched at the end.
+struct ShrinkView
+{
+    ShrinkView()
+    {
+        model.setHorizontalHeaderLabels(
+            {QString(), QStringLiteral("Alias"), QStringLiteral("Model"), QStringLiteral("Firmware"),
+             QStringLiteral("IMEI")});
+        const QStringList rows[] = {
+            {QStringLiteral("P"), QStringLiteral("Anna's phone"), QStringLiteral("Nokia 6600"),
+             QStringLiteral("V 4.09.1"), QStringLiteral("350000000000001")},
+            {QStringLiteral("P"), QStringLiteral("Office"), QStringLiteral("Nokia 7650"),
+             QStringLiteral("V 3.16"), QStringLiteral("350000000000002")},
+        };
+        for (const QStringList &texts : rows) {
+            QList<QStandardItem *> row;
+            for (const QString &text : texts)
+                row.append(new QStandardItem(text));
+            model.appendRow(row);
+        }
+        view.setModel(&model);
+        for (int column = 0; column < ShrinkColumnCount; ++column)
+            view.header()->resizeSection(column, ShrinkOwnWidths[column]);
+        view.header()->setSectionResizeMode(scPicture, QHeaderView::Fixed);
+    }
+    // The width the column needs to show its caption and every cell whole.
+    int Needs(int column) const
+    {
+        int needs = view.header()->sectionSizeHint(column);
+        for (int row = 0; row < model.rowCount(); ++row)
+            needs = qMax(needs, CellNeeds(view, model.item(row, column)->text()));
+        return needs;
+    }
+    int RightEdge(int column) const
+    {
+        return view.header()->sectionViewportPosition(column) + view.header()->sectionSize(column);
+    }
+    void ResizeAndSettle(int width)
+    {
+        view.resize(width, 300);
+        QApplication::processEvents();
+    }
+
+    QStandardItemModel model;
+    QTreeView view;
+};
+
+const QList<int> ShrinkTextColumns{scAlias, scModel, scFirmware};
+
+} // namespace
+
+TEST(ColumnShrinking, EveryColumnShowsWithoutSidewaysScrollingAndTheOwnWidthsComeBack)
+{
+    enum Expect { OwnWidths, NeedsKept, Elided };
+    const struct
+    {
+        const char *name;
+        int viewWidth;
+        Expect expect;
+    } cases[] = {
+        {"room for every own width", 1400, OwnWidths},
+        {"room for what the cells need", 520, NeedsKept},
+        {"short even of the needs", 260, Elided},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShrinkView sample;
+        sample.view.resize(c.viewWidth, 300);
+        ShrinkColumnsToView(&sample.view, ShrinkTextColumns);
+        sample.view.show();
+        QApplication::processEvents();
+        const QHeaderView *header = sample.view.header();
+        const int viewport = sample.view.viewport()->width();
+        EXPECT_EQ(sample.view.horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(sample.RightEdge(scIMEI), viewport);
+        EXPECT_EQ(header->sectionSize(scPicture), ShrinkOwnWidths[scPicture]);
+        if (c.expect != Elided) {
+            EXPECT_GE(header->sectionSize(scIMEI), sample.Needs(scIMEI));
+        }
+        for (int column : ShrinkTextColumns) {
+            SCOPED_TRACE(column);
+            EXPECT_LE(header->sectionSize(column), ShrinkOwnWidths[column]);
+            EXPECT_EQ(ChosenColumnWidth(&sample.view, column), ShrinkOwnWidths[column]) << "what a window stores";
+            switch (c.expect) {
+            case OwnWidths:
+                EXPECT_EQ(header->sectionSize(column), ShrinkOwnWidths[column]);
+                break;
+            case NeedsKept:
+                EXPECT_GE(header->sectionSize(column), sample.Needs(column));
+                EXPECT_LT(header->sectionSize(column), ShrinkOwnWidths[column]);
+                break;
+            case Elided:
+                EXPECT_LT(header->sectionSize(column), sample.Needs(column));
+                EXPECT_GE(header->sectionSize(column), header->minimumSectionSize());
+                break;
+            }
+        }
+        if (c.expect == NeedsKept) {
+            // The room is used, not left over on the right.
+            EXPECT_GE(sample.RightEdge(scIMEI), viewport - 1);
+        }
+
+        // The room comes back: so do the widths the columns had.
+        sample.ResizeAndSettle(1400);
+        for (int column : ShrinkTextColumns)
+            EXPECT_EQ(header->sectionSize(column), ShrinkOwnWidths[column]) << column;
+        EXPECT_EQ(sample.RightEdge(scIMEI), sample.view.viewport()->width()) << "the stretched column fills the row";
+    }
+}
+
+TEST(ColumnShrinking, AWidthTheUserDragsStaysAndTheOthersStillFit)
+{
+    ShrinkView sample;
+    sample.view.resize(520, 300);
+    ShrinkColumnsToView(&sample.view, ShrinkTextColumns);
+    sample.view.show();
+    QApplication::processEvents();
+    QHeaderView *header = sample.view.header();
+    header->resizeSection(scAlias, 150);
+    QApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(scAlias), 150);
+    EXPECT_EQ(ChosenColumnWidth(&sample.view, scAlias), 150);
+    EXPECT_EQ(sample.view.horizontalScrollBar()->maximum(), 0) << "the others give up more";
+
+    sample.ResizeAndSettle(1400);
+    EXPECT_EQ(header->sectionSize(scAlias), 150);
+    EXPECT_EQ(header->sectionSize(scModel), ShrinkOwnWidths[scModel]);
+    sample.ResizeAndSettle(480);
+    EXPECT_EQ(header->sectionSize(scAlias), 150);
+    EXPECT_EQ(sample.view.horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(ColumnShrinking, AFillingColumnYieldsFirstDownToWhatItShows)
+{
+    // A profiles grid's shape: the names fill, the tones shrink, nothing
+    // stretches at the end.
+    QStandardItemModel model;
+    model.setHorizontalHeaderLabels({QString(), QStringLiteral("Profile"), QStringLiteral("Incoming call"),
+                                     QStringLiteral("Message alert"), QStringLiteral("Keypad"),
+                                     QStringLiteral("Warnings")});
+    const QString name = QStringLiteral("Meeting room");
+    model.appendRow({new QStandardItem(QStringLiteral("*")), new QStandardItem(name),
+                     new QStandardItem(QStringLiteral("Ringing: tune.mid")), new QStandardItem(QStringLiteral("beep")),
+                     new QStandardItem(QStringLiteral("2")), new QStandardItem(QStringLiteral("On"))});
+    QTreeView view;
+    view.setModel(&model);
+    view.header()->setStretchLastSection(false);
+    const int own[] = {22, 130, 170, 170, 50, 123};
+    for (int column = 0; column < model.columnCount(); ++column)
+        view.header()->resizeSection(column, own[column]);
+    const QList<int> tones{2, 3};
+    const int last = model.columnCount() - 1;
+    QHeaderView *header = view.header();
+    view.resize(520, 300);
+    FillViewWithColumn(&view, 1);
+    ShrinkColumnsToView(&view, tones);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_GE(header->sectionSize(1), CellNeeds(view, name)) << "the names show whole";
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), view.viewport()->width());
+    for (int column : tones) {
+        EXPECT_LT(header->sectionSize(column), own[column]) << column;
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+    }
+
+    view.resize(1400, 300);
+    QApplication::processEvents();
+    for (int column : tones)
+        EXPECT_EQ(header->sectionSize(column), own[column]) << column;
+    EXPECT_GT(header->sectionSize(1), own[1]) << "the names take the room";
+    EXPECT_EQ(header->sectionViewportPosition(last) + header->sectionSize(last), view.viewport()->width());
 }

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -451,6 +452,19 @@ TEST_F(ProfilesLinkTest, AtASmallScreensSizeTheWholeRowShowsWithoutSidewaysScrol
     QHeaderView *header = grid->header();
     ASSERT_EQ(header->logicalIndex(header->count() - 1), int(pcWarnings));
     EXPECT_LE(header->sectionViewportPosition(pcWarnings) + header->sectionSize(pcWarnings), grid->viewport()->width());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
     EXPECT_GE(header->sectionSize(pcWarnings), header->sectionSizeHint(pcWarnings));
     EXPECT_GE(header->sectionSize(pcProfile), header->sectionSizeHint(pcProfile));
+    // Every caption and cell shows whole.
+    for (int column = 0; column < ProfilesColumnCount; ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        SCOPED_TRACE(column);
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex cell = grid->model()->index(row, column);
+            EXPECT_GE(header->sectionSize(column), grid->sizeHintForIndex(cell).width())
+                << cell.data().toString().toStdString();
+        }
+    }
 }
