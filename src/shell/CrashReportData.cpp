@@ -4,6 +4,8 @@
 #include "link/core/StrmPrcs.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
+#include "link/phone/PhoneSystemView.h"
+#include "link/transport/ComReader.h"
 #include "platform/Abort.h"
 #include "platform/DesktopCalendar.h"
 #include "platform/NotesSession.h"
@@ -61,6 +63,28 @@ int MemoryLoadPercent(const QByteArray &memInfo)
     return int((total - available) * 100 / total);
 }
 
+namespace {
+
+// The serial link a phone uses, named as the phone page names it; a link
+// already closed can no longer tell its device.
+QString SerialConnectionName(IPhone &phone)
+{
+    const IPhoneSystemView *view = phone.SystemView();
+    const auto *serial = view ? dynamic_cast<const TComReader *>(view->Link()) : nullptr;
+    const int port = phone.PortNumber();
+    switch (SerialLinkNameOf(port, serial ? serial->LinkKind : Zandrel::SerialLinkKind::Unknown)) {
+    case TSerialLinkName::Usb:
+        return QStringLiteral("USB");
+    case TSerialLinkName::ComPort:
+        return QStringLiteral("COM%1").arg(port);
+    case TSerialLinkName::BluetoothPort:
+        break;
+    }
+    return QStringLiteral("Bluetooth (COM%1)").arg(port);
+}
+
+} // namespace
+
 QStringList CrashCustomDataLines(const TCrashEnvironment &environment)
 {
     QStringList lines;
@@ -71,8 +95,7 @@ QStringList CrashCustomDataLines(const TCrashEnvironment &environment)
         if (phone->LinkKind() == IPhone::TLinkKind::IrDA)
             connection = QStringLiteral("IrDA");
         else if (phone->LinkKind() == IPhone::TLinkKind::Serial)
-            connection = phone->PortNumber() > 0 ? QStringLiteral("Bluetooth (COM%1)").arg(phone->PortNumber())
-                                                 : QStringLiteral("USB");
+            connection = SerialConnectionName(*phone);
         lines.append(QStringLiteral("Connection = ") + connection);
         lines.append(QStringLiteral("Connection Info:"));
         lines.append(QString::fromLatin1(environment.ConnectionStatusText));

@@ -338,11 +338,14 @@ QString TPhoneInfoForm::ConnectionText(bool connected, bool winCE, const TBasicR
         // Here a COM number stands for any serial device, not only a
         // Bluetooth stack's port: the device it reached names the link.
         const QString port = QString::number(serial->PortNumber);
-        if (serial->PortNumber == 0 || serial->LinkKind == Zandrel::SerialLinkKind::Usb)
+        switch (SerialLinkNameOf(serial->PortNumber, serial->LinkKind)) {
+        case TSerialLinkName::Usb:
             return via + tr(" USB");
-        if (serial->LinkKind == Zandrel::SerialLinkKind::Serial)
+        case TSerialLinkName::ComPort:
             return via + tr(" COM") + port;
-        return via + tr(" Bluetooth (COM") + port + QLatin1Char(')');
+        case TSerialLinkName::BluetoothPort:
+            return via + tr(" Bluetooth (COM") + port + QLatin1Char(')');
+        }
     }
     // A link of another kind leaves the text as it was.
     return QString();

@@ -3,6 +3,8 @@
 #include "contacts/n7650pbkExchange.h"
 #include "link/core/StrmPrcs.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/PhoneSystemView.h"
+#include "link/transport/ComReader.h"
 #include "platform/Abort.h"
 #include "platform/DesktopCalendar.h"
 #include "platform/NotesSession.h"
@@ -19,6 +21,28 @@
 
 namespace {
 
+// The one thing a crash report asks of a phone's system: its link.
+class TCrashLinkView : public IPhoneSystemView
+{
+public:
+    TBasicReader *Link() const override { return HasLink ? const_cast<TComReader *>(&Serial) : nullptr; }
+    QString InternalModel() const override { return QString(); }
+    const TVolumeInfo *Volume(QChar) const override { return nullptr; }
+    bool ScanVolumes() override { return false; }
+    QChar MemoryCardLetter() const override { return QChar(); }
+    quint32 MemoryCardUniqueId() const override { return 0; }
+    QString MemoryCardName() const override { return QString(); }
+    bool SetMemoryCardName(const QString &) override { return false; }
+    void WatchMemoryCard(TMemoryCardChanged) override {}
+    TDateTime PhoneClock() const override { return 0; }
+    bool SetPhoneClock(TDateTime) override { return false; }
+    int TakeScreenshot() override { return -1; }
+    QString ScreenshotPath() const override { return QString(); }
+
+    TComReader Serial;
+    bool HasLink = false;
+};
+
 // A phone reached over a serial link on a numbered port.
 class TPortedFakePhone : public TFakePhone
 {
@@ -26,8 +50,10 @@ public:
     using TFakePhone::TFakePhone;
     int PortNumber() const override { return Port; }
     TLinkKind LinkKind() const override { return Kind; }
+    IPhoneSystemView *SystemView() override { return &View; }
     int Port = 3;
     TLinkKind Kind = TLinkKind::Serial;
+    TCrashLinkView View;
 };
 
 TExceptionVerdict VerdictOf(const std::exception_ptr &error)
@@ -89,20 +115,33 @@ TEST(CrashReportData, APhoneOnAPortGivesItsConnectionAndTheStatusText)
     environment.Phone = &phone;
     environment.ConnectionStatusText = "COM3: connected\r";
     environment.LanguageFile = S("English.ntv.lng");
+    using Zandrel::SerialLinkKind;
     const struct
     {
         IPhone::TLinkKind kind;
         int port;
+        bool hasLink;
+        SerialLinkKind device;
         QString expected;
     } rows[] = {
-        {IPhone::TLinkKind::Serial, 3, S("Connection = Bluetooth (COM3)")},
-        {IPhone::TLinkKind::Serial, 0, S("Connection = USB")},
-        {IPhone::TLinkKind::IrDA, 0, S("Connection = IrDA")},
-        {IPhone::TLinkKind::None, -1, S("Connection = UNKNOWN")},
+        // A closed link cannot tell its device.
+        {IPhone::TLinkKind::Serial, 3, false, SerialLinkKind::Unknown, S("Connection = Bluetooth (COM3)")},
+        {IPhone::TLinkKind::Serial, 3, true, SerialLinkKind::Unknown, S("Connection = Bluetooth (COM3)")},
+        {IPhone::TLinkKind::Serial, 4, true, SerialLinkKind::Bluetooth, S("Connection = Bluetooth (COM4)")},
+        {IPhone::TLinkKind::Serial, 5, true, SerialLinkKind::Usb, S("Connection = USB")},
+        {IPhone::TLinkKind::Serial, 1, true, SerialLinkKind::Serial, S("Connection = COM1")},
+        {IPhone::TLinkKind::Serial, 0, false, SerialLinkKind::Unknown, S("Connection = USB")},
+        {IPhone::TLinkKind::Serial, 0, true, SerialLinkKind::Usb, S("Connection = USB")},
+        {IPhone::TLinkKind::IrDA, 0, false, SerialLinkKind::Unknown, S("Connection = IrDA")},
+        {IPhone::TLinkKind::None, -1, false, SerialLinkKind::Unknown, S("Connection = UNKNOWN")},
     };
     for (const auto &row : rows) {
+        SCOPED_TRACE(row.expected.toStdString());
         phone.Kind = row.kind;
         phone.Port = row.port;
+        phone.View.HasLink = row.hasLink;
+        phone.View.Serial.PortNumber = row.port;
+        phone.View.Serial.LinkKind = row.device;
         const QStringList lines = CrashCustomDataLines(environment);
         ASSERT_GE(lines.size(), 5);
         EXPECT_EQ(lines[0], S("Phone = Nokia 6600"));

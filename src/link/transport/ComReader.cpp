@@ -170,3 +170,12 @@ QString TComReader::GetIMEI()
     IMEI = ExtractIMEIDigits(reply.mid(6, count));
     return IMEI;
 }
+
+TSerialLinkName SerialLinkNameOf(qint32 portNumber, Zandrel::SerialLinkKind kind)
+{
+    if (portNumber <= 0 || kind == Zandrel::SerialLinkKind::Usb)
+        return TSerialLinkName::Usb;
+    if (kind == Zandrel::SerialLinkKind::Serial)
+        return TSerialLinkName::ComPort;
+    return TSerialLinkName::BluetoothPort;
+}

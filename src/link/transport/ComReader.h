@@ -14,6 +14,13 @@
 
 class TCustComPort;
 
+// How a serial link is named to a user: a cable (or a device path, which
+// only a cable gives) as USB, a plain serial line by its COM number, and a
+// Bluetooth channel - or a port whose device cannot be told, as the
+// Bluetooth stacks' ports always were - as Bluetooth with its COM number.
+enum class TSerialLinkName { Usb, ComPort, BluetoothPort };
+TSerialLinkName SerialLinkNameOf(qint32 portNumber, Zandrel::SerialLinkKind kind);
+
 class TComReader : public TBasicReader
 {
 public:
