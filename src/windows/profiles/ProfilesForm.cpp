@@ -213,7 +213,7 @@ void TProfilesForm::LoadSettings()
     // columns take what their captions and pictures need in the desktop's
     // font.
     QList<int> tones;
-    for (const int column : {pcIncomingCall, pcAlertFor, pcMessageAlert, pcChatAlert}) {
+    for (const int column : {pcIncomingCall, pcMessageAlert, pcChatAlert}) {
         if (widths[size_t(column)] == ProfilesDesignWidths[column])
             tones.append(column);
     }

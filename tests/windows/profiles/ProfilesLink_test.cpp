@@ -29,6 +29,7 @@
 #include "windows/profiles/ProfileCopy.h"
 #include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
+#include "windows/profiles/ProfilesSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -466,5 +467,16 @@ TEST_F(ProfilesLinkTest, AtASmallScreensSizeTheWholeRowShowsWithoutSidewaysScrol
             EXPECT_GE(header->sectionSize(column), grid->sizeHintForIndex(cell).width())
                 << cell.data().toString().toStdString();
         }
+    }
+
+    // Narrowed for the screen, not by the user: the tones keep their own
+    // widths for a wider window.
+    window->SaveSettings();
+    TProfilesColumnWidths stored{};
+    LoadProfilesColumnWidths(stored);
+    const int toneDesignWidth = 170;
+    for (const int column : {pcIncomingCall, pcMessageAlert, pcChatAlert}) {
+        EXPECT_LT(header->sectionSize(column), toneDesignWidth) << column;
+        EXPECT_EQ(stored[size_t(column)], toneDesignWidth) << column;
     }
 }
