@@ -37,9 +37,9 @@ bool ColumnFillsView(const QTreeView *view, int column);
 // when even they do not, the room is shared by need and the texts are
 // elided. As the room returns they grow back to the widths they had when
 // this was called. A column that fills the view (FillViewWithColumn) yields
-// its room first, down to what its caption and rows need. A column whose width anything else
-// sets (the user drags its edge) keeps that width from then on. One call
-// per view.
+// its room first, down to what its caption and rows need; a stretched last
+// column keeps what it shows. A column whose width anything else sets (the
+// user drags its edge) keeps that width from then on. One call per view.
 void ShrinkColumnsToView(QTreeView *view, const QList<int> &columns);
 
 // The width `column` has by choice, worth storing: the width it grows back
