@@ -4,6 +4,7 @@
 #include "shell/controls/TextDrawing.h"
 #include "windows/calllog/CallsLogModel.h"
 
+#include <QHeaderView>
 #include <QPainter>
 
 const QColor TCallsLogDelegate::SortColumnColor(247, 247, 255);
@@ -112,6 +113,10 @@ TLogRecordsList::TLogRecordsList(QWidget *parent) : QTreeView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Fitting a column to its contents measures the rows in view: a log's
+    // thousands of rows, each texts shaped anew, would hold the first
+    // showing of the window, and every later resize of it.
+    header()->setResizeContentsPrecision(0);
 }
 
 QString TLogRecordsList::EmptyText() const

@@ -560,6 +560,40 @@ TEST_F(CallsLogWindowTest, NumbersNamesAndDatesShowWholeInTheFirstWindow)
     }
 }
 
+TEST_F(CallsLogWindowTest, TheFirstWindowFitsItsNumberColumnToTheRowsInView)
+{
+    // Measuring every row of a long log would hold the window's first
+    // showing: a long number in view widens the column, one scrolled far
+    // out of it does not.
+    const QString longNumber = QStringLiteral("+44770090000123456789012345678901234");
+    const struct
+    {
+        int longEvent;
+        bool widened;
+    } cases[] = {{0, true}, {400, false}};
+    for (const auto &c : cases) {
+        delete form;
+        form = nullptr;
+        SetUp();
+        const QByteArray number = longNumber.toLatin1();
+        std::vector<TEventFacts> events;
+        for (int i = 0; i < 600; ++i)
+            events.push_back({.id = i + 1,
+                              .number = i == c.longEvent ? number.constData() : "+44770090000",
+                              .time = Noon.addSecs(i)});
+        Open(NewPhone(events, {}));
+        QApplication::processEvents();
+        QTreeView *grid = form->LogRecordsList;
+        const QStringList numbers = NumberColumn();
+        const qsizetype longRow = numbers.indexOf(longNumber);
+        ASSERT_GE(longRow, 0) << c.longEvent;
+        const QRect longRect = grid->visualRect(form->Rows->index(int(longRow), lcNumber));
+        EXPECT_EQ(longRect.intersects(grid->viewport()->rect()), c.widened) << c.longEvent;
+        const int longWidth = 8 + 1 + grid->fontMetrics().horizontalAdvance(longNumber);
+        EXPECT_EQ(grid->header()->sectionSize(lcNumber) >= longWidth, c.widened) << c.longEvent;
+    }
+}
+
 TEST_F(CallsLogWindowTest, TheLayoutAndSwitchesComeBackInTheNextWindow)
 {
     TSymbianPhone &phone = NewPhone({{.id = 1, .number = "1"}}, {});
