@@ -107,7 +107,10 @@ TLogRecordsList::TLogRecordsList(QWidget *parent) : QTreeView(parent)
     setAccessibleName(tr("Log records"));
     setRootIsDecorated(false);
     setItemsExpandable(false);
-    setUniformRowHeights(false);
+    // Photos start hidden, and rows without them have one height: the view
+    // need not ask each of thousands of rows for its height to place the
+    // current one. Showing photos gives each row its own.
+    setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
