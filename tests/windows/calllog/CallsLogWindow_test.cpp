@@ -217,7 +217,6 @@ TEST_F(CallsLogWindowTest, TheOpeningFilesNoContactNumbersTheNamesRunDoes)
     form->resize(900, 500);
     form->show();
     form->SetPhone(&phone);
-    QApplication::processEvents();
     EXPECT_TRUE(form->NumberIndex().IsEmpty());
     form->ResolveNames();
     EXPECT_EQ(form->NumberIndex().Count(), 2);
