@@ -1,16 +1,17 @@
 // The file cipher on a 16 MiB backup in memory, CBC with a 32-byte key, as
-// the backup writer runs it, beside a plain copy, the same library's
-// AES-256-CBC and its own RC6 in CBC mode on the same bytes:
+// the backup writer runs it (Rc6BenchEncryptBackup: bytes to bytes) and
+// through two devices (Rc6BenchEncryptFile), beside a plain copy, the same
+// library's AES-256-CBC and its own RC6 in CBC mode on the same bytes:
 // "bytes_per_second" is the rate. Every buffer is written once before the
 // timing starts and each benchmark runs several iterations, so the rates
 // are of warm memory, not of the system handing out fresh pages.
 //
 // "of_library" is the cipher's rate against the library's own RC6-CBC over
 // the same bytes, timed in the same run, iteration by iteration beside it
-// (target: at least 0.95). "allocs_per_chunk" counts the allocations of an
-// encryption (every malloc, realloc and operator new of the run) per
-// 4096-byte chunk: the file passes through the instance's own buffer, so it
-// stays near 0.
+// (target for the backup writer's form: at least 0.95). "allocs_per_chunk"
+// counts the allocations of an encryption (every malloc, realloc and
+// operator new of the run) per 4096 bytes: the output keeps its room from
+// one iteration to the next, so it stays near 0.
 
 #include "exchange/rc6.h"
 
@@ -74,31 +75,27 @@ double Rc6BenchSecondsOf(const std::function<void()> &run)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Rc6BenchEncryptFile(benchmark::State &state)
+void Rc6BenchKeyed(Zandrel::TRC6 &cipher)
 {
-    QBuffer input;
-    input.setData(Rc6BenchInput());
-    // Written once in full, so that no iteration is the first to touch it.
-    QByteArray outputBytes(Rc6BenchSize + Zandrel::TRC6::BlockSize, '\0');
-    QBuffer output(&outputBytes);
-    Zandrel::TRC6 cipher;
     cipher.SetCipherMode(Zandrel::TCipherMode::CBC);
     cipher.SetKeySize(Zandrel::TKeySize::Large256);
     cipher.SetKey("a backup password");
     cipher.SetIV("A BACKUP PASSWORD");
+}
+
+// Times `encrypt` (one whole encryption of the input) and the library's
+// mode beside it, iteration by iteration.
+void Rc6BenchAgainstLibrary(benchmark::State &state, const std::function<void()> &encrypt, qsizetype outputSize)
+{
     Rc6BenchLibraryMode<CryptoPP::RC6> library;
     library.Run();
     long long allocations = 0;
     double ownSeconds = 0;
     double librarySeconds = 0;
     for (auto _ : state) {
-        input.open(QIODevice::ReadOnly);
-        output.open(QIODevice::WriteOnly); // empties the bytes, keeping their room
         const long long before = rc6BenchAllocations.load();
-        ownSeconds += Rc6BenchSecondsOf([&] { cipher.EncryptFile(input, output); });
+        ownSeconds += Rc6BenchSecondsOf(encrypt);
         allocations += rc6BenchAllocations.load() - before;
-        input.close();
-        output.close();
         // The peer right beside, so that both see the same machine.
         state.PauseTiming();
         librarySeconds += Rc6BenchSecondsOf([&] { library.Run(); });
@@ -108,7 +105,44 @@ void Rc6BenchEncryptFile(benchmark::State &state)
     state.counters["allocs_per_chunk"] =
         double(allocations) / double(state.iterations()) / double(Rc6BenchSize / Zandrel::TRC6::ChunkSize);
     state.counters["of_library"] = ownSeconds > 0 ? librarySeconds / ownSeconds : 0;
-    state.counters["output"] = double(outputBytes.size());
+    state.counters["output"] = double(outputSize);
+}
+
+void Rc6BenchEncryptBackup(benchmark::State &state)
+{
+    // Written once in full, so that no iteration is the first to touch it.
+    QByteArray output(Rc6BenchSize + Zandrel::TRC6::BlockSize, '\0');
+    Zandrel::TRC6 cipher;
+    Rc6BenchKeyed(cipher);
+    Rc6BenchAgainstLibrary(
+        state,
+        [&] {
+            output.resize(0); // keeps its room
+            cipher.EncryptAppend(Rc6BenchInput(), output);
+            benchmark::DoNotOptimize(output.data());
+        },
+        output.size());
+}
+BENCHMARK(Rc6BenchEncryptBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(Rc6BenchMinSeconds);
+
+void Rc6BenchEncryptFile(benchmark::State &state)
+{
+    QBuffer input;
+    input.setData(Rc6BenchInput());
+    QByteArray outputBytes(Rc6BenchSize + Zandrel::TRC6::BlockSize, '\0');
+    QBuffer output(&outputBytes);
+    Zandrel::TRC6 cipher;
+    Rc6BenchKeyed(cipher);
+    Rc6BenchAgainstLibrary(
+        state,
+        [&] {
+            input.open(QIODevice::ReadOnly);
+            output.open(QIODevice::WriteOnly); // empties the bytes, keeping their room
+            cipher.EncryptFile(input, output);
+            input.close();
+            output.close();
+        },
+        outputBytes.size());
 }
 BENCHMARK(Rc6BenchEncryptFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(Rc6BenchMinSeconds);
 

@@ -108,15 +108,10 @@ bool EncryptBackup(const QByteArray &plain, const QString &password, QByteArray 
     try {
         cipher.SetKey(key);
         cipher.SetIV(vector);
-        QBuffer input;
-        input.setData(plain);
-        input.open(QIODevice::ReadOnly);
         // The encrypted form's size is known: its bytes are placed once.
         out.clear();
         out.reserve(plain.size() + TRC6::BlockSize + qsizetype(sizeof EncryptedBackupTrailer));
-        QBuffer output(&out);
-        output.open(QIODevice::WriteOnly);
-        cipher.EncryptFile(input, output);
+        cipher.EncryptAppend(plain, out);
     } catch (const Exception &failure) {
         return BackupFail(error, failure.Message());
     }

@@ -128,40 +128,64 @@ void TRC6::EncryptChunk(int count)
         throw EKeyError(QStringLiteral("RC6: Key not set"));
     if (count < BlockSize)
         return;
-    const std::size_t length = std::size_t(count - count % BlockSize);
+    EncryptBlocks(chunk_.data(), chunk_.data(), std::size_t(count - count % BlockSize));
+}
+
+void TRC6::EncryptBlocks(const std::uint8_t *in, std::uint8_t *out, std::size_t length)
+{
     IRC6Blocks &cipher = *engine_->cipher;
-    std::uint8_t *const chunk = chunk_.data();
     std::uint8_t *const iv = iv_.data();
     // The block cipher's run over many blocks, with its input XORed before
     // each block, is CBC when the block before is what is XORed: the first
-    // block takes the vector, each later one the block just encrypted in
-    // place before it. One call per chunk and word-wide XORs keep the chain
-    // as fast as the library's own mode.
+    // block takes the vector, each later one the block just encrypted
+    // before it. One call per run keeps the chain as fast as the library's
+    // own mode.
     switch (cipherMode_) {
     case TCipherMode::ECB:
-        cipher.ProcessBlocks(chunk, nullptr, chunk, length, false);
+        cipher.ProcessBlocks(in, nullptr, out, length, false);
         break;
     case TCipherMode::CBC:
-        cipher.ProcessBlocks(chunk, iv, chunk, BlockSize, true);
+        cipher.ProcessBlocks(in, iv, out, BlockSize, true);
         if (length > std::size_t(BlockSize))
-            cipher.ProcessBlocks(chunk + BlockSize, chunk, chunk + BlockSize, length - BlockSize, true);
-        std::memcpy(iv, chunk + length - BlockSize, BlockSize);
+            cipher.ProcessBlocks(in + BlockSize, out, out + BlockSize, length - BlockSize, true);
+        std::memcpy(iv, out + length - BlockSize, BlockSize);
         break;
     case TCipherMode::CFB:
         for (std::size_t offset = 0; offset < length; offset += BlockSize) {
-            std::uint8_t *block = chunk + offset;
-            cipher.ProcessAndXorBlock(iv, block, block);
-            std::memcpy(iv, block, BlockSize);
+            cipher.ProcessAndXorBlock(iv, in + offset, out + offset);
+            std::memcpy(iv, out + offset, BlockSize);
         }
         break;
     case TCipherMode::OFB:
         for (std::size_t offset = 0; offset < length; offset += BlockSize) {
             cipher.ProcessAndXorBlock(iv, nullptr, iv);
             for (int i = 0; i < BlockSize; ++i)
-                chunk[offset + std::size_t(i)] ^= iv[i];
+                out[offset + std::size_t(i)] = in[offset + std::size_t(i)] ^ iv[i];
         }
         break;
     }
+}
+
+void TRC6::EncryptAppend(QByteArrayView plain, QByteArray &out)
+{
+    CheckReady();
+    if (!engine_)
+        throw EKeyError(QStringLiteral("RC6: Key not set"));
+    const qsizetype whole = plain.size() - plain.size() % BlockSize;
+    const qsizetype start = out.size();
+    out.resize(start + whole + BlockSize);
+    auto *const target = reinterpret_cast<std::uint8_t *>(out.data()) + start;
+    if (whole > 0)
+        EncryptBlocks(reinterpret_cast<const std::uint8_t *>(plain.data()), target, std::size_t(whole));
+    // The last block is padded as a file's last chunk is: an input of whole
+    // blocks gets one more block of sixteen 16s.
+    const int rest = int(plain.size() - whole);
+    std::uint8_t *const last = chunk_.data();
+    if (rest > 0)
+        std::memcpy(last, plain.data() + whole, std::size_t(rest));
+    std::memset(last + rest, BlockSize - rest, std::size_t(BlockSize - rest));
+    EncryptBlocks(last, target + whole, BlockSize);
+    explicit_bzero(last, BlockSize);
 }
 
 void TRC6::EncryptFile(QIODevice &input, QIODevice &output)

@@ -13,6 +13,7 @@
 #include "platform/Exception.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <QStringView>
@@ -92,6 +93,12 @@ public:
     void EncryptChunk(int count);
     std::uint8_t *Chunk() { return chunk_.data(); }
 
+    // The whole of `plain`, padded, appended to `out`, which grows once: the
+    // blocks go from the one straight into the other, chained on from the
+    // last call as the device form's are, so both make the same bytes.
+    // `plain` is not `out`'s own bytes. Raises EKeyError when not ready.
+    void EncryptAppend(QByteArrayView plain, QByteArray &out);
+
     // The whole input, padded, into the output; both devices are open. Raises
     // EKeyError when not ready and EFileError with the texts of the failures.
     void EncryptFile(QIODevice &input, QIODevice &output);
@@ -101,6 +108,10 @@ public:
 
 private:
     class Engine;
+
+    // `length` bytes of whole blocks from `in` to `out` (which may be the
+    // same) in the current mode, the chain carried on in the vector.
+    void EncryptBlocks(const std::uint8_t *in, std::uint8_t *out, std::size_t length);
 
     std::unique_ptr<Engine> engine_; // the library's cipher, holding the round keys
     bool keySet_ = false;

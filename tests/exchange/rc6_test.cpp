@@ -200,6 +200,36 @@ TEST(RC6File, EveryModeDecryptsWithTheLibraryAcrossChunksAndCalls)
     }
 }
 
+TEST(RC6File, TheBytesFormMakesTheDeviceFormsBytesInEveryMode)
+{
+    // Sizes around a block and a chunk; each input follows the one before
+    // under the same vector, so the chain must carry on from call to call,
+    // and the bytes are appended after what the output held.
+    const int sizes[] = {0, 1, 15, 16, 17, TRC6::ChunkSize - 1, TRC6::ChunkSize, TRC6::ChunkSize + 16,
+                         3 * TRC6::ChunkSize + 37};
+    for (TCipherMode mode : Rc6AllModes) {
+        SCOPED_TRACE(Rc6ModeName(mode));
+        TRC6 devices;
+        TRC6 bytes;
+        for (TRC6 *cipher : {&devices, &bytes}) {
+            cipher->SetCipherMode(mode);
+            cipher->SetKeySize(TKeySize::Large256);
+            cipher->SetKey("a backup password");
+            cipher->SetIV("A BACKUP PASSWORD");
+        }
+        QByteArray expected = "head";
+        QByteArray appended = "head";
+        for (int size : sizes) {
+            SCOPED_TRACE(size);
+            const QByteArray input = Rc6Counting(size);
+            expected += Rc6Encrypt(devices, input);
+            bytes.EncryptAppend(input, appended);
+            ASSERT_EQ(appended.toHex(), expected.toHex());
+        }
+        EXPECT_EQ(Rc6Bytes(bytes.IV()), Rc6Bytes(devices.IV()));
+    }
+}
+
 TEST(RC6File, TheSameFileTwiceDiffersInEveryChainingMode)
 {
     const QByteArray input = Rc6Counting(300);
@@ -315,6 +345,9 @@ TEST(RC6Errors, RefuseToRunUnready)
     EXPECT_EQ(Rc6Bytes(cipher.IV()), QByteArray(16, '\0'));
     EXPECT_EQ(Rc6ErrorOf<EKeyError>([&] { Rc6Encrypt(cipher, "x"); }), S("RC6: Key not set"));
     EXPECT_EQ(Rc6ErrorOf<EKeyError>([&] { cipher.EncryptChunk(16); }), S("RC6: Key not set"));
+    QByteArray out;
+    EXPECT_EQ(Rc6ErrorOf<EKeyError>([&] { cipher.EncryptAppend("x", out); }), S("RC6: Key not set"));
+    EXPECT_TRUE(out.isEmpty());
 }
 
 TEST(RC6Errors, NameTheFileThatFailed)

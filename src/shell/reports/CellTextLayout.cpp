@@ -94,6 +94,9 @@ void PaintCellText(QPainter &painter, const QRectF &rect, const QString &text, c
     if (text.isEmpty() || dotsPerMm <= 0)
         return;
     QTextLayout layout(LaidOutText(text), font, &CellLayoutDevice());
+    // Drawn straight after: the glyphs the lines were measured with are
+    // kept for drawing rather than shaped all over again.
+    layout.setCacheEnabled(true);
     LayOutCell(layout, rect.width() / dotsPerMm, alignment, wrap);
     const QPointF origin = rect.topLeft() + QPointF(CellPaddingX, CellPaddingY) * dotsPerMm;
     // A device of the layout's own resolution (a PDF) takes the lines as

@@ -4,6 +4,7 @@
 #include "shell/controls/TextDrawing.h"
 #include "windows/calllog/CallsLogModel.h"
 
+#include <QHeaderView>
 #include <QPainter>
 
 const QColor TCallsLogDelegate::SortColumnColor(247, 247, 255);
@@ -106,12 +107,19 @@ TLogRecordsList::TLogRecordsList(QWidget *parent) : QTreeView(parent)
     setAccessibleName(tr("Log records"));
     setRootIsDecorated(false);
     setItemsExpandable(false);
-    setUniformRowHeights(false);
+    // Photos start hidden, and rows without them have one height: the view
+    // need not ask each of thousands of rows for its height to place the
+    // current one. Showing photos gives each row its own.
+    setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Fitting a column to its contents measures the rows in view: a log's
+    // thousands of rows, each texts shaped anew, would hold the first
+    // showing of the window, and every later resize of it.
+    header()->setResizeContentsPrecision(0);
 }
 
 QString TLogRecordsList::EmptyText() const

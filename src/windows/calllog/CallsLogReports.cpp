@@ -113,7 +113,7 @@ bool TCallsLogForm::ExportFilterSelected(const TLogEventRecord &event) const
 bool TCallsLogForm::EventMatchesContact(const TSymbianPhonebookEntry *contact, const TLogEventRecord &event) const
 {
     const QString key = NumberKey(event.Number);
-    const std::optional<qint32> owner = numberIndex_.ContactIdOf(key);
+    const std::optional<qint32> owner = ContactNumbers().ContactIdOf(key);
     return contact && owner && *owner == contact->ID();
 }
 

@@ -465,8 +465,18 @@ void TCallsLogForm::ContactsChanged()
 {
     nameCache_.clear();
     numberIndex_.Clear();
-    if (const TSymbianPhonebook *book = Phonebook())
-        numberIndex_.Build(*book);
+    numberIndexStale_ = true;
+}
+
+const TNumberIndex &TCallsLogForm::ContactNumbers() const
+{
+    if (numberIndexStale_) {
+        numberIndexStale_ = false;
+        numberIndex_.Clear();
+        if (const TSymbianPhonebook *book = Phonebook())
+            numberIndex_.Build(*book);
+    }
+    return numberIndex_;
 }
 
 void TCallsLogForm::PhoneDataChanged()
@@ -582,7 +592,7 @@ bool TCallsLogForm::ResolveNamesSlice()
             TLogRecordData &data = Rows->RowData(namesRow_);
             auto cached = nameCache_.constFind(key);
             if (cached == nameCache_.cend()) {
-                const TSymbianPhonebookEntry *contact = numberIndex_.ContactOf(*Phonebook(), key);
+                const TSymbianPhonebookEntry *contact = ContactNumbers().ContactOf(*Phonebook(), key);
                 if (!contact)
                     continue;
                 ++sliceContacts;

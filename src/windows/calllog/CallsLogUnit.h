@@ -140,7 +140,9 @@ public:
     QAction *BtnSupport = nullptr;
     QLabel *StatusPanels[4] = {};
 
-    // The numbers of the phone's contacts, by key.
+    // The numbers of the phone's contacts, by key, as filed so far: the
+    // names' run or a report's count files them when it first needs them,
+    // not the window's opening.
     const TNumberIndex &NumberIndex() const { return numberIndex_; }
     const TNameCache &NameCache() const { return nameCache_; }
 
@@ -172,13 +174,18 @@ private:
     bool SelectionHasDeletedEvents() const;
     bool FocusedNumberDialable() const;
 
+    // The numbers of the phone's contacts, filed now when the contacts
+    // changed since they last were.
+    const TNumberIndex &ContactNumbers() const;
+
     // One slice of the names' run; true when the run is over.
     bool ResolveNamesSlice();
     void EndResolvingNames();
 
     IShellHost &host_;
     TCallsLogDelegate *delegate_ = nullptr;
-    TNumberIndex numberIndex_;
+    mutable TNumberIndex numberIndex_;
+    mutable bool numberIndexStale_ = true;
     TNameCache nameCache_;
     // Counts the refills, so that a name pass that let the event loop run
     // notices its rows were replaced.

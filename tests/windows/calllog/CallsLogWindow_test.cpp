@@ -206,6 +206,69 @@ TEST_F(CallsLogWindowTest, AReloadOfTheContactsShowsTheNewNames)
     form->grab();
 }
 
+TEST_F(CallsLogWindowTest, TheOpeningFilesNoContactNumbersTheNamesRunDoes)
+{
+    // Filing every number of a big phonebook would hold the window's first
+    // showing: the names' run files them, and a new read of the contacts
+    // leaves them to be filed again when next needed.
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "+441111111", .time = Noon}},
+                                    {{1, "Ann", "+441111111"}, {2, "Bob", "+442222222"}});
+    form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+    form->resize(900, 500);
+    form->show();
+    form->SetPhone(&phone);
+    EXPECT_TRUE(form->NumberIndex().IsEmpty());
+    form->ResolveNames();
+    EXPECT_EQ(form->NumberIndex().Count(), 2);
+    EXPECT_TRUE(form->Rows->RowData(0).HasContact);
+
+    form->UpdateForm();
+    EXPECT_TRUE(form->NumberIndex().IsEmpty());
+    EXPECT_TRUE(form->EventMatchesContact(PhoneContacts(phone)->GetEntry(0), *form->Rows->EventAt(0)));
+    EXPECT_EQ(form->NumberIndex().Count(), 2);
+}
+
+TEST_F(CallsLogWindowTest, ARowWithAPhotoIsTallOnlyWhilePhotosShow)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "+441111111", .time = Noon},
+                                     {.id = 2, .number = "+442222222", .time = Noon.addSecs(60)}},
+                                    {{1, "Ann", "+441111111", true}});
+    enum TPhotos { Off, SwitchedOn, StoredOn };
+    for (const TPhotos photos : {Off, SwitchedOn, StoredOn}) {
+        SCOPED_TRACE(int(photos));
+        delete form;
+        form = nullptr;
+        SetUp();
+        if (photos == StoredOn) {
+            Open(phone);
+            form->SetShowPhotos(true);
+            delete form;
+            form = nullptr;
+            Zandrel::Registry::DiscardLoadedState();
+        }
+        Open(phone);
+        if (photos == SwitchedOn)
+            form->SetShowPhotos(true);
+        QApplication::processEvents();
+        QTreeView *grid = form->LogRecordsList;
+        const auto rowHeight = [&](qint32 id) {
+            for (int row = 0; row < form->Rows->rowCount(); ++row)
+                if (form->Rows->RowData(row).EventId == id)
+                    return grid->visualRect(form->Rows->index(row, lcDuration)).height();
+            return -1;
+        };
+        const int withPhoto = rowHeight(1);
+        const int without = rowHeight(2);
+        ASSERT_GT(without, 0);
+        if (photos == Off) {
+            EXPECT_EQ(withPhoto, without);
+        } else {
+            EXPECT_EQ(withPhoto, TCallsLogModel::PhotoRowHeight);
+            EXPECT_LT(without, withPhoto);
+        }
+    }
+}
+
 TEST_F(CallsLogWindowTest, AnotherPhoneShowsNoneOfTheFirstPhonesNames)
 {
     TSymbianPhone &first = NewPhone({{.id = 1, .number = "1234567"}}, {{1, "Ann", "1234567"}});
@@ -557,6 +620,40 @@ TEST_F(CallsLogWindowTest, NumbersNamesAndDatesShowWholeInTheFirstWindow)
             EXPECT_LE(8 + 1 + grid->fontMetrics().horizontalAdvance(text), grid->header()->sectionSize(column))
                 << "column " << column << ": " << text.toStdString();
         }
+    }
+}
+
+TEST_F(CallsLogWindowTest, TheFirstWindowFitsItsNumberColumnToTheRowsInView)
+{
+    // Measuring every row of a long log would hold the window's first
+    // showing: a long number in view widens the column, one scrolled far
+    // out of it does not.
+    const QString longNumber = QStringLiteral("+44770090000123456789012345678901234");
+    const struct
+    {
+        int longEvent;
+        bool widened;
+    } cases[] = {{0, true}, {400, false}};
+    for (const auto &c : cases) {
+        delete form;
+        form = nullptr;
+        SetUp();
+        const QByteArray number = longNumber.toLatin1();
+        std::vector<TEventFacts> events;
+        for (int i = 0; i < 600; ++i)
+            events.push_back({.id = i + 1,
+                              .number = i == c.longEvent ? number.constData() : "+44770090000",
+                              .time = Noon.addSecs(i)});
+        Open(NewPhone(events, {}));
+        QApplication::processEvents();
+        QTreeView *grid = form->LogRecordsList;
+        const QStringList numbers = NumberColumn();
+        const qsizetype longRow = numbers.indexOf(longNumber);
+        ASSERT_GE(longRow, 0) << c.longEvent;
+        const QRect longRect = grid->visualRect(form->Rows->index(int(longRow), lcNumber));
+        EXPECT_EQ(longRect.intersects(grid->viewport()->rect()), c.widened) << c.longEvent;
+        const int longWidth = 8 + 1 + grid->fontMetrics().horizontalAdvance(longNumber);
+        EXPECT_EQ(grid->header()->sectionSize(lcNumber) >= longWidth, c.widened) << c.longEvent;
     }
 }
 
