@@ -160,6 +160,7 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
         {"the backup cipher's Crypto++", "libcrypto++.so"},
         {"OpenSSL's big numbers", "libcrypto.so"},
         {"Qt's print support", "libQt6PrintSupport.so"},
+        {"the desktop keyring's QtKeychain", "libqt6keychain.so"},
     };
     for (const auto &entry : deferred)
         EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;
