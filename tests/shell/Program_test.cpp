@@ -161,6 +161,7 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
         {"OpenSSL's big numbers", "libcrypto.so"},
         {"Qt's print support", "libQt6PrintSupport.so"},
         {"the desktop keyring's QtKeychain", "libqt6keychain.so"},
+        {"GIF writing's giflib", "libgif.so"},
     };
     for (const auto &entry : deferred)
         EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;
