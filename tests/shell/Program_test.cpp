@@ -162,6 +162,7 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
         {"Qt's print support", "libQt6PrintSupport.so"},
         {"the desktop keyring's QtKeychain", "libqt6keychain.so"},
         {"GIF writing's giflib", "libgif.so"},
+        {"Java archives' minizip", "libminizip.so"},
     };
     for (const auto &entry : deferred)
         EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;
