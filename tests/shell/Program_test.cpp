@@ -163,6 +163,7 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
         {"the desktop keyring's QtKeychain", "libqt6keychain.so"},
         {"GIF writing's giflib", "libgif.so"},
         {"Java archives' minizip", "libminizip.so"},
+        {"calendar files' libical", "libical.so"},
     };
     for (const auto &entry : deferred)
         EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;
