@@ -4211,4 +4211,17 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Das Webmodul zandrel_web konnte nicht geladen werden:%1</translation>
     </message>
 </context>
+<context>
+    <name>PagePrinting</name>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>The printing module zandrel_print could not be loaded:%1
+Nothing was printed; the report can still be saved as a file.</source>
+        <translation>Das Druckmodul zandrel_print konnte nicht geladen werden:%1
+Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.</translation>
+    </message>
+</context>
 </TS>

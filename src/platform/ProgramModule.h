@@ -1,7 +1,8 @@
 #pragma once
 // Modules of the program: shared libraries built beside it that hold what
-// only one feature needs (sound, the web, the backup cipher, big numbers),
-// so that start-up does not load their dependencies.
+// only one feature needs (sound, the web, the backup cipher, big numbers,
+// printing, the desktop keyring, GIF writing, Java archives, calendar
+// files), so that start-up does not load their dependencies.
 
 #include <QLibrary>
 #include <QString>

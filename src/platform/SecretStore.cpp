@@ -1,15 +1,11 @@
-// The keyring layer over QtKeychain and its in-memory stand-in.
+// The keyring layer over the keyring module and its in-memory stand-in.
 
 #include "platform/SecretStore.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
+#include "platform/KeyringModule.h"
+#include "platform/ProgramModule.h"
 
-#include <optional>
-
-#include <qt6keychain/keychain.h>
+#include <QtGlobal>
 
 namespace Zandrel {
 
@@ -17,69 +13,25 @@ SecretStore::~SecretStore() = default;
 
 namespace {
 
-enum class JobOutcome { Finished, TimedOut, NoEventLoop };
-
-// Runs a keychain job to its end while serving the event queue, or until the
-// deadline. A job still running at the deadline deletes itself later.
-JobOutcome RunJob(QKeychain::Job *job, int timeoutMs)
+// The module stays loaded to the end; null, with the reason told once,
+// when it could not be loaded.
+KeyringRequestFunction KeyringModuleRequest()
 {
-    if (!QCoreApplication::instance()) {
-        delete job;
-        return JobOutcome::NoEventLoop;
-    }
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    bool finished = false;
-    QEventLoop loop;
-    const QMetaObject::Connection done = QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    if (!finished)
-        loop.exec();
-    if (!finished) {
-        QObject::disconnect(done);
-        job->setAutoDelete(true);
-        return JobOutcome::TimedOut;
-    }
-    return JobOutcome::Finished;
-}
-
-// The status of a job that did not run to its end.
-std::optional<SecretStatus> FailedRun(JobOutcome outcome)
-{
-    switch (outcome) {
-    case JobOutcome::NoEventLoop:
-        return SecretStatus::Unavailable;
-    case JobOutcome::TimedOut:
-        return SecretStatus::Failed;
-    case JobOutcome::Finished:
-        break;
-    }
-    return std::nullopt;
-}
-
-SecretStatus StatusOf(QKeychain::Error error, bool &absent)
-{
-    switch (error) {
-    case QKeychain::NoError:
-        return SecretStatus::Ok;
-    case QKeychain::EntryNotFound:
-        return SecretStatus::NotFound;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-    case QKeychain::OtherError:
-        // No service answers on the desktop bus: no keyring on this desktop.
-        absent = true;
-        return SecretStatus::Unavailable;
-    case QKeychain::AccessDeniedByUser:
-    case QKeychain::AccessDenied:
-    case QKeychain::CouldNotDeleteEntry:
-        break;
-    }
-    return SecretStatus::Failed;
+    static const KeyringRequestFunction request = [] {
+#ifdef ZANDREL_KEYRING_MODULE
+        const QString buildPlace = QStringLiteral(ZANDREL_KEYRING_MODULE);
+#else
+        const QString buildPlace;
+#endif
+        const auto module = LoadModuleFunction<KeyringRequestFunction>(QStringLiteral("zandrel_keyring"), buildPlace,
+                                                                       KeyringRequestSymbol);
+        if (!module.Function)
+            qWarning("The keyring module zandrel_keyring could not be loaded:%s; secrets are kept for this session "
+                     "only.",
+                     qUtf8Printable(module.Error));
+        return module.Function;
+    }();
+    return request;
 }
 
 } // namespace
@@ -89,18 +41,24 @@ KeyringSecretStore::KeyringSecretStore(QString service, int timeoutMs)
 {
 }
 
-SecretStatus KeyringSecretStore::Read(const QString &key, QString &secret)
+SecretStatus KeyringSecretStore::Request(KeyringOperation operation, const QString &key, QString &secret)
 {
     if (absent_)
         return SecretStatus::Unavailable;
-    auto *job = new QKeychain::ReadPasswordJob(service_);
-    job->setKey(key);
-    if (const auto failed = FailedRun(RunJob(job, timeoutMs_)))
-        return *failed;
-    const SecretStatus status = StatusOf(job->error(), absent_);
+    const KeyringRequestFunction request = KeyringModuleRequest();
+    if (!request) {
+        absent_ = true;
+        return SecretStatus::Unavailable;
+    }
+    return request(operation, service_, key, secret, timeoutMs_, absent_);
+}
+
+SecretStatus KeyringSecretStore::Read(const QString &key, QString &secret)
+{
+    QString read;
+    const SecretStatus status = Request(KeyringOperation::Read, key, read);
     if (status == SecretStatus::Ok)
-        secret = job->textData();
-    delete job;
+        secret = read;
     return status;
 }
 
@@ -108,31 +66,15 @@ SecretStatus KeyringSecretStore::Write(const QString &key, const QString &secret
 {
     if (secret.isEmpty())
         return Remove(key);
-    if (absent_)
-        return SecretStatus::Unavailable;
-    auto *job = new QKeychain::WritePasswordJob(service_);
-    job->setKey(key);
-    job->setTextData(secret);
-    if (const auto failed = FailedRun(RunJob(job, timeoutMs_)))
-        return *failed;
-    const SecretStatus status = StatusOf(job->error(), absent_);
-    delete job;
-    return status;
+    QString written = secret;
+    return Request(KeyringOperation::Write, key, written);
 }
 
 SecretStatus KeyringSecretStore::Remove(const QString &key)
 {
-    if (absent_)
-        return SecretStatus::Unavailable;
-    auto *job = new QKeychain::DeletePasswordJob(service_);
-    job->setKey(key);
-    if (const auto failed = FailedRun(RunJob(job, timeoutMs_)))
-        return *failed;
-    SecretStatus status = StatusOf(job->error(), absent_);
-    delete job;
-    if (status == SecretStatus::NotFound)
-        status = SecretStatus::Ok;
-    return status;
+    QString unused;
+    const SecretStatus status = Request(KeyringOperation::Remove, key, unused);
+    return status == SecretStatus::NotFound ? SecretStatus::Ok : status;
 }
 
 SecretStatus MemorySecretStore::Read(const QString &key, QString &secret)

@@ -1,8 +1,8 @@
 #pragma once
 // Secrets the program must keep between runs without writing them to its
 // settings files: the desktop keyring (Secret Service or KWallet, reached
-// through QtKeychain) behind a small synchronous interface, and an
-// in-process stand-in. Nothing here ever falls back to storing a secret in
+// through QtKeychain in a module loaded with the first request) behind a
+// small synchronous interface, and an in-process stand-in. Nothing here ever falls back to storing a secret in
 // plain text: without a keyring a secret lives for the session only.
 
 #include <QHash>
@@ -29,10 +29,13 @@ public:
     virtual SecretStatus Remove(const QString &key) = 0;
 };
 
+// What the keyring module is asked (platform/KeyringModule.h).
+enum class KeyringOperation : int;
+
 // The desktop keyring, entries kept under one service name. Each call waits
 // for the keyring while serving the Qt event queue, up to `timeoutMs`. Once
 // the keyring has turned out to be absent, later calls answer Unavailable at
-// once.
+// once; so do all calls when the keyring module cannot be loaded.
 class KeyringSecretStore : public SecretStore
 {
 public:
@@ -43,6 +46,8 @@ public:
     SecretStatus Remove(const QString &key) override;
 
 private:
+    SecretStatus Request(KeyringOperation operation, const QString &key, QString &secret);
+
     QString service_;
     int timeoutMs_;
     bool absent_ = false;

@@ -261,8 +261,14 @@ void InstallPictureTheme()
         if (file.isEmpty() || !QResource::registerResource(file, QStringLiteral("/icons/breeze")))
             return true;
         ThemeInstalledFlag() = true;
+        // The same pictures under the program's own index (built in, so
+        // found before the file's own index.theme): a look-up checks only
+        // the folders the program's names are in.
+        const QString ownTheme = QString::fromLatin1(PictureThemeName);
+        const bool indexed = QResource::registerResource(file, QStringLiteral("/icons/") + ownTheme);
+        const QString theme = indexed ? ownTheme : QStringLiteral("breeze");
         // Looked up after the desktop's theme and its parents.
-        QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+        QIcon::setFallbackThemeName(theme);
         QStringList paths = QIcon::themeSearchPaths();
         if (!paths.contains(QStringLiteral(":/icons"))) {
             paths << QStringLiteral(":/icons");
@@ -271,7 +277,7 @@ void InstallPictureTheme()
         // Without a desktop (no theme, or only the bare "hicolor"), the
         // shipped theme is the theme.
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-            QIcon::setThemeName(QStringLiteral("breeze"));
+            QIcon::setThemeName(theme);
         return true;
     }();
     Q_UNUSED(done);

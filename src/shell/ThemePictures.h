@@ -3,8 +3,9 @@
 // image list (the numbers the windows, rows and tool bars name them by),
 // drawn from the desktop's icon theme by freedesktop names. Breeze, shipped
 // as a Qt resource file by Debian's breeze-icon-theme-rcc, is the fallback
-// theme: the desktop's theme wins wherever it has the name. Without that
-// file, a picture the desktop lacks is the style's standard icon.
+// theme, seen through the program's own narrower index: the desktop's theme
+// wins wherever it has the name. Without that file, a picture the desktop
+// lacks is the style's standard icon.
 //
 // A state the theme has no single name for (an unread message of one kind,
 // a phone that is not connected) is the kind's picture with an emblem in
@@ -67,6 +68,11 @@ struct TThemePictureName
     // The emblem drawn over the base; null for none.
     const char *Emblem = nullptr;
 };
+
+// The program's own theme: an index (share/icons) over the shipped Breeze
+// pictures that lists only the folders the program's names are in, and
+// inherits Breeze for the rest.
+inline constexpr char PictureThemeName[] = "zandrel";
 
 // Registers the shipped fallback theme once; later calls do nothing. The
 // first ThemePicture calls it, and start-up calls it before any window.

@@ -9,6 +9,7 @@
 #include "platform/calendar/DesktopCalendarMapping.h"
 #include "platform/calendar/DesktopCalendarStore.h"
 #include "platform/calendar/DesktopICalendar.h"
+#include "platform/calendar/ICalendarModule.h"
 #include "support/TestFiles.h"
 
 #include "DesktopFolderFakes.h"
@@ -19,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -567,4 +569,14 @@ print(json.dumps(out))
     EXPECT_TRUE(summaries.contains(subject));
     EXPECT_TRUE(summaries.contains(QStringLiteral("Задача")));
     EXPECT_TRUE(summaries.contains(QStringLiteral("Feiertag")));
+}
+
+// The program looks for it by this name in its own folder.
+TEST(DesktopICalendar, TheLibicalModuleLoadsByTheNameTheProgramLooksFor)
+{
+    QLibrary module(QFileInfo(QStringLiteral(ZANDREL_ICAL_MODULE)).absolutePath() + QStringLiteral("/zandrel_ical"));
+    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
+    EXPECT_NE(module.resolve(NewICalendarSymbol), nullptr);
+    EXPECT_NE(module.resolve(ParseICalendarSymbol), nullptr);
+    EXPECT_TRUE(TICalendar::Unavailable().isEmpty());
 }

@@ -3,11 +3,15 @@
 
 #include "platform/SecretStore.h"
 
-#include <QElapsedTimer>
+#include "platform/KeyringModule.h"
 
-#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLibrary>
 
 #include <cstdlib>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
 
 using namespace Zandrel;
 
@@ -26,4 +30,36 @@ TEST(SecretStore, WithoutADesktopBusTheKeyringIsUnavailable)
     EXPECT_NE(store.Read(QStringLiteral("k"), secret), SecretStatus::Ok);
     EXPECT_EQ(secret, QStringLiteral("untouched"));
     EXPECT_LT(clock.elapsed(), 3000);
+}
+
+namespace {
+
+bool KeychainLibraryLoaded()
+{
+    void *handle = dlopen("libqt6keychain.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+} // namespace
+
+// The keyring's requests go through the keyring module, which brings
+// QtKeychain along; the program itself does not link it.
+TEST(SecretStore, KeyringRequestsGoThroughTheModuleWithQtKeychain)
+{
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zandrel-test-bus", 1);
+    KeyringSecretStore store(QStringLiteral("Zandrel module test"), 60000);
+    QString secret;
+    store.Read(QStringLiteral("k"), secret);
+    EXPECT_TRUE(KeychainLibraryLoaded());
+}
+
+// The program looks for it by this name in its own folder.
+TEST(SecretStore, TheKeyringModuleLoadsByTheNameTheProgramLooksFor)
+{
+    QLibrary module(QFileInfo(QStringLiteral(ZANDREL_KEYRING_MODULE)).absolutePath() +
+                    QStringLiteral("/zandrel_keyring"));
+    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
+    EXPECT_NE(module.resolve(KeyringRequestSymbol), nullptr);
 }

@@ -159,6 +159,11 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
         {"Kerberos (through Qt Network)", "libgssapi_krb5.so"},
         {"the backup cipher's Crypto++", "libcrypto++.so"},
         {"OpenSSL's big numbers", "libcrypto.so"},
+        {"Qt's print support", "libQt6PrintSupport.so"},
+        {"the desktop keyring's QtKeychain", "libqt6keychain.so"},
+        {"GIF writing's giflib", "libgif.so"},
+        {"Java archives' minizip", "libminizip.so"},
+        {"calendar files' libical", "libical.so"},
     };
     for (const auto &entry : deferred)
         EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;

@@ -4,11 +4,14 @@
 
 #include "shell/PhoneTree.h"
 #include "shell/ThemePictures.h"
+#include "shell/ThemeStyle.h"
 
+#include <QFile>
 #include <QIcon>
 #include <QHash>
 #include <QImage>
 #include <QSet>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +35,43 @@ TEST(ThemePictures, TheShippedThemeHasEveryNameOfTheTable)
         if (entry.Emblem) {
             EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromLatin1(entry.Emblem))) << entry.Index << " " << entry.Emblem;
         }
+    }
+}
+
+// A look-up checks every folder of the theme's index: the program's own
+// index lists few, and holds every name the table and the style ask for,
+// so that no picture falls through to Breeze's full index.
+TEST(ThemePictures, TheProgramsOwnIndexHoldsEveryNameItAsksFor)
+{
+    ASSERT_TRUE(PictureThemeInstalled());
+    const QString theme = QStringLiteral(":/icons/") + QString::fromLatin1(PictureThemeName);
+    QSettings index(theme + QStringLiteral("/index.theme"), QSettings::IniFormat);
+    // The built-in index, not the one in the Breeze file mapped beside it.
+    ASSERT_EQ(index.value(QStringLiteral("Icon Theme/Name")).toString(), QStringLiteral("Zandrel"));
+    const QStringList folders = index.value(QStringLiteral("Icon Theme/Directories")).toStringList();
+    const QSettings breeze(QStringLiteral(":/icons/breeze/index.theme"), QSettings::IniFormat);
+    EXPECT_LT(folders.size(), breeze.value(QStringLiteral("Icon Theme/Directories")).toStringList().size() * 2 / 3);
+    EXPECT_EQ(QIcon::fallbackThemeName(), QString::fromLatin1(PictureThemeName));
+
+    QSet<QString> names;
+    for (const TThemePictureName &entry : ThemePictureNames()) {
+        names.insert(QString::fromLatin1(entry.Name));
+        if (entry.Emblem)
+            names.insert(QString::fromLatin1(entry.Emblem));
+    }
+    for (int picture = QStyle::SP_TitleBarMenuButton; picture <= int(QStyle::SP_LineEditClearButton); ++picture) {
+        for (const bool rightToLeft : {false, true}) {
+            if (const char *name = ThemeNameOfStandardPicture(QStyle::StandardPixmap(picture), rightToLeft))
+                names.insert(QString::fromLatin1(name));
+        }
+    }
+    for (const QString &name : std::as_const(names)) {
+        bool found = false;
+        for (const QString &folder : folders) {
+            const QString base = theme + QLatin1Char('/') + folder + QLatin1Char('/') + name;
+            found = found || QFile::exists(base + QStringLiteral(".svg")) || QFile::exists(base + QStringLiteral(".png"));
+        }
+        EXPECT_TRUE(found) << name.toStdString();
     }
 }
 

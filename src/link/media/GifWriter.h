@@ -7,5 +7,5 @@
 #include <QImage>
 
 // Empty for a null picture or one too large for the format (65535 pixels
-// each way).
+// each way), and when the GIF module (giflib) cannot be loaded.
 QByteArray EncodeGif(const QImage &image);

@@ -312,7 +312,10 @@ std::unique_ptr<IDesktopCalendarItem> TDesktopCalendarStore::CreateItem(int item
     const QString folder = TDesktopContactStore::RootUsable(RootPath)
                                ? FolderPath(task ? DefaultTaskName : DefaultCalendarName)
                                : QString();
-    return std::make_unique<TDesktopCalendarItem>(TICalendar::New(task), folder, IsSafeFileName);
+    std::unique_ptr<TICalendar> calendar = TICalendar::New(task);
+    if (!calendar)
+        return nullptr;
+    return std::make_unique<TDesktopCalendarItem>(std::move(calendar), folder, IsSafeFileName);
 }
 
 } // namespace Zandrel
@@ -323,6 +326,9 @@ OpenDesktopCalendarStore(const std::function<bool(const QString &)> &isSafeFileN
     using Zandrel::TDesktopCalendarStore;
     const QString root = TDesktopCalendarStore::ConfiguredRoot();
     if (!Zandrel::TDesktopContactStore::RootUsable(root))
+        return nullptr;
+    // Without the libical module no calendar file can be read or made.
+    if (!Zandrel::TICalendar::Unavailable().isEmpty())
         return nullptr;
     return std::make_unique<TDesktopCalendarStore>(root, isSafeFileName);
 }

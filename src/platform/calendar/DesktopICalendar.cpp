@@ -1,574 +1,71 @@
-// libical under the calendar files of the desktop calendar store.
+// Loading the libical module and asking it for calendar objects.
 
 #include "platform/calendar/DesktopICalendar.h"
 
-#include <QTimeZone>
-#include <QUuid>
+#include "platform/ProgramModule.h"
+#include "platform/calendar/ICalendarModule.h"
 
-#include <libical/ical.h>
-
-#include <cstdlib>
-#include <vector>
+#include <QLibrary>
 
 namespace Zandrel {
 
 namespace {
 
-// libical's own error switch aborts on bad input where it is set; a
-// calendar file from outside must never end the program.
-void QuietLibical()
+struct TICalendarModule
 {
-    static const bool once = [] {
-        icalerror_set_errors_are_fatal(0);
-        return true;
+    TNewICalendarFunction New = nullptr;
+    TParseICalendarFunction Parse = nullptr;
+    QString Error;
+};
+
+// The module stays loaded to the end; its absence is told once.
+const TICalendarModule &ICalendarModule()
+{
+    static const TICalendarModule loaded = [] {
+#ifdef ZANDREL_ICAL_MODULE
+        const QString buildPlace = QStringLiteral(ZANDREL_ICAL_MODULE);
+#else
+        const QString buildPlace;
+#endif
+        const TProgramModule module = LoadProgramModule(QStringLiteral("zandrel_ical"), buildPlace, NewICalendarSymbol);
+        TICalendarModule functions;
+        if (module.Library) {
+            functions.New = reinterpret_cast<TNewICalendarFunction>(module.Library->resolve(NewICalendarSymbol));
+            functions.Parse = reinterpret_cast<TParseICalendarFunction>(module.Library->resolve(ParseICalendarSymbol));
+        }
+        if (!functions.New || !functions.Parse) {
+            functions = {};
+            functions.Error = QStringLiteral("The calendar file module zandrel_ical could not be loaded:") +
+                              (module.Error.isEmpty() ? QStringLiteral(" a function is missing") : module.Error);
+            qWarning("%s", qUtf8Printable(functions.Error));
+        }
+        return functions;
     }();
-    Q_UNUSED(once);
-}
-
-QByteArray Utf8(const QString &text)
-{
-    return text.toUtf8();
-}
-
-QString FromUtf8(const char *text)
-{
-    return text ? QString::fromUtf8(text) : QString();
-}
-
-icalproperty_kind KindOf(const char *property)
-{
-    return icalproperty_string_to_kind(property);
-}
-
-std::vector<icalproperty *> PropertiesOf(icalcomponent *component, icalproperty_kind kind)
-{
-    std::vector<icalproperty *> found;
-    for (icalproperty *p = icalcomponent_get_first_property(component, kind); p;
-         p = icalcomponent_get_next_property(component, kind))
-        found.push_back(p);
-    return found;
-}
-
-void RemoveProperties(icalcomponent *component, icalproperty_kind kind)
-{
-    for (icalproperty *p : PropertiesOf(component, kind)) {
-        icalcomponent_remove_property(component, p);
-        icalproperty_free(p);
-    }
-}
-
-std::vector<icalcomponent *> ChildrenOf(icalcomponent *component, icalcomponent_kind kind)
-{
-    std::vector<icalcomponent *> found;
-    for (icalcomponent *c = icalcomponent_get_first_component(component, kind); c;
-         c = icalcomponent_get_next_component(component, kind))
-        found.push_back(c);
-    return found;
-}
-
-// "20240510", "20240510T100000", "20240510T100000Z", with the TZID of the
-// property when it has one.
-QDateTime ParseDateText(const QString &text, const QString &tzid, bool *isDate)
-{
-    if (isDate)
-        *isDate = false;
-    if (text.size() == 8) {
-        const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
-        if (!date.isValid())
-            return {};
-        if (isDate)
-            *isDate = true;
-        return QDateTime(date, QTime(0, 0));
-    }
-    const bool utc = text.endsWith(QLatin1Char('Z'));
-    const QString bare = utc ? text.chopped(1) : text;
-    const QDateTime stamp = QDateTime::fromString(bare, QStringLiteral("yyyyMMdd'T'HHmmss"));
-    if (!stamp.isValid())
-        return {};
-    if (utc)
-        return QDateTime(stamp.date(), stamp.time(), QTimeZone::utc()).toLocalTime();
-    if (!tzid.isEmpty()) {
-        // Calendar tools write IANA names, sometimes behind a "/" prefix.
-        QString name = tzid;
-        while (name.startsWith(QLatin1Char('/')))
-            name.remove(0, 1);
-        const QTimeZone zone(name.toUtf8());
-        if (zone.isValid())
-            return QDateTime(stamp.date(), stamp.time(), zone).toLocalTime();
-    }
-    return stamp; // floating: the wall time as it stands
-}
-
-QString DateText(const QDateTime &value, bool asDate)
-{
-    const QDateTime local = value.toLocalTime();
-    return asDate ? local.date().toString(QStringLiteral("yyyyMMdd"))
-                  : local.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
-}
-
-int WeekdayToIcal(int mondayFirst)
-{
-    // libical counts Sunday 1 ... Saturday 7.
-    return mondayFirst == 7 ? 1 : mondayFirst + 1;
-}
-
-int WeekdayFromIcal(int sundayFirst)
-{
-    return sundayFirst == 1 ? 7 : sundayFirst - 1;
-}
-
-template <size_t N>
-QList<int> ShortsOf(const short (&values)[N])
-{
-    QList<int> list;
-    for (size_t i = 0; i < N && values[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        list.append(values[i]);
-    return list;
-}
-
-template <size_t N>
-void StoreShorts(short (&target)[N], const QList<int> &values)
-{
-    size_t i = 0;
-    for (const int value : values)
-        if (i + 1 < N)
-            target[i++] = short(value);
-    target[i] = ICAL_RECURRENCE_ARRAY_MAX;
-}
-
-template <size_t N>
-bool HasShorts(const short (&values)[N])
-{
-    return values[0] != ICAL_RECURRENCE_ARRAY_MAX;
+    return loaded;
 }
 
 } // namespace
 
-struct TICalendar::TParts
-{
-    icalcomponent *Root = nullptr; // the VCALENDAR, owned
-    icalcomponent *Item = nullptr; // its VEVENT or VTODO
-
-    ~TParts()
-    {
-        if (Root)
-            icalcomponent_free(Root);
-    }
-};
-
-TICalendar::TICalendar(std::unique_ptr<TParts> parts)
-    : Parts(std::move(parts))
-{
-}
-
-TICalendar::~TICalendar() = default;
-
 std::unique_ptr<TICalendar> TICalendar::New(bool task)
 {
-    QuietLibical();
-    auto parts = std::make_unique<TParts>();
-    parts->Root = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
-    icalcomponent_add_property(parts->Root, icalproperty_new_version("2.0"));
-    icalcomponent_add_property(parts->Root, icalproperty_new_prodid("-//Kestar//Zandrel II//EN"));
-    parts->Item = icalcomponent_new(task ? ICAL_VTODO_COMPONENT : ICAL_VEVENT_COMPONENT);
-    icalcomponent_add_component(parts->Root, parts->Item);
-    std::unique_ptr<TICalendar> calendar(new TICalendar(std::move(parts)));
-    calendar->SetUid(QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8());
-    calendar->Stamp();
-    return calendar;
+    const TICalendarModule &module = ICalendarModule();
+    return std::unique_ptr<TICalendar>(module.New ? module.New(task) : nullptr);
 }
 
 std::unique_ptr<TICalendar> TICalendar::Parse(const QByteArray &bytes, QString *error)
 {
-    QuietLibical();
-    const auto fail = [error](const QString &why) {
+    const TICalendarModule &module = ICalendarModule();
+    if (!module.Parse) {
         if (error)
-            *error = why;
-        return std::unique_ptr<TICalendar>();
-    };
-    if (bytes.contains('\0'))
-        return fail(QStringLiteral("The file is not a text file"));
-    icalcomponent *parsed = icalparser_parse_string(bytes.constData());
-    if (!parsed)
-        return fail(QStringLiteral("The file holds no iCalendar object"));
-    auto parts = std::make_unique<TParts>();
-    parts->Root = parsed;
-    if (icalcomponent_isa(parsed) == ICAL_XROOT_COMPONENT) {
-        // Several top-level objects: the first calendar is the file's.
-        icalcomponent *first = icalcomponent_get_first_component(parsed, ICAL_VCALENDAR_COMPONENT);
-        if (!first)
-            return fail(QStringLiteral("The file holds no iCalendar object"));
-        icalcomponent_remove_component(parsed, first);
-        icalcomponent_free(parsed);
-        parts->Root = first;
+            *error = module.Error;
+        return nullptr;
     }
-    if (icalcomponent_isa(parts->Root) != ICAL_VCALENDAR_COMPONENT)
-        return fail(QStringLiteral("The file holds no iCalendar object"));
-    for (icalcomponent *c = icalcomponent_get_first_component(parts->Root, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(parts->Root, ICAL_ANY_COMPONENT)) {
-        const icalcomponent_kind kind = icalcomponent_isa(c);
-        if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT || kind == ICAL_VJOURNAL_COMPONENT) {
-            parts->Item = c;
-            break;
-        }
-    }
-    if (!parts->Item)
-        return fail(QStringLiteral("The file holds no appointment, task or journal entry"));
-    // The parser's notes on lines it could not read would otherwise be
-    // written back into the file as properties of their own.
-    icalcomponent_strip_errors(parts->Root);
-    return std::unique_ptr<TICalendar>(new TICalendar(std::move(parts)));
+    return std::unique_ptr<TICalendar>(module.Parse(bytes, error));
 }
 
-std::unique_ptr<TICalendar> TICalendar::Clone() const
+QString TICalendar::Unavailable()
 {
-    auto parts = std::make_unique<TParts>();
-    parts->Root = icalcomponent_new_clone(Parts->Root);
-    // The item is the clone's child at the same place.
-    std::vector<icalcomponent *> mine = ChildrenOf(Parts->Root, ICAL_ANY_COMPONENT);
-    std::vector<icalcomponent *> theirs = ChildrenOf(parts->Root, ICAL_ANY_COMPONENT);
-    for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
-        if (mine[i] == Parts->Item)
-            parts->Item = theirs[i];
-    return std::unique_ptr<TICalendar>(new TICalendar(std::move(parts)));
-}
-
-bool TICalendar::IsTask() const
-{
-    return icalcomponent_isa(Parts->Item) == ICAL_VTODO_COMPONENT;
-}
-
-bool TICalendar::IsJournal() const
-{
-    return icalcomponent_isa(Parts->Item) == ICAL_VJOURNAL_COMPONENT;
-}
-
-QByteArray TICalendar::Uid() const
-{
-    icalproperty *p = icalcomponent_get_first_property(Parts->Item, ICAL_UID_PROPERTY);
-    return p ? QByteArray(icalproperty_get_uid(p)) : QByteArray();
-}
-
-void TICalendar::SetUid(const QByteArray &uid)
-{
-    RemoveProperties(Parts->Item, ICAL_UID_PROPERTY);
-    icalcomponent_add_property(Parts->Item, icalproperty_new_uid(uid.constData()));
-}
-
-void TICalendar::Stamp()
-{
-    const icaltimetype now = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
-    RemoveProperties(Parts->Item, ICAL_DTSTAMP_PROPERTY);
-    icalcomponent_add_property(Parts->Item, icalproperty_new_dtstamp(now));
-    if (icalcomponent_get_first_property(Parts->Item, ICAL_LASTMODIFIED_PROPERTY)) {
-        RemoveProperties(Parts->Item, ICAL_LASTMODIFIED_PROPERTY);
-        icalcomponent_add_property(Parts->Item, icalproperty_new_lastmodified(now));
-    }
-}
-
-QString TICalendar::Text(const char *property) const
-{
-    icalproperty *p = icalcomponent_get_first_property(Parts->Item, KindOf(property));
-    if (!p)
-        return {};
-    const icalvalue *value = icalproperty_get_value(p);
-    if (value && icalvalue_isa(value) == ICAL_TEXT_VALUE)
-        return FromUtf8(icalvalue_get_text(value));
-    return FromUtf8(icalproperty_get_value_as_string(p));
-}
-
-void TICalendar::SetText(const char *property, const QString &value)
-{
-    const icalproperty_kind kind = KindOf(property);
-    RemoveProperties(Parts->Item, kind);
-    if (value.isEmpty())
-        return;
-    icalproperty *p = icalproperty_new(kind);
-    // STATUS and its kin hold enumerations, not free text.
-    const icalvalue_kind valueKind = icalproperty_kind_to_value_kind(kind);
-    icalvalue *stored = valueKind == ICAL_TEXT_VALUE || valueKind == ICAL_NO_VALUE
-                            ? icalvalue_new_text(Utf8(value).constData())
-                            : icalvalue_new_from_string(valueKind, Utf8(value).constData());
-    if (!stored) {
-        icalproperty_free(p);
-        return;
-    }
-    icalproperty_set_value(p, stored);
-    icalcomponent_add_property(Parts->Item, p);
-}
-
-QStringList TICalendar::TextList(const char *property) const
-{
-    QStringList values;
-    for (icalproperty *p : PropertiesOf(Parts->Item, KindOf(property))) {
-        const icalvalue *value = icalproperty_get_value(p);
-        const QString text = value && icalvalue_isa(value) == ICAL_TEXT_VALUE
-                                 ? FromUtf8(icalvalue_get_text(value))
-                                 : FromUtf8(icalproperty_get_value_as_string(p));
-        for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (!part.trimmed().isEmpty())
-                values.append(part.trimmed());
-    }
-    return values;
-}
-
-void TICalendar::SetTextList(const char *property, const QStringList &values)
-{
-    const icalproperty_kind kind = KindOf(property);
-    RemoveProperties(Parts->Item, kind);
-    // One property per value: a comma inside a TEXT value would be escaped
-    // and read back as one value.
-    for (const QString &value : values) {
-        if (value.trimmed().isEmpty())
-            continue;
-        icalproperty *p = icalproperty_new(kind);
-        icalproperty_set_value(p, icalvalue_new_text(Utf8(value.trimmed()).constData()));
-        icalcomponent_add_property(Parts->Item, p);
-    }
-}
-
-int TICalendar::Integer(const char *property, int fallback) const
-{
-    icalproperty *p = icalcomponent_get_first_property(Parts->Item, KindOf(property));
-    if (!p)
-        return fallback;
-    bool ok = false;
-    const int value = FromUtf8(icalproperty_get_value_as_string(p)).trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
-
-void TICalendar::SetInteger(const char *property, std::optional<int> value)
-{
-    const icalproperty_kind kind = KindOf(property);
-    RemoveProperties(Parts->Item, kind);
-    if (!value)
-        return;
-    icalproperty *p = icalproperty_new(kind);
-    icalproperty_set_value(p, icalvalue_new_integer(*value));
-    icalcomponent_add_property(Parts->Item, p);
-}
-
-QDateTime TICalendar::Date(const char *property, bool *isDate) const
-{
-    if (isDate)
-        *isDate = false;
-    icalproperty *p = icalcomponent_get_first_property(Parts->Item, KindOf(property));
-    if (!p)
-        return {};
-    QString tzid;
-    if (icalparameter *zone = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
-        tzid = FromUtf8(icalparameter_get_tzid(zone));
-    return ParseDateText(FromUtf8(icalproperty_get_value_as_string(p)).trimmed(), tzid, isDate);
-}
-
-void TICalendar::SetDate(const char *property, const QDateTime &value, bool asDate)
-{
-    const icalproperty_kind kind = KindOf(property);
-    RemoveProperties(Parts->Item, kind);
-    if (!value.isValid())
-        return;
-    icalproperty *p = icalproperty_new(kind);
-    const QByteArray text = DateText(value, asDate).toLatin1();
-    icalproperty_set_value(p, icalvalue_new_from_string(asDate ? ICAL_DATE_VALUE : ICAL_DATETIME_VALUE,
-                                                        text.constData()));
-    if (asDate)
-        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
-    icalcomponent_add_property(Parts->Item, p);
-}
-
-QList<QDate> TICalendar::ExceptionDays() const
-{
-    QList<QDate> days;
-    for (icalproperty *p : PropertiesOf(Parts->Item, ICAL_EXDATE_PROPERTY)) {
-        QString tzid;
-        if (icalparameter *zone = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
-            tzid = FromUtf8(icalparameter_get_tzid(zone));
-        const QString values = FromUtf8(icalproperty_get_value_as_string(p));
-        for (const QString &value : values.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QDateTime day = ParseDateText(value.trimmed(), tzid, nullptr);
-            if (day.isValid() && !days.contains(day.date()))
-                days.append(day.date());
-        }
-    }
-    return days;
-}
-
-void TICalendar::SetExceptionDays(const QList<QDate> &days, bool asDate, const QTime &timeOfDay)
-{
-    RemoveProperties(Parts->Item, ICAL_EXDATE_PROPERTY);
-    for (const QDate &day : days) {
-        if (!day.isValid())
-            continue;
-        icalproperty *p = icalproperty_new(ICAL_EXDATE_PROPERTY);
-        const QByteArray text = DateText(QDateTime(day, asDate ? QTime(0, 0) : timeOfDay), asDate).toLatin1();
-        icalproperty_set_value(p, icalvalue_new_from_string(asDate ? ICAL_DATE_VALUE : ICAL_DATETIME_VALUE,
-                                                            text.constData()));
-        if (asDate)
-            icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
-        icalcomponent_add_property(Parts->Item, p);
-    }
-}
-
-std::optional<int> TICalendar::DurationSeconds() const
-{
-    icalproperty *p = icalcomponent_get_first_property(Parts->Item, ICAL_DURATION_PROPERTY);
-    if (!p)
-        return std::nullopt;
-    const icaldurationtype duration = icalproperty_get_duration(p);
-    if (icaldurationtype_is_bad_duration(duration))
-        return std::nullopt;
-    return icaldurationtype_as_int(duration);
-}
-
-void TICalendar::RemoveDuration()
-{
-    RemoveProperties(Parts->Item, ICAL_DURATION_PROPERTY);
-}
-
-bool TICalendar::Alarm(TAlarm &alarm) const
-{
-    for (icalcomponent *valarm : ChildrenOf(Parts->Item, ICAL_VALARM_COMPONENT)) {
-        icalproperty *p = icalcomponent_get_first_property(valarm, ICAL_TRIGGER_PROPERTY);
-        if (!p)
-            continue;
-        const icaltriggertype trigger = icalproperty_get_trigger(p);
-        if (!icaltime_is_null_time(trigger.time)) {
-            const char *text = icaltime_as_ical_string(trigger.time);
-            alarm.Relative = false;
-            alarm.At = ParseDateText(FromUtf8(text), QString(), nullptr);
-            if (!alarm.At.isValid())
-                continue;
-            const QDateTime start = Date(IsTask() ? "DUE" : "DTSTART");
-            alarm.MinutesBefore = start.isValid() ? int(alarm.At.secsTo(start) / 60) : 0;
-            return true;
-        }
-        int seconds = icaldurationtype_as_int(trigger.duration);
-        icalparameter *related = icalproperty_get_first_parameter(p, ICAL_RELATED_PARAMETER);
-        const bool fromEnd = related && icalparameter_get_related(related) == ICAL_RELATED_END;
-        const QDateTime start = Date(IsTask() ? "DUE" : "DTSTART");
-        if (fromEnd) {
-            const QDateTime end = Date(IsTask() ? "DUE" : "DTEND");
-            if (start.isValid() && end.isValid())
-                seconds += int(start.secsTo(end));
-        }
-        alarm.Relative = true;
-        alarm.MinutesBefore = -seconds / 60;
-        alarm.At = start.isValid() ? start.addSecs(seconds) : QDateTime();
-        return true;
-    }
-    return false;
-}
-
-void TICalendar::SetAlarm(const TAlarm &alarm)
-{
-    icaltriggertype trigger{};
-    trigger.time = icaltime_null_time();
-    trigger.duration = icaldurationtype_null_duration();
-    if (alarm.Relative) {
-        trigger.duration = icaldurationtype_from_int(-alarm.MinutesBefore * 60);
-    } else {
-        // RFC 5545 wants an absolute trigger in UTC.
-        const QDateTime utc = alarm.At.toUTC();
-        trigger.time = icaltime_from_string(utc.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1().constData());
-    }
-    std::vector<icalcomponent *> alarms = ChildrenOf(Parts->Item, ICAL_VALARM_COMPONENT);
-    icalcomponent *valarm = alarms.empty() ? nullptr : alarms.front();
-    if (!valarm) {
-        valarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-        icalcomponent_add_property(valarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(valarm, icalproperty_new_description("Reminder"));
-        icalcomponent_add_component(Parts->Item, valarm);
-    }
-    RemoveProperties(valarm, ICAL_TRIGGER_PROPERTY);
-    icalproperty *p = icalproperty_new_trigger(trigger);
-    if (!alarm.Relative)
-        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATETIME));
-    icalcomponent_add_property(valarm, p);
-}
-
-void TICalendar::RemoveAlarms()
-{
-    for (icalcomponent *valarm : ChildrenOf(Parts->Item, ICAL_VALARM_COMPONENT)) {
-        icalcomponent_remove_component(Parts->Item, valarm);
-        icalcomponent_free(valarm);
-    }
-}
-
-std::optional<TICalRule> TICalendar::Rule() const
-{
-    icalproperty *p = icalcomponent_get_first_property(Parts->Item, ICAL_RRULE_PROPERTY);
-    if (!p)
-        return std::nullopt;
-    const icalrecurrencetype recur = icalproperty_get_rrule(p);
-    TICalRule rule;
-    rule.Frequency = recur.freq == ICAL_NO_RECURRENCE ? QStringLiteral("NONE")
-                                                      : FromUtf8(icalrecur_freq_to_string(recur.freq));
-    rule.Interval = recur.interval;
-    for (const int encoded : ShortsOf(recur.by_day)) {
-        const int weekday = int(icalrecurrencetype_day_day_of_week(short(encoded)));
-        if (weekday >= 1 && weekday <= 7)
-            rule.ByDay.append({WeekdayFromIcal(weekday), icalrecurrencetype_day_position(short(encoded))});
-    }
-    rule.ByMonthDay = ShortsOf(recur.by_month_day);
-    rule.ByMonth = ShortsOf(recur.by_month);
-    rule.BySetPos = ShortsOf(recur.by_set_pos);
-    if (!icaltime_is_null_time(recur.until))
-        rule.Until = ParseDateText(FromUtf8(icaltime_as_ical_string(recur.until)), QString(), nullptr);
-    rule.Count = recur.count;
-    rule.HasOtherParts = HasShorts(recur.by_second) || HasShorts(recur.by_minute) || HasShorts(recur.by_hour)
-                         || HasShorts(recur.by_year_day) || HasShorts(recur.by_week_no)
-                         || (recur.rscale && *recur.rscale);
-    return rule;
-}
-
-void TICalendar::SetRule(const TICalRule *rule)
-{
-    RemoveProperties(Parts->Item, ICAL_RRULE_PROPERTY);
-    if (!rule)
-        return;
-    icalrecurrencetype recur;
-    icalrecurrencetype_clear(&recur);
-    recur.freq = icalrecur_string_to_freq(rule->Frequency.toLatin1().constData());
-    recur.interval = short(qBound(1, rule->Interval, 32767));
-    QList<int> days;
-    for (const TICalRule::Day &day : rule->ByDay) {
-        // libical keeps an ordinal as eight times itself beside the weekday.
-        const int encoded = std::abs(day.Ordinal) * 8 + WeekdayToIcal(day.Weekday);
-        days.append(day.Ordinal < 0 ? -encoded : encoded);
-    }
-    StoreShorts(recur.by_day, days);
-    StoreShorts(recur.by_month_day, rule->ByMonthDay);
-    StoreShorts(recur.by_month, rule->ByMonth);
-    StoreShorts(recur.by_set_pos, rule->BySetPos);
-    if (rule->Until.isValid()) {
-        // UNTIL takes the value type of DTSTART, and the end is inclusive:
-        // a timed item may still fall on its last day until its last second.
-        bool startIsDate = false;
-        Date("DTSTART", &startIsDate);
-        const QDateTime last(rule->Until.date(), QTime(23, 59, 59));
-        const QByteArray until = DateText(last, startIsDate).toLatin1();
-        recur.until = icaltime_from_string(until.constData());
-    }
-    recur.count = rule->Until.isValid() ? 0 : rule->Count;
-    icalcomponent_add_property(Parts->Item, icalproperty_new_rrule(recur));
-}
-
-QByteArray TICalendar::ToBytes() const
-{
-    char *text = icalcomponent_as_ical_string_r(Parts->Root);
-    QByteArray bytes(text);
-    std::free(text);
-    return bytes;
-}
-
-bool TICalendar::Write(QIODevice &device, QString *error) const
-{
-    const QByteArray bytes = ToBytes();
-    if (device.write(bytes) == bytes.size())
-        return true;
-    if (error)
-        *error = device.errorString();
-    return false;
+    return ICalendarModule().Error;
 }
 
 } // namespace Zandrel

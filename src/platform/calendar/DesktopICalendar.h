@@ -1,8 +1,9 @@
 #pragma once
 // One calendar file of the desktop calendar store: an iCalendar object
 // (RFC 5545) holding one appointment (VEVENT), task (VTODO) or journal
-// entry (VJOURNAL, which only a selection shows), read and
-// written through libical. Only the properties the mapping names are read or
+// entry (VJOURNAL, which only a selection shows), read and written through
+// libical in a module beside the program (ical/), loaded with the first
+// calendar file made or read. Only the properties the mapping names are read or
 // replaced; every other property, parameter and component of the file
 // survives an update as libical read it.
 
@@ -44,7 +45,7 @@ struct TICalRule
 class TICalendar
 {
 public:
-    ~TICalendar();
+    virtual ~TICalendar() = default;
     TICalendar(const TICalendar &) = delete;
     TICalendar &operator=(const TICalendar &) = delete;
 
@@ -52,38 +53,41 @@ public:
     // `task`) with a fresh UUID as its UID and a DTSTAMP.
     static std::unique_ptr<TICalendar> New(bool task);
     // The first VEVENT, VTODO or VJOURNAL of the first VCALENDAR in `bytes`; null, with
-    // `error`, when there is none.
+    // `error`, when there is none. Both are null, with the reason, when the
+    // libical module cannot be loaded.
     static std::unique_ptr<TICalendar> Parse(const QByteArray &bytes, QString *error = nullptr);
-    std::unique_ptr<TICalendar> Clone() const;
+    // Why the libical module cannot be loaded; empty when it can.
+    static QString Unavailable();
+    virtual std::unique_ptr<TICalendar> Clone() const = 0;
 
-    bool IsTask() const;
-    bool IsJournal() const;
-    QByteArray Uid() const;
-    void SetUid(const QByteArray &uid);
+    virtual bool IsTask() const = 0;
+    virtual bool IsJournal() const = 0;
+    virtual QByteArray Uid() const = 0;
+    virtual void SetUid(const QByteArray &uid) = 0;
     // DTSTAMP (and LAST-MODIFIED, when the item has one) become now.
-    void Stamp();
+    virtual void Stamp() = 0;
 
     // A TEXT property's first value, unescaped; empty when absent.
-    QString Text(const char *property) const;
+    virtual QString Text(const char *property) const = 0;
     // Replaces every such property; an empty value removes them.
-    void SetText(const char *property, const QString &value);
+    virtual void SetText(const char *property, const QString &value) = 0;
     // Every value of every such property (CATEGORIES).
-    QStringList TextList(const char *property) const;
-    void SetTextList(const char *property, const QStringList &values);
+    virtual QStringList TextList(const char *property) const = 0;
+    virtual void SetTextList(const char *property, const QStringList &values) = 0;
     // An INTEGER property; `fallback` when absent or unreadable.
-    int Integer(const char *property, int fallback = 0) const;
-    void SetInteger(const char *property, std::optional<int> value);
+    virtual int Integer(const char *property, int fallback = 0) const = 0;
+    virtual void SetInteger(const char *property, std::optional<int> value) = 0;
 
     // A DATE or DATE-TIME property as a local time (a UTC time or one with a
     // known TZID is converted; a floating one is taken as it is). Invalid
     // when absent or unreadable. `isDate` tells a DATE value.
-    QDateTime Date(const char *property, bool *isDate = nullptr) const;
+    virtual QDateTime Date(const char *property, bool *isDate = nullptr) const = 0;
     // Written as a floating local time, or as a DATE; invalid removes it.
-    void SetDate(const char *property, const QDateTime &value, bool asDate = false);
+    virtual void SetDate(const char *property, const QDateTime &value, bool asDate = false) = 0;
 
     // The item's DURATION in seconds; nothing without one.
-    std::optional<int> DurationSeconds() const;
-    void RemoveDuration();
+    virtual std::optional<int> DurationSeconds() const = 0;
+    virtual void RemoveDuration() = 0;
 
     // The first VALARM's trigger: minutes before the start (relative, from
     // the start or, with RELATED=END, converted from the end) or an absolute
@@ -94,32 +98,30 @@ public:
         int MinutesBefore = 0;
         QDateTime At; // local
     };
-    bool Alarm(TAlarm &alarm) const;
+    virtual bool Alarm(TAlarm &alarm) const = 0;
     // Replaces the first VALARM's trigger, or adds a display alarm.
-    void SetAlarm(const TAlarm &alarm);
-    void RemoveAlarms();
+    virtual void SetAlarm(const TAlarm &alarm) = 0;
+    virtual void RemoveAlarms() = 0;
 
     // The first RRULE; nothing when the item has none.
-    std::optional<TICalRule> Rule() const;
+    virtual std::optional<TICalRule> Rule() const = 0;
     // Replaces every RRULE (null removes them). The item's other recurrence
     // properties (RDATE, EXDATE) stay.
-    void SetRule(const TICalRule *rule);
+    virtual void SetRule(const TICalRule *rule) = 0;
 
     // The days of every EXDATE (a property may list several), local days.
-    QList<QDate> ExceptionDays() const;
+    virtual QList<QDate> ExceptionDays() const = 0;
     // Replaces every EXDATE by one per day: a DATE with `asDate`, else the
     // day at `timeOfDay`, as the start is written (RFC 5545 wants the two
     // of one kind).
-    void SetExceptionDays(const QList<QDate> &days, bool asDate, const QTime &timeOfDay);
+    virtual void SetExceptionDays(const QList<QDate> &days, bool asDate, const QTime &timeOfDay) = 0;
 
     // The whole file: CR LF line ends, lines folded at 75 octets, UTF-8.
-    QByteArray ToBytes() const;
-    bool Write(QIODevice &device, QString *error = nullptr) const;
+    virtual QByteArray ToBytes() const = 0;
+    virtual bool Write(QIODevice &device, QString *error = nullptr) const = 0;
 
-private:
-    struct TParts;
-    explicit TICalendar(std::unique_ptr<TParts> parts);
-    std::unique_ptr<TParts> Parts;
+protected:
+    TICalendar() = default;
 };
 
 } // namespace Zandrel

@@ -3,51 +3,40 @@
 
 #include "services/applications/n7650App.h"
 
-#include "services/applications/JadParams.h"
-
+#include "link/core/TraceLog.h"
 #include "link/media/AppIcons.h"
+#include "platform/ProgramModule.h"
+#include "services/applications/JadParams.h"
+#include "services/applications/JavaArchiveModule.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <unzip.h>
-
-#include <memory>
 
 namespace {
 
-struct TZipCloser
+// The module stays loaded to the end.
+const TModuleFunction<TReadZipEntryFunction> &JavaArchiveModule()
 {
-    void operator()(void *zip) const { unzClose(zip); }
-};
-using TZip = std::unique_ptr<void, TZipCloser>;
+    static const auto loaded = [] {
+#ifdef ZANDREL_ZIP_MODULE
+        const QString buildPlace = QStringLiteral(ZANDREL_ZIP_MODULE);
+#else
+        const QString buildPlace;
+#endif
+        auto module =
+            LoadModuleFunction<TReadZipEntryFunction>(QStringLiteral("zandrel_zip"), buildPlace, ReadZipEntrySymbol);
+        if (!module.Function)
+            CallLogger.Log(QStringLiteral("JavaArchiveModule - not loaded:") + module.Error);
+        return module;
+    }();
+    return loaded;
+}
 
-// The entry's bytes; false when the archive lacks it, it claims or expands
-// to more than `limit` bytes, or it cannot be read.
-bool ReadEntry(unzFile zip, const QString &name, qint64 limit, QByteArray &bytes)
+// The entry's bytes; false when the archive or the entry cannot be read, the
+// entry is larger than `limit`, or the module is missing.
+bool ReadEntry(const QString &archive, const QString &name, qint64 limit, QByteArray &bytes)
 {
-    // Entry names are compared without regard to case: archives differ in
-    // the case of "META-INF/MANIFEST.MF".
-    if (unzLocateFile(zip, name.toUtf8().constData(), 2) != UNZ_OK)
-        return false;
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > quint64(limit))
-        return false;
-    if (unzOpenCurrentFile(zip) != UNZ_OK)
-        return false;
-    // The size in the directory is the archive's word: read no more than the
-    // limit and one byte, whatever it says.
-    bytes.resize(qsizetype(limit) + 1);
-    qsizetype got = 0;
-    int n = 0;
-    while (got < bytes.size() && (n = unzReadCurrentFile(zip, bytes.data() + got, unsigned(bytes.size() - got))) > 0)
-        got += n;
-    const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
-    if (n < 0 || got > limit || (!closed && got < bytes.size()))
-        return false;
-    bytes.truncate(got);
-    return true;
+    const TReadZipEntryFunction read = JavaArchiveModule().Function;
+    return read && read(archive, name, limit, bytes);
 }
 
 bool HasExtension(const QString &name)
@@ -77,13 +66,8 @@ void ReadAifIcon(const QString &localFile, TOneApplication &app)
 
 void ReadMidletIcon(const QString &localFile, TOneApplication &app)
 {
-    const TZip zip(unzOpen64(QFile::encodeName(localFile).constData()));
-    if (!zip) {
-        app.Icon.clear();
-        return;
-    }
     QByteArray manifest;
-    if (!ReadEntry(zip.get(), QStringLiteral("META-INF/manifest.mf"), MaxManifestBytes, manifest)) {
+    if (!ReadEntry(localFile, QStringLiteral("META-INF/manifest.mf"), MaxManifestBytes, manifest)) {
         app.Icon.clear();
         return;
     }
@@ -110,6 +94,6 @@ void ReadMidletIcon(const QString &localFile, TOneApplication &app)
 
     app.Icon.clear();
     QByteArray png;
-    if (!icon.isEmpty() && ReadEntry(zip.get(), icon, MaxIconBytes, png))
+    if (!icon.isEmpty() && ReadEntry(localFile, icon, MaxIconBytes, png))
         app.Icon = PngToBmp(png);
 }

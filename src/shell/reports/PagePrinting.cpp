@@ -1,22 +1,63 @@
+// Loading the printing module and handing it the pages.
+
 #include "shell/reports/PagePrinting.h"
 
+#include "link/core/TraceLog.h"
+#include "platform/ProgramModule.h"
+#include "shell/reports/PagePrintJob.h"
 #include "shell/reports/PageRenderer.h"
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QMessageBox>
 
 namespace {
 
-constexpr qreal PrintMmPerInch = 25.4;
-
-void SetPrinterPage(QPrinter &printer, const TPreparedPage &page)
+struct TPagePrintingModule
 {
-    // The pages carry their own margins: the printer draws on the whole sheet.
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(page.Size, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+    TPrintPagesFunction PrintPages = nullptr;
+    TAskAndPrintPagesFunction AskAndPrintPages = nullptr;
+    QString Error;
+};
+
+// The module stays loaded to the end.
+const TPagePrintingModule &PagePrintingModule()
+{
+    static const TPagePrintingModule loaded = [] {
+#ifdef ZANDREL_PRINT_MODULE
+        const QString buildPlace = QStringLiteral(ZANDREL_PRINT_MODULE);
+#else
+        const QString buildPlace;
+#endif
+        const TProgramModule module = LoadProgramModule(QStringLiteral("zandrel_print"), buildPlace, PrintPagesSymbol);
+        TPagePrintingModule functions;
+        if (module.Library) {
+            functions.PrintPages = reinterpret_cast<TPrintPagesFunction>(module.Library->resolve(PrintPagesSymbol));
+            functions.AskAndPrintPages =
+                reinterpret_cast<TAskAndPrintPagesFunction>(module.Library->resolve(AskAndPrintPagesSymbol));
+        }
+        if (!functions.PrintPages || !functions.AskAndPrintPages) {
+            functions = {};
+            functions.Error = module.Error.isEmpty() ? QStringLiteral(" a function is missing") : module.Error;
+            CallLogger.Log(QStringLiteral("PagePrintingModule - not loaded:") + functions.Error);
+        }
+        return functions;
+    }();
+    return loaded;
+}
+
+TPagePrintJob PrintJobOf(const TPreparedPages &pages)
+{
+    TPagePrintJob job;
+    job.PageCount = pages.Pages.size();
+    job.Pages = &pages;
+    job.PageSize = [](const void *all, qsizetype index) {
+        return static_cast<const TPreparedPages *>(all)->Pages.at(index).Size;
+    };
+    job.RenderPage = [](const void *all, QPainter &painter, qsizetype index, qreal dotsPerMm) {
+        RenderPreparedPage(painter, static_cast<const TPreparedPages *>(all)->Pages.at(index), dotsPerMm);
+    };
+    return job;
 }
 
 } // namespace
@@ -25,29 +66,27 @@ bool PrintPreparedPages(const TPreparedPages &pages, QPrinter &printer)
 {
     if (pages.IsEmpty())
         return false;
-    SetPrinterPage(printer, pages.Pages.first());
-    QPainter painter;
-    if (!painter.begin(&printer))
+    const TPagePrintingModule &module = PagePrintingModule();
+    if (!module.PrintPages)
         return false;
-    const qreal dotsPerMm = printer.resolution() / PrintMmPerInch;
-    for (qsizetype index = 0; index < pages.Pages.size(); ++index) {
-        if (index > 0) {
-            SetPrinterPage(printer, pages.Pages.at(index));
-            printer.newPage();
-        }
-        RenderPreparedPage(painter, pages.Pages.at(index), dotsPerMm);
-    }
-    return painter.end();
+    const TPagePrintJob job = PrintJobOf(pages);
+    return module.PrintPages(&job, &printer);
 }
 
 bool AskAndPrintPreparedPages(const TPreparedPages &pages, QWidget *parent)
 {
     if (pages.IsEmpty())
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, int(pages.Pages.size()));
-    if (dialog.exec() != QDialog::Accepted)
+    const TPagePrintingModule &module = PagePrintingModule();
+    if (!module.AskAndPrintPages) {
+        QMessageBox::warning(parent, QCoreApplication::translate("PagePrinting", "Print"),
+                             QCoreApplication::translate("PagePrinting",
+                                                         "The printing module zandrel_print could not be loaded:%1\n"
+                                                         "Nothing was printed; the report can still be saved as a "
+                                                         "file.")
+                                 .arg(module.Error));
         return false;
-    return PrintPreparedPages(pages, printer);
+    }
+    const TPagePrintJob job = PrintJobOf(pages);
+    return module.AskAndPrintPages(&job, parent);
 }

@@ -3,6 +3,7 @@
 
 #include "services/applications/AppsList.h"
 #include "services/applications/JadParams.h"
+#include "services/applications/JavaArchiveModule.h"
 #include "services/applications/n7650App.h"
 
 #include "link/media/AppIconImage.h"
@@ -10,6 +11,8 @@
 #include "support/Golden.h"
 #include "support/MbmWriter.h"
 
+#include <QFileInfo>
+#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -198,4 +201,12 @@ TEST(AppIcons, ArchiveIconsAreReadOnlyWithinTheLimits)
     app.Icon = QByteArray("old");
     ReadMidletIcon(WriteFile(dir, QStringLiteral("b.jar"), QByteArray("not a zip")), app);
     EXPECT_TRUE(app.Icon.isEmpty());
+}
+
+// The program looks for it by this name in its own folder.
+TEST(AppIcons, TheArchiveModuleLoadsByTheNameTheProgramLooksFor)
+{
+    QLibrary module(QFileInfo(QStringLiteral(ZANDREL_ZIP_MODULE)).absolutePath() + QStringLiteral("/zandrel_zip"));
+    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
+    EXPECT_NE(module.resolve(ReadZipEntrySymbol), nullptr);
 }

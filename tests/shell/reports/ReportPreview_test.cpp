@@ -2,6 +2,7 @@
 // that lead to them.
 
 #include "shell/reports/PagePrinting.h"
+#include "shell/reports/PagePrintJob.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "shell/reports/ReportPreviewForm.h"
 
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -198,6 +201,15 @@ TEST(PagePrinting, APrinterGetsEveryPageOnA4)
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(text.contains(S("Pages:           3"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("(A4)"))) << text.toStdString();
+}
+
+// The program looks for it by this name in its own folder.
+TEST(PagePrinting, ThePrintingModuleLoadsByTheNameTheProgramLooksFor)
+{
+    QLibrary module(QFileInfo(QStringLiteral(ZANDREL_PRINT_MODULE)).absolutePath() + S("/zandrel_print"));
+    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
+    EXPECT_NE(module.resolve(PrintPagesSymbol), nullptr);
+    EXPECT_NE(module.resolve(AskAndPrintPagesSymbol), nullptr);
 }
 
 struct TPreviewTestHost : IReportModuleHost
