@@ -86,7 +86,7 @@ void BM_SavePBDat(benchmark::State &state)
         text += record.size() + 2;
     state.counters["text_bytes"] = double(text);
 }
-BENCHMARK(BM_SavePBDat)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePBDat)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The compression engine alone, on the lines the save writes.
 void BM_SavePBDatCompression(benchmark::State &state)
@@ -97,7 +97,7 @@ void BM_SavePBDatCompression(benchmark::State &state)
         benchmark::DoNotOptimize(MakeCacheFileBytes(records, KeyText));
     PerContact(state, count);
 }
-BENCHMARK(BM_SavePBDatCompression)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePBDatCompression)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadPBDatTrusted(benchmark::State &state)
 {

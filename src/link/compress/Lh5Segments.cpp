@@ -3,6 +3,8 @@
 
 #include "link/compress/Lh5Segments.h"
 
+#include <QThread>
+
 #include <system_error>
 
 namespace Lh5Parsing {
@@ -12,13 +14,10 @@ void TSegment::Parse(const uchar *text, int size, TTextArrival *arrival)
     try {
         if (arrival)
             arrival->WaitFor(std::min(size, End + SegmentReadsPast));
-        TLh5Parse parse(text, size, false);
-        parse.Prime(Begin, {});
+        TLh5Parse parse(text, size);
+        parse.Prime(Begin);
         Items.reserve(static_cast<size_t>(End - Begin) / 4);
-        ItemsEnd = parse.Run(TLh5Parse::TState{Begin, false, 0, 0}, End,
-                             [this](int symbol, int position) { Items.push_back(PackedItem(symbol, position)); },
-                             [](const TLh5Parse::TState &) { return false; })
-                       .Pos;
+        parse.Run(Begin, End, [this](int symbol, int position) { Items.push_back(PackedItem(symbol, position)); });
     } catch (...) {
         Failure = std::current_exception();
     }
@@ -32,7 +31,9 @@ TSegmentWork::TSegmentWork(const uchar *text, int size, int count, TTextArrival 
         segments_[size_t(k)].End = static_cast<int>(qint64(size) * (k + 1) / count);
     }
     done_ = std::make_unique<std::atomic<bool>[]>(segments_.size());
-    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The processors this process may run on, not all the machine has: more
+    // threads than those only delay the segment the join waits for.
+    const int processors = std::max(1, QThread::idealThreadCount());
     const int threads = std::min({count, processors, MaxThreads});
     try {
         for (int t = 0; t < threads; ++t)

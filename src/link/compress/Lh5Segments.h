@@ -1,8 +1,7 @@
 #pragma once
 // The segments of a large text that the LH5 parse cuts it into, each parsed
-// on its own (as if the text began there, and not windowed) on several
-// threads, in the text's order; and the text's arrival, for a parse that
-// begins while the text is still being read.
+// on its own on several threads, in the text's order; and the text's
+// arrival, for a parse that begins while the text is still being read.
 
 #include "link/compress/Lh5Parse.h"
 #include "link/core/LargeBuffer.h"
@@ -17,14 +16,6 @@
 #include <vector>
 
 namespace Lh5Parsing {
-
-// A place in a segment's items: the next item and the text position it
-// starts at.
-struct TItemCursor
-{
-    size_t Index = 0;
-    int Pos = 0;
-};
 
 // How much of a text being read is in place: the parse of a segment waits
 // for the bytes it reads, the join for all of them.
@@ -71,20 +62,18 @@ private:
     bool abandoned_ = false;
 };
 
-// A segment's parse reads at most this far past its end: its last match,
-// and the words compared beyond it.
-constexpr int SegmentReadsPast = 1024;
+// A segment's parse reads at most this far past its end: the words
+// compared beyond its last match.
+constexpr int SegmentReadsPast = 64;
 
-// A segment's own parse, begun at its start as if the text began there,
-// and not windowed.
+// A segment's own parse, whose matches reach back into the segments before
+// it and end within it: the segments' items in their order are the text's.
 struct TSegment
 {
     int Begin = 0;
     int End = 0;
-    // Tens of megabytes for the text of a large phone book.
+    // Megabytes for each segment of a large phone book.
     std::vector<quint32, TLargeAllocator<quint32>> Items;
-    // Where the items end: the parse's last stand, at or past End.
-    int ItemsEnd = 0;
     std::exception_ptr Failure;
 
     // Parses the segment once its bytes are in place (`arrival`, for a text
@@ -110,7 +99,7 @@ public:
     bool Done(size_t k) const { return done_[k].load(std::memory_order_acquire); }
 
     // Segment `k` once its parse is done.
-    const TSegment &Ready(size_t k)
+    TSegment &Ready(size_t k)
     {
         // Asked for every item: a segment once done is done for good.
         if (!done_[k].load(std::memory_order_acquire)) {
