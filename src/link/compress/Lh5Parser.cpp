@@ -38,10 +38,9 @@ void ParseInOnePiece(const uchar *text, int size, const TLh5ItemSink &items)
 void JoinSegments(TSegmentWork &segments, const TLh5ItemSink &items)
 {
     for (size_t k = 0; k < segments.Count(); ++k) {
-        TSegment &segment = segments.Ready(k);
+        const TSegment &segment = segments.Ready(k);
         items(segment.Items.data(), segment.Items.size());
-        // Tens of megabytes in all: each segment's go once coded.
-        segment.Items = {};
+        segments.Handed(k);
     }
 }
 

@@ -53,12 +53,30 @@ TSegmentWork::~TSegmentWork()
         thread.join();
 }
 
+void TSegmentWork::Handed(size_t k)
+{
+    TLh5Items &items = segments_[k].Items;
+    items.clear();
+    std::lock_guard lock(lock_);
+    // One for each thread serves them all while the join keeps up.
+    if (spare_.size() < threads_.size())
+        spare_.push_back(std::move(items));
+    items = {};
+}
+
 void TSegmentWork::Work()
 {
     for (;;) {
         const size_t k = next_++;
         if (k >= segments_.size())
             return;
+        {
+            std::lock_guard lock(lock_);
+            if (!spare_.empty()) {
+                segments_[k].Items = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
         segments_[k].Parse(text_, size_, arrival_);
         {
             std::lock_guard lock(lock_);

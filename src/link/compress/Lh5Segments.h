@@ -66,14 +66,16 @@ private:
 // compared beyond its last match.
 constexpr int SegmentReadsPast = 64;
 
+using TLh5Items = std::vector<quint32, TLargeAllocator<quint32>>;
+
 // A segment's own parse, whose matches reach back into the segments before
 // it and end within it: the segments' items in their order are the text's.
 struct TSegment
 {
     int Begin = 0;
     int End = 0;
-    // Megabytes for each segment of a large phone book.
-    std::vector<quint32, TLargeAllocator<quint32>> Items;
+    // A megabyte or so for each segment of a large phone book.
+    TLh5Items Items;
     std::exception_ptr Failure;
 
     // Parses the segment once its bytes are in place (`arrival`, for a text
@@ -93,13 +95,9 @@ public:
     TSegmentWork &operator=(const TSegmentWork &) = delete;
 
     size_t Count() const { return segments_.size(); }
-    int Begin(size_t k) const { return segments_[k].Begin; }
-
-    // Whether segment `k`'s parse is done, without waiting.
-    bool Done(size_t k) const { return done_[k].load(std::memory_order_acquire); }
 
     // Segment `k` once its parse is done.
-    TSegment &Ready(size_t k)
+    const TSegment &Ready(size_t k)
     {
         // Asked for every item: a segment once done is done for good.
         if (!done_[k].load(std::memory_order_acquire)) {
@@ -110,6 +108,10 @@ public:
             std::rethrow_exception(segments_[k].Failure);
         return segments_[k];
     }
+
+    // Segment `k`'s items are handed on: their memory serves a later
+    // segment, whose parse then writes to pages already in place.
+    void Handed(size_t k);
 
     static constexpr int MaxThreads = 8;
 
@@ -125,6 +127,7 @@ private:
     std::atomic<size_t> next_{0};
     std::mutex lock_;
     std::condition_variable done_changed_;
+    std::vector<TLh5Items> spare_;
     std::vector<std::thread> threads_;
 };
 
