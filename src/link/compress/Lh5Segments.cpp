@@ -35,20 +35,28 @@ TSegmentWork::TSegmentWork(const uchar *text, int size, int count, TTextArrival 
     // threads than those only delay the segment the join waits for.
     const int processors = std::max(1, QThread::idealThreadCount());
     const int threads = std::min({count, processors, MaxThreads});
+    // A few segments a thread ahead of the join keep every thread busy.
+    aheadLimit_ = size_t(2 * threads + 2);
     try {
         for (int t = 0; t < threads; ++t)
             threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error &) {
         // Fewer threads, or none: then the segments are parsed here.
     }
-    if (threads_.empty())
+    if (threads_.empty()) {
+        aheadLimit_ = segments_.size();
         Work();
+    }
 }
 
 TSegmentWork::~TSegmentWork()
 {
     // A join that failed leaves the segments not begun undone.
-    next_ = segments_.size();
+    {
+        std::lock_guard lock(lock_);
+        next_ = segments_.size();
+    }
+    handed_changed_.notify_all();
     for (std::thread &thread : threads_)
         thread.join();
 }
@@ -57,21 +65,28 @@ void TSegmentWork::Handed(size_t k)
 {
     TLh5Items &items = segments_[k].Items;
     items.clear();
-    std::lock_guard lock(lock_);
-    // One for each thread serves them all while the join keeps up.
-    if (spare_.size() < threads_.size())
-        spare_.push_back(std::move(items));
-    items = {};
+    {
+        std::lock_guard lock(lock_);
+        handed_ = k + 1;
+        if (spare_.size() < aheadLimit_)
+            spare_.push_back(std::move(items));
+        items = {};
+    }
+    handed_changed_.notify_all();
 }
 
 void TSegmentWork::Work()
 {
     for (;;) {
-        const size_t k = next_++;
-        if (k >= segments_.size())
-            return;
+        size_t k = 0;
         {
-            std::lock_guard lock(lock_);
+            // Items parsed far ahead of the join would only hold memory
+            // that is new each time.
+            std::unique_lock lock(lock_);
+            handed_changed_.wait(lock, [this] { return next_ < handed_ + aheadLimit_ || next_ >= segments_.size(); });
+            k = next_++;
+            if (k >= segments_.size())
+                return;
             if (!spare_.empty()) {
                 segments_[k].Items = std::move(spare_.back());
                 spare_.pop_back();

@@ -109,8 +109,9 @@ public:
         return segments_[k];
     }
 
-    // Segment `k`'s items are handed on: their memory serves a later
-    // segment, whose parse then writes to pages already in place.
+    // Segment `k`'s items are handed on (the segments in their order): their
+    // memory serves a later segment, whose parse then writes to pages
+    // already in place, and a later segment may begin.
     void Handed(size_t k);
 
     static constexpr int MaxThreads = 8;
@@ -124,9 +125,15 @@ private:
     TTextArrival *arrival_;
     std::vector<TSegment> segments_;
     std::unique_ptr<std::atomic<bool>[]> done_;
-    std::atomic<size_t> next_{0};
     std::mutex lock_;
     std::condition_variable done_changed_;
+    // The next segment to begin, and the first the join has not handed on:
+    // no segment begins that many or more ahead of it.
+    size_t next_ = 0;
+    size_t handed_ = 0;
+    size_t aheadLimit_ = 0;
+    std::condition_variable handed_changed_;
+    // Item memory of segments handed on, for the next to begin.
     std::vector<TLh5Items> spare_;
     std::vector<std::thread> threads_;
 };
