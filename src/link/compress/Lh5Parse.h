@@ -80,14 +80,17 @@ public:
 
 private:
     // Enters `pos` into its hash chain; answers the chain's previous head
-    // (-1 for none, and for a position too near the end to hash).
+    // (-1 for none, and for a position too near the end to hash). Chains
+    // are keyed by four bytes although a match may have three: a match of
+    // three seldom costs fewer bits than its literals, and in the Base64 of
+    // the caches a chain keyed by three is crowded with candidates that end
+    // there, so the walk stops before it reaches the long matches.
     int Insert(int pos)
     {
-        if (pos + 2 >= size_)
+        if (pos + 3 >= size_)
             return -1;
-        const uchar *p = text_ + pos;
-        const quint32 key = static_cast<quint32>(p[0]) | (static_cast<quint32>(p[1]) << 8)
-                            | (static_cast<quint32>(p[2]) << 16);
+        quint32 key;
+        std::memcpy(&key, text_ + pos, 4);
         const quint32 hash = (key * 2654435761u) >> (32 - HashBits);
         const int previous = head_[hash];
         prev_[static_cast<size_t>(pos & DicMask)] = previous;

@@ -72,10 +72,10 @@ struct PinnedInput
 
 const PinnedInput PinnedInputs[] = {
     {"contact text", [] { return ContactText(3 << 20, 41); },
-     "4c5ee78e2d4bddf183ead1bc0c5b1c5fdfa42e46",
+     "f3e85656b8819f927320e44a903b7d7fcbf8a6d9",
      "df53eca7041148e5c560b754c4c480a00135af3d"},
     {"copies and runs", [] { return Copies(2 << 20, 42); },
-     "9dc2c2ed01a1dc15cf228d5357d1947a19ab64d1",
+     "f78b39ae4b8dd030baa7d080195804f360bd5e5f",
      "dd03c213f4851daa19fd72d9fb458576c6acde3a"},
     {"text with incompressible pictures",
      [] {
@@ -84,7 +84,7 @@ const PinnedInput PinnedInputs[] = {
              text += ContactText(20000 + 997 * (i % 7), 50 + i) + Random(10240, 80 + i);
          return text;
      },
-     "3d746a0f3cd1a3fadff47c7c75cb88a374ee980f",
+     "2fc1b5794ef0c5802c3b83281f6affe756124bcf",
      "4414e0edcaade4b64149f9fe26e763fc35a54a6b"},
     {"one byte", [] { return Repeat(1 << 20, 'x'); },
      "3eca4496b385979989c5438f109000b3a7ed2bee",
