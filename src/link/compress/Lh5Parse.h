@@ -2,6 +2,7 @@
 // One run of the LH5 encoder's lazy-matching loop over a stretch of a text
 // held whole, with its hash chains, and the items it gives, packed.
 
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -32,7 +33,10 @@ public:
     // A search stops at a match this long.
     static constexpr int NiceLength = 128;
 
-    TLh5Parse(const uchar *text, int size) : text_(text), size_(size), head_(size_t(1) << HashBits, -1), prev_(size_t(DicSize), -1) {}
+    TLh5Parse(const uchar *text, int size)
+        : text_(text), size_(size), head_(size_t(1) << HashBits, -1), prev_(size_t(DicSize), -1)
+    {
+    }
 
     // Enters the dictionary length of positions before `pos`, which a match
     // at `pos` may reach back to.
@@ -89,8 +93,9 @@ private:
     {
         if (pos + 3 >= size_)
             return -1;
-        quint32 key;
-        std::memcpy(&key, text_ + pos, 4);
+        // Read as little-endian everywhere: the chains, and so the bytes
+        // written, are the same on every machine.
+        const quint32 key = qFromLittleEndian<quint32>(text_ + pos);
         const quint32 hash = (key * 2654435761u) >> (32 - HashBits);
         const int previous = head_[hash];
         prev_[static_cast<size_t>(pos & DicMask)] = previous;

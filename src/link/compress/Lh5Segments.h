@@ -127,8 +127,8 @@ private:
     std::unique_ptr<std::atomic<bool>[]> done_;
     std::mutex lock_;
     std::condition_variable done_changed_;
-    // The next segment to begin, and the first the join has not handed on:
-    // no segment begins that many or more ahead of it.
+    // The next segment to begin and the first the join has not handed on;
+    // no segment begins aheadLimit_ or more segments ahead of that one.
     size_t next_ = 0;
     size_t handed_ = 0;
     size_t aheadLimit_ = 0;
