@@ -156,10 +156,14 @@ void TRecordText::AddItem(QByteArrayView name, QByteArrayView value)
         Raw.reserve(256);
         Spans.reserve(24);
     }
+    // One growth and plain copies: a record is tens of short items, and
+    // three appends an item cost more than the bytes they copy.
     const qsizetype begin = Raw.size();
-    Raw.append(name);
-    Raw.append('=');
-    Raw.append(value);
+    Raw.resize(begin + name.size() + 1 + value.size());
+    char *const out = Raw.data() + begin;
+    std::memcpy(out, name.data(), size_t(name.size()));
+    out[name.size()] = '=';
+    std::memcpy(out + name.size() + 1, value.data(), size_t(value.size()));
     const qsizetype eq = name.indexOf('=');
     Spans.push_back({begin, Raw.size() - begin, eq >= 0 ? eq : name.size()});
     ItemCopiesValid = false;
