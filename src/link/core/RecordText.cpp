@@ -107,9 +107,22 @@ template <typename ItemAt> QByteArray JoinItems(qsizetype count, qsizetype bytes
     // rare item that has them may still grow it.
     out.reserve(bytes + 3 * count);
     for (qsizetype i = 0; i < count; ++i) {
-        if (i > 0)
-            out.append(',');
-        AppendItemText(out, itemAt(i));
+        const QByteArrayView item = itemAt(i);
+        if (NeedsQuotes(item)) {
+            if (i > 0)
+                out.append(',');
+            AppendItemText(out, item);
+            continue;
+        }
+        // The usual item: the comma and its bytes in one step, within the
+        // room reserved.
+        const qsizetype at = out.size();
+        const qsizetype comma = i > 0 ? 1 : 0;
+        out.resize(at + comma + item.size());
+        char *const to = out.data() + at;
+        if (comma)
+            *to = ',';
+        std::memcpy(to + comma, item.data(), size_t(item.size()));
     }
     return out;
 }
