@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -177,8 +178,9 @@ void TRecordText::AddItem(QByteArrayView name, QByteArrayView value)
     std::memcpy(out, name.data(), size_t(name.size()));
     out[name.size()] = '=';
     std::memcpy(out + name.size() + 1, value.data(), size_t(value.size()));
-    const qsizetype eq = name.indexOf('=');
-    Spans.push_back({begin, Raw.size() - begin, eq >= 0 ? eq : name.size()});
+    // Names are a few letters: a plain loop, not a library search per item.
+    const qsizetype eq = std::find(name.begin(), name.end(), '=') - name.begin();
+    Spans.push_back({begin, Raw.size() - begin, eq});
     ItemCopiesValid = false;
 }
 
