@@ -4,7 +4,10 @@
 // contacts. Contacts have about six fields; a third have non-Latin names and
 // one in twenty a 10 KB picture. "per_contact" is the time per contact, which
 // must stay flat from 1,000 to 10,000. The compression engine's share of the
-// save is measured on its own (MakeCacheFileBytes of the same lines).
+// save is measured on its own (MakeCacheFileBytes of the same lines). The
+// saves run on several threads: their CPU column is the whole process's
+// time, beside the real time, so that what the work costs shows apart from
+// how well the processors share it.
 
 #include "BenchContacts.h"
 #include "contacts/Phonebook.h"

@@ -7,6 +7,7 @@
 #include "link/compress/Lh5Segments.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
