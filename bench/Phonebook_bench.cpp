@@ -4,7 +4,10 @@
 // contacts. Contacts have about six fields; a third have non-Latin names and
 // one in twenty a 10 KB picture. "per_contact" is the time per contact, which
 // must stay flat from 1,000 to 10,000. The compression engine's share of the
-// save is measured on its own (MakeCacheFileBytes of the same lines).
+// save is measured on its own (MakeCacheFileBytes of the same lines). The
+// saves run on several threads: their CPU column is the whole process's
+// time, beside the real time, so that what the work costs shows apart from
+// how well the processors share it.
 
 #include "BenchContacts.h"
 #include "contacts/Phonebook.h"
@@ -86,7 +89,7 @@ void BM_SavePBDat(benchmark::State &state)
         text += record.size() + 2;
     state.counters["text_bytes"] = double(text);
 }
-BENCHMARK(BM_SavePBDat)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePBDat)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The compression engine alone, on the lines the save writes.
 void BM_SavePBDatCompression(benchmark::State &state)
@@ -97,7 +100,7 @@ void BM_SavePBDatCompression(benchmark::State &state)
         benchmark::DoNotOptimize(MakeCacheFileBytes(records, KeyText));
     PerContact(state, count);
 }
-BENCHMARK(BM_SavePBDatCompression)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePBDatCompression)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadPBDatTrusted(benchmark::State &state)
 {

@@ -6,6 +6,8 @@
 #include "link/compress/CompressIO.h"
 #include "link/compress/Lh5Format.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -457,7 +459,7 @@ int TLh5BlockWriter::ThreadsFor(qsizetype size)
         return 0;
     // The parse keeps most processors busy; the coding takes about a third
     // of its time.
-    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int processors = std::max(1, QThread::idealThreadCount());
     return std::clamp(processors / 2, 0, 4);
 }
 

@@ -13,9 +13,9 @@ class TCompressByteSink;
 
 // Codes the whole source; raises EUnableToCompress through the sink when the
 // result would not fit its limit. A large source is parsed on several
-// threads in segments of about `segmentSize` bytes (0: a size chosen by the
-// source's size and the machine), and its blocks are coded on several
-// threads; the stream is the same whatever they are.
+// threads in segments of about `segmentSize` bytes (0: the encoder's own
+// length), and its blocks are coded on several threads; the stream depends
+// on the source and the segment length only, never on the threads.
 void LH5Compress(TCompressByteSource &in, TCompressByteSink &out, int segmentSize = 0);
 
 // Writes exactly `size` bytes. Raises ELZHBadDecodeTable for code tables that

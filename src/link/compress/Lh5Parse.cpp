@@ -4,11 +4,10 @@
 
 namespace Lh5Parsing {
 
-// The longest match longer than `better` that starts within the dictionary
-// before `pos`; 0 when there is none.
-int TLh5Parse::LongestMatch(int pos, int candidate, int better, int &distance) const
+// The longest match longer than `better`, of at most `maxLength` bytes,
+// that starts within the dictionary before `pos`; 0 when there is none.
+int TLh5Parse::LongestMatch(int pos, int maxLength, int candidate, int better, int &distance) const
 {
-    const int maxLength = std::min(MaxMatch, size_ - pos);
     int best = std::max(better, Threshold - 1);
     if (best >= maxLength)
         return 0;
@@ -57,7 +56,7 @@ int TLh5Parse::LongestMatch(int pos, int candidate, int better, int &distance) c
                 tail = word(current + tailAt);
             }
         }
-        const int next = prev_[Slot(candidate)];
+        const int next = prev_[static_cast<size_t>(candidate & DicMask)];
         if (next >= candidate)
             break;
         candidate = next;

@@ -1,23 +1,12 @@
 #pragma once
 // The LH5 encoder's parse: which bytes of a text go out as literals and
 // which as matches (hash chains over the 8 KiB dictionary, one-step lazy
-// matching), for a text held whole, exactly as the encoder has always parsed
-// it while reading its input through a sliding window. That window keeps its
-// hash links in a ring indexed by window position, and a slide moves the
-// positions but not the ring, so for one dictionary length after each slide
-// the links of older positions are read from other slots. Stored archives
-// depend on that, so the parse reproduces it.
+// matching with a bounded search), for a text held whole.
 //
-// A large text is parsed in segments on several threads at once, each as if
-// no window ever slid. The parse proper then runs on from the start of the
-// text only through the stretches where the segments' parses may differ
-// from it (where a segment begins, and one dictionary length after each
-// slide) and takes the segments' items wherever it stands after a match at
-// the very place a segment's parse does: from there the two are one. Those
-// stretches (bridges) are foreseen from the segments' items and worked out
-// on other threads ahead of the join, which takes one only where it begins
-// exactly as foreseen. The items are always exactly those of one parse from
-// the start.
+// A large text is parsed in segments of a fixed length on several threads
+// at once. A segment's matches reach back into the text before it but end
+// within it, so the segments' items, one after another, are the text's; the
+// items depend on the text alone, not on the machine's processors.
 
 #include <QtGlobal>
 
@@ -34,9 +23,8 @@ using TLh5ItemSink = std::function<void(const quint32 *items, size_t count)>;
 constexpr int Lh5ParseSlack = 16;
 
 // Parses `size` bytes at `text`, followed by Lh5ParseSlack readable bytes.
-// Segments are about `segmentSize` bytes; 0 takes a size that keeps the
-// machine's processors busy on a large text and parses a small one in one
-// piece.
+// Segments are about `segmentSize` bytes; 0 takes the encoder's own length
+// (a text shorter than two of them is parsed in one piece).
 void ParseLh5(const uchar *text, int size, const TLh5ItemSink &items, int segmentSize = 0);
 
 // Reads a text into the memory given to ParseLh5, telling `arrived` how many

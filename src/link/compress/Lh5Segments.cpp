@@ -3,6 +3,8 @@
 
 #include "link/compress/Lh5Segments.h"
 
+#include <QThread>
+
 #include <system_error>
 
 namespace Lh5Parsing {
@@ -12,13 +14,10 @@ void TSegment::Parse(const uchar *text, int size, TTextArrival *arrival)
     try {
         if (arrival)
             arrival->WaitFor(std::min(size, End + SegmentReadsPast));
-        TLh5Parse parse(text, size, false);
-        parse.Prime(Begin, {});
+        TLh5Parse parse(text, size);
+        parse.Prime(Begin);
         Items.reserve(static_cast<size_t>(End - Begin) / 4);
-        ItemsEnd = parse.Run(TLh5Parse::TState{Begin, false, 0, 0}, End,
-                             [this](int symbol, int position) { Items.push_back(PackedItem(symbol, position)); },
-                             [](const TLh5Parse::TState &) { return false; })
-                       .Pos;
+        parse.Run(Begin, End, [this](int symbol, int position) { Items.push_back(PackedItem(symbol, position)); });
     } catch (...) {
         Failure = std::current_exception();
     }
@@ -32,32 +31,67 @@ TSegmentWork::TSegmentWork(const uchar *text, int size, int count, TTextArrival 
         segments_[size_t(k)].End = static_cast<int>(qint64(size) * (k + 1) / count);
     }
     done_ = std::make_unique<std::atomic<bool>[]>(segments_.size());
-    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The processors this process may run on, not all the machine has: more
+    // threads than those only delay the segment the join waits for.
+    const int processors = std::max(1, QThread::idealThreadCount());
     const int threads = std::min({count, processors, MaxThreads});
+    // A few segments a thread ahead of the join keep every thread busy.
+    aheadLimit_ = size_t(2 * threads + 2);
     try {
         for (int t = 0; t < threads; ++t)
             threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error &) {
         // Fewer threads, or none: then the segments are parsed here.
     }
-    if (threads_.empty())
+    if (threads_.empty()) {
+        aheadLimit_ = segments_.size();
         Work();
+    }
 }
 
 TSegmentWork::~TSegmentWork()
 {
     // A join that failed leaves the segments not begun undone.
-    next_ = segments_.size();
+    {
+        std::lock_guard lock(lock_);
+        next_ = segments_.size();
+    }
+    handed_changed_.notify_all();
     for (std::thread &thread : threads_)
         thread.join();
+}
+
+void TSegmentWork::Handed(size_t k)
+{
+    TLh5Items &items = segments_[k].Items;
+    items.clear();
+    {
+        std::lock_guard lock(lock_);
+        handed_ = k + 1;
+        if (spare_.size() < aheadLimit_)
+            spare_.push_back(std::move(items));
+        items = {};
+    }
+    handed_changed_.notify_all();
 }
 
 void TSegmentWork::Work()
 {
     for (;;) {
-        const size_t k = next_++;
-        if (k >= segments_.size())
-            return;
+        size_t k = 0;
+        {
+            // Items parsed far ahead of the join would only hold memory
+            // that is new each time.
+            std::unique_lock lock(lock_);
+            handed_changed_.wait(lock, [this] { return next_ < handed_ + aheadLimit_ || next_ >= segments_.size(); });
+            k = next_++;
+            if (k >= segments_.size())
+                return;
+            if (!spare_.empty()) {
+                segments_[k].Items = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
         segments_[k].Parse(text_, size_, arrival_);
         {
             std::lock_guard lock(lock_);

@@ -1,8 +1,7 @@
 #pragma once
 // The segments of a large text that the LH5 parse cuts it into, each parsed
-// on its own (as if the text began there, and not windowed) on several
-// threads, in the text's order; and the text's arrival, for a parse that
-// begins while the text is still being read.
+// on its own on several threads, in the text's order; and the text's
+// arrival, for a parse that begins while the text is still being read.
 
 #include "link/compress/Lh5Parse.h"
 #include "link/core/LargeBuffer.h"
@@ -17,14 +16,6 @@
 #include <vector>
 
 namespace Lh5Parsing {
-
-// A place in a segment's items: the next item and the text position it
-// starts at.
-struct TItemCursor
-{
-    size_t Index = 0;
-    int Pos = 0;
-};
 
 // How much of a text being read is in place: the parse of a segment waits
 // for the bytes it reads, the join for all of them.
@@ -71,20 +62,20 @@ private:
     bool abandoned_ = false;
 };
 
-// A segment's parse reads at most this far past its end: its last match,
-// and the words compared beyond it.
-constexpr int SegmentReadsPast = 1024;
+// A segment's parse reads at most this far past its end: the words
+// compared beyond its last match.
+constexpr int SegmentReadsPast = 64;
 
-// A segment's own parse, begun at its start as if the text began there,
-// and not windowed.
+using TLh5Items = std::vector<quint32, TLargeAllocator<quint32>>;
+
+// A segment's own parse, whose matches reach back into the segments before
+// it and end within it: the segments' items in their order are the text's.
 struct TSegment
 {
     int Begin = 0;
     int End = 0;
-    // Tens of megabytes for the text of a large phone book.
-    std::vector<quint32, TLargeAllocator<quint32>> Items;
-    // Where the items end: the parse's last stand, at or past End.
-    int ItemsEnd = 0;
+    // A megabyte or so for each segment of a large phone book.
+    TLh5Items Items;
     std::exception_ptr Failure;
 
     // Parses the segment once its bytes are in place (`arrival`, for a text
@@ -104,10 +95,6 @@ public:
     TSegmentWork &operator=(const TSegmentWork &) = delete;
 
     size_t Count() const { return segments_.size(); }
-    int Begin(size_t k) const { return segments_[k].Begin; }
-
-    // Whether segment `k`'s parse is done, without waiting.
-    bool Done(size_t k) const { return done_[k].load(std::memory_order_acquire); }
 
     // Segment `k` once its parse is done.
     const TSegment &Ready(size_t k)
@@ -122,6 +109,11 @@ public:
         return segments_[k];
     }
 
+    // Segment `k`'s items are handed on (the segments in their order): their
+    // memory serves a later segment, whose parse then writes to pages
+    // already in place, and a later segment may begin.
+    void Handed(size_t k);
+
     static constexpr int MaxThreads = 8;
 
 private:
@@ -133,9 +125,16 @@ private:
     TTextArrival *arrival_;
     std::vector<TSegment> segments_;
     std::unique_ptr<std::atomic<bool>[]> done_;
-    std::atomic<size_t> next_{0};
     std::mutex lock_;
     std::condition_variable done_changed_;
+    // The next segment to begin and the first the join has not handed on;
+    // no segment begins aheadLimit_ or more segments ahead of that one.
+    size_t next_ = 0;
+    size_t handed_ = 0;
+    size_t aheadLimit_ = 0;
+    std::condition_variable handed_changed_;
+    // Item memory of segments handed on, for the next to begin.
+    std::vector<TLh5Items> spare_;
     std::vector<std::thread> threads_;
 };
 

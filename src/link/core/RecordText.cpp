@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -107,9 +108,22 @@ template <typename ItemAt> QByteArray JoinItems(qsizetype count, qsizetype bytes
     // rare item that has them may still grow it.
     out.reserve(bytes + 3 * count);
     for (qsizetype i = 0; i < count; ++i) {
-        if (i > 0)
-            out.append(',');
-        AppendItemText(out, itemAt(i));
+        const QByteArrayView item = itemAt(i);
+        if (NeedsQuotes(item)) {
+            if (i > 0)
+                out.append(',');
+            AppendItemText(out, item);
+            continue;
+        }
+        // The usual item: the comma and its bytes in one step, within the
+        // room reserved.
+        const qsizetype at = out.size();
+        const qsizetype comma = i > 0 ? 1 : 0;
+        out.resize(at + comma + item.size());
+        char *const to = out.data() + at;
+        if (comma)
+            *to = ',';
+        std::memcpy(to + comma, item.data(), size_t(item.size()));
     }
     return out;
 }
@@ -156,12 +170,17 @@ void TRecordText::AddItem(QByteArrayView name, QByteArrayView value)
         Raw.reserve(256);
         Spans.reserve(24);
     }
+    // One growth and plain copies: a record is tens of short items, and
+    // three appends an item cost more than the bytes they copy.
     const qsizetype begin = Raw.size();
-    Raw.append(name);
-    Raw.append('=');
-    Raw.append(value);
-    const qsizetype eq = name.indexOf('=');
-    Spans.push_back({begin, Raw.size() - begin, eq >= 0 ? eq : name.size()});
+    Raw.resize(begin + name.size() + 1 + value.size());
+    char *const out = Raw.data() + begin;
+    std::memcpy(out, name.data(), size_t(name.size()));
+    out[name.size()] = '=';
+    std::memcpy(out + name.size() + 1, value.data(), size_t(value.size()));
+    // Names are a few letters: a plain loop, not a library search per item.
+    const qsizetype eq = std::find(name.begin(), name.end(), '=') - name.begin();
+    Spans.push_back({begin, Raw.size() - begin, eq});
     ItemCopiesValid = false;
 }
 

@@ -313,9 +313,9 @@ TEST(Lh5Stream, LongRunIsOneLiteralThenFullMatches)
 
 TEST(Lh5Stream, LazyMatchPrefersTheLongerMatchOneByteLater)
 {
-    // At "bcdefg..." the match "bcd" (3 bytes) is found first, but one byte
+    // At "bcdefg..." the match "bcde" (4 bytes) is found first, but one byte
     // later "cdefgh" matches 6 bytes: the first byte goes as a literal.
-    const QByteArray text = "xbcdQQcdefghRRbcdefgh";
+    const QByteArray text = "xbcdeQcdefghRRbcdefgh";
     PlainLh5Decoder plain(LH5EncodeStream(text));
     ASSERT_EQ(plain.Decode(static_cast<int>(text.size())), text);
     ASSERT_GE(plain.Items.size(), 2u);

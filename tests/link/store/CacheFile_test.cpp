@@ -391,3 +391,27 @@ TEST_P(CacheFileGolden, FileIsAsReferenced)
 }
 
 ZANDREL_GOLDEN_ROWS(CacheFileGolden, "link/store", "*.lines");
+
+// Files written before the encoder's parse changed (the same lines, coded to
+// other bytes) still read back: every stored phone's cache keeps loading.
+TEST(CacheFileCompatibility, FilesOfTheEarlierParseReadBack)
+{
+    struct Case
+    {
+        const char *file;
+        const char *lines;
+        QByteArray key;
+    };
+    const Case cases[] = {
+        {"records-earlier-parse.cache", "records.lines", ""},
+        {"records-keyed-earlier-parse.cache", "records-keyed.lines", "D41D8CD98F00B204E9800998ECF8427E"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray earlier = ReadTestFile(TestDataPath(QStringLiteral("link/store/") + QLatin1String(c.file)));
+        const QByteArrayList lines =
+            CacheFileLines(ReadTestFile(TestDataPath(QStringLiteral("link/store/") + QLatin1String(c.lines))));
+        EXPECT_NE(MakeCacheFileBytes(lines, c.key), earlier);
+        EXPECT_EQ(ReadCacheFileBytes(earlier, c.key), lines);
+    }
+}
