@@ -488,8 +488,9 @@ TEST(Compress, CompressSaysWhetherItWroteAHeader)
         TCompress engine;
         engine.Key = c.key;
         EXPECT_EQ(engine.CompressStream(dest, source, cmLH5), c.header) << c.source.left(8).toHex().constData();
-        if (!c.header)
+        if (!c.header) {
             EXPECT_EQ(bytes, c.source);
+        }
     }
 }
 

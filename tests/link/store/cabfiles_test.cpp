@@ -371,8 +371,9 @@ TEST_F(CABFileTest, FilesHeldInMemoryAreStoredAsFilesOnDiskWouldBe)
         name += QString::fromUtf8(file.name);
         EXPECT_EQ(ReadFile(target + QLatin1Char('/') + name), file.bytes) << file.name;
     }
-    if (const auto listing = CabextractList(path))
+    if (const auto listing = CabextractList(path)) {
         EXPECT_TRUE(listing->contains("All done, no errors")) << listing->toStdString();
+    }
 }
 
 TEST_F(CABFileTest, RemainsOfAnInterruptedWriteGoAtTheNextWrite)
