@@ -823,8 +823,10 @@ int TPhonebookGrid::NodeWidth(int row, int column) const
         int width = 0;
         for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
             const QString address = entry->GetAddress(location);
+            // A home or business address, or one of several, follows its
+            // location's picture.
             if (!address.isEmpty())
-                width = std::max(width, TextWidth(plain, address) + 6);
+                width = std::max(width, imageWidth + 2 + TextWidth(plain, address) + 6);
         }
         return width;
     }
@@ -840,9 +842,11 @@ int TPhonebookGrid::NodeWidth(int row, int column) const
         if (kind == 0)
             return 0;
         int width = 0;
+        // The location's picture goes before every value but a note's.
+        const int leading = kind != FieldKind::Note ? imageWidth + 2 : 0;
         for (const TSymbianPhoneNumber *field : entry->Fields().ListKind(kind, FieldLocation::Any)) {
             const int text = TextWidth(IsDefaultForAnything(field) ? bold : plain, field->GetValueText());
-            width = std::max(width, text + (field->VoiceDial() ? imageWidth + 12 : 6));
+            width = std::max(width, leading + text + (field->VoiceDial() ? imageWidth + 12 : 6));
         }
         return width;
     }
