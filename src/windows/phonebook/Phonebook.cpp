@@ -17,6 +17,7 @@
 #include "options/OptionsModel.h"
 #include "platform/Exception.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/DesktopHandoff.h"
@@ -466,6 +467,23 @@ void TPhonebookForm::ApplyPhoneModel()
         PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), true);
     // The stored layout does not overrule the numbers-column option.
     ApplyNumbersColumn();
+    FitUnsizedColumns();
+}
+
+void TPhonebookForm::FitUnsizedColumns()
+{
+    // The design's widths cut numbers, names and addresses in the desktop's
+    // font: a column still at its design width shows what it holds when
+    // the contacts first show. A width the user stored stays; the picture
+    // column keeps its width, which sets the rows' heights, and the note
+    // column its own, a note being free text of any length.
+    QList<int> unsized;
+    for (const TPhonebookColumn &column : PhonebookColumns()) {
+        if (column.Resizable && column.Tag != Tag::Picture && column.Tag != Tag::Note
+            && PBGrid->columnWidth(column.Index) == column.Width)
+            unsized.append(column.Index);
+    }
+    FitColumnsWhenShown(PBGrid, unsized);
 }
 
 bool TPhonebookForm::SpeedDialsPanelCollapsed() const

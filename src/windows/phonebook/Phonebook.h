@@ -355,6 +355,8 @@ public:
     void LocateContact(const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field);
 
     void ApplyPhoneModel();
+    // Fits the columns still at their design width once the contacts show.
+    void FitUnsizedColumns();
     void ApplyFont();
     void UpdateColumnCaptions();
     void BuildPhoneMenus();

@@ -853,13 +853,31 @@ int TPhonebookGrid::NodeWidth(int row, int column) const
     }
 }
 
+int TPhonebookGrid::WidestNode(int column, int firstRow, int lastRow) const
+{
+    int width = 0;
+    for (int row = firstRow; row <= lastRow; ++row)
+        width = std::max(width, NodeWidth(row, column));
+    const TPhonebookColumn &limits = PhonebookColumns()[size_t(column)];
+    return std::clamp(width, limits.MinWidth, limits.MaxWidth);
+}
+
 void TPhonebookGrid::FitColumn(int column)
 {
     if (!Model || column < 0 || column >= PhonebookColumnCount)
         return;
-    int width = 0;
-    for (int row = 0; row < Model->rowCount(); ++row)
-        width = std::max(width, NodeWidth(row, column));
-    const TPhonebookColumn &limits = PhonebookColumns()[size_t(column)];
-    setColumnWidth(column, std::clamp(width, limits.MinWidth, limits.MaxWidth));
+    setColumnWidth(column, WidestNode(column, 0, Model->rowCount() - 1));
+}
+
+int TPhonebookGrid::sizeHintForColumn(int column) const
+{
+    if (!Model || column < 0 || column >= PhonebookColumnCount)
+        return QTreeView::sizeHintForColumn(column);
+    // What the cells draw, not the item texts; like the view's own measure,
+    // only the rows in sight.
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = bottom.isValid() ? bottom.row() : Model->rowCount() - 1;
+    return WidestNode(column, first, last);
 }
