@@ -13,8 +13,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPoint>
 #include <QThread>
@@ -93,6 +95,18 @@ TTreeNode *FindCaption(TTreeNode *node, const QString &caption)
     return nullptr;
 }
 
+// A left click in the middle of `widget`, for controls that take a click
+// by its mouse events.
+void ClickShotWidget(QWidget *widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
 // Clicks the button `name` of the window `times` times, letting the window
 // answer each click.
 std::function<void(QWidget *)> ClickShotButton(const char *name, int times = 1)
@@ -165,11 +179,27 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
          }},
         {QStringLiteral("06-calendar"),
          [this, nodes] { return ShowNode(QStringLiteral("06-calendar"), [nodes] { return nodes().CalendarNode; }); }},
+        {QStringLiteral("06b-calendar-planner"),
+         [this, nodes] {
+             return ShowOtherPage(QStringLiteral("06b-calendar-planner"), [nodes] { return nodes().CalendarNode; },
+                                  [](QWidget *form) {
+                                      if (auto *label = form->findChild<QWidget *>(QStringLiteral("LabelSwitchTo")))
+                                          ClickShotWidget(label);
+                                  });
+         }},
         {QStringLiteral("07-todo"), [this, nodes] { return ShowNode(QStringLiteral("07-todo"), [nodes] { return nodes().ToDoNode; }); }},
         {QStringLiteral("08-gallery"),
          [this, nodes] { return ShowNode(QStringLiteral("08-gallery"), [nodes] { return nodes().GalleryNode; }); }},
         {QStringLiteral("09-gallery-images"),
          [this, nodes] { return ShowNode(QStringLiteral("09-gallery-images"), [nodes] { return nodes().ImagesNode; }); }},
+        {QStringLiteral("09b-gallery-images-list"),
+         [this, nodes] {
+             return ShowOtherPage(QStringLiteral("09b-gallery-images-list"), [nodes] { return nodes().ImagesNode; },
+                                  [](QWidget *form) {
+                                      if (auto *label = form->findChild<QLabel *>(QStringLiteral("LabelShowMode")))
+                                          Q_EMIT label->linkActivated(QStringLiteral("#"));
+                                  });
+         }},
         {QStringLiteral("10-call-log"), [this, nodes] { return ShowNode(QStringLiteral("10-call-log"), [nodes] { return nodes().LogNode; }); }},
         {QStringLiteral("11-profiles"),
          [this, nodes] { return ShowNode(QStringLiteral("11-profiles"), [nodes] { return nodes().ProfilesNode; }); }},
@@ -338,6 +368,21 @@ bool TShotDriver::ShowNode(const QString &name, const std::function<TTreeNode *(
     ServeFor(SettleMs);
     if (!name.isEmpty())
         Shoot(form_, name);
+    return true;
+}
+
+bool TShotDriver::ShowOtherPage(const QString &name, const std::function<TTreeNode *()> &node,
+                                const std::function<void(QWidget *)> &switchPage)
+{
+    if (!ShowNode(QString(), node))
+        return false;
+    // Twice: to the other page for the shot, then back, so that the window
+    // is left as the user found it.
+    switchPage(form_);
+    ServeFor(SettleMs);
+    Shoot(form_, name);
+    switchPage(form_);
+    ServeFor(SettleMs);
     return true;
 }
 

@@ -57,6 +57,10 @@ private:
     bool Connect();
     bool ReadPhone();
     bool ShowNode(const QString &name, const std::function<TTreeNode *()> &node);
+    // The section of `node` switched to its other page (the planner, the
+    // file list) by `switchPage`, shot, and switched back.
+    bool ShowOtherPage(const QString &name, const std::function<TTreeNode *()> &node,
+                       const std::function<void(QWidget *)> &switchPage);
     bool ShootPhoneScreenshot();
     // Runs `open` from the event loop (it may show a modal window) and
     // shoots the windows of `shots` as they show, in order.
