@@ -477,13 +477,15 @@ void TPhonebookForm::FitUnsizedColumns()
     // the contacts first show. A width the user stored stays; the picture
     // column keeps its width, which sets the rows' heights, and the note
     // column its own, a note being free text of any length.
-    QList<int> unsized;
+    unsizedColumns_.clear();
     for (const TPhonebookColumn &column : PhonebookColumns()) {
         if (column.Resizable && column.Tag != Tag::Picture && column.Tag != Tag::Note
             && PBGrid->columnWidth(column.Index) == column.Width)
-            unsized.append(column.Index);
+            unsizedColumns_.append(column.Index);
     }
-    FitColumnsWhenShown(PBGrid, unsized);
+    // Measured once the fill has ended (GridFilled): not between its
+    // slices, whose passes stay short.
+    fitPending_ = true;
 }
 
 bool TPhonebookForm::SpeedDialsPanelCollapsed() const
@@ -654,6 +656,10 @@ void TPhonebookForm::GridFilled()
     // Filled after the window's own update: its commands see every row now.
     if (inSlices)
         UpdateActions();
+    if (fitPending_ && model_->rowCount() > 0) {
+        fitPending_ = false;
+        FitColumnsWhenShown(PBGrid, unsizedColumns_);
+    }
 }
 
 void TPhonebookForm::ApplyFilter()
