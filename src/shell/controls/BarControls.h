@@ -41,6 +41,13 @@ QToolButton *AddCommandButton(QToolBar *bar, const char *name, QAction *command,
 // button keeps the old one's name and accessible name. Returns the button.
 QToolButton *SetBarDropDown(QToolBar *bar, QAction *command, QMenu *dropDown);
 
+// Keeps `bar`'s separators to where they part two groups that each show a
+// command: of separators with no shown command between them only the last
+// shows, and none at the bar's start or end; now and whenever an entry of
+// the bar is shown, hidden, added or removed. For bars whose
+// windows hide whole groups of commands by what is shown.
+void CollapseBarSeparators(QToolBar *bar);
+
 // The button `bar` shows for its entry `entry`; nullptr for a separator.
 QToolButton *BarButton(const QToolBar *bar, QAction *entry);
 
