@@ -25,6 +25,18 @@ public:
         TryFit();
     }
 
+    static QString FitterName() { return QStringLiteral("ColumnFitter"); }
+
+    // Does nothing more; calls already queued find it done.
+    void Retire()
+    {
+        done_ = true;
+        setObjectName(QString());
+        if (view_)
+            view_->removeEventFilter(this);
+        deleteLater();
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -41,21 +53,6 @@ private:
         FitColumnsToContents(view_, columns_);
         Retire();
     }
-
-public:
-    static QString FitterName() { return QStringLiteral("ColumnFitter"); }
-
-    // Does nothing more; calls already queued find it done.
-    void Retire()
-    {
-        done_ = true;
-        setObjectName(QString());
-        if (view_)
-            view_->removeEventFilter(this);
-        deleteLater();
-    }
-
-private:
 
     QPointer<QTreeView> view_;
     QList<int> columns_;
