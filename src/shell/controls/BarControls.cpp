@@ -111,12 +111,12 @@ void SetMenuButtonCaption(QToolBar *bar, QAction *entry, const QString &caption)
         button->setAccessibleName(caption);
 }
 
-QAction *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu)
+QAction *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu, QAction *before)
 {
     auto *entry = new QAction(bar);
     entry->setObjectName(QString::fromLatin1(name));
     entry->setMenu(menu);
-    bar->addAction(entry);
+    bar->insertAction(before, entry);
     QToolButton *button = BarButton(bar, entry);
     button->setObjectName(entry->objectName());
     button->setPopupMode(QToolButton::InstantPopup);

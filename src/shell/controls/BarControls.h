@@ -23,8 +23,10 @@ void PopupAtControl(QToolButton *button);
 // windows' Export and Print buttons): an action holding the menu, so that
 // the overflow lists it with its menu. Its caption is also its tooltip and
 // its button's accessible name; the button carries the name as well.
-// Enable and caption the returned action, not its button.
-QAction *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu);
+// Enable and caption the returned action, not its button. The entry goes
+// before `before`, an entry of the bar, or last without one.
+QAction *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu,
+                       QAction *before = nullptr);
 
 // Puts `command` on `bar` as a button named `name`. With `dropDown`, the
 // button runs the command and its arrow opens the menu
