@@ -30,6 +30,7 @@
 #include "shell/PhoneDrivesModel.h"
 #include "shell/PhoneTree.h"
 #include "shell/FittedPictures.h"
+#include "shell/ModelPictures.h"
 #include "shell/SectionSwitch.h"
 #include "shell/WebProxy.h"
 #include "shell/WindowMessages.h"
@@ -577,6 +578,20 @@ void TPhoneInfoForm::AliasEditExit()
 
 // ---- the picture -------------------------------------------------------------------
 
+QImage TPhoneInfoForm::ModelFamilyDrawing(qint32 modelNumber)
+{
+    const int index = ModelImageIndex(modelNumber);
+    if (index < 0)
+        return {};
+    const QPixmap drawing = ModelsImageList().value(index);
+    if (drawing.isNull())
+        return {};
+    // The list's drawings are made for a grid row: twice their size suits
+    // the picture column.
+    return drawing.toImage().scaled(drawing.size() * FamilyDrawingScale, Qt::KeepAspectRatio,
+                                    Qt::SmoothTransformation);
+}
+
 QString TPhoneInfoForm::DefaultPictureName(const QString &model) const
 {
     QString key = model;
@@ -620,7 +635,11 @@ bool TPhoneInfoForm::LoadPhonePicture()
         PictureDeleteLabel->hide();
         PictureName = DefaultPictureName(Phone->GetPhoneModel());
         const QString path = PicturesFolder() + PictureName;
-        if (QFileInfo(path).isFile() && !LoadBitmapFromFile(picture, path)) {
+        if (!QFileInfo(path).isFile()) {
+            // No picture of the model itself: its family's drawing, as the
+            // known-phones page shows it, rather than an empty column.
+            picture = ModelFamilyDrawing(Phone->GetModelNumber());
+        } else if (!LoadBitmapFromFile(picture, path)) {
             picture = QImage();
             valid = false;
         }

@@ -102,8 +102,13 @@ public:
     // hyphens and underscores out, lower case, ".gif"), one safe file name.
     QString DefaultPictureName(const QString &model) const;
     // Shows the phone's picture and sizes the picture column to it; false
-    // when a picture file could not be read.
+    // when a picture file could not be read. Without a picture file of the
+    // model, its family's drawing shows.
     bool LoadPhonePicture();
+    // A model's family drawing at the size the picture column shows it;
+    // null for a model without one.
+    static QImage ModelFamilyDrawing(qint32 modelNumber);
+    static constexpr int FamilyDrawingScale = 2;
     // Makes `bitmap` the phone's own picture ("PhoneImage.jpg" in its cache
     // folder).
     void SetPhonePicture(const QImage &bitmap);

@@ -10,6 +10,7 @@
 #include "services/applications/ApplicationsPhoneService.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/HTMLCellRenderer.h"
+#include "shell/ModelPictures.h"
 #include "shell/PhoneDrivesModel.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/FakeShellHost.h"
@@ -502,6 +503,36 @@ TEST_F(PhoneInfoTest, ThePictureColumnAndImageFollowThePictureWithinTheirLimits)
     broken.close();
     EXPECT_FALSE(page->LoadPhonePicture());
     EXPECT_TRUE(page->PhoneImage->pixmap().isNull());
+    EXPECT_TRUE(Errors.isEmpty());
+}
+
+TEST_F(PhoneInfoTest, WithoutAPictureFileTheModelsFamilyDrawingShows)
+{
+    const struct
+    {
+        const char *Title;
+        qint32 ModelNumber;
+        bool Drawn;
+    } cases[] = {{"classic", 3650, true}, {"slider", 7650, true}, {"communicator", 9500, true}, {"unknown", 5, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Title);
+        TInfoPhone phone(QStringLiteral("Family Phone %1").arg(c.ModelNumber));
+        phone.ModelNumber = c.ModelNumber;
+        auto page = ShownPage(&phone);
+        ASSERT_FALSE(QFileInfo::exists(PicturesDir() + page->PictureName));
+        EXPECT_TRUE(page->LoadPhonePicture());
+        const QImage shown = page->PhoneImage->pixmap().toImage();
+        EXPECT_EQ(shown.isNull(), !c.Drawn);
+        if (!c.Drawn)
+            continue;
+        const QPixmap drawing = ModelsImageList().value(ModelImageIndex(c.ModelNumber));
+        ASSERT_FALSE(drawing.isNull());
+        EXPECT_EQ(shown.size(), drawing.size() * TPhoneInfoForm::FamilyDrawingScale);
+        const QImage expected = drawing.toImage()
+                                    .scaled(shown.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), expected);
+    }
     EXPECT_TRUE(Errors.isEmpty());
 }
 

@@ -7,11 +7,18 @@
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QPoint>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -88,6 +95,66 @@ TTreeNode *FindCaption(TTreeNode *node, const QString &caption)
     return nullptr;
 }
 
+// A left click in the middle of `widget`, for controls that take a click
+// by its mouse events.
+void ClickShotWidget(QWidget *widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Clicks the button `name` of the window `times` times, letting the window
+// answer each click.
+std::function<void(QWidget *)> ClickShotButton(const char *name, int times = 1)
+{
+    return [name, times](QWidget *window) {
+        for (int click = 0; click < times; ++click) {
+            auto *button = window->findChild<QAbstractButton *>(QLatin1String(name));
+            if (!button || !button->isEnabled()) {
+                std::printf("zandrel-screenshots: %s: no enabled button %s\n", window->metaObject()->className(), name);
+                return;
+            }
+            button->click();
+            ServeFor(SettleMs);
+        }
+    };
+}
+
+// Clicks the button `name` from the event loop: the dialog it opens runs
+// its own loop, which the shot that asked for it must not wait inside.
+std::function<void(QWidget *)> ClickShotButtonLater(const char *name)
+{
+    return [name](QWidget *window) {
+        if (auto *button = window->findChild<QAbstractButton *>(QLatin1String(name)))
+            QTimer::singleShot(0, button, &QAbstractButton::click);
+        else
+            std::printf("zandrel-screenshots: %s: no button %s\n", window->metaObject()->className(), name);
+    };
+}
+
+// Searches the messages for a letter most texts have, so that the search
+// window shows its results.
+void FindShotMessages(QWidget *find)
+{
+    if (auto *text = find->findChild<QLineEdit *>(QStringLiteral("TextEdit")))
+        text->setText(QStringLiteral("o"));
+    ClickShotButton("btnFindNow")(find);
+}
+
+// The enabled action `name` among the window's, if any.
+QAction *ShotAction(QWidget *window, const QString &name)
+{
+    for (QAction *action : window->findChildren<QAction *>(name)) {
+        if (action->isEnabled())
+            return action;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
@@ -112,17 +179,64 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
          }},
         {QStringLiteral("06-calendar"),
          [this, nodes] { return ShowNode(QStringLiteral("06-calendar"), [nodes] { return nodes().CalendarNode; }); }},
+        {QStringLiteral("06b-calendar-planner"),
+         [this, nodes] {
+             return ShowOtherPage(QStringLiteral("06b-calendar-planner"), [nodes] { return nodes().CalendarNode; },
+                                  [](QWidget *form) {
+                                      if (auto *label = form->findChild<QWidget *>(QStringLiteral("LabelSwitchTo")))
+                                          ClickShotWidget(label);
+                                  });
+         }},
         {QStringLiteral("07-todo"), [this, nodes] { return ShowNode(QStringLiteral("07-todo"), [nodes] { return nodes().ToDoNode; }); }},
         {QStringLiteral("08-gallery"),
          [this, nodes] { return ShowNode(QStringLiteral("08-gallery"), [nodes] { return nodes().GalleryNode; }); }},
         {QStringLiteral("09-gallery-images"),
          [this, nodes] { return ShowNode(QStringLiteral("09-gallery-images"), [nodes] { return nodes().ImagesNode; }); }},
+        {QStringLiteral("09b-gallery-images-list"),
+         [this, nodes] {
+             return ShowOtherPage(QStringLiteral("09b-gallery-images-list"), [nodes] { return nodes().ImagesNode; },
+                                  [](QWidget *form) {
+                                      if (auto *label = form->findChild<QLabel *>(QStringLiteral("LabelShowMode")))
+                                          Q_EMIT label->linkActivated(QStringLiteral("#"));
+                                  });
+         }},
         {QStringLiteral("10-call-log"), [this, nodes] { return ShowNode(QStringLiteral("10-call-log"), [nodes] { return nodes().LogNode; }); }},
         {QStringLiteral("11-profiles"),
          [this, nodes] { return ShowNode(QStringLiteral("11-profiles"), [nodes] { return nodes().ProfilesNode; }); }},
         {QStringLiteral("12-applications"),
          [this, nodes] { return ShowNode(QStringLiteral("12-applications"), [nodes] { return nodes().AppsNode; }); }},
-        {QStringLiteral("13-backup-wizard"), [this] { return ShootBackupWizard(); }},
+        {QStringLiteral("13-phone-screenshot"), [this] { return ShootPhoneScreenshot(); }},
+        {QStringLiteral("14-messages-find"),
+         [this, nodes] {
+             return ShowNode(QString(), [nodes] { return FindCaption(nodes().MessagingNode, QStringLiteral("Inbox")); }) &&
+                    OpenAndShoot([this] { TriggerAction(QStringLiteral("FindButton")); },
+                                 {{"TMessagesFindForm", QStringLiteral("14-messages-find"), FindShotMessages, {}}});
+         }},
+        {QStringLiteral("15-report-preview"),
+         [this] {
+             return OpenAndShoot([this] { TriggerPreview(); },
+                                 {{"TReportPreviewForm", QStringLiteral("15-report-preview"), {}, {}}});
+         }},
+        {QStringLiteral("16-message-editor"),
+         [this] {
+             return OpenAndShoot([this] { TriggerAction(QStringLiteral("NewMessageButton")); },
+                                 {{"TShortMessageEditForm", QStringLiteral("16-message-editor"), {}, ClickShotButtonLater("btnTo")},
+                                  {"TSelectMsgRecipientsForm", QStringLiteral("17-message-recipients"), {}, {}}});
+         }},
+        {QStringLiteral("18-backup-wizard"),
+         [this] {
+             QPointer<TMainForm> form = form_;
+             IPhone *phone = phone_;
+             // The wizard runs modally inside the backup command; its pages
+             // up to the review are turned without writing anything.
+             return OpenAndShoot(
+                 [form, phone] {
+                     if (form)
+                         form->BackupPhone(phone, true);
+                 },
+                 {{"TBackupForm", QStringLiteral("18-backup-wizard"), {}, [](QWidget *) {}},
+                  {"TBackupForm", QStringLiteral("19-backup-review"), ClickShotButton("BtnNext", 3), {}}});
+         }},
     };
     connect(ticker_, &QTimer::timeout, this, &TShotDriver::Tick);
     ticker_->start(250);
@@ -168,24 +282,52 @@ void TShotDriver::Tick()
 
 void TShotDriver::CloseForeignDialogs()
 {
+    // A window a step waits for is shot from here: a modal one runs its own
+    // loop inside the command that opened it, below the step.
+    if (!wanted_.empty()) {
+        if (QWidget *window = ShownWindowOf(wanted_.front().ClassName); window && window != own_) {
+            const TWantedShot shot = wanted_.front();
+            own_ = window;
+            if (shot.Prepare)
+                shot.Prepare(window);
+            Shoot(window, shot.Name);
+            wanted_.pop_front();
+            if (shot.Then) {
+                // Open until the next wanted window is shot, or closed as a
+                // foreign one once nothing more is wanted of it.
+                shot.Then(window);
+                if (!wanted_.empty() && window->inherits(wanted_.front().ClassName))
+                    own_ = nullptr;
+                return;
+            }
+            own_ = nullptr;
+            if (auto *dialog = qobject_cast<QDialog *>(window))
+                dialog->reject();
+            else
+                window->close();
+            return;
+        }
+    }
     // A question the program asks on its own (the offer to read a new
     // phone, the tip of the day) gets its cancelling answer.
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || modal == own_)
         return;
-    // The wizard runs its own loop inside the backup command, below the
-    // step that opened it: it is shot from here, inside that loop.
-    if (wantWizard_ && modal->inherits("TBackupForm")) {
-        own_ = modal;
-        Shoot(modal, QStringLiteral("13-backup-wizard"));
-        wantWizard_ = false;
-        own_ = nullptr;
-        if (auto *wizard = qobject_cast<QDialog *>(modal))
-            wizard->reject();
-        return;
-    }
     if (auto *dialog = qobject_cast<QDialog *>(modal))
         dialog->reject();
+    else if (wanted_.empty())
+        modal->close();
+}
+
+QWidget *TShotDriver::ShownWindowOf(const char *className) const
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->inherits(className))
+        return modal;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->inherits(className))
+            return window;
+    }
+    return nullptr;
 }
 
 bool TShotDriver::Connect()
@@ -224,26 +366,92 @@ bool TShotDriver::ShowNode(const QString &name, const std::function<TTreeNode *(
     form_->PhoneTree->FocusNode(shown);
     form_->SectionSwitcher->ChangeNodeTimerTimer();
     ServeFor(SettleMs);
-    Shoot(form_, name);
+    if (!name.isEmpty())
+        Shoot(form_, name);
     return true;
 }
 
-bool TShotDriver::ShootBackupWizard()
+bool TShotDriver::ShowOtherPage(const QString &name, const std::function<TTreeNode *()> &node,
+                                const std::function<void(QWidget *)> &switchPage)
 {
-    QPointer<TMainForm> form = form_;
-    IPhone *phone = phone_;
-    // The wizard runs modally inside the backup command.
-    QTimer::singleShot(0, form_, [form, phone] {
-        if (form)
-            form->BackupPhone(phone, true);
-    });
-    // The one dialog that must stay open until it is shot.
-    wantWizard_ = true;
-    const int before = shots_;
-    if (!ServeUntil([&] { return !wantWizard_; }, ConnectMs))
+    if (!ShowNode(QString(), node))
         return false;
+    // Twice: to the other page for the shot, then back, so that the window
+    // is left as the user found it.
+    switchPage(form_);
     ServeFor(SettleMs);
-    return shots_ > before;
+    Shoot(form_, name);
+    switchPage(form_);
+    ServeFor(SettleMs);
+    return true;
+}
+
+bool TShotDriver::ShootPhoneScreenshot()
+{
+    if (!ShowNode(QString(), [this] { return phone_ ? phone_->Nodes().PhoneNode : nullptr; }))
+        return false;
+    auto *snap = form_->findChild<QWidget *>(QStringLiteral("LbSnapShot"));
+    auto *image = form_->findChild<QWidget *>(QStringLiteral("PanScreenShotImage"));
+    if (!snap || !image) {
+        std::printf("zandrel-screenshots: the phone page has no screenshot link\n");
+        return true;
+    }
+    // The link's click reads the phone's screen inside its own waits.
+    QTimer::singleShot(0, snap, [snap] { QMetaObject::invokeMethod(snap, "clicked", Q_ARG(QPoint, QPoint())); });
+    if (!ServeUntil([image] { return image->isVisible(); }, ConnectMs)) {
+        std::printf("zandrel-screenshots: the phone sent no screenshot\n");
+        return true;
+    }
+    Shoot(form_, QStringLiteral("13-phone-screenshot"));
+    return true;
+}
+
+bool TShotDriver::OpenAndShoot(const std::function<void()> &open, std::deque<TWantedShot> shots)
+{
+    const int wanted = int(shots.size());
+    const int before = shots_;
+    wanted_ = std::move(shots);
+    QTimer::singleShot(0, form_, open);
+    if (!ServeUntil([this] { return wanted_.empty(); }, ConnectMs)) {
+        std::printf("zandrel-screenshots: %s did not show\n", qPrintable(wanted_.front().Name));
+        wanted_.clear();
+        return false;
+    }
+    ServeFor(SettleMs);
+    return shots_ == before + wanted * int(std::size(ShotSizes));
+}
+
+bool TShotDriver::TriggerAction(const QString &name)
+{
+    QAction *action = form_ ? ShotAction(form_, name) : nullptr;
+    if (!action) {
+        std::printf("zandrel-screenshots: no enabled action %s\n", qPrintable(name));
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+bool TShotDriver::TriggerPreview()
+{
+    // The shown window's print menu, whose entries the report module made:
+    // the first preview in it.
+    for (QMenu *menu : form_->findChildren<QMenu *>(QStringLiteral("PopupPrint"))) {
+        QList<QAction *> actions = menu->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            QAction *action = actions[i];
+            if (action->menu())
+                actions += action->menu()->actions();
+            else if (action->isEnabled() && action->text().contains(QStringLiteral("review"), Qt::CaseInsensitive)) {
+                action->trigger();
+                return true;
+            }
+        }
+        for (QAction *action : actions)
+            std::printf("zandrel-screenshots: print menu: %s\n", qPrintable(action->text()));
+    }
+    std::printf("zandrel-screenshots: no preview in the print menu\n");
+    return false;
 }
 
 void TShotDriver::Shoot(QWidget *window, const QString &name)

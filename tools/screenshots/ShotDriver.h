@@ -1,9 +1,11 @@
 #pragma once
 // TShotDriver: walks the started program through its section windows like a
 // user would (the phone node, then each section node of the tree, then the
-// backup wizard) and saves a picture of the main window, or the wizard, at
-// each of two sizes. Dialogs it did not open are closed with their cancel
-// answer, so nothing is written or sent on their account.
+// windows and dialogs those open: the phone's screen snapshot, the message
+// search, a report's preview, the message editor and its recipients, the
+// backup wizard and its review) and saves a picture of each at each of two
+// sizes. Dialogs it did not open are closed with their cancel answer, so
+// nothing is written or sent on their account.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -12,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -36,12 +39,34 @@ private:
         std::function<bool()> Run;
     };
 
+    // A window a command opens, to be shot when it shows: `Prepare` readies
+    // it first (a search run, a page turned), `Then` runs after the shot and
+    // keeps the window open (to open another from it); without `Then` the
+    // window is closed with its cancel answer.
+    struct TWantedShot
+    {
+        const char *ClassName;
+        QString Name;
+        std::function<void(QWidget *)> Prepare;
+        std::function<void(QWidget *)> Then;
+    };
+
     void Tick();
     void CloseForeignDialogs();
+    QWidget *ShownWindowOf(const char *className) const;
     bool Connect();
     bool ReadPhone();
     bool ShowNode(const QString &name, const std::function<TTreeNode *()> &node);
-    bool ShootBackupWizard();
+    // The section of `node` switched to its other page (the planner, the
+    // file list) by `switchPage`, shot, and switched back.
+    bool ShowOtherPage(const QString &name, const std::function<TTreeNode *()> &node,
+                       const std::function<void(QWidget *)> &switchPage);
+    bool ShootPhoneScreenshot();
+    // Runs `open` from the event loop (it may show a modal window) and
+    // shoots the windows of `shots` as they show, in order.
+    bool OpenAndShoot(const std::function<void()> &open, std::deque<TWantedShot> shots);
+    bool TriggerAction(const QString &name);
+    bool TriggerPreview();
     void Shoot(QWidget *window, const QString &name);
     void Finish(int code, const QString &why = {});
 
@@ -55,8 +80,8 @@ private:
     int shots_ = 0;
     bool busy_ = false;
     bool finished_ = false;
-    // The backup wizard is on its way and stays open to be shot.
-    bool wantWizard_ = false;
+    // The windows on their way that stay open to be shot.
+    std::deque<TWantedShot> wanted_;
     // The dialog the driver opened itself and shoots.
     QPointer<QWidget> own_;
     QElapsedTimer total_;

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -110,12 +111,12 @@ void SetMenuButtonCaption(QToolBar *bar, QAction *entry, const QString &caption)
         button->setAccessibleName(caption);
 }
 
-QAction *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu)
+QAction *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu, QAction *before)
 {
     auto *entry = new QAction(bar);
     entry->setObjectName(QString::fromLatin1(name));
     entry->setMenu(menu);
-    bar->addAction(entry);
+    bar->insertAction(before, entry);
     QToolButton *button = BarButton(bar, entry);
     button->setObjectName(entry->objectName());
     button->setPopupMode(QToolButton::InstantPopup);
@@ -195,4 +196,76 @@ QToolButton *SetBarDropDown(QToolBar *bar, QAction *command, QMenu *dropDown)
     if (!accessibleName.isEmpty())
         button->setAccessibleName(accessibleName);
     return button;
+}
+
+namespace {
+
+// Hides and shows the separators of one bar as its commands come and go.
+class TBarSeparatorKeeper : public QObject
+{
+public:
+    explicit TBarSeparatorKeeper(QToolBar *bar) : QObject(bar), bar_(bar)
+    {
+        setObjectName(QStringLiteral("BarSeparatorKeeper"));
+        bar->installEventFilter(this);
+        Update();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == bar_ && !updating_
+            && (type == QEvent::ActionChanged || type == QEvent::ActionAdded || type == QEvent::ActionRemoved)
+            && !queued_) {
+            // Once the change is done: an entry being added is not in the
+            // bar's list yet.
+            queued_ = true;
+            QMetaObject::invokeMethod(this, [this] { Update(); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Show(QAction *separator, bool shown)
+    {
+        if (separator->isVisible() != shown)
+            separator->setVisible(shown);
+    }
+
+    void Update()
+    {
+        queued_ = false;
+        updating_ = true;
+        QAction *pending = nullptr;
+        bool commandBefore = false;
+        for (QAction *entry : bar_->actions()) {
+            if (entry->isSeparator()) {
+                // Two in a row: the first parts nothing.
+                if (pending)
+                    Show(pending, false);
+                pending = entry;
+            } else if (entry->isVisible()) {
+                if (pending)
+                    Show(pending, commandBefore);
+                pending = nullptr;
+                commandBefore = true;
+            }
+        }
+        if (pending)
+            Show(pending, false);
+        updating_ = false;
+    }
+
+    QToolBar *bar_;
+    bool updating_ = false;
+    bool queued_ = false;
+};
+
+} // namespace
+
+void CollapseBarSeparators(QToolBar *bar)
+{
+    if (bar && !bar->findChild<QObject *>(QStringLiteral("BarSeparatorKeeper"), Qt::FindDirectChildrenOnly))
+        new TBarSeparatorKeeper(bar);
 }

@@ -23,8 +23,10 @@ void PopupAtControl(QToolButton *button);
 // windows' Export and Print buttons): an action holding the menu, so that
 // the overflow lists it with its menu. Its caption is also its tooltip and
 // its button's accessible name; the button carries the name as well.
-// Enable and caption the returned action, not its button.
-QAction *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu);
+// Enable and caption the returned action, not its button. The entry goes
+// before `before`, an entry of the bar, or last without one.
+QAction *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu,
+                       QAction *before = nullptr);
 
 // Puts `command` on `bar` as a button named `name`. With `dropDown`, the
 // button runs the command and its arrow opens the menu
@@ -40,6 +42,13 @@ QToolButton *AddCommandButton(QToolBar *bar, const char *name, QAction *command,
 // is replaced in its place on the bar by an entry that follows it, whose
 // button keeps the old one's name and accessible name. Returns the button.
 QToolButton *SetBarDropDown(QToolBar *bar, QAction *command, QMenu *dropDown);
+
+// Keeps `bar`'s separators to where they part two groups that each show a
+// command: of separators with no shown command between them only the last
+// shows, and none at the bar's start or end; now and whenever an entry of
+// the bar is shown, hidden, added or removed. For bars whose
+// windows hide whole groups of commands by what is shown.
+void CollapseBarSeparators(QToolBar *bar);
 
 // The button `bar` shows for its entry `entry`; nullptr for a separator.
 QToolButton *BarButton(const QToolBar *bar, QAction *entry);

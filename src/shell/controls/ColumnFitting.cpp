@@ -15,6 +15,7 @@ class TColumnFitter : public QObject
 public:
     TColumnFitter(QTreeView *view, const QList<int> &columns) : QObject(view), view_(view), columns_(columns)
     {
+        setObjectName(FitterName());
         view->installEventFilter(this);
         if (QAbstractItemModel *model = view->model()) {
             // Queued: the view lays out the new rows first.
@@ -23,6 +24,18 @@ public:
             connect(model, &QAbstractItemModel::layoutChanged, this, &TColumnFitter::TryFit, Qt::QueuedConnection);
         }
         TryFit();
+    }
+
+    static QString FitterName() { return QStringLiteral("ColumnFitter"); }
+
+    // Does nothing more; calls already queued find it done.
+    void Retire()
+    {
+        done_ = true;
+        setObjectName(QString());
+        if (view_)
+            view_->removeEventFilter(this);
+        deleteLater();
     }
 
 protected:
@@ -38,10 +51,8 @@ private:
     {
         if (done_ || !view_ || !view_->isVisible() || !view_->model() || view_->model()->rowCount() == 0)
             return;
-        done_ = true;
         FitColumnsToContents(view_, columns_);
-        view_->removeEventFilter(this);
-        deleteLater();
+        Retire();
     }
 
     QPointer<QTreeView> view_;
@@ -358,8 +369,14 @@ void FitColumnsToContents(QTreeView *view, const QList<int> &columns)
 
 void FitColumnsWhenShown(QTreeView *view, const QList<int> &columns)
 {
-    if (view)
-        new TColumnFitter(view, columns);
+    if (!view)
+        return;
+    // The columns named last are the ones still unsized: a fit still
+    // waiting from an earlier call would widen a width stored since.
+    // (Found by name: the fitter has no meta-object of its own.)
+    if (QObject *waiting = view->findChild<QObject *>(TColumnFitter::FitterName(), Qt::FindDirectChildrenOnly))
+        static_cast<TColumnFitter *>(waiting)->Retire();
+    new TColumnFitter(view, columns);
 }
 
 void FillViewWithColumn(QTreeView *view, int column)

@@ -10,6 +10,7 @@
 #include "services/applications/n7650App.h"
 #include "shell/CommandPictures.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/ColumnFitting.h"
 #include "shell/FittedPictures.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
@@ -466,6 +467,15 @@ void TAppManForm::ApplyColumnSettings()
             continue;
         AppsList->setColumnHidden(column, !entry.Visible);
     }
+    // The design's widths cut a kind, a size or a path in the desktop's
+    // font: a column still at its design width shows what it holds once
+    // the list shows rows; a width from the settings stays.
+    QList<int> unsized;
+    for (int column = acIcon + 1; column < AppsColumnCount; ++column) {
+        if (AppsList->header()->sectionSize(column) == AppsDesignWidths[column])
+            unsized.append(column);
+    }
+    FitColumnsWhenShown(AppsList, unsized);
 }
 
 T7650AppMan *TAppManForm::AppMan() const

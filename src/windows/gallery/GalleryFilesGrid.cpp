@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 QSize FitPicture(QSize picture, QSize box)
 {
     if (picture.isEmpty() || box.isEmpty())
@@ -31,10 +33,16 @@ void TGalleryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QRect cell = option.rect.adjusted(0, 0, -1, -1);
     const QImage picture = index.data(TGalleryFilesModel::PictureRole).value<QImage>();
     if (picture.isNull()) {
-        // A file without a picture yet shows the placeholder, centred.
+        // A file without a picture yet shows the placeholder, centred in a
+        // square as high as the row: a scalable theme picture fills any
+        // rectangle it is given, and the cell is far wider than high.
         const QIcon placeholder = index.data(Qt::DecorationRole).value<QIcon>();
-        if (!placeholder.isNull())
-            placeholder.paint(painter, cell, Qt::AlignCenter);
+        if (!placeholder.isNull()) {
+            const int side = std::min(cell.width(), cell.height());
+            QRect square(0, 0, side, side);
+            square.moveCenter(cell.center());
+            placeholder.paint(painter, square, Qt::AlignCenter);
+        }
         return;
     }
     const QSize size = FitPicture(picture.size(), cell.size());

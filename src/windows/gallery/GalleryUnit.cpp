@@ -237,8 +237,9 @@ void TGalleryForm::CreateActions()
     PopupPrint = new QMenu(this);
     PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
     PopupPrint->setAccessibleName(tr("Print"));
-    BtnExport = AddMenuButton(FilesToolBar, "BtnExport", tr("Export"), PopupExport);
-    BtnPrint = AddMenuButton(FilesToolBar, "BtnPrint", tr("Print"), PopupPrint);
+    // Before help and web support, which close the bar as in every window.
+    BtnExport = AddMenuButton(FilesToolBar, "BtnExport", tr("Export"), PopupExport, Action("HelpButton"));
+    BtnPrint = AddMenuButton(FilesToolBar, "BtnPrint", tr("Print"), PopupPrint, Action("HelpButton"));
     MiExpSel = new QAction(tr("Export selected"), this);
     MiExpSel->setObjectName(QStringLiteral("MiExpSel"));
     MiExpSel->setMenu(new QMenu(this));

@@ -144,6 +144,9 @@ void TMessagesForm::FormCreate()
     MessagesToolbar->setAccessibleName(tr("Messages tools"));
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, MessagesToolbar);
     actions_ = std::make_unique<TMessagesActions>(this, MessagesToolbar);
+    // Each view hides the groups it has no use for (the folder commands in
+    // a folder, the answers at the root): no two separators meet.
+    CollapseBarSeparators(MessagesToolbar);
     QToolButton *readButton = SetBarDropDown(MessagesToolbar, Action("ReadButton"), Menu("ReadMenu"));
     readButton->setObjectName(QStringLiteral("ReadButton"));
     // The button itself reads what is new, whatever the table's tag.

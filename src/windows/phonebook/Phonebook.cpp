@@ -17,6 +17,7 @@
 #include "options/OptionsModel.h"
 #include "platform/Exception.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/DesktopHandoff.h"
@@ -466,6 +467,25 @@ void TPhonebookForm::ApplyPhoneModel()
         PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), true);
     // The stored layout does not overrule the numbers-column option.
     ApplyNumbersColumn();
+    FitUnsizedColumns();
+}
+
+void TPhonebookForm::FitUnsizedColumns()
+{
+    // The design's widths cut numbers, names and addresses in the desktop's
+    // font: a column still at its design width shows what it holds when
+    // the contacts first show. A width the user stored stays; the picture
+    // column keeps its width, which sets the rows' heights, and the note
+    // column its own, a note being free text of any length.
+    unsizedColumns_.clear();
+    for (const TPhonebookColumn &column : PhonebookColumns()) {
+        if (column.Resizable && column.Tag != Tag::Picture && column.Tag != Tag::Note
+            && PBGrid->columnWidth(column.Index) == column.Width)
+            unsizedColumns_.append(column.Index);
+    }
+    // Measured once the fill has ended (GridFilled): not between its
+    // slices, whose passes stay short.
+    fitPending_ = true;
 }
 
 bool TPhonebookForm::SpeedDialsPanelCollapsed() const
@@ -636,6 +656,10 @@ void TPhonebookForm::GridFilled()
     // Filled after the window's own update: its commands see every row now.
     if (inSlices)
         UpdateActions();
+    if (fitPending_ && model_->rowCount() > 0) {
+        fitPending_ = false;
+        FitColumnsWhenShown(PBGrid, unsizedColumns_);
+    }
 }
 
 void TPhonebookForm::ApplyFilter()

@@ -355,6 +355,8 @@ public:
     void LocateContact(const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field);
 
     void ApplyPhoneModel();
+    // Fits the columns still at their design width once the contacts show.
+    void FitUnsizedColumns();
     void ApplyFont();
     void UpdateColumnCaptions();
     void BuildPhoneMenus();
@@ -685,6 +687,10 @@ private:
     // Each column's last width while shown: a hidden column reads as 0 wide
     // but keeps its width for when it shows again.
     QHash<int, int> shownWidths_;
+    // The columns at their design width, fitted once the next fill with
+    // rows has ended (FitUnsizedColumns).
+    QList<int> unsizedColumns_;
+    bool fitPending_ = false;
     IShellHost &host_;
     std::unique_ptr<TContactActions> contactActions_;
 };

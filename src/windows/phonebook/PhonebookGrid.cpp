@@ -823,8 +823,10 @@ int TPhonebookGrid::NodeWidth(int row, int column) const
         int width = 0;
         for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
             const QString address = entry->GetAddress(location);
+            // A home or business address, or one of several, follows its
+            // location's picture.
             if (!address.isEmpty())
-                width = std::max(width, TextWidth(plain, address) + 6);
+                width = std::max(width, imageWidth + 2 + TextWidth(plain, address) + 6);
         }
         return width;
     }
@@ -840,22 +842,42 @@ int TPhonebookGrid::NodeWidth(int row, int column) const
         if (kind == 0)
             return 0;
         int width = 0;
+        // The location's picture goes before every value but a note's.
+        const int leading = kind != FieldKind::Note ? imageWidth + 2 : 0;
         for (const TSymbianPhoneNumber *field : entry->Fields().ListKind(kind, FieldLocation::Any)) {
             const int text = TextWidth(IsDefaultForAnything(field) ? bold : plain, field->GetValueText());
-            width = std::max(width, text + (field->VoiceDial() ? imageWidth + 12 : 6));
+            width = std::max(width, leading + text + (field->VoiceDial() ? imageWidth + 12 : 6));
         }
         return width;
     }
     }
 }
 
+int TPhonebookGrid::WidestNode(int column, int firstRow, int lastRow) const
+{
+    int width = 0;
+    for (int row = firstRow; row <= lastRow; ++row)
+        width = std::max(width, NodeWidth(row, column));
+    const TPhonebookColumn &limits = PhonebookColumns()[size_t(column)];
+    return std::clamp(width, limits.MinWidth, limits.MaxWidth);
+}
+
 void TPhonebookGrid::FitColumn(int column)
 {
     if (!Model || column < 0 || column >= PhonebookColumnCount)
         return;
-    int width = 0;
-    for (int row = 0; row < Model->rowCount(); ++row)
-        width = std::max(width, NodeWidth(row, column));
-    const TPhonebookColumn &limits = PhonebookColumns()[size_t(column)];
-    setColumnWidth(column, std::clamp(width, limits.MinWidth, limits.MaxWidth));
+    setColumnWidth(column, WidestNode(column, 0, Model->rowCount() - 1));
+}
+
+int TPhonebookGrid::sizeHintForColumn(int column) const
+{
+    if (!Model || column < 0 || column >= PhonebookColumnCount)
+        return QTreeView::sizeHintForColumn(column);
+    // What the cells draw, not the item texts; like the view's own measure,
+    // only the rows in sight.
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = bottom.isValid() ? bottom.row() : Model->rowCount() - 1;
+    return WidestNode(column, first, last);
 }

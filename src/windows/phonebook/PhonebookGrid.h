@@ -161,6 +161,9 @@ Q_SIGNALS:
     void EditCancelled(int column);
 
 protected:
+    // The widest cell in sight, as a border's double-click measures it, so
+    // that fitting a column to its contents fits what the cells draw.
+    int sizeHintForColumn(int column) const override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -174,6 +177,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The widest cell of `column` from `firstRow` to `lastRow`, within the
+    // column's limits.
+    int WidestNode(int column, int firstRow, int lastRow) const;
     // Mouse-down on a cell: the focused line and field from the pointer.
     void MouseDown(QMouseEvent *event);
     void SectionMoved(int logical, int oldVisual, int newVisual);

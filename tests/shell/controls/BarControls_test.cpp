@@ -255,3 +255,39 @@ TEST(BarControls, SetBarDropDownKeepsTheButtonsPlaceNameAndCommand)
         EXPECT_TRUE(CommandReach::BarEntriesWithinReachAt(rig.Window, 320));
     }
 }
+
+TEST(BarControls, CollapsedSeparatorsOnlyPartGroupsWithShownCommands)
+{
+    // Groups a | b c | d | e; each case hides some commands and names the
+    // separators left showing. Of separators that meet, the last one stays.
+    QToolBar bar;
+    QAction *a = bar.addAction(QStringLiteral("a"));
+    QAction *first = bar.addSeparator();
+    QAction *b = bar.addAction(QStringLiteral("b"));
+    QAction *c = bar.addAction(QStringLiteral("c"));
+    QAction *second = bar.addSeparator();
+    QAction *d = bar.addAction(QStringLiteral("d"));
+    QAction *third = bar.addSeparator();
+    QAction *e = bar.addAction(QStringLiteral("e"));
+    CollapseBarSeparators(&bar);
+    const struct
+    {
+        const char *title;
+        QList<QAction *> hidden;
+        QList<bool> shown;
+    } cases[] = {
+        {"every command shown", {}, {true, true, true}},
+        {"a middle group hidden", {b, c}, {false, true, true}},
+        {"the first group hidden", {a}, {false, true, true}},
+        {"the last group hidden", {e}, {true, true, false}},
+        {"two groups in a row hidden", {b, c, d}, {false, false, true}},
+        {"one of a group hidden", {c}, {true, true, true}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.title);
+        for (QAction *command : {a, b, c, d, e})
+            command->setVisible(!row.hidden.contains(command));
+        QApplication::processEvents();
+        EXPECT_EQ((QList<bool>{first->isVisible(), second->isVisible(), third->isVisible()}), row.shown);
+    }
+}

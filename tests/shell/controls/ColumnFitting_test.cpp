@@ -114,6 +114,22 @@ TEST(ColumnFitting, AWideColumnIsNeverNarrowedAndLaterRowsLeaveTheWidths)
     EXPECT_EQ(sample.view.header()->sectionSize(1), date);
 }
 
+TEST(ColumnFitting, ALaterCallNamesTheColumnsThatAreStillUnsized)
+{
+    // The window named every column, then applied a stored layout that
+    // sized the first: only the columns named last are fitted.
+    SampleView sample;
+    sample.AddRows();
+    FitColumnsWhenShown(&sample.view, sample.SampleColumns());
+    QList<int> unsized = sample.SampleColumns();
+    unsized.removeFirst();
+    FitColumnsWhenShown(&sample.view, unsized);
+    sample.view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(sample.view.header()->sectionSize(0), 40);
+    EXPECT_LE(CellNeeds(sample.view, FittedColumnSamples[1].longest), sample.view.header()->sectionSize(1));
+}
+
 namespace {
 
 enum FillerColumn { fcKind, fcText, fcSize, fcDate, fcState, FillerColumnCount };

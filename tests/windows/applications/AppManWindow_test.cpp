@@ -17,10 +17,12 @@
 #include "windows/applications/AppsRows.h"
 #include "windows/applications/RunParameterUnit.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -100,6 +102,23 @@ TEST_F(AppManWindowTest, ListsTheServicesApplicationsSortedByTitle)
     // Rows are copies: the service's list may go without the window noticing.
     PhoneApplications(phone())->Applications().Clear();
     EXPECT_EQ(form->Rows->index(2, acTitle).data().toString(), S("Zeta"));
+}
+
+TEST_F(AppManWindowTest, ColumnsAtTheirDesignWidthShowTheirTextsWhole)
+{
+    Open({{"A title longer than the design width of its column", akNative, 1}, {"Chess", akJava, 1}});
+    QApplication::processEvents();
+    const QStyle *style = form->AppsList->style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form->AppsList) + 1);
+    for (const int column : {int(acTitle), int(acKind), int(acPath)}) {
+        SCOPED_TRACE(column);
+        for (int row = 0; row < form->Rows->rowCount(); ++row) {
+            const QString text = form->Rows->index(row, column).data().toString();
+            EXPECT_LE(form->AppsList->fontMetrics().horizontalAdvance(text) + margins,
+                      form->AppsList->header()->sectionSize(column))
+                << text.toStdString();
+        }
+    }
 }
 
 TEST_F(AppManWindowTest, EveryCommandOfTheBarShowsAPictureOfItsOwn)

@@ -34,6 +34,7 @@
 #include <QScrollBar>
 #include <QLocale>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -257,6 +258,26 @@ TEST_F(GalleryWindowTest, EveryKindsBarShowsAPictureOfItsOwnForEachCommand)
         EXPECT_GE(ExpectTablePicturesOnBars(form.get()), 1);
         ExpectThemePicturesInMenus(form.get());
     }
+}
+
+TEST_F(GalleryWindowTest, HelpAndWebSupportCloseTheBar)
+{
+    Show(Nodes().ImagesNode);
+    auto *bar = form->FilesToolBar;
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction *> entries = bar->actions();
+    const auto place = [&](const char *name) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries[i]->objectName() == QLatin1String(name))
+                return i;
+        }
+        ADD_FAILURE() << "no entry " << name;
+        return qsizetype(-1);
+    };
+    const qsizetype help = place("HelpButton");
+    EXPECT_LT(place("BtnExport"), help);
+    EXPECT_LT(place("BtnPrint"), help);
+    EXPECT_EQ(place("SupportButton"), help + 1);
 }
 
 TEST_F(GalleryWindowTest, TheGridShowsCellsColoursAndTheEmptyText)

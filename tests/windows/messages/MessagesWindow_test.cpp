@@ -10,6 +10,7 @@
 #include "support/widgets/CommandPictureChecks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -191,6 +192,26 @@ TEST_F(MessagesWindowTest, EveryToolbarControlHasAnAccessibleName)
     }
     // The read button and the seventeen buttons of the table.
     EXPECT_EQ(buttons, 18);
+}
+
+TEST_F(MessagesWindowTest, NoTwoSeparatorsOfTheToolbarMeetInAnyView)
+{
+    // The root hides the answers, a folder the folder commands: the bar
+    // shows no separator beside another, nor at either end.
+    for (const QString &node : {QString(), QStringLiteral("Inbox"), QStringLiteral("Outbox")}) {
+        SCOPED_TRACE(node.toStdString());
+        TMessagesForm &window = Show(node.isEmpty() ? phone.Nodes().MessagingNode : Node(node));
+        QApplication::processEvents();
+        const QToolBar *bar = window.findChild<QToolBar *>(QStringLiteral("MessagesToolbar"));
+        ASSERT_NE(bar, nullptr);
+        QString shown;
+        for (QAction *action : bar->actions()) {
+            if (action->isVisible())
+                shown += action->isSeparator() ? QLatin1Char('|') : QLatin1Char('c');
+        }
+        EXPECT_FALSE(shown.contains(QStringLiteral("||"))) << shown.toStdString();
+        EXPECT_FALSE(shown.startsWith(QLatin1Char('|')) || shown.endsWith(QLatin1Char('|'))) << shown.toStdString();
+    }
 }
 
 TEST_F(MessagesWindowTest, CommandsWithoutTheirHandlerStayDisabled)

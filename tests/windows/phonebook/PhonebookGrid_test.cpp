@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using namespace GridTest;
@@ -454,5 +456,48 @@ TEST_F(PhonebookGridTest, ThePictureColumnsWidthSetsTheHeightOfRowsWithPictures)
     // Rows without a picture keep their lines' height.
     EXPECT_EQ(grid.visualRect(model.index(2, NameColumn)).height(), 20);
 }
+
+// A double-click on a field column's border shows its widest value whole,
+// after the location's picture that goes before it.
+struct TFitCase
+{
+    const char *title;
+    int tag;
+    TField field;
+};
+
+void PrintTo(const TFitCase &fit, std::ostream *out)
+{
+    *out << fit.title;
+}
+
+class PhonebookGridFitTest : public PhonebookGridTest, public ::testing::WithParamInterface<TFitCase>
+{
+};
+
+TEST_P(PhonebookGridFitTest, AFittedColumnShowsItsWidestValueWhole)
+{
+    const TFitCase &fit = GetParam();
+    AddContact(book, {.First = "Dora", .Fields = {fit.field}});
+    Show();
+    const int column = ColumnIndexOfTag(fit.tag);
+    grid.FitColumn(column);
+    QApplication::processEvents();
+    // The painter's room for the value: after the picture and its gap, to
+    // the cell's last pixel.
+    const int imageRoom = fit.field.Kind != Note ? PhonebookImageWidth() + 2 : 0;
+    const int room = grid.columnWidth(column) - 2 - imageRoom;
+    const QString value = S(fit.field.Value);
+    EXPECT_EQ(grid.fontMetrics().elidedText(value, Qt::ElideRight, room), value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, PhonebookGridFitTest,
+    ::testing::Values(TFitCase{"HomeTelephone", Tag::General, {Telephone, Home, "+49301221377123456"}},
+                      TFitCase{"GeneralTelephone", Tag::General, {Telephone, General, "+49301221377123456"}},
+                      TFitCase{"HomeMobile", Tag::Mobile, {Mobile, Home, "+49179006659012345"}},
+                      TFitCase{"Email", Tag::Email, {Email, General, "someone.with.a.long.name@example.org"}},
+                      TFitCase{"Note", Tag::Note, {Note, General, "A note of a few words"}}),
+    [](const ::testing::TestParamInfo<TFitCase> &info) { return std::string(info.param.title); });
 
 } // namespace
