@@ -158,7 +158,7 @@ void TAppManForm::CreateReadMenu()
     connect(btnread, &QAction::triggered, this, [this] { ReadNewEngine(armAll); });
     QToolButton *readButton = AddCommandButton(MainToolBar, "btnread", btnread);
     readButton->setAccessibleName(tr("Read from phone"));
-    readButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    readButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 void TAppManForm::CreateRunMenu()
@@ -176,7 +176,7 @@ void TAppManForm::CreateRunMenu()
     connect(btnRun, &QAction::triggered, this, &TAppManForm::DefaultRun);
     QToolButton *runButton = AddCommandButton(MainToolBar, "btnRun", btnRun);
     runButton->setAccessibleName(tr("Run application"));
-    runButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    runButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     BtnInstall = new QAction(tr("Install"), this);
     BtnInstall->setObjectName(QStringLiteral("BtnInstall"));
@@ -184,7 +184,7 @@ void TAppManForm::CreateRunMenu()
     connect(BtnInstall, &QAction::triggered, this, &TAppManForm::InstallFile);
     QToolButton *installButton = AddCommandButton(MainToolBar, "BtnInstall", BtnInstall);
     installButton->setAccessibleName(tr("Install new application into the phone"));
-    installButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    installButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     installDialog_.Title = tr("Select a file to install... ");
     installDialog_.Filter = QStringLiteral("Symbain install files (*.sis;*.sisx)|*.sis;*.sisx|Java archive files "
                                            "(*.jar)|*.jar;*.jad|All types|*.sis;*.sisx;*.jar;*.jad");
@@ -354,7 +354,7 @@ void TAppManForm::CreateFilterMenu()
     });
     QToolButton *filterButton = AddCommandButton(MainToolBar, "BtnFilter", BtnFilter);
     filterButton->setAccessibleName(tr("Filter list by properties"));
-    filterButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    filterButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 void TAppManForm::UpdateFilterMenu()

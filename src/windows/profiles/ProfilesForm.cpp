@@ -11,6 +11,7 @@
 #include "services/files/n7650files.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/SymbianProfileTypes.h"
+#include "shell/CommandPictures.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
 #include "shell/SectionRegistry.h"
@@ -31,7 +32,6 @@
 #include <QScrollBar>
 #include <QKeySequence>
 #include <QMenu>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -107,10 +107,8 @@ void TProfilesForm::CreateActions()
         return a;
     };
     ReadButton = action("ReadButton", tr("Read"), tr("Read from phone"));
-    ReadButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(ReadButton, &QAction::triggered, this, &TProfilesForm::ReadFromPhone);
     WriteButton = action("WriteButton", tr("Write"), tr("Write to phone"));
-    WriteButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     connect(WriteButton, &QAction::triggered, this, [this] { WriteToPhone(true); });
     aWriteChanged = action("aWriteChanged", tr("Changed data only"), QString());
     connect(aWriteChanged, &QAction::triggered, this, [this] { WriteToPhone(true); });
@@ -123,13 +121,11 @@ void TProfilesForm::CreateActions()
     WriteButton->setMenu(WritePopup);
 
     LoadButton = action("LoadButton", tr("Load"), tr("Load from file"));
-    LoadButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     // Only while the button is enabled, and on the window's own controls.
     LoadButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     LoadButton->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(LoadButton, &QAction::triggered, this, &TProfilesForm::LoadFromFile);
     SaveButton = action("SaveButton", tr("Save"), tr("Save to file"));
-    SaveButton->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
     SaveButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     SaveButton->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(SaveButton, &QAction::triggered, this, &TProfilesForm::SaveToFile);
@@ -171,6 +167,17 @@ void TProfilesForm::CreateActions()
     });
     SupportButton = command("SupportButton", tr("Web support"));
     connect(SupportButton, &QAction::triggered, this, [this] { OpenURL(SupportUrlOf(host_.Services())); });
+
+    // The pictures the other windows give the same commands.
+    ApplyCommandPictures(this, {{"ReadButton", 118},
+                                {"WriteButton", 119},
+                                {"LoadButton", 335},
+                                {"SaveButton", 51},
+                                {"CopyToPhoneButton", 371},
+                                {"BtnExport", 278},
+                                {"BtnPrint", 47},
+                                {"HelpButton", 369},
+                                {"SupportButton", 83}});
 
     auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
     write->setObjectName(QStringLiteral("ToolButtonWrite"));

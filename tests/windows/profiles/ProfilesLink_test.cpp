@@ -23,6 +23,7 @@
 #include "support/shell/CommandReach.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/PhoneSimRig.h"
+#include "support/widgets/CommandPictureChecks.h"
 #include "services/files/FilesPhoneService.h"
 #include "services/files/n7650files.h"
 #include "shell/WindowMessages.h"
@@ -440,6 +441,14 @@ TEST_F(ProfilesLinkTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
     const auto noOpener = qScopeGuard([] { SetURLOpener({}); });
     window->SupportButton->trigger();
     EXPECT_EQ(opened, QStringList{S("https://reseller.example/support")});
+}
+
+TEST_F(ProfilesLinkTest, EveryCommandOfTheBarShowsAPictureOfItsOwn)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE(ExpectTablePicturesOnBars(window), 1);
+    ExpectThemePicturesInMenus(window);
 }
 
 TEST_F(ProfilesLinkTest, AtASmallScreensSizeTheWholeRowShowsWithoutSidewaysScrolling)
