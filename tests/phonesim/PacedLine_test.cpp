@@ -100,7 +100,7 @@ const PacedLineCase kPacedLineCases[] = {
     {"OnePiece", 115200, 4},
     {"RemainderJoinsThePieceBefore", 115200, 14},
     {"ManyPieces", 115200, 400},
-    {"ManyPiecesAtTheFastestSpeed", 921600, 1500},
+    {"ManyPiecesOnAFastLine", 921600, 1500},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PacedLineSpeed, ::testing::ValuesIn(kPacedLineCases),
