@@ -1,5 +1,5 @@
 // How early the simulator's I/O thread wakes for a paced reply piece: the
-// lead follows the thread's late wake-ups up quickly, down slowly, within
+// lead follows the thread's late wake-ups up at once, down slowly, within
 // its bounds.
 
 #include "phonesim/SimWakeLead.h"
@@ -32,7 +32,7 @@ class SimWakeLeadLearning : public ::testing::TestWithParam<WakeLeadCase>
 {
 };
 
-TEST_P(SimWakeLeadLearning, FollowsLateWakeUpsUpQuicklyAndDownSlowly)
+TEST_P(SimWakeLeadLearning, FollowsLateWakeUpsUpAtOnceAndDownSlowly)
 {
     const WakeLeadCase &c = GetParam();
     SimWakeLead lead;
@@ -42,20 +42,15 @@ TEST_P(SimWakeLeadLearning, FollowsLateWakeUpsUpQuicklyAndDownSlowly)
     EXPECT_EQ(nanoseconds(lead.Lead()), c.lead);
 }
 
-// The lead starts at 50 us; a late wake-up closes a quarter of the gap to
-// it, one on time a sixteenth.
+// The lead starts at 50 us; a late wake-up sets it, one on time closes a
+// sixteenth of the gap.
 const WakeLeadCase kWakeLeadCases[] = {
     {"StartsAtItsInitialLead", {}, microseconds(50)},
-    {"ALateWakeUpRaisesItByAQuarterOfTheGap", {120}, nanoseconds(50000 + 70000 / 4)},
-    {"LateWakeUpsInARowBringItCloseToTheirLateness",
-     {120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120,
-      120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120,
-      120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120},
-     nanoseconds(119996)},
-    {"VeryLateWakeUpsRaiseItNoFurtherThanTheBound", {5000, 5000, 5000}, microseconds(150)},
+    {"ALateWakeUpRaisesItAtOnce", {120}, microseconds(120)},
+    {"AVeryLateWakeUpRaisesItNoFurtherThanTheBound", {5000}, microseconds(200)},
     {"AnOnTimeWakeUpLowersItBySixteenthOfTheGap", {0}, nanoseconds(50000 - 50000 / 16)},
     {"AnEarlyEndCountsAsOnTime", {-40}, nanoseconds(50000 - 50000 / 16)},
-    {"AWakeUpWithinTheLeadLowersItTowardsIt", {200, 40}, nanoseconds(87500 - 47500 / 16)},
+    {"AWakeUpWithinTheLeadLowersItTowardsIt", {200, 40}, nanoseconds(200000 - 160000 / 16)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SimWakeLeadLearning, ::testing::ValuesIn(kWakeLeadCases),
@@ -74,8 +69,8 @@ TEST(SimWakeLead, WakesTheLeadBeforeTheMomentItIsFor)
 {
     SimWakeLead lead;
     const SimWakeLead::Clock::time_point due{std::chrono::seconds(100)};
-    lead.Woke(due, due + microseconds(90));
-    EXPECT_EQ(lead.WakeFor(due), due - microseconds(60));
+    lead.Woke(due, due + microseconds(80));
+    EXPECT_EQ(lead.WakeFor(due), due - microseconds(80));
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 void SimWakeLead::Woke(Clock::time_point target, Clock::time_point woke)
 {
     const Clock::duration late = std::max(woke - target, Clock::duration::zero());
-    // A late wake-up closes a quarter of the gap, one on time a sixteenth:
-    // the lead settles where most wake-ups come, and the rare one that a
-    // busy machine holds back for long does not keep the thread awake.
-    if (late > lead_)
-        lead_ = std::min<Clock::duration>(lead_ + (late - lead_) / 4, kMaxLead);
-    else
-        lead_ = std::max<Clock::duration>(lead_ - (lead_ - late) / 16, kMinLead);
+    if (late > lead_) {
+        lead_ = std::min<Clock::duration>(late, kMaxLead);
+        return;
+    }
+    // Each wake-up on time closes a sixteenth of the gap to it: a short
+    // quiet spell does not forget what a busy machine does.
+    lead_ = std::max<Clock::duration>(lead_ - (lead_ - late) / 16, kMinLead);
 }

@@ -5,9 +5,9 @@
 // delay would hold a reply back beyond its bytes' line time. So the thread
 // sleeps until shortly before a reply piece is due - by as much as its own
 // timed wake-ups have lately run late - and stays awake for the rest. The
-// lead is learnt: a wake-up later than the lead raises it by part of the
-// difference, one on time lowers it a little; it is bounded, so that a
-// stall of the whole machine does not keep the thread awake for long.
+// lead is learnt: a wake-up later than the lead raises it at once, one on
+// time lowers it a little; it is bounded, so that a stall of the whole
+// machine does not keep the thread awake for long.
 
 #include <chrono>
 
@@ -18,7 +18,7 @@ public:
 
     static constexpr std::chrono::microseconds kInitialLead{50};
     static constexpr std::chrono::microseconds kMinLead{10};
-    static constexpr std::chrono::microseconds kMaxLead{150};
+    static constexpr std::chrono::microseconds kMaxLead{200};
 
     // When to stop sleeping to be awake at `due`.
     Clock::time_point WakeFor(Clock::time_point due) const { return due - lead_; }
