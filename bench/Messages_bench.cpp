@@ -13,7 +13,9 @@
 //   reply frame at 10 bits a byte). A paced 5,000-message read takes minutes
 //   on the line alone, so it runs on 100 messages; 500 are read at 460800
 //   baud, the speed the link switches to ("line_ratio", and the time beyond
-//   the line a request in "overhead_us_per_request").
+//   the line a request in "overhead_us_per_request"; "sim_late_us_per_request"
+//   is the part of it the simulator added by waking late, and
+//   "line_ratio_sim_on_time" the read without that part over the line).
 // - "max_gap_ms": the longest the event loop waited during a read.
 // - BM_ReadAllMessagesInfo: "All messages info" over 1,000 short messages in
 //   the Inbox, unpaced: the folder tree, then every folder of the local
@@ -127,6 +129,7 @@ void BM_ReadFolder(benchmark::State &state)
     qint64 maxGap = 0;
     qint64 totalMs = 0;
     qint64 lineBytes = 0;
+    qint64 simLateUs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         T7650Messages messages;
@@ -141,12 +144,14 @@ void BM_ReadFolder(benchmark::State &state)
 
         QElapsedTimer clock;
         clock.start();
+        const auto lateBefore = sim.PacingLateness();
         gaps.Start();
         bool cancelled = false;
         if (!messages.ReadFolder(msgInboxId, nullptr, cancelled) || messages.GetCount() < count)
             state.SkipWithError("the folder read failed");
         maxGap = std::max(maxGap, gaps.Stop());
         totalMs += clock.elapsed();
+        simLateUs += (sim.PacingLateness() - lateBefore).count();
 
         state.PauseTiming();
         sim.WaitForIdle(5000);
@@ -166,8 +171,11 @@ void BM_ReadFolder(benchmark::State &state)
         state.counters["line_ms"] = lineMs;
         state.counters["overhead"] = double(totalMs) / iterations / lineMs - 1.0;
         state.counters["line_ratio"] = double(totalMs) / iterations / lineMs;
-        state.counters["overhead_us_per_request"] =
-            (double(totalMs) / iterations - lineMs) * 1000.0 / (double(sim.RequestCount()) / iterations);
+        const double requests = double(sim.RequestCount()) / iterations;
+        state.counters["overhead_us_per_request"] = (double(totalMs) / iterations - lineMs) * 1000.0 / requests;
+        const double simLateMs = double(simLateUs) / 1000.0 / iterations;
+        state.counters["sim_late_us_per_request"] = simLateMs * 1000.0 / requests;
+        state.counters["line_ratio_sim_on_time"] = (double(totalMs) / iterations - simLateMs) / lineMs;
     }
 }
 BENCHMARK(BM_ReadFolder)

@@ -4,6 +4,7 @@
 #include "phonesim/PhoneSim.h"
 
 #include "phonesim/SimServices.h"
+#include "phonesim/SimWakeLead.h"
 #include "platform/ProgramDir.h"
 
 #include <QDir>
@@ -590,6 +591,7 @@ void PhoneSim::Run(Link *link)
 {
     char buffer[4096];
     Clock::time_point masterQuietUntil{};
+    SimWakeLead wakeLead;
     link->lastWriteEnd = Clock::now();
     // The line is timed by this thread's waits: the kernel's default slack
     // of 50 us on each would stretch every reply beyond its line time.
@@ -638,8 +640,11 @@ void PhoneSim::Run(Link *link)
         Clock::time_point until = Clock::time_point::max();
         if (!link->in.empty())
             until = link->in.front().due;
+        // A request's arrival may be seen late: its reply is timed from the
+        // arrival itself. A reply piece handed over late is late on the line,
+        // so the thread wakes early for it and stays awake until it is due.
         if (haveOutput && !wantWrite)
-            until = std::min(until, writeAt);
+            until = std::min(until, baud > 0 ? std::max(now, wakeLead.WakeFor(writeAt)) : writeAt);
         if (!masterUsable)
             until = std::min(until, masterQuietUntil);
         // A hang-up follows the far end's read as closely as a pulled cable
@@ -654,6 +659,8 @@ void PhoneSim::Run(Link *link)
             timeoutPtr = &timeout;
         }
         const int ready = ::ppoll(fds, 2, timeoutPtr, nullptr);
+        if (ready == 0 && until > now)
+            wakeLead.Woke(until, Clock::now());
         if (ready < 0 && errno != EINTR) {
             qWarning("phonesim: poll failed: %s", std::strerror(errno));
             CloseLink(*link);
