@@ -1,4 +1,7 @@
-#include "platform/DesktopApplications.h"
+// The module that links GIO: the desktop's applications for a file type
+// and starting one with a file.
+
+#include "platform/DesktopApplicationsModule.h"
 
 #include <gio/gio.h>
 
@@ -61,10 +64,10 @@ public:
 
 } // namespace
 
-IDesktopApplications &DesktopApplications()
-{
-    static TGioApplications applications;
-    return applications;
-}
-
 } // namespace Zandrel
+
+extern "C" Q_DECL_EXPORT Zandrel::IDesktopApplications *ZandrelDesktopApplications()
+{
+    static Zandrel::TGioApplications applications;
+    return &applications;
+}
