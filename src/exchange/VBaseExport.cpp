@@ -297,7 +297,9 @@ void TVExport::OpenResultFile()
         const QString type = QMimeDatabase().mimeTypeForFile(path).name();
         const QList<TDesktopApplication> applications = desktop.ApplicationsFor(type);
         QString error;
-        if (applications.isEmpty())
+        if (applications.isEmpty() && !desktop.Unavailable().isEmpty())
+            CallLogger.Log(QStringLiteral("Export: cannot open the file: %1").arg(desktop.Unavailable()));
+        else if (applications.isEmpty())
             CallLogger.Log(QStringLiteral("Export: no application opens %1 files").arg(type));
         else if (!desktop.Launch(applications.first().Id, path, error))
             CallLogger.Log(QStringLiteral("Export: cannot open the file: %1").arg(error));

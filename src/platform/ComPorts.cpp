@@ -425,7 +425,10 @@ QList<ComPortInfo> UpdateLocked(State &state)
 
     QList<ComPortInfo> table;
     try {
+        // Each file write is synced to disk: the numbers and the port keys go
+        // in one.
         Registry reg(HKEY_LOCAL_MACHINE);
+        reg.HoldChanges();
         Numbering numbering(reg);
         numbering.Load();
         for (const SerialDeviceInfo &device : devices) {

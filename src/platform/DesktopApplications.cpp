@@ -1,70 +1,57 @@
+// The desktop's applications through their module, or none, with the reason,
+// when it could not be loaded.
+
 #include "platform/DesktopApplications.h"
 
-#include <gio/gio.h>
-
-#include <memory>
+#include "platform/DesktopApplicationsModule.h"
+#include "platform/ProgramModule.h"
 
 namespace Zandrel {
 
 namespace {
 
-struct TAppInfoListDeleter
-{
-    void operator()(GList *list) const { g_list_free_full(list, g_object_unref); }
-};
-using TAppInfoList = std::unique_ptr<GList, TAppInfoListDeleter>;
-
-QString FromUtf8(const char *text)
-{
-    return text ? QString::fromUtf8(text) : QString();
-}
-
-class TGioApplications : public IDesktopApplications
+// Stands in when the module is missing: nothing is offered, and a start is
+// refused with the reason.
+class TMissingDesktopApplications : public IDesktopApplications
 {
 public:
-    QList<TDesktopApplication> ApplicationsFor(const QString &mimeType) override
+    explicit TMissingDesktopApplications(QString reason) : reason_(std::move(reason)) {}
+
+    QList<TDesktopApplication> ApplicationsFor(const QString &) override { return {}; }
+
+    bool Launch(const QString &, const QString &, QString &error) override
     {
-        QList<TDesktopApplication> applications;
-        const TAppInfoList list(g_app_info_get_all_for_type(mimeType.toUtf8().constData()));
-        for (GList *item = list.get(); item; item = item->next) {
-            GAppInfo *info = G_APP_INFO(item->data);
-            applications.append({FromUtf8(g_app_info_get_id(info)), FromUtf8(g_app_info_get_display_name(info))});
-        }
-        return applications;
+        error = reason_;
+        return false;
     }
 
-    bool Launch(const QString &applicationId, const QString &filePath, QString &error) override
-    {
-        // Only an application installed on the desktop is started: the id
-        // is looked up among all of them, never run as a command.
-        const TAppInfoList all(g_app_info_get_all());
-        GAppInfo *chosen = nullptr;
-        for (GList *item = all.get(); item && !chosen; item = item->next)
-            if (FromUtf8(g_app_info_get_id(G_APP_INFO(item->data))) == applicationId)
-                chosen = G_APP_INFO(item->data);
-        if (!chosen) {
-            error = QStringLiteral("The application \"%1\" is not installed.").arg(applicationId);
-            return false;
-        }
-        GFile *file = g_file_new_for_path(filePath.toUtf8().constData());
-        GList files{file, nullptr, nullptr};
-        GError *failure = nullptr;
-        const bool started = g_app_info_launch(chosen, &files, nullptr, &failure);
-        g_object_unref(file);
-        if (!started) {
-            error = failure ? FromUtf8(failure->message) : QStringLiteral("The application did not start.");
-            g_clear_error(&failure);
-        }
-        return started;
-    }
+    QString Unavailable() const override { return reason_; }
+
+private:
+    QString reason_;
 };
 
 } // namespace
 
 IDesktopApplications &DesktopApplications()
 {
-    static TGioApplications applications;
-    return applications;
+    static IDesktopApplications *const applications = []() -> IDesktopApplications * {
+#ifdef ZANDREL_DESKTOP_APPLICATIONS_MODULE
+        const QString buildPlace = QStringLiteral(ZANDREL_DESKTOP_APPLICATIONS_MODULE);
+#else
+        const QString buildPlace;
+#endif
+        const auto module = LoadModuleFunction<TDesktopApplicationsFunction>(
+            QStringLiteral("zandrel_applications"), buildPlace, DesktopApplicationsSymbol);
+        if (module.Function)
+            return module.Function();
+        const QString reason =
+            QStringLiteral("The desktop applications module zandrel_applications could not be loaded:") + module.Error;
+        qWarning("%s", qUtf8Printable(reason));
+        static TMissingDesktopApplications missing(reason);
+        return &missing;
+    }();
+    return *applications;
 }
 
 } // namespace Zandrel

@@ -26,6 +26,9 @@ public:
     // Starts the application with the file; false with the reason when it
     // is not installed or cannot start.
     virtual bool Launch(const QString &applicationId, const QString &filePath, QString &error) = 0;
+    // Why no application can be offered at all (the desktop's registry could
+    // not be reached); empty when it can.
+    virtual QString Unavailable() const { return QString(); }
 };
 
 // GIO's registry, read afresh on every call.

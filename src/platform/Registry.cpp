@@ -17,6 +17,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -618,6 +619,7 @@ public:
     {
         return ProgramPath(QStringLiteral("Registry/") + RootName(root_) + QStringLiteral(".reg"));
     }
+    quint64 FileWrites() const { return fileWrites_; }
 
 private:
     void Touch()
@@ -638,6 +640,7 @@ private:
     bool dirty_ = false;
     quint64 generation_ = 0;
     quint64 writtenGeneration_ = 0;
+    std::atomic<quint64> fileWrites_ = 0;
 };
 
 void Store::Load()
@@ -715,6 +718,7 @@ bool Store::Flush(QString *error)
         return fail(QStringLiteral("Cannot write the registry file %1: %2").arg(path, why));
 
     writtenGeneration_ = generation;
+    ++fileWrites_;
     QMutexLocker locker(&lock);
     damagedOnDisk_ = false;
     if (generation_ == generation)
@@ -827,6 +831,8 @@ Registry::~Registry()
 void Registry::SetRootKey(RootKey root)
 {
     CloseKey();
+    if (pending_)
+        Flush(); // held changes belong to the root they were made in
     root_ = root;
 }
 
@@ -856,7 +862,7 @@ bool Registry::OpenKey(const QString &key, bool canCreate)
     keyOpen_ = true;
     readOnly_ = false;
     path_ = names;
-    pending_ = created;
+    pending_ = pending_ || created;
     return true;
 }
 
@@ -871,9 +877,10 @@ bool Registry::OpenKeyReadOnly(const QString &key)
 bool Registry::CloseKey()
 {
     bool saved = true;
-    if (pending_)
+    if (pending_ && !holding_) {
         saved = StoreOf(root_).Flush(nullptr);
-    pending_ = false;
+        pending_ = false;
+    }
     keyOpen_ = false;
     readOnly_ = false;
     path_.clear();
@@ -1138,6 +1145,11 @@ void Registry::DiscardLoadedState()
 QString Registry::FilePath(RootKey root)
 {
     return StoreOf(root).FilePath();
+}
+
+quint64 Registry::FileWrites(RootKey root)
+{
+    return StoreOf(root).FileWrites();
 }
 
 QStringList Registry::LoadProblems(RootKey root)

@@ -65,6 +65,10 @@ public:
     // False when changes made through this key could not be written to the
     // file (they stay in memory and are written with the next flush).
     bool CloseKey();
+    // From now on the changes made through this object reach the file in one
+    // write, at Flush or the object's end, not as each key is closed: for a
+    // pass that rewrites many keys at once.
+    void HoldChanges() { holding_ = true; }
     bool HasCurrentKey() const { return keyOpen_; }
     // The open key's path from the root, "\"-separated, without leading "\".
     QString CurrentPath() const;
@@ -132,6 +136,8 @@ public:
     // it was sound or absent). A damaged file is kept beside the new one as
     // "<file>.damaged" before it is first replaced.
     static QStringList LoadProblems(RootKey root);
+    // How often this process has written the root's file.
+    static quint64 FileWrites(RootKey root);
 
 private:
     // Splits `key` into its names; false when one is not valid.
@@ -142,6 +148,7 @@ private:
     bool keyOpen_ = false;
     bool readOnly_ = false;
     bool pending_ = false;
+    bool holding_ = false;
     QStringList path_;
 };
 

@@ -40,7 +40,10 @@ bool OpenWithDialog(const QString &fileName, QWidget *parent, QString &error,
     const QString mimeType = QMimeDatabase().mimeTypeForFile(fileName).name();
     const QList<Zandrel::TDesktopApplication> offered = applications.ApplicationsFor(mimeType);
     if (offered.isEmpty()) {
-        error = QStringLiteral("Open with is not available: no application opens \"%1\" files.").arg(mimeType);
+        const QString unavailable = applications.Unavailable();
+        error = unavailable.isEmpty()
+                    ? QStringLiteral("Open with is not available: no application opens \"%1\" files.").arg(mimeType)
+                    : QStringLiteral("Open with is not available: %1").arg(unavailable);
         return false;
     }
     TOpenWithDlg dialog(fileName, offered, parent);

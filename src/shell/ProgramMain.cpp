@@ -210,7 +210,8 @@ int ProgramMain(int argc, char **argv)
     }
 
     // 6.
-    if (!language.isEmpty() && !TLocalizer::IsNativeName(language)) {
+    const bool switchLanguage = !language.isEmpty() && !TLocalizer::IsNativeName(language);
+    if (switchLanguage) {
         const QString caption = splash->LoadingLabel->text();
         splash->LoadingLabel->setText(QObject::tr("Switching language to:") + QLatin1Char(' ') + language);
         splash->repaint();
@@ -222,9 +223,13 @@ int ProgramMain(int argc, char **argv)
         splash->LoadingLabel->setText(caption);
     }
 
-    // 7.
-    splash->VersionLabel->setText(QObject::tr("Version: ") + GetExeVersion());
-    splash->repaint();
+    // 7. The splash showed the version when it was shown: it is painted
+    // again only when the language changed what it says.
+    const QString version = QObject::tr("Version: ") + GetExeVersion();
+    if (switchLanguage || splash->VersionLabel->text() != version) {
+        splash->VersionLabel->setText(version);
+        splash->repaint();
+    }
 
     // 8.
     ShowObsoleteReminder(ReleaseDate(), QDate::currentDate(), URLContainer().GetBaseUrl());

@@ -14,6 +14,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Zandrel;
@@ -192,6 +194,42 @@ TEST_F(ComPortsTest, NumbersStayAcrossRunsAndReplugging)
     expected.insert(5, QStringLiteral("ttyACM2"));
     expected.insert(6, QStringLiteral("ttyACM3"));
     EXPECT_EQ(Numbers(UpdateMachineComPorts()), expected);
+}
+
+TEST_F(ComPortsTest, EachScanWritesTheRegistryFileAtMostOnce)
+{
+    // Every write of the file is synced to disk: a scan that numbers several
+    // devices and rewrites their keys still makes one write, one that
+    // changes nothing none.
+    BuildMachine();
+    const struct
+    {
+        const char *step;
+        std::function<void()> change;
+        quint64 writes;
+    } steps[] = {
+        {"first scan, every device new", [] {}, 1},
+        {"nothing changed", [] {}, 0},
+        {"the phone unplugged", [this] { tree.RemoveUsbDevice(QStringLiteral("1-1")); }, 1},
+        {"a port link made", [this] { LinkPort(9, tree.DevPath(QStringLiteral("ttyS0"))); }, 1},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.change();
+        const quint64 before = Registry::FileWrites(HKEY_LOCAL_MACHINE);
+        UpdateMachineComPorts();
+        EXPECT_EQ(Registry::FileWrites(HKEY_LOCAL_MACHINE) - before, step.writes);
+    }
+
+    // What the one write held is what the file keeps.
+    const QMap<QString, QString> serialComm = TextValues(SerialComm);
+    const QMap<QString, QString> numbers = TextValues(ComNumbers);
+    const QMap<QString, QString> linkName = TextValues(EnumPorts + QStringLiteral("\\PortLink9"));
+    Registry::DiscardLoadedState();
+    EXPECT_EQ(TextValues(SerialComm), serialComm);
+    EXPECT_EQ(TextValues(ComNumbers), numbers);
+    EXPECT_EQ(TextValues(EnumPorts + QStringLiteral("\\PortLink9")), linkName);
+    EXPECT_FALSE(linkName.isEmpty());
 }
 
 TEST_F(ComPortsTest, DevicesWithoutSerialNumbersAreKnownByTheirPlace)

@@ -18,6 +18,7 @@ public:
     QList<Zandrel::TDesktopApplication> Offered;
     QStringList AskedTypes;
     QList<std::pair<QString, QString>> Launched;
+    QString UnavailableReason;
 
     QList<Zandrel::TDesktopApplication> ApplicationsFor(const QString &mimeType) override
     {
@@ -29,6 +30,7 @@ public:
         Launched.append({applicationId, filePath});
         return true;
     }
+    QString Unavailable() const override { return UnavailableReason; }
 };
 
 // Answers the chooser once it shows: picks `row`, then OK (or Cancel for -1).
@@ -56,6 +58,18 @@ TEST(OpenWithDlg, WithoutAnApplicationForTheTypeItIsNotAvailable)
     EXPECT_FALSE(OpenWithDialog(QStringLiteral("/no/such/tune.mp3"), nullptr, error, desktop));
     EXPECT_TRUE(error.contains(QStringLiteral("not available"))) << error.toStdString();
     EXPECT_EQ(desktop.AskedTypes, QStringList{QStringLiteral("audio/mpeg")});
+    EXPECT_TRUE(desktop.Launched.isEmpty());
+}
+
+TEST(OpenWithDlg, WithoutTheDesktopsRegistryTheErrorSaysWhy)
+{
+    FakeDesktopApplications desktop;
+    desktop.UnavailableReason = QStringLiteral("its module could not be loaded");
+    QString error;
+    EXPECT_FALSE(OpenWithDialog(QStringLiteral("/no/such/tune.mp3"), nullptr, error, desktop));
+    EXPECT_TRUE(error.contains(QStringLiteral("not available"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(desktop.UnavailableReason)) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("audio/mpeg"))) << error.toStdString();
     EXPECT_TRUE(desktop.Launched.isEmpty());
 }
 

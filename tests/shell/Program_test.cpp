@@ -126,7 +126,8 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
 }
 
 // What only one window needs (pictures in formats of the image plugins,
-// sounds, the web, the backup cipher, the address file's signature check)
+// sounds, the web, the backup cipher, the address file's signature check,
+// cabinets, the desktop's applications)
 // is loaded when that window first needs it: by the main window's first
 // frame none of it is in the process.
 TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
@@ -164,6 +165,8 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
         {"GIF writing's giflib", "libgif.so"},
         {"Java archives' minizip", "libminizip.so"},
         {"calendar files' libical", "libical.so"},
+        {"cabinets' libgcab", "libgcab-1.0.so"},
+        {"GIO, for cabinets and \"Open with\"", "libgio-2.0.so"},
     };
     for (const auto &entry : deferred)
         EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;

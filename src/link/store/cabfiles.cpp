@@ -1,9 +1,13 @@
-// Cabinet files through libgcab: listing, safe extraction and atomic writing.
+// Cabinet files through the cabinet module (libgcab): listing, safe
+// extraction and atomic writing.
 
 #include "link/store/cabfiles.h"
 
+#include "link/store/CabinetModule.h"
+
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
+#include "platform/ProgramModule.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,8 +18,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <libgcab.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,220 +27,54 @@
 
 namespace {
 
-// Owning pointers for the GLib objects used here.
-struct GObjectUnref
+// The module stays loaded to the end; null, with the reason told once, when
+// it could not be loaded.
+struct TLoadedCabinetLibrary
 {
-    void operator()(gpointer object) const
-    {
-        if (object)
-            g_object_unref(object);
-    }
-};
-template <class T>
-using GOwned = std::unique_ptr<T, GObjectUnref>;
-
-struct GErrorFree
-{
-    void operator()(GError *error) const
-    {
-        if (error)
-            g_error_free(error);
-    }
-};
-using GErrorOwned = std::unique_ptr<GError, GErrorFree>;
-
-QString ErrorMessage(const GError *error)
-{
-    return error ? QString::fromUtf8(error->message) : QString();
-}
-
-// A GOutputStream over a QIODevice, so that libgcab writes a cabinet to any
-// device. The library seeks: forward to where the data begins and back to
-// the start for the header, so the device must allow seeking.
-struct ZandrelDeviceStream
-{
-    GOutputStream parent;
-    QIODevice *device;
-    bool refused; // the device refused a write or a seek
-};
-struct ZandrelDeviceStreamClass
-{
-    GOutputStreamClass parent_class;
+    Zandrel::ICabinetLibrary *Library = nullptr;
+    QString Error;
 };
 
-void zandrel_device_stream_seekable_init(GSeekableIface *iface);
-G_DEFINE_TYPE_WITH_CODE(ZandrelDeviceStream, zandrel_device_stream, G_TYPE_OUTPUT_STREAM,
-                        G_IMPLEMENT_INTERFACE(G_TYPE_SEEKABLE, zandrel_device_stream_seekable_init))
-
-ZandrelDeviceStream *DeviceStreamOf(gpointer stream)
+const TLoadedCabinetLibrary &CabinetLibrary()
 {
-    return G_TYPE_CHECK_INSTANCE_CAST(stream, zandrel_device_stream_get_type(), ZandrelDeviceStream);
+    static const TLoadedCabinetLibrary loaded = [] {
+#ifdef ZANDREL_CABINET_MODULE
+        const QString buildPlace = QStringLiteral(ZANDREL_CABINET_MODULE);
+#else
+        const QString buildPlace;
+#endif
+        const auto module = LoadModuleFunction<Zandrel::TCabinetLibraryFunction>(
+            QStringLiteral("zandrel_cabinet"), buildPlace, Zandrel::CabinetLibrarySymbol);
+        TLoadedCabinetLibrary result;
+        if (module.Function) {
+            result.Library = module.Function();
+        } else {
+            result.Error = QStringLiteral("The cabinet module zandrel_cabinet could not be loaded:") + module.Error;
+            qWarning("%s", qUtf8Printable(result.Error));
+        }
+        return result;
+    }();
+    return loaded;
 }
 
-gboolean DeviceRefused(ZandrelDeviceStream *self, GError **error)
+QString DecodeName(const Zandrel::TCabinetMember &member)
 {
-    self->refused = true;
-    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED, self->device->errorString().toUtf8().constData());
-    return FALSE;
-}
-
-gssize DeviceStreamWrite(GOutputStream *stream, const void *buffer, gsize count, GCancellable *, GError **error)
-{
-    ZandrelDeviceStream *self = DeviceStreamOf(stream);
-    const qint64 written = self->device->write(static_cast<const char *>(buffer), qint64(count));
-    if (written <= 0 && count > 0) {
-        DeviceRefused(self, error);
-        return -1;
-    }
-    return gssize(written);
-}
-
-// The device stays open: it is the caller's.
-gboolean DeviceStreamClose(GOutputStream *, GCancellable *, GError **)
-{
-    return TRUE;
-}
-
-goffset DeviceStreamTell(GSeekable *seekable)
-{
-    return DeviceStreamOf(seekable)->device->pos();
-}
-
-gboolean DeviceStreamCanSeek(GSeekable *seekable)
-{
-    return !DeviceStreamOf(seekable)->device->isSequential();
-}
-
-gboolean DeviceStreamSeek(GSeekable *seekable, goffset offset, GSeekType type, GCancellable *, GError **error)
-{
-    ZandrelDeviceStream *self = DeviceStreamOf(seekable);
-    QIODevice &device = *self->device;
-    if (type == G_SEEK_CUR)
-        offset += device.pos();
-    else if (type == G_SEEK_END)
-        offset += device.size();
-    if (device.isSequential() || offset < 0 || !device.seek(offset))
-        return DeviceRefused(self, error);
-    return TRUE;
-}
-
-gboolean DeviceStreamCannotTruncate(GSeekable *)
-{
-    return FALSE;
-}
-
-gboolean DeviceStreamTruncate(GSeekable *, goffset, GCancellable *, GError **error)
-{
-    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, "A cabinet is never truncated");
-    return FALSE;
-}
-
-void zandrel_device_stream_seekable_init(GSeekableIface *iface)
-{
-    iface->tell = DeviceStreamTell;
-    iface->can_seek = DeviceStreamCanSeek;
-    iface->seek = DeviceStreamSeek;
-    iface->can_truncate = DeviceStreamCannotTruncate;
-    iface->truncate_fn = DeviceStreamTruncate;
-}
-
-void zandrel_device_stream_class_init(ZandrelDeviceStreamClass *klass)
-{
-    GOutputStreamClass *stream = G_OUTPUT_STREAM_CLASS(klass);
-    stream->write_fn = DeviceStreamWrite;
-    stream->close_fn = DeviceStreamClose;
-}
-
-void zandrel_device_stream_init(ZandrelDeviceStream *self)
-{
-    self->device = nullptr;
-    self->refused = false;
-}
-
-GOwned<ZandrelDeviceStream> NewDeviceStream(QIODevice &device)
-{
-    GOwned<ZandrelDeviceStream> stream(
-        DeviceStreamOf(g_object_new(zandrel_device_stream_get_type(), nullptr)));
-    stream->device = &device;
-    return stream;
-}
-
-GFile *FileForPath(const QString &path)
-{
-    return g_file_new_for_path(QFile::encodeName(path).constData());
-}
-
-// A cabinet file read from disk when the cabinet is written.
-GCabFile *NewDiskCabFile(const QString &name, const QString &path)
-{
-    GOwned<GFile> file(FileForPath(path));
-    return gcab_file_new_with_file(name.toUtf8().constData(), file.get());
-}
-
-// A cabinet file whose bytes are held in memory: the library shares them
-// (no copy is made) until it lets go of them.
-GCabFile *NewMemoryCabFile(const QString &name, const QByteArray &data)
-{
-    auto *held = new QByteArray(data);
-    GBytes *bytes = g_bytes_new_with_free_func(held->constData(), gsize(held->size()),
-                                               [](gpointer owner) { delete static_cast<QByteArray *>(owner); }, held);
-    GCabFile *file = gcab_file_new_with_bytes(name.toUtf8().constData(), bytes);
-    g_bytes_unref(bytes);
-    return file;
-}
-
-QString DecodeName(GCabFile *file)
-{
-    const char *raw = gcab_file_get_name(file);
-    const QByteArray bytes(raw ? raw : "");
-    if (gcab_file_get_attributes(file) & GCAB_FILE_ATTRIBUTE_NAME_IS_UTF)
-        return QString::fromUtf8(bytes);
+    if (member.Attributes & Zandrel::CabinetNameIsUtf8)
+        return QString::fromUtf8(member.StoredName);
     // Without the flag, writers on Windows store the 8-bit code page.
-    return Zandrel::AnsiCodec::toUnicode(bytes);
+    return Zandrel::AnsiCodec::toUnicode(member.StoredName);
 }
 
-// The cabinet stores local time as plain fields; libgcab hands them over as
-// a UTC value with the same fields.
-QDateTime CabinetDateTime(GCabFile *file)
+TCompressionType CompressionOf(const Zandrel::TCabinetMember &member)
 {
-    GDateTime *stamp = gcab_file_get_date_time(file);
-    if (!stamp)
-        return QDateTime();
-    const QDateTime result(QDate(g_date_time_get_year(stamp), g_date_time_get_month(stamp),
-                                 g_date_time_get_day_of_month(stamp)),
-                           QTime(g_date_time_get_hour(stamp), g_date_time_get_minute(stamp),
-                                 g_date_time_get_second(stamp)),
-                           Qt::LocalTime);
-    g_date_time_unref(stamp);
-    return result;
-}
-
-GDateTime *CabinetStamp(const QDateTime &modified)
-{
-    const QDateTime local = modified.toLocalTime();
-    return g_date_time_new_utc(local.date().year(), local.date().month(), local.date().day(),
-                               local.time().hour(), local.time().minute(), local.time().second());
-}
-
-TCompressionType CompressionOf(GCabFolder *folder)
-{
-    switch (gcab_folder_get_comptype(folder) & GCAB_COMPRESSION_MASK) {
-    case GCAB_COMPRESSION_NONE:
+    switch (member.Compression) {
+    case 0:
         return typNone;
-    case GCAB_COMPRESSION_MSZIP:
+    case 1:
         return typMSZIP;
     default:
         return typLZX;
     }
-}
-
-bool IsAscii(const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() > 0x7F)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -294,10 +130,10 @@ void TCABFileContents::Delete(int index)
 
 struct TCABFile::Loaded
 {
-    GOwned<GCabCabinet> cabinet;
+    std::unique_ptr<Zandrel::ICabinetReading> cabinet;
     struct File
     {
-        GCabFile *file = nullptr; // owned by the cabinet
+        const Zandrel::TCabinetMember *member = nullptr; // held by the cabinet
         QString name;
         QString relative; // empty when unsafe
         TCompressionType compression = typNone;
@@ -332,36 +168,27 @@ QString TCABFile::SafeRelativeName(const QString &nameInCabinet)
 bool TCABFile::Load(Loaded &loaded)
 {
     lastError_.clear();
-    GErrorOwned error;
-    GError *raw = nullptr;
-    GOwned<GFile> file(FileForPath(cabFile_));
-    GOwned<GFileInputStream> stream(g_file_read(file.get(), nullptr, &raw));
-    error.reset(raw);
-    if (!stream) {
-        lastError_ = QStringLiteral("Cannot open the cabinet \"%1\": %2").arg(cabFile_, ErrorMessage(raw));
+    Zandrel::ICabinetLibrary *library = CabinetLibrary().Library;
+    if (!library) {
+        lastError_ = CabinetLibrary().Error;
         return false;
     }
-    loaded.cabinet.reset(gcab_cabinet_new());
-    raw = nullptr;
-    const bool ok = gcab_cabinet_load(loaded.cabinet.get(), G_INPUT_STREAM(stream.get()), nullptr, &raw);
-    error.reset(raw);
-    if (!ok) {
-        lastError_ = QStringLiteral("\"%1\" is no readable cabinet: %2").arg(cabFile_, ErrorMessage(raw));
+    Zandrel::CabinetOpening why = Zandrel::CabinetOpening::Opened;
+    QString message;
+    loaded.cabinet = library->Open(cabFile_, why, message);
+    if (!loaded.cabinet) {
+        lastError_ = why == Zandrel::CabinetOpening::NotOpened
+                         ? QStringLiteral("Cannot open the cabinet \"%1\": %2").arg(cabFile_, message)
+                         : QStringLiteral("\"%1\" is no readable cabinet: %2").arg(cabFile_, message);
         return false;
     }
-    GPtrArray *folders = gcab_cabinet_get_folders(loaded.cabinet.get());
-    for (guint i = 0; folders && i < folders->len; ++i) {
-        GCabFolder *folder = static_cast<GCabFolder *>(g_ptr_array_index(folders, i));
-        GSList *files = gcab_folder_get_files(folder);
-        for (GSList *item = files; item; item = item->next) {
-            Loaded::File entry;
-            entry.file = static_cast<GCabFile *>(item->data);
-            entry.name = DecodeName(entry.file);
-            entry.relative = SafeRelativeName(entry.name);
-            entry.compression = CompressionOf(folder);
-            loaded.files.append(entry);
-        }
-        g_slist_free(files);
+    for (const Zandrel::TCabinetMember &member : loaded.cabinet->Members()) {
+        Loaded::File entry;
+        entry.member = &member;
+        entry.name = DecodeName(member);
+        entry.relative = SafeRelativeName(entry.name);
+        entry.compression = CompressionOf(member);
+        loaded.files.append(entry);
     }
     return true;
 }
@@ -375,10 +202,10 @@ bool TCABFile::List(QList<TCABFileInfo> &files)
     for (const Loaded::File &entry : loaded.files) {
         TCABFileInfo info;
         info.Name = entry.name;
-        info.Size = gcab_file_get_size(entry.file);
-        const QDateTime stamp = CabinetDateTime(entry.file);
+        info.Size = entry.member->Size;
+        const QDateTime &stamp = entry.member->Stamp;
         info.DateTime = stamp.isValid() ? EncodeDateTime(stamp) : 0;
-        info.Attributes = gcab_file_get_attributes(entry.file);
+        info.Attributes = entry.member->Attributes;
         info.Compression = entry.compression;
         files.append(info);
     }
@@ -457,7 +284,6 @@ bool TCABFile::Extract()
     {
         TCABFile *self;
         QString target;
-        QHash<GCabFile *, qsizetype> index;
         QList<Loaded::File> *files;
         qsizetype current = -1;
         bool aborted = false;
@@ -468,56 +294,48 @@ bool TCABFile::Extract()
         {
             if (current >= 0 && self->OnDecompressProgress) {
                 const Loaded::File &done = (*files)[current];
-                const qint64 size = gcab_file_get_size(done.file);
+                const qint64 size = done.member->Size;
                 self->OnDecompressProgress(self, done.name, size, size);
             }
             current = -1;
         }
-    } context{this, target, {}, &loaded.files};
-    for (qsizetype i = 0; i < loaded.files.size(); ++i)
-        context.index.insert(loaded.files[i].file, i);
 
-    auto onFile = [](GCabFile *file, gpointer data) -> gboolean {
-        Context &c = *static_cast<Context *>(data);
-        if (c.aborted)
-            return FALSE;
-        try {
-            c.FinishCurrent();
-            const auto found = c.index.constFind(file);
-            if (found == c.index.constEnd())
-                return FALSE;
-            Loaded::File &entry = (*c.files)[*found];
-            const QString final = c.target + QLatin1Char('/') + entry.relative;
-            const QFileInfo info(final);
-            if (info.exists() || info.isSymLink()) {
-                bool allow = true;
-                if (c.self->OnOverWriteFile)
-                    c.self->OnOverWriteFile(c.self, final, allow);
-                if (!allow)
-                    return FALSE;
+        // Where the member goes in the staging folder; empty to skip it.
+        QString Place(int member)
+        {
+            if (aborted)
+                return QString();
+            try {
+                FinishCurrent();
+                Loaded::File &entry = (*files)[member];
+                const QString final = target + QLatin1Char('/') + entry.relative;
+                const QFileInfo info(final);
+                if (info.exists() || info.isSymLink()) {
+                    bool allow = true;
+                    if (self->OnOverWriteFile)
+                        self->OnOverWriteFile(self, final, allow);
+                    if (!allow)
+                        return QString();
+                }
+                entry.extracted = true;
+                current = member;
+                if (self->OnDecompressProgress)
+                    self->OnDecompressProgress(self, entry.name, 0, entry.member->Size);
+                return entry.relative;
+            } catch (...) {
+                aborted = true;
+                return QString();
             }
-            gcab_file_set_extract_name(file, QFile::encodeName(entry.relative).constData());
-            entry.extracted = true;
-            c.current = *found;
-            if (c.self->OnDecompressProgress)
-                c.self->OnDecompressProgress(c.self, entry.name, 0, gcab_file_get_size(file));
-            return TRUE;
-        } catch (...) {
-            // Nothing may unwind through the library.
-            c.aborted = true;
-            return FALSE;
         }
-    };
+    } context{this, target, &loaded.files};
 
-    GError *raw = nullptr;
-    GOwned<GFile> stagingFile(FileForPath(staging.path()));
-    const bool ok =
-        gcab_cabinet_extract_simple(loaded.cabinet.get(), stagingFile.get(), onFile, &context, nullptr, &raw);
-    GErrorOwned error(raw);
+    QString message;
+    const bool ok = loaded.cabinet->ExtractInto(
+        staging.path(), [&context](int member) { return context.Place(member); }, message);
     if (!ok || context.aborted) {
         lastError_ = context.aborted
                          ? QStringLiteral("Extracting \"%1\" was stopped").arg(cabFile_)
-                         : QStringLiteral("The cabinet \"%1\" is damaged: %2").arg(cabFile_, ErrorMessage(raw));
+                         : QStringLiteral("The cabinet \"%1\" is damaged: %2").arg(cabFile_, message);
         return false;
     }
     try {
@@ -538,7 +356,7 @@ bool TCABFile::Extract()
             lastError_ = why;
             return false;
         }
-        const QDateTime stamp = CabinetDateTime(entry.file);
+        const QDateTime &stamp = entry.member->Stamp;
         if (stamp.isValid()) {
             QFile file(target + QLatin1Char('/') + entry.relative);
             if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
@@ -550,7 +368,8 @@ bool TCABFile::Extract()
 
 struct TCABFile::Building
 {
-    GOwned<GCabCabinet> cabinet;
+    std::unique_ptr<Zandrel::ICabinetBuilding> cabinet;
+    QList<qint64> sizes; // of each member, in order
     qint64 total = 0;
 };
 
@@ -658,37 +477,26 @@ void TCABFile::Build(Building &building)
     if (total > 0x7FFFFFFF)
         throw ECABFileError(6, QStringLiteral("The files are larger than one cabinet can hold"));
 
-    GOwned<GCabCabinet> cabinet(gcab_cabinet_new());
-    GCabFolder *folder =
-        gcab_folder_new(compressionType_ == typMSZIP ? GCAB_COMPRESSION_MSZIP : GCAB_COMPRESSION_NONE);
-    GError *raw = nullptr;
+    Zandrel::ICabinetLibrary *library = CabinetLibrary().Library;
+    if (!library)
+        throw ECABFileError(6, CabinetLibrary().Error);
+    std::unique_ptr<Zandrel::ICabinetBuilding> cabinet = library->Build(compressionType_ == typMSZIP);
     const QDateTime built = QDateTime::currentDateTime();
     for (const Source &source : std::as_const(sources)) {
-        GOwned<GCabFile> cabFile(source.data ? NewMemoryCabFile(source.name, *source.data)
-                                             : NewDiskCabFile(source.name, source.path));
-        guint32 attributes = GCAB_FILE_ATTRIBUTE_ARCH;
-        if (!source.data && !QFileInfo(source.path).isWritable())
-            attributes |= GCAB_FILE_ATTRIBUTE_RDONLY;
-        if (!IsAscii(source.name))
-            attributes |= GCAB_FILE_ATTRIBUTE_NAME_IS_UTF;
-        gcab_file_set_attributes(cabFile.get(), attributes);
-        GDateTime *stamp = CabinetStamp(source.data ? built : QFileInfo(source.path).lastModified());
-        if (stamp) {
-            gcab_file_set_date_time(cabFile.get(), stamp);
-            g_date_time_unref(stamp);
-        }
-        if (!gcab_folder_add_file(folder, cabFile.get(), FALSE, nullptr, &raw)) {
-            GErrorOwned error(raw);
-            g_object_unref(folder);
-            throw ECABFileError(1, QStringLiteral("%1: %2").arg(source.name, ErrorMessage(raw)));
-        }
+        Zandrel::TCabinetSource member;
+        member.Name = source.name;
+        member.Path = source.path;
+        member.Data = source.data;
+        member.ReadOnly = !source.data && !QFileInfo(source.path).isWritable();
+        member.Stamp = source.data ? built : QFileInfo(source.path).lastModified();
+        QString message;
+        if (!cabinet->Add(member, message))
+            throw ECABFileError(1, QStringLiteral("%1: %2").arg(source.name, message));
+        building.sizes.append(source.size);
     }
-    const bool added = gcab_cabinet_add_folder(cabinet.get(), folder, &raw);
-    g_object_unref(folder);
-    if (!added) {
-        GErrorOwned error(raw);
-        throw ECABFileError(3, ErrorMessage(raw));
-    }
+    QString message;
+    if (!cabinet->Seal(message))
+        throw ECABFileError(3, message);
 
     building.cabinet = std::move(cabinet);
     building.total = total;
@@ -696,40 +504,18 @@ void TCABFile::Build(Building &building)
 
 void TCABFile::Write(Building &building, QIODevice &device)
 {
-    GOwned<ZandrelDeviceStream> stream = NewDeviceStream(device);
-    struct Context
-    {
-        TCABFile *self;
-        qint64 total;
-        qint64 done = 0;
-        qint64 previous = 0;
-        bool aborted = false;
-    } context{this, building.total};
-    auto onFile = [](GCabFile *file, gpointer data) -> gboolean {
-        Context &c = *static_cast<Context *>(data);
-        c.done += c.previous;
-        c.previous = gcab_file_get_size(file);
-        try {
-            if (!c.aborted && c.self->OnCompressProgress)
-                c.self->OnCompressProgress(c.self, c.done, c.total);
-        } catch (...) {
-            c.aborted = true;
-        }
-        return TRUE;
+    // The progress before each member counts the bytes of those before it.
+    qint64 done = 0;
+    qsizetype previous = -1;
+    const auto onMember = [&](int member) {
+        if (previous >= 0)
+            done += building.sizes.value(previous);
+        previous = member;
+        if (OnCompressProgress)
+            OnCompressProgress(this, done, building.total);
     };
-
-    GError *raw = nullptr;
-    const bool written = gcab_cabinet_write_simple(building.cabinet.get(), G_OUTPUT_STREAM(stream.get()), onFile,
-                                                   &context, nullptr, &raw);
-    GErrorOwned error(raw);
-    if (context.aborted)
-        throw ECABFileError(7);
-    if (stream->refused)
-        throw ECABFileError(6, ErrorMessage(raw));
-    if (!written) {
-        int code = 8;
-        if (raw && raw->domain == G_IO_ERROR)
-            code = raw->code == G_IO_ERROR_NO_SPACE ? 6 : 2;
-        throw ECABFileError(code, ErrorMessage(raw));
-    }
+    QString detail;
+    const int code = building.cabinet->WriteTo(device, onMember, detail);
+    if (code != 0)
+        throw ECABFileError(code, code == 7 ? QString() : detail);
 }
