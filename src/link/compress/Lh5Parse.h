@@ -25,9 +25,9 @@ public:
     static constexpr int HashBits = 15;
     // How far a search follows a chain: the cache texts (Base64 of records a
     // few KB long) keep nearly all their gain within the first candidates
-    // (a phone book's archive grows by 0.4% from 32 candidates to 8), and
-    // a longer walk costs more than it saves.
-    static constexpr int MaxChain = 8;
+    // (a large phone book's archive grows by 0.1% from 32 candidates to
+    // 16), and a longer walk costs more than it saves.
+    static constexpr int MaxChain = 16;
     // With a match this long in hand, there is no look one byte further for
     // a longer one: it seldom saves the bits the search costs.
     static constexpr int LazyLength = 16;
@@ -35,12 +35,15 @@ public:
     static constexpr int NiceLength = 128;
     // Within a match, the positions past its first DenseInserts bytes (and
     // before its last few) are entered into the chains only every
-    // SparseStep bytes. Entering each
-    // one was the parse's largest cost (a table load that misses the
-    // processor's nearest cache), and in a long match of a cache text a
-    // later match finds a way in near enough to any position.
+    // SparseStep bytes. Entering each one was the parse's largest cost (a
+    // table load that misses the processor's nearest cache), and in a long
+    // match of a cache text a later match finds a way in near enough to
+    // any position. With the
+    // shorter walk and the lazy limit, the archives of cache texts grow by
+    // 0.6 to 1.9% for a fifth fewer instructions; every fourth byte would
+    // save a little more and cost 4% on a phone book without pictures.
     static constexpr int DenseInserts = 16;
-    static constexpr int SparseStep = 4;
+    static constexpr int SparseStep = 2;
 
     TLh5Parse(const uchar *text, int size)
         : text_(text), size_(size), head_(size_t(1) << HashBits, -1), prev_(size_t(DicSize), -1)

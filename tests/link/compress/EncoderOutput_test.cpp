@@ -72,10 +72,10 @@ struct PinnedInput
 
 const PinnedInput PinnedInputs[] = {
     {"contact text", [] { return ContactText(3 << 20, 41); },
-     "0aac599892664aef93839adb9bd14326e7a1ce79",
+     "8f9cf57fe30dea9177a90ffecafad9206f4bad9d",
      "df53eca7041148e5c560b754c4c480a00135af3d"},
     {"copies and runs", [] { return Copies(2 << 20, 42); },
-     "acb130955073ef14b23bdcdd9db6e682d904feb7",
+     "bfac19d55a5a79a8eb1f640c73a9fc8540da0506",
      "dd03c213f4851daa19fd72d9fb458576c6acde3a"},
     {"text with incompressible pictures",
      [] {
@@ -84,7 +84,7 @@ const PinnedInput PinnedInputs[] = {
              text += ContactText(20000 + 997 * (i % 7), 50 + i) + Random(10240, 80 + i);
          return text;
      },
-     "01e94c7fcbaaa3531f2bcd92cfc7bec0bbb935c2",
+     "75675c2bb26cec50f43793dff015a9c3d33a812b",
      "4414e0edcaade4b64149f9fe26e763fc35a54a6b"},
     {"one byte", [] { return Repeat(1 << 20, 'x'); },
      "3eca4496b385979989c5438f109000b3a7ed2bee",
