@@ -38,10 +38,10 @@ public:
     // SparseStep bytes. Entering each one was the parse's largest cost (a
     // table load that misses the processor's nearest cache), and in a long
     // match of a cache text a later match finds a way in near enough to
-    // any position. With the
-    // shorter walk and the lazy limit, the archives of cache texts grow by
-    // 0.6 to 1.9% for a fifth fewer instructions; every fourth byte would
-    // save a little more and cost 4% on a phone book without pictures.
+    // any position. With the shorter walk and the lazy limit, the archives
+    // of cache texts grow by 0.6 to 1.9% for a fifth fewer instructions;
+    // every fourth byte would save a little more and cost 4% on a phone
+    // book without pictures.
     static constexpr int DenseInserts = 16;
     static constexpr int SparseStep = 2;
 
