@@ -382,6 +382,53 @@ void FaultIn(uchar *data, qsizetype size)
     });
 }
 
+// Cuts the parse's items into blocks: a block ends when its item buffer (a
+// flag byte per eight items, one byte per literal, three per match) is full
+// at the start of a group. The items of a large text run to millions, so a
+// piece is scanned for its cuts and copied in whole runs.
+class TLh5BlockCutter
+{
+public:
+    explicit TLh5BlockCutter(TLh5BlockWriter &blocks) : blocks_(blocks) { block_.reserve(MaxBlockItems); }
+
+    void Take(const quint32 *items, size_t count)
+    {
+        size_t from = 0;
+        size_t held = block_.size();
+        int bufferBytes = bufferBytes_;
+        for (size_t i = 0; i < count; ++i, ++held) {
+            if ((held & 7) == 0) {
+                if (bufferBytes >= BlockBufferLimit) {
+                    block_.insert(block_.end(), items + from, items + i);
+                    SendBlock();
+                    from = i;
+                    held = 0;
+                    bufferBytes = 0;
+                }
+                ++bufferBytes;
+            }
+            bufferBytes += items[i] >= (256u << 16) ? 3 : 1;
+        }
+        block_.insert(block_.end(), items + from, items + count);
+        bufferBytes_ = bufferBytes;
+    }
+
+    // Sends the last block.
+    void Finish() { blocks_.Add(std::move(block_)); }
+
+private:
+    void SendBlock()
+    {
+        blocks_.Add(std::move(block_));
+        block_ = {};
+        block_.reserve(MaxBlockItems);
+    }
+
+    TLh5BlockWriter &blocks_;
+    std::vector<quint32> block_;
+    int bufferBytes_ = 0;
+};
+
 class TLh5Encoder
 {
 public:
@@ -436,26 +483,8 @@ void TLh5Encoder::Run()
     qsizetype capacity = expected + Lh5ParseSlack;
 
     TLh5BlockWriter blocks(writer_, TLh5BlockWriter::ThreadsFor(expected));
-    // A block ends when its item buffer (a flag byte per eight items, one
-    // byte per literal, three per match) is full at the start of a group.
-    std::vector<quint32> block;
-    block.reserve(MaxBlockItems);
-    int bufferBytes = 0;
-    const TLh5ItemSink cut = [&](const quint32 *items, size_t count) {
-        for (size_t i = 0; i < count; ++i) {
-            if ((block.size() & 7) == 0) {
-                if (bufferBytes >= BlockBufferLimit) {
-                    blocks.Add(std::move(block));
-                    block = {};
-                    block.reserve(MaxBlockItems);
-                    bufferBytes = 0;
-                }
-                ++bufferBytes;
-            }
-            bufferBytes += items[i] >= (256u << 16) ? 3 : 1;
-            block.push_back(items[i]);
-        }
-    };
+    TLh5BlockCutter cutter(blocks);
+    const TLh5ItemSink cut = [&cutter](const quint32 *items, size_t count) { cutter.Take(items, count); };
 
     qsizetype size = 0;
     if (expected >= LargeText && expected == in_.Remaining()) {
@@ -485,7 +514,7 @@ void TLh5Encoder::Run()
     }
     if (size == 0)
         return;
-    blocks.Add(std::move(block));
+    cutter.Finish();
     blocks.Finish();
     writer_.FlushBits();
 }

@@ -12,7 +12,7 @@ int TLh5Parse::LongestMatch(int pos, int maxLength, int candidate, int better, i
     if (best >= maxLength)
         return 0;
     const int limit = pos - DicSize;
-    int chain = better >= GoodLength ? MaxChain / 4 : MaxChain;
+    int chain = MaxChain;
     const uchar *current = text_ + pos;
     // Only a candidate whose first best + 1 bytes agree can be longer. Four
     // bytes compared at once, the last four of those (or the first three

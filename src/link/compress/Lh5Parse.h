@@ -24,14 +24,26 @@ public:
     static constexpr int Threshold = 3;
     static constexpr int HashBits = 15;
     // How far a search follows a chain: the cache texts (Base64 of records a
-    // few KB long) keep nearly all their gain within the first candidates,
-    // and a longer walk costs more than it saves.
-    static constexpr int MaxChain = 32;
-    // With a match this long in hand, the look one byte further for a
-    // longer one follows only a quarter of the chain.
-    static constexpr int GoodLength = 32;
+    // few KB long) keep nearly all their gain within the first candidates
+    // (a large phone book's archive grows by 0.1% from 32 candidates to
+    // 16), and a longer walk costs more than it saves.
+    static constexpr int MaxChain = 16;
+    // With a match this long in hand, there is no look one byte further for
+    // a longer one: it seldom saves the bits the search costs.
+    static constexpr int LazyLength = 16;
     // A search stops at a match this long.
     static constexpr int NiceLength = 128;
+    // Within a match, the positions past its first DenseInserts bytes (and
+    // before its last few) are entered into the chains only every
+    // SparseStep bytes. Entering each one was the parse's largest cost (a
+    // table load that misses the processor's nearest cache), and in a long
+    // match of a cache text a later match finds a way in near enough to
+    // any position. With the shorter walk and the lazy limit, the archives
+    // of cache texts grow by 0.6 to 1.9% for a fifth fewer instructions;
+    // every fourth byte would save a little more and cost 4% on a phone
+    // book without pictures.
+    static constexpr int DenseInserts = 16;
+    static constexpr int SparseStep = 2;
 
     TLh5Parse(const uchar *text, int size)
         : text_(text), size_(size), head_(size_t(1) << HashBits, -1), prev_(size_t(DicSize), -1)
@@ -59,13 +71,12 @@ public:
             const int chainHead = Insert(pos);
             int length = 0;
             int distance = 0;
-            if (chainHead >= 0)
+            if (chainHead >= 0 && !(pending && prevLength >= LazyLength))
                 length = LongestMatch(pos, std::min(MaxMatch, end - pos), chainHead, prevLength, distance);
             if (pending && prevLength >= Threshold && length <= prevLength) {
                 emit(prevLength + 253, prevDistance - 1);
                 const int stopAt = pos - 1 + prevLength;
-                for (int p = pos + 1; p < stopAt; ++p)
-                    Insert(p);
+                InsertWithin(pos + 1, stopAt);
                 pos = stopAt;
                 pending = false;
                 prevLength = 0;
@@ -83,6 +94,22 @@ public:
     }
 
 private:
+    // Enters the positions [from, to) of a match just taken: the first
+    // DenseInserts and the last SparseStep of them each, those between every
+    // SparseStep. The last ones are where the next search looks first (a
+    // run of one byte goes on at distance 1).
+    void InsertWithin(int from, int to)
+    {
+        const int head = std::min(to, from + DenseInserts);
+        const int tail = std::max(head, to - SparseStep);
+        for (int p = from; p < head; ++p)
+            Insert(p);
+        for (int p = head; p < tail; p += SparseStep)
+            Insert(p);
+        for (int p = tail; p < to; ++p)
+            Insert(p);
+    }
+
     // Enters `pos` into its hash chain; answers the chain's previous head
     // (-1 for none, and for a position too near the end to hash). Chains
     // are keyed by four bytes although a match may have three: a match of

@@ -72,10 +72,10 @@ struct PinnedInput
 
 const PinnedInput PinnedInputs[] = {
     {"contact text", [] { return ContactText(3 << 20, 41); },
-     "f3e85656b8819f927320e44a903b7d7fcbf8a6d9",
+     "8f9cf57fe30dea9177a90ffecafad9206f4bad9d",
      "df53eca7041148e5c560b754c4c480a00135af3d"},
     {"copies and runs", [] { return Copies(2 << 20, 42); },
-     "f78b39ae4b8dd030baa7d080195804f360bd5e5f",
+     "bfac19d55a5a79a8eb1f640c73a9fc8540da0506",
      "dd03c213f4851daa19fd72d9fb458576c6acde3a"},
     {"text with incompressible pictures",
      [] {
@@ -84,7 +84,7 @@ const PinnedInput PinnedInputs[] = {
              text += ContactText(20000 + 997 * (i % 7), 50 + i) + Random(10240, 80 + i);
          return text;
      },
-     "2fc1b5794ef0c5802c3b83281f6affe756124bcf",
+     "75675c2bb26cec50f43793dff015a9c3d33a812b",
      "4414e0edcaade4b64149f9fe26e763fc35a54a6b"},
     {"one byte", [] { return Repeat(1 << 20, 'x'); },
      "3eca4496b385979989c5438f109000b3a7ed2bee",
