@@ -169,7 +169,9 @@ TEST(BackupHistory, EveryFileNameComesBackExactly)
         history.Phones(0)->AddFile(name);
         const QByteArray bytes = HistoryBytes(history);
         EXPECT_EQ(bytes.contains(AnsiCodec::fromUnicode(name)), row.eightBit);
-        EXPECT_FALSE(bytes.contains('?'));
+        // The file's time, the last 8 bytes, may hold any byte; the rest
+        // holds the texts.
+        EXPECT_FALSE(bytes.chopped(8).contains('?'));
 
         TPhonesHistory loaded;
         ASSERT_TRUE(HistoryLoad(loaded, bytes));
