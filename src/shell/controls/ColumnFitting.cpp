@@ -92,49 +92,61 @@ int LastShownColumn(const QHeaderView *header)
     return -1;
 }
 
-// Keeps one column at the width the others leave in the view, until
-// something else sizes it.
-class TColumnFiller : public QObject
+// Keeps some of a view's column widths in step with the view: sizes them
+// again as the view is shown or resized, a column changes or rows arrive,
+// until the one who sizes them next (the user) takes them over.
+class TViewWidthKeeper : public QObject
 {
-public:
-    TColumnFiller(QTreeView *view, int column) : QObject(view), view_(view), column_(column)
+protected:
+    enum class TRowWatch { Rows, RowsAndData };
+
+    explicit TViewWidthKeeper(QTreeView *view) : QObject(view), view_(view) {}
+
+    // Called last by the derived constructor, once its members are set.
+    void Watch(TRowWatch rows)
     {
-        setObjectName(FillerName(column));
-        view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
-        QHeaderView *header = view->header();
-        connect(header, &QHeaderView::sectionResized, this, &TColumnFiller::SectionResized);
-        connect(header, &QHeaderView::sectionCountChanged, this, &TColumnFiller::Fill);
-        if (QAbstractItemModel *model = view->model()) {
-            // Queued: a stretched last column's need is measured on the rows
-            // the view has laid out.
-            connect(model, &QAbstractItemModel::modelReset, this, &TColumnFiller::Fill, Qt::QueuedConnection);
-            connect(model, &QAbstractItemModel::rowsInserted, this, &TColumnFiller::Fill, Qt::QueuedConnection);
-            connect(model, &QAbstractItemModel::layoutChanged, this, &TColumnFiller::Fill, Qt::QueuedConnection);
+        view_->installEventFilter(this);
+        view_->viewport()->installEventFilter(this);
+        QHeaderView *header = view_->header();
+        connect(header, &QHeaderView::sectionResized, this, [this](int logical) {
+            if (!sizing_ && view_)
+                SectionResized(logical);
+        });
+        connect(header, &QHeaderView::sectionCountChanged, this, &TViewWidthKeeper::Size);
+        if (QAbstractItemModel *model = view_->model()) {
+            // Queued: what a column needs is measured on the rows the view
+            // has laid out.
+            connect(model, &QAbstractItemModel::modelReset, this, &TViewWidthKeeper::Size, Qt::QueuedConnection);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &TViewWidthKeeper::Size, Qt::QueuedConnection);
+            connect(model, &QAbstractItemModel::layoutChanged, this, &TViewWidthKeeper::Size, Qt::QueuedConnection);
+            if (rows == TRowWatch::RowsAndData)
+                connect(model, &QAbstractItemModel::dataChanged, this, &TViewWidthKeeper::Size, Qt::QueuedConnection);
         }
-        Fill();
+        Size();
     }
 
-protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if ((watched == view_ && event->type() == QEvent::Show) ||
             (view_ && watched == view_->viewport() && event->type() == QEvent::Resize))
-            Fill();
+            Size();
         return QObject::eventFilter(watched, event);
     }
 
-private:
-    void SectionResized(int logical)
+    // Another's change of a column's width (not this keeper's own sizing).
+    virtual void SectionResized(int logical) = 0;
+    // Sizes the columns for the view as it is now; `view_` is visible.
+    virtual void SizeColumns() = 0;
+
+    void Size()
     {
-        if (filling_ || !view_)
+        if (!view_ || sizing_ || !view_->isVisible())
             return;
-        if (logical == column_) {
-            // Sized by someone else: from now on the width is theirs.
-            Release();
-            return;
-        }
-        Fill();
+        // Measuring lays the rows out, which may size columns on its own:
+        // none of that is another's choice of width.
+        sizing_ = true;
+        const auto done = qScopeGuard([this] { sizing_ = false; });
+        SizeColumns();
     }
 
     void Release()
@@ -149,14 +161,36 @@ private:
         deleteLater();
     }
 
-    void Fill()
+    QPointer<QTreeView> view_;
+
+private:
+    bool sizing_ = false;
+};
+
+// Keeps one column at the width the others leave in the view, until
+// something else sizes it.
+class TColumnFiller : public TViewWidthKeeper
+{
+public:
+    TColumnFiller(QTreeView *view, int column) : TViewWidthKeeper(view), column_(column)
     {
-        if (!view_ || filling_ || !view_->isVisible())
+        setObjectName(FillerName(column));
+        Watch(TRowWatch::Rows);
+    }
+
+private:
+    void SectionResized(int logical) override
+    {
+        if (logical == column_) {
+            // Sized by someone else: from now on the width is theirs.
+            Release();
             return;
-        // Measuring lays the rows out, which may size columns on its own:
-        // none of that is another's choice of width.
-        filling_ = true;
-        const auto done = qScopeGuard([this] { filling_ = false; });
+        }
+        Size();
+    }
+
+    void SizeColumns() override
+    {
         QHeaderView *header = view_->header();
         if (column_ >= header->count() || header->isSectionHidden(column_))
             return;
@@ -178,58 +212,33 @@ private:
             header->resizeSection(column_, wanted);
     }
 
-    QPointer<QTreeView> view_;
     int column_;
-    bool filling_ = false;
 };
 
 const QString ShrinkerName = QStringLiteral("ColumnShrinker");
 
 // Shares the room the view's other columns leave among its text columns
 // when it is short, and gives them their own widths back when it is not.
-class TColumnShrinker : public QObject
+class TColumnShrinker : public TViewWidthKeeper
 {
 public:
-    TColumnShrinker(QTreeView *view, const QList<int> &columns) : QObject(view), view_(view)
+    TColumnShrinker(QTreeView *view, const QList<int> &columns) : TViewWidthKeeper(view)
     {
         setObjectName(ShrinkerName);
-        QHeaderView *header = view->header();
+        const QHeaderView *header = view->header();
         for (int column : columns) {
             if (column >= 0 && column < header->count())
                 own_.insert(column, header->sectionSize(column));
         }
-        view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
-        connect(header, &QHeaderView::sectionResized, this, &TColumnShrinker::SectionResized);
-        connect(header, &QHeaderView::sectionCountChanged, this, &TColumnShrinker::Fit);
-        if (QAbstractItemModel *model = view->model()) {
-            // Queued: what a column needs is measured on the rows the view
-            // has laid out.
-            connect(model, &QAbstractItemModel::modelReset, this, &TColumnShrinker::Fit, Qt::QueuedConnection);
-            connect(model, &QAbstractItemModel::rowsInserted, this, &TColumnShrinker::Fit, Qt::QueuedConnection);
-            connect(model, &QAbstractItemModel::layoutChanged, this, &TColumnShrinker::Fit, Qt::QueuedConnection);
-            connect(model, &QAbstractItemModel::dataChanged, this, &TColumnShrinker::Fit, Qt::QueuedConnection);
-        }
-        Fit();
+        Watch(TRowWatch::RowsAndData);
     }
 
     // The width `column` grows back to; 0 when it is not held here.
     int OwnWidth(int column) const { return own_.value(column, 0); }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if ((watched == view_ && event->type() == QEvent::Show) ||
-            (view_ && watched == view_->viewport() && event->type() == QEvent::Resize))
-            Fit();
-        return QObject::eventFilter(watched, event);
-    }
-
 private:
-    void SectionResized(int logical)
+    void SectionResized(int logical) override
     {
-        if (fitting_ || !view_)
-            return;
         // Sized by someone else: from now on that width is theirs. (The
         // header's own stretching of its last column is no one's choice.)
         const QHeaderView *header = view_->header();
@@ -238,29 +247,11 @@ private:
             Release();
             return;
         }
-        Fit();
+        Size();
     }
 
-    void Release()
+    void SizeColumns() override
     {
-        if (view_) {
-            view_->removeEventFilter(this);
-            view_->viewport()->removeEventFilter(this);
-        }
-        // Calls already queued find no view and do nothing.
-        view_ = nullptr;
-        setObjectName(QString());
-        deleteLater();
-    }
-
-    void Fit()
-    {
-        if (!view_ || fitting_ || !view_->isVisible())
-            return;
-        // Measuring lays the rows out, which may size columns on its own:
-        // none of that is another's choice of width.
-        fitting_ = true;
-        const auto done = qScopeGuard([this] { fitting_ = false; });
         QHeaderView *header = view_->header();
         const int lastShown = LastShownColumn(header);
         int room = view_->viewport()->width();
@@ -336,10 +327,8 @@ private:
         }
     }
 
-    QPointer<QTreeView> view_;
     // The columns held, with the widths they had when they were given.
     QHash<int, int> own_;
-    bool fitting_ = false;
 };
 
 const TColumnShrinker *ShrinkerOf(const QTreeView *view)
