@@ -475,6 +475,11 @@ void TAppManForm::ApplyColumnSettings()
         if (AppsList->header()->sectionSize(column) == AppsDesignWidths[column])
             unsized.append(column);
     }
+    // The path, last, is as wide as its caption and paths need rather than
+    // its design width, which alone leaves the row a few pixels wider than
+    // a small screen's list.
+    if (unsized.contains(acPath))
+        AppsList->header()->resizeSection(acPath, AppsList->header()->sectionSizeHint(acPath));
     FitColumnsWhenShown(AppsList, unsized);
 }
 

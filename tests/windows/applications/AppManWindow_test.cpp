@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTest>
@@ -119,6 +120,17 @@ TEST_F(AppManWindowTest, ColumnsAtTheirDesignWidthShowTheirTextsWhole)
                 << text.toStdString();
         }
     }
+}
+
+TEST_F(AppManWindowTest, ShortPathsLeaveNoSidewaysScrollingWhereTheDesignWidthsWouldNot)
+{
+    Open({{"Chess", akJava, 1}, {"Snake", akJava, 1}});
+    // Narrower than the design widths' sum, wide enough for what the rows hold.
+    form->resize(740, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(form->AppsList->horizontalScrollBar()->maximum(), 0);
+    const QString path = form->Rows->index(0, acPath).data().toString();
+    EXPECT_LE(form->AppsList->fontMetrics().horizontalAdvance(path), form->AppsList->header()->sectionSize(acPath));
 }
 
 TEST_F(AppManWindowTest, EveryCommandOfTheBarShowsAPictureOfItsOwn)
