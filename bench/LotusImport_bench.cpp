@@ -13,6 +13,7 @@
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
 #include "windows/calendar/CalendarLotusExchange.h"
+#include "windows/calendar/FakeLotusContext.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,22 +21,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class TBenchLotusContext : public ICalendarLotusContext
-{
-public:
-    TSymbianCalendar *LotusTarget() const override { return &Calendar; }
-    int ChooseFromList(const QStringList &) override { return 0; }
-    void BeginLotusWork(bool) override {}
-    void EndLotusWork(bool) override {}
-    void ShowLotusProgress(const QString &, int, int) override {}
-    bool LotusStopped() const override { return false; }
-    void Inform(const QString &) override {}
-    void ShowLotusError(const QString &) override {}
-    void RefreshLotusStates() override {}
-
-    mutable TSymbianCalendar Calendar;
-};
 
 TLotusEvent SparseDailyAppointment(int years)
 {
@@ -57,16 +42,19 @@ TLotusEvent SparseDailyAppointment(int years)
 void BM_LotusImportSparseInstances(benchmark::State &state)
 {
     TLotusEvent event = SparseDailyAppointment(int(state.range(0)));
-    TBenchLotusContext context;
+    TSymbianCalendar calendar;
+    TFakeLotusContext context;
+    context.Target = &calendar;
+    context.Choice = 0;
     TLotusStorage storage([] { return std::shared_ptr<Zandrel::INotesSession>(); });
     TCalendarLotusExchange exchange(context, storage);
     qint64 exceptions = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        context.Calendar.Clear();
+        calendar.Clear();
         state.ResumeTiming();
         exchange.ImportLotusEvent(0, 1, event);
-        exceptions = context.Calendar.GetEntry(0)->Exceptions.Count();
+        exceptions = calendar.GetEntry(0)->Exceptions.Count();
     }
     state.counters["exceptions"] = double(exceptions);
 }
@@ -107,21 +95,24 @@ void BM_LotusReimport(benchmark::State &state)
     const QString folder = dir.path();
     TLotusStorage storage([folder] { return Zandrel::OpenNotesDataFolder(folder); });
     storage.NotesInstalled = true;
-    TBenchLotusContext context;
+    TSymbianCalendar calendar;
+    TFakeLotusContext context;
+    context.Target = &calendar;
+    context.Choice = 0;
     TCalendarLotusExchange exchange(context, storage);
     for (auto _ : state) {
         state.PauseTiming();
-        context.Calendar.Clear();
+        calendar.Clear();
         WriteReimportFolder(dir, ReimportCount, 10);
         exchange.ImportAll();
-        for (int i = 0; i < context.Calendar.GetCount(); ++i) {
-            context.Calendar.GetEntry(i)->SetID(i + 1);
-            context.Calendar.GetEntry(i)->SetChanged(false);
+        for (int i = 0; i < calendar.GetCount(); ++i) {
+            calendar.GetEntry(i)->SetID(i + 1);
+            calendar.GetEntry(i)->SetChanged(false);
         }
         WriteReimportFolder(dir, ReimportCount, 10 + int(state.range(0)));
         state.ResumeTiming();
         exchange.ImportAll();
-        if (context.Calendar.GetCount() != ReimportCount)
+        if (calendar.GetCount() != ReimportCount)
             state.SkipWithError("the import did not keep one entry per appointment");
     }
     state.counters["per_item"] = benchmark::Counter(
