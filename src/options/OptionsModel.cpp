@@ -183,7 +183,10 @@ int TOptionsModel::StackPortCount(int type) const
 void TOptionsModel::LoadOptions(TProxyPasswordRead passwordRead)
 {
     TOptionsTrace trace("LoadOptions");
-    RegIniFile ini(QString::fromLatin1(OptionsKey));
+    // Read-only: on a first start the key is missing, and making it would
+    // write (and flush) the settings file before the main window is up.
+    RegIniFile ini(QString::fromLatin1(OptionsKey), Zandrel::HKEY_CURRENT_USER,
+                   Zandrel::RegAccess::ReadOnly);
     LoadCommonOptions(ini, passwordRead);
     LoadPhonebookOptions(ini);
     LoadSMSOptions(ini);

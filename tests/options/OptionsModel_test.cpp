@@ -328,6 +328,25 @@ TEST_F(OptionsTest, FreshRegistryLoadsAndSavesEveryDefault)
     EXPECT_TRUE(finder.SwitchesOn().empty());
 }
 
+TEST_F(OptionsTest, LoadingWritesNothing)
+{
+    // A first start reads the defaults without making the settings file.
+    TOptionsModel model(&finder, &host, &keyring);
+    model.LoadOptions();
+    ASSERT_TRUE(Registry::FlushAll());
+    EXPECT_FALSE(QFile::exists(Registry::FilePath(HKEY_CURRENT_USER)));
+
+    // Stored values still arrive, and the file is left as it was.
+    Store(CommonSection, QStringLiteral("CheckForUpdates"), QStringLiteral("1"));
+    ASSERT_TRUE(Registry::FlushAll());
+    const QByteArray before = SettingsFile();
+    Restart();
+    model.LoadOptions();
+    EXPECT_TRUE(model.Common.CheckForUpdates);
+    ASSERT_TRUE(Registry::FlushAll());
+    EXPECT_EQ(SettingsFile(), before);
+}
+
 TEST_F(OptionsTest, EditedValuesSurviveSaveAndLoad)
 {
     {
