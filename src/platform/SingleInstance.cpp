@@ -1,10 +1,19 @@
-// The one-copy lock: QLockFile in ProgramDir.
+// The one-copy lock: the system's file lock on a file in ProgramDir. It
+// writes nothing, so a start waits for no disk flush, and the kernel lets it
+// go with the process however that ends, so no lock is ever stale.
 
 #include "platform/SingleInstance.h"
 
 #include "platform/ProgramDir.h"
 
-#include <QLockFile>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace Zandrel {
 
@@ -13,25 +22,34 @@ TSingleInstance::TSingleInstance(const QString &name)
 {
 }
 
-TSingleInstance::~TSingleInstance() = default;
+TSingleInstance::~TSingleInstance()
+{
+    if (handle_ >= 0)
+        ::close(handle_);
+}
 
 bool TSingleInstance::Acquire(int waitMs)
 {
     if (Held())
         return true;
-    auto lock = std::make_unique<QLockFile>(fileName_);
-    // Never age a lock out: a lock is stale only when the process that wrote
-    // it is gone, which QLockFile checks by its process id.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(qMax(0, waitMs)))
+    const int handle = ::open(QFile::encodeName(fileName_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (handle < 0)
         return false;
-    lock_ = std::move(lock);
+    const QDeadlineTimer deadline(qMax(0, waitMs));
+    while (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+            ::close(handle);
+            return false;
+        }
+        QThread::msleep(1);
+    }
+    handle_ = handle;
     return true;
 }
 
 bool TSingleInstance::Held() const
 {
-    return lock_ && lock_->isLocked();
+    return handle_ >= 0;
 }
 
 } // namespace Zandrel

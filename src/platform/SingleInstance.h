@@ -6,10 +6,6 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 namespace Zandrel {
 
 class TSingleInstance
@@ -30,7 +26,7 @@ public:
 
 private:
     QString fileName_;
-    std::unique_ptr<QLockFile> lock_;
+    int handle_ = -1; // the locked file while held
 };
 
 // The name the program's lock goes by.

@@ -3,6 +3,7 @@
 #include "platform/ProgramDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 TEST(SingleInstance, OneHolderAtATime)
@@ -15,6 +16,9 @@ TEST(SingleInstance, OneHolderAtATime)
         EXPECT_TRUE(first.Acquire(10)); // already held
         EXPECT_EQ(first.FileName(), Zandrel::ProgramPath(name + QStringLiteral(".lock")));
         EXPECT_TRUE(QFile::exists(first.FileName()));
+        // The lock alone keeps the others out: nothing is written, so taking
+        // it waits for no flush to the disk.
+        EXPECT_EQ(QFileInfo(first.FileName()).size(), 0);
 
         Zandrel::TSingleInstance second(name);
         EXPECT_FALSE(second.Acquire(10));
