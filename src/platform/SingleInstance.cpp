@@ -1,6 +1,7 @@
 // The one-copy lock: the system's file lock on a file in ProgramDir. It
 // writes nothing, so a start waits for no disk flush, and the kernel lets it
-// go with the process however that ends, so no lock is ever stale.
+// go with the process however that ends, so no lock is ever stale. The file
+// is there while the lock is held (removed by its holder at the end).
 
 #include "platform/SingleInstance.h"
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Zandrel {
@@ -24,27 +26,52 @@ TSingleInstance::TSingleInstance(const QString &name)
 
 TSingleInstance::~TSingleInstance()
 {
-    if (handle_ >= 0)
-        ::close(handle_);
+    if (handle_ < 0)
+        return;
+    // Removed while still locked: a start waiting on this file finds it gone
+    // once it gets the lock, and tries again with a new one.
+    ::unlink(QFile::encodeName(fileName_).constData());
+    ::close(handle_);
 }
+
+namespace {
+
+// The locked file is still the one of that name (its holder did not remove
+// it between our open and our lock).
+bool LockedFileIsCurrent(int handle, const QByteArray &path)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(handle, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
+}
+
+} // namespace
 
 bool TSingleInstance::Acquire(int waitMs)
 {
     if (Held())
         return true;
-    const int handle = ::open(QFile::encodeName(fileName_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (handle < 0)
-        return false;
+    const QByteArray path = QFile::encodeName(fileName_);
     const QDeadlineTimer deadline(qMax(0, waitMs));
-    while (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+    for (;;) {
+        const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (handle < 0)
+            return false;
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
+            if (LockedFileIsCurrent(handle, path)) {
+                handle_ = handle;
+                return true;
+            }
+        } else if (errno != EWOULDBLOCK && errno != EINTR) {
             ::close(handle);
             return false;
         }
+        ::close(handle);
+        if (deadline.hasExpired())
+            return false;
         QThread::msleep(1);
     }
-    handle_ = handle;
-    return true;
 }
 
 bool TSingleInstance::Held() const

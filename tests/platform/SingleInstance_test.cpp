@@ -24,7 +24,8 @@ TEST(SingleInstance, OneHolderAtATime)
         EXPECT_FALSE(second.Acquire(10));
         EXPECT_FALSE(second.Held());
     }
-    // Let go with its holder.
+    // Let go with its holder, which removes its file.
+    EXPECT_FALSE(QFile::exists(Zandrel::ProgramPath(name + QStringLiteral(".lock"))));
     Zandrel::TSingleInstance third(name);
     EXPECT_TRUE(third.Acquire(10));
 }
