@@ -50,9 +50,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -104,9 +105,18 @@ void CopyShippedLanguages(const QString &from, const QString &to)
         QFile in(file.filePath());
         if (!in.open(QIODevice::ReadOnly))
             continue;
-        QSaveFile out(target.filePath());
-        if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != file.size() || !out.commit())
+        // Renamed into place whole, but not flushed to the disk: the shipped
+        // file stays the lasting copy, and a copy that a crash cut short
+        // differs from it in size and is made again at the next start. So a
+        // first start waits for no disk.
+        QTemporaryFile out(QDir(to).filePath(QStringLiteral(".") + file.fileName() + QStringLiteral(".XXXXXX")));
+        const bool written = out.open() && out.write(in.readAll()) == file.size() && out.flush();
+        if (!written || std::rename(QFile::encodeName(out.fileName()).constData(),
+                                    QFile::encodeName(target.filePath()).constData()) != 0) {
             CallLogger.Log(QStringLiteral("CopyShippedLanguages - %1").arg(target.filePath()));
+            continue;
+        }
+        out.setAutoRemove(false);
     }
 }
 

@@ -98,6 +98,23 @@ TEST(Startup, ShippedLanguagesAreCopiedWhenMissingOrOlder)
     EXPECT_FALSE(QFile::exists(to + QStringLiteral("/readme.txt")));
     EXPECT_TRUE(QFile::exists(to + QStringLiteral("/fr.qm")));
     CopyShippedLanguages(Zandrel::ProgramPath(QStringLiteral("none")), to); // no folder: nothing
+
+    // Copies are not flushed to the disk one by one: one that a crash cut
+    // short (newer, but not whole) is made again, and no half-made copy is
+    // left beside them.
+    for (const QByteArray &cutShort : {QByteArray(), QByteArray("new ger")}) {
+        WriteFile(to + QStringLiteral("/de.qm"), cutShort);
+        QFile copy(to + QStringLiteral("/de.qm"));
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copy.setFileTime(QFileInfo(from + QStringLiteral("/de.qm")).lastModified().addSecs(60),
+                                     QFileDevice::FileModificationTime));
+        copy.close();
+        CopyShippedLanguages(from, to);
+        QFile again(to + QStringLiteral("/de.qm"));
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_EQ(again.readAll(), QByteArray("new german")) << cutShort.constData();
+    }
+    EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST(Startup, KnownPhonesComeFromTheirCacheFolders)
