@@ -51,6 +51,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -59,6 +60,9 @@
 namespace {
 
 const QString MainWindowSection = QStringLiteral("MainWindow");
+
+// When a main window that the desktop does not paint starts its finder.
+constexpr int FinderStartAtTheLatestMs = 2000;
 
 } // namespace
 
@@ -159,7 +163,8 @@ int ProgramMain(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
 
     // What the program's units set up before the main block, in their order:
-    // the CRC table, the shared values, the phone list (and the finder).
+    // the CRC table, the shared values, the phone list (the finder follows
+    // the main window's first frame).
     CRC32Table();
     InitModelTables();
     PrepareProgramFolders();
@@ -250,10 +255,9 @@ int ProgramMain(int argc, char **argv)
 
     // 9. The long-lived windows.
     TShellServices services;
-    // The finder searches from the first showing on, with the kinds and
-    // ports the options enable; the main window stops it when it goes.
-    TPhoneFinder finder;
-    services.Finder = &finder;
+    // The phone finder: made, and its thread started, once the main window's
+    // first frame is on the screen (below).
+    std::unique_ptr<TPhoneFinder> finder;
     services.Phones = &phones;
     services.Options = &options;
     services.ImportOptions = &importOptionsLink;
@@ -275,7 +279,6 @@ int ProgramMain(int argc, char **argv)
         // The options come to life after the main window, which they report
         // to (the options window's place in the order).
         OptionsModel().SetHost(&mainForm);
-        OptionsModel().SetFinder(&finder);
         // The options are read now: the main window's first showing applies
         // them. The options window, which only edits them (a sizeable form
         // with lists read from files), is made once the main window's first
@@ -283,10 +286,33 @@ int ProgramMain(int argc, char **argv)
         // load reads the keyring's proxy password, unless the proxy is in
         // use and this one must.
         OptionsModel().LoadOptions(TProxyPasswordRead::WhenNeeded);
+        // The finder searches with the kinds and ports the options enable;
+        // the main window stops it when it goes. Nothing of the first frame
+        // needs it (its thread, the scan of the machine's ports), so it starts
+        // right after that frame: the main window's first showing, which
+        // switches searching on, is only a moment before. A window the
+        // desktop does not paint yet (another workspace) still gets it a
+        // little later.
+        const auto startFinder = [&] {
+            if (finder || mainForm.Closing())
+                return;
+            finder = std::make_unique<TPhoneFinder>();
+            services.Finder = finder.get();
+            OptionsModel().SetFinder(finder.get());
+            // Read again: only the finder knows which port stacks are
+            // installed, and a stack that is not is read as off.
+            OptionsModel().LoadOptions(TProxyPasswordRead::WhenNeeded);
+            mainForm.ConnectFinder();
+            if (services.ConnectFinder)
+                services.ConnectFinder(mainForm);
+            OptionsModel().ApplyConnectionOptions();
+            mainForm.UpdateConnectionHint();
+        };
         std::unique_ptr<TOptionsForm> optionsForm;
         const auto makeOptionsForm = [&]() -> QDialog * {
+            startFinder();
             if (!optionsForm)
-                optionsForm = std::make_unique<TOptionsForm>(OptionsModel(), &importOptions, &finder, &mainForm);
+                optionsForm = std::make_unique<TOptionsForm>(OptionsModel(), &importOptions, finder.get(), &mainForm);
             return optionsForm.get();
         };
         // A window the desktop does not paint yet (another workspace) still
@@ -299,6 +325,7 @@ int ProgramMain(int argc, char **argv)
         // 10. The first showing runs FormShow, which closes the splash. The
         // start-up tip follows the main window's first frame too.
         WhenFirstPainted(&mainForm, [&] {
+            startFinder();
             options.SetOptionsForm(makeOptionsForm());
             if (!lastFatalSignal.isEmpty())
                 mainForm.OfferFatalSignalReport(lastFatalSignal, lastFatalSignalPath);
@@ -310,12 +337,17 @@ int ProgramMain(int argc, char **argv)
         if (terminated)
             mainForm.RequestClose();
         mainForm.show();
+        QTimer::singleShot(FinderStartAtTheLatestMs, &mainForm, [&] {
+            if (!mainForm.Closing())
+                startFinder();
+        });
         if (!mainForm.Closing())
             result = app.exec();
         // A cache save that a wait left running when the loop ended still
         // lands whole before the phones and the program go.
         Zandrel::WaitForPendingCacheSaves();
-        finder.Stop();
+        if (finder)
+            finder->Stop();
         options.SetOptionsFormMaker(nullptr);
         if (optionsForm)
             optionsForm.reset();

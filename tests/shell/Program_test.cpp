@@ -172,6 +172,31 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
         EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;
 }
 
+// The phone finder's thread (and its scan of the machine's ports) starts
+// after the main window's first frame: by that frame the process runs no
+// thread of its own beside the main one (Qt's helpers carry their own
+// names), and the ports' registry file is not written yet.
+TEST(Program, ThePhoneFinderStartsAfterTheFirstFrame)
+{
+    TProgramHome home;
+    QObject owner;
+    const QString threadsFile = home.Path() + QStringLiteral("/first-frame-threads.txt");
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
+    extra.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), home.Path() + QStringLiteral("/first-frame-maps.txt"));
+    extra.insert(QStringLiteral("ZANDREL_TEST_THREADS_FILE"), threadsFile);
+    QProcess *program = home.Start(&owner, extra);
+    ASSERT_TRUE(program->waitForFinished(60000));
+    ASSERT_EQ(program->exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(program->exitCode(), 0) << "the main window did not paint, or its threads were not read";
+    QFile file(threadsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> threads = file.readAll().split('\n');
+    ASSERT_FALSE(threads.first().isEmpty());
+    EXPECT_EQ(threads.count(threads.first()), 1) << file.fileName().toStdString();
+    EXPECT_FALSE(QFile::exists(home.Path() + QStringLiteral("/Registry/HKEY_LOCAL_MACHINE.reg")));
+}
+
 // Ctrl+C at any moment of the start-up, from the single-instance lock on,
 // ends the program in order: before the main window exists there is nothing
 // to save, once it exists it closes as "Exit" does. The moments cover the

@@ -1,15 +1,60 @@
 // Preloaded into the program by the start-up test: when the main window has
 // painted its first frame, copies the process's memory map (every library
-// and plugin loaded so far) to $ZANDREL_TEST_MAPS_FILE and ends the process
-// at once. Every widget window paints through its backing store.
+// and plugin loaded so far) to $ZANDREL_TEST_MAPS_FILE, the names of its
+// threads (the main thread's first, one a line) to $ZANDREL_TEST_THREADS_FILE
+// when set, and ends the process at once. Every widget window paints through
+// its backing store.
 
 #include <QBackingStore>
 #include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <unistd.h>
+
+namespace {
+
+// The name the system gives a thread, without the line's end.
+bool ReadThreadName(const char *task, char *name, size_t size)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%s/comm", task);
+    FILE *in = std::fopen(path, "r");
+    if (!in)
+        return false;
+    const bool read = std::fgets(name, int(size), in) != nullptr;
+    std::fclose(in);
+    if (read)
+        name[std::strcspn(name, "\n")] = 0;
+    return read;
+}
+
+bool WriteThreadNames(const char *target)
+{
+    FILE *out = std::fopen(target, "w");
+    if (!out)
+        return false;
+    char name[64];
+    char main[16];
+    std::snprintf(main, sizeof main, "%d", int(getpid()));
+    bool written = ReadThreadName(main, name, sizeof name) && std::fprintf(out, "%s\n", name) > 0;
+    if (DIR *tasks = opendir("/proc/self/task")) {
+        while (const dirent *task = readdir(tasks)) {
+            if (task->d_name[0] == '.' || std::strcmp(task->d_name, main) == 0)
+                continue;
+            written = written && ReadThreadName(task->d_name, name, sizeof name) && std::fprintf(out, "%s\n", name) > 0;
+        }
+        closedir(tasks);
+    } else {
+        written = false;
+    }
+    return std::fclose(out) == 0 && written;
+}
+
+} // namespace
 
 void QBackingStore::endPaint()
 {
@@ -32,6 +77,8 @@ void QBackingStore::endPaint()
             if (out && std::fclose(out) != 0)
                 status = 3;
         }
+        if (const char *target = std::getenv("ZANDREL_TEST_THREADS_FILE"); target && !WriteThreadNames(target))
+            status = 3;
         _exit(status);
     }
     using TEndPaint = void (*)(QBackingStore *);
