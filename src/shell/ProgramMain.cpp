@@ -61,7 +61,8 @@ namespace {
 
 const QString MainWindowSection = QStringLiteral("MainWindow");
 
-// When a main window that the desktop does not paint starts its finder.
+// When a main window that the desktop does not paint starts its finder and
+// makes the progress windows.
 constexpr int FinderStartAtTheLatestMs = 2000;
 
 } // namespace
@@ -318,14 +319,19 @@ int ProgramMain(int argc, char **argv)
         // A window the desktop does not paint yet (another workspace) still
         // gets its options window when the user asks for it.
         options.SetOptionsFormMaker(makeOptionsForm);
-        CreateWaitForm();
-        CreateWaitAnimForm();
+        // The progress windows of long operations, none of which runs
+        // before the main window's first frame.
+        const auto makeProgressWindows = [] {
+            CreateWaitForm();
+            CreateWaitAnimForm();
+        };
         QObject::connect(&mainForm, &TMainForm::FormClosed, &app, [] { QCoreApplication::exit(0); });
 
         // 10. The first showing runs FormShow, which closes the splash. The
         // start-up tip follows the main window's first frame too.
         WhenFirstPainted(&mainForm, [&] {
             startFinder();
+            makeProgressWindows();
             options.SetOptionsForm(makeOptionsForm());
             if (!lastFatalSignal.isEmpty())
                 mainForm.OfferFatalSignalReport(lastFatalSignal, lastFatalSignalPath);
@@ -338,8 +344,10 @@ int ProgramMain(int argc, char **argv)
             mainForm.RequestClose();
         mainForm.show();
         QTimer::singleShot(FinderStartAtTheLatestMs, &mainForm, [&] {
-            if (!mainForm.Closing())
+            if (!mainForm.Closing()) {
                 startFinder();
+                makeProgressWindows();
+            }
         });
         if (!mainForm.Closing())
             result = app.exec();

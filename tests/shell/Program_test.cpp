@@ -172,19 +172,23 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
         EXPECT_FALSE(maps.contains(entry.Path)) << entry.What;
 }
 
-// The phone finder's thread (and its scan of the machine's ports) starts
-// after the main window's first frame: by that frame the process runs no
-// thread of its own beside the main one (Qt's helpers carry their own
-// names), and the ports' registry file is not written yet.
-TEST(Program, ThePhoneFinderStartsAfterTheFirstFrame)
+// What the main window's first frame does not need comes after it: the
+// phone finder's thread (and its scan of the machine's ports), the options
+// window and the progress windows. By that frame the process runs no thread
+// of its own beside the main one (Qt's helpers carry their own names), the
+// ports' registry file is not written yet, and only the splash and the main
+// window are made.
+TEST(Program, ThePhoneFinderAndTheLongLivedWindowsComeAfterTheFirstFrame)
 {
     TProgramHome home;
     QObject owner;
     const QString threadsFile = home.Path() + QStringLiteral("/first-frame-threads.txt");
+    const QString widgetsFile = home.Path() + QStringLiteral("/first-frame-widgets.txt");
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
     extra.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), home.Path() + QStringLiteral("/first-frame-maps.txt"));
     extra.insert(QStringLiteral("ZANDREL_TEST_THREADS_FILE"), threadsFile);
+    extra.insert(QStringLiteral("ZANDREL_TEST_WIDGETS_FILE"), widgetsFile);
     QProcess *program = home.Start(&owner, extra);
     ASSERT_TRUE(program->waitForFinished(60000));
     ASSERT_EQ(program->exitStatus(), QProcess::NormalExit);
@@ -195,6 +199,13 @@ TEST(Program, ThePhoneFinderStartsAfterTheFirstFrame)
     ASSERT_FALSE(threads.first().isEmpty());
     EXPECT_EQ(threads.count(threads.first()), 1) << file.fileName().toStdString();
     EXPECT_FALSE(QFile::exists(home.Path() + QStringLiteral("/Registry/HKEY_LOCAL_MACHINE.reg")));
+
+    QFile widgets(widgetsFile);
+    ASSERT_TRUE(widgets.open(QIODevice::ReadOnly));
+    const QList<QByteArray> made = widgets.readAll().split('\n');
+    EXPECT_TRUE(made.contains("TMainForm"));
+    for (const char *later : {"TOptionsForm", "TWaitForm2", "TWaitAnimForm"})
+        EXPECT_FALSE(made.contains(later)) << later;
 }
 
 // Ctrl+C at any moment of the start-up, from the single-instance lock on,

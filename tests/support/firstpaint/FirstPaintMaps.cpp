@@ -2,10 +2,14 @@
 // painted its first frame, copies the process's memory map (every library
 // and plugin loaded so far) to $ZANDREL_TEST_MAPS_FILE, the names of its
 // threads (the main thread's first, one a line) to $ZANDREL_TEST_THREADS_FILE
-// when set, and ends the process at once. Every widget window paints through
-// its backing store.
+// and the classes of its top-level widgets (one a line) to
+// $ZANDREL_TEST_WIDGETS_FILE when set, and ends the process at once. Every
+// widget window paints through its backing store.
 
+#include <QApplication>
 #include <QBackingStore>
+#include <QFile>
+#include <QWidget>
 #include <QWindow>
 
 #include <cstdio>
@@ -54,6 +58,17 @@ bool WriteThreadNames(const char *target)
     return std::fclose(out) == 0 && written;
 }
 
+bool WriteTopLevelWidgets(const char *target)
+{
+    QFile out(QString::fromLocal8Bit(target));
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    bool written = true;
+    for (const QWidget *widget : QApplication::topLevelWidgets())
+        written = written && out.write(QByteArray(widget->metaObject()->className()) + '\n') > 0;
+    return out.flush() && written;
+}
+
 } // namespace
 
 void QBackingStore::endPaint()
@@ -78,6 +93,8 @@ void QBackingStore::endPaint()
                 status = 3;
         }
         if (const char *target = std::getenv("ZANDREL_TEST_THREADS_FILE"); target && !WriteThreadNames(target))
+            status = 3;
+        if (const char *target = std::getenv("ZANDREL_TEST_WIDGETS_FILE"); target && !WriteTopLevelWidgets(target))
             status = 3;
         _exit(status);
     }
