@@ -51,8 +51,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
