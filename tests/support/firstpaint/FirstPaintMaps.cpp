@@ -49,7 +49,9 @@ bool WriteThreadNames(const char *target)
         while (const dirent *task = readdir(tasks)) {
             if (task->d_name[0] == '.' || std::strcmp(task->d_name, main) == 0)
                 continue;
-            written = written && ReadThreadName(task->d_name, name, sizeof name) && std::fprintf(out, "%s\n", name) > 0;
+            // A thread that ended meanwhile is simply not listed.
+            if (ReadThreadName(task->d_name, name, sizeof name))
+                written = written && std::fprintf(out, "%s\n", name) > 0;
         }
         closedir(tasks);
     } else {
