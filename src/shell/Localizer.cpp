@@ -76,15 +76,23 @@ TLanguageRecord TLocalizer::DescribeFile(const QString &path, const QTranslator 
     return record;
 }
 
+QStringList LanguageFileNames(const QString &folder)
+{
+    // Picked by their ending rather than by a name filter, which would
+    // compile a pattern (at start-up, the first one) for one look at a
+    // short list.
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    names.removeIf([](const QString &name) { return !name.endsWith(QLatin1String(".qm"), Qt::CaseInsensitive); });
+    return names;
+}
+
 void TLocalizer::SetLanguageFolder(const QString &folder)
 {
     folder_ = folder;
     languages_.clear();
     languages_.append(NativeRecord());
     const QDir dir(folder);
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.qm")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (const QString &file : files) {
+    for (const QString &file : LanguageFileNames(folder)) {
         QTranslator probe;
         const QString path = dir.filePath(file);
         if (!probe.load(path))

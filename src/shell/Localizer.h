@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,10 @@ struct TLanguageRecord
     QString Build;
     bool Native = false;
 };
+
+// The language files of `folder` (names ending in ".qm", in any case), in
+// name order.
+QStringList LanguageFileNames(const QString &folder);
 
 class TLocalizer : public QObject
 {

@@ -51,7 +51,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -98,12 +97,12 @@ bool ShowObsoleteReminder(TDateTime releaseDate, const QDate &today, const QStri
 
 void CopyShippedLanguages(const QString &from, const QString &to)
 {
-    const QDir source(from);
-    const QFileInfoList files = source.entryInfoList({QStringLiteral("*.qm")}, QDir::Files | QDir::Readable);
-    if (files.isEmpty())
+    const QStringList names = LanguageFileNames(from);
+    if (names.isEmpty())
         return;
     QDir().mkpath(to);
-    for (const QFileInfo &file : files) {
+    for (const QString &name : names) {
+        const QFileInfo file(QDir(from).filePath(name));
         const QFileInfo target(QDir(to).filePath(file.fileName()));
         if (target.exists() && target.lastModified() >= file.lastModified() && target.size() == file.size())
             continue;
@@ -113,15 +112,20 @@ void CopyShippedLanguages(const QString &from, const QString &to)
         // Renamed into place whole, but not flushed to the disk: the shipped
         // file stays the lasting copy, and a copy that a crash cut short
         // differs from it in size and is made again at the next start. So a
-        // first start waits for no disk.
-        QTemporaryFile out(QDir(to).filePath(QStringLiteral(".") + file.fileName() + QStringLiteral(".XXXXXX")));
-        const bool written = out.open() && out.write(in.readAll()) == file.size() && out.flush();
+        // first start waits for no disk. The program holds its one-copy
+        // lock, so the name of the copy in the making is its own.
+        QFile out(QDir(to).filePath(QStringLiteral(".") + file.fileName() + QStringLiteral(".part")));
+        // Written straight from the mapped file, with no buffer of its size.
+        const uchar *bytes = in.map(0, in.size());
+        const bool written = bytes && out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                             && out.write(reinterpret_cast<const char *>(bytes), in.size()) == file.size()
+                             && out.flush();
+        out.close();
         if (!written || std::rename(QFile::encodeName(out.fileName()).constData(),
                                     QFile::encodeName(target.filePath()).constData()) != 0) {
             CallLogger.Log(QStringLiteral("CopyShippedLanguages - %1").arg(target.filePath()));
-            continue;
+            out.remove();
         }
-        out.setAutoRemove(false);
     }
 }
 

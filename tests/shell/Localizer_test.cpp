@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -56,6 +57,24 @@ TEST(Localizer, NativeNamesAreRecognisedInAnyCase)
                  {"de.qm", false},          {"ntv.lng", false},        {"", false}};
     for (const auto &c : cases)
         EXPECT_EQ(TLocalizer::IsNativeName(QString::fromLatin1(c.name)), c.native) << c.name;
+}
+
+TEST(Localizer, LanguageFilesAreTheFilesEndingInQmInAnyCase)
+{
+    const QTemporaryDir folder;
+    const struct
+    {
+        const char *name;
+        bool folder;
+    } entries[] = {{"de.qm", false},        {"FR.QM", false}, {"readme.txt", false}, {"it.qm.part", false},
+                   {".es.qm.part", false}, {"qm", false},    {"sub.qm", true}};
+    for (const auto &entry : entries) {
+        const QString path = folder.filePath(QString::fromLatin1(entry.name));
+        QFile file(path);
+        ASSERT_TRUE(entry.folder ? QDir().mkpath(path) : file.open(QIODevice::WriteOnly)) << entry.name;
+    }
+    EXPECT_EQ(LanguageFileNames(folder.path()), (QStringList{QStringLiteral("de.qm"), QStringLiteral("FR.QM")}));
+    EXPECT_TRUE(LanguageFileNames(folder.filePath(QStringLiteral("none"))).isEmpty());
 }
 
 TEST(Localizer, ListsTheFolderAndKeepsTheLanguageWhenAFileFails)
