@@ -71,7 +71,10 @@ public:
             const int chainHead = Insert(pos);
             int length = 0;
             int distance = 0;
-            if (chainHead >= 0 && !(pending && prevLength >= LazyLength))
+            // A chain whose head has left the dictionary has nothing to
+            // search. In the Base64 of pictures that is most positions, and
+            // the call alone cost a seventh of coding such a text.
+            if (chainHead >= std::max(0, pos - DicSize) && !(pending && prevLength >= LazyLength))
                 length = LongestMatch(pos, std::min(MaxMatch, end - pos), chainHead, prevLength, distance);
             if (pending && prevLength >= Threshold && length <= prevLength) {
                 emit(prevLength + 253, prevDistance - 1);
