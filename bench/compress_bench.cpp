@@ -229,7 +229,7 @@ void BM_LH5ParseOnOneThread(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_LH5ParseOnOneThread)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LH5ParseOnOneThread)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LH5Compress)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LZHCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -464,9 +464,19 @@ void TSymbianPhoneNumberList::Clear()
 
 QByteArray TSymbianPhoneNumberList::SaveToString() const
 {
-    QByteArray text;
+    // The fields' records are made first and joined in one piece: appended
+    // one by one, the text grew and was copied again several times.
+    std::vector<QByteArray> records;
+    records.reserve(Fields.size());
+    qsizetype size = 0;
     for (const auto &field : Fields) {
-        text += field->SaveToString();
+        records.push_back(field->SaveToString());
+        size += records.back().size() + 1;
+    }
+    QByteArray text;
+    text.reserve(size);
+    for (const QByteArray &record : records) {
+        text += record;
         text += ',';
     }
     return text;

@@ -561,6 +561,14 @@ void TSymbianPhonebook::RebuildNameIndex()
     std::stable_sort(NameItems.begin(), NameItems.end(), [](const TNameIndexItem &a, const TNameIndexItem &b) {
         return a.Key.compare(b.Key, Qt::CaseInsensitive) < 0;
     });
+    NameIndexEdits = Edits;
+    ++NameIndexBuildCount;
+}
+
+void TSymbianPhonebook::RefreshNameIndex()
+{
+    if (Edits != NameIndexEdits)
+        RebuildNameIndex();
 }
 
 void TSymbianPhonebook::DropFromNameIndex(const TSymbianPhonebookEntry *entry)

@@ -201,6 +201,9 @@ public:
     // Sorted by key, case ignored.
     const std::vector<TNameIndexItem> &NameIndex() const { return NameItems; }
     void RebuildNameIndex();
+    // How often the index was built, the cost a save that changed nothing
+    // must not pay again.
+    quint64 NameIndexBuilds() const { return NameIndexBuildCount; }
 
     // ---- contact data files: "PB.dat" and ".spb" ----
     // Adds every contact record of the file (none when it does not exist:
@@ -250,6 +253,8 @@ private:
     void PrepareUntrusted(TSymbianPhonebookEntry *entry);
     void RemoveUnknownGroups(TSymbianPhonebookEntry *entry) const;
     void DropFromNameIndex(const TSymbianPhonebookEntry *entry);
+    // Rebuilds the index unless nothing changed since it was built.
+    void RefreshNameIndex();
     QByteArrayList Records() const;
     // The records in slices with events run between them; false when the
     // container went meanwhile (nothing of it may be touched then).
@@ -285,4 +290,8 @@ private:
     std::array<TSymbianPhoneNumber *, SpeedDialCount> SpeedDials{};
     std::array<bool, SpeedDialCount> SpeedDialMarks{};
     std::vector<TNameIndexItem> NameItems;
+    // Edits as they were when the index was last built (an empty container
+    // has its empty index): while they stay so, a rebuild gives the same.
+    quint64 NameIndexEdits = 0;
+    quint64 NameIndexBuildCount = 0;
 };

@@ -227,7 +227,9 @@ bool TSymbianPhonebook::SaveRecords(const QString &path, const QByteArray &key, 
         *gone = true;
         return saved;
     }
-    RebuildNameIndex();
+    // Changes made while the file was written are filed; a save of
+    // contacts left as they were needs no new index.
+    RefreshNameIndex();
     *current = Edits == taken;
     return saved;
 }

@@ -914,6 +914,56 @@ TEST_F(PhonebookFile, AFailedSaveKeepsTheOldFileAndTheMarks)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// "Last First Middle" of each contact with a picture, in index order.
+QStringList NameIndexKeys(const TSymbianPhonebook &book)
+{
+    QStringList keys;
+    for (const auto &item : book.NameIndex())
+        keys.append(item.Key);
+    return keys;
+}
+
+TEST_F(PhonebookFile, ASaveFilesChangedContactsInTheNameIndexAndKeepsAnIndexNothingChanged)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TSymbianPhonebook &)> change;
+        QStringList keys;
+        // Nothing to file: the index is kept, not built again.
+        bool kept = false;
+    };
+    const QByteArray photo = QByteArrayLiteral("\xFF\xD8\xFF\xE0 a picture");
+    const std::vector<Case> cases = {
+        {"nothing changed", [](TSymbianPhonebook &) {}, {S("Lee Ann ")}, true},
+        {"a contact renamed", [](TSymbianPhonebook &book) { book.GetEntry(0)->SetLastName(S("Kim")); },
+         {S("Kim Ann ")}},
+        {"a picture given",
+         [&photo](TSymbianPhonebook &book) {
+             AddField(book.GetEntry(1), FieldKind::Picture, QString())->SetValueData(photo);
+         },
+         {S("Lee Ann "), S("Рай Бора ")}},
+        {"a contact with a picture removed", [](TSymbianPhonebook &book) { book.DeleteEntry(0); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TSymbianPhonebook book;
+        Fill(book);
+        AddField(book.GetEntry(0), FieldKind::Picture, QString())->SetValueData(photo);
+        QString error;
+        ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
+        ASSERT_EQ(NameIndexKeys(book), QStringList{S("Lee Ann ")});
+        const quint64 builds = book.NameIndexBuilds();
+
+        c.change(book);
+        ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
+        EXPECT_EQ(NameIndexKeys(book), c.keys);
+        if (c.kept) {
+            EXPECT_EQ(book.NameIndexBuilds(), builds);
+        }
+    }
+}
+
 TEST_F(PhonebookFile, AChangeMadeWhileTheFileIsWrittenIsStillToBeSaved)
 {
     // The file is written on the save worker while the event loop runs: the

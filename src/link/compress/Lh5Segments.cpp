@@ -16,8 +16,16 @@ void TSegment::Parse(const uchar *text, int size, TTextArrival *arrival)
             arrival->WaitFor(std::min(size, End + SegmentReadsPast));
         TLh5Parse parse(text, size);
         parse.Prime(Begin);
-        Items.reserve(static_cast<size_t>(End - Begin) / 4);
-        parse.Run(Begin, End, [this](int symbol, int position) { Items.push_back(PackedItem(symbol, position)); });
+        // Written through a pointer the loop keeps in a register, not a
+        // vector's ends that it loads and stores for every item.
+        // Segments differ in length by a byte: room rounded up serves the
+        // next segment the memory is handed on to.
+        const size_t most = static_cast<size_t>(End - Begin);
+        Items.reserve((most | 0xFFFF) + 1);
+        Items.resize(most);
+        quint32 *out = Items.data();
+        parse.Run(Begin, End, [&out](int symbol, int position) { *out++ = PackedItem(symbol, position); });
+        Items.resize(static_cast<size_t>(out - Items.data()));
     } catch (...) {
         Failure = std::current_exception();
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Lh5Parsing {
@@ -66,7 +67,33 @@ private:
 // compared beyond its last match.
 constexpr int SegmentReadsPast = 64;
 
-using TLh5Items = std::vector<quint32, TLargeAllocator<quint32>>;
+// A segment's items are written through a pointer into room for the most
+// it can give (an item takes a byte at least), which is sized without being
+// cleared first: an item made without a value is left as it is.
+template <class T>
+class TLh5ItemAllocator : public TLargeAllocator<T>
+{
+public:
+    using TLargeAllocator<T>::TLargeAllocator;
+    template <class U>
+    struct rebind
+    {
+        using other = TLh5ItemAllocator<U>;
+    };
+
+    template <class U>
+    void construct(U *at) noexcept
+    {
+        ::new (static_cast<void *>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U *at, Args &&...args)
+    {
+        ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+using TLh5Items = std::vector<quint32, TLh5ItemAllocator<quint32>>;
 
 // A segment's own parse, whose matches reach back into the segments before
 // it and end within it: the segments' items in their order are the text's.

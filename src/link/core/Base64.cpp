@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr std::array<qint8, 256> MakeDecodeTable()
@@ -39,6 +43,49 @@ constexpr PairTable MakePairTable()
 
 constexpr PairTable EncodePairs = MakePairTable();
 
+#if defined(__x86_64__) || defined(__i386__)
+#define ZANDREL_BASE64_SSSE3 1
+
+// Sixteen characters from twelve bytes at a time, on processors with byte
+// shuffles (all x86-64 processors of the last fifteen years): the records
+// of a phone book are coded to Base64 twice, pictures three times, on every
+// save. Answers how many bytes were coded (a multiple of twelve); each step
+// reads sixteen, so the last few bytes are left to the caller.
+__attribute__((target("ssse3"))) qsizetype EncodeWithShuffles(const uchar *in, qsizetype size, char *out)
+{
+    // Each group of three bytes into four 6-bit values, one a byte.
+    const __m128i spread = _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1);
+    const __m128i highMask = _mm_set1_epi32(0x0FC0FC00);
+    const __m128i highShift = _mm_set1_epi32(0x04000040);
+    const __m128i lowMask = _mm_set1_epi32(0x003F03F0);
+    const __m128i lowShift = _mm_set1_epi32(0x01000010);
+    // The value's character is the value plus an offset that depends only on
+    // its range: A-Z, a-z, 0-9, "+" and "/".
+    const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                          '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    qsizetype done = 0;
+    for (; done + 16 <= size; done += 12, out += 16) {
+        const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + done)), spread);
+        const __m128i high = _mm_mulhi_epu16(_mm_and_si128(bytes, highMask), highShift);
+        const __m128i low = _mm_mullo_epi16(_mm_and_si128(bytes, lowMask), lowShift);
+        const __m128i values = _mm_or_si128(high, low);
+        // 0..51 -> 0, 52..61 -> 1..10, 62 -> 11, 63 -> 12; then 0..25 -> 13.
+        __m128i range = _mm_subs_epu8(values, _mm_set1_epi8(51));
+        const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(26), values);
+        range = _mm_or_si128(range, _mm_and_si128(upper, _mm_set1_epi8(13)));
+        const __m128i text = _mm_add_epi8(_mm_shuffle_epi8(offsets, range), values);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), text);
+    }
+    return done;
+}
+
+bool HasShuffles()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 } // namespace
 
 QByteArray Base64Encode(const QByteArray &bytes)
@@ -48,6 +95,12 @@ QByteArray Base64Encode(const QByteArray &bytes)
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
     char *out = text.data();
     qsizetype i = 0;
+#ifdef ZANDREL_BASE64_SSSE3
+    if (size >= 16 && HasShuffles()) {
+        i = EncodeWithShuffles(in, size, out);
+        out += i / 3 * 4;
+    }
+#endif
     for (; i + 3 <= size; i += 3, out += 4) {
         const quint32 bits = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
         std::memcpy(out, EncodePairs.Pairs[bits >> 12], 2);

@@ -167,7 +167,9 @@ void TRecordText::AddItem(QByteArrayView name, QByteArrayView value)
     if (value.isEmpty())
         return;
     if (Raw.capacity() == 0) {
-        Raw.reserve(256);
+        // Room for a field's record (twenty-odd items, some 350 bytes)
+        // without growing: fields are the most records by far.
+        Raw.reserve(512);
         Spans.reserve(24);
     }
     // One growth and plain copies: a record is tens of short items, and

@@ -219,6 +219,98 @@ private:
     qint64 at_ = 0;
 };
 
+// Where the engine writes a cache file: the caller's device, seen through
+// this one so that a write or seek the device refused is known for what it
+// was (the engine reports it among its own errors). Positions are the
+// device's own, counted from where the file begins on it.
+class TCacheFileOut : public QIODevice
+{
+public:
+    explicit TCacheFileOut(QIODevice &device) : device_(device), start_(device.pos())
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool seek(qint64 position) override
+    {
+        if (!device_.seek(start_ + position)) {
+            Refuse();
+            return false;
+        }
+        return QIODevice::seek(position);
+    }
+
+    // Writes `bytes` at `position`, then goes back to where writing was.
+    void Overwrite(qint64 position, const QByteArray &bytes)
+    {
+        const qint64 end = pos();
+        if (!seek(position) || write(bytes) != bytes.size() || !seek(end))
+            Refuse();
+    }
+
+    bool Refused() const { return refused_; }
+    const QString &Reason() const { return reason_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (!Zandrel::WriteAllTo(device_, QByteArray::fromRawData(data, size), &reason_)) {
+            refused_ = true;
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    void Refuse()
+    {
+        if (!refused_)
+            reason_ = device_.errorString();
+        refused_ = true;
+    }
+
+    QIODevice &device_;
+    const qint64 start_;
+    bool refused_ = false;
+    QString reason_;
+};
+
+// Writes the cache file of `lines` to `device` as the engine codes it: the
+// archive of a large phone book runs to megabytes, which held whole would
+// be paged in and then copied once more. False with the device's reason
+// when the device refused some bytes; the engine's own errors are raised.
+// A device that cannot seek (the engine puts its header in last) gets the
+// bytes made in memory first.
+bool WriteCacheFile(const QByteArrayList &lines, QIODevice &device, const QByteArray &keyText, QString *reason)
+{
+    if (device.isSequential())
+        return Zandrel::WriteAllTo(device, MakeCacheFileBytes(lines, keyText), reason);
+    // The engine reads the text straight from the lines: a phone book's text
+    // runs to tens of megabytes, and every page of fresh memory that size
+    // needs is a page fault, which can cost as much as coding the page.
+    TListTextDevice text(lines);
+    TCacheFileOut out(device);
+    TCompress engine;
+    engine.Key = CacheFileKey(keyText);
+    try {
+        if (engine.CompressStream(out, text, cmLH5)) {
+            // The engine's magic in front is the tag's place.
+            out.Overwrite(0, CompressedTag);
+        } else {
+            // Stored without a header: the text itself, behind the tag.
+            // Only a short or an incompressible text is stored so.
+            out.Overwrite(0, PlainTag + CacheFileText(lines));
+        }
+    } catch (const ECompressStreamError &) {
+        if (!out.Refused())
+            throw;
+    }
+    if (out.Refused() && reason)
+        *reason = out.Reason();
+    return !out.Refused();
+}
+
 } // namespace
 
 qint32 CacheFileKey(const QByteArray &keyText)
@@ -258,24 +350,11 @@ QByteArrayList CacheFileLines(const QByteArray &text)
 
 QByteArray MakeCacheFileBytes(const QByteArrayList &lines, const QByteArray &keyText)
 {
-    // The engine reads the text straight from the lines: a phone book's text
-    // runs to tens of megabytes, and every page of fresh memory that size
-    // needs is a page fault, which can cost as much as coding the page.
-    TListTextDevice text(lines);
-    QByteArray archive;
-    QBuffer out(&archive);
+    QByteArray bytes;
+    QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
-    TCompress engine;
-    engine.Key = CacheFileKey(keyText);
-    const bool withHeader = engine.CompressStream(out, text, cmLH5);
-    out.close();
-    if (withHeader) {
-        archive.replace(0, TagSize, CompressedTag);
-        return archive;
-    }
-    // Stored without a header: the archive is the text itself, which may
-    // begin with the engine's magic like any other text.
-    return archive.prepend(PlainTag);
+    WriteCacheFile(lines, out, keyText, nullptr);
+    return bytes;
 }
 
 QByteArrayList ReadCacheFileBytes(const QByteArray &bytes, const QByteArray &keyText)
@@ -304,9 +383,10 @@ bool SaveStringListToCacheFile(const QByteArrayList *list, const QString &fileNa
 {
     if (!list)
         return false;
-    const QByteArray bytes = MakeCacheFileBytes(*list, keyText);
     QString reason;
-    const auto write = [&bytes](QIODevice &device, QString *why) { return Zandrel::WriteAllTo(device, bytes, why); };
+    const auto write = [list, &keyText](QIODevice &device, QString *why) {
+        return WriteCacheFile(*list, device, keyText, why);
+    };
     switch (Zandrel::SaveFileAtomically(fileName, write, &reason)) {
     case Zandrel::SaveResult::Saved:
         return true;
@@ -323,7 +403,7 @@ bool SaveStringListToCacheFile(const QByteArrayList *list, QIODevice &device, co
     if (!list)
         return false;
     QString reason;
-    if (!Zandrel::WriteAllTo(device, MakeCacheFileBytes(*list, keyText), &reason))
+    if (!WriteCacheFile(*list, device, keyText, &reason))
         throw ECacheFileError(QStringLiteral("Cannot write the cache file. %1").arg(reason));
     return true;
 }

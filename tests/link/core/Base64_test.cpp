@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(Base64, EncodesInGroupsOfFourWithFilling)
 {
     const struct {
@@ -57,4 +59,24 @@ TEST(Base64, RoundTripsAnyBytes)
         EXPECT_EQ(text.size(), (length + 2) / 3 * 4);
         EXPECT_EQ(Base64Decode(text), bytes);
     }
+}
+
+// Qt's coder as the reference, at every length around the sixteen-byte
+// steps of the wide path and for a picture's size, with every value in
+// every place of a step.
+TEST(Base64, EncodesAsQtDoesAtEveryLength)
+{
+    QRandomGenerator random(1801);
+    QByteArray every;
+    for (int i = 0; i < 3 * 256; ++i)
+        every.append(char(i % 256 * 7 + i / 256));
+    std::vector<QByteArray> inputs = {every, every.mid(1), every.mid(2)};
+    for (const int length : {15, 16, 17, 27, 28, 29, 40, 100, 10240, 10243}) {
+        QByteArray bytes(length, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(random.bounded(256));
+        inputs.push_back(bytes);
+    }
+    for (const QByteArray &bytes : inputs)
+        EXPECT_EQ(Base64Encode(bytes), bytes.toBase64()) << bytes.size();
 }

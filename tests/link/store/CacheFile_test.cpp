@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -368,6 +370,92 @@ TEST(CacheFileDevice, WritesTheFileBytesAndReportsARefusal)
     } catch (const ECacheFileError &error) {
         EXPECT_TRUE(error.Message().contains(QStringLiteral("No space left on device")))
             << error.Message().toStdString();
+    }
+}
+
+// A memory device that notes the largest piece written to it at once; one
+// that cannot seek takes every write at its end, as a pipe does.
+class TPieceNotingDevice : public QIODevice
+{
+public:
+    explicit TPieceNotingDevice(bool sequential) : sequential_(sequential)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return sequential_; }
+    qint64 size() const override { return Data.size(); }
+
+    QByteArray Data;
+    qint64 LargestPiece = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        LargestPiece = std::max(LargestPiece, size);
+        const qint64 at = sequential_ ? Data.size() : pos();
+        if (Data.size() < at + size)
+            Data.resize(at + size);
+        std::memcpy(Data.data() + at, data, size_t(size));
+        return size;
+    }
+
+private:
+    bool sequential_;
+};
+
+TEST(CacheFileDevice, TheFileReachesTheDeviceAsItIsCodedFromWhereverTheDeviceStands)
+{
+    QRandomGenerator random(83);
+    QByteArrayList large;
+    for (int i = 0; large.size() < 40000; ++i)
+        large.append("ID=" + QByteArray::number(random.generate()) + ",Name=" + QByteArray::number(i * 7919, 36));
+    // Bytes that do not compress: the engine stores them.
+    QByteArrayList noise;
+    for (int i = 0; i < 20; ++i) {
+        QByteArray line;
+        while (line.size() < 5000) {
+            const char c = static_cast<char>(random.bounded(1, 256));
+            if (c != '\r' && c != '\n')
+                line.append(c);
+        }
+        noise.append(line);
+    }
+    struct Case
+    {
+        const char *name;
+        QByteArrayList lines;
+        QByteArray key;
+        const char *tag;
+        // Large enough for several of the engine's pieces.
+        bool inPieces = false;
+    };
+    const Case cases[] = {
+        {"short, stored", {"tiny"}, "", "ZDL#0"},
+        {"short, keyed", {"tiny"}, "key", "ZDL2F"},
+        {"large", large, "", "ZDL2F", true},
+        {"large, keyed", large, "key", "ZDL2F", true},
+        {"incompressible", noise, "", "ZDL#0"},
+    };
+    for (const Case &c : cases) {
+        for (const bool sequential : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (sequential ? ", sequential" : ""));
+            TPieceNotingDevice device(sequential);
+            ASSERT_EQ(device.write("before"), 6);
+            ASSERT_TRUE(SaveStringListToCacheFile(&c.lines, device, c.key));
+            const QByteArray file = device.Data.mid(6);
+            EXPECT_TRUE(device.Data.startsWith("before"));
+            EXPECT_TRUE(file.startsWith(c.tag));
+            EXPECT_EQ(file, MakeCacheFileBytes(c.lines, c.key));
+            EXPECT_EQ(ReadCacheFileBytes(file, c.key), c.lines);
+            // A device that seeks gets the archive in the engine's pieces,
+            // not made whole first.
+            if (c.inPieces && !sequential) {
+                ASSERT_GT(file.size(), 256 << 10);
+                EXPECT_LE(device.LargestPiece, file.size() / 4);
+            }
+        }
     }
 }
 
