@@ -1,13 +1,15 @@
 // The simulator's paced line never carries bytes faster than its speed: every
 // byte of a reply reaches the far end no earlier than the request's bytes and
 // the reply's bytes up to it would have taken on the line, however early its
-// thread wakes to hand a piece over.
+// thread wakes to hand a piece over and however early it deals with the
+// request.
 
 #include "phonesim/PhoneSim.h"
 #include "RawClient.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <ostream>
 #include <vector>
@@ -55,11 +57,15 @@ struct PacedLineCase
     const char *name;
     int baud;
     qsizetype payload;
+    // Requests written back to back in one write; each reply waits for its
+    // own request and for the replies before it.
+    int requests = 1;
 };
 
 void PrintTo(const PacedLineCase &c, std::ostream *os)
 {
-    *os << c.name << " (" << c.baud << " baud, " << c.payload << " payload bytes)";
+    *os << c.name << " (" << c.baud << " baud, " << c.payload << " payload bytes, " << c.requests
+        << " requests)";
 }
 
 class PacedLineSpeed : public ::testing::TestWithParam<PacedLineCase>
@@ -79,9 +85,11 @@ TEST_P(PacedLineSpeed, NoByteArrivesBeforeItsLineTime)
     const auto lineTime = [&c](qsizetype bytes) {
         return std::chrono::duration<double>(double(bytes) * 10.0 / c.baud);
     };
-    const qsizetype replyBytes = c.payload + 16;
+    const qsizetype replyBytes = (c.payload + 16) * c.requests;
     for (int round = 1; round <= kPacedLineRounds; ++round) {
-        const QByteArray request = MakeFrame(kPacedLineRequest, quint16(round));
+        QByteArray request;
+        for (int r = 0; r < c.requests; ++r)
+            request += MakeFrame(kPacedLineRequest, quint16(round * 16 + r));
         const PacedClock::time_point start = PacedClock::now();
         ASSERT_TRUE(client.Write(request));
         const std::vector<PacedArrival> arrivals = ReadArrivals(client.Fd(), replyBytes, start);
@@ -101,9 +109,43 @@ const PacedLineCase kPacedLineCases[] = {
     {"RemainderJoinsThePieceBefore", 115200, 14},
     {"ManyPieces", 115200, 400},
     {"ManyPiecesOnAFastLine", 921600, 1500},
+    {"RequestsBackToBack", 115200, 4, 3},
+    {"RequestsBackToBackOnAFastLine", 921600, 40, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PacedLineSpeed, ::testing::ValuesIn(kPacedLineCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A paced request is dealt with as soon as its bytes are read, not once its
+// line time has passed: the simulator's thread then wakes once per request,
+// for the reply, and its handler's time is not added to the line's.
+TEST(PacedLine, RequestIsDealtWithAsItIsRead)
+{
+    // 300 baud: the request's 16 bytes take 533 ms on the line, some hundred
+    // times what the simulator needs to see them on a quiet machine.
+    constexpr int kSlowBaud = 300;
+    const auto requestLineTime = std::chrono::milliseconds(16 * 10 * 1000 / kSlowBaud);
+    std::atomic<PacedClock::time_point> handledAt{};
+    PhoneSim sim;
+    sim.On(kPacedLineRequest, [&handledAt](const SimRequest &, SimReply &rp) {
+        handledAt = PacedClock::now();
+        rp.Byte(1);
+    });
+    sim.SetBaudRate(kSlowBaud);
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    RawClient client(sim.SlavePath());
+    ASSERT_TRUE(client.IsOpen());
+
+    const PacedClock::time_point start = PacedClock::now();
+    ASSERT_TRUE(client.Write(MakeFrame(kPacedLineRequest, 1)));
+    const std::vector<PacedArrival> arrivals = ReadArrivals(client.Fd(), 17, start);
+    ASSERT_FALSE(arrivals.empty());
+    EXPECT_EQ(arrivals.back().bytesSoFar, 17);
+    // The reply still keeps to the line.
+    EXPECT_GE(arrivals.front().at,
+              std::chrono::duration<double>((16.0 + double(arrivals.front().bytesSoFar)) * 10 / kSlowBaud));
+    ASSERT_NE(handledAt.load(), PacedClock::time_point{});
+    EXPECT_LT(handledAt.load() - start, requestLineTime);
+}
 
 } // namespace

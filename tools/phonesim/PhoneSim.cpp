@@ -33,11 +33,14 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 
 // A reply's bytes are handed to the terminal in pieces; each piece waits
-// `pause` after the previous one was written.
+// `pause` after the previous one was written. On a paced line a reply's
+// first piece also waits for its request: the reply starts on the line no
+// earlier than the request's last byte would have arrived (`answerFrom`).
 struct OutPiece
 {
     QByteArray bytes;
     microseconds pause{0};
+    std::optional<Clock::time_point> answerFrom;
 };
 
 // How long `bytes` take on a line of `baud` with 10 bits a byte.
@@ -90,19 +93,9 @@ struct PhoneSim::Link
     bool hangUpPending = false;
     // The last reply was seen in the far end's input queue (Drained).
     bool unreadSeen = false;
-    // On a paced line, requests are dealt with once their last byte would
-    // have arrived: the far end writes to the terminal without a line speed.
-    struct InFrame
-    {
-        SimFrame frame;
-        Clock::time_point due;
-    };
-    std::deque<InFrame> in;
+    // On a paced line, when the last request read so far has its last byte
+    // in: the far end writes to the terminal without a line speed.
     Clock::time_point inLineFree{};
-    // When the request just dealt with had its last byte in, on a paced
-    // line: its reply starts on the line from then, not from when this
-    // thread woke up to see it.
-    std::optional<Clock::time_point> answerFrom;
 };
 
 PhoneSim::PhoneSim(PhoneDescription phone) : phone_(std::move(phone))
@@ -483,7 +476,7 @@ void PhoneSim::CloseLink(Link &link)
     logChanged_.notify_all();
 }
 
-void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
+void PhoneSim::Dispatch(Link &link, const SimFrame &frame, std::optional<Clock::time_point> answerFrom)
 {
     {
         std::lock_guard<std::mutex> lock(logMutex_);
@@ -573,16 +566,19 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
 
     microseconds firstPause{0};
     if (faults.resetBeforeReply) {
-        link.out.push_back({SimResetSignal, microseconds(0)});
+        link.out.push_back({SimResetSignal, microseconds(0), answerFrom});
         firstPause = std::chrono::milliseconds(faults.resetPauseMs);
+        answerFrom.reset();
     }
     const QByteArray body = QByteArray(faults.fillerCount, char(0x88)) + bytes;
     if (faults.splitBytes <= 0) {
-        link.out.push_back({body, firstPause});
+        link.out.push_back({body, firstPause, answerFrom});
     } else {
         for (qsizetype at = 0; at < body.size(); at += faults.splitBytes) {
+            const bool first = at == 0;
             link.out.push_back({body.mid(at, faults.splitBytes),
-                                at == 0 ? firstPause : microseconds(std::chrono::milliseconds(faults.splitPauseMs))});
+                                first ? firstPause : microseconds(std::chrono::milliseconds(faults.splitPauseMs)),
+                                first ? answerFrom : std::nullopt});
         }
     }
 }
@@ -607,10 +603,10 @@ void PhoneSim::Run(Link *link)
             baud = faults_.baud;
         }
         if (!link->out.empty() && !link->headScheduled) {
-            const Clock::time_point ready = baud > 0 && link->answerFrom ? std::min(now, *link->answerFrom) : now;
-            link->headReadyAt = std::max(ready, link->lastWriteEnd + link->out.front().pause);
+            const OutPiece &head = link->out.front();
+            const Clock::time_point ready = baud > 0 && head.answerFrom ? *head.answerFrom : now;
+            link->headReadyAt = std::max(ready, link->lastWriteEnd + head.pause);
             link->headScheduled = true;
-            link->answerFrom.reset();
         }
         Clock::time_point writeAt = link->headReadyAt;
         // A paced line sends its bytes back to back from the moment they are
@@ -638,11 +634,8 @@ void PhoneSim::Run(Link *link)
         timespec timeout{};
         timespec *timeoutPtr = nullptr;
         Clock::time_point until = Clock::time_point::max();
-        if (!link->in.empty())
-            until = link->in.front().due;
-        // A request's arrival may be seen late: its reply is timed from the
-        // arrival itself. A reply piece handed over late is late on the line,
-        // so the thread wakes early for it and stays awake until it is due.
+        // A reply piece handed over late is late on the line, so the thread
+        // wakes early for it and stays awake until it is due.
         if (haveOutput && !wantWrite)
             until = std::min(until, baud > 0 ? std::max(now, wakeLead.WakeFor(writeAt)) : writeAt);
         if (!masterUsable)
@@ -692,12 +685,14 @@ void PhoneSim::Run(Link *link)
                 } else {
                     link->inLineFree = Clock::time_point{};
                 }
+                // A paced request is answered as soon as it is read, and its
+                // reply is held until the request's last byte would be in:
+                // the thread then wakes once per request, for the reply, and
+                // the handler's time is not added to the line's.
                 SimFrame frame;
                 while (link->assembler.Next(frame)) {
-                    if (baud > 0 || !link->in.empty())
-                        link->in.push_back({frame, link->inLineFree});
-                    else
-                        Dispatch(*link, frame);
+                    Dispatch(*link, frame,
+                             baud > 0 ? std::optional<Clock::time_point>(link->inLineFree) : std::nullopt);
                 }
                 junkBytes_.store(link->assembler.JunkBytes());
                 malformedFrames_.store(link->assembler.MalformedFrames());
@@ -745,17 +740,7 @@ void PhoneSim::Run(Link *link)
             CloseLink(*link);
             break;
         }
-        while (!link->in.empty() && Clock::now() >= link->in.front().due) {
-            const SimFrame frame = link->in.front().frame;
-            if (link->out.empty())
-                link->answerFrom = link->in.front().due;
-            link->in.pop_front();
-            Dispatch(*link, frame);
-        }
-        if (link->out.empty())
-            link->answerFrom.reset();
-
-        if (link->out.empty() && link->in.empty()) {
+        if (link->out.empty()) {
             bool changed = false;
             {
                 std::lock_guard<std::mutex> lock(logMutex_);

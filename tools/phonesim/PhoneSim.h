@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -219,7 +220,9 @@ private:
     struct Link;
 
     void Run(Link *link);
-    void Dispatch(Link &link, const SimFrame &frame);
+    // `answerFrom`: on a paced line, when the request's last byte is in; its
+    // reply starts on the line from then.
+    void Dispatch(Link &link, const SimFrame &frame, std::optional<std::chrono::steady_clock::time_point> answerFrom);
     void Wake();
     bool Drained(Link &link) const;
     void CloseLink(Link &link);
