@@ -83,6 +83,11 @@ void TSplashForm::paintEvent(QPaintEvent *event)
 
 void TSplashForm::ShowProgress(int position, int maximum)
 {
+    // Without known phones there is nothing to show: an empty range would
+    // turn the bar into a busy indicator, which animates and repaints the
+    // splash while the main window is being made.
+    if (maximum <= 0)
+        return;
     const bool end = position >= maximum;
     if (!end && progressShown_.isValid() && !progressShown_.hasExpired(ProgressIntervalMs))
         return;

@@ -33,7 +33,8 @@ public:
     void FormCreate();
     void FormDestroy();
 
-    // Moves the progress bar to position of maximum. Repainting the window
+    // Moves the progress bar to position of maximum; a maximum of 0 (no
+    // known phones) leaves the bar as it is. Repainting the window
     // for every known phone was most of what they added to the start-up:
     // the bar is brought up to date at most every ProgressIntervalMs, and
     // always at its end.

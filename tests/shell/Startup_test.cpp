@@ -172,6 +172,37 @@ TEST(Startup, SplashShowsTheLoadingProgress)
     ShowSplashProgress(1, 2);
 }
 
+// Without known phones the load reports 0 of 0: the bar stays an empty bar,
+// not a busy indicator (an empty range), and the splash is not painted again.
+TEST(Startup, SplashWithoutKnownPhonesKeepsItsBarAndIsNotRepainted)
+{
+    struct SplashPaints : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+        int paints = 0;
+    } counter;
+    TSplashForm splash;
+    splash.show();
+    QCoreApplication::processEvents();
+    splash.installEventFilter(&counter);
+    const int minimum = splash.LoadProgress->minimum();
+    const int maximum = splash.LoadProgress->maximum();
+    const int value = splash.LoadProgress->value();
+
+    ShowSplashProgress(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_NE(splash.LoadProgress->minimum(), splash.LoadProgress->maximum());
+    EXPECT_EQ(splash.LoadProgress->minimum(), minimum);
+    EXPECT_EQ(splash.LoadProgress->maximum(), maximum);
+    EXPECT_EQ(splash.LoadProgress->value(), value);
+    EXPECT_EQ(counter.paints, 0);
+}
+
 TEST(Startup, SplashRepaintsItsProgressAtMostEveryFiftyMilliseconds)
 {
     struct PaintCounter : QObject
