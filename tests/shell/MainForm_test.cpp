@@ -578,21 +578,35 @@ TEST_F(MainFormTest, FirstShowingPaintsTheSplashOnlyForItsProgress)
             return false;
         }
         int count = 0;
-    } paints;
-    auto *splash = new TSplashForm;
-    splash->show();
-    QApplication::processEvents();
-    splash->installEventFilter(&paints);
-
-    // The phones' load reports its end once; between the other steps the
-    // splash has nothing new to show until it goes.
-    TMainForm form(shell.Services);
-    form.show();
-    EXPECT_EQ(paints.count, 1);
-    if (SplashForm)
-        SplashForm->removeEventFilter(&paints);
-    QApplication::processEvents();
-    EXPECT_EQ(SplashForm, nullptr); // the first showing closed it
+    };
+    // The splash's paints while `step` runs.
+    const auto paintsDuring = [](const std::function<void()> &step) {
+        SplashPaints paints;
+        auto *splash = new TSplashForm;
+        splash->show();
+        QApplication::processEvents();
+        splash->installEventFilter(&paints);
+        step();
+        if (SplashForm)
+            SplashForm->removeEventFilter(&paints);
+        return paints.count;
+    };
+    // The phones' load reports its end once, which a list without phones
+    // has nothing to show for; between the other steps the splash has
+    // nothing new to show until it goes.
+    for (const int phones : {0, 2}) {
+        SCOPED_TRACE(phones);
+        const int progressPaints = paintsDuring([&] { ShowSplashProgress(phones, phones); });
+        delete SplashForm.data();
+        EXPECT_EQ(progressPaints > 0, phones > 0);
+        TFakeShell fake;
+        for (int i = 0; i < phones; ++i)
+            fake.Phones.Add(QStringLiteral("35000000000000%1").arg(i + 1));
+        TMainForm form(fake.Services);
+        EXPECT_EQ(paintsDuring([&] { form.show(); }), progressPaints);
+        QApplication::processEvents();
+        EXPECT_EQ(SplashForm, nullptr); // the first showing closed it
+    }
 }
 
 TEST_F(MainFormTest, ShutDownSavesSettingsThenPhonesThenImportOptionsAndEndsSessionsInReverse)
