@@ -515,7 +515,10 @@ void TMainForm::CreateMenus()
                 menuEntries_.append(SectionMenuEntry(section, row));
         }
     }
-    for (const TMenuEntry &entry : MenuEntries()) {
+    entryOfItem_.clear();
+    entryItems_.fill(nullptr, menuEntries_.size());
+    for (qsizetype index = 0; index < menuEntries_.size(); ++index) {
+        const TMenuEntry &entry = menuEntries_.at(index);
         QMenu *parent = entry.Menu ? menus_.value(entry.Menu) : nullptr;
         Q_ASSERT(parent || !entry.Menu);
         if (entry.Kind == TMenuEntry::Separator) {
@@ -546,8 +549,10 @@ void TMainForm::CreateMenus()
         if (const TMenuEntry::THandler &handler = entry.Handler)
             connect(item, &QAction::triggered, this, [this, handler, tag = entry.Tag] { handler(*this, tag); });
         menuItems_.insert(entry.Name, item);
+        entryItems_[index] = item;
+        entryOfItem_.insert(item, index);
         // Until its command exists, an item offers nothing to choose.
-        if (!MenuItemHasCommand(item))
+        if (entry.Kind == TMenuEntry::Item && !EntryHasCommand(entry))
             item->setEnabled(false);
     }
     LanguageItems = new QActionGroup(this);
@@ -564,19 +569,20 @@ QMenu *TMainForm::Menu(const char *name) const
     return menus_.value(QByteArray(name));
 }
 
+bool TMainForm::EntryHasCommand(const TMenuEntry &entry)
+{
+    return entry.Kind != TMenuEntry::Item || (entry.Handler && (!entry.HasCommand || entry.HasCommand()));
+}
+
 bool TMainForm::MenuItemHasCommand(const QAction *item) const
 {
     if (!item)
         return false;
-    for (const TMenuEntry &entry : MenuEntries()) {
-        if (entry.Kind != TMenuEntry::Item || menuItems_.value(entry.Name) != item)
-            continue;
-        return entry.Handler && (!entry.HasCommand || entry.HasCommand());
-    }
     // Submenus open what is in them; the items made at run time (languages,
     // quick-list folders, the report module's exports) come with their
     // handlers.
-    return true;
+    const auto found = entryOfItem_.constFind(item);
+    return found == entryOfItem_.cend() || EntryHasCommand(menuEntries_.at(*found));
 }
 
 TMenuState TMainForm::ReadMenuState() const
@@ -602,12 +608,13 @@ TMenuState TMainForm::ReadMenuState() const
 void TMainForm::ApplyMenuRules()
 {
     const TMenuState state = ReadMenuState();
-    for (const TMenuEntry &entry : MenuEntries()) {
+    for (qsizetype index = 0; index < menuEntries_.size(); ++index) {
+        const TMenuEntry &entry = menuEntries_.at(index);
         if (!entry.Enabled && !entry.Visible)
             continue;
-        QAction *item = menuItems_.value(entry.Name);
+        QAction *item = entryItems_.at(index);
         if (entry.Enabled)
-            item->setEnabled(entry.Enabled(state, entry.Tag) && MenuItemHasCommand(item));
+            item->setEnabled(entry.Enabled(state, entry.Tag) && EntryHasCommand(entry));
         if (entry.Visible)
             item->setVisible(entry.Visible(state, entry.Tag));
     }
@@ -638,11 +645,10 @@ void TMainForm::RetranslateUi()
     ui_->retranslateUi(this);
     PhoneTree->setAccessibleName(PEPanel->text());
     PhoneTree->Model()->RetranslateRoot();
-    for (const TMenuEntry &entry : MenuEntries()) {
-        if (entry.Kind == TMenuEntry::Submenu)
-            menus_.value(entry.Name)->setTitle(tr(entry.Caption));
-        else if (entry.Kind == TMenuEntry::Item)
-            menuItems_.value(entry.Name)->setText(tr(entry.Caption));
+    // A submenu's title is the text of its own item.
+    for (qsizetype index = 0; index < menuEntries_.size(); ++index) {
+        if (QAction *item = entryItems_.at(index))
+            item->setText(tr(menuEntries_.at(index).Caption));
     }
 }
 

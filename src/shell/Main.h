@@ -385,6 +385,9 @@ private:
     static const QList<TMenuEntry> &ShellMenuEntries();
     TMenuEntry SectionMenuEntry(const std::shared_ptr<const TSectionRegistration> &section, const TMenuRow &row);
     const QList<TMenuEntry> &MenuEntries() const { return menuEntries_; }
+    // The entry's command exists (Item entries; other kinds open or hold
+    // nothing of their own).
+    static bool EntryHasCommand(const TMenuEntry &entry);
     // What the rules read of the current phone.
     TMenuState ReadMenuState() const;
 
@@ -424,6 +427,11 @@ private:
     QList<TMenuEntry> menuEntries_;
     QHash<QByteArray, QAction *> menuItems_;
     QHash<QByteArray, QMenu *> menus_;
+    // The item made from each entry (a submenu's own item; none for a
+    // separator), and the other way round, by the entry's place in
+    // menuEntries_.
+    QList<QAction *> entryItems_;
+    QHash<const QAction *, qsizetype> entryOfItem_;
     // What the phone tree and the section switch reach of the window.
     std::unique_ptr<TMainTreeHost> treeHost_;
     IPhone *phone_ = nullptr;
