@@ -674,15 +674,10 @@ void TMainForm::FormCreate()
     // name, with ".tps"; the item shows only when it loads. The help file
     // is known first, so that its tips are found.
     helpFile_ = ProgramHelpFile();
-    mxTipDialog1 = new TTipDialog(this);
-    connect(mxTipDialog1, &QDialog::finished, this,
-            [this] { mxTipDialog1Close(mxTipDialog1, mxTipDialog1->ShowAtStartup()); });
     {
         const QFileInfo named(helpFile_.isEmpty() ? QCoreApplication::applicationFilePath() : helpFile_);
         const QString base = named.absolutePath() + QLatin1Char('/') + named.completeBaseName();
-        QStringList tips;
-        MenuItem("ItemTipOfDay")->setVisible(LoadTipsFile(base + QStringLiteral(".tps"), tips));
-        mxTipDialog1->SetTips(tips);
+        MenuItem("ItemTipOfDay")->setVisible(LoadTipsFile(base + QStringLiteral(".tps"), tips_));
     }
     ZDLWebUpdate = new TUpdateCheck(this);
     connect(ZDLWebUpdate, &TUpdateCheck::Finished, this, [this](TUpdateCheck::TOutcome outcome) {

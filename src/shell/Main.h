@@ -267,7 +267,10 @@ public:
     void ShowHelpContext(int context);
     void ZDLTrayIconDblClick();
     QString HelpFile() const { return helpFile_; }
-    TTipDialog *mxTipDialog1 = nullptr;
+    // The tip dialog, with the tips read at start and its start-up setting;
+    // made when first wanted (the menu's item, the start-up tip after the
+    // first frame), as nothing of it shows before.
+    TTipDialog *TipDialog();
     TUpdateCheck *ZDLWebUpdate = nullptr;
     // Set while the automatic update check runs.
     bool SilentUpdateCheck = false;
@@ -432,6 +435,9 @@ private:
     // menuEntries_.
     QList<QAction *> entryItems_;
     QHash<const QAction *, qsizetype> entryOfItem_;
+    TTipDialog *mxTipDialog1 = nullptr;
+    // The tips file's tips, read as the window is made.
+    QStringList tips_;
     // What the phone tree and the section switch reach of the window.
     std::unique_ptr<TMainTreeHost> treeHost_;
     IPhone *phone_ = nullptr;

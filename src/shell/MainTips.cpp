@@ -74,6 +74,18 @@ bool TMainForm::LoadTipsFile(const QString &fileName, QStringList &tips)
     return true;
 }
 
+TTipDialog *TMainForm::TipDialog()
+{
+    if (mxTipDialog1)
+        return mxTipDialog1;
+    mxTipDialog1 = new TTipDialog(this);
+    connect(mxTipDialog1, &QDialog::finished, this,
+            [this] { mxTipDialog1Close(mxTipDialog1, mxTipDialog1->ShowAtStartup()); });
+    mxTipDialog1->SetTips(tips_);
+    LoadTipSettings();
+    return mxTipDialog1;
+}
+
 void TMainForm::LoadTipSettings()
 {
     const Zandrel::RegIniFile ini(TipSettingsKey(), Zandrel::HKEY_CURRENT_USER, Zandrel::RegAccess::ReadOnly);
@@ -90,7 +102,8 @@ void TMainForm::mxTipDialog1Close(TTipDialog *, bool showAtStartup)
 
 void TMainForm::ItemTipOfDayClick()
 {
-    if (!mxTipDialog1 || mxTipDialog1->isVisible() || mxTipDialog1->Tips().isEmpty())
+    TipDialog();
+    if (mxTipDialog1->isVisible() || mxTipDialog1->Tips().isEmpty())
         return;
     mxTipDialog1->exec();
     // The next time starts with the next tip.
@@ -99,8 +112,8 @@ void TMainForm::ItemTipOfDayClick()
 
 void TMainForm::ShowStartupTip()
 {
-    if (!mxTipDialog1 || !mxTipDialog1->ShowAtStartup() || mxTipDialog1->Tips().isEmpty()
-        || mxTipDialog1->isVisible())
+    TipDialog();
+    if (!mxTipDialog1->ShowAtStartup() || mxTipDialog1->Tips().isEmpty() || mxTipDialog1->isVisible())
         return;
     // Beside the window rather than in front of everything: a phone found
     // meanwhile still gets its questions.

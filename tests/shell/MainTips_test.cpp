@@ -72,8 +72,8 @@ TEST(MainTips, TheDialogStepsThroughTheTipsAndKeepsItsStartupSetting)
         TMainForm form(shell.Services);
         QStringList tips;
         ASSERT_TRUE(form.LoadTipsFile(path, tips));
-        form.mxTipDialog1->SetTips(tips);
-        EXPECT_TRUE(form.mxTipDialog1->ShowAtStartup());
+        form.TipDialog()->SetTips(tips);
+        EXPECT_TRUE(form.TipDialog()->ShowAtStartup());
 
         QStringList shown;
         OnModal([&](QDialog &dialog) {
@@ -97,7 +97,7 @@ TEST(MainTips, TheDialogStepsThroughTheTipsAndKeepsItsStartupSetting)
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("Tip of the day"), QStringLiteral("Show"), true));
     TMainForm again(shell.Services);
     again.LoadTipSettings();
-    EXPECT_FALSE(again.mxTipDialog1->ShowAtStartup());
+    EXPECT_FALSE(again.TipDialog()->ShowAtStartup());
 }
 
 TEST(MainTips, AScreenReaderHearsTheHeadingOnceAndThenTheTip)
@@ -125,19 +125,19 @@ TEST(MainTips, TheStartupTipShowsBesideTheWindowUnlessTurnedOff)
     ClearProgramSettings();
     TFakeShell shell;
     TMainForm form(shell.Services);
-    form.mxTipDialog1->SetTips({QStringLiteral("One"), QStringLiteral("Two")});
-    form.mxTipDialog1->SetShowAtStartup(false);
+    form.TipDialog()->SetTips({QStringLiteral("One"), QStringLiteral("Two")});
+    form.TipDialog()->SetShowAtStartup(false);
     form.ShowStartupTip();
-    EXPECT_FALSE(form.mxTipDialog1->isVisible());
+    EXPECT_FALSE(form.TipDialog()->isVisible());
 
-    form.mxTipDialog1->SetShowAtStartup(true);
+    form.TipDialog()->SetShowAtStartup(true);
     form.ShowStartupTip();
-    ASSERT_TRUE(form.mxTipDialog1->isVisible());
-    EXPECT_FALSE(form.mxTipDialog1->isModal());
-    form.mxTipDialog1->findChild<QPushButton *>(QStringLiteral("CloseButton"))->click();
-    EXPECT_FALSE(form.mxTipDialog1->isVisible());
+    ASSERT_TRUE(form.TipDialog()->isVisible());
+    EXPECT_FALSE(form.TipDialog()->isModal());
+    form.TipDialog()->findChild<QPushButton *>(QStringLiteral("CloseButton"))->click();
+    EXPECT_FALSE(form.TipDialog()->isVisible());
     // The menu's tip goes on from the next one.
-    EXPECT_EQ(form.mxTipDialog1->findChild<QLabel *>(QStringLiteral("TipLabel"))->text(), QStringLiteral("Two"));
+    EXPECT_EQ(form.TipDialog()->findChild<QLabel *>(QStringLiteral("TipLabel"))->text(), QStringLiteral("Two"));
 }
 
 TEST(MainTips, TheShippedTipsReadCleanly)

@@ -174,10 +174,10 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
 
 // What the main window's first frame does not need comes after it: the
 // phone finder's thread (and its scan of the machine's ports), the options
-// window and the progress windows. By that frame the process runs no thread
-// of its own beside the main one (Qt's helpers carry their own names), the
-// ports' registry file is not written yet, and only the splash and the main
-// window are made.
+// window, the progress windows and the tip dialog. By that frame the process
+// runs no thread of its own beside the main one (Qt's helpers carry their own
+// names), the ports' registry file is not written yet, and only the splash
+// and the main window are made.
 TEST(Program, ThePhoneFinderAndTheLongLivedWindowsComeAfterTheFirstFrame)
 {
     TProgramHome home;
@@ -204,7 +204,7 @@ TEST(Program, ThePhoneFinderAndTheLongLivedWindowsComeAfterTheFirstFrame)
     ASSERT_TRUE(widgets.open(QIODevice::ReadOnly));
     const QList<QByteArray> made = widgets.readAll().split('\n');
     EXPECT_TRUE(made.contains("TMainForm"));
-    for (const char *later : {"TOptionsForm", "TWaitForm2", "TWaitAnimForm"})
+    for (const char *later : {"TOptionsForm", "TWaitForm2", "TWaitAnimForm", "TTipDialog"})
         EXPECT_FALSE(made.contains(later)) << later;
 }
 
