@@ -5,6 +5,9 @@
 //
 // - "program_ms" and "bare_ms": the median time from starting the process
 //   to that paint; "program_per_bare" their ratio (the target is 1.3).
+// - "text_ms" and "program_per_text": the same bare window showing one line
+//   of text, which pays the font system's set-up that the bare window never
+//   does and any window with a word on it must.
 // - "splash_ms": the program's first paint of any window (its splash).
 // - "baseline_ms" and "baseline_per_bare": the same for another build of the
 //   program named by $ZANDREL_BASELINE_PROGRAM (an older one, to compare a
@@ -22,7 +25,7 @@ namespace {
 
 // Milliseconds from the start to the end of the process; -1 when it did not
 // end by itself within 30 seconds or failed.
-double TimeToPaint(const QString &program, const QString &title)
+double TimeToPaint(const QString &program, const QString &title, const QStringList &arguments = {})
 {
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -39,7 +42,7 @@ double TimeToPaint(const QString &program, const QString &title)
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    process.start(program, {});
+    process.start(program, arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
@@ -61,17 +64,20 @@ void BM_StartupToFirstPaint(benchmark::State &state)
     std::vector<double> program;
     std::vector<double> splash;
     std::vector<double> bare;
+    std::vector<double> text;
     std::vector<double> baseline;
     for (auto _ : state) {
         const double b = TimeToPaint(QStringLiteral(ZANDREL_BARE_MAIN_WINDOW), QString());
+        const double t = TimeToPaint(QStringLiteral(ZANDREL_BARE_MAIN_WINDOW), QString(), {QStringLiteral("--text")});
         const double p = TimeToPaint(QStringLiteral(ZANDREL_PROGRAM), title);
         const double s = TimeToPaint(QStringLiteral(ZANDREL_PROGRAM), QString());
         const double o = baselineProgram.isEmpty() ? 0 : TimeToPaint(baselineProgram, title);
-        if (b < 0 || p < 0 || s < 0 || o < 0) {
+        if (b < 0 || t < 0 || p < 0 || s < 0 || o < 0) {
             state.SkipWithError("a program did not reach its first paint");
             return;
         }
         bare.push_back(b);
+        text.push_back(t);
         program.push_back(p);
         splash.push_back(s);
         baseline.push_back(o);
@@ -80,6 +86,8 @@ void BM_StartupToFirstPaint(benchmark::State &state)
     state.counters["program_ms"] = Median(program);
     state.counters["splash_ms"] = Median(splash);
     state.counters["program_per_bare"] = Median(program) / Median(bare);
+    state.counters["text_ms"] = Median(text);
+    state.counters["program_per_text"] = Median(program) / Median(text);
     if (!baselineProgram.isEmpty()) {
         state.counters["baseline_ms"] = Median(baseline);
         state.counters["baseline_per_bare"] = Median(baseline) / Median(bare);
