@@ -27,6 +27,18 @@ bool AlertSetting()
     return ini.ReadBool(QStringLiteral("MainWindow"), QStringLiteral("ShowOldVersionAlert"), true);
 }
 
+// Counts the paints of the widgets it filters.
+struct TSplashPaintCounter : QObject
+{
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
 } // namespace
 
 TEST(Startup, BuildIsObsoleteAfterSixtyDays)
@@ -176,16 +188,7 @@ TEST(Startup, SplashShowsTheLoadingProgress)
 // not a busy indicator (an empty range), and the splash is not painted again.
 TEST(Startup, SplashWithoutKnownPhonesKeepsItsBarAndIsNotRepainted)
 {
-    struct SplashPaints : QObject
-    {
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-        int paints = 0;
-    } counter;
+    TSplashPaintCounter counter;
     TSplashForm splash;
     splash.show();
     QCoreApplication::processEvents();
@@ -205,16 +208,7 @@ TEST(Startup, SplashWithoutKnownPhonesKeepsItsBarAndIsNotRepainted)
 
 TEST(Startup, SplashRepaintsItsProgressAtMostEveryFiftyMilliseconds)
 {
-    struct PaintCounter : QObject
-    {
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-        int paints = 0;
-    } counter;
+    TSplashPaintCounter counter;
     TSplashForm splash;
     splash.show();
     QCoreApplication::processEvents();
