@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolBar>
@@ -278,6 +279,11 @@ void TShortMessageEditForm::FillServiceCentres()
     QComboBox *combo = ui->ComboBoxSMSCenters;
     const QSignalBlocker blocker(combo);
     combo->clear();
+    // A phone that reports no centre (or none read yet) leaves nothing to
+    // choose: the box says so rather than opening an empty list, and the
+    // message goes with the phone's own centre.
+    combo->setPlaceholderText(EditorTr("No SMS centre known"));
+    const auto offerWhatWasFound = qScopeGuard([combo] { combo->setEnabled(combo->count() > 0); });
     const IServiceCentres *centres = phone_ ? phone_->Service<IServiceCentres>() : nullptr;
     QStringList numbers, names;
     qint32 defaultIndex = -1;

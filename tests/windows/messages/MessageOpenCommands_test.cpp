@@ -5,6 +5,7 @@
 // window that is gone. The editor lists the phone's SMS centres.
 
 #include "link/phone/PhoneServiceFactories.h"
+#include "link/phone/ServiceCentres.h"
 #include "link/transport/AgentRequests.h"
 #include "options/OptionsModel.h"
 #include "phonesim/SimBytes.h"
@@ -252,6 +253,33 @@ TEST_F(MessageOpenCommandsTest, EditorListsThePhonesCentresWithTheDefaultSelecte
     editor->SetTo(S("123"));
     ASSERT_TRUE(editor->PrepareMessage(true, msgOutboxId));
     EXPECT_EQ(editor->CentreNumber, S("+79031234567"));
+}
+
+// A phone that reports no SMS centre: the editor's box says so and offers
+// no empty list to open.
+TEST_F(MessageOpenCommandsTest, EditorWithoutCentresSaysSoAndOffersNoList)
+{
+    sim->WithPhone([](PhoneDescription &p) {
+        p.messages.centres.clear();
+        p.messages.defaultCentre = -1;
+    });
+    QStringList numbers, names;
+    qint32 index = -1;
+    IServiceCentres *centres = context.phone->Service<IServiceCentres>();
+    ASSERT_NE(centres, nullptr);
+    ASSERT_TRUE(centres->ReadServiceCentres(numbers, names, index));
+    ASSERT_TRUE(numbers.isEmpty());
+    commands.NewSMSItemClick();
+    TShortMessageEditForm *editor = TShortMessageEditForm::Instance();
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    auto *combo = editor->findChild<QComboBox *>(S("ComboBoxSMSCenters"));
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_FALSE(combo->placeholderText().isEmpty());
+    editor->SetTo(S("123"));
+    ASSERT_TRUE(editor->PrepareMessage(true, msgOutboxId));
+    EXPECT_TRUE(editor->CentreNumber.isEmpty());
 }
 
 TEST_F(MessageOpenCommandsTest, MarkingChangesOnlyWhatThePhoneTook)
