@@ -110,9 +110,12 @@ QStringList CrashCustomDataLines(const TCrashEnvironment &environment)
         language += QLatin1Char(')');
     }
     lines.append(language);
-    QFile memInfo(environment.MemInfoPath);
-    const int load = memInfo.open(QIODevice::ReadOnly) ? MemoryLoadPercent(memInfo.readAll()) : -1;
-    lines.append(QStringLiteral("Memory load = ") + (load >= 0 ? QString::number(load) + QLatin1Char('%') : QString()));
+    if (!environment.MemInfoPath.isEmpty()) {
+        QFile memInfo(environment.MemInfoPath);
+        const int load = memInfo.open(QIODevice::ReadOnly) ? MemoryLoadPercent(memInfo.readAll()) : -1;
+        lines.append(QStringLiteral("Memory load = ")
+                     + (load >= 0 ? QString::number(load) + QLatin1Char('%') : QString()));
+    }
     const QScreen *screen = QGuiApplication::primaryScreen();
     lines.append(QStringLiteral("Display = ")
                  + (screen ? QStringLiteral("%1x%2x%3")

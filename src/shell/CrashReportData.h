@@ -35,7 +35,7 @@ struct TCrashEnvironment
     QString LanguageFile;                  // the UI language's file name
     QString LanguageEnglishName;           // its English name, empty when unknown
     QString LanguageVersion, LanguageBuild; // what the language file declares
-    QString MemInfoPath = QStringLiteral("/proc/meminfo");
+    QString MemInfoPath = QStringLiteral("/proc/meminfo"); // empty: no memory load line
 };
 
 // The memory in use as a percentage, from a /proc/meminfo text; -1 when the

@@ -1247,6 +1247,7 @@ void TMainForm::EnableTreeEvents()
 void TMainForm::SetPhone(IPhone *phone)
 {
     phone_ = phone;
+    Guarded("PrepareFatalSignalDetails", [this] { PrepareFatalSignalDetails(); });
 }
 
 void TMainForm::SetActiveSectionForm(QWidget *form)
@@ -1316,6 +1317,8 @@ void TMainForm::UpdateStatusBar()
         return;
     Guarded("UpdateConnectionHint", [this] { UpdateConnectionHint(); });
     SetStatusTexts();
+    // The phone, its connection or the language may have changed.
+    Guarded("PrepareFatalSignalDetails", [this] { PrepareFatalSignalDetails(); });
 
     UpdateMenus();
 }

@@ -55,6 +55,7 @@ class TUpdateCheck;
 struct TPhoneCallbacks;
 class TTreeNode;
 struct TLanguageRecord;
+struct TCrashEnvironment;
 namespace Ui {
 class TMainForm;
 }
@@ -141,6 +142,12 @@ public:
     // The report a fatal signal left in the last run (its text, and the file
     // kept for the attachment), offered as a crash report (MainCrash.cpp).
     void OfferFatalSignalReport(const QString &report, const QString &reportPath);
+    // What a crash report says of this run: the current phone, its connection
+    // and the language (MainCrash.cpp).
+    TCrashEnvironment CrashEnvironment() const;
+    // Hands the fatal-signal handler those lines as they stand now, since a
+    // handler cannot gather them (MainCrash.cpp).
+    void PrepareFatalSignalDetails() const;
     // The hidden "Contact support..." item: the support page, and with the
     // right Shift key held the test exception (MainCrash.cpp).
     void ContactSupportButtonClick();

@@ -3,9 +3,11 @@
 
 #include "shell/Main.h"
 
+#include "link/core/FatalSignalTrace.h"
 #include "link/core/TraceLog.h"
 #include "platform/ProgramDir.h"
 #include "shell/CrashReport.h"
+#include "shell/CrashReportData.h"
 #include "shell/ExceptionNotify.h"
 #include "shell/Localizer.h"
 
@@ -70,28 +72,39 @@ void TMainForm::HandleUnexpectedException(const std::exception_ptr &error)
 {
     TExceptionNotifyHost host;
     host.ShowError = [this](const QString &text) { ShowError(text); };
-    host.Environment = [this] {
-        TCrashEnvironment environment;
-        environment.Phone = Phone();
-        if (environment.Phone)
-            GetConnectionStatusText(environment.ConnectionStatusText);
-        if (const TLocalizer *localizer = services_.Localizer) {
-            environment.LanguageFile = localizer->CurrentLanguage();
-            if (environment.LanguageFile.isEmpty())
-                environment.LanguageFile = QString::fromLatin1(TLocalizer::NativeLanguageFile);
-            const TLanguageRecord &record = localizer->CurrentRecord();
-            environment.LanguageEnglishName = record.EnglishName;
-            environment.LanguageVersion = record.Version;
-            environment.LanguageBuild = record.Build;
-        }
-        return environment;
-    };
+    host.Environment = [this] { return CrashEnvironment(); };
     host.LogPath = [] { return Zandrel::ProgramPath(QString::fromLatin1(CallLoggerFileName)); };
     host.ShowReport = [this](const QString &message, const QStringList &lines, const QString &logPath) {
         TCrashReportForm report(message, lines, logPath, MainQuickMailer, this);
         report.exec();
     };
     EurekaLog1ExceptionNotify(error, host);
+}
+
+TCrashEnvironment TMainForm::CrashEnvironment() const
+{
+    TCrashEnvironment environment;
+    environment.Phone = Phone();
+    if (environment.Phone)
+        GetConnectionStatusText(environment.ConnectionStatusText);
+    if (const TLocalizer *localizer = services_.Localizer) {
+        environment.LanguageFile = localizer->CurrentLanguage();
+        if (environment.LanguageFile.isEmpty())
+            environment.LanguageFile = QString::fromLatin1(TLocalizer::NativeLanguageFile);
+        const TLanguageRecord &record = localizer->CurrentRecord();
+        environment.LanguageEnglishName = record.EnglishName;
+        environment.LanguageVersion = record.Version;
+        environment.LanguageBuild = record.Build;
+    }
+    return environment;
+}
+
+void TMainForm::PrepareFatalSignalDetails() const
+{
+    TCrashEnvironment environment = CrashEnvironment();
+    // The handler reads the memory load at the moment of the fault.
+    environment.MemInfoPath.clear();
+    Zandrel::SetFatalSignalDetails(CrashCustomDataLines(environment));
 }
 
 void TMainForm::OfferFatalSignalReport(const QString &report, const QString &reportPath)

@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "link/core/FatalSignalTrace.h"
 #include "shell/CrashReport.h"
 #include "shell/DesktopHandoff.h"
 #include "support/TestText.h"
@@ -8,12 +9,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,4 +99,25 @@ TEST(MainCrash, TheReportAFatalSignalLeftIsOfferedWithItsStackAndTrace)
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(S("\nStack:\nzandrel(+0x1234)[0x5555]\nTrace:\n01.02.2006 03:04:05 Reading contacts")))
         << shown.toStdString();
+}
+
+TEST(MainCrash, AFatalSignalsReportCarriesTheLinesTheMainWindowPrepared)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QString::fromLatin1(Zandrel::FatalSignalFileName));
+    TFakeShell shell;
+    TMainForm form(shell.Services);
+    form.UpdateStatusBar();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (Zandrel::InstallFatalSignalTrace(path))
+            ::raise(SIGSEGV);
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    const QString report = Zandrel::TakeFatalSignalTrace(path, home.filePath(S("kept.log")));
+    EXPECT_TRUE(report.contains(S("\nPhone = NIL\nLanguage = "))) << report.toStdString();
+    EXPECT_TRUE(report.contains(S("\nDisplay = "))) << report.toStdString();
 }

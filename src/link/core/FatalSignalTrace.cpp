@@ -3,15 +3,20 @@
 #include "link/core/TraceLog.h"
 #include "platform/AnsiCodec.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <array>
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include <elf.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +41,13 @@ constexpr std::array FatalSignalNames{
 std::atomic<int> ReportFd = -1;
 std::atomic_flag ReportWritten = ATOMIC_FLAG_INIT;
 QString ReportPath;
+
+// The report's lines after the signal's, made ready outside the handler. A
+// handler on another thread may be writing the current one while the UI
+// thread sets the next, so each stays alive until the run ends in order.
+std::atomic<const QByteArray *> Details = nullptr;
+std::vector<std::unique_ptr<const QByteArray>> KeptDetails;
+QByteArray RunLines;
 
 // Room for the handler when the fault is the main thread's stack running out.
 alignas(16) char HandlerStack[64 * 1024];
@@ -65,6 +77,77 @@ void WriteNumber(int fd, long value)
         return;
 }
 
+void WriteBytes(int fd, const QByteArray *bytes)
+{
+    if (bytes && !bytes->isEmpty() && ::write(fd, bytes->constData(), size_t(bytes->size())) < 0)
+        return;
+}
+
+// The value in kB of one "/proc/meminfo" field, -1 when it is not there.
+long MemInfoField(const char *text, const char *name)
+{
+    const char *at = std::strstr(text, name);
+    if (!at)
+        return -1;
+    at += std::strlen(name);
+    while (*at == ' ')
+        ++at;
+    long value = 0;
+    bool digits = false;
+    for (; *at >= '0' && *at <= '9'; ++at, digits = true)
+        value = value * 10 + (*at - '0');
+    return digits ? value : -1;
+}
+
+// The share of memory in use now, read as a handler may: no allocation.
+void WriteMemoryLoad(int fd)
+{
+    WriteText(fd, "Memory load = ");
+    char text[4096];
+    const int file = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (file >= 0) {
+        const ssize_t length = ::read(file, text, sizeof text - 1);
+        ::close(file);
+        if (length > 0) {
+            text[length] = '\0';
+            const long total = MemInfoField(text, "MemTotal:");
+            const long available = MemInfoField(text, "MemAvailable:");
+            if (total > 0 && available >= 0 && available <= total) {
+                WriteNumber(fd, (total - available) * 100 / total);
+                WriteText(fd, "%");
+            }
+        }
+    }
+    WriteText(fd, "\n");
+}
+
+int FindBuildId(dl_phdr_info *info, size_t, void *data)
+{
+    auto *id = static_cast<QByteArray *>(data);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr) &segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_NOTE)
+            continue;
+        const char *at = reinterpret_cast<const char *>(info->dlpi_addr + segment.p_vaddr);
+        const char *end = at + segment.p_memsz;
+        const auto aligned = [](size_t size) { return (size + 3) & ~size_t(3); };
+        while (end - at >= qsizetype(sizeof(ElfW(Nhdr)))) {
+            const auto *note = reinterpret_cast<const ElfW(Nhdr) *>(at);
+            const char *name = at + sizeof(ElfW(Nhdr));
+            const char *desc = name + aligned(note->n_namesz);
+            if (desc + note->n_descsz > end)
+                break;
+            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                *id = QByteArray(desc, qsizetype(note->n_descsz)).toHex();
+                return 1;
+            }
+            at = desc + aligned(note->n_descsz);
+        }
+    }
+    // The program itself is the first object listed.
+    return 1;
+}
+
 void OnFatalSignal(int signalNumber, siginfo_t *info, void *)
 {
     const int fd = ReportFd.load();
@@ -84,7 +167,11 @@ void OnFatalSignal(int signalNumber, siginfo_t *info, void *)
                 WriteText(fd, " sent by process ");
                 WriteNumber(fd, info->si_pid);
             }
-            WriteText(fd, "\nStack:\n");
+            WriteText(fd, "\n");
+            WriteBytes(fd, &RunLines);
+            WriteBytes(fd, Details.load());
+            WriteMemoryLoad(fd);
+            WriteText(fd, "Stack:\n");
             void *frames[MaxStackFrames];
             ::backtrace_symbols_fd(frames, ::backtrace(frames, MaxStackFrames), fd);
             WriteText(fd, "Trace:\n");
@@ -115,6 +202,9 @@ bool InstallFatalSignalTrace(const QString &path)
     ReportWritten.clear();
     ReportPath = path;
 
+    RunLines = "Version = " + QCoreApplication::applicationVersion().toUtf8() + "\nBuild id = " + ProgramBuildId()
+               + '\n';
+
     // The first call loads the unwinder, which a signal handler must not do.
     void *warmUp[1];
     ::backtrace(warmUp, 1);
@@ -133,10 +223,32 @@ bool InstallFatalSignalTrace(const QString &path)
     return true;
 }
 
+QByteArray ProgramBuildId()
+{
+    QByteArray id;
+    ::dl_iterate_phdr(&FindBuildId, &id);
+    return id;
+}
+
+void SetFatalSignalDetails(const QStringList &lines)
+{
+    // The report file is 8-bit, as the trace lines are.
+    QByteArray text;
+    for (const QString &line : lines)
+        text += AnsiCodec::fromUnicode(line) + '\n';
+    if (const QByteArray *current = Details.load(); current && *current == text)
+        return;
+    auto details = std::make_unique<const QByteArray>(std::move(text));
+    Details.store(details.get());
+    KeptDetails.push_back(std::move(details));
+}
+
 void RemoveFatalSignalTrace()
 {
     for (const TFatalSignalName &known : FatalSignalNames)
         ::signal(known.Number, SIG_DFL);
+    Details.store(nullptr);
+    KeptDetails.clear();
     if (const int fd = ReportFd.exchange(-1); fd >= 0) {
         ::close(fd);
         QFile::remove(ReportPath);

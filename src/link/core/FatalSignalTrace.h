@@ -4,7 +4,9 @@
 // the trace written by the handler to a file opened at start, and offered to
 // the user at the next start as a crash report.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace Zandrel {
 
@@ -20,6 +22,17 @@ inline constexpr char LastFatalSignalFileName[] = "LastFatalSignal.log";
 // as it would have without one. False, with nothing installed, when the file
 // cannot be opened.
 bool InstallFatalSignalTrace(const QString &path);
+
+// The lines that describe this run (the phone, its connection, the language,
+// the display), written into a report below the program's version and build
+// id as they stood when last set: a handler may not gather them itself. The
+// handler adds the memory load at the moment of the fault. Called from the UI
+// thread whenever they change.
+void SetFatalSignalDetails(const QStringList &lines);
+
+// The build id the linker gave this program (hex), so that a report's stack
+// offsets can be matched with the very binary; empty when it has none.
+QByteArray ProgramBuildId();
 
 // The run ends in order: the default actions come back and the empty report
 // file goes.

@@ -3,6 +3,7 @@
 #include "link/core/TraceLog.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -129,4 +130,31 @@ TEST(FatalSignalTrace, AnEmptyReportFromAKilledRunIsNoReport)
     file.close();
     EXPECT_TRUE(Zandrel::TakeFatalSignalTrace(path, home.filePath(QStringLiteral("kept.log"))).isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(FatalSignalTrace, TheReportNamesTheBuildTheRunAndTheMemoryLoadBeforeTheStack)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QString::fromLatin1(Zandrel::FatalSignalFileName));
+    const int status = RunCrashingChild(path, [] {
+        Zandrel::SetFatalSignalDetails({QStringLiteral("Phone = Old model")});
+        Zandrel::SetFatalSignalDetails({QStringLiteral("Phone = N95"), QStringLiteral("Language = de.qm")});
+        ::raise(SIGSEGV);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    const QString report = Zandrel::TakeFatalSignalTrace(path, home.filePath(QStringLiteral("kept.log")));
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 7) << report.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("Fatal signal 11 SIGSEGV"))) << report.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String("Version = "))) << report.toStdString();
+    // The id the linker gave this very binary, so that the stack's offsets
+    // can be resolved against it.
+    const QByteArray buildId = Zandrel::ProgramBuildId();
+    EXPECT_GE(buildId.size(), 16);
+    EXPECT_EQ(lines[2], QStringLiteral("Build id = ") + QString::fromLatin1(buildId)) << report.toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("Phone = N95"));
+    EXPECT_EQ(lines[4], QStringLiteral("Language = de.qm"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Memory load = \\d{1,3}%$")).match(lines[5]).hasMatch())
+        << lines[5].toStdString();
+    EXPECT_EQ(lines[6], QStringLiteral("Stack:"));
 }
