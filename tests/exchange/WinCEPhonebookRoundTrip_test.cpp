@@ -1,8 +1,9 @@
 // Read, change one thing, write, read back, over a stand-in device in both
 // ways of reaching it: the device keeps every slot the change did not touch
 // and the phonebook reads back what it held, the extra number and the order
-// of the mobile numbers included; deleted contacts, and the labels of a
-// second read.
+// of the mobile numbers included; the device's own display text through a
+// restart, the slots written fields are bound to, deleted contacts, and the
+// labels of a second read.
 
 #include "exchange/WinCEPhonebookRig.h"
 

@@ -1,6 +1,6 @@
 // A mobile device against the real main window: found by the finder through
 // the stand-in device library, listed and saved, lost at the poll and found
-// again, and listed from its folder after a restart.
+// again, listed from its folder after a restart, and removed with its folder.
 
 #include "contacts/PhonebookEntry.h"
 #include "exchange/WinCEPhonebook.h"
@@ -14,7 +14,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 
 namespace {
 
