@@ -27,7 +27,14 @@ QByteArray TSymbianPhonebookEntry::SaveToString() const
     record.Add("FullNameFormat", WideStrToHex(NameFormat));
     record.AddNumbers("Groups", Groups.Values());
     record.Add("Numbers", FieldList.SaveToString());
-    record.Add("DisplayName", Zandrel::AnsiCodec::fromUnicode(DeviceDisplayName));
+    // The device's display text goes in 8 bits where Windows-1252 holds it,
+    // so that such records stay as every version wrote them; any other is
+    // kept whole as wide text rather than narrowed to "?".
+    const QByteArray displayName = Zandrel::AnsiCodec::fromUnicode(DeviceDisplayName);
+    if (Zandrel::AnsiCodec::toUnicode(displayName) == DeviceDisplayName)
+        record.Add("DisplayName", displayName);
+    else
+        record.Add("WideDisplayName", WideStrToHex(DeviceDisplayName));
     // Only where set: the records of the contacts held read as before.
     if (Removed)
         record.AddFlag("Removed", true);
@@ -64,7 +71,9 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         // The fields' text is only read, in place.
         const QByteArrayView numbers = record.ValueView("Numbers");
         FieldList.LoadFromString(QByteArray::fromRawData(numbers.data(), numbers.size()));
-        DeviceDisplayName = Zandrel::AnsiCodec::toUnicode(record.Value("DisplayName"));
+        const QByteArrayView wideDisplayName = record.ValueView("WideDisplayName");
+        DeviceDisplayName = !wideDisplayName.isEmpty() ? HexToWideStr(wideDisplayName)
+                                                       : Zandrel::AnsiCodec::toUnicode(record.Value("DisplayName"));
         Removed = record.Flag("Removed");
     } catch (const std::exception &) {
         // A broken record keeps what was read before the break.

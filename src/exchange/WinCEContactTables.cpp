@@ -15,6 +15,9 @@ using Slot = CEContactStrings::Slot;
 
 namespace CEProp = WinCEProperty;
 
+// Birthdays at or past this day count are the device's "none".
+constexpr TDateTime LastBirthday = 949000;
+
 // One text of the strings record as a field: the property id number of the
 // same slot in the device's contacts database (the field's id), its kind
 // and location, and whether it is the default for calls and messages or
@@ -243,6 +246,48 @@ void AddFieldsFromStrings(TSymbianPhonebookEntry &entry, const CEContactStrings 
         }
         if (field && text.DefaultEmail)
             field->SetDefaultEmail(true);
+    }
+}
+
+std::unique_ptr<TSymbianPhonebookEntry> EntryFromLibraryContact(const CEContactData &data,
+                                                                const CEContactStrings &strings)
+{
+    auto entry = std::make_unique<TSymbianPhonebookEntry>();
+    entry->SetID(data.Contact);
+    if (data.Birthday > 0 && data.Birthday < LastBirthday) {
+        if (TSymbianPhoneNumber *field = entry->Fields().AddNewField(
+                0, QString(), QString(), TSymbianPhoneNumber::DateTimeValue, FieldKind::Birthday,
+                FieldLocation::General, false, TSymbianPhoneNumberList::Append))
+            field->SetValueDateTime(data.Birthday);
+    }
+    AddFieldsFromStrings(*entry, strings);
+    return entry;
+}
+
+void BindFieldsToSlots(TSymbianPhonebookEntry &entry, const TSymbianPhonebookEntry &sent)
+{
+    const TSymbianPhoneNumberList &read = sent.Fields();
+    TSymbianPhoneNumberList &fields = entry.Fields();
+    QList<bool> taken(read.Count(), false);
+    QList<int> twins(fields.Count(), -1);
+    // Fields that name their slot are matched first: two equal numbers keep
+    // the slots they had.
+    for (const bool ownSlot : {true, false}) {
+        for (int f = 0; f < fields.Count(); ++f) {
+            const TSymbianPhoneNumber *field = fields.GetField(f);
+            for (int r = 0; field && twins[f] < 0 && r < read.Count(); ++r) {
+                const TSymbianPhoneNumber *twin = read.GetField(r);
+                if (!taken[r] && twin->GetKind() == field->GetKind() && twin->HasSameValue(*field)
+                    && (!ownSlot || twin->ID() == field->ID())) {
+                    taken[r] = true;
+                    twins[f] = r;
+                }
+            }
+        }
+    }
+    for (int f = 0; f < fields.Count(); ++f) {
+        if (twins[f] >= 0)
+            fields.GetField(f)->SetID(read.GetField(twins[f])->ID());
     }
 }
 

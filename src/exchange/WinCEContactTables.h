@@ -30,9 +30,21 @@ TWinCEContact WinCEContactFromEntry(const TSymbianPhonebookEntry &entry);
 // then one field for every non-empty text. The device's own first name,
 // last name and company texts win over the ordinary ones.
 void AddFieldsFromStrings(TSymbianPhonebookEntry &entry, const CEContactStrings &strings);
+// A contact of the device library as a new entry: its id, its birthday when
+// the device holds a plausible one, then the fields of its texts.
+std::unique_ptr<TSymbianPhonebookEntry> EntryFromLibraryContact(const CEContactData &data,
+                                                                const CEContactStrings &strings);
 // The texts of the strings record from `entry`: first, second and third
 // count the entry's fields of a kind in field order. The id is left 0.
 CEContactStrings StringsFromEntry(const TSymbianPhonebookEntry &entry);
+
+// After a write, each field of `entry` takes the id that a read of what the
+// device was sent (`sent`, made as a read makes it) gives the same field: of
+// the same kind and value, a field keeping the slot it names where it still
+// holds it. So an edited field and every field of a contact added here are
+// bound to their slots as a read binds them, and the next write finds them
+// there. A field the device was not sent keeps its id.
+void BindFieldsToSlots(TSymbianPhonebookEntry &entry, const TSymbianPhonebookEntry &sent);
 
 // A field's place in a contact, by the model's kind and location.
 struct TWinCEFieldPlace

@@ -35,9 +35,6 @@ std::unique_ptr<TPhoneService> MakeWinCEPhonebook(IPhone &owner, const TWinCEDev
 const char16_t *const ContactVolumes[] = {u"\\Storage\\mxip_initdb.vol", u"\\IPSM\\mxip_initdb.vol",
                                           u"\\Storage\\pim.vol", u"\\IPSM\\pim.vol"};
 
-// Birthdays at or past this day count are the device's "none".
-constexpr TDateTime LastBirthday = 949000;
-
 // Ends a transfer's device work on every way out: the readers it opened are
 // closed and its connection ended.
 class TDeviceWork
@@ -149,9 +146,14 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
     // Kept so that a device that goes in the middle leaves the contacts it
     // did not reach as they were.
     QHash<TSymbianPhonebookEntry *, quint8> storageBefore;
+    // The contacts the user marked deleted that the device holds, by id.
+    QHash<qint32, TSymbianPhonebookEntry *> markedOnDevice;
     for (int i = 0; i < Count(); ++i) {
-        storageBefore.insert(GetEntry(i), GetEntry(i)->PhoneStorage());
-        GetEntry(i)->SetStorage(1);
+        TSymbianPhonebookEntry *held = GetEntry(i);
+        storageBefore.insert(held, held->PhoneStorage());
+        if (held->Deleted && held->ID() > 0 && held->PhoneStorage() == 0)
+            markedOnDevice.insert(held->ID(), held);
+        held->SetStorage(1);
     }
     qint32 added = 0;
     bool stopped = false;
@@ -176,7 +178,13 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
         }
         entry->SetStorage(0);
         entry->Deleted = false;
-        if (TSymbianPhonebookEntry *held = FindSameContact(entry.get())) {
+        // A contact marked deleted is the device's contact of its id, even
+        // when its names changed meanwhile: the device's record comes back
+        // into it, never as a second contact beside it.
+        TSymbianPhonebookEntry *held = markedOnDevice.take(entry->ID());
+        if (!held || IndexOf(held) < 0 || held->ID() != entry->ID())
+            held = FindSameContact(entry.get());
+        if (held) {
             // The device's record replaces the held one; the user's mark
             // of a deletion the device has not seen yet stays, and the
             // fields take the labels a contact added here gets.
@@ -300,16 +308,8 @@ std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactViaAgent(qui
     const CEContactData data = agent.fGetContactData(request);
     if (data.Contact == 0)
         return nullptr;
-    auto entry = std::make_unique<TSymbianPhonebookEntry>();
-    entry->SetID(data.Contact);
-    if (data.Birthday > 0 && data.Birthday < LastBirthday) {
-        if (TSymbianPhoneNumber *field = entry->Fields().AddNewField(
-                0, QString(), QString(), TSymbianPhoneNumber::DateTimeValue, FieldKind::Birthday,
-                FieldLocation::General, false, TSymbianPhoneNumberList::Append))
-            field->SetValueDateTime(data.Birthday);
-    }
     request.ObjectId = std::uint32_t(data.Contact);
-    AddFieldsFromStrings(*entry, agent.fGetContactStrings(request));
+    std::unique_ptr<TSymbianPhonebookEntry> entry = EntryFromLibraryContact(data, agent.fGetContactStrings(request));
 
     if (workFolder.isEmpty())
         return entry;
@@ -598,10 +598,12 @@ qint32 TWinCEPhonebook::WriteAllDirect(bool changedOnly, quint8 memory, const TP
 bool TWinCEPhonebook::WriteContactDirect(TSymbianPhonebookEntry &entry, quint32 index)
 {
     TWinCEContact contact = WinCEContactFromEntry(entry);
-    if (!device_.ContactsReader->WriteContact(index, contact) || contact.ID <= 0)
+    TWinCEContacts &reader = *device_.ContactsReader;
+    if (!reader.WriteContact(index, contact) || contact.ID <= 0)
         return false;
     if (contact.ID != entry.ID())
         entry.SetID(contact.ID);
+    BindFieldsToSlots(entry, *EntryFromWinCEContact(ContactFromRecord(reader.Record)));
     if (photoReader_->IsInstalled())
         photoReader_->WritePhoto(entry.GetPicture(), std::uint32_t(contact.ID));
     return true;
@@ -636,6 +638,8 @@ bool TWinCEPhonebook::WriteContactViaAgent(TSymbianPhonebookEntry &entry, const 
         return false;
     strings.ObjectId = answer.ObjectId;
     agent.fSetContactStrings(strings);
+    BindFieldsToSlots(entry, *EntryFromLibraryContact(CEContactData{entry.GetBirthday(), qint32(answer.ObjectId)},
+                                                      strings));
     // The device's id from now on, so that the next write updates this
     // contact instead of making it again.
     if (entry.ID() != qint32(answer.ObjectId))

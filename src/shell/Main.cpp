@@ -2110,10 +2110,12 @@ void TMainForm::PhoneRemoveItemClick()
                 else
                     toFree = services_.Phones->Delete(index);
                 // Only the folder named by the phone's own valid IMEI
-                // inside the phones folder; links are not followed.
+                // inside the folder of its kind; links are not followed.
                 if (IsValidIMEI(imei)) {
                     const QString folder = phone->GetDataDir();
-                    const QString expected = QFileInfo(PhoneDataFolder::PathOf(imei)).absoluteFilePath();
+                    const TPhoneFolderKind kind =
+                        phone->IsWinCE() ? TPhoneFolderKind::WindowsMobile : TPhoneFolderKind::Symbian;
+                    const QString expected = QFileInfo(PhoneDataFolder::PathOf(imei, kind)).absoluteFilePath();
                     if (!folder.isEmpty() && QFileInfo(folder).absoluteFilePath() == expected
                         && !QFileInfo(folder).isSymLink())
                         DeleteDirectory(folder, true);

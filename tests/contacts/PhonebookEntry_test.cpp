@@ -622,6 +622,25 @@ TEST_P(PhonebookEntryRecordGolden, ReadRecordIsWrittenAsReferenced)
 
 ZANDREL_GOLDEN_ROWS(PhonebookEntryRecordGolden, "contacts/entries", "*.record");
 
+TEST(PhonebookEntryTest, TheDevicesDisplayTextComesBackWholeAndOlderRecordsStillRead)
+{
+    for (const QString &text : {QStringLiteral("Zoë Ärlig"), QStringLiteral("Boris Смирнов"),
+                                QStringLiteral("山田 太郎"), QString()}) {
+        SCOPED_TRACE(text.toStdString());
+        Entry entry;
+        entry.DeviceDisplayName = text;
+        Entry copy;
+        copy.LoadFromString(entry.SaveToString());
+        EXPECT_EQ(copy.DeviceDisplayName, text);
+    }
+    // Older files hold the text in Windows-1252.
+    TRecordText record;
+    record.Add("DisplayName", QByteArray("Zo\xEB \xC4rlig"));
+    Entry older;
+    older.LoadFromString(record.ToBase64());
+    EXPECT_EQ(older.DeviceDisplayName, QStringLiteral("Zoë Ärlig"));
+}
+
 TEST(PhonebookEntryTest, LoadingKeepsWhatDoesNotConvertAndTheRecordsChangedFlag)
 {
     Entry entry;

@@ -1,8 +1,9 @@
 // Read, change one thing, write, read back, over a stand-in device in both
 // ways of reaching it: the device keeps every slot the change did not touch
 // and the phonebook reads back what it held, the extra number and the order
-// of the mobile numbers included; deleted contacts, and the labels of a
-// second read.
+// of the mobile numbers included; the device's own display text through a
+// restart, the slots written fields are bound to, deleted contacts, and the
+// labels of a second read.
 
 #include "exchange/WinCEPhonebookRig.h"
 
@@ -243,6 +244,90 @@ TEST_P(WinCEPhonebookRoundTripTest, ASecondReadShowsTheLabelsOfTheFirst)
     EXPECT_EQ(second, first);
 }
 
+TEST_P(WinCEPhonebookRoundTripTest, ANonLatinDisplayTextOutlivesARestartAndTheNextWrite)
+{
+    ReadDevice();
+    // A contact the device shows under a text of its own, in Cyrillic.
+    const QString first = Direct() ? S("Иван") : S("Boris");
+    ASSERT_NE(Named(first), nullptr);
+    const qint32 oid = Named(first)->ID();
+    const QString key = SlotKey(WinCEProperty::DisplayText, CEContactStrings::DisplayText);
+    const QString shown = DeviceSlots(oid).value(key);
+    ASSERT_EQ(shown, Direct() ? S("Петров, Иван") : S("Boris Смирнов"));
+
+    // The next start finds the contacts in the cache, the device's text
+    // whole; a change written from there leaves that text on the device.
+    const QString imei = S("358123456789555");
+    phone->SetIMEI(imei);
+    ASSERT_TRUE(phone->SaveToDisk(true)) << phone->LastSaveError().toStdString();
+    TWinCEPhone restarted;
+    restarted.SetIMEI(imei);
+    restarted.LoadFromDisk(WindowsMobilePhonesFolder() + QLatin1Char('/') + imei, false);
+    auto *book = dynamic_cast<TWinCEPhonebook *>(restarted.GetPhonebook());
+    ASSERT_NE(book, nullptr);
+    book->SetAccessMode(GetParam());
+    TSymbianPhonebookEntry *contact = NamedIn(*book, first);
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contact->DeviceDisplayName, shown);
+    contact->SetJobTitles(S("Диспетчер"));
+    EXPECT_EQ(book->WriteToPhone(true, 0, false), 1);
+    EXPECT_EQ(DeviceSlots(oid).value(key), shown);
+}
+
+// What a read of the device gives each field, by kind and value (pictures
+// aside: they have no slot).
+QMap<QString, qint32> FieldSlots(const TSymbianPhonebookEntry &entry)
+{
+    QMap<QString, qint32> slots;
+    for (int i = 0; i < entry.Fields().Count(); ++i) {
+        const TSymbianPhoneNumber &field = *entry.Fields().GetField(i);
+        if (field.GetKind() != FieldKind::Picture)
+            slots.insert(QStringLiteral("%1 %2").arg(field.GetKind()).arg(field.GetValueText()), field.ID());
+    }
+    return slots;
+}
+
+TEST_P(WinCEPhonebookRoundTripTest, AWriteLeavesEveryFieldBoundToTheSlotTheDeviceKeepsItIn)
+{
+    ReadDevice();
+    // An edited job title is a field made anew, as the contact's dialog
+    // makes it.
+    TSymbianPhonebookEntry *edited = Named(Full());
+    ASSERT_NE(edited, nullptr);
+    edited->SetJobTitles(S("Главный инженер"));
+    ASSERT_EQ(edited->Fields().FindKind(FieldKind::JobTitle, FieldLocation::Any)->ID(), -1);
+    // A contact added here, its fields as the window adds them.
+    TSymbianPhonebookEntry *added = AddLocal(S("Юрий"), S("Новиков"));
+    added->SetStorage(0);
+    const struct
+    {
+        TFieldKind kind;
+        int location;
+        const char *value;
+    } fields[] = {
+        {FieldKind::Mobile, FieldLocation::General, "+7901"},
+        {FieldKind::Mobile, FieldLocation::Home, "+7902"},
+        {FieldKind::Telephone, FieldLocation::Home, "+7495"},
+        {FieldKind::Email, FieldLocation::General, "yuri@example.ru"},
+        {FieldKind::JobTitle, FieldLocation::General, "Механик"},
+        {FieldKind::Street, FieldLocation::Business, "Тверская 1"},
+        {FieldKind::Note, FieldLocation::General, "Заметка"},
+    };
+    for (const auto &f : fields)
+        added->Fields().AddNewField(-1, QString(), S(f.value), TSymbianPhoneNumber::TextValue, f.kind, f.location,
+                                    false, TSymbianPhoneNumberList::Append);
+
+    ASSERT_EQ(phonebook->WriteToPhone(true, 0, false), 2);
+    TFreshRead fresh = FreshRead();
+    ASSERT_NE(fresh.Phonebook, nullptr);
+    for (const TSymbianPhonebookEntry *contact : {edited, added}) {
+        SCOPED_TRACE(contact->GetFirstName().toStdString());
+        const TSymbianPhonebookEntry *read = NamedIn(*fresh.Phonebook, contact->GetFirstName());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(FieldSlots(*contact), FieldSlots(*read));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, WinCEPhonebookRoundTripTest,
                          ::testing::Values(TWinCEAccessMode::Direct, TWinCEAccessMode::Library));
 
@@ -330,6 +415,40 @@ TEST_F(WinCEPhonebookDeleteTest, TheDeviceLibraryDeletesNoneAndKeepsThemOutOfEve
         ASSERT_NE(Named(S("Anna")), nullptr);
         EXPECT_TRUE(Named(S("Anna"))->Deleted);
         EXPECT_GT(Named(S("Anna"))->ID(), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinCEPhonebookDeleteTest, AContactMarkedDeletedThatTheLibraryKeepsIsListedOnce)
+{
+    ASSERT_TRUE(Play("wm5-library.json", TWinCEAccessMode::Library));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    const int before = phonebook->Count();
+    // Renamed, then deleted: the write sends neither, and the device keeps
+    // the contact under its old name.
+    TSymbianPhonebookEntry *marked = Named(S("Anna"));
+    ASSERT_NE(marked, nullptr);
+    const qint32 oid = marked->ID();
+    marked->SetLastName(S("Bergman"));
+    phonebook->MarkDeleted(marked);
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 0);
+    ASSERT_NE(NamedIn(*FreshRead().Phonebook, S("Anna")), nullptr);
+
+    // Every read lists it once, among the deleted items, as the device has
+    // it.
+    for (int read = 0; read < 2; ++read) {
+        SCOPED_TRACE(read);
+        ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+        EXPECT_EQ(phonebook->Count(), before);
+        TSymbianPhonebookEntry *listed = Named(S("Anna"));
+        ASSERT_NE(listed, nullptr);
+        EXPECT_TRUE(listed->Deleted);
+        EXPECT_EQ(listed->ID(), oid);
+        EXPECT_EQ(listed->PhoneStorage(), 0);
+        EXPECT_EQ(listed->GetLastName(), S("Berg"));
     }
 }
 

@@ -1,7 +1,8 @@
 // A mobile device against the real main window: found by the finder through
 // the stand-in device library, listed and saved, lost at the poll and found
-// again, and listed from its folder after a restart.
+// again, listed from its folder after a restart, and removed with its folder.
 
+#include "contacts/PhonebookEntry.h"
 #include "exchange/WinCEPhonebook.h"
 #include "platform/MobileDevice.h"
 #include "winmobile/DeviceSimRig.h"
@@ -11,6 +12,8 @@
 
 #include "support/shell/PhoneSimRig.h"
 
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -108,6 +111,46 @@ TEST_F(MobilePhoneArrivalTest, ADeviceIsFoundListedLostAndFoundAgain)
     EXPECT_EQ(stored->GetAlias(), QStringLiteral("New phone"));
     EXPECT_EQ(stored->GetPassword(), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     EXPECT_FALSE(stored->IsConnected());
+}
+
+TEST_F(MobilePhoneArrivalTest, RemovingADeviceErasesItsWholeFolder)
+{
+    // A device an earlier run kept: its contacts, and a file below its folder.
+    const QString folder = WindowsMobilePhonesFolder() + QLatin1Char('/') + kDeviceId;
+    {
+        TWinCEPhone stored;
+        stored.SetIMEI(kDeviceId);
+        stored.SetAlias(QStringLiteral("Pocket"));
+        auto contact = std::make_unique<TSymbianPhonebookEntry>();
+        contact->SetFirstName(QStringLiteral("Anna"));
+        auto *phonebook = dynamic_cast<TWinCEPhonebook *>(stored.GetPhonebook());
+        ASSERT_NE(phonebook, nullptr);
+        phonebook->AddEntry(std::move(contact), false);
+        ASSERT_TRUE(stored.SaveToDisk(true)) << stored.LastSaveError().toStdString();
+    }
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Pictures")));
+    QFile picture(folder + QStringLiteral("/Pictures/anna.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.close();
+
+    ShowMainWindow(false);
+    ASSERT_EQ(phones.Count(), 1);
+    IPhone *device = phones.GetPhone(0);
+    ASSERT_TRUE(device->IsWinCE());
+    form->SetPhone(device);
+    answer = true;
+    form->PhoneRemoveItemClick();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(phones.Count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo(WindowsMobilePhonesFolder()).isDir()) << "only the device's own folder goes";
+    form->RemovePhoneTimerTimer();
+
+    // The next start knows no device.
+    TSymbianPhoneList next;
+    next.CreateWinCEPhone = MakePhone;
+    next.LoadPhones(true);
+    EXPECT_EQ(next.Count(), 0);
 }
 
 } // namespace

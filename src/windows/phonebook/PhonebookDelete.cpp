@@ -242,10 +242,12 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
 
     bool gridChanged = false;
     bool greyed = false;
-    // Phone contacts taken out here that the phone keeps: where the service
+    // Phone contacts deleted here that the phone keeps: where the service
     // cannot delete a contact on the phone (the agent has no request for
-    // it), they stay there, hidden from every later read.
+    // it), they stay there, the marked ones among the deleted items and the
+    // ones taken out hidden from every later read.
     const bool phoneDeletes = Phonebook->DeletesContactsOnPhone();
+    int markedOnPhone = 0;
     int keptOnPhone = 0;
     TLeavingRows leaving;
     QString failure;
@@ -257,6 +259,8 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
                 continue;
             if (!RemovesContactAtOnce(force, contact->Deleted, contact->PhoneStorage())) {
                 CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 1");
+                if (!phoneDeletes && contact->ID() >= 1)
+                    ++markedOnPhone;
                 Phonebook->Contacts().MarkDeleted(contact);
                 if (ShowDeleted) {
                     if (row->GreyPicture.isNull())
@@ -316,7 +320,15 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 5");
     UpdateActions();
     RepaintSpeedDialsAndPhoneNode(*this);
-    // Told once the grid shows the contacts gone.
+    // Told once the grid shows the contacts gone: a write would report
+    // them as nothing to do.
+    if (markedOnPhone > 0) {
+        ShowMessage(QMessageBox::Information,
+                    tr("%1 deleted contact(s) stay on the phone: this program cannot delete a contact on the phone. "
+                       "Delete them on the phone itself; here they stay among the deleted items.")
+                        .arg(markedOnPhone),
+                    QMessageBox::Ok);
+    }
     if (keptOnPhone > 0) {
         ShowMessage(QMessageBox::Information,
                     tr("%1 removed contact(s) stay on the phone: this program cannot delete a contact on the phone. "

@@ -175,4 +175,45 @@ TEST_F(ContactsServiceWindowTest, ARemovedContactIsToldToStayOnThePhoneOnlyWhere
     OptionsModel().Phonebook = options;
 }
 
+TEST_F(ContactsServiceWindowTest, AMarkedContactIsToldToStayOnThePhoneOnlyWhereTheServiceCannotDeleteIt)
+{
+    const TPhonebookPage options = OptionsModel().Phonebook;
+    OptionsModel().Phonebook.WarnPhonebookContactDelete = false;
+    const struct
+    {
+        const char *title;
+        bool deletes;
+        qint32 id; // 0: added here, not yet on the phone
+        qsizetype told;
+    } cases[] = {
+        {"the service deletes it at the next write", true, 7, 0},
+        {"the phone keeps it", false, 7, 1},
+        {"not on the phone yet", false, 0, 0},
+    };
+    // One contact of the three for each case.
+    int next = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        phone.Service.DeletesContacts = c.deletes;
+        shell.Boxes.clear();
+        TSymbianPhonebookEntry *contact = phone.Service.Book.GetEntry(next++);
+        contact->SetID(c.id);
+        contact->SetStorage(0);
+        const int row = window->GridModel()->VisibleRowOfEntry(contact);
+        ASSERT_GE(row, 0);
+        window->PBGrid->selectionModel()->select(window->GridModel()->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        window->DeleteSelectedContacts(false);
+        EXPECT_TRUE(contact->Deleted);
+        EXPECT_EQ(phone.Service.Book.DeletedCount(), 0) << "marked, not taken out";
+        ASSERT_EQ(shell.Boxes.size(), c.told);
+        if (c.told > 0) {
+            EXPECT_EQ(shell.Boxes.value(0),
+                      S("1 deleted contact(s) stay on the phone: this program cannot delete a contact on the phone. "
+                        "Delete them on the phone itself; here they stay among the deleted items."));
+        }
+    }
+    OptionsModel().Phonebook = options;
+}
+
 } // namespace ContactsServiceWindow
