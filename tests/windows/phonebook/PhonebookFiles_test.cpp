@@ -498,6 +498,21 @@ TEST_F(PhonebookFilesTest, OneContactGoesToTheFileTheUserNames)
     EXPECT_EQ(ImportVCardFile(Path("anna.vcf"), readBack, 0), 1);
 }
 
+TEST_F(PhonebookFilesTest, OneContactOfACompanyAloneIsOfferedTheCompanysName)
+{
+    Open({{.Fields = {{FieldKind::Telephone, 0, "+4455"}}, .Company = "Acme & Co"}});
+    window->PBGrid->setCurrentIndex(window->GridModel()->index(0, ColumnIndexOfTag(PhonebookColumnTag::Name)));
+    QApplication::processEvents();
+    answers = {{Path("acme.vcf")}};
+
+    Trigger("SaveVCardItem");
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(QFileInfo(asked[0].FileName).fileName(), QStringLiteral("Acme & Co"));
+    TSymbianPhonebook readBack;
+    EXPECT_EQ(ImportVCardFile(Path("acme.vcf"), readBack, 0), 1);
+}
+
 TEST_F(PhonebookFilesTest, VCardFilesAreImportedIntoTheGroupShown)
 {
     Open({{.First = "Anna", .Last = "Berg"}});
