@@ -342,23 +342,35 @@ std::vector<std::unique_ptr<TLotusEvent>> TLotusCalendar::SelectEvents(const Lot
 {
     // A range shorter than about nine seconds takes every instance.
     const bool any = !range.Start.isValid() || !range.End.isValid() || range.Start.msecsTo(range.End) < 8640;
+    const auto matches = [&](const LotusDateRange &dates) {
+        const bool start = LotusWithin(dates.Start, range);
+        const bool end = LotusWithin(dates.End, range);
+        return any || (mode == TSelectMode::StartAndEnd ? start && end : start || end);
+    };
     std::vector<std::unique_ptr<TLotusEvent>> selected;
+    const auto selectCopyOf = [&selected](const TLotusEvent &event) {
+        auto made = std::make_unique<TLotusEvent>();
+        event.CopyTo(*made, false);
+        made->Calendar = event.Calendar;
+        made->Index = event.Index;
+        selected.push_back(std::move(made));
+        return selected.back().get();
+    };
     for (const auto &event : Events) {
+        // An appointment without instance dates, a one-off one, is its own
+        // one instance; it goes on without dates, as when every event is
+        // asked for.
+        if (event->Dates.isEmpty()) {
+            if (matches({event->Start, event->End}))
+                selectCopyOf(*event);
+            continue;
+        }
         TLotusEvent *copy = nullptr;
         for (const LotusDateRange &dates : std::as_const(event->Dates)) {
-            const bool start = LotusWithin(dates.Start, range);
-            const bool end = LotusWithin(dates.End, range);
-            const bool match = any || (mode == TSelectMode::StartAndEnd ? start && end : start || end);
-            if (!match)
+            if (!matches(dates))
                 continue;
-            if (!copy) {
-                auto made = std::make_unique<TLotusEvent>();
-                event->CopyTo(*made, false);
-                made->Calendar = event->Calendar;
-                made->Index = event->Index;
-                copy = made.get();
-                selected.push_back(std::move(made));
-            }
+            if (!copy)
+                copy = selectCopyOf(*event);
             copy->Dates << dates;
         }
     }

@@ -145,14 +145,15 @@ public:
     // ones first, then the single ones that are no instance of them. Throws
     // Notes' automation errors.
     void LoadEvents();
-    // Hands every event (a range of equal ends), or the events with
-    // instances in the range with just those instances, to the callback,
-    // reading the events first when asked. A callback that throws costs its
-    // event only; one that answers false ends the walk.
+    // Hands every event (a range of equal ends), or those in the range as
+    // SelectEvents takes them, to the callback, reading the events first
+    // when asked. A callback that throws costs its event only; one that
+    // answers false ends the walk.
     void ExportAll(const LotusDateRange &range, int value, bool loadFirst, const TLotusExportCallback &callback);
     enum class TSelectMode { StartAndEnd, StartOrEnd };
     // Copies of the events with instances in the range, each with just
-    // those instances.
+    // those instances; a one-off appointment (one without instance dates)
+    // by its own start and end, its copy without dates.
     std::vector<std::unique_ptr<TLotusEvent>> SelectEvents(const LotusDateRange &range, TSelectMode mode) const;
     int GetEventCount() const { return int(Events.size()); }
     TLotusEvent *GetEvent(int index) const { return Events.at(index).get(); }

@@ -294,6 +294,9 @@ TEST_F(LotusHandOn, ARangeHandsOnTheEventsWithInstancesInsideWithJustThose)
     // The limits are instance starts: both count.
     rig.calendar->ExportAll({LotusAt(2030, 3, 4, 7, 0), LotusAt(2030, 3, 6, 7, 0)}, 0, true,
                             [&](int, int, int, TLotusCalendar &, TLotusEvent &event) {
+                                // A one-off appointment goes on as itself, without dates.
+                                if (event.Dates.isEmpty())
+                                    seen[event.Subject] << event.Start;
                                 for (const LotusDateRange &range : std::as_const(event.Dates))
                                     seen[event.Subject] << range.Start;
                                 return true;
@@ -301,8 +304,10 @@ TEST_F(LotusHandOn, ARangeHandsOnTheEventsWithInstancesInsideWithJustThose)
     EXPECT_EQ(seen.value(S("Morning run")), (QList<QDateTime>{LotusAt(2030, 3, 4, 7, 0), LotusAt(2030, 3, 6, 7, 0)}));
     EXPECT_EQ(seen.value(S("Choir practice")), (QList<QDateTime>{LotusAt(2030, 3, 4, 18, 0)}));
     EXPECT_EQ(seen.value(S("Pay the bills")), (QList<QDateTime>{LotusAt(2030, 3, 5, 10, 0)}));
-    // Single appointments have no instances to select.
-    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.value(S("Dentist")), (QList<QDateTime>{LotusAt(2030, 3, 4, 9, 0)}));
+    EXPECT_EQ(seen.value(S("Team lunch")), (QList<QDateTime>{LotusAt(2030, 3, 5, 12, 0)}));
+    // "Call the bank" starts after the range, the conference long after it.
+    EXPECT_EQ(seen.size(), 5);
 }
 
 TEST_F(LotusHandOn, AFalseAnswerStopsTheWalk)
@@ -343,29 +348,50 @@ TEST(LotusCalendarRead, SelectingTakesTheInstancesByStartOrByStartAndEnd)
     event->Dates = {{LotusAt(2030, 1, 1, 9, 0), LotusAt(2030, 1, 1, 11, 0)},
                     {LotusAt(2030, 1, 2, 9, 0), LotusAt(2030, 1, 2, 11, 0)}};
     rig.calendar->Events.push_back(std::move(event));
-    rig.calendar->Events.push_back(std::make_unique<TLotusEvent>());
+    // A one-off appointment: no instance dates, its own start and end.
+    auto single = std::make_unique<TLotusEvent>();
+    single->Subject = S("dentist");
+    single->Index = 1;
+    single->Start = LotusAt(2030, 1, 2, 10, 30);
+    single->End = LotusAt(2030, 1, 2, 12, 0);
+    rig.calendar->Events.push_back(std::move(single));
     using Mode = TLotusCalendar::TSelectMode;
     const struct
     {
         LotusDateRange range;
         Mode mode;
         int instances;
+        bool dentist;
     } rows[] = {
-        {{LotusAt(2030, 1, 1, 10, 0), LotusAt(2030, 1, 2, 10, 0)}, Mode::StartOrEnd, 2},
-        {{LotusAt(2030, 1, 1, 10, 0), LotusAt(2030, 1, 2, 10, 0)}, Mode::StartAndEnd, 0},
-        {{LotusAt(2030, 1, 1, 9, 0), LotusAt(2030, 1, 1, 11, 0)}, Mode::StartAndEnd, 1},
-        {{LotusAt(2030, 1, 3), LotusAt(2030, 1, 4)}, Mode::StartOrEnd, 0},
+        {{LotusAt(2030, 1, 1, 10, 0), LotusAt(2030, 1, 2, 10, 0)}, Mode::StartOrEnd, 2, false},
+        {{LotusAt(2030, 1, 1, 10, 0), LotusAt(2030, 1, 2, 10, 0)}, Mode::StartAndEnd, 0, false},
+        {{LotusAt(2030, 1, 1, 9, 0), LotusAt(2030, 1, 1, 11, 0)}, Mode::StartAndEnd, 1, false},
+        {{LotusAt(2030, 1, 3), LotusAt(2030, 1, 4)}, Mode::StartOrEnd, 0, false},
+        {{LotusAt(2030, 1, 2), LotusAt(2030, 1, 3)}, Mode::StartAndEnd, 1, true},
+        // The one-off appointment's limits count like an instance's.
+        {{LotusAt(2030, 1, 2, 11, 0), LotusAt(2030, 1, 2, 11, 30)}, Mode::StartOrEnd, 1, false},
+        {{LotusAt(2030, 1, 2, 11, 0), LotusAt(2030, 1, 2, 12, 0)}, Mode::StartOrEnd, 1, true},
+        {{LotusAt(2030, 1, 2, 11, 0), LotusAt(2030, 1, 2, 12, 0)}, Mode::StartAndEnd, 0, false},
         // A range of a few seconds (or a reversed one) takes every instance.
-        {{LotusAt(2031, 1, 1), LotusAt(2031, 1, 1).addSecs(8)}, Mode::StartAndEnd, 2},
-        {{LotusAt(2031, 1, 2), LotusAt(2031, 1, 1)}, Mode::StartAndEnd, 2},
+        {{LotusAt(2031, 1, 1), LotusAt(2031, 1, 1).addSecs(8)}, Mode::StartAndEnd, 2, true},
+        {{LotusAt(2031, 1, 2), LotusAt(2031, 1, 1)}, Mode::StartAndEnd, 2, true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.range.Start.toString(Qt::ISODate).toStdString());
         const auto selected = rig.calendar->SelectEvents(row.range, row.mode);
-        ASSERT_EQ(selected.size(), row.instances ? 1u : 0u);
-        if (row.instances) {
+        const size_t courses = row.instances ? 1 : 0;
+        ASSERT_EQ(selected.size(), courses + (row.dentist ? 1 : 0));
+        if (courses) {
             EXPECT_EQ(selected[0]->Subject, S("course"));
             EXPECT_EQ(selected[0]->Dates.size(), row.instances);
+        }
+        if (row.dentist) {
+            const TLotusEvent &dentist = *selected.back();
+            EXPECT_EQ(dentist.Subject, S("dentist"));
+            EXPECT_EQ(dentist.Index, 1);
+            EXPECT_EQ(dentist.Start, LotusAt(2030, 1, 2, 10, 30));
+            EXPECT_EQ(dentist.End, LotusAt(2030, 1, 2, 12, 0));
+            EXPECT_TRUE(dentist.Dates.isEmpty());
         }
     }
 }

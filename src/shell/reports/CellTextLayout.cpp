@@ -54,6 +54,19 @@ bool IsCellLineBreak(QChar c)
            || c == QChar::LineSeparator;
 }
 
+// Letters drawn one glyph each: a font's ligature glyphs (the "ffi" of
+// "office") would reach a PDF as their own code points, and a search or a
+// copy of the text would not find the plain word. Scripts that need shaping
+// are shaped all the same.
+QFont PlainLettersFont(const QFont &font)
+{
+    if (font.styleStrategy() & QFont::PreferNoShaping)
+        return font;
+    QFont plain = font;
+    plain.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return plain;
+}
+
 QString LaidOutText(const QString &text)
 {
     // Most cells are one line: their text is laid out as it is.
@@ -79,12 +92,12 @@ QString CellLineBreaks(const QString &text)
 
 QFont CellLayoutFont(const QFont &font)
 {
-    return QFont(font, &CellLayoutDevice());
+    return QFont(PlainLettersFont(font), &CellLayoutDevice());
 }
 
 qreal CellTextHeight(const QString &text, const QFont &font, qreal width, bool wrap)
 {
-    QTextLayout layout(LaidOutText(text), font, &CellLayoutDevice());
+    QTextLayout layout(LaidOutText(text), PlainLettersFont(font), &CellLayoutDevice());
     return LayOutCell(layout, width, Qt::AlignLeft, wrap) / CellDotsPerMm + 2 * CellPaddingY;
 }
 
@@ -93,7 +106,7 @@ void PaintCellText(QPainter &painter, const QRectF &rect, const QString &text, c
 {
     if (text.isEmpty() || dotsPerMm <= 0)
         return;
-    QTextLayout layout(LaidOutText(text), font, &CellLayoutDevice());
+    QTextLayout layout(LaidOutText(text), PlainLettersFont(font), &CellLayoutDevice());
     // Drawn straight after: the glyphs the lines were measured with are
     // kept for drawing rather than shaped all over again.
     layout.setCacheEnabled(true);

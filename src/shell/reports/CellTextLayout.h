@@ -20,9 +20,11 @@ inline constexpr qreal CellPaddingY = 0.4;
 // separators a phone's notes carry) as one "\n".
 QString CellLineBreaks(const QString &text);
 
-// `font` as the layout resolves it. A report's cells share the font of
-// their style made so once: each text laid out with it finds the font's
-// glyph tables ready, where a font of its own would look them up again.
+// `font` as the layout resolves it, drawing letters without ligatures, so
+// that a PDF's text reads back as the letters it shows. A report's cells
+// share the font of their style made so once: each text laid out with it
+// finds the font's glyph tables ready, where a font of its own would look
+// them up again.
 QFont CellLayoutFont(const QFont &font);
 
 // The height in mm the text takes in a cell `width` mm wide, its padding

@@ -99,7 +99,8 @@ public:
     // "Exporting" (stage 10) or "Reading" (stages 2 and 8) calendar events.
     void LotusProgress(int stage, int count, int index);
 
-    // At most this many instance ranges go out with one appointment.
+    // At most this many instance ranges go out with one appointment: of a
+    // repeat with more, those from today on.
     static constexpr int MaxExportInstances = 101;
 
 private:

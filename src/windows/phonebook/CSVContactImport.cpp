@@ -1,5 +1,6 @@
 #include "windows/phonebook/CSVContactImport.h"
 
+#include "contacts/CallerGroups.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/Phonebook.h"
@@ -31,12 +32,34 @@ QStringList NonEmptyParts(const QString &cell, const QString &delimiter)
     return cell.split(delimiter, Qt::SkipEmptyParts);
 }
 
-// A line break the one-line export wrote as the enter replacement.
-QString WithLineBreaks(QString text, const TCSVImportRules &rules)
+// A line break the one-line export wrote as the enter replacement, given
+// back as `lineBreak`.
+QString WithLineBreaks(QString text, const TCSVImportRules &rules, const QString &lineBreak)
 {
     if (!rules.EnterReplacement.trimmed().isEmpty())
-        text.replace(rules.EnterReplacement, QStringLiteral("\r\n"));
+        text.replace(rules.EnterReplacement, lineBreak);
     return text;
+}
+
+// A phone's note ends its lines with a line feed alone.
+const QString NoteLineBreak = QStringLiteral("\n");
+const QString AddressLineBreak = QStringLiteral("\r\n");
+
+// The caller groups of the book that the cell names; the export joins the
+// names with ", ", and a name may hold that run itself.
+void JoinNamedGroups(TSymbianPhonebookEntry &entry, const TSymbianPhonebook *book, const QString &cell)
+{
+    const TSymbianCallerGroupList *groups = book ? book->CallerGroups() : nullptr;
+    if (!groups)
+        return;
+    const QString separator = QStringLiteral(", ");
+    const QString names = separator + cell + separator;
+    for (int i = 0; i < groups->Count(); ++i) {
+        const TSymbianCallerGroup &group = *groups->GetGroup(i);
+        const QString name = group.Name().trimmed();
+        if (!name.isEmpty() && names.contains(separator + name + separator, Qt::CaseInsensitive))
+            entry.Groups.AddUnique(group.ID());
+    }
 }
 
 QString LabelOf(const TSymbianPhonebook *book, TFieldKind kind, int location)
@@ -357,7 +380,7 @@ TCSVPreviewTable SplitCSVPreview(const QString &text, QChar column, QChar quote,
 TFieldKind CSVKindOfTitle(const QString &title)
 {
     // The order titles are compared in; the first equal one wins.
-    static const std::array<std::pair<const char *, TFieldKind>, 13> order{{
+    static const std::array<std::pair<const char *, TFieldKind>, 14> order{{
         {"General", FieldKind::Telephone},
         {"Mobile", FieldKind::Mobile},
         {"Company", FieldKind::Company},
@@ -371,6 +394,7 @@ TFieldKind CSVKindOfTitle(const QString &title)
         {"FirstName", FieldKind::FirstName},
         {"LastName", FieldKind::LastName},
         {"MiddleName", FieldKind::MiddleName},
+        {"CG_Name", CSVCallerGroupKind},
     }};
     const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
     for (const auto &[name, kind] : order) {
@@ -401,6 +425,7 @@ const QList<TCSVFieldChoice> &CSVFieldChoices()
         {FieldKind::Birthday, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Birthday"), 19, 19},
         {FieldKind::Company, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Company"), -1, -1},
         {FieldKind::JobTitle, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Job titile"), -1, -1},
+        {CSVCallerGroupKind, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Caller group"), -1, -1},
         {0, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Do not import"), 53, 53},
     };
     return choices;
@@ -465,6 +490,10 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         const QString cell = TrimControlsW(cells.at(column));
         if (kind == 0 || cell.isEmpty())
             continue;
+        if (kind == CSVCallerGroupKind) {
+            JoinNamedGroups(*entry, book, cell);
+            continue;
+        }
         const QString label = LabelOf(book, kind, FieldLocation::General);
         switch (kind) {
         case FieldKind::FirstName:
@@ -495,13 +524,13 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
             break;
         case FieldKind::Note:
             for (const QString &part : NonEmptyParts(cell, rules.Notes)) {
-                if (!add(label, WithLineBreaks(part, rules), kind, FieldLocation::General))
+                if (!add(label, WithLineBreaks(part, rules, NoteLineBreak), kind, FieldLocation::General))
                     break;
             }
             break;
         case FieldKind::OneLineAddress:
             for (const QString &part : NonEmptyParts(cell, rules.Notes)) {
-                const QString value = WithLineBreaks(part, rules);
+                const QString value = WithLineBreaks(part, rules, AddressLineBreak);
                 if (address < 3) {
                     add(LabelOf(book, kind, address), value, kind, address);
                 } else if (address < 6) {

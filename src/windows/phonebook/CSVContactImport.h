@@ -143,8 +143,13 @@ TCSVPreviewTable SplitCSVPreview(const QString &text, QChar column, QChar quote,
 // The cells of one record with these delimiters (see TCSVTable).
 QStringList CSVCells(QStringView record, QChar column, QChar quote);
 
-// The field kind a title of the program's own contact table export stands
-// for, compared exactly; 0 ("Do not import") for any other title.
+// A column's kind that is no field kind: the names of the contact's caller
+// groups, as the contact table export writes them (joined by ", ").
+constexpr TFieldKind CSVCallerGroupKind = 127;
+
+// The field kind (or CSVCallerGroupKind) a title of the program's own
+// contact table export stands for, compared exactly; 0 ("Do not import")
+// for any other title.
 TFieldKind CSVKindOfTitle(const QString &title);
 // The field kinds a column can be given, in the menu's order, with their
 // captions and pictures.
@@ -189,7 +194,8 @@ constexpr int CSVMaxFieldsPerContact = 255;
 
 // One row's cells made into a contact of `book` (its field labels name the
 // fields): each column's cell, trimmed, by the rule of the column's kind;
-// empty cells and columns of kind 0 are passed over; fields past
+// a caller-group cell puts the contact in each of the book's groups it
+// names; empty cells and columns of kind 0 are passed over; fields past
 // CSVMaxFieldsPerContact are dropped and `cut`, when given, set. The
 // contact is not added to the book.
 std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells, const QList<int> &kinds,

@@ -398,8 +398,10 @@ void TPBImportCSVForm::BuildPreview()
         if (titles) {
             caption = first.at(column);
             columnKinds_[column] = CSVKindOfTitle(caption);
+        } else if (const TFieldKind kind = TFieldKind(columnKinds_[column] & 0xFF); kind == CSVCallerGroupKind) {
+            // No field kind: the menu's caption names it.
+            caption = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "Caller group"));
         } else {
-            const TFieldKind kind = TFieldKind(columnKinds_[column] & 0xFF);
             const TFieldLabelList *labels = Phonebook ? Phonebook->FieldLabels() : nullptr;
             caption = labels ? labels->GetFieldLabel(kind, FieldLocation::General)
                              : BuiltInFieldLabel(kind, FieldLocation::General);

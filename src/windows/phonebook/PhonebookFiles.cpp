@@ -502,28 +502,50 @@ void TPhonebookForm::SaveVCardItemClick()
             return;
         dialog.InitialDir = folder;
         int written = 0;
+        int nameless = 0;
+        int failed = 0;
+        QString firstError;
         for (const TPhonebookRow *row : rows) {
             const TSymbianPhonebookEntry *entry = row->Entry;
             if (!entry)
                 continue;
-            const QString name = NameWithoutPathCharacters(entry->GetDisplayName());
-            if (name.isEmpty())
+            // The name the grid shows, which is the company's for a contact
+            // of a company alone.
+            const QString name = NameWithoutPathCharacters(ShownName(*entry));
+            if (name.isEmpty()) {
+                ++nameless;
                 continue;
+            }
             // Two contacts of one name, or a file left from before, keep
             // their own files; the name is reduced to one safe component.
             const QString path =
                 MakeUniqueFileName(QDir(folder).filePath(SafeFileName(name + QStringLiteral(".vcf"))));
             QString error;
             // Only the cards written count as saved.
-            if (SaveEntryToVCardFile(*entry, path, &error))
+            if (SaveEntryToVCardFile(*entry, path, &error)) {
                 ++written;
-            else
+            } else {
                 LogFailure("SaveVCardItemClick", error);
+                if (failed == 0)
+                    firstError = error;
+                ++failed;
+            }
         }
-        ShowBox(host_, QMessageBox::Information,
-                Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 of %2 phonebook entries were saved"))
-                    .arg(written)
-                    .arg(rows.size()));
+        QString text = Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 of %2 phonebook entries were saved"))
+                           .arg(written)
+                           .arg(rows.size());
+        // Each contact not saved is accounted for.
+        if (nameless > 0)
+            text += QLatin1Char('\n')
+                    + Tr(QT_TRANSLATE_NOOP("TPhonebookForm",
+                                           "%1 had neither a name nor a company to name a file by."))
+                          .arg(nameless);
+        if (failed > 0)
+            text += QLatin1Char('\n')
+                    + Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 could not be written: %2"))
+                          .arg(failed)
+                          .arg(firstError);
+        ShowBox(host_, written == rows.size() ? QMessageBox::Information : QMessageBox::Warning, text);
         return;
     }
 
@@ -540,9 +562,8 @@ void TPhonebookForm::SaveVCardItemClick()
     dialog.DefaultExt = QStringLiteral("vcf");
     dialog.Filter = kind.trimmed() + QStringLiteral(" (*.vcf)|*.vcf");
     // A path character in the name would name another folder.
-    dialog.FileName = dialog.InitialDir.isEmpty()
-                          ? NameWithoutPathCharacters(entry->GetDisplayName())
-                          : QDir(dialog.InitialDir).filePath(NameWithoutPathCharacters(entry->GetDisplayName()));
+    const QString name = NameWithoutPathCharacters(ShownName(*entry));
+    dialog.FileName = dialog.InitialDir.isEmpty() ? name : QDir(dialog.InitialDir).filePath(name);
     const QStringList names = ChooseFiles(host_, this, dialog, ErrorSaving);
     if (names.isEmpty())
         return;

@@ -532,6 +532,34 @@ TEST(ReportPdf, ASmallReportReadsBackWithWholeWordsAndEachRecordsOwnValues)
     EXPECT_TRUE(text.contains(QRegularExpression(S("\\b1 +Roaming call")))) << dump();
 }
 
+// Letter pairs that a font may draw as one ligature glyph still read back
+// as their letters: a search in the PDF finds the words.
+TEST(ReportPdf, WordsReadBackInPlainLettersWithoutLigatures)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(S("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    TPagesTestModule test;
+    TCalendarPhoneService &calendar = test.Phone.Calendar();
+    auto kickoff = calendar.CreateEntryByType(1);
+    kickoff->SetText(S("Kickoff of the staff offsite"));
+    kickoff->Location = S("Head office, first floor");
+    kickoff->SetStartDate(EncodeDateTime(QDate(2024, 3, 4), QTime(9, 0)));
+    kickoff->SetEndDate(EncodeDateTime(QDate(2024, 3, 4), QTime(10, 0)));
+    calendar.AddEntry(std::move(kickoff));
+    test.Module.PrepareReports(test.Output("PDF file"), test.Report("RepFrCalendar"), test.Callback());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(S("office.pdf"));
+    QString error;
+    ASSERT_TRUE(WritePreparedPdf(test.Module.PreparedPages, {}, path, &error)) << error.toStdString();
+    const QString text = RunTool(pdftotext, {path, S("-")});
+    ASSERT_FALSE(text.isEmpty());
+    for (const char *word : {"Kickoff", "staff", "offsite", "office", "first", "floor"})
+        EXPECT_TRUE(text.contains(S(word))) << word << "\n" << text.toStdString();
+    // No ligature code point (U+FB00 to U+FB06) stands in for letters.
+    EXPECT_FALSE(text.contains(QRegularExpression(S("[\\x{FB00}-\\x{FB06}]")))) << text.toStdString();
+}
+
 TEST(ReportPdf, AFileThatCannotBeWrittenIsAnErrorAndKeepsTheOldOne)
 {
     QTemporaryDir folder;

@@ -573,9 +573,13 @@ protected:
     void InstallNotes()
     {
         const QDir sample(QDir::cleanPath(TestDataPath(QStringLiteral("../../tools/notes-sample"))));
-        const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate).toLatin1() + "T15:";
+        const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate).toLatin1();
+        // One instance of the physiotherapy and the dentist's one-off
+        // appointment move to tomorrow.
         for (const QString &name : sample.entryList(QDir::Files))
-            WriteFile(Notes.filePath(name), ReadFile(sample.filePath(name)).replace("2030-03-08T15:", tomorrow));
+            WriteFile(Notes.filePath(name), ReadFile(sample.filePath(name))
+                                                .replace("2030-03-08T15:", tomorrow + "T15:")
+                                                .replace("2030-03-04T09:", tomorrow + "T09:"));
         Zandrel::Registry user(Zandrel::HKEY_CURRENT_USER);
         ASSERT_TRUE(user.OpenKey(QStringLiteral("Software\\Lotus\\Notes\\Installer"), true));
         user.WriteString(QStringLiteral("PROGDIR"), Notes.path());
@@ -606,14 +610,17 @@ TEST_F(CalendarNotesButtonTest, TheNotesButtonImportsTheNextMonthWhereNotesIsIns
     EXPECT_EQ(button->toolTip(), S("Import events from Lotus Notes for next 30 days"));
 
     button->click();
-    // Of the sample's appointments only the physiotherapy's moved date
-    // falls in the next month.
+    // Of the sample's appointments only the moved ones fall in the next
+    // month: the physiotherapy's instance and the dentist's appointment.
     ASSERT_GE(calendar->GetCount(), 1);
     bool physiotherapy = false;
+    bool dentist = false;
     for (int i = 0; i < calendar->GetCount(); ++i) {
         T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
         physiotherapy = physiotherapy || entry->GetText().startsWith(QLatin1String("Physiotherapy"));
+        dentist = dentist || entry->GetText().startsWith(QLatin1String("Dentist"));
         EXPECT_EQ(DatePart(entry->GetStartDate()), QDate::currentDate().addDays(1)) << entry->GetText().toStdString();
     }
     EXPECT_TRUE(physiotherapy);
+    EXPECT_TRUE(dentist);
 }

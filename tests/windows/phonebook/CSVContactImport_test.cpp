@@ -2,6 +2,7 @@
 // form, records and cells under each delimiter, the delimiters a file
 // suggests, the fields titles stand for, and the rules by field kind.
 
+#include "contacts/CallerGroups.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/Phonebook.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -154,7 +156,7 @@ TEST(CSVContactImport, ExportTitlesGiveTheirKinds)
     EXPECT_EQ(CSVKindOfTitle(S("LastName")), FieldKind::LastName);
     EXPECT_EQ(CSVKindOfTitle(S("Mobile phones")), FieldKind::Mobile);
     EXPECT_EQ(CSVKindOfTitle(S("mobile phones")), 0);
-    EXPECT_EQ(CSVKindOfTitle(S("Caller group name")), 0);
+    EXPECT_EQ(CSVKindOfTitle(S("Caller group name")), CSVCallerGroupKind);
     // Every title the export writes: the kind of the fields it holds, 0
     // for the columns the import does not read.
     const std::map<QByteArray, TFieldKind> kinds = {
@@ -164,7 +166,7 @@ TEST(CSVContactImport, ExportTitlesGiveTheirKinds)
         {"Birthday", FieldKind::Birthday},   {"Address", FieldKind::OneLineAddress},
         {"EMail", FieldKind::Email},         {"WWW", FieldKind::WebAddress},
         {"Note", FieldKind::Note},           {"Company", FieldKind::Company},
-        {"JobTitle", FieldKind::JobTitle},
+        {"JobTitle", FieldKind::JobTitle},   {"CG_Name", CSVCallerGroupKind},
     };
     for (const TPhonebookExportColumn &column : PhonebookExportColumns()) {
         const QString title = QLatin1String(*column.Label ? column.Label : column.Name);
@@ -283,10 +285,44 @@ TEST_F(CSVContactRulesTest, NamesNotesAndSingleFields)
     EXPECT_EQ(entry->GetJobTitle(), S("7"));
     QStringList notes;
     GetFieldValuesOfKind(entry.get(), FieldKind::Note, &notes);
-    EXPECT_EQ(notes, (QStringList{S("one\r\ntwo"), S("three")}));
+    // A phone's note ends its lines with a line feed alone.
+    EXPECT_EQ(notes, (QStringList{S("one\ntwo"), S("three")}));
 
     // An empty line is a contact without fields.
     EXPECT_EQ(Row({QString()}, {FieldKind::FirstName})->Fields().Count(), 0);
+}
+
+TEST_F(CSVContactRulesTest, ACallerGroupCellJoinsTheGroupsOfThePhoneItNames)
+{
+    TSymbianCallerGroupList groups;
+    groups.NewGroup(3, S("Friends"), true);
+    groups.NewGroup(4, S("Family"), true);
+    groups.NewGroup(5, S("Work, Play"), true);
+    book.SetCallerGroups(&groups);
+    const struct
+    {
+        QString Cell;
+        QList<qint32> Groups;
+    } cases[] = {
+        {S("Friends"), {3}},
+        // As the export joins them, in any case, each once.
+        {S("Family, friends, Family"), {3, 4}},
+        // A name that holds the separator itself.
+        {S("Work, Play, Family"), {4, 5}},
+        // Groups the phone does not have are passed over.
+        {S("Strangers"), {}},
+        {S("Work"), {}},
+        {S("Friends,Family"), {}},
+    };
+    for (const auto &c : cases) {
+        const auto entry = Row({S("Ann"), c.Cell}, {FieldKind::FirstName, CSVCallerGroupKind});
+        QList<qint32> joined = entry->Groups.Values();
+        std::sort(joined.begin(), joined.end());
+        EXPECT_EQ(joined, c.Groups) << c.Cell.toStdString();
+        // The column makes no field of its own.
+        EXPECT_EQ(entry->Fields().Count(), 1) << c.Cell.toStdString();
+    }
+    book.SetCallerGroups(nullptr);
 }
 
 TEST_F(CSVContactRulesTest, Birthdays)

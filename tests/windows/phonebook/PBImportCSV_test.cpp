@@ -12,6 +12,7 @@
 #include "support/shell/ModalDialogs.h"
 #include "shell/SharedDialogs.h"
 #include "shell/controls/Wait2.h"
+#include "windows/phonebook/CSVContactImport.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/PBImportCSVModel.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -95,7 +98,7 @@ TEST_F(PBImportCSVFormTest, ExportTitlesGiveTheirFieldsWithoutAction)
 {
     Load("First name;LastName;Mobile phones;Caller group name\nAnn;Lee;+1;x\nBob;Ray;+2;y\nCy;Zed;+3;z\n");
 
-    EXPECT_EQ(form->ColumnKinds(), (QList<int>{9, 10, 2, 0}));
+    EXPECT_EQ(form->ColumnKinds(), (QList<int>{9, 10, 2, CSVCallerGroupKind}));
     EXPECT_EQ(ImportHeader(*form, 2), S("Mobile phones"));
     EXPECT_EQ(ImportHeader(*form, 3), S("Caller group name"));
     EXPECT_EQ(form->CSVGrid->model()->rowCount(), 3);
@@ -106,13 +109,14 @@ TEST_F(PBImportCSVFormTest, ExportTitlesGiveTheirFieldsWithoutAction)
 
 TEST_F(PBImportCSVFormTest, TitlesOffMakeTheFirstLineARowAndColumnsKeepTheirFields)
 {
-    Load("First name;;Mobile phones\nAnn;x;+1\n");
-    ASSERT_EQ(form->ColumnKinds(), (QList<int>{9, 0, 2}));
+    Load("First name;;Mobile phones;Caller group name\nAnn;x;+1;Friends\n");
+    ASSERT_EQ(form->ColumnKinds(), (QList<int>{9, 0, 2, CSVCallerGroupKind}));
     EXPECT_EQ(ImportHeader(*form, 1), S("Do not import"));
 
     form->TitlesCheck->setChecked(false);
 
-    EXPECT_EQ(form->ColumnKinds(), (QList<int>{9, 0, 2}));
+    EXPECT_EQ(form->ColumnKinds(), (QList<int>{9, 0, 2, CSVCallerGroupKind}));
+    EXPECT_EQ(ImportHeader(*form, 3), S("Caller group"));
     ASSERT_EQ(form->CSVGrid->model()->rowCount(), 2);
     EXPECT_TRUE(ImportRowChecked(*form, 0));
     EXPECT_EQ(ImportCellShown(*form, 0, 0), S("First name"));
@@ -471,6 +475,14 @@ protected:
         services.FileDialog = [this](QWidget *, const TFileDialogSetup &) { return QStringList{chosen}; };
     }
 
+    void PrepareBook(T7650Phonebook &contacts) override
+    {
+        contacts.CallerGroupList().NewGroup(FriendsId, QStringLiteral("Friends"), true);
+        contacts.CallerGroupList().NewGroup(FamilyId, QStringLiteral("Family"), true);
+    }
+
+    static constexpr int FriendsId = 5;
+    static constexpr int FamilyId = 6;
     QTemporaryDir dir;
     QString chosen;
 };
@@ -480,9 +492,9 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
     Open({
         {.First = "Ann", .Last = "Lee",
          .Fields = {{FieldKind::Mobile, 0, "+111"}, {FieldKind::Mobile, 0, "+222"}, {FieldKind::Email, 0, "a@b.c"},
-                    {FieldKind::WebAddress, 0, "www.x.org"}, {FieldKind::Note, 0, "call; later\r\nor not"},
+                    {FieldKind::WebAddress, 0, "www.x.org"}, {FieldKind::Note, 0, "call; later\nor not"},
                     {FieldKind::Telephone, 0, "555"}, {FieldKind::Fax, 0, "556"}},
-         .Company = "ACME \"Best\"", .JobTitle = "Boss", .Birthday = "1980-03-01"},
+         .Company = "ACME \"Best\"", .JobTitle = "Boss", .Groups = {FriendsId, FamilyId}, .Birthday = "1980-03-01"},
         {.First = "Bob", .Last = "Ray", .Fields = {{FieldKind::Mobile, 0, "+333"}}},
     });
     chosen = dir.filePath(QStringLiteral("book.csv"));
@@ -493,14 +505,17 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
         QString First, Last, Middle, Company, JobTitle;
         QStringList Mobiles, General, Fax, Mails, Webs, Notes;
         TDateTime Birthday;
+        QList<qint32> Groups;
         bool operator==(const TKept &) const = default;
     };
     const auto kept = [](const TSymbianPhonebookEntry *entry) {
+        QList<qint32> groups = entry->Groups.Values();
+        std::sort(groups.begin(), groups.end());
         return TKept{entry->GetFirstName(), entry->GetLastName(), entry->GetMiddleName(), entry->GetCompany(),
                      entry->GetJobTitle(), ImportedValuesOfKind(entry, FieldKind::Mobile),
                      ImportedValuesOfKind(entry, FieldKind::Telephone), ImportedValuesOfKind(entry, FieldKind::Fax),
                      ImportedValuesOfKind(entry, FieldKind::Email), ImportedValuesOfKind(entry, FieldKind::WebAddress),
-                     ImportedValuesOfKind(entry, FieldKind::Note), entry->GetBirthday()};
+                     ImportedValuesOfKind(entry, FieldKind::Note), entry->GetBirthday(), groups};
     };
     const TKept ann = kept(Contact("Ann"));
     const TKept bob = kept(Contact("Bob"));
@@ -520,7 +535,9 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
     EXPECT_EQ(boxes, QStringList{S("2 entries were imported successfully")});
     ASSERT_EQ(book->Count(), 2);
     EXPECT_TRUE(kept(Contact("Ann")) == ann);
-    EXPECT_EQ(kept(Contact("Ann")).Notes, QStringList{S("call; later\r\nor not")});
+    // The note's line break as the phone has it, the caller groups by name.
+    EXPECT_EQ(kept(Contact("Ann")).Notes, QStringList{S("call; later\nor not")});
+    EXPECT_EQ(kept(Contact("Ann")).Groups, (QList<qint32>{FriendsId, FamilyId}));
     EXPECT_EQ(kept(Contact("Ann")).Company, S("ACME \"Best\""));
     EXPECT_TRUE(kept(Contact("Bob")) == bob);
     EXPECT_EQ(window->GridModel()->rowCount(), 2);

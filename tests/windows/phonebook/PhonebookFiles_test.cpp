@@ -15,6 +15,7 @@
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneTree.h"
 #include "support/shell/ModalDialogs.h"
+#include "support/TestFiles.h"
 #include "windows/phonebook/PBLoadFormat.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -420,7 +421,12 @@ TEST_F(PhonebookFilesTest, SeveralContactsGoToOneVCardFileEach)
           {.First = "Boris", .Last = "Kern"},
           {.Fields = {{FieldKind::Telephone, 0, "+441234"}}}},
          {"Berg Anna.vcf", "Kern Boris.vcf"},
-         "2 of 3 phonebook entries were saved"},
+         "2 of 3 phonebook entries were saved\n1 had neither a name nor a company to name a file by."},
+        // A contact of a company alone goes by the company, as in the grid.
+        {"a company alone",
+         {{.First = "Anna", .Last = "Berg"}, {.Fields = {{FieldKind::Telephone, 0, "+4455"}}, .Company = "Acme & Co"}},
+         {"Acme & Co.vcf", "Berg Anna.vcf"},
+         "2 of 2 phonebook entries were saved"},
         {"the same name twice",
          {{.First = "Ann Lee"}, {.First = "Ann Lee", .Company = "Lee Ltd"}},
          {"Ann Lee.vcf", "Ann Lee[2].vcf"},
@@ -452,6 +458,26 @@ TEST_F(PhonebookFilesTest, SeveralContactsGoToOneVCardFileEach)
     }
 }
 
+TEST_F(PhonebookFilesTest, CardsThatCannotBeWrittenAreToldWithTheReason)
+{
+    Open({{.First = "Anna", .Last = "Berg"}, {.First = "Boris", .Last = "Kern"}});
+    window->PBGrid->selectAll();
+    QApplication::processEvents();
+    // A file where the folder should be: no card can go into it.
+    const QString notAFolder = Path("cards");
+    WriteFile(notAFolder, "a file");
+    answers = {{notAFolder}};
+
+    Trigger("SaveVCardItem");
+
+    ASSERT_EQ(boxes.size(), 1);
+    const QStringList lines = boxes[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("0 of 2 phonebook entries were saved"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2 could not be written: "))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("cards"))) << lines[1].toStdString();
+}
+
 TEST_F(PhonebookFilesTest, OneContactGoesToTheFileTheUserNames)
 {
     Open({{.First = "Anna", .Last = "Berg"}, {.First = "Boris", .Last = "Kern"}});
@@ -470,6 +496,21 @@ TEST_F(PhonebookFilesTest, OneContactGoesToTheFileTheUserNames)
     EXPECT_TRUE(boxes.isEmpty());
     TSymbianPhonebook readBack;
     EXPECT_EQ(ImportVCardFile(Path("anna.vcf"), readBack, 0), 1);
+}
+
+TEST_F(PhonebookFilesTest, OneContactOfACompanyAloneIsOfferedTheCompanysName)
+{
+    Open({{.Fields = {{FieldKind::Telephone, 0, "+4455"}}, .Company = "Acme & Co"}});
+    window->PBGrid->setCurrentIndex(window->GridModel()->index(0, ColumnIndexOfTag(PhonebookColumnTag::Name)));
+    QApplication::processEvents();
+    answers = {{Path("acme.vcf")}};
+
+    Trigger("SaveVCardItem");
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(QFileInfo(asked[0].FileName).fileName(), QStringLiteral("Acme & Co"));
+    TSymbianPhonebook readBack;
+    EXPECT_EQ(ImportVCardFile(Path("acme.vcf"), readBack, 0), 1);
 }
 
 TEST_F(PhonebookFilesTest, VCardFilesAreImportedIntoTheGroupShown)
