@@ -102,18 +102,6 @@ void MoveEntryBy(T7650CalendarBasicEntry &entry, qint64 days)
     entry.SetHasAlarm(alarm);
 }
 
-// The days from `first` to `last` on which the entry occurs, at most `limit`.
-QList<QDate> InstanceDays(T7650CalendarBasicEntry &entry, const QDate &first, const QDate &last, int limit)
-{
-    QList<QDate> days;
-    for (QDate day = first; day.isValid() && day <= last && days.size() < limit; day = day.addDays(1)) {
-        // The start day is an instance of every rule, a yearly one too.
-        if (entry.OccursOn(true, EncodeDateTime(day, QTime(0, 0))))
-            days << day;
-    }
-    return days;
-}
-
 void MoveEntryTo(T7650CalendarBasicEntry &entry, const QDate &day)
 {
     if (day.isValid())
@@ -877,16 +865,15 @@ TExportLotusEvent *TCalendarLotusExchange::EntryToLotusEvent(T7650CalendarBasicE
         event->ClearDateRanges();
 
     if (rule.RepeatType != lrtNone) {
-        const QDate first = event->Start.date();
-        const QDate last = event->End.date();
-        QList<QDate> days = InstanceDays(entry, first, last, MaxExportInstances + 1);
-        // More instances than go out with one appointment: those from today
-        // on, not the oldest ones, which a repeat of some years' standing
-        // (or one without end) would fill with the past alone.
-        if (days.size() > MaxExportInstances)
-            days = InstanceDays(entry, std::max(first, QDate::currentDate()), last, MaxExportInstances);
-        for (const QDate &day : std::as_const(days))
+        int added = 0;
+        for (QDate day = event->Start.date(); day.isValid() && day <= event->End.date() && added < MaxExportInstances;
+             day = day.addDays(1)) {
+            // The start day is an instance of every rule, a yearly one too.
+            if (!entry.OccursOn(true, EncodeDateTime(day, QTime(0, 0))))
+                continue;
             event->AddDateRange(LotusDateRange{AtDayOf(day, start), AtDayOf(day, end)});
+            ++added;
+        }
     }
     return event;
 }

@@ -99,8 +99,7 @@ public:
     // "Exporting" (stage 10) or "Reading" (stages 2 and 8) calendar events.
     void LotusProgress(int stage, int count, int index);
 
-    // At most this many instance ranges go out with one appointment: of a
-    // repeat with more, those from today on.
+    // At most this many instance ranges go out with one appointment.
     static constexpr int MaxExportInstances = 101;
 
 private:

@@ -6,7 +6,6 @@
 #include "link/core/DateTimeValue.h"
 #include "platform/AtomicFile.h"
 #include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEntry.h"
 #include "support/FailDevice.h"
 #include "tests/exchange/LotusCalendarRig.h"
@@ -60,44 +59,6 @@ TEST_F(CalendarLotusExportTest, ADailyEntryOverAYearTakesAtMost101Instances)
     EXPECT_EQ(event->Dates.last().End, QDateTime(QDate(2030, 4, 11), QTime(11, 0)));
     // The entry now carries the identity it went out with.
     EXPECT_EQ(entry->NotesUid, event->UNID);
-}
-
-TEST_F(CalendarLotusExportTest, ARepeatWithMoreInstancesThanGoOutTakesThoseFromTodayOn)
-{
-    LotusCalendarRig rig(QList<LotusDocumentRef>{});
-    TCalendarLotusExchange exchange(context, *rig.storage);
-    const QDate today = QDate::currentDate();
-    // A monthly entry begun in 2007 without end, and one that ended then.
-    T7650CalendarBasicEntry *endless = AddTimed(cekMeeting, QDate(2007, 3, 15), "Rent");
-    Repeat(*endless, 3, QDate(2007, 3, 15));
-    endless->RepeatForever = true;
-    endless->RepEndDate = kCalendarMaxDate;
-    std::unique_ptr<TRecDay> fifteenth = endless->RecDays.NewDay();
-    fifteenth->SetDayNum(15);
-    endless->RecDays.AddDay(std::move(fifteenth));
-    T7650CalendarBasicEntry *ended = AddTimed(cekMeeting, QDate(2007, 3, 15), "Course");
-    Repeat(*ended, 2, QDate(2007, 5, 17));
-    std::unique_ptr<TRecDay> thursday = ended->RecDays.NewDay();
-    thursday->SetDay(4);
-    ended->RecDays.AddDay(std::move(thursday));
-
-    const TExportLotusEvent *monthly = exchange.EntryToLotusEvent(*endless, *rig.calendar);
-    ASSERT_EQ(monthly->Dates.size(), TCalendarLotusExchange::MaxExportInstances);
-    const QDate first = monthly->Dates.first().Start.date();
-    // Today's instance, or the next one (a day's margin for a test that
-    // runs over midnight).
-    EXPECT_GE(first, today.addDays(-1));
-    EXPECT_LE(first, today.addMonths(1));
-    EXPECT_EQ(first.day(), 15);
-    EXPECT_EQ(monthly->Dates.last().Start, QDateTime(first.addMonths(100), QTime(10, 0)));
-    // The appointment still repeats from its first day.
-    EXPECT_EQ(monthly->Start.date(), QDate(2007, 3, 15));
-
-    // A repeat whose instances all go out keeps them, past ones too.
-    const TExportLotusEvent *weekly = exchange.EntryToLotusEvent(*ended, *rig.calendar);
-    ASSERT_EQ(weekly->Dates.size(), 10);
-    EXPECT_EQ(weekly->Dates.first().Start, QDateTime(QDate(2007, 3, 15), QTime(10, 0)));
-    EXPECT_EQ(weekly->Dates.last().Start, QDateTime(QDate(2007, 5, 17), QTime(10, 0)));
 }
 
 TEST_F(CalendarLotusExportTest, TypesFollowTheKindAndWeekdaysLeaveAsHeld)
