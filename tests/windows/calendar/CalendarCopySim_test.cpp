@@ -122,16 +122,7 @@ protected:
 
 TEST_F(CalendarCopySimTest, ThreeEntriesCopiedLandInTheOtherPhoneWithoutIdentity)
 {
-    phones.phone_ = Connect("calendar-s60.json");
-    second = Connect("calendar-uiq3.json");
-    ASSERT_TRUE(phones.phone_->IsConnected() && second->IsConnected());
-    calendar = PhoneCalendar(*phones.phone_);
-    known.List = {phones.phone_.get(), second.get()};
-    services.Phones = &known;
-    IPhone *target = second.get();
-    CalendarDialogsFactory() = [target](IShellHost &, QWidget *) { return std::make_unique<TSimCopyDialogs>(target); };
-    Open();
-    window->Actions().Action("ActionReadAllCalendar")->trigger();
+    OpenOn("calendar-s60.json", "calendar-uiq3.json");
     ASSERT_GE(window->ListRowCount(), 3);
 
     QList<qint32> idsBefore;
@@ -172,8 +163,11 @@ TEST_F(CalendarCopySimTest, AReminderCopiedToASeries60PhoneKeepsItsMoment)
     window->Actions().Action("ActionCopyToPhone")->trigger();
     SelectOnly(QStringLiteral("Parking ticket"));
     window->Actions().Action("ActionMoveToPhone")->trigger();
-    EXPECT_TRUE(calendar->FindByText(QStringLiteral("Parking ticket"))->Deleted);
-    EXPECT_FALSE(calendar->FindByText(QStringLiteral("Take the pills"))->Deleted);
+    const T7650CalendarBasicEntry *moved = calendar->FindByText(QStringLiteral("Parking ticket"));
+    const T7650CalendarBasicEntry *copied = calendar->FindByText(QStringLiteral("Take the pills"));
+    ASSERT_TRUE(moved && copied);
+    EXPECT_TRUE(moved->Deleted);
+    EXPECT_FALSE(copied->Deleted);
 
     const std::unique_ptr<TSymbianCalendar> stored = SavedTargetCalendar();
     struct Expected
