@@ -103,8 +103,7 @@ int FileAttributeBits(const TFileTreeItem &node);
 // Whether a message's remote party is the contact: every part of the
 // contact's name found in it, and nothing else left.
 bool MessageMatchesContactName(const QString &details, const TSymbianPhonebookEntry &contact);
-// "date time" of an entry's alarm in the user's formats, or "Not set". A
-// to-do's alarm counts only on the phones that ring to-do alarms.
+// "date time" of an entry's alarm in the user's formats, or "Not set".
 QString EntryAlarmText(T7650CalendarBasicEntry &entry);
 
 // ---- what the windows lend the report layouts ----

@@ -5,11 +5,8 @@
 #include "contacts/CallerGroups.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/FileSizeText.h"
-#include "link/core/ModelTables.h"
 #include "link/phone/FileTree.h"
-#include "link/phone/Phone.h"
 #include "services/applications/n7650App.h"
-#include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/log/n7650log.h"
 #include "services/messages/SymbianMsgTypes.h"
@@ -468,16 +465,9 @@ bool MessageMatchesContactName(const QString &details, const TSymbianPhonebookEn
 
 QString EntryAlarmText(T7650CalendarBasicEntry &entry)
 {
-    bool counts = true;
-    if (entry.GetEntryType() == 2 && entry.Calendar) {
-        // Only some phones ring a to-do's alarm; the calendar's flags say
-        // which kind of phone it is now.
-        TSymbianCalendar &calendar = *entry.Calendar;
-        calendar.UpdateModelFlags();
-        const int model = calendar.Phone() ? calendar.Phone()->GetModelNumber() : calendar.ModelNumber;
-        counts = calendar.ModelIsUIQ || calendar.ModelIsUIQ3 || UsesNewCalendarCommands(model);
-    }
-    const TDateTime alarm = counts && entry.GetHasAlarm() ? entry.GetAlarmDateTime() : 0;
+    // A to-do's alarm too, on every phone: those with a to-do list of their
+    // own keep it with the to-do and ring it.
+    const TDateTime alarm = entry.GetHasAlarm() ? entry.GetAlarmDateTime() : 0;
     if (alarm == 0)
         return ReportText(REPORT_TEXT("Not set"));
     // The date and the time of day apart: a local date-time would consult

@@ -4,6 +4,8 @@
 #include "exchange/FastExportSections.h"
 #include "support/TestText.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -267,28 +269,45 @@ TEST_F(ReportFunctions, EventFunctionsAskTheCallLogWindowWhileItExists)
     EXPECT_FALSE(Functions.Events4ContactNoPB());
 }
 
-TEST(ReportAlarmText, AToDoAlarmCountsOnlyOnPhonesThatRingIt)
+// A to-do's alarm shows on every phone, those with a to-do list of their
+// own too, also once the to-do went through a to-do file; a to-do without
+// one reads "Not set".
+TEST(ReportAlarmText, AToDoShowsTheAlarmItHasOnEveryPhone)
 {
+    const QDateTime due(QDate(2006, 3, 1), QTime(0, 0));
+    const QDateTime ringing(QDate(2006, 3, 1), QTime(8, 30));
+    const QString expected = QLocale().toString(ringing.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+                             + QLocale().toString(ringing.time(), QLocale::ShortFormat);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     for (const int model : {ReportTestUiqModel, ReportTestS60Model}) {
+        SCOPED_TRACE(model);
+        const QString file = dir.filePath(QStringLiteral("%1.tdl").arg(model));
+        {
+            TReportTestPhone phone(model);
+            TCalendarPhoneService &todos = phone.ToDo();
+            for (const bool alarm : {true, false}) {
+                auto todo = todos.CreateEntryByType(2);
+                todo->SetText(alarm ? S("Call back") : S("Write back"));
+                static_cast<T7650CalendarToDo &>(*todo).SetDueDate(EncodeDateTime(due.date(), due.time()));
+                if (alarm) {
+                    todo->SetAlarmDateTime(EncodeDateTime(ringing.date(), ringing.time()));
+                    todo->SetHasAlarm(true);
+                }
+                todos.AddEntry(std::move(todo));
+            }
+            ASSERT_TRUE(todos.SaveToFile(file, {2}));
+        }
         TReportTestPhone phone(model);
         TCalendarPhoneService &todos = phone.ToDo();
-        auto todo = todos.CreateEntryByType(2);
-        todo->SetText(S("Call back"));
-        static_cast<T7650CalendarToDo &>(*todo).SetDueDate(EncodeDateTime(QDate(2006, 3, 1), QTime(0, 0)));
-        todo->SetAlarmDateTime(EncodeDateTime(QDate(2006, 3, 1), QTime(8, 30)));
-        todo->SetHasAlarm(true);
-        todo->SetID(31);
-        const T7650CalendarBasicEntry *entry = todos.AddEntry(std::move(todo));
+        ASSERT_TRUE(todos.LoadFromFile(file, {2}, false));
+        ASSERT_EQ(todos.GetCount(), 2);
         TFastExportersList cursors;
         RegisterFastExporters(cursors);
         cursors.SetMobileAll(&phone);
         TFunctions functions(&cursors);
-
-        const QString text = functions.GetCA_Alarm(cursors.Identities().Of(entry));
-        if (model == ReportTestUiqModel)
-            EXPECT_TRUE(text.contains(QLocale().toString(QTime(8, 30), QLocale::ShortFormat))) << text.toStdString();
-        else
-            EXPECT_EQ(text, S("Not set"));
+        EXPECT_EQ(functions.GetCA_Alarm(cursors.Identities().Of(todos.FindByText(S("Call back")))), expected);
+        EXPECT_EQ(functions.GetCA_Alarm(cursors.Identities().Of(todos.FindByText(S("Write back")))), S("Not set"));
         cursors.SetMobileAll(nullptr);
     }
 }

@@ -8,6 +8,7 @@
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "exchange/FastExportSections.h"
+#include "link/core/ModelTables.h"
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/phone/ReadAllSteps.h"
 #include "link/transport/AgentRequests.h"
@@ -139,6 +140,21 @@ protected:
         }
         AddTestApplications(description);
         sim = std::make_unique<PhoneSim>(description);
+        StartSim();
+        if (!WaitFor([&] { return Connected(kIMEI); }))
+            return nullptr;
+        return phones.GetPhone(phones.IndexOfIMEI(kIMEI));
+    }
+
+    // The phone of a description of the simulator's, known by the rig's
+    // IMEI, connected; the offer to read it was declined.
+    IPhone *ConnectPhoneOf(const char *description)
+    {
+        RegisterServices(true);
+        PhoneDescription phone =
+            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/") + QLatin1String(description));
+        phone.identity.imei = kIMEI;
+        sim = std::make_unique<PhoneSim>(phone);
         StartSim();
         if (!WaitFor([&] { return Connected(kIMEI); }))
             return nullptr;
@@ -419,6 +435,22 @@ TEST_F(ReadAllSectionsTest, ANewerPhoneKeepsItsToDosWithTheCalendar)
     EXPECT_EQ(RequestsOf(AgentRequest::OpenAgenda), 0);
     EXPECT_EQ(CalendarCache({1, 3, 4}), (QStringList{"Dentist", "Holiday", "Wedding day"}));
     EXPECT_EQ(CalendarCache({2}), (QStringList{"Buy milk", "Call Ann"}));
+}
+
+// Every entry a UIQ 3 phone lists is kept, reminders and to-dos among
+// them, as the calendar window's own Read keeps them.
+TEST_F(ReadAllSectionsTest, AUIQ3PhoneKeepsEveryEntryOfItsCalendar)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectPhoneOf("calendar-uiq3.json");
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(UsesNewCalendarCommands(phone->GetModelNumber()));
+
+    EXPECT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(CalendarCache({5}), (QStringList{"Parking ticket", "Take the pills"}));
+    EXPECT_EQ(CalendarCache({2}), (QStringList{"Buy milk", "Renew passport"}));
+    EXPECT_EQ(CalendarCache(kAllEntryTypes).size(), 12);
 }
 
 TEST_F(ReadAllSectionsTest, StopDuringTheLogEndsOnlyThatStep)

@@ -67,6 +67,10 @@ TDateTime T7650CalendarAppointment::AlarmAnchor()
 void T7650CalendarAppointment::AssignOwnFields(T7650CalendarBasicEntry *source)
 {
     T7650CalendarBasicEntry::AssignOwnFields(source);
+    if (auto *reminder = dynamic_cast<T7650CalendarReminder *>(source)) {
+        TakeReminderDates(*reminder);
+        return;
+    }
     const auto *appointment = dynamic_cast<const T7650CalendarAppointment *>(source);
     if (!appointment)
         return;
@@ -75,6 +79,18 @@ void T7650CalendarAppointment::AssignOwnFields(T7650CalendarBasicEntry *source)
     DisplayTimeInt = appointment->DisplayTimeInt;
     IsDayNote = appointment->IsDayNote;
     Location = appointment->Location;
+}
+
+void T7650CalendarAppointment::TakeReminderDates(T7650CalendarReminder &reminder)
+{
+    // A phone without reminders keeps one as an appointment at the
+    // reminder's own moment: left at the appointment's "now", the copy
+    // would also escape the duplicate test on every copy. UIQ 2 phones show
+    // it as their day note.
+    StartDate = Clamp(reminder.GetStartDate());
+    EndDate = qMax(Clamp(reminder.PhoneEndDate()), StartDate);
+    IsDayNote = Calendar && Calendar->ModelIsUIQ;
+    DisplayTimeInt = IsDayNote ? MinutesOfDay(StartDate) : 0;
 }
 
 // ---- event ----

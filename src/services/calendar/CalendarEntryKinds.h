@@ -6,6 +6,8 @@
 
 #include "services/calendar/CalendarEntry.h"
 
+class T7650CalendarReminder;
+
 // EntryType 1.
 class T7650CalendarAppointment : public T7650CalendarBasicEntry
 {
@@ -30,6 +32,9 @@ public:
 protected:
     void AssignOwnFields(T7650CalendarBasicEntry *source) override;
     TDateTime AlarmAnchor() override;
+
+private:
+    void TakeReminderDates(T7650CalendarReminder &reminder);
 };
 
 // EntryType 3. Untimed kinds (1, 2, 5) read their dates without a time.

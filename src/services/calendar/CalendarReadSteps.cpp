@@ -13,11 +13,11 @@ TCalendarPhoneService *CalendarOf(IPhone *phone, TPhoneServiceRole role)
     return dynamic_cast<TCalendarPhoneService *>(phone->Service(role));
 }
 
-// The instance that holds the phone's to-dos.
-TCalendarPhoneService *ToDoHolder(IPhone *phone)
+// The to-dos are the calendar's own entries on phones with the newer
+// commands, which the calendar step reads already.
+bool KeepsASeparateToDoList(IPhone *phone)
 {
-    return UsesNewCalendarCommands(phone->GetModelNumber()) ? CalendarOf(phone, TPhoneServiceRole::Calendar)
-                                                            : CalendarOf(phone, TPhoneServiceRole::ToDo);
+    return !UsesNewCalendarCommands(phone->GetModelNumber());
 }
 
 } // namespace
@@ -33,7 +33,7 @@ void RegisterCalendarReadSteps()
     };
     calendar.Read = [](IReadAllProgress &progress, IPhone *phone) {
         if (TCalendarPhoneService *service = CalendarOf(phone, TPhoneServiceRole::Calendar))
-            service->ReadAll(0, clCalendarTypes, true, progress.EntryCallbacks(CalendarEntryTexts()));
+            service->ReadAll(0, service->CalendarReadTypes(), true, progress.EntryCallbacks(CalendarEntryTexts()));
     };
     calendar.Cache = [](IPhone *phone) -> TPhoneService * { return CalendarOf(phone, TPhoneServiceRole::Calendar); };
     RegisterReadAllStep(std::move(calendar));
@@ -43,13 +43,13 @@ void RegisterCalendarReadSteps()
     toDo.ErrorContext = "TMainForm";
     toDo.ErrorPrefix = QT_TRANSLATE_NOOP("TMainForm", "Error reading to-do list: ");
     toDo.Applies = [](IPhone *phone) {
-        return CalendarOf(phone, TPhoneServiceRole::ToDo) && ToDoHolder(phone)
+        return CalendarOf(phone, TPhoneServiceRole::ToDo) && KeepsASeparateToDoList(phone)
                && SupportsCalendar(phone->GetModelNumber());
     };
     toDo.Read = [](IReadAllProgress &progress, IPhone *phone) {
-        if (TCalendarPhoneService *service = ToDoHolder(phone))
+        if (TCalendarPhoneService *service = CalendarOf(phone, TPhoneServiceRole::ToDo))
             service->ReadAll(0, clToDoTypes, true, progress.EntryCallbacks(ToDoEntryTexts()));
     };
-    toDo.Cache = [](IPhone *phone) -> TPhoneService * { return ToDoHolder(phone); };
+    toDo.Cache = [](IPhone *phone) -> TPhoneService * { return CalendarOf(phone, TPhoneServiceRole::ToDo); };
     RegisterReadAllStep(std::move(toDo));
 }

@@ -23,6 +23,11 @@ bool T7650Calendar::UsesNewCommands() const
     return UsesNewCalendarCommands(ModelNumber);
 }
 
+TCalendarTypes T7650Calendar::CalendarReadTypes() const
+{
+    return UsesNewCommands() ? clAllTypes : clCalendarTypes;
+}
+
 QByteArray T7650Calendar::Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
 {
     return Channel.Request(request, payload, timeoutMs > 0 ? timeoutMs : Timeout);

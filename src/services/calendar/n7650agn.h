@@ -266,6 +266,10 @@ public:
     qint32 WriteChanges(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
                         const TPhoneCallbacks &callbacks = {});
     bool UsesNewCommands() const;
+    // The entry types a read of the whole calendar asks for: all five where
+    // the calendar also holds the phone's reminders and to-dos (the newer
+    // commands), else appointments, events and anniversaries.
+    TCalendarTypes CalendarReadTypes() const;
 
     // ---- the desktop's calendar and task list (n7650agnOutlook.cpp) ----
     // The exchange works on the container alone (CalendarOutlook.h); these

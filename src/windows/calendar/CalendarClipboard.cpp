@@ -2,7 +2,9 @@
 
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarPhoneService.h"
 #include "shell/VTProcs.h"
+#include "windows/calendar/CalendarCopyCommands.h"
 #include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarFileDialogs.h"
 
@@ -69,7 +71,11 @@ std::unique_ptr<IClipboardCalendarEntry> TClipboardCalendar::CreateEntryByType(i
 {
     if (entryType < 1 || entryType > 5)
         return nullptr;
-    std::unique_ptr<T7650CalendarBasicEntry> entry = Calendar.CreateEntryByType(entryType);
+    // A reminder is read as one also where the phone has none, so that its
+    // own dates come through; the paste then keeps it as the phone can.
+    std::unique_ptr<T7650CalendarBasicEntry> entry =
+        entryType == 5 ? T7650CalendarBasicEntry::Create(TCalendarEntryClass::Reminder, &Calendar)
+                       : Calendar.CreateEntryByType(entryType);
     if (!entry)
         return nullptr;
     return std::make_unique<TClipboardCalendarEntry>(std::move(entry));
@@ -130,10 +136,32 @@ void TCalendarClipboardCommands::Paste()
         return;
     Context.BeginListUpdate();
     for (std::unique_ptr<T7650CalendarBasicEntry> &entry : pasted)
-        calendar->AddEntry(std::move(entry));
+        AddPasted(*calendar, std::move(entry));
     calendar->SetLoadedFromDisk(false);
     Context.RefillList();
     Context.EndListUpdate();
     Context.RefreshPlannerNow();
     Context.RefreshStates();
+}
+
+void TCalendarClipboardCommands::AddPasted(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry)
+{
+    // Where the phone keeps an entry and in which form, as a copy from
+    // another phone does: its calendar's cache holds no to-dos where the
+    // phone keeps a to-do list, and no reminders where it has none.
+    TSymbianCalendar *keeper = &calendar;
+    if (IPhone *phone = Context.EntryPhone()) {
+        if (TCalendarPhoneService *service = CalendarKeeping(*phone, *entry))
+            keeper = service;
+    }
+    if (keeper->CreateEntryByType(entry->GetEntryType())->EntryClass() != entry->EntryClass()) {
+        std::unique_ptr<T7650CalendarBasicEntry> kept = CopyForCalendar(*keeper, *entry);
+        if (!kept)
+            return;
+        // New to this phone, as every pasted entry is.
+        kept->MarkChanged();
+        entry = std::move(kept);
+    }
+    if (keeper->AddEntry(std::move(entry)) && keeper != &calendar)
+        keeper->SetLoadedFromDisk(false);
 }

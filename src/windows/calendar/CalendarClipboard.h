@@ -73,8 +73,10 @@ public:
     // The selected rows' entries; "Cannot save events to clipboard!" when
     // the clipboard refuses them.
     void Copy();
-    // Adds the clipboard's entries; an entry already there is not added
-    // again.
+    // Adds the clipboard's entries where the phone keeps them and in the
+    // form it keeps them (a to-do into the phone's own to-do list, a
+    // reminder as an appointment where the phone has no reminders); an
+    // entry already there is not added again.
     void Paste();
 
     // Puts the entries on the clipboard; tests put in a refusing one.
@@ -82,6 +84,8 @@ public:
         CopyCalendarEntriesToClipboard;
 
 private:
+    void AddPasted(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry);
+
     ICalendarEntryContext &Context;
     ICalendarFileDialogs &Dialogs;
 };

@@ -13,24 +13,38 @@
 
 #include <vector>
 
-bool CopyCalendarEntryToPhone(T7650CalendarBasicEntry &source, IPhone &target)
+TCalendarPhoneService *CalendarKeeping(IPhone &phone, T7650CalendarBasicEntry &entry)
 {
-    TCalendarPhoneService *destination = PhoneCalendar(target);
-    if (!destination)
-        return false;
-    const bool toDo = source.GetEntryKind() == cekTask;
-    if (toDo && !UsesNewCalendarCommands(target.GetModelNumber()))
-        destination = PhoneToDo(target);
-    if (!destination)
-        return false;
-    std::unique_ptr<T7650CalendarBasicEntry> copy = destination->CreateEntryByType(source.GetEntryType());
+    if (entry.GetEntryKind() == cekTask && !UsesNewCalendarCommands(phone.GetModelNumber()))
+        return PhoneToDo(phone);
+    return PhoneCalendar(phone);
+}
+
+std::unique_ptr<T7650CalendarBasicEntry> CopyForCalendar(TSymbianCalendar &destination,
+                                                         T7650CalendarBasicEntry &source)
+{
+    std::unique_ptr<T7650CalendarBasicEntry> copy = destination.CreateEntryByType(source.GetEntryType());
     if (!copy)
-        return false;
+        return nullptr;
     copy->Assign(&source);
-    if (toDo)
+    if (source.GetEntryKind() == cekTask)
         copy->SetHasAlarm(source.GetHasAlarm());
     copy->SetID(0);
     copy->SetStrUid(QByteArray());
+    return copy;
+}
+
+bool CopyCalendarEntryToPhone(T7650CalendarBasicEntry &source, IPhone &target)
+{
+    // A phone without a calendar keeps no to-do list either.
+    if (!PhoneCalendar(target))
+        return false;
+    TCalendarPhoneService *destination = CalendarKeeping(target, source);
+    if (!destination)
+        return false;
+    std::unique_ptr<T7650CalendarBasicEntry> copy = CopyForCalendar(*destination, source);
+    if (!copy)
+        return false;
     T7650CalendarBasicEntry *kept = copy.get();
     T7650CalendarBasicEntry *duplicate = nullptr;
     if (destination->FindDuplicate(kept, &duplicate) < 0 && !destination->AddEntry(std::move(copy)))

@@ -10,13 +10,25 @@
 // only once the target holds its copy.
 
 #include <functional>
+#include <memory>
 
 class ICalendarEntryContext;
 class ICalendarFileDialogs;
 class IPhone;
 class IPhoneList;
 class T7650CalendarBasicEntry;
+class TCalendarPhoneService;
+class TSymbianCalendar;
 
+// The phone's calendar that keeps the entry: its to-do list for a to-do
+// where the phone keeps one of its own, else its calendar; null when the
+// phone has no such service.
+TCalendarPhoneService *CalendarKeeping(IPhone &phone, T7650CalendarBasicEntry &entry);
+// A new entry of `destination` with the source's values in the form the
+// destination's phone keeps them (a reminder becomes an appointment where
+// the phone has none), without the source's phone identity; not yet added.
+std::unique_ptr<T7650CalendarBasicEntry> CopyForCalendar(TSymbianCalendar &destination,
+                                                         T7650CalendarBasicEntry &source);
 // Copies one entry into the target phone's data; true when the target
 // holds it afterwards (added now, or an equal entry was there).
 bool CopyCalendarEntryToPhone(T7650CalendarBasicEntry &source, IPhone &target);

@@ -75,11 +75,6 @@ int NewEntryKind(int tag, int filter, int model)
     return IsSonyEricssonPhone(model) ? int(cekAppointment) : int(cekMeeting);
 }
 
-TCalendarTypes CalendarReadTypes(const T7650Calendar &calendar)
-{
-    return calendar.UsesNewCommands() ? clAllTypes : clCalendarTypes;
-}
-
 QString DeleteEntriesQuestion(int count, bool permanently)
 {
     const QString first = permanently
@@ -96,7 +91,7 @@ void ReadPhoneCalendar(IPhone *phone, const TPhoneCallbacks &callbacks)
     TCalendarPhoneService *calendar = PhoneCalendar(*phone);
     if (!calendar)
         return;
-    calendar->ReadAll(phoneOpRead, CalendarReadTypes(*calendar), true, callbacks);
+    calendar->ReadAll(phoneOpRead, calendar->CalendarReadTypes(), true, callbacks);
     calendar->SetLoadedFromDisk(false);
 }
 
@@ -145,7 +140,7 @@ void TCalendarEntryCommands::Read(bool complete)
         // user tries again.
         if (!WaitForLink(*phone))
             return;
-        calendar->ReadAll(phoneOpRead, CalendarReadTypes(*calendar), true, Context.ReadCallbacks());
+        calendar->ReadAll(phoneOpRead, calendar->CalendarReadTypes(), true, Context.ReadCallbacks());
         if (complete)
             MarkOutdated();
         Context.RefillList();

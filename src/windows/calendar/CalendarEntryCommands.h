@@ -17,7 +17,6 @@
 class IPhone;
 class QAbstractItemView;
 class T7650CalendarBasicEntry;
-class T7650Calendar;
 class TSymbianCalendar;
 
 // "New Event"; the kind commands' tags are the kind plus one.
@@ -27,9 +26,6 @@ constexpr int NewEventTag = 100;
 // 100) takes the entry filter when it is a kind, else the appointment on
 // Sony Ericsson phones and the meeting on the others.
 int NewEntryKind(int tag, int filter, int model);
-// The entry types a read asks for: all five on phones with the newer
-// calendar commands, else appointments, events and anniversaries.
-TCalendarTypes CalendarReadTypes(const T7650Calendar &calendar);
 // How long a window command waits for another operation on the link.
 inline constexpr int CalendarBusyWaitMs = 5000;
 

@@ -62,31 +62,42 @@ void TCalendarMonthlyReport::ReportDayData(int dayNumber)
 void TCalendarMonthlyReport::CollectDay(const QDate &day)
 {
     ReportDayEntries.clear();
-    TSymbianCalendar *calendar = Context.ReportCalendar();
-    if (!calendar || !day.isValid())
+    if (!day.isValid())
         return;
-    const TDateTime when = EncodeDateTime(day, QTime(0, 0));
-    const QDate current = Context.ReportCurrentDate();
-    for (int i = 0; i < calendar->GetCount(); ++i) {
-        T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
-        const int type = entry->GetEntryType();
-        if (type == 2) {
-            if (!ReportShowToDo || entry->EntryClass() != TCalendarEntryClass::ToDo)
-                continue;
-            auto *toDo = static_cast<T7650CalendarToDo *>(entry);
-            const bool listed = toDo->GetIsDated() ? DatePart(toDo->GetDueDate()) == day : day == current;
-            if (listed)
+    if (TSymbianCalendar *calendar = Context.ReportCalendar()) {
+        const TDateTime when = EncodeDateTime(day, QTime(0, 0));
+        for (int i = 0; i < calendar->GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
+            const int type = entry->GetEntryType();
+            if ((type == 1 || type == 3 || type == 4 || type == 5) && Context.EntryInReport(*entry)
+                && entry->OccursOn(true, when))
                 ReportDayEntries.push_back(entry);
-            continue;
         }
-        if ((type == 1 || type == 3 || type == 4 || type == 5) && Context.EntryInReport(*entry)
-            && entry->OccursOn(true, when))
-            ReportDayEntries.push_back(entry);
     }
+    if (ReportShowToDo)
+        CollectToDos(day);
     std::stable_sort(ReportDayEntries.begin(), ReportDayEntries.end(),
                      [](T7650CalendarBasicEntry *a, T7650CalendarBasicEntry *b) {
                          return DecodeDateTime(a->GetStartDate()).time() < DecodeDateTime(b->GetStartDate()).time();
                      });
+}
+
+void TCalendarMonthlyReport::CollectToDos(const QDate &day)
+{
+    TSymbianCalendar *toDos = Context.ReportToDoList();
+    if (!toDos)
+        return;
+    const QDate current = Context.ReportCurrentDate();
+    for (int i = 0; i < toDos->GetCount(); ++i) {
+        T7650CalendarBasicEntry *entry = toDos->GetEntry(i);
+        if (entry->GetEntryType() != 2 || entry->EntryClass() != TCalendarEntryClass::ToDo)
+            continue;
+        auto *toDo = static_cast<T7650CalendarToDo *>(entry);
+        // An undated to-do belongs to the day the window shows.
+        const bool listed = toDo->GetIsDated() ? DatePart(toDo->GetDueDate()) == day : day == current;
+        if (listed)
+            ReportDayEntries.push_back(entry);
+    }
 }
 
 QVariant TCalendarMonthlyReport::DS_MonthlyDatesGetValue(const QString &field, int record) const

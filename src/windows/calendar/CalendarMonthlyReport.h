@@ -22,6 +22,9 @@ class ICalendarReportContext
 public:
     virtual ~ICalendarReportContext() = default;
     virtual TSymbianCalendar *ReportCalendar() const = 0;
+    // Where the phone keeps its to-dos: the report's calendar on phones
+    // with the newer calendar commands, else the phone's to-do list.
+    virtual TSymbianCalendar *ReportToDoList() const = 0;
     // The entry passes the window's filters and is listed (or selected
     // when several rows are).
     virtual bool EntryInReport(T7650CalendarBasicEntry &entry) const = 0;
@@ -63,6 +66,7 @@ public:
 private:
     IReportScriptHost *Host() const;
     void CollectDay(const QDate &day);
+    void CollectToDos(const QDate &day);
 
     ICalendarReportContext &Context;
     IReportScriptHost *FixedHost;

@@ -1,5 +1,8 @@
 #include "windows/calendar/CalendarReportSide.h"
 
+#include "link/core/ModelTables.h"
+#include "link/phone/Phone.h"
+#include "services/calendar/CalendarPhoneService.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarMonthlyReport.h"
@@ -23,6 +26,13 @@ public:
     }
 
     TSymbianCalendar *ReportCalendar() const override { return Form.ShownCalendar(); }
+    TSymbianCalendar *ReportToDoList() const override
+    {
+        IPhone *phone = Form.EntryPhone();
+        if (!phone || UsesNewCalendarCommands(phone->GetModelNumber()))
+            return Form.ShownCalendar();
+        return PhoneToDo(*phone);
+    }
     bool EntryInReport(T7650CalendarBasicEntry &entry) const override { return Form.IsEntryInReport(entry); }
     bool PlannerShown() const override { return Form.ShownPage() == 1; }
     QDate ReportCurrentDate() const override { return Form.CurrentDate(); }

@@ -6,21 +6,40 @@ using namespace CalendarTest;
 
 namespace {
 
+struct ReminderTarget
+{
+    Family To;
+    int EntryType;
+    int Kind;
+};
+
+// The appointment a reminder becomes keeps the reminder's moment and alarm,
+// not the moment it was made at.
 TEST(CalendarAssign, AReminderBecomesAnAppointmentWhereThereAreNoReminders)
 {
     auto uiq3 = MakeCalendar(UIQ3.Model);
     T7650CalendarReminder reminder(uiq3.get());
     reminder.SetText(QStringLiteral("Call back"));
-    reminder.SetStartDate(At(2024, 5, 10, 10, 0));
+    reminder.NotesText = QStringLiteral("about the offer");
+    reminder.SetStartDate(At(2008, 6, 6, 17, 30));
+    reminder.SetAlarmDateTime(At(2008, 6, 6, 17, 15));
+    reminder.SetHasAlarm(true);
 
-    const std::pair<Family, int> targets[] = {{S60, 1}, {S60Third, 1}, {UIQ2, 1}, {UIQ3, 5}};
-    for (const auto &[family, type] : targets) {
-        SCOPED_TRACE(family.Name);
-        auto calendar = MakeCalendar(family.Model);
-        auto target = calendar->CreateEntryByType(1);
+    const ReminderTarget targets[] = {
+        {S60, 1, cekMeeting}, {S60Third, 1, cekMeeting}, {UIQ2, 1, cekReminder}, {UIQ3, 5, cekReminder}};
+    for (const ReminderTarget &t : targets) {
+        SCOPED_TRACE(t.To.Name);
+        auto calendar = MakeCalendar(t.To.Model);
+        auto target = calendar->CreateEntryByType(5);
         target->Assign(&reminder);
-        EXPECT_EQ(target->GetEntryType(), type);
+        EXPECT_EQ(target->GetEntryType(), t.EntryType);
+        EXPECT_EQ(target->GetEntryKind(), t.Kind);
         EXPECT_EQ(target->GetText(), QStringLiteral("Call back"));
+        EXPECT_EQ(target->NotesText, QStringLiteral("about the offer"));
+        EXPECT_EQ(Show(target->GetStartDate()), Show(At(2008, 6, 6, 17, 30)));
+        EXPECT_EQ(Show(target->GetEndDate()), Show(t.EntryType == 5 ? At(2008, 6, 6) : At(2008, 6, 6, 17, 30)));
+        EXPECT_TRUE(target->GetHasAlarm());
+        EXPECT_EQ(Show(target->GetAlarmDateTime()), Show(At(2008, 6, 6, 17, 15)));
     }
 }
 

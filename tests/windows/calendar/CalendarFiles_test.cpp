@@ -4,6 +4,7 @@
 
 #include "CalendarWindowFixture.h"
 
+#include "link/core/ModelTables.h"
 #include "link/core/StrmPrcs.h"
 #include "services/calendar/CalendarFile.h"
 #include "tests/support/TestFiles.h"
@@ -423,6 +424,58 @@ TEST_F(CalendarFilesTest, CopiedAndPastedEntriesAreAddedOnceWithoutIdentity)
     EXPECT_EQ(pasted->GetID(), 0);
     EXPECT_TRUE(pasted->GetStrUid().isEmpty());
     EXPECT_EQ(window->ListRowCount(), 2);
+}
+
+// A UIQ 3 reminder and to-do pasted into a Series 60 phone's calendar are
+// kept as that phone keeps them: the reminder as a meeting at its own
+// moment, the to-do in the phone's to-do list. They survive saving the
+// phone and loading it back; a second paste adds nothing.
+TEST_F(CalendarFilesTest, PastedEntriesGoWhereASeries60PhoneKeepsThem)
+{
+    TSymbianCalendar uiq3;
+    uiq3.ModelNumber = ProductCodeToModelNumber(QLatin1String(CalendarWindowTest::UIQ3Code));
+    uiq3.UpdateModelFlags();
+    ASSERT_TRUE(uiq3.ModelIsUIQ3);
+    const QDateTime moment(QDate(2008, 6, 6), QTime(17, 30));
+    const QDateTime ringing(QDate(2008, 6, 6), QTime(17, 0));
+    auto reminder = uiq3.CreateEntryByKind(cekReminder);
+    reminder->SetText(QStringLiteral("Pick up the suit"));
+    reminder->SetStartDate(EncodeDateTime(moment.date(), moment.time()));
+    reminder->SetAlarmDateTime(EncodeDateTime(ringing.date(), ringing.time()));
+    reminder->SetHasAlarm(true);
+    auto toDo = uiq3.CreateEntryByKind(cekTask);
+    toDo->SetText(QStringLiteral("Buy a tie"));
+    static_cast<T7650CalendarToDo &>(*toDo).SetDueDate(EncodeDateTime(QDate(2008, 6, 5), QTime(0, 0)));
+    ASSERT_TRUE(CopyCalendarEntriesToClipboard({uiq3.AddEntry(std::move(reminder)), uiq3.AddEntry(std::move(toDo))}));
+
+    MakePhone(kSeparateToDoPhone);
+    AddEntry(cekMeeting, QStringLiteral("own"));
+    Open();
+    Run("ActionPasteFromClipboard");
+    Run("ActionPasteFromClipboard");
+    EXPECT_EQ(window->ListRowCount(), 2);
+    ASSERT_TRUE(phones.phone_->SaveToDisk(true)) << phones.phone_->LastSaveError().toStdString();
+    form.reset();
+
+    TSymbianPhone back;
+    back.SetIMEI(CalendarWindowTest::kIMEI);
+    back.LoadFromDisk(PhoneDataFolder::PathOf(CalendarWindowTest::kIMEI), false);
+    TCalendarPhoneService *backCalendar = PhoneCalendar(back);
+    TCalendarPhoneService *backToDos = PhoneToDo(back);
+    ASSERT_TRUE(backCalendar && backToDos);
+    ASSERT_EQ(backCalendar->GetCount(), 2);
+    T7650CalendarBasicEntry *meeting = backCalendar->FindByText(QStringLiteral("Pick up the suit"));
+    ASSERT_NE(meeting, nullptr);
+    EXPECT_EQ(meeting->GetEntryKind(), cekMeeting);
+    EXPECT_EQ(DecodeDateTime(meeting->GetStartDate()), moment);
+    EXPECT_EQ(DecodeDateTime(meeting->GetEndDate()), moment);
+    EXPECT_TRUE(meeting->GetHasAlarm());
+    EXPECT_EQ(DecodeDateTime(meeting->GetAlarmDateTime()), ringing);
+    ASSERT_EQ(backToDos->GetCount(), 1);
+    auto *due = dynamic_cast<T7650CalendarToDo *>(backToDos->GetEntry(0));
+    ASSERT_NE(due, nullptr);
+    EXPECT_EQ(due->GetText(), QStringLiteral("Buy a tie"));
+    EXPECT_EQ(DatePart(due->GetDueDate()), QDate(2008, 6, 5));
 }
 
 TEST_F(CalendarFilesTest, CalendarMenuLoadsIntoTheShownWindow)

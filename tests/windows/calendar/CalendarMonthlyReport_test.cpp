@@ -12,6 +12,8 @@
 #include "windows/calendar/CalendarMonthlyReport.h"
 
 #include <QHash>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@ class TFakeReportWindow : public ICalendarReportContext
 {
 public:
     TSymbianCalendar *ReportCalendar() const override { return Calendar; }
+    TSymbianCalendar *ReportToDoList() const override { return ToDoList ? ToDoList : Calendar; }
     bool EntryInReport(T7650CalendarBasicEntry &entry) const override
     {
         return Listed.isEmpty() || Listed.contains(&entry);
@@ -35,6 +38,8 @@ public:
     }
 
     TSymbianCalendar *Calendar = nullptr;
+    // Null: the to-dos are the calendar's own.
+    TSymbianCalendar *ToDoList = nullptr;
     QSet<const T7650CalendarBasicEntry *> Listed;
     bool Planner = true;
     QDate Current;
@@ -143,6 +148,30 @@ TEST_F(CalendarMonthlyReportTest, AnUndatedToDoOnlyInTheCurrentDayAndOnlyAfterYe
     }
 }
 
+// A phone that keeps its to-dos in a list of their own: the report lists
+// them from there, and to-dos the calendar may hold are not its to-dos.
+TEST_F(CalendarMonthlyReportTest, ToDosComeFromWhereThePhoneKeepsThem)
+{
+    TSymbianCalendar toDoList;
+    window.ToDoList = &toDoList;
+    window.Current = QDate(2029, 3, 7);
+    window.Yes = true;
+    for (const QString &text : {S("due"), S("undated")}) {
+        auto made = toDoList.CreateEntryByKind(cekTask);
+        made->SetText(text);
+        if (text == S("due"))
+            static_cast<T7650CalendarToDo &>(*made).SetDueDate(EncodeDateTime(QDate(2029, 3, 7), QTime(0, 0)));
+        toDoList.AddEntry(std::move(made));
+    }
+    Add(cekTask, S("stray"), QDate(2029, 3, 7), 9);
+    Add(cekMeeting, S("meeting"), QDate(2029, 3, 7), 9);
+    report.PrepareMonthlyReport();
+    report.ReportDayData(10);
+    QStringList listed = CellTexts();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{S("due"), S("meeting"), S("undated")}));
+}
+
 TEST_F(CalendarMonthlyReportTest, TheWindowsReportTestChoosesTheEntries)
 {
     window.Current = QDate(2029, 3, 7);
@@ -178,6 +207,40 @@ class CalendarReportSideWindowTest : public CalendarWindowFixture
 };
 
 } // namespace
+
+// The window of a Series 60 phone, whose to-dos live in the phone's to-do
+// list: a Yes to the question lists the to-do due on the day and the
+// undated one on the window's current day.
+TEST_F(CalendarReportSideWindowTest, ASeries60PhonesToDosAreInTheReport)
+{
+    MakePhone("NHL-10");
+    TCalendarPhoneService *toDos = PhoneToDo(*phones.phone_);
+    ASSERT_NE(toDos, nullptr);
+    for (const QString &text : {S("due today"), S("undated")}) {
+        auto made = toDos->CreateEntryByKind(cekTask);
+        made->SetText(text);
+        if (text == S("due today"))
+            static_cast<T7650CalendarToDo &>(*made).SetDueDate(EncodeDateTime(QDate::currentDate(), QTime(0, 0)));
+        toDos->AddEntry(std::move(made));
+    }
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        services.MessageBox = [yes](QWidget *, int, const QString &, int) {
+            return yes ? int(QMessageBox::Yes) : int(QMessageBox::No);
+        };
+        Open();
+        TFakeReportHost host;
+        SetReportScriptHost(&host);
+        const auto unset = qScopeGuard([] { SetReportScriptHost(nullptr); });
+        IReportCalendarSide *side = ReportCalendarSide();
+        ASSERT_NE(side, nullptr);
+        side->PrepareMonthlyReport();
+        // The list page is shown: today's cell follows the week before.
+        side->ReportDayData(QDate::currentDate().dayOfWeek() + 7);
+        EXPECT_EQ(host.Ranges.value(S("DS_MonthlyDates")), yes ? 2 : 0);
+        form.reset();
+    }
+}
 
 TEST_F(CalendarReportSideWindowTest, TheWindowAnswersTheReportWhileItLives)
 {
