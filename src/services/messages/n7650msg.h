@@ -111,7 +111,11 @@ public:
     // The first entry with that id whose entry kind is not 0.
     TMessageData *FindEntry(qint32 id) const;
     int FindSameEntry(const TMessageData &record) const;
-    int FindDuplicate(const TMessageData &record) const;
+    // The entry in the folder `folderId` that holds the stored `record`
+    // already: the same date to the second, state and description (in any
+    // case), and the same store path where neither path names its entry's
+    // id; -1 when there is none or the folder is not on the phone.
+    int FindDuplicate(const TMessageData &record, qint32 folderId) const;
     int AddOrUpdateEntry(std::unique_ptr<TMessageData> record, bool update);
     int MergeEntry(std::unique_ptr<TMessageData> record, bool update);
     void MarkDeleted(int index);
