@@ -452,8 +452,9 @@ bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &
             qint32 size = 0;
             // A message the phone refuses is left out; the next one follows.
             if (messages->RestoreShortMessage(targetId, m.UnreadFlag, false, false, NeedsUnicode(m.Body), m.Date,
-                                              recipients.Numbers, recipients.Names, QString(), QString(), m.Body,
-                                              m.Details, m.Description, m.From, errorCode, newId, size)) {
+                                              m.SendingState, recipients.Numbers, recipients.Names, QString(),
+                                              QString(), m.Body, m.Details, m.Description, m.From, errorCode,
+                                              newId, size)) {
                 std::unique_ptr<TMessageData> entry;
                 if (messages->ReadEntry(newId, entry) == msgStatusOk && entry)
                     messages->AddOrUpdateEntry(std::move(entry), true);

@@ -438,6 +438,57 @@ INSTANTIATE_TEST_SUITE_P(
         TRestoreTwice{"AMessageOfAUserFolder", {0x100144}, 1, 2}),
     [](const testing::TestParamInfo<TRestoreTwice> &info) { return std::string(info.param.Name); });
 
+// The sending state a message had comes back with it: a sent message is
+// not restored as one that was never sent.
+TEST_F(MessageRestoreWindowTest, RestoredMessagesKeepTheirSendingState)
+{
+    const struct
+    {
+        quint32 id;
+        qint32 folder;
+        QString text;
+        quint16 state;
+    } kept[] = {
+        {0x100160, msgSentId, S("Sent to Ann"), 8},
+        {0x100161, msgOutboxId, S("Failed to Bob"), 7},
+    };
+    TMessagesForm *window = Connect([&](PhoneDescription &p) {
+        for (const auto &k : kept) {
+            SimMessageEntry sms = SimSms(k.id, quint32(k.folder), k.text);
+            sms.sendingState = k.state;
+            p.messages.Add(sms);
+        }
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("sent.qsb"));
+    chosen = {file};
+    window->Action("BackupItem")->trigger();
+    QList<quint32> ids;
+    for (const auto &k : kept)
+        ids << k.id;
+    RemoveFromPhone(ids);
+    T7650Messages &messages = *PhoneMessages(*phone);
+    for (quint32 id : ids)
+        messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(qint32(id))));
+
+    Restore(*window, file, {msgSentId, msgOutboxId});
+    for (const auto &k : kept) {
+        SCOPED_TRACE(k.text.toStdString());
+        QList<SimMessageEntry> onPhone;
+        for (const SimMessageEntry &e : SimChildren(quint32(k.folder), kSimMessageType)) {
+            if (e.description == k.text)
+                onPhone << e;
+        }
+        ASSERT_EQ(onPhone.size(), 1);
+        EXPECT_EQ(onPhone[0].sendingState, k.state);
+        const TMessageData *listed = messages.FindEntry(qint32(onPhone[0].id));
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->Message.SendingState, k.state);
+    }
+    ExpectIdle();
+}
+
 TEST_F(MessageRestoreWindowTest, OtherExtensionsAreIgnoredAndADamagedFileIsReported)
 {
     TMessagesForm *window = Connect();
