@@ -85,7 +85,8 @@ void BM_PickRestoreMessages(benchmark::State &state)
         int picked = 0;
         for (int i = 0; i < stored.GetCount(); ++i) {
             const TMessageData *entry = stored.GetEntry(i);
-            if (entry->ParentId == msgInboxId && entry->Message.GetMtmKind() == mmkSms && !phoneHolds.Contains(*entry))
+            if (entry->ParentId == msgInboxId && entry->Message.GetMtmKind() == mmkSms
+                && !phoneHolds.Contains(*entry, msgInboxId))
                 ++picked;
         }
         benchmark::DoNotOptimize(picked);

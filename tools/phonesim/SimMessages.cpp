@@ -118,7 +118,7 @@ void InstallMessagesHandlers(PhoneSim &sim)
         rp.BE16(Done).BE32(entry->parent).BE16(quint16(entry->children.size())).BE16(quint16(ids.size()));
         for (quint32 id : ids)
             rp.BE32(id);
-        PutText(rp, entry->folder);
+        PutText(rp, Store(rq).StoreFolder(*entry));
     });
 
     sim.On(AgentRequest::ReadMessageEntryInfo, [](const SimRequest &rq, SimReply &rp) {

@@ -12,6 +12,10 @@ using namespace DescriptionJson;
 
 namespace {
 
+constexpr quint32 RootEntryKind = 0x10000F67;
+constexpr quint32 ServiceEntryKind = 0x10000F68;
+constexpr quint32 LocalServiceId = 4097;
+
 struct TNamedUid
 {
     const char *Name;
@@ -227,6 +231,39 @@ void SimMessagesStore::Reindex()
         if (it != index_.cend() && entry.parent != entry.id)
             entries[it.value()].children.append(entry.id);
     }
+}
+
+QString SimMessagesStore::StoreFolder(const SimMessageEntry &entry) const
+{
+    if (!entry.folder.isEmpty())
+        return entry.folder;
+    const QString mail = QStringLiteral("C:\\System\\Mail\\");
+    if (entry.entryType == RootEntryKind)
+        return mail;
+    if (entry.entryType == ServiceEntryKind)
+        return mail + StoreIdText(entry.id) + QStringLiteral("_S\\");
+    // The local service is a plain folder entry in the standard store.
+    quint32 service = LocalServiceId;
+    quint32 id = entry.parent;
+    for (int depth = 0; depth < 64; ++depth) {
+        const SimMessageEntry *above = Find(id);
+        if (!above || above->parent == id)
+            break;
+        if (above->entryType == ServiceEntryKind) {
+            service = above->id;
+            break;
+        }
+        id = above->parent;
+    }
+    // The server spreads the entries of a service over sixteen folders by
+    // the last hex digit of their ids.
+    return mail + StoreIdText(service) + QStringLiteral("_S\\") + QString::number(entry.id & 0xF, 16)
+           + QLatin1Char('\\') + StoreIdText(entry.id) + QStringLiteral("_F\\");
+}
+
+QString SimMessagesStore::StoreIdText(quint32 id)
+{
+    return QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0'));
 }
 
 const SimMessageEntry *SimMessagesStore::Find(quint32 id) const

@@ -37,7 +37,9 @@ struct SimMessageEntry
     quint32 size = 0;
     QString description;
     QString details;
-    // The entry's store folder on the phone (the 6/5 text).
+    // The store folder the description names for the entry; empty: the
+    // folder the store names after the entry's id (SimMessagesStore::
+    // StoreFolder).
     QString folder;
     QString body;
     // BIO messages carry raw bytes instead of text.
@@ -115,6 +117,14 @@ public:
 
     const SimMessageEntry *Find(quint32 id) const;
     SimMessageEntry *Find(quint32 id);
+
+    // The entry's store folder on the phone (the 6/5 text): the one the
+    // description names, else the message server's own, named after the id
+    // under the folder of the entry's service
+    // ("C:\System\Mail\00001001_S\3\00100063_F\").
+    QString StoreFolder(const SimMessageEntry &entry) const;
+    // An id as the store's folders and part paths write it: eight hex digits.
+    static QString StoreIdText(quint32 id);
 
     // The part a transfer has open (6/387 to 6/391); none: -1.
     qint64 openEntry = -1;

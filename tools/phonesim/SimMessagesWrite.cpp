@@ -61,19 +61,12 @@ bool IsWithin(const SimMessagesStore &store, quint32 id, quint32 ancestor)
     return false;
 }
 
-// The store keeps an entry's files in a folder named after the entry's id
-// as eight hex digits ("C:\System\Mail\00100213_F\"): the form an id takes
-// in a store folder or a part's path.
-QString StoreIdText(quint32 id)
-{
-    return QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0'));
-}
-
 // `text` with every entry id of `newIds` in store form replaced by its new id.
 QString WithNewStoreIds(QString text, const QHash<quint32, quint32> &newIds)
 {
     for (auto it = newIds.cbegin(); it != newIds.cend(); ++it)
-        text.replace(StoreIdText(it.key()), StoreIdText(it.value()), Qt::CaseInsensitive);
+        text.replace(SimMessagesStore::StoreIdText(it.key()), SimMessagesStore::StoreIdText(it.value()),
+                     Qt::CaseInsensitive);
     return text;
 }
 
@@ -82,7 +75,7 @@ QString WithNewStoreIds(QString text, const QHash<quint32, quint32> &newIds)
 bool IsOwnStoreFolder(const QString &folder, const QSet<quint32> &ids)
 {
     for (quint32 id : ids) {
-        if (!folder.isEmpty() && folder.contains(StoreIdText(id), Qt::CaseInsensitive))
+        if (!folder.isEmpty() && folder.contains(SimMessagesStore::StoreIdText(id), Qt::CaseInsensitive))
             return true;
     }
     return false;
@@ -316,7 +309,7 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
                     gone.insert(e.id);
             }
             for (quint32 goneId : std::as_const(gone)) {
-                const QString folder = store.Find(goneId)->folder;
+                const QString folder = store.StoreFolder(*store.Find(goneId));
                 if (IsOwnStoreFolder(folder, gone))
                     folders.append(folder);
             }
@@ -371,15 +364,16 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
         // Each copy's files lie in store folders named after the copies.
         QHash<QString, QString> copiedFolders;
         for (SimMessageEntry copy : std::as_const(originals)) {
+            const QString oldFolder = store.StoreFolder(copy);
             copy.parent = copy.id == id ? target : newIds.value(copy.parent, target);
             copy.id = newIds.value(copy.id);
-            const QString folder = WithNewStoreIds(copy.folder, newIds);
-            if (folder != copy.folder)
-                copiedFolders.insert(copy.folder, folder);
-            copy.folder = folder;
+            copy.folder = WithNewStoreIds(copy.folder, newIds);
             for (SimMessagePart &part : copy.parts)
                 part.path = WithNewStoreIds(part.path, newIds);
             store.Add(copy);
+            const QString folder = store.StoreFolder(*store.Find(copy.id));
+            if (folder != oldFolder)
+                copiedFolders.insert(oldFolder, folder);
         }
         QList<PhoneFile> copiedFiles;
         for (const PhoneFile &file : std::as_const(rq.phone.files)) {

@@ -124,16 +124,12 @@ std::unique_ptr<TMessageData> EntryOfLine(QStringView line, int lineNumber, cons
     m.LocalFile = t.Hex(28);
     m.MimeType = t.Hex(29);
     m.Bio.BioData = Zandrel::AnsiCodec::fromUnicode(t.Hex(30));
-    // Older writers left the sending state unset unless the linked ids
-    // followed it, so only then is it trusted; a bad one is no failure. Ids
-    // that do not read are no ids: the state they would vouch for would not
-    // be written back with them.
+    // Every line carries the sending state, joined message or not: a sent
+    // message is restored as sent. A state that is no number is no failure.
+    bool stateRead = false;
+    const uint state = t.Text(31).toUInt(&stateRead);
+    m.SendingState = stateRead && state <= 255 ? quint8(state) : 0;
     e->LinkedIds.SetCommaText(t.Text(32));
-    if (e->LinkedIds.Count() > 0) {
-        bool ok = false;
-        const uint state = t.Text(31).toUInt(&ok);
-        m.SendingState = ok && state <= 255 ? quint8(state) : 0;
-    }
     // The join owner and the expanded mark describe the tree the file was
     // written from, not the one it is read into: they stay 0 and false.
 

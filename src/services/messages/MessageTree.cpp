@@ -86,19 +86,24 @@ int T7650Messages::FindSameEntry(const TMessageData &record) const
     return -1;
 }
 
-int T7650Messages::FindDuplicate(const TMessageData &record) const
+int T7650Messages::FindDuplicate(const TMessageData &record, qint32 folderId) const
 {
+    const TMessageData *folder = FindEntry(folderId);
+    if (!folder || folder->State != 0)
+        return -1;
     const QString date = DateTimeToStr(record.Message.Date);
+    const bool ownPath = record.Message.PhoneFolderNamesId();
     for (int i = 0; i < GetCount(); ++i) {
         const TMessageData &entry = *Entries[size_t(i)];
-        if (entry.State != record.State || entry.Message.PhoneFolder != record.Message.PhoneFolder)
+        if (entry.ParentId != folderId || entry.State != record.State)
+            continue;
+        // A message written back gets a new id, and with it a new folder.
+        if (!ownPath && !entry.Message.PhoneFolderNamesId()
+            && entry.Message.PhoneFolder != record.Message.PhoneFolder)
             continue;
         if (WideCompareText(entry.Message.Description, record.Message.Description) != 0)
             continue;
-        if (DateTimeToStr(entry.Message.Date) != date)
-            continue;
-        const TMessageData *parent = FindEntry(entry.ParentId);
-        if (parent && parent->State == 0)
+        if (DateTimeToStr(entry.Message.Date) == date)
             return i;
     }
     return -1;

@@ -160,6 +160,11 @@ QString TBasicMessage::GetAttachmentFileName() const
     return PhoneFolder + Details;
 }
 
+bool TBasicMessage::PhoneFolderNamesId() const
+{
+    return PhoneFolder.contains(QStringLiteral("%1").arg(quint32(Id), 8, 16, QLatin1Char('0')), Qt::CaseInsensitive);
+}
+
 qint32 MakePartId(qint32 entry, qint32 part)
 {
     const QString hex = QString::number(quint32(entry), 16).rightJustified(2, QLatin1Char('0'))

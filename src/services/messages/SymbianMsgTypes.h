@@ -97,6 +97,11 @@ public:
     void CopyFrom(const TBasicMessage &source);
     // PhoneFolder followed by Details for an attachment with a phone folder.
     QString GetAttachmentFileName() const;
+    // Whether PhoneFolder names the entry's own id in eight hex digits
+    // ("...\00100063_F\"): a phone keeps each entry's files in a folder of
+    // its own, so such a path changes with the id and says nothing of the
+    // message itself.
+    bool PhoneFolderNamesId() const;
 
     int GetEntryKind() const { return MessageEntryKindOf(EntryTypeUid); }
     void SetEntryKind(int kind) { EntryTypeUid = MessageEntryTypeUidOf(kind); }

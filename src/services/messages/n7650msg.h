@@ -111,7 +111,11 @@ public:
     // The first entry with that id whose entry kind is not 0.
     TMessageData *FindEntry(qint32 id) const;
     int FindSameEntry(const TMessageData &record) const;
-    int FindDuplicate(const TMessageData &record) const;
+    // The entry in the folder `folderId` that holds the stored `record`
+    // already: the same date to the second, state and description (in any
+    // case), and the same store path where neither path names its entry's
+    // id; -1 when there is none or the folder is not on the phone.
+    int FindDuplicate(const TMessageData &record, qint32 folderId) const;
     int AddOrUpdateEntry(std::unique_ptr<TMessageData> record, bool update);
     int MergeEntry(std::unique_ptr<TMessageData> record, bool update);
     void MarkDeleted(int index);
@@ -267,11 +271,13 @@ public:
                             const QStringList &numbers, const QStringList &names, const QString &body,
                             const QString &centreNumber, const QString &centreName, const QString &details,
                             const QString &description, int &errorCode, qint32 &newId, qint32 &size);
-    // A stored message written back with its sender, date and flags, sending
-    // state 9. `errorCode`: 0 none, -1 no link or Busy, 1 entry not created,
-    // 2 no entry id, 3 body, 4 sender, 5 recipients, 6 fields.
+    // A stored message written back with its sender, date, flags and sending
+    // state (0, no state known: 9, not applicable). `errorCode`: 0 none, -1
+    // no link or Busy, 1 entry not created, 2 no entry id, 3 body, 4 sender,
+    // 5 recipients, 6 fields.
     bool RestoreShortMessage(qint32 folderId, bool unread, bool validity, bool deliveryReport, bool unicode,
-                             TDateTime dateTime, const QStringList &numbers, const QStringList &names,
+                             TDateTime dateTime, quint8 sendingState, const QStringList &numbers,
+                             const QStringList &names,
                              const QString &centreNumber, const QString &centreName, const QString &body,
                              const QString &details, const QString &description, const QString &sender,
                              int &errorCode, qint32 &newId, qint32 &size);

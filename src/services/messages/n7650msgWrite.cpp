@@ -18,7 +18,7 @@ namespace {
 constexpr qsizetype BodyPieceChars = 256;
 // The offset that starts a body anew.
 constexpr quint16 BodyStartOffset = 0xFFFF;
-constexpr quint8 SendingStateRestored = 9;
+constexpr quint8 SendingStateNotApplicable = 9;
 constexpr quint8 SendingStateFailed = 7;
 // The agent's answer for an entry it does not hold.
 constexpr int EntryUnknownStatus = 254;
@@ -338,9 +338,10 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
 }
 
 bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool validity, bool deliveryReport,
-                                        bool unicode, TDateTime dateTime, const QStringList &numbers,
-                                        const QStringList &names, const QString &centreNumber,
-                                        const QString &centreName, const QString &body, const QString &details,
+                                        bool unicode, TDateTime dateTime, quint8 sendingState,
+                                        const QStringList &numbers, const QStringList &names,
+                                        const QString &centreNumber, const QString &centreName,
+                                        const QString &body, const QString &details,
                                         const QString &description, const QString &sender, int &errorCode,
                                         qint32 &newId, qint32 &size)
 {
@@ -371,7 +372,8 @@ bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool valid
     if (unread)
         SetEntryFlags(newId, true, false);
     SetEntryDate(newId, dateTime);
-    SetSendingState(newId, SendingStateRestored);
+    // A sent message comes back sent, a failed one failed.
+    SetSendingState(newId, sendingState != 0 ? sendingState : SendingStateNotApplicable);
     ReadEntryDetails(newId, size);
     return true;
 }

@@ -100,6 +100,23 @@ private:
     IMessagesContext &context_;
 };
 
+// The stored messages a restore of the folder writes, unless the phone
+// holds them already: its short messages not marked deleted.
+QList<const TMessageData *> RestorableMessages(const T7650Messages &stored, qint32 storedFolderId)
+{
+    QList<const TMessageData *> messages;
+    for (int i = 0; i < stored.GetCount(); ++i) {
+        const TMessageData *entry = stored.GetEntry(i);
+        if (entry->ParentId != storedFolderId || entry->Message.GetMtmKind() != mmkSms
+            || entry->Message.GetEntryKind() != mekMessage)
+            continue;
+        if (entry->FolderKind == mfkDeleted || entry->MarkedDeleted)
+            continue;
+        messages.append(entry);
+    }
+    return messages;
+}
+
 void ServeEventsFor(int milliseconds)
 {
     QEventLoop loop;
@@ -272,7 +289,7 @@ void TMessageBackupCommands::RestoreButtonClick()
         if (picker.exec() != QDialog::Accepted)
             return;
         QList<TRestoreFolder> folders = CheckedRestoreFolders(picker);
-        RestoreFolders(folders);
+        RestoreFolders(folders, stored);
         for (const TRestoreFolder &folder : std::as_const(folders)) {
             if (RestoreFolderMessages(folder, stored))
                 break;
@@ -285,7 +302,7 @@ void TMessageBackupCommands::RestoreButtonClick()
     }
 }
 
-void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders)
+void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, const T7650Messages &stored)
 {
     T7650Messages *messages = context_.ShownMessages();
     if (folders.isEmpty() || !messages)
@@ -300,6 +317,7 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders)
         progress.SetOverall(tr("Restoring folders... Wait, please."), 0, count);
         const TRestoreTarget target{GetModelGeneration(messages->ModelNumber),
                                     IsUIQModel(messages->ModelNumber) || IsModel9300Or9500(messages->ModelNumber)};
+        const TRestoreDuplicates phoneHolds(*messages);
         for (int i = 0; i < count; ++i) {
             TRestoreFolder folder = folders[i];
             if (IsStandardFolder(folder.StoredId)) {
@@ -310,14 +328,31 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders)
             }
             const qint32 parentId = RestoreFolderParent(target, folder.StoredParentId, restored);
             QStringList siblings;
+            QList<qint32> siblingIds;
             if (const TMessageData *parent = messages->FindEntry(parentId)) {
                 for (qint32 id : parent->Children.Values()) {
                     const TMessageData *child = messages->FindEntry(id);
-                    if (child && child->Message.GetEntryKind() == mekFolder)
+                    if (child && child->Message.GetEntryKind() == mekFolder) {
                         siblings.append(child->Message.Details);
+                        siblingIds.append(id);
+                    }
                 }
             }
-            folder.Name = MakeUniqueFolderName(siblings, 1, folder.Name);
+            // A folder of the name that holds every message already (one a
+            // first restore made) takes the restore: no twin of it is made.
+            const QList<const TMessageData *> wanted = RestorableMessages(stored, folder.StoredId);
+            const TFolderPlace place = PlaceRestoredFolder(siblings, folder.Name, [&](int sibling) {
+                return std::all_of(wanted.cbegin(), wanted.cend(), [&](const TMessageData *message) {
+                    return phoneHolds.Contains(*message, siblingIds[sibling]);
+                });
+            });
+            folder.Name = place.Name;
+            if (place.Sibling >= 0) {
+                folder.PhoneId = siblingIds[place.Sibling];
+                result.append(folder);
+                restored.append({folder.StoredId, folder.PhoneId});
+                continue;
+            }
             qint32 newId = 0;
             const int status = messages->CreateFolder(parentId, folder.Name, newId);
             // 11: the phone had the folder already and names it.
@@ -366,14 +401,9 @@ bool TMessageBackupCommands::RestoreFolderMessages(const TRestoreFolder &folder,
     QList<const TMessageData *> picked;
     {
         const TRestoreDuplicates phoneHolds(*messages);
-        for (int i = 0; i < stored.GetCount(); ++i) {
-            const TMessageData *entry = stored.GetEntry(i);
-            if (entry->ParentId != folder.StoredId || entry->Message.GetMtmKind() != mmkSms
-                || entry->Message.GetEntryKind() != mekMessage)
-                continue;
-            if (entry->FolderKind == mfkDeleted || entry->MarkedDeleted || phoneHolds.Contains(*entry))
-                continue;
-            picked.append(entry);
+        for (const TMessageData *entry : RestorableMessages(stored, folder.StoredId)) {
+            if (!phoneHolds.Contains(*entry, folder.PhoneId))
+                picked.append(entry);
         }
     }
     TRestoreBusy busy(context_.Shell());
@@ -422,8 +452,9 @@ bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &
             qint32 size = 0;
             // A message the phone refuses is left out; the next one follows.
             if (messages->RestoreShortMessage(targetId, m.UnreadFlag, false, false, NeedsUnicode(m.Body), m.Date,
-                                              recipients.Numbers, recipients.Names, QString(), QString(), m.Body,
-                                              m.Details, m.Description, m.From, errorCode, newId, size)) {
+                                              m.SendingState, recipients.Numbers, recipients.Names, QString(),
+                                              QString(), m.Body, m.Details, m.Description, m.From, errorCode,
+                                              newId, size)) {
                 std::unique_ptr<TMessageData> entry;
                 if (messages->ReadEntry(newId, entry) == msgStatusOk && entry)
                     messages->AddOrUpdateEntry(std::move(entry), true);

@@ -64,8 +64,9 @@ public:
     static QList<TRestoreFolder> CheckedRestoreFolders(const TMoveMsgForm &picker);
 
     // Finds or makes every folder on the phone and leaves in `folders` those
-    // that now have a phone id, in the same order.
-    void RestoreFolders(QList<TRestoreFolder> &folders);
+    // that now have a phone id, in the same order. A folder of the phone's
+    // that holds every message of a stored one takes its restore.
+    void RestoreFolders(QList<TRestoreFolder> &folders, const T7650Messages &stored);
     // The folder's short messages that the phone lacks; true when the user
     // cancelled.
     bool RestoreFolderMessages(const TRestoreFolder &folder, const T7650Messages &stored);

@@ -35,6 +35,22 @@ QString MakeUniqueFolderName(const QStringList &siblingNames, int counter, const
     return unique;
 }
 
+TFolderPlace PlaceRestoredFolder(const QStringList &siblingNames, const QString &name,
+                                 const std::function<bool(int sibling)> &holdsAll)
+{
+    TFolderPlace place{name, -1};
+    for (int counter = 1;; ++counter) {
+        const int sibling = int(siblingNames.indexOf(place.Name));
+        if (sibling < 0)
+            return place;
+        if (holdsAll(sibling)) {
+            place.Sibling = sibling;
+            return place;
+        }
+        place.Name = MakeUniqueFolderName({place.Name}, counter, place.Name);
+    }
+}
+
 TRecipients SplitAddresses(const QStringList &lines)
 {
     TRecipients recipients;
@@ -69,22 +85,31 @@ TRestoreDuplicates::TRestoreDuplicates(const T7650Messages &phoneMessages)
     for (int i = 0; i < phoneMessages.GetCount(); ++i) {
         const TMessageData *entry = phoneMessages.GetEntry(i);
         const TMessageData *parent = entry ? phoneMessages.FindEntry(entry->ParentId) : nullptr;
-        if (parent && parent->State == 0)
-            keys_.insert(KeyOf(*entry));
+        if (!parent || parent->State != 0)
+            continue;
+        TPaths &paths = keys_[KeyOf(*entry, entry->ParentId)];
+        if (entry->Message.PhoneFolderNamesId())
+            paths.AnyPath = true;
+        else
+            paths.Paths.insert(entry->Message.PhoneFolder);
     }
 }
 
-bool TRestoreDuplicates::Contains(const TMessageData &stored) const
+bool TRestoreDuplicates::Contains(const TMessageData &stored, qint32 folderId) const
 {
-    return keys_.contains(KeyOf(stored));
+    const auto it = keys_.constFind(KeyOf(stored, folderId));
+    if (it == keys_.cend())
+        return false;
+    // A message written back gets a new id, and with it a new folder.
+    return it->AnyPath || stored.Message.PhoneFolderNamesId() || it->Paths.contains(stored.Message.PhoneFolder);
 }
 
-QString TRestoreDuplicates::KeyOf(const TMessageData &entry)
+QString TRestoreDuplicates::KeyOf(const TMessageData &entry, qint32 folderId)
 {
-    // The fields FindDuplicate compares: the date to the second as the
-    // windows show it, the phone path, the state, the text without case.
+    // The fields FindDuplicate compares: the folder, the date to the second
+    // as the windows show it, the state, the text without case.
     const QChar separator(0x1F);
-    return DecodeDateTime(entry.Message.Date).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + separator
-           + entry.Message.PhoneFolder + separator + QString::number(entry.State) + separator
-           + entry.Message.Description.toCaseFolded();
+    return QString::number(folderId) + separator
+           + DecodeDateTime(entry.Message.Date).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + separator
+           + QString::number(entry.State) + separator + entry.Message.Description.toCaseFolded();
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class T7650Messages;
 class TMessageData;
 
@@ -22,6 +24,19 @@ bool IsRestorableFolder(const TMessageData &folder, bool uiqPhone);
 // being replaced rather than grown, until no sibling has the name.
 // Counting starts after `counter`.
 QString MakeUniqueFolderName(const QStringList &siblingNames, int counter, const QString &name);
+
+// Where a restored folder goes among siblings named `siblingNames`: the
+// first of the names a clash would give it ("Work", "Work (2)", ...) that
+// no sibling has, unless a sibling of one of those names before it holds
+// every message of the folder already, which then takes the restore and
+// gets no twin. `holdsAll` answers that for the sibling at an index.
+struct TFolderPlace
+{
+    QString Name;
+    int Sibling = -1;  // the sibling that takes the restore; -1: a new folder
+};
+TFolderPlace PlaceRestoredFolder(const QStringList &siblingNames, const QString &name,
+                                 const std::function<bool(int sibling)> &holdsAll);
 
 // A stored recipient line "Name <number>" (or a bare number) as the name
 // and the number the phone takes.
@@ -42,15 +57,23 @@ struct TRestoreTarget
 qint32 RestoreFolderParent(const TRestoreTarget &phone, qint32 storedParent, const QList<QPair<qint32, qint32>> &restored);
 
 // What the phone's tree already holds, as T7650Messages::FindDuplicate sees
-// a stored message: taken once per folder, so that picking thousands of
-// messages stays linear.
+// a stored message: taken once for the restore, so that picking thousands
+// of messages stays linear.
 class TRestoreDuplicates
 {
 public:
     explicit TRestoreDuplicates(const T7650Messages &phoneMessages);
-    bool Contains(const TMessageData &stored) const;
+    // Whether the phone's folder `folderId` holds the stored message.
+    bool Contains(const TMessageData &stored, qint32 folderId) const;
 
 private:
-    static QString KeyOf(const TMessageData &entry);
-    QSet<QString> keys_;
+    static QString KeyOf(const TMessageData &entry, qint32 folderId);
+    // The store paths of the phone's messages of one key; a path that names
+    // its message's id matches any.
+    struct TPaths
+    {
+        bool AnyPath = false;
+        QSet<QString> Paths;
+    };
+    QHash<QString, TPaths> keys_;
 };

@@ -112,6 +112,8 @@ TEST(MessageBackupRead, EntriesSurviveAWriteAndARead)
              EXPECT_EQ(e.LinkedIds.GetCommaText(), QStringLiteral("5,7,"));
              EXPECT_EQ(e.Message.SendingState, 9);
          }},
+        {"a sent message's state, with no linked ids", [](TMessageData &e) { e.Message.SendingState = 8; },
+         [](const TMessageData &e) { EXPECT_EQ(e.Message.SendingState, 8); }},
         {"every BIO byte", [](TMessageData &e) { e.Message.Bio.BioData = AllBytes(); },
          [](const TMessageData &e) { EXPECT_EQ(e.Message.Bio.BioData, AllBytes()); }},
         {"the join owner and expanded mark stay behind",
@@ -185,7 +187,7 @@ TEST(MessageBackupRead, MergeModesUpdateOrAddDiskCopies)
 }
 
 // Two lines for one entry: the later one is the entry, its linked ids and
-// the sending state they vouch for together, whatever the earlier one held,
+// its sending state together, whatever the earlier one held,
 // so that the entry is written back as it was read.
 TEST(MessageBackupRead, ALaterLineOfAnEntryBringsItsLinkedIdsWithItsSendingState)
 {

@@ -146,7 +146,8 @@ TEST_P(MessagesMoveKinds, AMovedMessageIsTheOneTheNextReadFindsAlsoAfterTheCache
     EXPECT_EQ(messages.FindEntry(c.message), nullptr);
     EXPECT_FALSE(messages.FindEntry(c.source)->Children.Values().contains(c.message));
     EXPECT_TRUE(messages.FindEntry(kMoveWork)->Children.Values().contains(*copy));
-    const QString phoneFolder = sim->WithPhone([&](PhoneDescription &p) { return p.messages.Find(*copy)->folder; });
+    const QString phoneFolder =
+        sim->WithPhone([&](PhoneDescription &p) { return p.messages.StoreFolder(*p.messages.Find(*copy)); });
     EXPECT_EQ(moved->Message.PhoneFolder, phoneFolder);
     if (c.part) {
         EXPECT_EQ(messages.FindEntry(c.part), nullptr) << "the original's part is gone";

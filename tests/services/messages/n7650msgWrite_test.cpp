@@ -55,14 +55,14 @@ protected:
         return o;
     }
 
-    TOutcome Restore(TDateTime date, const QString &body, const QStringList &numbers = {Number1})
+    TOutcome Restore(TDateTime date, const QString &body, const QStringList &numbers = {Number1},
+                     quint8 sendingState = 0)
     {
         TOutcome o;
         const QStringList names = numbers.isEmpty() ? QStringList() : QStringList{QStringLiteral("Anna")};
-        o.Result = messages.RestoreShortMessage(msgInboxId, true, true, false, true, date, numbers, names,
-                                                QString(), QString(), body,
-                                                QStringLiteral("Bob"), body.left(20), Number2, o.Error, o.Id,
-                                                o.Size);
+        o.Result = messages.RestoreShortMessage(msgInboxId, true, true, false, true, date, sendingState, numbers,
+                                                names, QString(), QString(), body, QStringLiteral("Bob"),
+                                                body.left(20), Number2, o.Error, o.Id, o.Size);
         return o;
     }
 
@@ -132,10 +132,22 @@ TEST_F(MessagesWrite, ARestoredMessageKeepsSenderDateFlagsAndState)
     const TDateTime date = EncodeDateTime(QDate(2006, 12, 31), QTime(23, 59, 59));
     // A sent message with its recipient, and a received one, whose To list
     // is empty: both take every step but the recipients they do not have.
-    for (const QStringList &numbers : {QStringList{Number1}, QStringList()}) {
+    // The sent one keeps its state; one of no known state is marked "not
+    // applicable".
+    struct Row
+    {
+        QStringList Numbers;
+        quint8 Stored;
+        quint8 Expected;
+    } rows[] = {
+        {{Number1}, 8, 8},
+        {{}, 0, 9},
+    };
+    for (const Row &row : rows) {
+        const QStringList &numbers = row.Numbers;
         SCOPED_TRACE(numbers.join(u',').toStdString());
         sim->ClearRequests();
-        const TOutcome o = Restore(date, QStringLiteral("Back from the archive"), numbers);
+        const TOutcome o = Restore(date, QStringLiteral("Back from the archive"), numbers, row.Stored);
         ASSERT_TRUE(o.Result);
         EXPECT_EQ(o.Error, 0);
         EXPECT_EQ(o.Size, 42);
@@ -154,7 +166,12 @@ TEST_F(MessagesWrite, ARestoredMessageKeepsSenderDateFlagsAndState)
         EXPECT_EQ(m.ToList, numbers);
         EXPECT_TRUE(m.UnreadFlag);
         EXPECT_EQ(DecodeDateTime(m.Date), QDateTime(QDate(2006, 12, 31), QTime(23, 59, 59)));
-        EXPECT_EQ(m.SendingState, 9);
+        EXPECT_EQ(m.SendingState, row.Expected);
+        sim->WithPhone([&](PhoneDescription &p) {
+            const SimMessageEntry *e = p.messages.Find(quint32(o.Id));
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->sendingState, row.Expected);
+        });
         // The sender goes before the recipients, the dressing after the fields.
         const QList<TAgentRequest> kinds = RequestKinds();
         if (!numbers.isEmpty()) {

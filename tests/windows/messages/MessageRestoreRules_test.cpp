@@ -1,6 +1,7 @@
 // The rules of a restore from a message backup file: unique folder names,
 // recipient lines, the parent a restored folder gets, the folders offered,
-// and the duplicate keys, which must answer as FindDuplicate does.
+// the duplicate keys, which must answer as FindDuplicate does, and the
+// folder a restored folder joins.
 
 #include "MessagesWindowRig.h"
 
@@ -152,29 +153,70 @@ TEST(MessageRestoreRules, DuplicateKeysAnswerAsFindDuplicate)
     local->State = 1;
     phone.AddOrUpdateEntry(std::move(local), false);
     phone.AddOrUpdateEntry(message(3, 0x600, S("Kept away"), date, 0, QString()), false);
+    // Written back by an earlier restore: a new id, and a store folder
+    // named after it.
+    const QString ownFolder = S("C:\\System\\Mail\\00001001_S\\4\\00300004_F\\");
+    phone.AddOrUpdateEntry(message(0x300004, msgDraftsId, S("Written back"), date, 0, ownFolder), false);
 
     const double sameSecond = date + 0.2 / 86400;
     const double nextSecond = date + 1.0 / 86400;
+    const QString storedFolder = S("C:\\System\\Mail\\00001001_S\\3\\00100063_F\\");
     struct Row
     {
         const char *what;
         std::unique_ptr<TMessageData> stored;
+        qint32 folder;
+        bool duplicate;
     };
     Row rows[] = {
-        {"same", message(9, msgInboxId, S("Hello Ann"), date, 0, S("C:\\Mail\\"))},
-        {"other folder, other case", message(9, msgDraftsId, S("HELLO ANN"), date, 0, S("C:\\Mail\\"))},
-        {"within the second", message(9, msgInboxId, S("Hello Ann"), sameSecond, 0, S("C:\\Mail\\"))},
-        {"next second", message(9, msgInboxId, S("Hello Ann"), nextSecond, 0, S("C:\\Mail\\"))},
-        {"other path", message(9, msgInboxId, S("Hello Ann"), date, 0, S("D:\\Mail\\"))},
-        {"other state", message(9, msgInboxId, S("Hello Ann"), date, 1, S("C:\\Mail\\"))},
-        {"local copy", message(9, msgSentId, S("straße"), date, 1, QString())},
-        {"parent not on the phone", message(9, msgInboxId, S("Kept away"), date, 0, QString())},
+        {"same", message(9, msgInboxId, S("Hello Ann"), date, 0, S("C:\\Mail\\")), msgInboxId, true},
+        {"other case", message(9, msgInboxId, S("HELLO ANN"), date, 0, S("C:\\Mail\\")), msgInboxId, true},
+        {"other folder", message(9, msgInboxId, S("Hello Ann"), date, 0, S("C:\\Mail\\")), msgDraftsId, false},
+        {"within the second", message(9, msgInboxId, S("Hello Ann"), sameSecond, 0, S("C:\\Mail\\")), msgInboxId,
+         true},
+        {"next second", message(9, msgInboxId, S("Hello Ann"), nextSecond, 0, S("C:\\Mail\\")), msgInboxId, false},
+        {"other path", message(9, msgInboxId, S("Hello Ann"), date, 0, S("D:\\Mail\\")), msgInboxId, false},
+        {"other state", message(9, msgInboxId, S("Hello Ann"), date, 1, S("C:\\Mail\\")), msgInboxId, false},
+        {"local copy", message(9, msgSentId, S("straße"), date, 1, QString()), msgSentId, true},
+        {"parent not on the phone", message(9, 0x600, S("Kept away"), date, 0, QString()), 0x600, false},
+        {"stored path names its id", message(0x100063, msgDraftsId, S("Written back"), date, 0, storedFolder),
+         msgDraftsId, true},
+        {"phone path names its id", message(9, msgDraftsId, S("Written back"), date, 0, S("C:\\Mail\\")),
+         msgDraftsId, true},
+        {"stored path names its id, other path", message(0x100063, msgInboxId, S("Hello Ann"), date, 0, storedFolder),
+         msgInboxId, true},
+        {"path names another id", message(9, msgInboxId, S("Hello Ann"), date, 0, storedFolder), msgInboxId, false},
     };
     const TRestoreDuplicates duplicates(phone);
-    for (const Row &row : rows)
-        EXPECT_EQ(duplicates.Contains(*row.stored), phone.FindDuplicate(*row.stored) >= 0) << row.what;
-    EXPECT_TRUE(duplicates.Contains(*rows[0].stored));
-    EXPECT_FALSE(duplicates.Contains(*rows[7].stored));
+    for (const Row &row : rows) {
+        EXPECT_EQ(duplicates.Contains(*row.stored, row.folder), row.duplicate) << row.what;
+        EXPECT_EQ(phone.FindDuplicate(*row.stored, row.folder) >= 0, row.duplicate) << row.what;
+    }
+}
+
+TEST(MessageRestoreRules, ARestoredFolderJoinsTheTwinThatHoldsItsMessages)
+{
+    const struct
+    {
+        const char *what;
+        QStringList siblings;
+        QString name;
+        int holder;  // the sibling that holds every message; -1: none
+        TFolderPlace place;
+    } cases[] = {
+        {"no sibling of the name", {S("Trips")}, S("Work"), -1, {S("Work"), -1}},
+        {"a twin with other messages", {S("Work"), S("Work (2)")}, S("Work"), -1, {S("Work (3)"), -1}},
+        {"the twin holds them", {S("Work"), S("Work (2)")}, S("Work"), 0, {S("Work"), 0}},
+        {"an earlier restore's twin holds them", {S("Work (2)"), S("Work")}, S("Work"), 0, {S("Work (2)"), 0}},
+        {"a holder past the first free name", {S("Work (2)")}, S("Work"), 0, {S("Work"), -1}},
+        {"a name with its own brackets", {S("Notes (old)")}, S("Notes (old)"), -1, {S("Notes (old) (2)"), -1}},
+    };
+    for (const auto &c : cases) {
+        const TFolderPlace place =
+            PlaceRestoredFolder(c.siblings, c.name, [&](int sibling) { return sibling == c.holder; });
+        EXPECT_EQ(place.Name, c.place.Name) << c.what;
+        EXPECT_EQ(place.Sibling, c.place.Sibling) << c.what;
+    }
 }
 
 } // namespace

@@ -324,10 +324,10 @@ TEST_F(MessageRestoreWindowTest, FoldersGetNamesOfTheirOwnAndARefusedOneIsSkippe
     const QString file = QDir(dir.path()).filePath(S("folders.qsb"));
     chosen = {file};
     window->Action("BackupItem")->trigger();
-    // Deleted on the phone and in the window.
-    RemoveFromPhone({0x100142, 0x100144});
+    // Deleted on the phone and in the window: no folder holds its messages.
+    RemoveFromPhone({0x100111, 0x100142, 0x100144});
     T7650Messages &messages = *PhoneMessages(*phone);
-    for (qint32 id : {0x100142, 0x100144})
+    for (qint32 id : {0x100111, 0x100142, 0x100144})
         messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(id)));
     sim->WithPhone([](PhoneDescription &p) {
         p.messages.refusedFolderNames = QStringList{S("Trips (2)")};
@@ -344,9 +344,9 @@ TEST_F(MessageRestoreWindowTest, FoldersGetNamesOfTheirOwnAndARefusedOneIsSkippe
     EXPECT_TRUE(names.contains(S("Notes (old) (2)"))) << names.join(u'|').toStdString();
     EXPECT_FALSE(names.contains(S("Trips (2)")));
     EXPECT_EQ(RequestCount(AgentRequest::CreateMessageFolder), 3);
-    // "Buy milk" goes to the new folder; the refused folder's message stays
-    // out, and "Meeting" in Work is on the phone already.
-    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 1);
+    // "Meeting" and "Buy milk" go to the new folders; the refused folder's
+    // message stays out.
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 2);
     quint32 notesId = 0;
     for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
         if (e.details == S("Notes (old) (2)"))
@@ -361,6 +361,131 @@ TEST_F(MessageRestoreWindowTest, FoldersGetNamesOfTheirOwnAndARefusedOneIsSkippe
     EXPECT_EQ(folder->Message.Details, S("Notes (old) (2)"));
     EXPECT_EQ(folder->FolderKind, mfkUserFolder);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    ExpectIdle();
+}
+
+namespace {
+
+// What a backup finds gone from the phone when it is restored the first
+// time, and what that run then writes.
+struct TRestoreTwice
+{
+    const char *Name;
+    QList<quint32> Deleted;
+    int FoldersMade;
+    int MessagesWritten;
+};
+
+class MessageRestoreTwiceTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestoreTwice>
+{
+protected:
+    // The phone's store as text, an entry a line.
+    QStringList PhoneHolds()
+    {
+        QStringList held;
+        for (const SimMessageEntry &e : SimEntries())
+            held << S("%1 %2 %3 %4").arg(e.id, 0, 16).arg(e.parent, 0, 16).arg(e.details, e.description);
+        return held;
+    }
+};
+
+} // namespace
+
+// A backup restored twice: whatever the first run brought back, the second
+// finds on the phone, so it writes no message and makes no folder, also
+// where the phone keeps each message in a store folder named after its id.
+TEST_P(MessageRestoreTwiceTest, ASecondRestoreWritesNoMessageAndMakesNoFolder)
+{
+    TMessagesForm *window = Connect([](PhoneDescription &p) {
+        p.messages.Add(SimFolder(0x100143, S("Trips")));
+        p.messages.Add(SimSms(0x100144, 0x100143, S("Train at 9")));
+        p.messages.Add(SimSms(0x100145, 0x100143, S("Hotel booked")));
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("twice.qsb"));
+    chosen = {file};
+    window->Action("BackupItem")->trigger();
+    RemoveFromPhone(GetParam().Deleted);
+    T7650Messages &messages = *PhoneMessages(*phone);
+    for (quint32 id : GetParam().Deleted)
+        messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(qint32(id))));
+
+    sim->ClearRequests();
+    Restore(*window, file, {msgInboxId, 0x100143});
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageFolder), GetParam().FoldersMade);
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), GetParam().MessagesWritten);
+
+    const QStringList afterFirst = PhoneHolds();
+    const int listedAfterFirst = messages.GetCount();
+    sim->ClearRequests();
+    boxes.clear();
+    Restore(*window, file, {msgInboxId, 0x100143});
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageFolder), 0);
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 0);
+    EXPECT_EQ(PhoneHolds(), afterFirst);
+    EXPECT_EQ(messages.GetCount(), listedAfterFirst);
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gone, MessageRestoreTwiceTest,
+    testing::Values(
+        // Trips holds its messages still: the first run writes into it.
+        TRestoreTwice{"AReceivedMessage", {0x100100}, 0, 1},
+        // Trips lacks one: the first run makes "Trips (2)" for both.
+        TRestoreTwice{"AMessageOfAUserFolder", {0x100144}, 1, 2}),
+    [](const testing::TestParamInfo<TRestoreTwice> &info) { return std::string(info.param.Name); });
+
+// The sending state a message had comes back with it: a sent message is
+// not restored as one that was never sent.
+TEST_F(MessageRestoreWindowTest, RestoredMessagesKeepTheirSendingState)
+{
+    const struct
+    {
+        quint32 id;
+        qint32 folder;
+        QString text;
+        quint16 state;
+    } kept[] = {
+        {0x100160, msgSentId, S("Sent to Ann"), 8},
+        {0x100161, msgOutboxId, S("Failed to Bob"), 7},
+    };
+    TMessagesForm *window = Connect([&](PhoneDescription &p) {
+        for (const auto &k : kept) {
+            SimMessageEntry sms = SimSms(k.id, quint32(k.folder), k.text);
+            sms.sendingState = k.state;
+            p.messages.Add(sms);
+        }
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("sent.qsb"));
+    chosen = {file};
+    window->Action("BackupItem")->trigger();
+    QList<quint32> ids;
+    for (const auto &k : kept)
+        ids << k.id;
+    RemoveFromPhone(ids);
+    T7650Messages &messages = *PhoneMessages(*phone);
+    for (quint32 id : ids)
+        messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(qint32(id))));
+
+    Restore(*window, file, {msgSentId, msgOutboxId});
+    for (const auto &k : kept) {
+        SCOPED_TRACE(k.text.toStdString());
+        QList<SimMessageEntry> onPhone;
+        for (const SimMessageEntry &e : SimChildren(quint32(k.folder), kSimMessageType)) {
+            if (e.description == k.text)
+                onPhone << e;
+        }
+        ASSERT_EQ(onPhone.size(), 1);
+        EXPECT_EQ(onPhone[0].sendingState, k.state);
+        const TMessageData *listed = messages.FindEntry(qint32(onPhone[0].id));
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->Message.SendingState, k.state);
+    }
     ExpectIdle();
 }
 
