@@ -497,6 +497,13 @@ TFileTreeItem *TFileTreeItem::AddPath(const QString &path, quint32 volumeId)
         }
         if (prefix.size() <= base.size())
             continue;
+        // A path alone never respells what the tree knows: a folder it has
+        // keeps its spelling (the phone's, or that of the path that made
+        // it), and a new one takes its parent's for the part they share.
+        if (const TFileTreeItem *known = node->FindDescendant(prefix, volumeId))
+            prefix = known->GetPath();
+        else if (const QString parent = node->GetPath(); !parent.isEmpty() && prefix.size() > parent.size())
+            prefix = parent + prefix.mid(parent.size());
         auto entry = std::make_unique<TMobileFile>();
         entry->Path = isFolder ? NormalizeFolderPath(prefix) : prefix;
         entry->IsFolder = isFolder;

@@ -239,6 +239,10 @@ public:
     int RemoveFolder(const QString &path, TFileTreeItem *root = nullptr);
     int DeleteFolderTree(const QString &path, TFileTreeItem *root = nullptr);
     bool FileExists(const QString &name);
+    // The phone's answer about the file: 0 it exists, its status when not
+    // (1 not found, 12 path not found), 255 without an answer, so that a
+    // silent link is never taken for a free name.
+    int FileExistsStatus(const QString &name);
     bool FolderExists(const QString &path);
     // The phone's folder of a media kind (1 images, 2 sounds, 3 videos,
     // 5 all media) on a storage (1 phone memory, 2 memory card, 3 ROM).

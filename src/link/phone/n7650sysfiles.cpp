@@ -280,10 +280,14 @@ int T7650System::DeleteFolderTree(const QString &path, TFileTreeItem *root)
 
 bool T7650System::FileExists(const QString &name)
 {
+    return FileExistsStatus(name) == fsDone;
+}
+
+int T7650System::FileExistsStatus(const QString &name)
+{
     if (name.isEmpty() || !Transport())
-        return false;
-    const QByteArray reply = Request(AgentRequest::FileExists, WideStrToUCS2(name));
-    return reply.size() >= 8 && GetBE16(reply, 7) == 0;
+        return fsNoReply;
+    return StatusRequest(AgentRequest::FileExists, WideStrToUCS2(name));
 }
 
 bool T7650System::FolderExists(const QString &path)

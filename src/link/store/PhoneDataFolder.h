@@ -44,6 +44,9 @@ inline constexpr char FilesListFileName[] = "Files/Files.dat";
 inline constexpr char SpecialFoldersFileName[] = "Files/Specials.dat";
 inline constexpr char ApplicationsCacheFileName[] = "Apps.dat";
 inline constexpr char ApplicationFilesFileName[] = "amFiles.dat";
+// The files a write left on the phone when the link broke in its middle
+// (services/files/UnfinishedUploads.h).
+inline constexpr char UnfinishedUploadsFileName[] = "UnfinishedUploads.dat";
 // When each service last read its data whole from the phone
 // (link/phone/PhoneReadTimes.h).
 inline constexpr char ReadTimesFileName[] = "Reads.ini";

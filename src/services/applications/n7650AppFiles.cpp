@@ -75,7 +75,8 @@ void T7650AppMan::WalkTree(TFileTreeItem *node, const TFileVisitor &visitor)
 
 void T7650AppMan::CollectApplicationFiles(TOneApplication &app)
 {
-    const QStringList components = SplitPath(app.Kind == akNative ? app.PathToRun : app.ArchivePath);
+    const QString mainFile = app.Kind == akNative ? app.PathToRun : app.ArchivePath;
+    const QStringList components = SplitPath(mainFile);
     QString folder;
     for (qsizetype i = 0; i < qMin<qsizetype>(FolderComponents, components.size()); ++i)
         folder += components[i] + QLatin1Char('\\');
@@ -84,6 +85,14 @@ void T7650AppMan::CollectApplicationFiles(TOneApplication &app)
     app.IniFiles.clear();
     if (folder.isEmpty())
         return;
+    // A file that lies no deeper than an application folder would (an
+    // archive in a shared folder such as "E:\Java\Installed\"): the folder
+    // is not the application's own, and the file is all of it.
+    if (components.size() <= FolderComponents) {
+        if (TFileTreeItem *node = FindPath(mainFile); node && node->GetKind() == tikFile)
+            app.RunFiles.append(node->GetPath());
+        return;
+    }
     WalkFolder(folder, [&app](TFileTreeItem *node) {
         if (node->GetKind() == tikFile)
             app.RunFiles.append(node->GetPath());

@@ -34,6 +34,9 @@ void TFilesPhoneService::AttachTransport(TBasicReader *transport, qint32 modelNu
     // link already.
     (void)transport;
     (void)modelNumber;
+    // Before anything reads a folder: a read would list what a cut write
+    // left there.
+    SettleUnfinishedUploads();
 }
 
 void TFilesPhoneService::LoadFromDisk(const QString &folder)

@@ -28,6 +28,7 @@ public:
 
     // ---- TPhoneService ----
     TPhoneServiceRole Role() const override { return TPhoneServiceRole::Files; }
+    // Settles what a cut write left on the phone.
     void AttachTransport(TBasicReader *transport, qint32 modelNumber) override;
     void DetachTransport() override {}
     // The listing, then the family's special folders, then "Specials.dat".

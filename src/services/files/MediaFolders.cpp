@@ -275,8 +275,11 @@ void TFileManager::AddSpecialFolderIfExists(const QString &path, int flagByte, q
     // spelling the phone listed ("Nokia") with the table's ("nokia"). A
     // folder of another memory card than this one does not count.
     const TFileTreeItem *known = FindItem(path);
+    // The families' tables spell drives in small letters, the phone lists
+    // them in capitals: a drive the tree learns from a table first takes
+    // the phone's letter.
     if (!known || (volumeId != 0 && known->VolumeId != volumeId))
-        Root()->AddPath(path, volumeId);
+        Root()->AddPath(path.at(0).toUpper() + path.mid(1), volumeId);
     SpecialFolders().Add(path, flagByte);
 }
 

@@ -15,6 +15,7 @@
 
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
+#include "services/files/UnfinishedUploads.h"
 
 #include <QList>
 #include <QString>
@@ -50,6 +51,16 @@ public:
 inline constexpr int fsTargetNotFolder = 2;
 // The phone's own status for a name it cannot take.
 inline constexpr int fsBadName = 28;
+
+// What a failed write left under its target's name.
+enum class TReplaceOutcome {
+    // The phone's file of that name, if there was one, is as it was.
+    Kept,
+    // The link broke (or the phone would not take the old file back) while
+    // the old file was set aside: the next connection keeps the new file
+    // when the phone took it, else puts the old one back.
+    Pending,
+};
 
 class TFileManager : public TAbstractFileManager
 {
@@ -112,20 +123,37 @@ public:
     TFileTreeItem *MoveFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                             const QString &newName, bool ownBusy, int &status) override;
     // Puts the local file into the folder as `name`, replacing a file of
-    // that name. The bytes travel under a name of their own first
+    // that name. The bytes travel under a name no phone file has
     // (UploadTempName) and take the name only once the phone confirmed the
-    // last block, so that a refused, cancelled or cut upload leaves the
-    // phone's file as it was. A name the phone cannot take ("\" or ":")
+    // last block; a file already there is set aside first and goes only
+    // once the new one is in place (a copy or move that replaces does the
+    // same). So a refused, cancelled or cut upload leaves the phone's file
+    // whole, and what a cut leaves is settled at the next connection
+    // (SettleUnfinishedUploads). A name the phone cannot take ("\" or ":")
     // is refused with status 28 before anything is sent.
     TFileTreeItem *UploadFile(TFileTreeItem *targetFolder, const QString &name, bool ownBusy,
                               const TFilePartProgress &progress, int &status, const QString &localFile) override;
     // The same; without `replace` a file of that name stays and the status
-    // is fsAlreadyExists, so that the caller may ask first.
+    // is fsAlreadyExists, so that the caller may ask first. `outcome` says
+    // what a failure left under the name.
     TFileTreeItem *UploadFile(TFileTreeItem *targetFolder, const QString &name, bool ownBusy,
                               const TFilePartProgress &progress, int &status, const QString &localFile,
-                              bool replace);
-    // The phone path an upload to `target` travels under.
-    static QString UploadTempName(const QString &target);
+                              bool replace, TReplaceOutcome *outcome = nullptr);
+    // The phone path an upload to `target` travels under, and the name an
+    // old file is set aside under while a new one takes its place: the
+    // first choice, then (attempt 2 on) numbered ones when the phone holds
+    // a file of that name.
+    static QString UploadTempName(const QString &target, int attempt = 1);
+    static QString SetAsideName(const QString &target, int attempt = 1);
+
+    // ---- writes a cut left on the phone (n7650filesReplace.cpp) ----
+    // Settles, at a connection, each file a cut write left: a temporary copy
+    // goes while the phone holds it; an old file set aside goes when a new
+    // file took its name, else takes its name again. Those the phone could
+    // not settle now stay listed for the next connection.
+    void SettleUnfinishedUploads();
+    // The list of those files in the phone's cache folder.
+    TUnfinishedUploads UnfinishedUploads() const;
 
     // ---- drives and media folders (MediaFolders.cpp) ----
     int GetDriveKind(const QString &path) override;
@@ -182,6 +210,8 @@ private:
                               const QString &newName, bool ownBusy, int &status, bool move);
     QString CopyLocalFile(const QString &localFile, const QString &phoneName);
     void DropLocalFiles(TMobileFile &entry);
+    // True when the file is settled: gone, or an old file back in place.
+    bool SettleUnfinishedUpload(const TUnfinishedUpload &file);
     // DropLocalFiles for every file in the folder's subtree.
     void DropLocalFilesBelow(TFileTreeItem &folder);
 

@@ -12,6 +12,7 @@
 #include "link/transport/BasicReader.h"
 #include "services/files/n7650files.h"
 
+#include <functional>
 #include <optional>
 
 class TFileManager::TOperation
@@ -33,12 +34,27 @@ public:
     enum class TExisting {
         Unchecked, // the request itself answers for it
         Refused,   // the operation ends with fsAlreadyExists
-        Replaced,  // deleted first, with its node and local copies
+        Replaced,  // the operation replaces it through ReplaceWith
     };
     // Before a file goes to `target` in `folder`: the folder made on the
     // phone when it is not there, then the file already at the target dealt
-    // with. False with the status to end with.
-    bool MakeRoomFor(TFileTreeItem &folder, const QString &target, TExisting existing, int &status);
+    // with; `occupied` (Replaced) says whether there is one. A phone that
+    // does not answer whether there is one ends the operation. False with
+    // the status to end with.
+    bool MakeRoomFor(TFileTreeItem &folder, const QString &target, TExisting existing, int &status,
+                     bool *occupied = nullptr);
+
+    // A name beside `target` that no phone file has (`name` gives the
+    // choices by attempt); empty with the status to end with when the phone
+    // did not answer or held every choice (n7650filesReplace.cpp).
+    QString FreeName(const QString &target, QString (*name)(const QString &, int), int &status);
+    // Brings a file to `target` in `folder` through `bringIn` (the request
+    // that renames, moves or copies it there). When `occupied`, the old file
+    // is set aside first and deleted only once the new one is in place; a
+    // new file the phone refuses puts the old one back. The status of the
+    // whole; `outcome` says what a failure left under the name.
+    int ReplaceWith(TFileTreeItem &folder, const QString &target, bool occupied, const std::function<int()> &bringIn,
+                    TReplaceOutcome &outcome);
 
 private:
     TFileManager &Files;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -89,29 +90,32 @@ TFileTreeItem *TFileManager::InsertEntry(TFileTreeItem *parent, std::unique_ptr<
 }
 
 bool TFileManager::TOperation::MakeRoomFor(TFileTreeItem &folder, const QString &target, TExisting existing,
-                                           int &status)
+                                           int &status, bool *occupied)
 {
     T7650System *system = Files.System();
+    if (occupied)
+        *occupied = false;
     const QString folderPath = folder.GetPath();
     if (!system->FolderExists(folderPath)) {
         status = system->CreateFolder(folderPath);
         if (status != fsDone && status != fsAlreadyExists)
             return false;
     }
-    if (existing == TExisting::Unchecked || !system->FileExists(target))
+    if (existing == TExisting::Unchecked)
+        return true;
+    const int there = system->FileExistsStatus(target);
+    if (there == fsNoReply) {
+        status = fsNoReply;
+        return false;
+    }
+    if (there != fsDone)
         return true;
     if (existing == TExisting::Refused) {
         status = fsAlreadyExists;
         return false;
     }
-    status = system->DeleteFile(target);
-    if (status != fsDone)
-        return false;
-    if (TFileTreeItem *old = folder.FindChild(target, system->GetVolumeUniqueId(target))) {
-        if (old->Entry())
-            Files.DropLocalFiles(*old->Entry());
-        folder.RemoveChild(old);
-    }
+    if (occupied)
+        *occupied = true;
     return true;
 }
 
@@ -305,10 +309,17 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
         return nullptr;
     }
     using TExisting = TOperation::TExisting;
-    if (!operation.MakeRoomFor(*targetFolder, target, overwrite ? TExisting::Replaced : TExisting::Refused, status))
+    bool occupied = false;
+    if (!operation.MakeRoomFor(*targetFolder, target, overwrite ? TExisting::Replaced : TExisting::Refused, status,
+                               &occupied))
         return nullptr;
 
-    status = move ? system->MoveFile(source->GetPath(), target, false) : system->CopyFile(source->GetPath(), target);
+    const QString sourcePath = source->GetPath();
+    TReplaceOutcome outcome = TReplaceOutcome::Kept;
+    status = operation.ReplaceWith(
+        *targetFolder, target, occupied,
+        [&] { return move ? system->MoveFile(sourcePath, target, false) : system->CopyFile(sourcePath, target); },
+        outcome);
     if (status != fsDone)
         return nullptr;
     TFileTreeItem *node = nullptr;
@@ -338,15 +349,15 @@ TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QStri
     return UploadFile(targetFolder, name, ownBusy, progress, status, localFile, true);
 }
 
-QString TFileManager::UploadTempName(const QString &target)
-{
-    return target + QStringLiteral(".new");
-}
-
 TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QString &name, bool ownBusy,
                                         const TFilePartProgress &progress, int &status, const QString &localFile,
-                                        bool replace)
+                                        bool replace, TReplaceOutcome *outcome)
 {
+    TReplaceOutcome left = TReplaceOutcome::Kept;
+    const auto tell = qScopeGuard([&] {
+        if (outcome)
+            *outcome = left;
+    });
     status = fsDone;
     if (!IsFolderNode(targetFolder)) {
         status = fsTargetNotFolder;
@@ -363,37 +374,31 @@ TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QStri
     }
     T7650System *system = System();
     const QString target = targetFolder->GetPath() + name;
-    if (!operation.MakeRoomFor(*targetFolder, target, TOperation::TExisting::Unchecked, status))
+    using TExisting = TOperation::TExisting;
+    bool occupied = false;
+    if (!operation.MakeRoomFor(*targetFolder, target, replace ? TExisting::Replaced : TExisting::Refused, status,
+                               &occupied))
         return nullptr;
-    const bool replacing = system->FileExists(target);
-    if (replacing && !replace) {
-        status = fsAlreadyExists;
+    const QString upload = operation.FreeName(target, &UploadTempName, status);
+    if (upload.isEmpty())
         return nullptr;
-    }
-    const QString upload = UploadTempName(target);
+    // Listed before the phone may hold it: a cut from here on leaves it.
+    TUnfinishedUploads unfinished = UnfinishedUploads();
+    unfinished.Remember({upload, QString()});
     status = system->UploadLocalFile(upload, localFile, false, progress);
-    if (status != fsDone)
-        return nullptr;
-    // Only a whole new file takes the old one's place.
-    if (replacing) {
-        status = system->DeleteFile(target);
-        if (status != fsDone && status != fsNotFound) {
-            system->DeleteFile(upload);
-            return nullptr;
-        }
+    if (status == fsDone) {
+        status = operation.ReplaceWith(
+            *targetFolder, target, occupied, [&] { return system->RenameFile(upload, target); }, left);
     }
-    status = system->RenameFile(upload, target);
     if (status != fsDone) {
-        system->DeleteFile(upload);
-        // The old file went before the rename failed: its node goes too.
-        if (TFileTreeItem *old = replacing ? targetFolder->FindChild(target, system->GetVolumeUniqueId(target))
-                                           : nullptr) {
-            if (old->Entry())
-                DropLocalFiles(*old->Entry());
-            targetFolder->RemoveChild(old);
-        }
+        // The agent drops a refused or cancelled upload itself; what a cut
+        // left waits for the next connection.
+        const int dropped = system->DeleteFile(upload);
+        if (dropped == fsDone || dropped == fsNotFound)
+            unfinished.Forget({upload});
         return nullptr;
     }
+    unfinished.Forget({upload});
     std::unique_ptr<TMobileFile> entry = StatFile(target, false);
     if (!entry)
         return nullptr;

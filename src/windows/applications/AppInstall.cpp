@@ -1,6 +1,11 @@
 #include "windows/applications/AppInstall.h"
 
 #include "link/core/ModelTables.h"
+#include "link/phone/PhoneErrorTexts.h"
+#include "link/phone/n7650sys.h"
+#include "services/files/n7650files.h"
+
+#include <QCoreApplication>
 
 TInstallDrive ChooseInstallDrive(quint64 packageSize, std::optional<quint64> freeOnC,
                                  std::optional<quint64> freeOnCard)
@@ -22,4 +27,29 @@ QString InstallFolderFor(int model, QChar drive, QChar cardLetter)
     else
         folder = QStringLiteral(":\\Nokia\\Installs");
     return drive + folder;
+}
+
+QString InstallFailureText(TInstallStep step, int status, const QString &package, const QString &folder)
+{
+    switch (step) {
+    case TInstallStep::Folder:
+        return QCoreApplication::translate("TAppManForm",
+                                           "Cannot install \"%1\": the folder \"%2\" could not be made on the phone.")
+            .arg(package, folder);
+    case TInstallStep::Install:
+        return QCoreApplication::translate("TAppManForm",
+                                           "\"%1\" was written to the phone, but the phone did not start installing it.")
+            .arg(package);
+    case TInstallStep::Upload:
+        break;
+    }
+    QString reason;
+    if (status == fsBadName)
+        reason = QCoreApplication::translate(
+            "TAppManForm", "A filename cannot contain any of the following characters: \\ / : * ? \" < > |");
+    else if (status == fsNoReply)
+        reason = QCoreApplication::translate("TAppManForm", "The phone did not answer.");
+    else
+        reason = SymbianErrorText(-status) + QLatin1Char('.');
+    return QCoreApplication::translate("TAppManForm", "Cannot install \"%1\": %2").arg(package, reason);
 }

@@ -25,3 +25,14 @@ TInstallDrive ChooseInstallDrive(quint64 packageSize, std::optional<quint64> fre
 // The installation folder on `drive` ("C:\Nokia\Installs" and the like),
 // without a trailing backslash.
 QString InstallFolderFor(int model, QChar drive, QChar cardLetter);
+
+// The step at which an install stopped.
+enum class TInstallStep {
+    Folder,  // the installation folder could not be made
+    Upload,  // the phone did not take the package
+    Install, // the phone did not start its installer
+};
+// The one box an install that did not happen shows: the package's name and
+// why. `status` is the file service's status of the upload: 28 a name the
+// phone cannot take, 255 no answer, else the phone's own error.
+QString InstallFailureText(TInstallStep step, int status, const QString &package, const QString &folder);

@@ -264,9 +264,13 @@ void TAppManForm::InstallFile()
     ShowWaitFormEx(true, false);
     if (WaitForm2)
         WaitForm2->SetCurrentText(tr("Creating path"));
+    QString failure;
     try {
-        TFileTreeItem *folder = EnsurePhoneFolder(InstallFolderFor(Phone()->GetModelNumber(), drive, card));
-        if (folder) {
+        const QString folderPath = InstallFolderFor(Phone()->GetModelNumber(), drive, card);
+        TFileTreeItem *folder = EnsurePhoneFolder(folderPath);
+        if (!folder) {
+            failure = InstallFailureText(TInstallStep::Folder, fsNoReply, package.fileName(), folderPath);
+        } else {
             if (WaitForm2)
                 WaitForm2->SetCurrentText(tr("Loading file"));
             appMan->GetFileManager()->ReadFolder(folder);
@@ -279,13 +283,19 @@ void TAppManForm::InstallFile()
                     ItemProgress(fileName, part, cancel, partCount);
                 },
                 status, package.absoluteFilePath());
-            if (uploaded)
-                system->InstallApplication(uploaded->GetPath());
+            // A cancel is the user's own doing.
+            if (!uploaded && status != fsCancelled)
+                failure = InstallFailureText(TInstallStep::Upload, status == fsDone ? fsNoReply : status,
+                                             package.fileName(), folderPath);
+            else if (uploaded && !system->InstallApplication(uploaded->GetPath()))
+                failure = InstallFailureText(TInstallStep::Install, fsDone, package.fileName(), folderPath);
         }
     } catch (...) {
         CallLogger.Log(QStringLiteral("AppManForm.Install - ") + Zandrel::CurrentExceptionMessage());
     }
     HideWaitForm();
+    if (!failure.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Warning, failure, QMessageBox::Ok);
 }
 
 QString TAppManForm::FocusedPath() const

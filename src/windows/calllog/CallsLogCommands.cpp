@@ -114,7 +114,7 @@ void TCallsLogForm::DeleteSelected(bool alsoLocal)
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
         return;
-    const int answer = host_.ShowMessageBox(QMessageBox::Warning, tr("Delete selected event(s)?"),
+    const int answer = host_.ShowMessageBox(QMessageBox::Warning, tr("Warning"), tr("Delete selected event(s)?"),
                                             QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;

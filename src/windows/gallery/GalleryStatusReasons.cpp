@@ -34,14 +34,20 @@ QString GalleryWriteFailureLine(int status, const QString &name, const QString &
     return GalleryTr("Cannot write \"%1\": %2").arg(name, reason);
 }
 
-QString GalleryWriteFailuresText(const QStringList &lines, bool linkLost)
+QString GalleryWriteFailuresText(const QStringList &lines, bool linkLost, const QStringList &pending)
 {
-    if (lines.isEmpty() && !linkLost)
+    if (lines.isEmpty() && !linkLost && pending.isEmpty())
         return {};
     QStringList text;
     if (linkLost)
         text << GalleryTr("Connection lost. The files not written stay on the computer only.");
     text << lines;
-    text << GalleryTr("Files already on the phone under these names were kept as they were.");
+    // A file whose replace is left unsettled is not among those kept.
+    if (!lines.isEmpty() || (linkLost && pending.isEmpty()))
+        text << GalleryTr("Files already on the phone under these names were kept as they were.");
+    for (const QString &name : pending)
+        text << GalleryTr("\"%1\" could not be replaced to the end. The phone keeps its old file whole; at the next "
+                          "connection it goes if the new file took its name, else it takes its name again.")
+                    .arg(name);
     return text.join(u'\n');
 }

@@ -108,9 +108,13 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
         return 0;
     }
     const int count = int(names.size());
-    const QString targetPath = WriteTargetPath(location, folderKind);
+    QString targetPath = WriteTargetPath(location, folderKind);
     if (count == 0 || targetPath.isEmpty())
         return 0;
+    // The families' standard folders are spelled in small letters; the
+    // phone's own spelling is what the user reads and the phone is sent.
+    if (const TFileTreeItem *folder = files_->FindItem(targetPath))
+        targetPath = folder->GetPath();
 
     const QPointer<TGalleryForm> self(this);
     std::optional<TGalleryTransferScope> scope;
@@ -135,6 +139,7 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     bool linkLost = false;
     bool replaceAll = false;
     QStringList failures;
+    QStringList pending;
     QString lastPath;
     try {
         for (int i = 0; i < count; ++i) {
@@ -168,7 +173,9 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
             if (!target)
                 break;
             int status = 0;
-            TFileTreeItem *item = files_->UploadFile(target, name, false, progress, status, local, replaceAll);
+            TReplaceOutcome outcome = TReplaceOutcome::Kept;
+            TFileTreeItem *item =
+                files_->UploadFile(target, name, false, progress, status, local, replaceAll, &outcome);
             if (!self)
                 return 0;
             if (files_ && status == fsAlreadyExists) {
@@ -183,7 +190,7 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
                 target = files_->FindItem(targetPath);
                 if (!target)
                     break;
-                item = files_->UploadFile(target, name, false, progress, status, local, true);
+                item = files_->UploadFile(target, name, false, progress, status, local, true, &outcome);
                 if (!self)
                     return 0;
             }
@@ -197,11 +204,15 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
                 break;
             }
             if (status != fsDone || !item || !item->Entry()) {
+                const bool unsettled = outcome == TReplaceOutcome::Pending;
+                if (unsettled)
+                    pending << name;
                 if (!IsPhoneConnected()) {
                     linkLost = true;
                     break;
                 }
-                failures << GalleryWriteFailureLine(status, name, targetPath);
+                if (!unsettled)
+                    failures << GalleryWriteFailureLine(status, name, targetPath);
                 continue;
             }
             TFileRec rec;
@@ -247,7 +258,7 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     painting.reset();
     busy.reset();
     scope.reset();
-    if (const QString text = GalleryWriteFailuresText(failures, linkLost); !text.isEmpty()) {
+    if (const QString text = GalleryWriteFailuresText(failures, linkLost, pending); !text.isEmpty()) {
         host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
         if (!self)
             return 0;

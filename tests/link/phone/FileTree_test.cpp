@@ -222,6 +222,24 @@ TEST(FileTreeAddPath, MakesEveryFolderOnThePathOnce)
     EXPECT_EQ(onCard->Parent()->VolumeId, 77u);
 }
 
+TEST(FileTreeAddPath, KeepsThePhonesSpellingOfWhatItKnows)
+{
+    // The phone listed its drive and folder; a path from another source
+    // spells them in other letters.
+    TFileTreeItem root{QString()};
+    TFileTreeItem *c = root.InsertFile(Entry(S("C:\\"), true), 0, true);
+    TFileTreeItem *nokia = c->InsertFile(Entry(S("C:\\Nokia\\"), true), 0, true);
+
+    TFileTreeItem *digital = root.AddPath(S("c:\\nokia\\Sounds\\Digital\\"), 0);
+
+    ASSERT_NE(digital, nullptr);
+    EXPECT_EQ(c->GetPath(), S("C:\\"));
+    EXPECT_EQ(nokia->GetPath(), S("C:\\Nokia\\"));
+    EXPECT_EQ(digital->GetPath(), S("C:\\Nokia\\Sounds\\Digital\\"));
+    EXPECT_EQ(digital->Parent()->GetPath(), S("C:\\Nokia\\Sounds\\"));
+    EXPECT_EQ(digital->Parent()->Parent(), nokia);
+}
+
 TEST(FileTreeRemove, FreesTheSubtreeAndKeepsSiblingOrder)
 {
     Tree t;

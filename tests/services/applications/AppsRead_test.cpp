@@ -7,6 +7,7 @@
 #include "link/media/AppIconImage.h"
 #include "link/media/MbmReader.h"
 #include "link/transport/AgentRequests.h"
+#include "phonesim/SimFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,6 +96,39 @@ TEST_F(AppsReadTest, AFullReadFindsKindsArchivesIconsAndFiles)
 
     // The downloaded companions, information files and archives are gone.
     EXPECT_TRUE(LocalFiles().isEmpty()) << LocalFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+// A phone of the test's own making.
+class AppsReadFilesTest : public AppsRig
+{
+};
+
+TEST_F(AppsReadFilesTest, AnArchiveInASharedFolderIsTheApplicationsOneFile)
+{
+    // The launcher's companion names an archive that lies in a folder of
+    // several archives, no deeper than an application folder would.
+    PhoneDescription phone;
+    const QString archive = QStringLiteral("E:\\Java\\Installed\\Flat.jar");
+    const QByteArray zip = MakeSimZip({{QStringLiteral("META-INF/MANIFEST.MF"), QByteArray("MIDlet-1: Flat\r\n")}});
+    StoreSimFile(phone, QStringLiteral("C:\\System\\Apps\\Flat\\Flat.app"), "launcher", QDateTime());
+    StoreSimFile(phone, QStringLiteral("C:\\System\\Apps\\Flat\\Flat.txt"),
+                 ("Flat\r\n" + archive + "\r\n").toLatin1(), QDateTime());
+    StoreSimFile(phone, archive, zip, QDateTime());
+    StoreSimFile(phone, QStringLiteral("E:\\Java\\Installed\\Other.jar"), QByteArray(5000, 'o'), QDateTime());
+    AddSimApplication(phone, 0x10005B01, QStringLiteral("Flat"), QStringLiteral("C:\\System\\Apps\\Flat\\Flat.app"));
+    Begin(phone);
+    ASSERT_FALSE(HasFatalFailure());
+
+    apps.ReadApplications(true);
+
+    ASSERT_EQ(apps.Applications().Count(), 1);
+    const TOneApplication *flat = apps.Applications().GetItem(0);
+    EXPECT_EQ(flat->Kind, akJava);
+    EXPECT_EQ(flat->RunFiles, QStringList{archive});
+    const QList<TFileTreeItem *> nodes = apps.FileNodes(*flat);
+    ASSERT_EQ(nodes.size(), 1);
+    ASSERT_NE(nodes.first(), nullptr);
+    EXPECT_EQ(nodes.first()->Entry()->Size, zip.size());
 }
 
 TEST_F(AppsReadTest, AReadWithoutDetailsTakesFilesButNoIconsThenReadAllDetailsDoes)

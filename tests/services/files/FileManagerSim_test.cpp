@@ -116,6 +116,32 @@ protected:
         return file ? file->Content() : QByteArray("<missing>");
     }
 
+    // The cable plugged in again after a hang-up: a new link to the same
+    // phone, as a connection gives it.
+    void Reconnect()
+    {
+        link->OnDisconnect = nullptr;
+        link->Close();
+        sys.Attach(nullptr);
+        ASSERT_TRUE(sim.Start(kComNumber)) << sim.LastError().toStdString();
+        link = std::make_unique<TComReader>();
+        link->SetPortNumber(kComNumber);
+        ASSERT_TRUE(link->Open(false));
+        AttachQuietly();
+    }
+
+    // The phone's files in the folder, by name.
+    QStringList PhoneNamesIn(const QString &folder) const
+    {
+        QStringList names;
+        for (const PhoneFile &file : sim.Phone().files)
+            if (file.path.startsWith(folder, Qt::CaseInsensitive) && !file.path.endsWith(QLatin1Char('\\'))
+                && !file.path.mid(folder.size()).contains(QLatin1Char('\\')))
+                names << file.path.mid(folder.size());
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    }
+
     QTemporaryDir cache;
     FakeFilesPhone phone;
     TFileManager files;
@@ -287,13 +313,38 @@ TEST_F(FileManagerSimTest, MovingHandsTheLocalCopyOver)
     EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Nokia\\Images\\b.jpg")), "<missing>");
 }
 
+TEST_F(FileManagerSimTest, AMoveThatReplacesKeepsTheOldFileUntilTheNewOneIsInPlace)
+{
+    sim.WithPhone([](PhoneDescription &p) { StoreSimFile(p, "C:\\Nokia\\Images\\Old\\a.jpg", "old", QDateTime()); });
+    ReadAllFolders();
+    const QString target = QStringLiteral("C:\\Nokia\\Images\\Old\\a.jpg");
+    sim.RefuseRequest(AgentRequest::MoveFile, BE16ToBytes(quint16(-14)));
+    int status = 0;
+    EXPECT_EQ(files.MoveFile(Node("c:\\nokia\\images\\a.jpg"), Node("c:\\nokia\\images\\old\\"), true, QString(),
+                             true, status),
+              nullptr);
+    EXPECT_EQ(status, 14);
+    EXPECT_EQ(PhoneContent(target), "old");
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Nokia\\Images\\a.jpg")), "aaaaa");
+    EXPECT_EQ(PhoneNamesIn(QStringLiteral("C:\\Nokia\\Images\\Old\\")), QStringList{"a.jpg"});
+    EXPECT_NE(Node("c:\\nokia\\images\\old\\a.jpg"), nullptr);
+
+    TFileTreeItem *moved = files.MoveFile(Node("c:\\nokia\\images\\a.jpg"), Node("c:\\nokia\\images\\old\\"),
+                                          true, QString(), true, status);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(PhoneContent(target), "aaaaa");
+    EXPECT_EQ(PhoneNamesIn(QStringLiteral("C:\\Nokia\\Images\\Old\\")), QStringList{"a.jpg"});
+    EXPECT_TRUE(files.UnfinishedUploads().Load().isEmpty());
+}
+
 TEST_F(FileManagerSimTest, RenamingAFolderMovesItsSubtree)
 {
     ReadAllFolders();
     ASSERT_EQ(files.RenameFolder(Node("c:\\data\\docs\\"), QStringLiteral("Papers"), true), 0);
     EXPECT_EQ(Node("c:\\data\\docs\\"), nullptr);
-    for (const char *path : {"c:\\Data\\Papers\\", "c:\\Data\\Papers\\Sub\\", "c:\\Data\\Papers\\Sub\\deep.txt",
-                             "c:\\Data\\Papers\\note.txt"}) {
+    // In the phone's spelling, drive letter and all.
+    for (const char *path : {"C:\\Data\\Papers\\", "C:\\Data\\Papers\\Sub\\", "C:\\Data\\Papers\\Sub\\deep.txt",
+                             "C:\\Data\\Papers\\note.txt"}) {
         const TFileTreeItem *node = files.FindItem(QString::fromLatin1(path));
         ASSERT_NE(node, nullptr) << path;
         EXPECT_EQ(node->GetPath(), QString::fromLatin1(path));
@@ -303,7 +354,7 @@ TEST_F(FileManagerSimTest, RenamingAFolderMovesItsSubtree)
     // A file named without any "." takes the folder form.
     TFileTreeItem *note = Node("c:\\data\\papers\\note.txt");
     ASSERT_EQ(files.RenameFile(note, QStringLiteral("README"), true), 0);
-    EXPECT_EQ(note->GetPath(), QStringLiteral("c:\\Data\\Papers\\README\\"));
+    EXPECT_EQ(note->GetPath(), QStringLiteral("C:\\Data\\Papers\\README\\"));
     EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Papers\\README")), "note");
 
     // A name that is no plain name is refused before the phone is asked.
@@ -321,9 +372,9 @@ TEST_F(FileManagerSimTest, DeletingAPictureDeletesThePhonesThumbnailToo)
         const char *thumbnail;
     };
     const Row rows[] = {
-        {7650, "c:\\Nokia\\Images\\a.jpg", "c:\\Nokia\\Images\\_PAlbTN\\a.jpg"},
-        {6600, "c:\\Nokia\\Images\\b.jpg", "c:\\Nokia\\Images\\Images_tn\\b.jpg"},
-        {7650, "c:\\Data\\Docs\\note.txt", nullptr},
+        {7650, "C:\\Nokia\\Images\\a.jpg", "C:\\Nokia\\Images\\_PAlbTN\\a.jpg"},
+        {6600, "C:\\Nokia\\Images\\b.jpg", "C:\\Nokia\\Images\\Images_tn\\b.jpg"},
+        {7650, "C:\\Data\\Docs\\note.txt", nullptr},
     };
     ReadAllFolders();
     for (const Row &row : rows) {
@@ -352,9 +403,9 @@ TEST_F(FileManagerSimTest, FoldersAreCreatedAndDeleted)
     TFileTreeItem *made = files.CreateFolder(data, QStringLiteral("New"), true, status);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(made->GetPath(), QStringLiteral("c:\\Data\\New\\"));
+    EXPECT_EQ(made->GetPath(), QStringLiteral("C:\\Data\\New\\"));
     EXPECT_FALSE(made->IsRead);
-    EXPECT_EQ(PathsOf(AgentRequest::CreateFolder), QStringList{"c:\\Data\\New\\"});
+    EXPECT_EQ(PathsOf(AgentRequest::CreateFolder), QStringList{"C:\\Data\\New\\"});
     // Already there is as good as made.
     EXPECT_EQ(files.CreateFolder(data, QStringLiteral("Docs"), true, status), Node("c:\\data\\docs\\"));
     EXPECT_EQ(status, 11);
@@ -549,6 +600,111 @@ TEST_F(FileManagerSimTest, AnUploadCutByAHangUpLeavesThePhonesFileAsItWas)
     EXPECT_NE(Node("c:\\data\\big.bin"), nullptr);
 }
 
+TEST_F(FileManagerSimTest, AReplaceRefusedOrCutAtARenameLeavesTheOldFileOrTheNewOneWhole)
+{
+    sim.WithPhone([](PhoneDescription &p) { p.uploadsInPlace = true; });
+    ReadAllFolders();
+    const QString phonePath = QStringLiteral("C:\\Data\\big.bin");
+    const QByteArray old = PhoneContent(phonePath);
+    const QByteArray written(20000, 'n');
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("big.bin"));
+    ASSERT_TRUE(WriteFile(local, written));
+    const QStringList before = PhoneNamesIn(QStringLiteral("C:\\Data\\"));
+    // The first rename sets the old file aside, the second gives the new
+    // one its name.
+    const QByteArray accessDenied = BE16ToBytes(quint16(-21));
+    const struct
+    {
+        const char *Fault;
+        std::function<void()> Arm;
+        TReplaceOutcome Outcome;
+        QByteArray Holds; // under the name, once the next connection settled it
+    } faults[] = {
+        {"the old file refused its new name", [&] { sim.RefuseRequest(AgentRequest::RenameFile, accessDenied, 1); },
+         TReplaceOutcome::Kept, old},
+        {"the new file refused the name", [&] { sim.RefuseRequest(AgentRequest::RenameFile, accessDenied, 2); },
+         TReplaceOutcome::Kept, old},
+        {"the cable pulled as the old file was set aside", [&] { sim.HangUpAt(AgentRequest::RenameFile, 1); },
+         TReplaceOutcome::Pending, old},
+        {"the cable pulled as the new file was named", [&] { sim.HangUpAt(AgentRequest::RenameFile, 2); },
+         TReplaceOutcome::Pending, old},
+        {"the new file named as the cable went", [&] { sim.DropReplyAt(AgentRequest::RenameFile, 2); },
+         TReplaceOutcome::Pending, written},
+    };
+    for (const auto &fault : faults) {
+        TFileTreeItem *oldNode = Node("c:\\data\\big.bin");
+        ASSERT_NE(oldNode, nullptr) << fault.Fault;
+        GiveLocalCopy(oldNode, "old copy");
+        fault.Arm();
+        int status = 0;
+        TReplaceOutcome outcome = TReplaceOutcome::Kept;
+        EXPECT_EQ(files.UploadFile(Node("c:\\data\\"), QStringLiteral("big.bin"), true, {}, status, local, true,
+                                   &outcome),
+                  nullptr)
+            << fault.Fault;
+        EXPECT_NE(status, fsDone) << fault.Fault;
+        EXPECT_EQ(outcome, fault.Outcome) << fault.Fault;
+        if (fault.Outcome == TReplaceOutcome::Kept) {
+            // The phone's file and what the program knows of it stay.
+            EXPECT_EQ(PhoneContent(phonePath), old) << fault.Fault;
+            EXPECT_EQ(Node("c:\\data\\big.bin"), oldNode) << fault.Fault;
+            EXPECT_EQ(ReadAll(oldNode->Entry()->LocalPath), "old copy") << fault.Fault;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Reconnect()) << fault.Fault;
+            files.SettleUnfinishedUploads();
+        }
+        EXPECT_EQ(PhoneContent(phonePath), fault.Holds) << fault.Fault;
+        EXPECT_EQ(PhoneNamesIn(QStringLiteral("C:\\Data\\")), before) << fault.Fault;
+        EXPECT_TRUE(files.UnfinishedUploads().Load().isEmpty()) << fault.Fault;
+    }
+}
+
+TEST_F(FileManagerSimTest, AnUploadLeavesTheUsersFilesOfItsWorkingNamesAlone)
+{
+    sim.WithPhone([](PhoneDescription &p) {
+        StoreSimFile(p, "C:\\Data\\Docs\\note.txt.new", "mine", QDateTime());
+        StoreSimFile(p, "C:\\Data\\Docs\\note.txt.old", "also mine", QDateTime());
+    });
+    ReadAllFolders();
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("note.txt"));
+    ASSERT_TRUE(WriteFile(local, "new note"));
+
+    int status = -1;
+    ASSERT_NE(files.UploadFile(Node("c:\\data\\docs\\"), QStringLiteral("note.txt"), true, {}, status, local),
+              nullptr);
+
+    EXPECT_EQ(status, fsDone);
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\note.txt")), "new note");
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\note.txt.new")), "mine");
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\note.txt.old")), "also mine");
+    EXPECT_EQ(PhoneNamesIn(QStringLiteral("C:\\Data\\Docs\\")),
+              (QStringList{"note.txt", "note.txt.new", "note.txt.old"}));
+}
+
+TEST_F(FileManagerSimTest, WhatACutUploadLeftGoesAtTheNextConnection)
+{
+    sim.WithPhone([](PhoneDescription &p) { p.uploadsInPlace = true; });
+    ReadAllFolders();
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("up.bin"));
+    ASSERT_TRUE(WriteFile(local, QByteArray(20000, 'n')));
+    const QString partial = TFileManager::UploadTempName(QStringLiteral("C:\\Data\\up.bin"));
+    sim.HangUpAt(AgentRequest::WriteFileBlock, 3);
+    int status = 0;
+    EXPECT_EQ(files.UploadFile(Node("c:\\data\\"), QStringLiteral("up.bin"), true, {}, status, local), nullptr);
+    ASSERT_NE(PhoneContent(partial), "<missing>");
+
+    // Not while the link is away.
+    files.SettleUnfinishedUploads();
+    EXPECT_EQ(files.UnfinishedUploads().Load().size(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    files.SettleUnfinishedUploads();
+
+    EXPECT_EQ(PhoneContent(partial), "<missing>");
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\up.bin")), "<missing>");
+    EXPECT_TRUE(files.UnfinishedUploads().Load().isEmpty());
+}
+
 TEST_F(FileManagerSimTest, AnUploadThatMayNotReplaceLeavesAFileOfItsNameAlone)
 {
     ReadAllFolders();
@@ -628,7 +784,7 @@ TEST_F(FileManagerSimTest, AnUploadBringsTheFileIntoTheTreeWithItsLocalCopy)
     TFileTreeItem *node = files.UploadFile(Node("c:\\data\\docs\\"), QStringLiteral("up.txt"), true, {}, status, local);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(node->GetPath(), QStringLiteral("c:\\Data\\Docs\\up.txt"));
+    EXPECT_EQ(node->GetPath(), QStringLiteral("C:\\Data\\Docs\\up.txt"));
     EXPECT_EQ(node->Entry()->Size, 8);
     EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\up.txt")), "uploaded");
     EXPECT_EQ(ReadAll(node->Entry()->LocalPath), "uploaded");

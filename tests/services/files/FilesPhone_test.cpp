@@ -5,12 +5,15 @@
 #include "link/phone/DirList.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneDataFolder.h"
+#include "link/transport/AgentRequests.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
 #include "services/files/FilesPhoneService.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +150,46 @@ TEST_F(FilesPhoneTest, TheFileTreeSurvivesASaveAndARestart)
     EXPECT_EQ(KindsOf(*loaded, "c:\\Nokia\\Images\\"), sdkSounds);
     EXPECT_EQ(KindsOf(*loaded, "c:\\Nokia\\Videos\\"), -1);
     EXPECT_EQ(KindsOf(*loaded, "e:\\"), sdkAll);
+}
+
+TEST_F(FilesPhoneTest, WhatACutUploadLeftGoesAtTheNextConnectionAlsoAfterARestart)
+{
+    sim.WithPhone([](PhoneDescription &p) { p.uploadsInPlace = true; });
+    Connect();
+    ASSERT_TRUE(files->ReadTree(files->Root(), 0, true, true, {}));
+    QTemporaryDir computer;
+    ASSERT_TRUE(computer.isValid());
+    const QString local = computer.filePath(QStringLiteral("big.png"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(20000, 'n'));
+    file.close();
+    TFileTreeItem *images = files->FindItem(QStringLiteral("c:\\nokia\\images\\"));
+    ASSERT_NE(images, nullptr);
+    const QString partial = TFileManager::UploadTempName(images->GetPath() + QStringLiteral("big.png"));
+    sim.HangUpAt(AgentRequest::WriteFileBlock, 3);
+    int status = 0;
+    EXPECT_EQ(files->UploadFile(images, QStringLiteral("big.png"), true, {}, status, local), nullptr);
+    ASSERT_NE(sim.Phone().File(partial), nullptr);
+
+    // The program starts again, and the phone is plugged in.
+    TSymbianPhone back;
+    back.SetIMEI(kSimIMEI);
+    back.AddService(std::make_unique<TFilesPhoneService>(back));
+    back.LoadData(false);
+    ASSERT_TRUE(sim.Start(kComNumber)) << sim.LastError().toStdString();
+    auto link = std::make_unique<TComReader>();
+    link->SetPortNumber(kComNumber);
+    ASSERT_TRUE(link->Open(false));
+    ASSERT_EQ(link->GetIMEI(), kSimIMEI);
+    back.Attach(link.release());
+    ASSERT_TRUE(back.IsConnected());
+    ASSERT_TRUE(sim.WaitForIdle(3000));
+
+    EXPECT_EQ(sim.Phone().File(partial), nullptr);
+    EXPECT_EQ(sim.Phone().File(images->GetPath() + QStringLiteral("big.png")), nullptr);
+    EXPECT_TRUE(PhoneFiles(back)->UnfinishedUploads().Load().isEmpty());
+    back.System().StopKeepAlive();
 }
 
 // The standard folders are set up from a table in its own letters; once the

@@ -172,6 +172,30 @@ TEST_F(MediaFoldersTest, SpecialFoldersGrowTheTreeWithTheCardsVolume)
     EXPECT_EQ(onPhone->VolumeId, 0u);
 }
 
+TEST_F(MediaFoldersTest, SpecialFoldersKeepThePhonesSpellingOfDrivesAndFolders)
+{
+    // The phone listed drive C and its "Nokia" folder; the tables spell
+    // them "c:" and "nokia".
+    phone.Model = 6600;
+    phone.FixedCardLetter = QLatin1Char('E');
+    AddNode(files, QStringLiteral("C:\\"));
+    AddNode(files, QStringLiteral("C:\\Nokia\\"));
+
+    files.InitSpecialFolders(0x1234);
+
+    EXPECT_EQ(files.FindItem(QStringLiteral("c:\\"))->GetPath(), QStringLiteral("C:\\"));
+    EXPECT_EQ(files.FindItem(QStringLiteral("c:\\nokia\\"))->GetPath(), QStringLiteral("C:\\Nokia\\"));
+    const TFileTreeItem *digital = files.FindItem(QStringLiteral("c:\\nokia\\sounds\\digital\\"));
+    ASSERT_NE(digital, nullptr);
+    EXPECT_EQ(digital->GetPath(), QStringLiteral("C:\\Nokia\\sounds\\digital\\"));
+    // A drive learnt from the tables alone has the phone's capital letter.
+    for (const char *drive : {"e:\\", "z:\\"}) {
+        const TFileTreeItem *node = files.Root()->FindDescendant(QString::fromLatin1(drive), 0);
+        ASSERT_NE(node, nullptr) << drive;
+        EXPECT_EQ(node->GetPath(), QString::fromLatin1(drive).toUpper());
+    }
+}
+
 TEST_F(MediaFoldersTest, MediaKindsOfFoldersAndFiles)
 {
     TSpecialDirectoryList &specials = files.SpecialFolders();

@@ -4,6 +4,7 @@
 
 #include "windows/applications/AppManUnit.h"
 
+#include "link/core/Converters.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/AgentRequests.h"
@@ -420,6 +421,40 @@ TEST_F(AppManInstallTest, ABusyPhoneIsSaidSoAndNothingIsAsked)
     link->Busy = false;
     EXPECT_EQ(boxes, QStringList({S("Phone is busy")}));
     EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(AppManInstallTest, AnInstallThatCannotHappenSaysWhyInOneBox)
+{
+    OpenWith(4000000, 0, {});
+    ASSERT_FALSE(HasFatalFailure());
+    const struct
+    {
+        const char *Package;
+        bool LockedOnThePhone;
+        const char *Box;
+    } cases[] = {
+        {"a:b.sis", false,
+         "Cannot install \"a:b.sis\": A filename cannot contain any of the following characters: "
+         "\\ / : * ? \" < > |"},
+        {"pkg.sis", true, "Cannot install \"pkg.sis\": In use."},
+    };
+    for (const auto &row : cases) {
+        const QString package = folder.filePath(S(row.Package));
+        QFile file(package);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, 'n'));
+        file.close();
+        services.FileDialog = [package](QWidget *, const TFileDialogSetup &) { return QStringList{package}; };
+        if (row.LockedOnThePhone)
+            sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(quint16(-14)));
+        boxes.clear();
+        sim->ClearRequests();
+
+        window->BtnInstall->trigger();
+
+        EXPECT_EQ(boxes, QStringList{S(row.Box)}) << row.Package;
+        EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 0) << row.Package;
+    }
 }
 
 TEST_F(AppManInstallTest, NoRoomAnywhereCancels)

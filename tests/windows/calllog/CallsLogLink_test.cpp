@@ -13,6 +13,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
+#include "support/shell/ModalDialogs.h"
 #include "support/shell/PhoneSimRig.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "windows/calllog/CallsLogGrid.h"
@@ -173,6 +174,33 @@ TEST_F(CallsLogLinkTest, DeleteKeepsTheRowDrawnAsDeletedAndShiftDeleteRemovesIt)
     window->DeleteSelected(true);
     EXPECT_EQ(RowOfEvent(5), -1);
     EXPECT_EQ(PhoneLog(*phone)->IndexOfId(5), -1);
+}
+
+TEST_F(CallsLogLinkTest, TheDeleteQuestionIsCaptionedWarning)
+{
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+    window->LogRecordsList->clearSelection();
+    Focus(5);
+    window->LogRecordsList->selectionModel()->select(window->Rows->index(RowOfEvent(5), 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    services.MessageBox = nullptr;
+    QString caption;
+    QString text;
+    OnModal([&](QDialog &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+
+    window->DeleteSelected(false);
+
+    EXPECT_EQ(caption, QStringLiteral("Warning"));
+    EXPECT_EQ(text, QStringLiteral("Delete selected event(s)?"));
+    ASSERT_GE(RowOfEvent(5), 0);
+    EXPECT_FALSE(window->Rows->EventAt(RowOfEvent(5))->NotOnPhone);
 }
 
 TEST_F(CallsLogLinkTest, TheXmlEntryWritesTheReadLogAndOpensItOnce)

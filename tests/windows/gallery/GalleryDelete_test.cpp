@@ -115,7 +115,7 @@ TEST_F(GalleryDeleteTest, OneLockedFileIsReportedAndKept)
     window->Action("DeleteButton")->trigger();
 
     EXPECT_EQ(boxes, (QStringList{S("Are you sure you want to delete the file?"),
-                                  S("Cannot delete \"c:\\Nokia\\Images\\Ten\\p04.png\": The file locked or already "
+                                  S("Cannot delete \"C:\\Nokia\\Images\\Ten\\p04.png\": The file locked or already "
                                     "in use.")}));
     EXPECT_TRUE(OnPhone("p04.png"));
     EXPECT_EQ(window->FilesRows->RowCount(), 10);

@@ -10,6 +10,7 @@
 #include "windows/gallery/Preview.h"
 #include "windows/gallery/ReplaceForm.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,6 +122,20 @@ TEST_F(GalleryDialogsTest, TheReplaceQuestionNamesBothFilesAndAnswers)
     EXPECT_EQ(text("LabelDate1"), S("modified: Wednesday, March 15, 2023,  12:00:00"));
     EXPECT_EQ(text("LabelSize2"), S("2 KB"));
     EXPECT_EQ(text("LabelDate2"), S("modified: Thursday, March 16, 2023,  06:00:00"));
+    // A screen reader reads each value, and what it is.
+    const struct {
+        const char *Label;
+        const char *Description;
+    } values[] = {{"LabelSize1", "Existing file's size"},
+                  {"LabelDate1", "Existing file's date"},
+                  {"LabelSize2", "New file's size"},
+                  {"LabelDate2", "New file's date"}};
+    for (const auto &value : values) {
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(question.findChild<QLabel *>(S(value.Label)));
+        ASSERT_NE(read, nullptr) << value.Label;
+        EXPECT_EQ(read->text(QAccessible::Name), text(value.Label)) << value.Label;
+        EXPECT_EQ(read->text(QAccessible::Description), S(value.Description)) << value.Label;
+    }
 
     const struct {
         const char *Button;

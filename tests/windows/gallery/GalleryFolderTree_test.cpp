@@ -255,7 +255,7 @@ TEST_F(GalleryFolderTreeTest, AFolderTheWholeDeleteFailsOnStaysAndIsReported)
     RunMenuItem(*window, "DeleteItem");
 
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes[1], S("Error deleting \"c:\\Nokia\\Images\\Moving\\\". Unknown error."));
+    EXPECT_EQ(boxes[1], S("Error deleting \"C:\\Nokia\\Images\\Moving\\\". Unknown error."));
     EXPECT_TRUE(InTree(*window, "c:\\Nokia\\Images\\Moving\\"));
     // The folder stays listed with its files, and their copies stay too.
     EXPECT_TRUE(QFileInfo::exists(localCopy));
@@ -287,7 +287,7 @@ TEST_F(GalleryFolderTreeTest, ANewFolderThatExistsIsReadWhenAsked)
 
     RunMenuItem(*window, "NewFolderItem");
 
-    EXPECT_EQ(boxes, QStringList{S("Folder \"c:\\Nokia\\Images\\Holiday\" already exists. Do you wish to read the "
+    EXPECT_EQ(boxes, QStringList{S("Folder \"C:\\Nokia\\Images\\Holiday\" already exists. Do you wish to read the "
                                    "folder to get it's content?")});
     EXPECT_TRUE(InTree(*window, "c:\\Nokia\\Images\\Holiday\\new.png"));
     EXPECT_FALSE(window->Busy);
@@ -308,7 +308,7 @@ TEST_F(GalleryFolderTreeTest, ANewFolderIsFocused)
 
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
     EXPECT_TRUE(OnPhone("C:\\Nokia\\Images\\Fresh\\"));
-    EXPECT_EQ(window->FoldersRows->PathAt(window->FoldersTree->currentIndex()), S("c:\\Nokia\\Images\\Fresh\\"));
+    EXPECT_EQ(window->FoldersRows->PathAt(window->FoldersTree->currentIndex()), S("C:\\Nokia\\Images\\Fresh\\"));
 }
 
 TEST_F(GalleryFolderTreeTest, ARenamedFileKeepsItsExtension)
@@ -395,7 +395,7 @@ TEST_F(GalleryFolderTreeTest, PropertiesShowTheNodeAndRenameIt)
 
     RunMenuItem(*window, "PropertiesFolderItem");
 
-    EXPECT_EQ(shown, (QStringList{S("Folder"), S("c:\\Nokia\\Images\\Holiday"), GroupDigits(size) + S(" bytes"),
+    EXPECT_EQ(shown, (QStringList{S("Folder"), S("C:\\Nokia\\Images\\Holiday"), GroupDigits(size) + S(" bytes"),
                                   S("2")}));
     EXPECT_TRUE(OnPhone("C:\\Nokia\\Images\\Trip\\"));
     EXPECT_TRUE(InTree(*window, "c:\\Nokia\\Images\\Trip\\"));

@@ -5,6 +5,8 @@
 #include "GalleryTransferRig.h"
 
 #include "link/core/Converters.h"
+#include "phonesim/SimBytes.h"
+#include "services/files/n7650files.h"
 #include "support/TestFiles.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/ReplaceForm.h"
@@ -71,7 +73,12 @@ protected:
         ASSERT_NE(after.File(phonePath), nullptr);
         EXPECT_TRUE(after.File(phonePath)->Content() == old) << "the phone's file changed";
         EXPECT_EQ(boxes, QStringList{box});
-        EXPECT_GE(RowOf(*window, S("p01.png")), 0);
+        // The row still shows the phone's file.
+        const int row = RowOf(*window, S("p01.png"));
+        ASSERT_GE(row, 0);
+        EXPECT_NE(window->FilesRows->FileAt(row), nullptr);
+        EXPECT_EQ(window->FilesRows->RowCount(), 10);
+        EXPECT_EQ(after.File(TFileManager::SetAsideName(phonePath)), nullptr);
         EXPECT_EQ(form->BusyCount(), 0);
         EXPECT_FALSE(WaitForm2 && WaitForm2->isVisible());
     }
@@ -265,6 +272,90 @@ TEST_F(GalleryWritesTest, ALinkCutWhileWritingOverAPhoneFileKeepsItAndTellsTheUs
     WriteOverAPhoneFileFailing([](PhoneSim &sim) { sim.HangUpAt(AgentRequest::WriteFileBlock, 3); },
                                S("Connection lost. The files not written stay on the computer only.\n"
                                  "Files already on the phone under these names were kept as they were."));
+}
+
+// The first rename sets the old file aside, the second names the new one.
+TEST_F(GalleryWritesTest, TheOldFileRefusingToBeSetAsideKeepsItAndTellsTheUser)
+{
+    WriteOverAPhoneFileFailing(
+        [](PhoneSim &sim) { sim.RefuseRequest(AgentRequest::RenameFile, BE16ToBytes(quint16(-14)), 1); },
+        S("Cannot write \"p01.png\": The file locked or already in use.\n"
+          "Files already on the phone under these names were kept as they were."));
+}
+
+TEST_F(GalleryWritesTest, TheNewFileRefusingTheNameKeepsTheOldOneAndTellsTheUser)
+{
+    WriteOverAPhoneFileFailing(
+        [](PhoneSim &sim) { sim.RefuseRequest(AgentRequest::RenameFile, BE16ToBytes(quint16(-14)), 2); },
+        S("Cannot write \"p01.png\": The file locked or already in use.\n"
+          "Files already on the phone under these names were kept as they were."));
+    EXPECT_EQ(sim->Phone().File(TFileManager::UploadTempName(S("C:\\Nokia\\Images\\Ten\\p01.png"))), nullptr);
+}
+
+TEST_F(GalleryWritesTest, ALinkCutAtARenameWhileWritingOverAPhoneFileKeepsItWholeAndSaysSo)
+{
+    Connect([](PhoneDescription &phone) { phone.uploadsInPlace = true; });
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const QString phonePath = S("C:\\Nokia\\Images\\Ten\\p01.png");
+    const QByteArray old = sim->Phone().File(phonePath)->Content();
+    const QString name = local.filePath(S("p01.png"));
+    WriteFile(name, QByteArray(20000, 'n'));
+    const QStringList names{name};
+    window->AskReplaceHook = [](const QString &, const QString &, bool) { return int(raYes); };
+    // The old file is aside, the new one not named yet.
+    sim->HangUpAt(AgentRequest::RenameFile, 2);
+
+    EXPECT_EQ(window->WriteImages(1, &names), 0);
+
+    EXPECT_EQ(boxes, QStringList{S("Connection lost. The files not written stay on the computer only.\n"
+                                   "\"p01.png\" could not be replaced to the end. The phone keeps its old file "
+                                   "whole; at the next connection it goes if the new file took its name, else it "
+                                   "takes its name again.")});
+    const PhoneDescription cut = sim->Phone();
+    const PhoneFile *aside = cut.File(TFileManager::SetAsideName(phonePath));
+    ASSERT_NE(aside, nullptr);
+    EXPECT_TRUE(aside->Content() == old);
+
+    StartSim();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+    ASSERT_TRUE(sim->WaitForIdle(3000));
+    const PhoneDescription settled = sim->Phone();
+    ASSERT_NE(settled.File(phonePath), nullptr);
+    EXPECT_TRUE(settled.File(phonePath)->Content() == old);
+    EXPECT_EQ(settled.File(TFileManager::SetAsideName(phonePath)), nullptr);
+    EXPECT_EQ(settled.File(TFileManager::UploadTempName(phonePath)), nullptr);
+}
+
+TEST_F(GalleryWritesTest, TheStandardFolderIsNamedAndWrittenAsThePhoneSpellsIt)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    // No folder chosen: the images go to the family's "c:\Nokia\Images\".
+    TGalleryForm *window = Select(phone->Nodes().ImagesNode);
+    ASSERT_NE(window, nullptr);
+    const QString name = local.filePath(S("beach.png"));
+    WriteFile(name, SmallPng(90));
+    const QStringList names{name};
+    QStringList asked;
+    window->AskReplaceHook = [&](const QString &existing, const QString &, bool) {
+        asked << existing;
+        return int(raYes);
+    };
+    sim->ClearRequests();
+
+    EXPECT_EQ(window->WriteImages(1, &names), 1);
+
+    EXPECT_EQ(asked, QStringList{S("C:\\Nokia\\Images\\beach.png")});
+    QStringList written;
+    for (const SimFrame &request : sim->Requests())
+        if (request.Request() == AgentRequest::CreateFileForWrite)
+            written << SimBytes::GetUCS2(request.payload, 0, request.payload.size());
+    ASSERT_FALSE(written.isEmpty());
+    for (const QString &path : std::as_const(written))
+        EXPECT_TRUE(path.startsWith(S("C:\\Nokia\\Images\\"))) << path.toStdString();
 }
 
 TEST_F(GalleryWritesTest, TheThumbnailWriterCaptionsWithoutExtensionAndSorts)

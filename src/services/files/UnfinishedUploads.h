@@ -1,0 +1,43 @@
+#pragma once
+// Files a write left on the phone because the link broke in its middle: the
+// temporary copy of a new file, or an old file set aside while a new one
+// took its name. They are listed in "UnfinishedUploads.dat" of the phone's
+// cache folder from the moment before the phone may hold them, so that a
+// restart does not forget them, and are settled at the next connection
+// (TFileManager::SettleUnfinishedUploads). One line each: the phone path and
+// the target as hex of their UCS-2 form, parted by a TAB, ended by CR LF.
+//
+// The list is read and written whole at every change and kept nowhere else:
+// the gallery's and the applications' file managers share it.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TUnfinishedUpload
+{
+    // The phone file the program made or set aside.
+    QString Path;
+    // For an old file set aside, the name it goes back to unless the new
+    // file took that name; empty for a temporary copy, which simply goes.
+    QString Target;
+};
+
+class TUnfinishedUploads
+{
+public:
+    // An empty file name keeps nothing (a phone without a cache folder).
+    explicit TUnfinishedUploads(QString fileName);
+
+    // A missing or foreign file holds none.
+    QList<TUnfinishedUpload> Load() const;
+    // Adds the file, or gives a listed path its new target.
+    void Remember(const TUnfinishedUpload &file);
+    void Forget(const QStringList &paths);
+
+private:
+    // Writes the list; an empty one removes the file.
+    bool Keep(const QList<TUnfinishedUpload> &files) const;
+
+    QString fileName_;
+};

@@ -1,0 +1,132 @@
+// Replacing a file on the phone without ever holding neither file: the old
+// file is set aside under a free name, the new one takes the name, and only
+// then does the old one go. A cut link in between leaves files the next
+// connection settles.
+
+#include "services/files/n7650files.h"
+
+#include "link/store/PhoneDataFolder.h"
+#include "services/files/n7650filesOperation.h"
+
+#include <QDir>
+
+namespace {
+
+// More numbered names than any user keeps beside one file.
+constexpr int FreeNameAttempts = 100;
+
+QString NumberedName(const QString &target, QLatin1StringView suffix, int attempt)
+{
+    return target + suffix + (attempt > 1 ? QString::number(attempt) : QString());
+}
+
+// The file is not on the phone (any more), or no longer where it was.
+bool Gone(int status)
+{
+    return status == fsDone || status == fsNotFound || status == fsPathNotFound;
+}
+
+} // namespace
+
+QString TFileManager::UploadTempName(const QString &target, int attempt)
+{
+    return NumberedName(target, QLatin1StringView(".new"), attempt);
+}
+
+QString TFileManager::SetAsideName(const QString &target, int attempt)
+{
+    return NumberedName(target, QLatin1StringView(".old"), attempt);
+}
+
+TUnfinishedUploads TFileManager::UnfinishedUploads() const
+{
+    const QString cache = phone_ ? phone_->CacheFolder() : QString();
+    return TUnfinishedUploads(cache.isEmpty() ? QString()
+                                              : QDir(cache).filePath(QString::fromLatin1(UnfinishedUploadsFileName)));
+}
+
+QString TFileManager::TOperation::FreeName(const QString &target, QString (*name)(const QString &, int), int &status)
+{
+    T7650System *system = Files.System();
+    for (int attempt = 1; attempt <= FreeNameAttempts; ++attempt) {
+        const QString candidate = name(target, attempt);
+        const int there = system->FileExistsStatus(candidate);
+        if (there == fsNoReply) {
+            status = fsNoReply;
+            return QString();
+        }
+        if (there != fsDone)
+            return candidate;
+    }
+    status = fsAlreadyExists;
+    return QString();
+}
+
+int TFileManager::TOperation::ReplaceWith(TFileTreeItem &folder, const QString &target, bool occupied,
+                                          const std::function<int()> &bringIn, TReplaceOutcome &outcome)
+{
+    if (!occupied)
+        return bringIn();
+    T7650System *system = Files.System();
+    int status = fsDone;
+    const QString aside = FreeName(target, &SetAsideName, status);
+    if (aside.isEmpty())
+        return status;
+    // Listed before the rename is sent: its answer may never come.
+    TUnfinishedUploads unfinished = Files.UnfinishedUploads();
+    unfinished.Remember({aside, target});
+    status = system->RenameFile(target, aside);
+    if (status != fsDone) {
+        if (status == fsNoReply)
+            outcome = TReplaceOutcome::Pending;
+        else
+            unfinished.Forget({aside});
+        return status;
+    }
+    status = bringIn();
+    if (status != fsDone) {
+        const int back = status == fsNoReply ? fsNoReply : system->RenameFile(aside, target);
+        if (back == fsDone)
+            unfinished.Forget({aside});
+        else
+            outcome = TReplaceOutcome::Pending;
+        return status;
+    }
+    // The old file's local copies show a file the phone no longer holds.
+    if (TFileTreeItem *old = folder.FindChild(target, system->GetVolumeUniqueId(target)); old && old->Entry())
+        Files.DropLocalFiles(*old->Entry());
+    if (Gone(system->DeleteFile(aside)))
+        unfinished.Forget({aside});
+    return fsDone;
+}
+
+void TFileManager::SettleUnfinishedUploads()
+{
+    TUnfinishedUploads unfinished = UnfinishedUploads();
+    const QList<TUnfinishedUpload> files = unfinished.Load();
+    if (files.isEmpty())
+        return;
+    const TOperation operation(*this, true, true);
+    if (!operation)
+        return;
+    QStringList settled;
+    for (const TUnfinishedUpload &file : files) {
+        if (SettleUnfinishedUpload(file))
+            settled << file.Path;
+    }
+    unfinished.Forget(settled);
+}
+
+bool TFileManager::SettleUnfinishedUpload(const TUnfinishedUpload &file)
+{
+    T7650System *system = System();
+    if (!file.Target.isEmpty()) {
+        const int there = system->FileExistsStatus(file.Target);
+        if (there == fsNoReply)
+            return false;
+        // The new file never took the name: the old one takes it again.
+        if (there != fsDone)
+            return Gone(system->RenameFile(file.Path, file.Target, Root()));
+    }
+    return Gone(system->DeleteFile(file.Path, Root()));
+}
