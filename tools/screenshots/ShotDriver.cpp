@@ -6,6 +6,7 @@
 #include "shell/Main.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "shell/controls/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,8 +30,18 @@ namespace {
 
 int ShotExitCode = 1;
 
-// The two sizes every window is shown at.
+// The two screens every window is shown on.
 const QSize ShotSizes[] = {{1024, 768}, {1920, 1080}};
+
+// The size `window` has on a screen of `screen` as the user meets it: the
+// main window as a first start opens it, any other window as it opened,
+// no larger than the screen.
+QSize SizeOnScreen(const QWidget *window, const QSize &screen, const QSize &opened)
+{
+    if (qobject_cast<const TMainForm *>(window))
+        return FirstStartBounds(QRect(QPoint(), screen), window->minimumSize()).size();
+    return opened.boundedTo(screen);
+}
 
 // How long a window gets to settle after a change before it is shot: its
 // section fills and sizes its columns on the event loop.
@@ -456,9 +467,10 @@ bool TShotDriver::TriggerPreview()
 
 void TShotDriver::Shoot(QWidget *window, const QString &name)
 {
+    const QSize opened = window->size();
     for (const QSize &size : ShotSizes) {
         window->showNormal();
-        window->resize(size);
+        window->resize(SizeOnScreen(window, size, opened));
         ServeFor(SettleMs);
         const QString file = QDir(folder_).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
         if (!window->grab().save(file))

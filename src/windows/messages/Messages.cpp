@@ -142,6 +142,7 @@ void TMessagesForm::FormCreate()
     MessagesToolbar = new QToolBar(this);
     MessagesToolbar->setObjectName(QStringLiteral("MessagesToolbar"));
     MessagesToolbar->setAccessibleName(tr("Messages tools"));
+    MessagesToolbar->setIconSize(BarPictureSize);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, MessagesToolbar);
     actions_ = std::make_unique<TMessagesActions>(this, MessagesToolbar);
     // Each view hides the groups it has no use for (the folder commands in
