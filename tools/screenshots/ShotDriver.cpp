@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPoint>
+#include <QTabWidget>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -156,6 +157,21 @@ void FindShotMessages(QWidget *find)
     ClickShotButton("btnFindNow")(find);
 }
 
+// Turns the window's tab widget to the page `name`.
+std::function<void(QWidget *)> ShowShotTab(const char *name)
+{
+    return [name](QWidget *window) {
+        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+            if (QWidget *page = tabs->findChild<QWidget *>(QLatin1String(name)); page && tabs->indexOf(page) >= 0) {
+                tabs->setCurrentWidget(page);
+                ServeFor(SettleMs);
+                return;
+            }
+        }
+        std::printf("zandrel-screenshots: %s: no page %s\n", window->metaObject()->className(), name);
+    };
+}
+
 // The enabled action `name` among the window's, if any.
 QAction *ShotAction(QWidget *window, const QString &name)
 {
@@ -233,6 +249,18 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
              return OpenAndShoot([this] { TriggerAction(QStringLiteral("NewMessageButton")); },
                                  {{"TShortMessageEditForm", QStringLiteral("16-message-editor"), {}, ClickShotButtonLater("btnTo")},
                                   {"TSelectMsgRecipientsForm", QStringLiteral("17-message-recipients"), {}, {}}});
+         }},
+        {QStringLiteral("20-contact-editor"),
+         [this, nodes] {
+             return ShowNode(QString(), [nodes] { return nodes().PhonebookNode; }) &&
+                    OpenAndShoot(
+                        [this] {
+                            // The shown section's own: the other sections have an "AddButton" too.
+                            QWidget *section = form_ ? form_->ActiveSectionForm() : nullptr;
+                            if (QAction *add = section ? ShotAction(section, QStringLiteral("AddButton")) : nullptr)
+                                add->trigger();
+                        },
+                        {{"TVCardEditForm", QStringLiteral("20-contact-editor"), ShowShotTab("SheetGeneral"), {}}});
          }},
         {QStringLiteral("18-backup-wizard"),
          [this] {
