@@ -198,8 +198,9 @@ TEST_P(CalendarEditorLayoutTest, ShowsTheKindsControlsAndClosesUpItsPanels)
     const std::pair<const char *, const char *> columns[] = {{"EditStartDate", "EditEndDate"},
                                                              {"EditStartTime", "EditEndTime"}};
     for (const auto &[start, end] : columns) {
-        if (Child<QWidget>(start)->isVisibleTo(Editor.get()) && Child<QWidget>(end)->isVisibleTo(Editor.get()))
+        if (Child<QWidget>(start)->isVisibleTo(Editor.get()) && Child<QWidget>(end)->isVisibleTo(Editor.get())) {
             EXPECT_EQ(left(end), left(start)) << end;
+        }
     }
 }
 
