@@ -2,6 +2,8 @@
 
 #include "shell/HelpViewer.h"
 
+#include "shell/controls/WindowAccess.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
@@ -26,11 +28,23 @@ QString HelpAnchor(int context)
         {41440, QStringLiteral("phonebook-csv-import")},
         {41500, QStringLiteral("contact-editor")},
         {42000, QStringLiteral("calendar")},
-        {43100, QStringLiteral("calendar")},
-        {43200, QStringLiteral("todo")},
+        {42100, QStringLiteral("calendar-entry-editor")},
+        {43000, QStringLiteral("todo")},
+        {43100, QStringLiteral("phones")},
+        {43200, QStringLiteral("phone-information")},
+        {44000, QStringLiteral("gallery")},
+        {45500, QStringLiteral("profiles")},
+        {45551, QStringLiteral("call-log")},
+        {45552, QStringLiteral("call-log-filter")},
+        {45561, QStringLiteral("applications")},
+        {45562, QStringLiteral("applications-read")},
+        {45563, QStringLiteral("applications-run")},
+        {45565, QStringLiteral("applications-filter")},
         {46000, QStringLiteral("messages")},
         {46100, QStringLiteral("message-editor")},
         {46410, QStringLiteral("message-find")},
+        {47100, QStringLiteral("backup")},
+        {47200, QStringLiteral("reports")},
     };
     return anchors.value(context);
 }
@@ -44,6 +58,7 @@ QString ProgramHelpFile()
 THelpViewer::THelpViewer(QWidget *owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpViewer"));
+    SetAccessibleWindowRole(this, QAccessible::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Help"));
     resize(640, 520);

@@ -19,6 +19,7 @@
 #include "shell/AFQuickMail.h"
 #include "shell/About.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/ContextMenuKey.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/HelpContext.h"
@@ -271,6 +272,7 @@ void TMainForm::CreateLayout()
     connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
     // F1 shows the topic of the window, menu or control the user is in.
     new THelpKeyHook([this](int context) { ShowHelpContext(context); }, this);
+    new TContextMenuKeyHook(this);
     MainHTMLHint = new THintHook({[this] { return ActiveSectionForm(); },
                                   [this] { return DataFormContainer->isEnabled(); },
                                   [this](const QWidget *control) {
@@ -1723,6 +1725,10 @@ void TMainForm::PostSectionStatus()
 
 bool TMainForm::AskConfirmation(const QString &text)
 {
+    // The tip of the day beside the window gives way to a question, which
+    // would otherwise open over it or under it.
+    if (mxTipDialog1 && mxTipDialog1->isVisible() && !mxTipDialog1->isModal())
+        mxTipDialog1->close();
     if (services_.AskConfirmation)
         return services_.AskConfirmation(this, text);
     return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;

@@ -27,9 +27,11 @@
 #include "shell/WindowMessages.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 
 QPointer<TOptionsForm> OptionsForm;
@@ -189,6 +191,12 @@ TOptionsForm::TOptionsForm(TOptionsModel &model, TImportOptions *importOptions, 
 
     FillTimeCombos();
     BuildOptionsTree();
+    // An editable box's typing line is where a screen reader is: it reads
+    // the box's name, which its label gives the box alone.
+    for (QComboBox *box : findChildren<QComboBox *>()) {
+        if (QLineEdit *line = box->lineEdit(); line && line->accessibleName().isEmpty())
+            line->setAccessibleName(box->accessibleName());
+    }
 
     // The connection list and the category mapping: editable through their
     // own editors, started by the window's keys and commands.

@@ -14,8 +14,10 @@
 
 namespace {
 
-// The contexts the windows and the menu give.
-const int Contexts[] = {31120, 31300, 41000, 41280, 41440, 41500, 43100, 43200, 46000, 46100, 46410};
+// The contexts the windows, their dialogs and the menu give, each with a
+// topic of its own.
+const int Contexts[] = {15100, 20500, 31120, 31300, 41000, 41280, 41440, 41500, 42000, 42100, 43000, 43100, 43200,
+                        44000, 45500, 45551, 45552, 45561, 45562, 45563, 45565, 46000, 46100, 46410, 47100, 47200};
 
 TEST(HelpViewer, EveryContextHasAnAnchorInTheShippedPage)
 {

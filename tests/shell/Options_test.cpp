@@ -26,6 +26,7 @@
 #include "support/shell/ShellFakes.h"
 
 #include <QAction>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -214,6 +215,24 @@ TEST_F(OptionsWindowTest, EveryBoundControlAndRowExistsAndEveryControlHasAName)
         const QString name = control->accessibleName().isEmpty() && button ? button->text() : control->accessibleName();
         EXPECT_FALSE(name.isEmpty()) << control->objectName().toStdString();
     }
+}
+
+TEST_F(OptionsWindowTest, EveryEditableBoxReadsItsNameWhereTheTypingIs)
+{
+    TOptionsForm &window = Make();
+    int editable = 0;
+    for (QComboBox *box : window.findChildren<QComboBox *>()) {
+        if (!box->lineEdit())
+            continue;
+        ++editable;
+        QAccessibleInterface *line = QAccessible::queryAccessibleInterface(box->lineEdit());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(QAccessible::Name), box->accessibleName()) << box->objectName().toStdString();
+    }
+    EXPECT_GT(editable, 0);
+    auto *format = Find<QComboBox>("PBDefaultNameFormatCombo");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(format->lineEdit())->text(QAccessible::Name),
+              S("Default full name format"));
 }
 
 TEST_F(OptionsWindowTest, TreeShowsSevenNodesOverTheirPages)

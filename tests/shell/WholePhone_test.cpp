@@ -10,6 +10,7 @@
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
 #include "phonesim/SimFiles.h"
+#include "shell/TipDialog.h"
 #include "shell/controls/Wait2.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
@@ -112,6 +113,8 @@ protected:
     }
 
     QStringList confirmations;
+    // Whether the tip of the day showed as each question was asked.
+    QList<bool> tipShownWithQuestion;
     bool confirm = false;
     QStringList boxes;
     int boxAnswer = QMessageBox::Ok;
@@ -310,6 +313,26 @@ TEST_F(WholePhoneTest, ANewPhoneIsOfferedTheReadAndGetsThePCTime)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     ExpectNothingHeld();
     OptionsModel().Common.SyncPhoneTime = false;
+}
+
+TEST_F(WholePhoneTest, TheStartupTipGivesWayToTheNewPhonesQuestion)
+{
+    services.AskConfirmation = [this](QWidget *, const QString &text) {
+        confirmations << text;
+        tipShownWithQuestion << (form && form->TipDialog()->isVisible());
+        return false;
+    };
+    ShowMainWindow();
+    TTipDialog *tip = form->TipDialog();
+    tip->SetTips({QStringLiteral("One"), QStringLiteral("Two")});
+    tip->SetShowAtStartup(true);
+    form->ShowStartupTip();
+    ASSERT_TRUE(tip->isVisible());
+    ASSERT_NE(ConnectNewPhone(), nullptr);
+    ASSERT_EQ(confirmations,
+              QStringList{"You have just connected a new phone. Do you want to read all the data?"});
+    EXPECT_EQ(tipShownWithQuestion, QList<bool>{false}) << "the two windows lay over each other";
+    EXPECT_TRUE(tip->ShowAtStartup()) << "closed by the question, not by the user";
 }
 
 TEST_F(WholePhoneTest, TheClockGoesToTheNearestMinuteWithTheSecondsKept)

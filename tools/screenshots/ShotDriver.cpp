@@ -6,6 +6,7 @@
 #include "shell/Main.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "shell/controls/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPoint>
+#include <QTabWidget>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -29,8 +31,18 @@ namespace {
 
 int ShotExitCode = 1;
 
-// The two sizes every window is shown at.
+// The two screens every window is shown on.
 const QSize ShotSizes[] = {{1024, 768}, {1920, 1080}};
+
+// The size `window` has on a screen of `screen` as the user meets it: the
+// main window as a first start opens it, any other window as it opened,
+// no larger than the screen.
+QSize SizeOnScreen(const QWidget *window, const QSize &screen, const QSize &opened)
+{
+    if (qobject_cast<const TMainForm *>(window))
+        return FirstStartBounds(QRect(QPoint(), screen), window->minimumSize()).size();
+    return opened.boundedTo(screen);
+}
 
 // How long a window gets to settle after a change before it is shot: its
 // section fills and sizes its columns on the event loop.
@@ -145,6 +157,21 @@ void FindShotMessages(QWidget *find)
     ClickShotButton("btnFindNow")(find);
 }
 
+// Turns the window's tab widget to the page `name`.
+std::function<void(QWidget *)> ShowShotTab(const char *name)
+{
+    return [name](QWidget *window) {
+        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+            if (QWidget *page = tabs->findChild<QWidget *>(QLatin1String(name)); page && tabs->indexOf(page) >= 0) {
+                tabs->setCurrentWidget(page);
+                ServeFor(SettleMs);
+                return;
+            }
+        }
+        std::printf("zandrel-screenshots: %s: no page %s\n", window->metaObject()->className(), name);
+    };
+}
+
 // The enabled action `name` among the window's, if any.
 QAction *ShotAction(QWidget *window, const QString &name)
 {
@@ -222,6 +249,18 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
              return OpenAndShoot([this] { TriggerAction(QStringLiteral("NewMessageButton")); },
                                  {{"TShortMessageEditForm", QStringLiteral("16-message-editor"), {}, ClickShotButtonLater("btnTo")},
                                   {"TSelectMsgRecipientsForm", QStringLiteral("17-message-recipients"), {}, {}}});
+         }},
+        {QStringLiteral("20-contact-editor"),
+         [this, nodes] {
+             return ShowNode(QString(), [nodes] { return nodes().PhonebookNode; }) &&
+                    OpenAndShoot(
+                        [this] {
+                            // The shown section's own: the other sections have an "AddButton" too.
+                            QWidget *section = form_ ? form_->ActiveSectionForm() : nullptr;
+                            if (QAction *add = section ? ShotAction(section, QStringLiteral("AddButton")) : nullptr)
+                                add->trigger();
+                        },
+                        {{"TVCardEditForm", QStringLiteral("20-contact-editor"), ShowShotTab("SheetGeneral"), {}}});
          }},
         {QStringLiteral("18-backup-wizard"),
          [this] {
@@ -456,9 +495,10 @@ bool TShotDriver::TriggerPreview()
 
 void TShotDriver::Shoot(QWidget *window, const QString &name)
 {
+    const QSize opened = window->size();
     for (const QSize &size : ShotSizes) {
         window->showNormal();
-        window->resize(size);
+        window->resize(SizeOnScreen(window, size, opened));
         ServeFor(SettleMs);
         const QString file = QDir(folder_).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
         if (!window->grab().save(file))

@@ -1,6 +1,6 @@
 // zandrel-screenshots <folder> [COM port]: the program with a driver that,
 // once the simulated phone is connected, reads it whole and saves a PNG of
-// every section window into <folder> at 1,024×768 and 1,920×1,080.
+// every section window into <folder> as it shows on screens of 1,024×768 and 1,920×1,080.
 
 #include "app/ProgramUnits.h"
 #include "shell/DesktopFolderChooser.h"

@@ -1,12 +1,18 @@
 #pragma once
 // Helpers for the program's tool buttons and status bars.
 
+#include <QSize>
+
 class QAction;
 class QMenu;
 class QStatusBar;
 class QString;
 class QToolBar;
 class QToolButton;
+
+// The size of every tool bar's pictures: the picture table's own, so that
+// no window scales them and the windows' bars look alike.
+inline constexpr QSize BarPictureSize{16, 16};
 
 // Pops the button's drop-down menu up at the button's lower left corner.
 // Nothing for a button without a menu, its own or its action's.

@@ -32,7 +32,7 @@ QRect MovedInside(QRect bounds, const QRect &area)
 QRect FirstStartBounds(const QRect &available, const QSize &least)
 {
     const QSize share(qRound(available.width() * FirstStartShare), qRound(available.height() * FirstStartShare));
-    QRect bounds(QPoint(), BoundedToArea(share, least, available));
+    QRect bounds(QPoint(), BoundedToArea(share, least.expandedTo(FirstStartRoom), available));
     bounds.moveCenter(available.center());
     return MovedInside(bounds, available);
 }

@@ -13,8 +13,14 @@ class QWidget;
 // Share of the available area a window takes on its first start.
 inline constexpr double FirstStartShare = 0.8;
 
-// The bounds of a first start: FirstStartShare of `available` (at least
-// `least`, never more than `available`), centred in it.
+// The room a first start wants at least: the width the section windows'
+// lists need to show their columns whole, the height of the smallest screen
+// the program is made for. A screen whose share is smaller gives a first
+// start all the room it has.
+inline constexpr QSize FirstStartRoom{1100, 768};
+
+// The bounds of a first start: FirstStartShare of `available`, at least
+// FirstStartRoom and `least`, never more than `available`, centred in it.
 QRect FirstStartBounds(const QRect &available, const QSize &least);
 
 // The stored `bounds` made to fit today's screens: on the screen whose

@@ -2,6 +2,8 @@
 
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
+#include "shell/controls/HelpContext.h"
+#include "shell/controls/WindowAccess.h"
 #include "shell/reports/PageRenderer.h"
 
 #include "ui_ReportPreviewForm.h"
@@ -44,6 +46,8 @@ TReportPreviewForm::TReportPreviewForm(const TPreparedPages &pages, QWidget *par
     : QWidget(parent), ui_(std::make_unique<Ui::TReportPreviewForm>()), pages_(pages)
 {
     ui_->setupUi(this);
+    SetAccessibleWindowRole(this, QAccessible::Window);
+    SetHelpContext(this, ReportPreviewHelpContext);
     setAttribute(Qt::WA_DeleteOnClose);
     // A wider window widens the page, not the outline.
     ui_->PreviewSplitter->setStretchFactor(0, 0);

@@ -12,6 +12,9 @@
 #include <functional>
 #include <memory>
 
+// The preview's help topic (F1).
+inline constexpr int ReportPreviewHelpContext = 47200;
+
 namespace Ui {
 class TReportPreviewForm;
 }

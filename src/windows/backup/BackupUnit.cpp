@@ -13,6 +13,7 @@
 #include "shell/ShellServiceHooks.h"
 #include "shell/ThemePictures.h"
 #include "shell/controls/ColumnFitting.h"
+#include "shell/controls/HelpContext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,6 +100,7 @@ TBackupForm::TBackupForm(IShellHost &host, QWidget *parent)
       progressModel_(new TBackupRowModel(this)), timerBackupStart_(new QTimer(this))
 {
     ui_->setupUi(this);
+    SetHelpContext(this, BackupHelpContext);
     ui_->BackupImage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ShowPagePicture();
     SetUpTree(ui_->TreeSections, sectionsModel_, true);
@@ -156,7 +158,13 @@ void TBackupForm::ShowPage(TBackupPage page)
 
 void TBackupForm::ShowPagePicture()
 {
-    ui_->BackupImage->setPixmap(ThemePixmap(BackupPagePicture(Page()), BackupSidePictureSize));
+    QPixmap side = ThemePixmap(BackupPagePicture(Page()), BackupSidePictureSize);
+    // A picture the theme has only in smaller sizes is drawn as large as the
+    // others, so that the page beside it does not jump from step to step.
+    if (!side.isNull() && side.deviceIndependentSize().toSize() != QSize(BackupSidePictureSize, BackupSidePictureSize))
+        side = side.scaled(QSize(BackupSidePictureSize, BackupSidePictureSize) * side.devicePixelRatio(),
+                           Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    ui_->BackupImage->setPixmap(side);
 }
 
 bool TBackupForm::PasswordsOK() const

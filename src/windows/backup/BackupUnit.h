@@ -18,6 +18,9 @@
 #include <map>
 #include <memory>
 
+// The wizard's help topic (F1).
+inline constexpr int BackupHelpContext = 47100;
+
 class IPhone;
 class IShellHost;
 class QTreeView;

@@ -22,6 +22,7 @@
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/SplitterPlacement.h"
 #include "windows/calendar/CalendarExportSelection.h"
+#include "windows/calendar/CalendarFind.h"
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarFilters.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFontDatabase>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -164,6 +166,11 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     togglePhotos->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(togglePhotos, &QAction::triggered, this, [this] { ShowPhotosExecute(); });
     addAction(togglePhotos);
+    // Find answers in the whole main window while the calendar shows, as
+    // the other sections' Find does: after a switch the focus is still in
+    // the phone tree.
+    if (QAction *find = ActionsTable->Action("ActionFindCalendar"))
+        find->setShortcutContext(Qt::WindowShortcut);
 
     BtnFilterLocation->setToolTip(CalendarFormTr("Filter events by location"));
     BtnFilterLocation->setAccessibleName(CalendarFormTr("Filter events by location"));
@@ -173,6 +180,7 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
 
 TCalendarForm::~TCalendarForm()
 {
+    CloseCalendarFindWindow();
     FormDestroy();
 }
 
@@ -770,6 +778,15 @@ void TCalendarForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         UpdateForm();
+}
+
+void TCalendarForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The find window searches this window's list: it goes when the
+    // section does, rather than stay on top of another.
+    if (!event->spontaneous())
+        CloseCalendarFindWindow();
 }
 
 void TCalendarForm::changeEvent(QEvent *event)

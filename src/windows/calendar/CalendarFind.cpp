@@ -5,6 +5,7 @@
 #include "services/calendar/CalendarNodes.h"
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
+#include "shell/controls/WindowAccess.h"
 #include "shell/controls/WindowPlacement.h"
 #include "ui_CalendarFind.h"
 #include "windows/calendar/Calendar.h"
@@ -28,6 +29,7 @@ TCalendarFindForm::TCalendarFindForm(IShellHost &host, QWidget *parent)
       host_(host)
 {
     ui_->setupUi(this);
+    SetAccessibleWindowRole(this, QAccessible::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
     EditText = ui_->EditText;
     BtnFind = ui_->BtnFind;
@@ -119,6 +121,12 @@ void ShowCalendarFindWindow(IShellHost &host)
     CalendarFindForm->show();
     CalendarFindForm->raise();
     CalendarFindForm->activateWindow();
+}
+
+void CloseCalendarFindWindow()
+{
+    if (CalendarFindForm)
+        CalendarFindForm->close();
 }
 
 void ResetCalendarFind()

@@ -171,6 +171,24 @@ TCalendarEditorForm::TCalendarEditorForm(QWidget *parent) : TEditEntryForm(paren
 
 TCalendarEditorForm::~TCalendarEditorForm() = default;
 
+void TCalendarEditorForm::AlignStartAndEnd(QWidget *labelStartDate, QWidget *labelStartTime)
+{
+    const auto shareWidth = [](QWidget *first, QWidget *second) {
+        const int width = qMax(first->sizeHint().width(), second->sizeHint().width());
+        first->setMinimumWidth(width);
+        second->setMinimumWidth(width);
+    };
+    shareWidth(labelStartDate, C.LabelEndDate);
+    shareWidth(labelStartTime, C.LabelEndTime);
+    // A kind without an end date keeps the date's room, so that the end
+    // time stays under the start time.
+    for (QWidget *endDate : {static_cast<QWidget *>(C.LabelEndDate), static_cast<QWidget *>(C.EditEndDate)}) {
+        QSizePolicy policy = endDate->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        endDate->setSizePolicy(policy);
+    }
+}
+
 void TCalendarEditorForm::ConnectControls()
 {
     connect(C.EditType, &QComboBox::currentIndexChanged, this, [this] { EditTypeChange(); });

@@ -125,6 +125,9 @@ protected:
     // calls ConnectControls.
     TCalendarEditorControls C;
     void ConnectControls();
+    // The end's date and time stand under the start's, whatever the
+    // labels' lengths in the language shown and whichever the kind hides.
+    void AlignStartAndEnd(QWidget *labelStartDate, QWidget *labelStartTime);
     // Takes the shared controls from a Designer form that names them as
     // every editor does, then connects them.
     template <class TUi>
@@ -155,6 +158,7 @@ protected:
         C.BtnSave = ui.BtnSave;
         C.BtnCancel = ui.BtnCancel;
         ConnectControls();
+        AlignStartAndEnd(ui.LabelStartDate, ui.LabelStartTime);
     }
 
     // ---- the family hooks ----

@@ -2,11 +2,14 @@
 
 #include "ui_CallsLogFilterForm.h"
 
+#include "shell/controls/HelpContext.h"
+
 #include <QPushButton>
 
 TFilterByNameForm::TFilterByNameForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFilterByNameForm>())
 {
     ui->setupUi(this);
+    SetHelpContext(this, CallsLogFilterHelpContext);
     ui->Buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
     ui->Buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
 }

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+// The help topic of both filter dialogs (F1).
+inline constexpr int CallsLogFilterHelpContext = 45552;
+
 namespace Ui {
 class TFilterByNameForm;
 }

@@ -1,12 +1,16 @@
 #include "windows/calllog/CallsLogFilterForm2.h"
+#include "windows/calllog/CallsLogFilterForm.h"
 
 #include "ui_CallsLogFilterForm2.h"
+
+#include "shell/controls/HelpContext.h"
 
 #include <QPushButton>
 
 TFilterByDuration::TFilterByDuration(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFilterByDuration>())
 {
     ui->setupUi(this);
+    SetHelpContext(this, CallsLogFilterHelpContext);
     ui->Buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
     ui->Buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
 }

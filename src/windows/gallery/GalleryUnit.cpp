@@ -20,6 +20,7 @@
 #include "shell/controls/BarControls.h"
 #include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/LinkLabelAccess.h"
 #include "ui_GalleryUnit.h"
 #include "windows/gallery/GalleryActions.h"
 #include "windows/gallery/GalleryFilesGrid.h"
@@ -175,6 +176,9 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     CreatePreviewControls();
     CreateFolderPageControls();
     CreateFolderTreeCommands();
+    // The captions' and pages' links are commands: a screen reader follows
+    // them as a click does.
+    MakeLinkLabelsAccessible(this);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TGalleryForm::ClipboardChanged);
 
     OnPhoneStatus = [this](IPhone *) { PhoneDataChanged(); };

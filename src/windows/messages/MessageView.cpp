@@ -8,6 +8,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/VTProcs.h"
 #include "shell/controls/ANImgViewer.h"
+#include "shell/controls/BarControls.h"
 #include "shell/controls/FocusColumns.h"
 #include "shell/controls/SplitterPlacement.h"
 #include "shell/controls/SoundModule.h"
@@ -80,7 +81,7 @@ TMessageView::TMessageView(TFileTypeIcons &icons, TMessageReadCommands &commands
     ContentTextToolBar = new QToolBar(ui->PanelContent);
     ContentTextToolBar->setObjectName(QStringLiteral("ContentTextToolBar"));
     ContentTextToolBar->setAccessibleName(ViewTr("Content tools"));
-    ContentTextToolBar->setIconSize(QSize(16, 16));
+    ContentTextToolBar->setIconSize(BarPictureSize);
     ui->ContentLayout->insertWidget(0, ContentTextToolBar);
     actions_ = std::make_unique<TMessagesActions>(this, ContentTextToolBar, MessageViewActionRows(),
                                                   MessageViewMenuNames());

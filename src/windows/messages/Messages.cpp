@@ -142,6 +142,7 @@ void TMessagesForm::FormCreate()
     MessagesToolbar = new QToolBar(this);
     MessagesToolbar->setObjectName(QStringLiteral("MessagesToolbar"));
     MessagesToolbar->setAccessibleName(tr("Messages tools"));
+    MessagesToolbar->setIconSize(BarPictureSize);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, MessagesToolbar);
     actions_ = std::make_unique<TMessagesActions>(this, MessagesToolbar);
     // Each view hides the groups it has no use for (the folder commands in
@@ -149,6 +150,9 @@ void TMessagesForm::FormCreate()
     CollapseBarSeparators(MessagesToolbar);
     QToolButton *readButton = SetBarDropDown(MessagesToolbar, Action("ReadButton"), Menu("ReadMenu"));
     readButton->setObjectName(QStringLiteral("ReadButton"));
+    // Its caption beside its picture, as the other sections' Read: the
+    // bar's small pictures alone leave the window's main command unnamed.
+    readButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The button itself reads what is new, whatever the table's tag.
     connect(Action("ReadButton"), &QAction::triggered, this, [this] { ReadButtonLeftClick(nullptr); });
     for (const char *name : {"ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem"}) {

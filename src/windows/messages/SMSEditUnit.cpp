@@ -12,7 +12,9 @@
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
+#include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/WindowAccess.h"
 #include "windows/messages/MessageContSelect.h"
 #include "windows/messages/MessageHeaderLines.h"
 #include "windows/messages/SMSEditActions.h"
@@ -71,6 +73,7 @@ TShortMessageEditForm::TShortMessageEditForm(IShellHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window), host_(host), ui(std::make_unique<Ui::TShortMessageEditForm>())
 {
     ui->setupUi(this);
+    SetAccessibleWindowRole(this, QAccessible::Window);
     TheEditor = this;
     BuildActions();
 
@@ -130,6 +133,8 @@ void TShortMessageEditForm::BuildActions()
     SMSToolbar->setObjectName(QStringLiteral("SMSToolbar"));
     ViewToolbar = new QToolBar(ui->ToolbarsPanel);
     ViewToolbar->setObjectName(QStringLiteral("ViewToolbar"));
+    SMSToolbar->setIconSize(BarPictureSize);
+    ViewToolbar->setIconSize(BarPictureSize);
     ui->ToolbarsLayout->addWidget(SMSToolbar);
     ui->ToolbarsLayout->addWidget(ViewToolbar);
     editActions_ = std::make_unique<TMessagesActions>(this, SMSToolbar, SMSEditActionRows(), SMSEditMenuNames());

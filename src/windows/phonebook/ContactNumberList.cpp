@@ -3,6 +3,7 @@
 #include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 #include "link/core/StrF.h"
+#include "shell/controls/ColumnFitting.h"
 #include "windows/phonebook/PhonebookImages.h"
 
 #include <QApplication>
@@ -291,7 +292,24 @@ TContactNumberList::TContactNumberList(QWidget *parent) : QTreeView(parent)
     header()->setStretchLastSection(true);
     connect(header(), &QHeaderView::sectionClicked, this, &TContactNumberList::HeaderSectionClicked);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *) { UpdateFocusBorder(); });
+    // A label ("Telephone (business)") shows whole: its column grows to the
+    // widest label the list holds.
+    const auto fitLabels = [this] { FitColumnsToContents(this, {ColumnOf(LabelColumn)}); };
+    connect(FModel, &QAbstractItemModel::modelReset, this, fitLabels);
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, fitLabels);
+    connect(FModel, &QAbstractItemModel::dataChanged, this, fitLabels);
     SetShowsLocation(false);
+}
+
+QSize TContactNumberList::sizeHint() const
+{
+    // Qt's own asks room for a dozen rows: three lists stacked on an
+    // address page pushed the editor's buttons below a 768-pixel screen.
+    // Room for a few rows, as most contacts have; more scroll.
+    constexpr int shownRows = 3;
+    const int row = qMax(fontMetrics().height() + 4, model()->rowCount() > 0 ? sizeHintForRow(0) : 0);
+    const int height = 2 * frameWidth() + (header()->isHidden() ? 0 : header()->sizeHint().height()) + shownRows * row;
+    return {QTreeView::sizeHint().width(), height};
 }
 
 TContactNumberList::~TContactNumberList() = default;

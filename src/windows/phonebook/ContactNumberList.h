@@ -91,6 +91,8 @@ public:
     explicit TContactNumberList(QWidget *parent = nullptr);
     ~TContactNumberList() override;
 
+    QSize sizeHint() const override;
+
     INumberListHost *Host() const { return FHost; }
     void SetHost(INumberListHost *host) { FHost = host; }
     // The field kind of the list's rows.

@@ -102,7 +102,7 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     StatusBar = ui_->StatusBar;
 
     CaptionPanel->setBackgroundRole(QPalette::Mid);
-    PBToolBar->setIconSize(QSize(16, 16));
+    PBToolBar->setIconSize(BarPictureSize);
 
     model_ = new TPhonebookGridModel(this);
     PBGrid->SetGridModel(model_);

@@ -20,6 +20,7 @@
 #include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "windows/todo/TasksGrid.h"
 #include "windows/todo/TasksTreeEdit.h"
@@ -808,16 +809,39 @@ void TToDoListForm::UpdateLanguage()
     RowsModel->Retranslate();
 }
 
+std::array<int, 3> TToDoListForm::ColumnWidths() const
+{
+    std::array<int, 3> kept = Widths;
+    // While the subject takes the room the others leave, its width is the
+    // window's, not the user's.
+    if (ColumnFillsView(TasksGrid, tcSubject))
+        kept[size_t(tcSubject - FirstStoredColumn)] = TToDoListSettings().Widths[size_t(tcSubject - FirstStoredColumn)];
+    return kept;
+}
+
 void TToDoListForm::LoadSettings()
 {
     TToDoListSettings current;
-    current.Widths = Widths;
+    current.Widths = ColumnWidths();
     current.SortColumn = HeaderColumn;
     current.SortDirection = HeaderDirection;
     const TToDoListSettings stored = ReadToDoListSettings(current);
     Widths = stored.Widths;
-    for (size_t i = 0; i < Widths.size(); ++i)
-        TasksGrid->header()->resizeSection(FirstStoredColumn + int(i), Widths[i]);
+    const TToDoListSettings designed;
+    QList<int> unsized;
+    for (size_t i = 0; i < Widths.size(); ++i) {
+        const int column = FirstStoredColumn + int(i);
+        if (Widths[i] == designed.Widths[i] && column != tcSubject)
+            unsized.append(column);
+        if (!ColumnFillsView(TasksGrid, column))
+            TasksGrid->header()->resizeSection(column, Widths[i]);
+    }
+    // The design's widths were measured in its narrow font and cut a due
+    // date or an alarm in the desktop's: while the user has not sized them,
+    // they fit what they show, and the subject takes the rest of the row.
+    FitColumnsWhenShown(TasksGrid, unsized);
+    if (Widths[size_t(tcSubject - FirstStoredColumn)] == designed.Widths[size_t(tcSubject - FirstStoredColumn)])
+        FillViewWithColumn(TasksGrid, tcSubject);
     // Only the header takes the stored sort; the column of the last click
     // starts anew.
     SetHeaderSort(stored.SortColumn, stored.SortDirection);
@@ -826,7 +850,7 @@ void TToDoListForm::LoadSettings()
 void TToDoListForm::SaveSettings()
 {
     TToDoListSettings settings;
-    settings.Widths = Widths;
+    settings.Widths = ColumnWidths();
     settings.SortColumn = HeaderColumn;
     settings.SortDirection = HeaderDirection;
     QString error;

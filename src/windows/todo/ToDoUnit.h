@@ -170,7 +170,7 @@ public:
     int HeaderSortColumn() const { return HeaderColumn; }
     int HeaderSortDirection() const { return HeaderDirection; }
     // The widths of columns 3 to 5 as they are kept.
-    const std::array<int, 3> &ColumnWidths() const { return Widths; }
+    std::array<int, 3> ColumnWidths() const;
     int RowHeight() const;
 
     // The controls, named as in the form.

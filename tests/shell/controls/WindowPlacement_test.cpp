@@ -30,10 +30,14 @@ TEST(WindowPlacement, AFirstStartTakesMostOfTheScreenCentred)
 {
     const FirstStartCase cases[] = {
         {"full HD below a panel", QRect(0, 32, 1920, 1048), QSize(640, 350), QRect(192, 137, 1536, 838)},
-        {"1024 by 768", QRect(0, 0, 1024, 768), QSize(640, 350), QRect(102, 77, 819, 614)},
-        {"second screen to the right", QRect(1920, 0, 1280, 1024), QSize(640, 350), QRect(2048, 102, 1024, 819)},
-        {"small screen: the least size", QRect(0, 0, 800, 480), QSize(700, 350), QRect(50, 48, 700, 384)},
-        {"least larger than the screen", QRect(0, 0, 800, 600), QSize(1000, 350), QRect(0, 60, 800, 480)},
+        {"1024 by 768: all of it", QRect(0, 0, 1024, 768), QSize(640, 350), QRect(0, 0, 1024, 768)},
+        {"1366 by 768 below a panel: the lists' width, the whole height", QRect(0, 24, 1366, 744), QSize(640, 350),
+         QRect(133, 24, 1100, 744)},
+        {"second screen to the right: the lists' width", QRect(1920, 0, 1280, 1024), QSize(640, 350),
+         QRect(2010, 102, 1100, 819)},
+        {"small screen: all of it", QRect(0, 0, 800, 480), QSize(700, 350), QRect(0, 0, 800, 480)},
+        {"least wider than the share", QRect(0, 0, 1920, 1080), QSize(1700, 350), QRect(110, 108, 1700, 864)},
+        {"least larger than the screen", QRect(0, 0, 800, 600), QSize(1000, 350), QRect(0, 0, 800, 600)},
     };
     for (const FirstStartCase &row : cases) {
         SCOPED_TRACE(row.name);

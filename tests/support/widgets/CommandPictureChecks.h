@@ -2,9 +2,11 @@
 // The check every section window's test runs on its tool bars: each command
 // a user can see shows a picture of the shared picture table (not a letter
 // drawn by hand, not a style's stand-in), and no two commands of one bar
-// look alike unless the image list gives both one picture number.
+// look alike unless the image list gives both one picture number; every bar
+// draws its pictures at one size.
 
 #include "shell/ThemePictures.h"
+#include "shell/controls/BarControls.h"
 
 #include <QAction>
 #include <QHash>
@@ -64,6 +66,7 @@ inline int ExpectTablePicturesOnBars(QWidget *window, const QStringList &ownPict
 {
     const QList<QToolBar *> bars = window->findChildren<QToolBar *>();
     for (QToolBar *bar : bars) {
+        EXPECT_EQ(bar->iconSize(), BarPictureSize) << bar->objectName().toStdString();
         QHash<int, QString> commandOfPicture;
         for (QAction *action : bar->actions()) {
             // A command hidden in this mode is still the bar's: another

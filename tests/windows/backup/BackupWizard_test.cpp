@@ -374,6 +374,8 @@ TEST_F(BackupWizardTest, EachStepAndEachSectionShowsAPictureOfItsOwn)
     const auto keepSidePicture = [&] {
         const QPixmap side = Get<QLabel>("BackupImage")->pixmap();
         EXPECT_FALSE(side.isNull()) << int(form->Page());
+        // One size on every step: the page beside it stays where it is.
+        EXPECT_EQ(side.deviceIndependentSize().toSize(), QSize(96, 96)) << int(form->Page());
         const QImage drawn = side.toImage();
         EXPECT_FALSE(sidePictures.contains(drawn)) << "step " << int(form->Page()) << " looks like another";
         sidePictures << drawn;

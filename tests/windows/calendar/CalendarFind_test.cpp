@@ -1,7 +1,7 @@
 // The calendar's find window, driven offscreen over the real calendar
 // window: one match per click and then the not-found message, locations,
 // a restart after the filter changes, letters of any script in either case,
-// opening the calendar from another section, and Enter editing nothing.
+// its life with the calendar's, Ctrl+F, and Enter editing nothing.
 
 #include "CalendarWindowFixture.h"
 
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeView>
 
 namespace {
@@ -126,21 +127,31 @@ TEST_F(CalendarFindTest, OnThePlannerTheMatchsDayIsShownWithItsStartOnTop)
     EXPECT_EQ(window->PlannerEvents->TopRow(), 24);
 }
 
-TEST_F(CalendarFindTest, FromAnotherSectionTheFirstClickOpensTheCalendarTheSecondSearches)
+TEST_F(CalendarFindTest, TheFindWindowClosesWithTheCalendar)
 {
     MakePhone();
     AddEntry(0, S("Lunch"), 0, 1);
     Open();
     Finder(S("lunch"));
+    ASSERT_TRUE(CalendarFindForm->isVisible());
     Select(Nodes().PhonebookNode);
-    ASSERT_EQ(CalendarForm, nullptr) << "the calendar window went with its section";
-    CalendarFindForm->BtnFind->click();
     QApplication::processEvents();
-    ASSERT_NE(CalendarForm, nullptr);
-    window = CalendarForm;
-    EXPECT_EQ(form->ActiveSectionForm(), static_cast<QWidget *>(window));
-    EXPECT_EQ(window->FocusedEntry(), nullptr);
-    EXPECT_EQ(Click(), S("Lunch"));
+    EXPECT_TRUE(!CalendarFindForm || !CalendarFindForm->isVisible()) << "left open over the phonebook";
+}
+
+TEST_F(CalendarFindTest, CtrlFFindsWhereverTheFocusIsInTheMainWindow)
+{
+    MakePhone();
+    AddEntry(0, S("Lunch"), 0, 1);
+    Open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // As a click on the calendar's node leaves it.
+    form->PhoneTree->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->PhoneTree);
+    QTest::keyClick(form->PhoneTree, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_NE(CalendarFindForm, nullptr);
+    EXPECT_TRUE(CalendarFindForm->isVisible());
 }
 
 TEST_F(CalendarFindTest, EnterInTheFindWindowEditsNothing)

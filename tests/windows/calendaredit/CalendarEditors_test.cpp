@@ -193,6 +193,15 @@ TEST_P(CalendarEditorLayoutTest, ShowsTheKindsControlsAndClosesUpItsPanels)
         }
         previous = panel;
     }
+    // The end's date and time stand under the start's.
+    const auto left = [this](const char *name) { return Child<QWidget>(name)->mapTo(Editor.get(), QPoint()).x(); };
+    const std::pair<const char *, const char *> columns[] = {{"EditStartDate", "EditEndDate"},
+                                                             {"EditStartTime", "EditEndTime"}};
+    for (const auto &[start, end] : columns) {
+        if (Child<QWidget>(start)->isVisibleTo(Editor.get()) && Child<QWidget>(end)->isVisibleTo(Editor.get())) {
+            EXPECT_EQ(left(end), left(start)) << end;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QScrollBar>
 #include <QLocale>
@@ -600,6 +601,27 @@ TEST_F(GalleryWindowTest, EveryControlAUserCanReachHasAnAccessibleName)
             unnamed << widget->objectName() + QLatin1Char(':') + QString::fromLatin1(widget->metaObject()->className());
     }
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u' ').toStdString();
+}
+
+TEST_F(GalleryWindowTest, TheCommandLinksReadAsLinksAScreenReaderFollows)
+{
+    form.reset();
+    Show(Nodes().ImagesNode);
+    const char *const links[] = {"lbReadImages", "lbReadAllFiles", "LabelShowMode", "lbReadGallery"};
+    for (const char *name : links) {
+        SCOPED_TRACE(name);
+        auto *label = form->findChild<QLabel *>(QLatin1String(name));
+        ASSERT_NE(label, nullptr);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), QAccessible::Link);
+        EXPECT_EQ(read->text(QAccessible::Name), label->accessibleName());
+        ASSERT_NE(read->actionInterface(), nullptr);
+        EXPECT_TRUE(read->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    // The switch reads what it does now.
+    auto *modeLink = form->findChild<QLabel *>(QStringLiteral("LabelShowMode"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(modeLink)->text(QAccessible::Name), S("Switch to List View"));
 }
 
 TEST_F(GalleryWindowTest, TheNameEditorKeepsThePathShortAndRenamesOnlyWhenItMay)

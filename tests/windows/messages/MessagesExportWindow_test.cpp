@@ -174,8 +174,9 @@ TEST_F(MessagesExportWindow, TheReportModuleBuildsTheMenusWithTheWindowsSources)
     EXPECT_EQ(hidden.size(), 10);
     EXPECT_TRUE(window.Action("BtnPrint")->isEnabled());
     EXPECT_TRUE(window.Menu("MIExpSel")->menuAction()->isEnabled());
-    // However narrow the window, every command of its bars stays on them or in their overflow.
-    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(window));
+    // However narrow the window, every command of its bars stays on them: with the bars' pictures at their one
+    // size the whole bar fits the narrowest window.
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(window, CommandReach::TNarrowest::BarFitsWhole));
 
     // The print menu's source: the phone, the folder-and-date order and every
     // listed message, though the focused row is selected; "Export selected"

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,24 @@ protected:
         return false;
     }
 };
+
+TEST_F(SpeedDialsTest, TabLeavesTheDialsAndGoesRoundToTheContactsGrid)
+{
+    OpenContacts();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    window->SpeedDialsGrid->setFocus();
+    FocusCell(3);
+    QStringList passed;
+    for (int step = 0; step < 60 && QApplication::focusWidget() != window->PBGrid; ++step) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << passed.join(QStringLiteral(", ")).toStdString();
+        passed << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), window->PBGrid) << passed.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(passed.count(QStringLiteral("SpeedDialsGrid")), 1) << passed.join(QStringLiteral(", ")).toStdString();
+}
 
 TEST_F(SpeedDialsTest, APanelShowsTwoToNineInTwoRowsOfFourWhenPositionOneIsNotAssignable)
 {

@@ -13,7 +13,9 @@
 #include "windows/phonebook/ContactNumberMenus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFont>
+#include <QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,23 @@ TEST_F(VCardEditNumbersTest, FillAndCollectKeepLabelsValuesLocationsPositionsAnd
     EXPECT_EQ(created->Position, 3);
     EXPECT_EQ(home->Position, 1);
     EXPECT_EQ(home->GetLocation(), FieldLocation::Home);
+}
+
+TEST_F(VCardEditNumbersTest, ALongLabelShowsWhole)
+{
+    Add(FieldKind::Telephone, FieldLocation::Business, "Telephone (business)", "0900");
+    Add(FieldKind::Telephone, FieldLocation::Business, "Telephone (business, second line)", "0901");
+    Fill(FieldKind::Telephone);
+    Form.show();
+    QApplication::processEvents();
+    TContactNumberList *business = List(FieldKind::Telephone, FieldLocation::Business);
+    ASSERT_EQ(business->RowCount(), 2);
+    const int column = business->ColumnOf(TContactNumberList::LabelColumn);
+    for (int row = 0; row < business->RowCount(); ++row) {
+        const QModelIndex label = business->IndexOf(row, TContactNumberList::LabelColumn);
+        EXPECT_GE(business->header()->sectionSize(column), business->sizeHintForIndex(label).width())
+            << label.data().toString().toStdString();
+    }
 }
 
 TEST_F(VCardEditNumbersTest, ACallDefaultSetOnASecondRowLeavesTheFirst)

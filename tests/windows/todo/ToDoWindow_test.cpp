@@ -22,11 +22,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -125,7 +127,7 @@ TEST_F(ToDoWindowTestCase, AFreshRegistryGivesTheDefaultLayoutAndARestartKeepsIt
     Open();
     EXPECT_EQ(window->ColumnWidths(), (std::array<int, 3>{86, 180, 120}));
     QHeaderView *header = window->TasksGrid->header();
-    EXPECT_EQ(header->sectionSize(tcSubject), 86);
+    EXPECT_GE(header->sectionSize(tcSubject), 86) << "the subject takes the rest of the row";
     EXPECT_EQ(header->sectionSize(tcDueDate), 120);
     EXPECT_TRUE(header->isSectionHidden(tcAlarm)) << "the alarm column is the numbered families'";
     EXPECT_EQ(window->HeaderSortColumn(), 1);
@@ -161,6 +163,29 @@ TEST_F(ToDoWindowTestCase, AFreshRegistryGivesTheDefaultLayoutAndARestartKeepsIt
     EXPECT_EQ(window->HeaderSortDirection(), 1);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(Subjects().first(), S("normal one"));
+}
+
+TEST_F(ToDoWindowTestCase, SubjectsAndDueDatesShowWholeAndTheRowFillsTheGrid)
+{
+    MakePhone();
+    AddToDo(S("Load entry points into the quarterly report"), 1, false, false, 3);
+    AddToDo(S("Call back"), 2, false, false, 40);
+    Open();
+    QApplication::processEvents();
+    QTreeView *grid = window->TasksGrid;
+    QHeaderView *header = grid->header();
+    for (int column : {int(tcSubject), int(tcDueDate)}) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << "the caption";
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex cell = grid->model()->index(row, column);
+            EXPECT_GE(header->sectionSize(column), grid->sizeHintForIndex(cell).width())
+                << cell.data().toString().toStdString();
+        }
+    }
+    // Neither half the grid empty nor a row that scrolls sideways.
+    EXPECT_EQ(header->length(), grid->viewport()->width());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ToDoWindowTestCase, ThePhoneFamilyDecidesPriorityRangeStatusAndOverdueColour)
@@ -411,8 +436,9 @@ TEST_F(ToDoWindowTestCase, TheReportModuleTakesTheListedOrTheSelectedToDos)
     Open();
     ASSERT_GE(asked.size(), 3);
     EXPECT_TRUE(window->Actions().Button("BtnPrint")->isEnabled());
-    // However narrow the window, the report menus stay on the bar or in its overflow.
-    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*window));
+    // However narrow the window, the report menus stay on the bar: with the
+    // bars' pictures at their one size the whole bar fits the narrowest window.
+    EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*window, CommandReach::TNarrowest::BarFitsWhole));
 
     // Two rows selected: both the listed and the selected filters take them.
     TTasksGridModel *rows = window->Rows();

@@ -1,0 +1,164 @@
+// Every editor and dialog of the section windows, and the help, as a user
+// and a screen reader meet them: whole on a 1,024×768 screen, frame and
+// buttons included (a window taller than the screen keeps its buttons out
+// of reach, and no window manager moves them back), and read as a window
+// or a dialog.
+
+#include "shell/HelpViewer.h"
+#include "support/shell/FakeShellHost.h"
+#include "windows/backup/BackupUnit.h"
+#include "windows/calendar/BirthdayAlarm.h"
+#include "windows/calendar/CalCMDlg.h"
+#include "windows/calendar/CalendarFind.h"
+#include "windows/calendar/ImportChoose.h"
+#include "windows/calendaredit/CalEditNokia.h"
+#include "windows/calendaredit/CalEditSE.h"
+#include "windows/calendaredit/CalEditTask.h"
+#include "windows/calendaredit/Recur.h"
+#include "windows/calendaredit/SelectFromPhonebook.h"
+#include "windows/calendaredit/TaskEditUnit.h"
+#include "windows/calllog/CallsLogFilterForm.h"
+#include "windows/calllog/CallsLogFilterForm2.h"
+#include "windows/gallery/ItemProperties.h"
+#include "windows/gallery/Preview.h"
+#include "windows/gallery/ReplaceForm.h"
+#include "windows/messages/ColumnSettingsUnit.h"
+#include "windows/messages/FavoritesUnit.h"
+#include "windows/messages/MessageContSelect.h"
+#include "windows/messages/MessagesFind.h"
+#include "windows/messages/MoveMsgUnit.h"
+#include "windows/messages/MsgProperties.h"
+#include "windows/messages/NewFolderUnit.h"
+#include "windows/messages/RenameFolderUnit.h"
+#include "windows/messages/SMSEditUnit.h"
+#include "windows/messages/SelectContactUnit.h"
+#include "windows/phonebook/CGParams.h"
+#include "windows/phonebook/EditNote.h"
+#include "windows/phonebook/LotusBook.h"
+#include "windows/phonebook/PBDuplicateNumbers.h"
+#include "windows/phonebook/PBImportCSV.h"
+#include "windows/phonebook/PBLoadFormat.h"
+#include "windows/phonebook/PBPrefix.h"
+#include "windows/phonebook/PhonebookFindForm.h"
+#include "windows/phonebook/PhonebookReplaceForm.h"
+#include "windows/phonebook/ReplacePrefix.h"
+#include "windows/phonebook/UpdateSelect.h"
+#include "windows/phonebook/VCardEdit.h"
+#include "windows/profiles/ProfileCopy.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct TOpenedWindow
+{
+    const char *Name;
+    std::function<QWidget *(IShellHost &host, QWidget *owner)> Make;
+};
+
+template <class Form> TOpenedWindow Plain(const char *name)
+{
+    return {name, [](IShellHost &, QWidget *owner) { return new Form(owner); }};
+}
+
+template <class Form> TOpenedWindow WithHost(const char *name)
+{
+    return {name, [](IShellHost &host, QWidget *owner) { return new Form(host, owner); }};
+}
+
+const TOpenedWindow Windows[] = {
+    {"contact editor, new contact",
+     [](IShellHost &host, QWidget *owner) {
+         auto *editor = new TVCardEditForm(host, owner);
+         editor->SetContact(nullptr);
+         editor->FillRingtoneCombo();
+         editor->FillPictureCombo();
+         return editor;
+     }},
+    Plain<TPhonebookFindForm>("phonebook find"),
+    Plain<TPhonebookReplaceForm>("phonebook replace"),
+    Plain<TPBPrefixForm>("phonebook prefix"),
+    Plain<TReplacePrefixForm>("phonebook replace prefix"),
+    Plain<TEditNoteForm>("contact note"),
+    Plain<TPBLoadFormatForm>("phonebook load format"),
+    Plain<TLotusBookForm>("phonebook address book choice"),
+    Plain<TPBDuplicateNumbersForm>("phonebook duplicate numbers"),
+    WithHost<TCGParamsForm>("caller group"),
+    WithHost<TUpdateSelectForm>("phonebook update choice"),
+    WithHost<TPBImportCSVForm>("phonebook text import"),
+    Plain<TEditNokiaForm>("calendar entry editor"),
+    Plain<TEditSEForm>("calendar entry editor, numbered priorities"),
+    Plain<TEditTaskForm>("to-do editor"),
+    Plain<TTaskEditForm>("to-do editor, numbered priorities"),
+    Plain<TRecurForm>("recurrence"),
+    Plain<TSelectFromPhonebookForm>("calendar contact choice"),
+    WithHost<TCalendarFindForm>("calendar find"),
+    Plain<TCalCMDlgForm>("calendar copy"),
+    Plain<TImportChoose>("calendar import choice"),
+    Plain<TSetAlarmForm>("birthday alarm"),
+    WithHost<TShortMessageEditForm>("message editor"),
+    Plain<TSelectMsgRecipientsForm>("message recipients"),
+    {"message find", [](IShellHost &host, QWidget *owner) { return new TMessagesFindForm(host, nullptr, owner); }},
+    Plain<TMoveMsgForm>("message move"),
+    Plain<TMsgPropertiesForm>("message properties"),
+    Plain<TNewFolderForm>("message new folder"),
+    Plain<TRenameFolderForm>("message folder rename"),
+    Plain<TColumnSettingsForm>("message columns"),
+    Plain<TFavoritesForm>("message favourites"),
+    Plain<TSelectContactForm>("message contact choice"),
+    Plain<TFilterByNameForm>("call log name filter"),
+    Plain<TFilterByDuration>("call log duration filter"),
+    Plain<TPropertiesForm>("gallery properties"),
+    Plain<TConfirmReplaceForm>("gallery replace"),
+    Plain<TPreviewForm>("gallery preview"),
+    Plain<TProfileCopyForm>("profile copy"),
+    WithHost<TBackupForm>("backup wizard"),
+    Plain<THelpViewer>("help"),
+};
+
+} // namespace
+
+TEST(EveryDialog, LiesWithinASmallScreen)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->size(), QSize(1024, 768)) << "the test program's screen";
+    const QRect area = screen->availableGeometry();
+    TFakeShellHost host;
+    // The main window as a first start on this screen leaves it.
+    QWidget owner;
+    owner.setGeometry(area);
+    owner.show();
+    for (const TOpenedWindow &row : Windows) {
+        SCOPED_TRACE(row.Name);
+        std::unique_ptr<QWidget> window(row.Make(host, &owner));
+        window->show();
+        QApplication::processEvents();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+        window->hide();
+    }
+}
+
+TEST(EveryDialog, ReadsAsAWindowOrADialog)
+{
+    TFakeShellHost host;
+    QWidget owner;
+    for (const TOpenedWindow &row : Windows) {
+        SCOPED_TRACE(row.Name);
+        std::unique_ptr<QWidget> window(row.Make(host, &owner));
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(window.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->role() == QAccessible::Window || read->role() == QAccessible::Dialog)
+            << "role " << read->role();
+    }
+}
