@@ -33,7 +33,6 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFontDatabase>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -180,7 +179,6 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
 
 TCalendarForm::~TCalendarForm()
 {
-    CloseCalendarFindWindow();
     FormDestroy();
 }
 
@@ -778,15 +776,6 @@ void TCalendarForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         UpdateForm();
-}
-
-void TCalendarForm::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    // The find window searches this window's list: it goes when the
-    // section does, rather than stay on top of another.
-    if (!event->spontaneous())
-        CloseCalendarFindWindow();
 }
 
 void TCalendarForm::changeEvent(QEvent *event)

@@ -123,12 +123,6 @@ void ShowCalendarFindWindow(IShellHost &host)
     CalendarFindForm->activateWindow();
 }
 
-void CloseCalendarFindWindow()
-{
-    if (CalendarFindForm)
-        CalendarFindForm->close();
-}
-
 void ResetCalendarFind()
 {
     if (CalendarFindForm) {

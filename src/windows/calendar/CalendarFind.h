@@ -54,8 +54,6 @@ extern QPointer<TCalendarFindForm> CalendarFindForm;
 
 // Makes the find window when there is none, shows it and brings it up.
 void ShowCalendarFindWindow(IShellHost &host);
-// Closes the find window, if one is open, with the window it searches.
-void CloseCalendarFindWindow();
 // The next search starts at the first row (the list was rebuilt).
 void ResetCalendarFind();
 // The text is in the subject or the location, in either case.

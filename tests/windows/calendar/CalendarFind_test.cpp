@@ -1,7 +1,7 @@
 // The calendar's find window, driven offscreen over the real calendar
 // window: one match per click and then the not-found message, locations,
 // a restart after the filter changes, letters of any script in either case,
-// its life with the calendar's, Ctrl+F, and Enter editing nothing.
+// opening the calendar from another section, Ctrl+F, and Enter editing nothing.
 
 #include "CalendarWindowFixture.h"
 
@@ -127,16 +127,21 @@ TEST_F(CalendarFindTest, OnThePlannerTheMatchsDayIsShownWithItsStartOnTop)
     EXPECT_EQ(window->PlannerEvents->TopRow(), 24);
 }
 
-TEST_F(CalendarFindTest, TheFindWindowClosesWithTheCalendar)
+TEST_F(CalendarFindTest, FromAnotherSectionTheFirstClickOpensTheCalendarTheSecondSearches)
 {
     MakePhone();
     AddEntry(0, S("Lunch"), 0, 1);
     Open();
     Finder(S("lunch"));
-    ASSERT_TRUE(CalendarFindForm->isVisible());
     Select(Nodes().PhonebookNode);
+    ASSERT_EQ(CalendarForm, nullptr) << "the calendar window went with its section";
+    CalendarFindForm->BtnFind->click();
     QApplication::processEvents();
-    EXPECT_TRUE(!CalendarFindForm || !CalendarFindForm->isVisible()) << "left open over the phonebook";
+    ASSERT_NE(CalendarForm, nullptr);
+    window = CalendarForm;
+    EXPECT_EQ(form->ActiveSectionForm(), static_cast<QWidget *>(window));
+    EXPECT_EQ(window->FocusedEntry(), nullptr);
+    EXPECT_EQ(Click(), S("Lunch"));
 }
 
 TEST_F(CalendarFindTest, CtrlFFindsWhereverTheFocusIsInTheMainWindow)
