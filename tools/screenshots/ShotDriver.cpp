@@ -95,6 +95,12 @@ TTreeNode *FindCaption(TTreeNode *node, const QString &caption)
     return nullptr;
 }
 
+// The inbox as the tree names it, in the language in use.
+QString InboxCaption()
+{
+    return QCoreApplication::translate("T7650Messages", "Inbox");
+}
+
 // A left click in the middle of `widget`, for controls that take a click
 // by its mouse events.
 void ClickShotWidget(QWidget *widget)
@@ -175,7 +181,7 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
         {QStringLiteral("05-messages-inbox"),
          [this, nodes] {
              return ShowNode(QStringLiteral("05-messages-inbox"),
-                             [nodes] { return FindCaption(nodes().MessagingNode, QStringLiteral("Inbox")); });
+                             [nodes] { return FindCaption(nodes().MessagingNode, InboxCaption()); });
          }},
         {QStringLiteral("06-calendar"),
          [this, nodes] { return ShowNode(QStringLiteral("06-calendar"), [nodes] { return nodes().CalendarNode; }); }},
@@ -208,7 +214,7 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
         {QStringLiteral("13-phone-screenshot"), [this] { return ShootPhoneScreenshot(); }},
         {QStringLiteral("14-messages-find"),
          [this, nodes] {
-             return ShowNode(QString(), [nodes] { return FindCaption(nodes().MessagingNode, QStringLiteral("Inbox")); }) &&
+             return ShowNode(QString(), [nodes] { return FindCaption(nodes().MessagingNode, InboxCaption()); }) &&
                     OpenAndShoot([this] { TriggerAction(QStringLiteral("FindButton")); },
                                  {{"TMessagesFindForm", QStringLiteral("14-messages-find"), FindShotMessages, {}}});
          }},
