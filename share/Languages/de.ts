@@ -9830,7 +9830,7 @@ kinderleicht ....</translation>
     </message>
     <message>
         <source>of every</source>
-        <translation>jedes</translation>
+        <translation>alle</translation>
     </message>
     <message>
         <source>Every how many months, on a day</source>
@@ -9882,23 +9882,23 @@ kinderleicht ....</translation>
     </message>
     <message>
         <source>First</source>
-        <translation>Ersten</translation>
+        <translation>ersten</translation>
     </message>
     <message>
         <source>Second</source>
-        <translation>Zweiten</translation>
+        <translation>zweiten</translation>
     </message>
     <message>
         <source>Third</source>
-        <translation>Dritten</translation>
+        <translation>dritten</translation>
     </message>
     <message>
         <source>Fourth</source>
-        <translation>Vierten</translation>
+        <translation>vierten</translation>
     </message>
     <message>
         <source>Last</source>
-        <translation>Letzten</translation>
+        <translation>letzten</translation>
     </message>
     <message>
         <source>January</source>

@@ -41,7 +41,7 @@ bool ReadTranslationSource(const QString &path, QList<TShippedText> &texts, QStr
     QString context;
     TShippedText *text = nullptr;
     while (!xml.atEnd()) {
-        if (!xml.readNextStartElement())
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const auto name = xml.name();
         if (name == QLatin1String("name") && !text) {
@@ -75,7 +75,7 @@ bool ReadTranslationSource(const QString &path, QList<TShippedText> &texts, QStr
         }
     }
     if (xml.hasError()) {
-        error = xml.errorString();
+        error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
         return false;
     }
     return true;
