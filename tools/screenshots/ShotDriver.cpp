@@ -95,10 +95,12 @@ TTreeNode *FindCaption(TTreeNode *node, const QString &caption)
     return nullptr;
 }
 
-// The inbox as the tree names it, in the language in use.
-QString InboxCaption()
+// The inbox below the messaging node: named by the phone, or by the program
+// in the language in use.
+TTreeNode *FindInbox(TTreeNode *messaging)
 {
-    return QCoreApplication::translate("T7650Messages", "Inbox");
+    TTreeNode *inbox = FindCaption(messaging, QCoreApplication::translate("T7650Messages", "Inbox"));
+    return inbox ? inbox : FindCaption(messaging, QStringLiteral("Inbox"));
 }
 
 // A left click in the middle of `widget`, for controls that take a click
@@ -181,7 +183,7 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
         {QStringLiteral("05-messages-inbox"),
          [this, nodes] {
              return ShowNode(QStringLiteral("05-messages-inbox"),
-                             [nodes] { return FindCaption(nodes().MessagingNode, InboxCaption()); });
+                             [nodes] { return FindInbox(nodes().MessagingNode); });
          }},
         {QStringLiteral("06-calendar"),
          [this, nodes] { return ShowNode(QStringLiteral("06-calendar"), [nodes] { return nodes().CalendarNode; }); }},
@@ -214,7 +216,7 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
         {QStringLiteral("13-phone-screenshot"), [this] { return ShootPhoneScreenshot(); }},
         {QStringLiteral("14-messages-find"),
          [this, nodes] {
-             return ShowNode(QString(), [nodes] { return FindCaption(nodes().MessagingNode, InboxCaption()); }) &&
+             return ShowNode(QString(), [nodes] { return FindInbox(nodes().MessagingNode); }) &&
                     OpenAndShoot([this] { TriggerAction(QStringLiteral("FindButton")); },
                                  {{"TMessagesFindForm", QStringLiteral("14-messages-find"), FindShotMessages, {}}});
          }},
