@@ -443,14 +443,15 @@ bool TShotDriver::TriggerAction(const QString &name)
 bool TShotDriver::TriggerPreview()
 {
     // The shown window's print menu, whose entries the report module made:
-    // the first preview in it.
+    // the first preview in it, in the language in use.
+    const QString preview = QCoreApplication::translate("TReportModule", "Preview");
     for (QMenu *menu : form_->findChildren<QMenu *>(QStringLiteral("PopupPrint"))) {
         QList<QAction *> actions = menu->actions();
         for (qsizetype i = 0; i < actions.size(); ++i) {
             QAction *action = actions[i];
             if (action->menu())
                 actions += action->menu()->actions();
-            else if (action->isEnabled() && action->text().contains(QStringLiteral("review"), Qt::CaseInsensitive)) {
+            else if (action->isEnabled() && action->text().contains(preview, Qt::CaseInsensitive)) {
                 action->trigger();
                 return true;
             }
