@@ -80,6 +80,25 @@
     </message>
 </context>
 <context>
+    <name>CallsLogTexts</name>
+    <message>
+        <source>%1 day(s)</source>
+        <translation>%1 Tag(e)</translation>
+    </message>
+    <message>
+        <source>%1 day(s) </source>
+        <translation>%1 Tag(e) </translation>
+    </message>
+    <message>
+        <source>%1 month(s) </source>
+        <translation>%1 Monat(e) </translation>
+    </message>
+    <message>
+        <source>%1 year(s) </source>
+        <translation>%1 Jahr(e) </translation>
+    </message>
+</context>
+<context>
     <name>DisplayTexts</name>
     <message>
         <source>WinSock is not installed</source>
@@ -1973,6 +1992,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Save to file</source>
         <translation>In Datei speichern</translation>
     </message>
+    <message>
+        <source>This is ToDo list file!</source>
+        <translation>Dies ist eine Aufgabenlisten-Datei!</translation>
+    </message>
+    <message>
+        <source>There are some ToDo items in this file!</source>
+        <translation>Diese Datei enthält Aufgaben!</translation>
+    </message>
 </context>
 <context>
     <name>TCallsLogForm</name>
@@ -2147,6 +2174,26 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Duration of selected: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
         <translation>Dauer der Auswahl: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Full list</source>
+        <translation>Vollständige Liste</translation>
+    </message>
+    <message>
+        <source>Filter by direction</source>
+        <translation>Nach Richtung gefiltert</translation>
+    </message>
+    <message>
+        <source>Filter by phone numbers</source>
+        <translation>Nach Telefonnummern gefiltert</translation>
+    </message>
+    <message>
+        <source>Filter by kind</source>
+        <translation>Nach Art gefiltert</translation>
+    </message>
+    <message>
+        <source>Filter by date range</source>
+        <translation>Nach Zeitraum gefiltert</translation>
     </message>
 </context>
 <context>
@@ -3782,7 +3829,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     </message>
     <message>
         <source>ROOT</source>
-        <translation>STAMM</translation>
+        <translation>Stammordner</translation>
     </message>
     <message>
         <source>Total size: %1 KB</source>
@@ -11088,6 +11135,30 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     <message>
         <source>%1 entries were moved</source>
         <translation>%1 Einträge wurden verschoben</translation>
+    </message>
+    <message>
+        <source>Entry &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; of &lt;font color=&quot;clBlue&quot;&gt;%2&lt;/font&gt;</source>
+        <translation>Eintrag &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; von &lt;font color=&quot;clBlue&quot;&gt;%2&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Phone memory: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Telefonspeicher: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Disk: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Festplatte: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>High: &lt;font color=&quot;clRed&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Hoch: &lt;font color=&quot;clRed&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Normal: &lt;font color=&quot;clBlack&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Normal: &lt;font color=&quot;clBlack&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Low: &lt;font color=&quot;clNavy&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Niedrig: &lt;font color=&quot;clNavy&quot;&gt;%1&lt;/font&gt;</translation>
     </message>
 </context>
 <context>

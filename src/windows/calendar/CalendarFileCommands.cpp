@@ -60,9 +60,9 @@ bool CalendarFileReadable(const TSymbianCalendar &calendar, const QString &fileN
     return probe.LoadFromFile(fileName, kAllEntryTypes, false, why);
 }
 
-QString ToDoQuestion(const char *first)
+QString ToDoQuestion(const QString &first)
 {
-    return CalendarFileTexts::tr(first) + QLatin1Char('\n') +
+    return first + QLatin1Char('\n') +
            CalendarFileTexts::tr("Do you want to add them to %1 section?").arg(CalendarFileTexts::tr("To-Do list"));
 }
 
@@ -192,7 +192,7 @@ void TCalendarFileCommands::LoadOrMerge(bool merge)
             if (!toDoList)
                 read = merge ? calendar->MergeFromFile(fileName, kFileToDoTypes, &why)
                              : calendar->LoadFromFile(fileName, kFileToDoTypes, false, &why);
-            else if (Dialogs.Confirm(ToDoQuestion("This is ToDo list file!")))
+            else if (Dialogs.Confirm(ToDoQuestion(CalendarFileTexts::tr("This is ToDo list file!"))))
                 read = MergeToDos(*toDoList, fileName, &why);
         } else if (!toDoList) {
             read = merge ? calendar->MergeFromFile(fileName, kAllEntryTypes, &why)
@@ -201,7 +201,8 @@ void TCalendarFileCommands::LoadOrMerge(bool merge)
             bool hasToDo = false;
             read = merge ? calendar->MergeFromFileEx(fileName, kFileCalendarTypes, nullptr, &hasToDo, &why)
                          : calendar->LoadFromFileEx(fileName, kFileCalendarTypes, true, nullptr, &hasToDo, &why);
-            if (read && hasToDo && Dialogs.Confirm(ToDoQuestion("There are some ToDo items in this file!")))
+            if (read && hasToDo
+                && Dialogs.Confirm(ToDoQuestion(CalendarFileTexts::tr("There are some ToDo items in this file!"))))
                 read = MergeToDos(*toDoList, fileName, &why);
         }
     } catch (...) {
