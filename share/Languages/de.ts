@@ -5072,6 +5072,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Size</source>
         <translation>Größe</translation>
     </message>
+    <message>
+        <source>%1 Kb</source>
+        <translation>%1 KB</translation>
+    </message>
 </context>
 <context>
     <name>TMessageListModel</name>
