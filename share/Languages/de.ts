@@ -2,6 +2,4146 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>AboutTexts</name>
+    <message>
+        <source>for Symbian OS smartphones</source>
+        <translation>für Symbian-OS-Smartphones</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>Copyright © %1. All rights reserved.</source>
+        <translation>Copyright © %1. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
+        <source>This program is protected by copyright law and international treaties. Unauthorized reproduction or distribution of this program, or any portion of it, may result in severe civil and criminal penalties.</source>
+        <translation>Dieses Programm ist durch Urheberrechtsgesetze und internationale Verträge geschützt. Unerlaubte Vervielfältigung oder Verbreitung dieses Programms oder eines Teils davon kann schwere zivil- und strafrechtliche Folgen nach sich ziehen.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupFile</name>
+    <message>
+        <source>%1 could not be backed up: it was never read from the phone, and no earlier read of it is kept. Please read the phone&apos;s data first.</source>
+        <translation>%1 konnte nicht gesichert werden: Die Daten wurden nie vom Telefon gelesen, und es ist kein früherer Lesevorgang gespeichert. Bitte lesen Sie zuerst die Daten des Telefons.</translation>
+    </message>
+    <message>
+        <source>%1 could not be backed up: %2</source>
+        <translation>%1 konnte nicht gesichert werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;Backup.ini&quot; could not be written.</source>
+        <translation>„Backup.ini“ konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Can not compress files</source>
+        <translation>Dateien können nicht komprimiert werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written.</source>
+        <translation>„%1“ konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The phone has no contacts.</source>
+        <translation>Das Telefon hat keine Kontakte.</translation>
+    </message>
+    <message>
+        <source>The phone has no calendar.</source>
+        <translation>Das Telefon hat keinen Kalender.</translation>
+    </message>
+    <message>
+        <source>The phone has no to-do list.</source>
+        <translation>Das Telefon hat keine Aufgabenliste.</translation>
+    </message>
+    <message>
+        <source>The phone has no profiles.</source>
+        <translation>Das Telefon hat keine Profile.</translation>
+    </message>
+    <message>
+        <source>A backup does not hold this section.</source>
+        <translation>Eine Sicherung enthält diesen Bereich nicht.</translation>
+    </message>
+    <message>
+        <source>No phone to back up.</source>
+        <translation>Kein Telefon zum Sichern.</translation>
+    </message>
+    <message>
+        <source>No file name was given.</source>
+        <translation>Es wurde kein Dateiname angegeben.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be made: %2</source>
+        <translation>Der Ordner „%1“ konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The backup could not be written to the folder &quot;%1&quot;: %2</source>
+        <translation>Die Sicherung konnte nicht in den Ordner „%1“ geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CallsLogTexts</name>
+    <message>
+        <source>%1 day(s)</source>
+        <translation>%1 Tag(e)</translation>
+    </message>
+    <message>
+        <source>%1 day(s) </source>
+        <translation>%1 Tag(e) </translation>
+    </message>
+    <message>
+        <source>%1 month(s) </source>
+        <translation>%1 Monat(e) </translation>
+    </message>
+    <message>
+        <source>%1 year(s) </source>
+        <translation>%1 Jahr(e) </translation>
+    </message>
+</context>
+<context>
+    <name>DisplayTexts</name>
+    <message>
+        <source>WinSock is not installed</source>
+        <translation>WinSock ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>IrDA stack is not installed</source>
+        <translation>Der IrDA-Stack ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>No IrDA devices found</source>
+        <translation>Keine IrDA-Geräte gefunden</translation>
+    </message>
+    <message>
+        <source>Error connecting to IrDA device</source>
+        <translation>Fehler beim Verbinden mit dem IrDA-Gerät</translation>
+    </message>
+    <message>
+        <source>DLR-3 device not found</source>
+        <translation>DLR-3-Gerät nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Port is busy</source>
+        <translation>Der Anschluss ist belegt</translation>
+    </message>
+    <message>
+        <source>No such port found</source>
+        <translation>Kein solcher Anschluss gefunden</translation>
+    </message>
+    <message>
+        <source>Phone is not found</source>
+        <translation>Telefon nicht gefunden</translation>
+    </message>
+    <message>
+        <source>No data exchange</source>
+        <translation>Kein Datenaustausch</translation>
+    </message>
+    <message>
+        <source>Cannot open port</source>
+        <translation>Der Anschluss kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>FastExportFunctions</name>
+    <message>
+        <source>Not set</source>
+        <translation>Nicht festgelegt</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>FieldLabels</name>
+    <message>
+        <source>Assistant name</source>
+        <translation>Name des Assistenten</translation>
+    </message>
+</context>
+<context>
+    <name>FileSizeText</name>
+    <message>
+        <source>bytes</source>
+        <translation>Bytes</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageFile</name>
+    <message>
+        <source>Version</source>
+        <translation>2.6.0</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>1</translation>
+    </message>
+</context>
+<context>
+    <name>PagePrinting</name>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>The printing module zandrel_print could not be loaded:%1
+Nothing was printed; the report can still be saved as a file.</source>
+        <translation>Das Druckmodul zandrel_print konnte nicht geladen werden:%1
+Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneErrorTexts</name>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>General error</source>
+        <translation>Allgemeiner Fehler</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Not enough memory</source>
+        <translation>Nicht genug Speicher</translation>
+    </message>
+    <message>
+        <source>Not supported</source>
+        <translation>Nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Bad argument</source>
+        <translation>Ungültiges Argument</translation>
+    </message>
+    <message>
+        <source>Loss of precision</source>
+        <translation>Genauigkeitsverlust</translation>
+    </message>
+    <message>
+        <source>Bad handle</source>
+        <translation>Ungültiges Handle</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Überlauf</translation>
+    </message>
+    <message>
+        <source>Underflow</source>
+        <translation>Unterlauf</translation>
+    </message>
+    <message>
+        <source>Already exists</source>
+        <translation>Existiert bereits</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Pfad nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Thread died</source>
+        <translation>Thread beendet</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <translation>In Gebrauch</translation>
+    </message>
+    <message>
+        <source>Server terminated</source>
+        <translation>Server beendet</translation>
+    </message>
+    <message>
+        <source>Server busy</source>
+        <translation>Server ausgelastet</translation>
+    </message>
+    <message>
+        <source>Completion error</source>
+        <translation>Abschlussfehler</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation>Nicht bereit</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Corrupt</source>
+        <translation>Beschädigt</translation>
+    </message>
+    <message>
+        <source>Access denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation>Gesperrt</translation>
+    </message>
+    <message>
+        <source>Write failed</source>
+        <translation>Schreiben fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Dismounted</source>
+        <translation>Nicht eingebunden</translation>
+    </message>
+    <message>
+        <source>End of file</source>
+        <translation>Dateiende</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>Bad driver</source>
+        <translation>Ungültiger Treiber</translation>
+    </message>
+    <message>
+        <source>Bad name</source>
+        <translation>Ungültiger Name</translation>
+    </message>
+    <message>
+        <source>Line failure</source>
+        <translation>Leitungsfehler</translation>
+    </message>
+    <message>
+        <source>Frame error</source>
+        <translation>Rahmenfehler</translation>
+    </message>
+    <message>
+        <source>Line overrun</source>
+        <translation>Leitungsüberlauf</translation>
+    </message>
+    <message>
+        <source>Parity error</source>
+        <translation>Paritätsfehler</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Could not connect</source>
+        <translation>Verbindung nicht möglich</translation>
+    </message>
+    <message>
+        <source>Could not disconnect</source>
+        <translation>Trennen nicht möglich</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Getrennt</translation>
+    </message>
+    <message>
+        <source>Bad library entry point</source>
+        <translation>Ungültiger Bibliothekseinsprung</translation>
+    </message>
+    <message>
+        <source>Bad descriptor</source>
+        <translation>Ungültiger Deskriptor</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>Vorgang abgebrochen</translation>
+    </message>
+    <message>
+        <source>Too big</source>
+        <translation>Zu groß</translation>
+    </message>
+    <message>
+        <source>Division by zero</source>
+        <translation>Division durch null</translation>
+    </message>
+    <message>
+        <source>Bad power</source>
+        <translation>Unzureichende Stromversorgung</translation>
+    </message>
+    <message>
+        <source>Directory full</source>
+        <translation>Verzeichnis voll</translation>
+    </message>
+    <message>
+        <source>Hardware not available</source>
+        <translation>Hardware nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Session closed</source>
+        <translation>Sitzung geschlossen</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Berechtigung verweigert</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>%1 (phone error %2)</source>
+        <translation>%1 (Telefonfehler %2)</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneFind</name>
+    <message>
+        <source>The version %1 of ZDLAgent.SIS is incompatible with the %2 version of Zandrel for Symbian OS phones. Please use ZDLAgent.SIS from Zandrel %3 installation</source>
+        <translation>Die Version %1 von ZDLAgent.SIS passt nicht zur Version %2 von Zandrel für Symbian-OS-Telefone. Bitte verwenden Sie ZDLAgent.SIS aus der Installation von Zandrel %3</translation>
+    </message>
+    <message>
+        <source>Start Bluetooth connection in the ZDL Agent, then press Yes</source>
+        <translation>Starten Sie die Bluetooth-Verbindung im ZDL Agent und klicken Sie dann auf „Ja“</translation>
+    </message>
+</context>
+<context>
+    <name>PictureFiles</name>
+    <message>
+        <source>bit</source>
+        <translation>Bit</translation>
+    </message>
+</context>
+<context>
+    <name>ProductInfo</name>
+    <message>
+        <source> for Symbian OS smartphones</source>
+        <translation> für Symbian-OS-Smartphones</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Switching language to:</source>
+        <translation>Sprache wechseln zu:</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>Obsolete version</source>
+        <translation>Veraltete Version</translation>
+    </message>
+    <message>
+        <source>This version of Zandrel is obsolete. Press &quot;Ok&quot; to check for the new version at Kestar Software web site.</source>
+        <translation>Diese Version von Zandrel ist veraltet. Klicken Sie auf &quot;OK&quot;, um auf der Website von Kestar Software nach der neuen Version zu suchen.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show this message again</source>
+        <translation>Diese Meldung nicht mehr anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>RC6</name>
+    <message>
+        <source>The cipher module zandrel_cipher could not be loaded:%1</source>
+        <translation>Das Verschlüsselungsmodul zandrel_cipher konnte nicht geladen werden:%1</translation>
+    </message>
+</context>
+<context>
+    <name>Resample</name>
+    <message>
+        <source>Source bitmap too small</source>
+        <translation>Die Quellgrafik ist zu klein</translation>
+    </message>
+</context>
+<context>
+    <name>SharedDialogs</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore</source>
+        <translation>&amp;Ignorieren</translation>
+    </message>
+    <message>
+        <source>&amp;All</source>
+        <translation>&amp;Alle</translation>
+    </message>
+    <message>
+        <source>N&amp;o to All</source>
+        <translation>N&amp;ein für alle</translation>
+    </message>
+    <message>
+        <source>Yes to &amp;All</source>
+        <translation>Ja für a&amp;lle</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>T7650AppMan</name>
+    <message>
+        <source>Java</source>
+        <translation>Java</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Anwendung</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <source>Rom</source>
+        <translation>ROM</translation>
+    </message>
+    <message>
+        <source>[%1 of %2 ]</source>
+        <translation>[%1 von %2 ]</translation>
+    </message>
+</context>
+<context>
+    <name>T7650Messages</name>
+    <message>
+        <source>folder &quot;%1&quot; lists &quot;%2&quot;, which contains it.</source>
+        <translation>Ordner &quot;%1&quot; führt &quot;%2&quot; auf, der ihn selbst enthält.</translation>
+    </message>
+    <message>
+        <source>the folders are nested more than %1 levels deep.</source>
+        <translation>die Ordner sind mehr als %1 Ebenen tief verschachtelt.</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>Eingang</translation>
+    </message>
+    <message>
+        <source>Outbox</source>
+        <translation>Ausgang</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>Entwürfe</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>My folders</source>
+        <translation>Eigene Ordner</translation>
+    </message>
+</context>
+<context>
+    <name>T7650Phonebook</name>
+    <message>
+        <source>Error accessing entry</source>
+        <translation>Fehler beim Zugriff auf den Eintrag</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read phonebook memory parameters</source>
+        <translation>Die Speicherparameter des Telefonbuchs können nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The program is checking connection. Please repeat later.</source>
+        <translation>Das Programm prüft gerade die Verbindung. Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write phonebook now</source>
+        <translation>Das Telefonbuch kann jetzt nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete from phonebook now</source>
+        <translation>Aus dem Telefonbuch kann jetzt nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read phonebook now</source>
+        <translation>Das Telefonbuch kann jetzt nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>No memory available</source>
+        <translation>Kein Speicher verfügbar</translation>
+    </message>
+    <message>
+        <source>Process was interrupted by user</source>
+        <translation>Der Vorgang wurde vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>Delete operation cancelled by user</source>
+        <translation>Das Löschen wurde vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>Error opening contacts database</source>
+        <translation>Fehler beim Öffnen der Kontaktdatenbank</translation>
+    </message>
+    <message>
+        <source>Error reading caller groups</source>
+        <translation>Fehler beim Lesen der Anrufergruppen</translation>
+    </message>
+    <message>
+        <source>Error reading caller group name</source>
+        <translation>Fehler beim Lesen des Namens der Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>Error writing caller group name</source>
+        <translation>Fehler beim Schreiben des Namens der Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>Error creating caller group</source>
+        <translation>Fehler beim Anlegen der Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>Error reading speed dial</source>
+        <translation>Fehler beim Lesen der Kurzwahl</translation>
+    </message>
+    <message>
+        <source>Error writing speed dial</source>
+        <translation>Fehler beim Schreiben der Kurzwahl</translation>
+    </message>
+    <message>
+        <source>Error deleting speed dial</source>
+        <translation>Fehler beim Löschen der Kurzwahl</translation>
+    </message>
+    <message>
+        <source>Error reading contact</source>
+        <translation>Fehler beim Lesen des Kontakts</translation>
+    </message>
+    <message>
+        <source>Error creating contact</source>
+        <translation>Fehler beim Anlegen des Kontakts</translation>
+    </message>
+    <message>
+        <source>Error modifying contact</source>
+        <translation>Fehler beim Ändern des Kontakts</translation>
+    </message>
+    <message>
+        <source>Error saving contact</source>
+        <translation>Fehler beim Speichern des Kontakts</translation>
+    </message>
+    <message>
+        <source>Error removing contact from caller group</source>
+        <translation>Fehler beim Entfernen des Kontakts aus der Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>Error adding contact to caller group</source>
+        <translation>Fehler beim Hinzufügen des Kontakts zur Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>Error reading contacts list</source>
+        <translation>Fehler beim Lesen der Kontaktliste</translation>
+    </message>
+    <message>
+        <source>Error deleting contact</source>
+        <translation>Fehler beim Löschen des Kontakts</translation>
+    </message>
+</context>
+<context>
+    <name>TAFQuickMail</name>
+    <message>
+        <source>Error sending mail</source>
+        <translation>Fehler beim Senden der E-Mail</translation>
+    </message>
+</context>
+<context>
+    <name>TANImgViewer</name>
+    <message>
+        <source>Out of resources.</source>
+        <translation>Nicht genügend Ressourcen.</translation>
+    </message>
+</context>
+<context>
+    <name>TANScrollBar</name>
+    <message>
+        <source>Horizontal scroll bar</source>
+        <translation>Horizontale Bildlaufleiste</translation>
+    </message>
+    <message>
+        <source>Vertical scroll bar</source>
+        <translation>Vertikale Bildlaufleiste</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>About Zandrel II</source>
+        <translation>Über Zandrel II</translation>
+    </message>
+    <message>
+        <source>Visit Kestar Software web site</source>
+        <translation>Website von Kestar Software besuchen</translation>
+    </message>
+    <message>
+        <source>Reseller&apos;s logo</source>
+        <translation>Logo des Händlers</translation>
+    </message>
+    <message>
+        <source>Zandrel Agent is a Symbian Signed application.
+It successfully passed through the official Symbian Signed testing program.</source>
+        <translation>Zandrel Agent ist eine Symbian-Signed-Anwendung.
+Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</translation>
+    </message>
+    <message>
+        <source>Zandrel Agent is a Symbian Signed application.</source>
+        <translation>Zandrel Agent ist eine Symbian-Signed-Anwendung.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>TAppManForm</name>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Read icon</source>
+        <translation>Symbol lesen</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Export selected</source>
+        <translation>Auswahl exportieren</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Web support</source>
+        <translation>Web-Support</translation>
+    </message>
+    <message>
+        <source>Application manager</source>
+        <translation>Programmverwaltung</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Read (All)</source>
+        <translation>Lesen (alles)</translation>
+    </message>
+    <message>
+        <source>Read icons</source>
+        <translation>Symbole lesen</translation>
+    </message>
+    <message>
+        <source>Read Titles</source>
+        <translation>Titel lesen</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Read from phone</source>
+        <translation>Vom Telefon lesen</translation>
+    </message>
+    <message>
+        <source>Default run</source>
+        <translation>Normal ausführen</translation>
+    </message>
+    <message>
+        <source>Run with parameters ...</source>
+        <translation>Mit Parametern ausführen ...</translation>
+    </message>
+    <message>
+        <source>Run application</source>
+        <translation>Programm ausführen</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installieren</translation>
+    </message>
+    <message>
+        <source>Install new application into the phone</source>
+        <translation>Neues Programm auf dem Telefon installieren</translation>
+    </message>
+    <message>
+        <source>Select a file to install... </source>
+        <translation>Zu installierende Datei wählen... </translation>
+    </message>
+    <message>
+        <source>Phone is busy</source>
+        <translation>Das Telefon ist beschäftigt</translation>
+    </message>
+    <message>
+        <source>Not enough free space. File will be stored at flash.</source>
+        <translation>Nicht genügend freier Speicher. Die Datei wird im Flash-Speicher abgelegt.</translation>
+    </message>
+    <message>
+        <source>No free space on any phone&apos;s storage. Installation cancelled.</source>
+        <translation>Auf keinem Speicher des Telefons ist Platz frei. Installation abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Creating path</source>
+        <translation>Pfad wird angelegt</translation>
+    </message>
+    <message>
+        <source>Loading file</source>
+        <translation>Datei wird geladen</translation>
+    </message>
+    <message>
+        <source>No filter</source>
+        <translation>Kein Filter</translation>
+    </message>
+    <message>
+        <source>Use filter</source>
+        <translation>Filter verwenden</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Speicher</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Filter list by properties</source>
+        <translation>Liste nach Eigenschaften filtern</translation>
+    </message>
+    <message>
+        <source>You have to select at least one storage. Using default</source>
+        <translation>Sie müssen mindestens einen Speicher wählen. Die Standardeinstellung wird verwendet</translation>
+    </message>
+    <message>
+        <source>You have to select at least one kind. Using default</source>
+        <translation>Sie müssen mindestens eine Art wählen. Die Standardeinstellung wird verwendet</translation>
+    </message>
+    <message>
+        <source>Connection lost. Data reading process incomplete.</source>
+        <translation>Verbindung unterbrochen. Die Daten wurden nicht vollständig gelesen.</translation>
+    </message>
+    <message>
+        <source>No applications</source>
+        <translation>Keine Programme</translation>
+    </message>
+    <message>
+        <source>Selected %1 of %2</source>
+        <translation>%1 von %2 ausgewählt</translation>
+    </message>
+    <message>
+        <source>Size of selected %1</source>
+        <translation>Größe der Auswahl: %1</translation>
+    </message>
+    <message>
+        <source>Application %1 of %2</source>
+        <translation>Programm %1 von %2</translation>
+    </message>
+    <message>
+        <source>Applications %1</source>
+        <translation>Programme: %1</translation>
+    </message>
+    <message>
+        <source>Total size %1</source>
+        <translation>Gesamtgröße: %1</translation>
+    </message>
+    <message>
+        <source>Hidden: %1</source>
+        <translation>Ausgeblendet: %1</translation>
+    </message>
+    <message>
+        <source>Show all files</source>
+        <translation>Alle Dateien anzeigen</translation>
+    </message>
+    <message>
+        <source>Files in application: %1</source>
+        <translation>Dateien im Programm: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TAppsListView</name>
+    <message>
+        <source>There is nothing to display</source>
+        <translation>Es gibt nichts anzuzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>TAppsModel</name>
+    <message>
+        <source>Icon</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Speicher</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Path to main file</source>
+        <translation>Pfad der Hauptdatei</translation>
+    </message>
+    <message>
+        <source>The phone names no file of this application, so its size is not known.</source>
+        <translation>Das Telefon nennt keine Datei dieses Programms, daher ist seine Größe nicht bekannt.</translation>
+    </message>
+</context>
+<context>
+    <name>TBackupForm</name>
+    <message>
+        <source>Backup Phone Data</source>
+        <translation>Telefondaten sichern</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Sicherung</translation>
+    </message>
+    <message>
+        <source>Welcome</source>
+        <translation>Willkommen</translation>
+    </message>
+    <message>
+        <source>Welcome to Backup Wizard</source>
+        <translation>Willkommen beim Sicherungs-Assistenten</translation>
+    </message>
+    <message>
+        <source>This wizard will help you to save your phone data without any problems.
+
+Current version of the Wizard allows to save Phonebook, Calendar, To-Do, Messages and Profiles sections.
+
+Data restore will be available to the same phone model only.
+
+Note! All Messages will have an Outgoing status upon Restore process.</source>
+        <translation>Dieser Assistent hilft Ihnen, die Daten Ihres Telefons problemlos zu sichern.
+
+Die aktuelle Version des Assistenten kann die Bereiche Telefonbuch, Kalender, Aufgaben, Nachrichten und Profile sichern.
+
+Die Daten können nur auf einem Telefon desselben Modells wiederhergestellt werden.
+
+Hinweis: Alle Nachrichten erhalten bei der Wiederherstellung den Status „Ausgehend“.</translation>
+    </message>
+    <message>
+        <source>Sections</source>
+        <translation>Bereiche</translation>
+    </message>
+    <message>
+        <source>Sections for backup</source>
+        <translation>Zu sichernde Bereiche</translation>
+    </message>
+    <message>
+        <source>Please select the data you want to backup</source>
+        <translation>Bitte wählen Sie die Daten, die Sie sichern möchten</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Unselect All</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Invert Selection</source>
+        <translation>Auswahl umkehren</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Select Backup file name</source>
+        <translation>Namen der Sicherungsdatei wählen</translation>
+    </message>
+    <message>
+        <source>Select Backup file name and optional password. Please note that if you selected password protection, you will not be able to restore from this file without specifying the password.</source>
+        <translation>Wählen Sie den Namen der Sicherungsdatei und bei Bedarf ein Kennwort. Bitte beachten Sie: Wenn Sie den Kennwortschutz gewählt haben, können Sie aus dieser Datei nur mit diesem Kennwort wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>Dateiname:</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source> Password Protection </source>
+        <translation> Kennwortschutz </translation>
+    </message>
+    <message>
+        <source>Do not use password protection</source>
+        <translation>Keinen Kennwortschutz verwenden</translation>
+    </message>
+    <message>
+        <source>Specify backup password:</source>
+        <translation>Kennwort der Sicherung angeben:</translation>
+    </message>
+    <message>
+        <source>Backup password</source>
+        <translation>Kennwort der Sicherung</translation>
+    </message>
+    <message>
+        <source>Confirm password:</source>
+        <translation>Kennwort bestätigen:</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation>Überprüfen</translation>
+    </message>
+    <message>
+        <source>Ready to Backup</source>
+        <translation>Bereit zur Sicherung</translation>
+    </message>
+    <message>
+        <source>Now you are ready to start backup process. Please review the backup information and press Next button to backup your phone&apos;s information. You also may click Back button to make changes.</source>
+        <translation>Sie können die Sicherung jetzt starten. Bitte überprüfen Sie die Angaben zur Sicherung und klicken Sie auf „Weiter“, um die Daten Ihres Telefons zu sichern. Mit „Zurück“ können Sie noch Änderungen vornehmen.</translation>
+    </message>
+    <message>
+        <source>Backup information</source>
+        <translation>Angaben zur Sicherung</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Performing Backup</source>
+        <translation>Sicherung wird ausgeführt</translation>
+    </message>
+    <message>
+        <source>Please wait until Backup process is finished ...</source>
+        <translation>Bitte warten Sie, bis die Sicherung abgeschlossen ist ...</translation>
+    </message>
+    <message>
+        <source>Backup progress</source>
+        <translation>Fortschritt der Sicherung</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Fertig stellen</translation>
+    </message>
+    <message>
+        <source>Backup finished successfully!</source>
+        <translation>Die Sicherung wurde erfolgreich abgeschlossen!</translation>
+    </message>
+    <message>
+        <source>Please press Finish  button to exit.</source>
+        <translation>Bitte klicken Sie auf „Fertig stellen“, um den Assistenten zu beenden.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Backup Error!</source>
+        <translation>Fehler bei der Sicherung!</translation>
+    </message>
+    <message>
+        <source>There are some errors during Backup.</source>
+        <translation>Bei der Sicherung sind Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Next &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Phonebook</source>
+        <translation>Telefonbuch</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>To-Do list</source>
+        <translation>Aufgabenliste</translation>
+    </message>
+    <message>
+        <source>Messaging</source>
+        <translation>Mitteilungen</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Select file</source>
+        <translation>Datei wählen</translation>
+    </message>
+    <message>
+        <source>Kestar Backup File (*.sbk)|*.sbk</source>
+        <translation>Kestar-Sicherungsdatei (*.sbk)|*.sbk</translation>
+    </message>
+    <message>
+        <source>Information to backup:</source>
+        <translation>Zu sichernde Daten:</translation>
+    </message>
+    <message>
+        <source>Backup file name: </source>
+        <translation>Name der Sicherungsdatei: </translation>
+    </message>
+    <message>
+        <source>Backup is password-protected</source>
+        <translation>Die Sicherung ist kennwortgeschützt</translation>
+    </message>
+    <message>
+        <source>Folder &quot;%1&quot; is readonly!<byte value="xd"/>
+Please choose another folder for backup.</source>
+        <translation>Der Ordner „%1“ ist schreibgeschützt!<byte value="xd"/>
+Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
+    </message>
+    <message>
+        <source>%1: from the read of %2</source>
+        <translation>%1: aus dem Lesevorgang vom %2</translation>
+    </message>
+</context>
+<context>
+    <name>TCGParamsForm</name>
+    <message>
+        <source>Caller group parameters</source>
+        <translation>Einstellungen der Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Ringing tone:</source>
+        <translation>&amp;Klingelton:</translation>
+    </message>
+    <message>
+        <source>Ringing tone:</source>
+        <translation>Klingelton:</translation>
+    </message>
+    <message>
+        <source>Play melody</source>
+        <translation>Melodie abspielen</translation>
+    </message>
+    <message>
+        <source>▶</source>
+        <translation>▶</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt;Do not change personal ringing tones&gt;</source>
+        <translation>&lt;Persönliche Klingeltöne nicht ändern&gt;</translation>
+    </message>
+    <message>
+        <source>Caller group &quot;%1&quot; already exists. Please consider the different caller group name.</source>
+        <translation>Die Anrufergruppe „%1“ existiert bereits. Bitte wählen Sie einen anderen Namen für die Anrufergruppe.</translation>
+    </message>
+    <message>
+        <source>Create &quot;%1&quot; caller group?</source>
+        <translation>Anrufergruppe „%1“ anlegen?</translation>
+    </message>
+    <message>
+        <source>Rename &quot;%1&quot; caller group to &quot;%2&quot;?</source>
+        <translation>Anrufergruppe „%1“ in „%2“ umbenennen?</translation>
+    </message>
+    <message>
+        <source>Please review the changes and press Yes to set new caller group parameters.</source>
+        <translation>Bitte prüfen Sie die Änderungen und klicken Sie auf „Ja“, um die neuen Einstellungen der Anrufergruppe zu setzen.</translation>
+    </message>
+    <message>
+        <source>Note that setting new ringing tone to caller group means setting this ringing tone to all contacts of this caller group.</source>
+        <translation>Beachten Sie: Ein neuer Klingelton für die Anrufergruppe wird allen Kontakten dieser Anrufergruppe zugewiesen.</translation>
+    </message>
+</context>
+<context>
+    <name>TCalCMDlgForm</name>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the item(s) to the selected phone:</source>
+        <translation>Die Einträge auf das gewählte Telefon kopieren:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Move the item(s) to the selected phone:</source>
+        <translation>Die Einträge auf das gewählte Telefon verschieben:</translation>
+    </message>
+    <message>
+        <source>My smartphones</source>
+        <translation>Meine Smartphones</translation>
+    </message>
+</context>
+<context>
+    <name>TCalendarEditorForm</name>
+    <message>
+        <source>New event</source>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>Edit event</source>
+        <translation>Termin bearbeiten</translation>
+    </message>
+    <message>
+        <source>Alarm is set for later than the entry starts!</source>
+        <translation>Die Erinnerung ist für einen Zeitpunkt nach dem Beginn des Eintrags eingestellt!</translation>
+    </message>
+</context>
+<context>
+    <name>TCalendarEvents</name>
+    <message>
+        <source>Do you want to stop the operation?</source>
+        <translation>Möchten Sie den Vorgang abbrechen?</translation>
+    </message>
+    <message>
+        <source>Importing default Calendar events from Microsoft Outlook...</source>
+        <translation>Standard-Kalendertermine werden aus Microsoft Outlook importiert...</translation>
+    </message>
+    <message>
+        <source>Importing custom Calendar events from Microsoft Outlook...</source>
+        <translation>Benutzerdefinierte Kalendertermine werden aus Microsoft Outlook importiert...</translation>
+    </message>
+    <message>
+        <source>Importing selected entries from Microsoft Outlook...</source>
+        <translation>Ausgewählte Einträge werden aus Microsoft Outlook importiert...</translation>
+    </message>
+    <message>
+        <source>Exporting events to Microsoft Outlook (default folder)...</source>
+        <translation>Termine werden nach Microsoft Outlook exportiert (Standardordner)...</translation>
+    </message>
+    <message>
+        <source>Processing entry %d from %d. Added: %d</source>
+        <translation>Eintrag %d von %d wird verarbeitet. Hinzugefügt: %d</translation>
+    </message>
+    <message>
+        <source>Exporting entry %d of %d</source>
+        <translation>Eintrag %d von %d wird exportiert</translation>
+    </message>
+    <message>
+        <source>Searching Microsoft Outlook events to update...</source>
+        <translation>Zu aktualisierende Termine in Microsoft Outlook werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Inspecting events %d of %d. Updated: %d</source>
+        <translation>Termin %d von %d wird geprüft. Aktualisiert: %d</translation>
+    </message>
+</context>
+<context>
+    <name>TCalendarFindForm</name>
+    <message>
+        <source>Find Calendar Text</source>
+        <translation>Text im Kalender suchen</translation>
+    </message>
+    <message>
+        <source>Text to find:</source>
+        <translation>Gesuchter Text:</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Search results: Text &quot;%1&quot; not found.</source>
+        <translation>Suchergebnis: Text „%1“ nicht gefunden.</translation>
+    </message>
+</context>
+<context>
+    <name>TCalendarForm</name>
+    <message>
+        <source>The calendar keeps new and changed entries on this computer: it never writes them to the phone.</source>
+        <translation>Der Kalender behält neue und geänderte Einträge auf diesem Computer: Er schreibt sie nie auf das Telefon.</translation>
+    </message>
+    <message>
+        <source>To-dos are written to the phone by the To-Do list window, on phones that keep them apart from the calendar.</source>
+        <translation>Aufgaben schreibt das Fenster der Aufgabenliste auf das Telefon, bei Telefonen, die sie getrennt vom Kalender führen.</translation>
+    </message>
+    <message>
+        <source>Import events from Lotus Notes for next 30 days</source>
+        <translation>Termine der nächsten 30 Tage aus Lotus Notes importieren</translation>
+    </message>
+    <message>
+        <source>Add entry</source>
+        <translation>Eintrag hinzufügen</translation>
+    </message>
+    <message>
+        <source>Calendar entries</source>
+        <translation>Kalendereinträge</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Maßstab</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Show entries</source>
+        <translation>Einträge anzeigen</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>My calendar</source>
+        <translation>Mein Kalender</translation>
+    </message>
+    <message>
+        <source>You have no events today</source>
+        <translation>Sie haben heute keine Termine</translation>
+    </message>
+    <message>
+        <source>Events today</source>
+        <translation>Termine heute</translation>
+    </message>
+    <message>
+        <source>Switch to Planner</source>
+        <translation>Zur Terminplanung wechseln</translation>
+    </message>
+    <message>
+        <source>Calendar tools</source>
+        <translation>Kalenderwerkzeuge</translation>
+    </message>
+    <message>
+        <source>Events List</source>
+        <translation>Terminliste</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Termine</translation>
+    </message>
+    <message>
+        <source>Entry inspector</source>
+        <translation>Eintragsanzeige</translation>
+    </message>
+    <message>
+        <source>Planner</source>
+        <translation>Terminplanung</translation>
+    </message>
+    <message>
+        <source>Month calendar</source>
+        <translation>Monatskalender</translation>
+    </message>
+    <message>
+        <source>To-do list</source>
+        <translation>Aufgabenliste</translation>
+    </message>
+    <message>
+        <source>Contact photo</source>
+        <translation>Kontaktfoto</translation>
+    </message>
+    <message>
+        <source>Event details</source>
+        <translation>Termindetails</translation>
+    </message>
+    <message>
+        <source>Event type picture</source>
+        <translation>Bild der Terminart</translation>
+    </message>
+    <message>
+        <source>Event type</source>
+        <translation>Terminart</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Alarm:</source>
+        <translation>Erinnerung:</translation>
+    </message>
+    <message>
+        <source>Subject:</source>
+        <translation>Betreff:</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Ort:</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Recurrence:</source>
+        <translation>Wiederholung:</translation>
+    </message>
+    <message>
+        <source>Calendar Now</source>
+        <translation>Kalender jetzt</translation>
+    </message>
+    <message>
+        <source>Coming events</source>
+        <translation>Anstehende Termine</translation>
+    </message>
+    <message>
+        <source>Coming tasks</source>
+        <translation>Anstehende Aufgaben</translation>
+    </message>
+    <message>
+        <source>Read All</source>
+        <translation>Alles lesen</translation>
+    </message>
+    <message>
+        <source>Read Calendar</source>
+        <translation>Kalender lesen</translation>
+    </message>
+    <message>
+        <source>Read ToDo</source>
+        <translation>Aufgaben lesen</translation>
+    </message>
+    <message>
+        <source>Write All</source>
+        <translation>Alles schreiben</translation>
+    </message>
+    <message>
+        <source>Write Calendar</source>
+        <translation>Kalender schreiben</translation>
+    </message>
+    <message>
+        <source>Write ToDo</source>
+        <translation>Aufgaben schreiben</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>New Event</source>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+    <message>
+        <source>Appointment</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>All day event</source>
+        <translation>Ganztägiges Ereignis</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete all events</source>
+        <translation>Alle Termine löschen</translation>
+    </message>
+    <message>
+        <source>Delete All Outdated events</source>
+        <translation>Alle abgelaufenen Termine löschen</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Today</source>
+        <translation>&amp;Heute</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Work Week</source>
+        <translation>Arbeitswoche</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Woche</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>5 minutes</source>
+        <translation>5 Minuten</translation>
+    </message>
+    <message>
+        <source>10 minutes</source>
+        <translation>10 Minuten</translation>
+    </message>
+    <message>
+        <source>15 minutes</source>
+        <translation>15 Minuten</translation>
+    </message>
+    <message>
+        <source>30 minutes</source>
+        <translation>30 Minuten</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>Note Info</source>
+        <translation>Notizinfo</translation>
+    </message>
+    <message>
+        <source>Show Photos</source>
+        <translation>Fotos anzeigen</translation>
+    </message>
+    <message>
+        <source>Show field labels</source>
+        <translation>Feldbezeichnungen anzeigen</translation>
+    </message>
+    <message>
+        <source>Show All Events</source>
+        <translation>Alle Termine anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Phone Events</source>
+        <translation>Termine im Telefon anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Disk Events</source>
+        <translation>Termine auf der Festplatte anzeigen</translation>
+    </message>
+    <message>
+        <source>Edit Event</source>
+        <translation>Termin bearbeiten</translation>
+    </message>
+    <message>
+        <source>Load from file ...</source>
+        <translation>Aus Datei laden ...</translation>
+    </message>
+    <message>
+        <source>Merge with file ...</source>
+        <translation>Mit Datei zusammenführen ...</translation>
+    </message>
+    <message>
+        <source>Save to file ...</source>
+        <translation>In Datei speichern ...</translation>
+    </message>
+    <message>
+        <source>Save selected to file ...</source>
+        <translation>Auswahl in Datei speichern ...</translation>
+    </message>
+    <message>
+        <source>Copy to phone ...</source>
+        <translation>Auf Telefon kopieren ...</translation>
+    </message>
+    <message>
+        <source>Move to phone ...</source>
+        <translation>Auf Telefon verschieben ...</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Import Birthdays from Phonebook</source>
+        <translation>Geburtstage aus dem Telefonbuch importieren</translation>
+    </message>
+    <message>
+        <source>MS Outlook (&amp;Default folder)</source>
+        <translation>MS Outlook (&amp;Standardordner)</translation>
+    </message>
+    <message>
+        <source>MS Outlook (&amp;Selected events)</source>
+        <translation>MS Outlook (&amp;Ausgewählte Termine)</translation>
+    </message>
+    <message>
+        <source>MS Outlook (C&amp;ustom folder)...</source>
+        <translation>MS Outlook (A&amp;nderer Ordner)...</translation>
+    </message>
+    <message>
+        <source>HTML file...</source>
+        <translation>HTML-Datei...</translation>
+    </message>
+    <message>
+        <source>Text file (tab-delimeted)...</source>
+        <translation>Textdatei (durch Tabulatoren getrennt)...</translation>
+    </message>
+    <message>
+        <source>Text file (fixed-size columns)...</source>
+        <translation>Textdatei (feste Spaltenbreite)...</translation>
+    </message>
+    <message>
+        <source>CSV file...</source>
+        <translation>CSV-Datei...</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel file...</source>
+        <translation>Microsoft-Excel-Datei...</translation>
+    </message>
+    <message>
+        <source>RTF file...</source>
+        <translation>RTF-Datei...</translation>
+    </message>
+    <message>
+        <source>XML file...</source>
+        <translation>XML-Datei...</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>&amp;Lotus Notes</source>
+        <translation>&amp;Lotus Notes</translation>
+    </message>
+    <message>
+        <source>IBM Lotus Notes</source>
+        <translation>IBM Lotus Notes</translation>
+    </message>
+    <message>
+        <source>Export selected</source>
+        <translation>Auswahl exportieren</translation>
+    </message>
+    <message>
+        <source>Birthday</source>
+        <translation>Geburtstag</translation>
+    </message>
+    <message>
+        <source>Cannot save events to clipboard!</source>
+        <translation>Die Termine können nicht in die Zwischenablage kopiert werden!</translation>
+    </message>
+    <message>
+        <source>%d event(s) will be deleted permanently.</source>
+        <translation>%d Termin(e) werden endgültig gelöscht.</translation>
+    </message>
+    <message>
+        <source>%d event(s) will be deleted.</source>
+        <translation>%d Termin(e) werden gelöscht.</translation>
+    </message>
+    <message>
+        <source>Do you want to continue?</source>
+        <translation>Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Do you want to delete all outdated events?</source>
+        <translation>Möchten Sie alle abgelaufenen Termine löschen?</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Phone/Disk</source>
+        <translation>Telefon/Festplatte</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Date / Time</source>
+        <translation>Datum / Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>Recurrence</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Daily. Every %d day(s).</source>
+        <translation>Täglich. Alle %d Tag(e).</translation>
+    </message>
+    <message>
+        <source>Weekly. Every %d week(s).</source>
+        <translation>Wöchentlich. Alle %d Woche(n).</translation>
+    </message>
+    <message>
+        <source>Monthly. Every %d month(s).</source>
+        <translation>Monatlich. Alle %d Monat(e).</translation>
+    </message>
+    <message>
+        <source>Yearly. Every %d year(s).</source>
+        <translation>Jährlich. Alle %d Jahr(e).</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>High priority</source>
+        <translation>Hohe Priorität</translation>
+    </message>
+    <message>
+        <source>Normal priority</source>
+        <translation>Normale Priorität</translation>
+    </message>
+    <message>
+        <source>Low priority</source>
+        <translation>Niedrige Priorität</translation>
+    </message>
+    <message>
+        <source>Daily. Every %1 day(s).</source>
+        <translation>Täglich. Alle %1 Tag(e).</translation>
+    </message>
+    <message>
+        <source>Weekly. Every %1 week(s).</source>
+        <translation>Wöchentlich. Alle %1 Woche(n).</translation>
+    </message>
+    <message>
+        <source>Monthly. Every %1 month(s).</source>
+        <translation>Monatlich. Alle %1 Monat(e).</translation>
+    </message>
+    <message>
+        <source>Yearly. Every %1 year(s).</source>
+        <translation>Jährlich. Alle %1 Jahr(e).</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>This file was created by Zandrel for Symbian</source>
+        <translation>Diese Datei wurde mit Zandrel für Symbian erstellt</translation>
+    </message>
+    <message>
+        <source>This file was created by Zandrel II for Symbian OS phones</source>
+        <translation>Diese Datei wurde mit Zandrel II für Symbian-OS-Telefone erstellt</translation>
+    </message>
+    <message>
+        <source>Import from Lotus Notes done.</source>
+        <translation>Import aus Lotus Notes abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Export done</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Reading calendar events %d of %d ...</source>
+        <translation>Kalendertermin %d von %d wird gelesen ...</translation>
+    </message>
+    <message>
+        <source>Exporting calendar events %d of %d ...</source>
+        <translation>Kalendertermin %d von %d wird exportiert ...</translation>
+    </message>
+    <message>
+        <source>Do you want see To-Do entries in report?</source>
+        <translation>Möchten Sie die Aufgaben im Bericht sehen?</translation>
+    </message>
+    <message>
+        <source>HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*</source>
+        <translation>HTML-Dateien (*.html, *.htm)|*.html;*.htm|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)|*.txt|All files (*.*)|*.*</source>
+        <translation>Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)|*.csv|All files (*.*)|*.*</source>
+        <translation>CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Microfoft Excel files (*.xls)|*.xls|All files (*.*)|*.*</source>
+        <translation>Microsoft-Excel-Dateien (*.xls)|*.xls|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>RTF files (*.rtf)|*.rtf|All files (*.*)|*.*</source>
+        <translation>RTF-Dateien (*.rtf)|*.rtf|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>XML files (*.xml)|*.xml|All files (*.*)|*.*</source>
+        <translation>XML-Dateien (*.xml)|*.xml|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>This file was created by Zandrel II</source>
+        <translation>Diese Datei wurde mit Zandrel II erstellt</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Date\Time</source>
+        <translation>Datum\Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Cannot write to file %1 (%2)</source>
+        <translation>In die Datei %1 kann nicht geschrieben werden (%2)</translation>
+    </message>
+    <message>
+        <source>Filter events by location</source>
+        <translation>Termine nach Speicherort filtern</translation>
+    </message>
+    <message>
+        <source>Switch to Events list</source>
+        <translation>Zur Terminliste wechseln</translation>
+    </message>
+    <message>
+        <source>Selected %1 of %2</source>
+        <translation>%1 von %2 ausgewählt</translation>
+    </message>
+    <message>
+        <source>Event %1 of %2</source>
+        <translation>Termin %1 von %2</translation>
+    </message>
+    <message>
+        <source>Total: %1   Phone: %2   Disk: %3  Deleted: %4</source>
+        <translation>Gesamt: %1   Telefon: %2   Festplatte: %3  Gelöscht: %4</translation>
+    </message>
+    <message>
+        <source>You have %1 events today</source>
+        <translation>Sie haben heute %1 Termine</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Do you want to add them to %1 section?</source>
+        <translation>Möchten Sie sie dem Bereich %1 hinzufügen?</translation>
+    </message>
+    <message>
+        <source>To-Do list</source>
+        <translation>Aufgabenliste</translation>
+    </message>
+    <message>
+        <source>Symbian Calendar files (*.scf)</source>
+        <translation>Symbian-Kalenderdateien (*.scf)</translation>
+    </message>
+    <message>
+        <source>Kestar To-Do List files (*.tdl)</source>
+        <translation>Kestar-Aufgabenlisten (*.tdl)</translation>
+    </message>
+    <message>
+        <source>ZDL2 Calendar files (*.qcf)</source>
+        <translation>ZDL2-Kalenderdateien (*.qcf)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Symbian Calendar Files (*.scf)</source>
+        <translation>Symbian-Kalenderdateien (*.scf)</translation>
+    </message>
+    <message>
+        <source>Error loading %1 :</source>
+        <translation>Fehler beim Laden von %1:</translation>
+    </message>
+    <message>
+        <source>Error saving %1 :</source>
+        <translation>Fehler beim Speichern von %1:</translation>
+    </message>
+    <message>
+        <source>Merge with file</source>
+        <translation>Mit Datei zusammenführen</translation>
+    </message>
+    <message>
+        <source>Load from file</source>
+        <translation>Aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <source>This is ToDo list file!</source>
+        <translation>Dies ist eine Aufgabenlisten-Datei!</translation>
+    </message>
+    <message>
+        <source>There are some ToDo items in this file!</source>
+        <translation>Diese Datei enthält Aufgaben!</translation>
+    </message>
+</context>
+<context>
+    <name>TCallsLogForm</name>
+    <message>
+        <source>Already reading</source>
+        <translation>Wird bereits gelesen</translation>
+    </message>
+    <message>
+        <source>Delete selected event(s)?</source>
+        <translation>Ausgewählte Einträge löschen?</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Zandrel will now dial a phone number. This may result in a charge to your phone bill. Do you wish to continue?</source>
+        <translation>Zandrel wählt jetzt eine Telefonnummer. Dadurch können Ihnen Telefonkosten entstehen. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Prompt for billable events in future</source>
+        <translation>Künftig bei kostenpflichtigen Vorgängen nachfragen</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Export selected</source>
+        <translation>Auswahl exportieren</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Web support</source>
+        <translation>Web-Support</translation>
+    </message>
+    <message>
+        <source>Log records</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Read log from phone</source>
+        <translation>Anrufliste vom Telefon lesen</translation>
+    </message>
+    <message>
+        <source>Show photos</source>
+        <translation>Fotos anzeigen</translation>
+    </message>
+    <message>
+        <source>Show names of phone numbers</source>
+        <translation>Namen zu Telefonnummern anzeigen</translation>
+    </message>
+    <message>
+        <source>Show deleted log events</source>
+        <translation>Gelöschte Einträge anzeigen</translation>
+    </message>
+    <message>
+        <source>Delete events</source>
+        <translation>Einträge löschen</translation>
+    </message>
+    <message>
+        <source>Delete selected event(s)</source>
+        <translation>Ausgewählte Einträge löschen</translation>
+    </message>
+    <message>
+        <source>Delete from phone and cache</source>
+        <translation>Aus Telefon und Zwischenspeicher löschen</translation>
+    </message>
+    <message>
+        <source>Send sms</source>
+        <translation>SMS senden</translation>
+    </message>
+    <message>
+        <source>Make call</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>Filter record(s)</source>
+        <translation>Einträge filtern</translation>
+    </message>
+    <message>
+        <source>New contact ...</source>
+        <translation>Neuer Kontakt ...</translation>
+    </message>
+    <message>
+        <source>Existing contact ...</source>
+        <translation>Vorhandener Kontakt ...</translation>
+    </message>
+    <message>
+        <source>Add to phonebook</source>
+        <translation>Zum Telefonbuch hinzufügen</translation>
+    </message>
+    <message>
+        <source>No filter</source>
+        <translation>Kein Filter</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Numbers ...</source>
+        <translation>Nummern ...</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Date | Time ...</source>
+        <translation>Datum | Uhrzeit ...</translation>
+    </message>
+    <message>
+        <source>Processing information ...</source>
+        <translation>Informationen werden verarbeitet ...</translation>
+    </message>
+    <message>
+        <source>Reading log records (%1 of %2)</source>
+        <translation>Einträge der Anrufliste werden gelesen (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Reading log records...</source>
+        <translation>Einträge der Anrufliste werden gelesen...</translation>
+    </message>
+    <message>
+        <source>Deleting events (%1 of %2)</source>
+        <translation>Einträge werden gelöscht (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Selected &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; events of &lt;font color=&quot;clBlue&quot;&gt;%2&lt;/font&gt;</source>
+        <translation>&lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; von &lt;font color=&quot;clBlue&quot;&gt;%2&lt;/font&gt; Einträgen ausgewählt</translation>
+    </message>
+    <message>
+        <source>Events count &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Anzahl der Einträge: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Event &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; of &lt;font color=&quot;clBlue&quot;&gt;%2&lt;/font&gt;</source>
+        <translation>Eintrag &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; von &lt;font color=&quot;clBlue&quot;&gt;%2&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>No events</source>
+        <translation>Keine Einträge</translation>
+    </message>
+    <message>
+        <source>Filtered: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Gefiltert: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>No filtered records</source>
+        <translation>Keine gefilterten Einträge</translation>
+    </message>
+    <message>
+        <source>Period: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Zeitraum: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Summary duration: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Gesamtdauer: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Duration of selected: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Dauer der Auswahl: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Full list</source>
+        <translation>Vollständige Liste</translation>
+    </message>
+    <message>
+        <source>Filter by direction</source>
+        <translation>Nach Richtung gefiltert</translation>
+    </message>
+    <message>
+        <source>Filter by phone numbers</source>
+        <translation>Nach Telefonnummern gefiltert</translation>
+    </message>
+    <message>
+        <source>Filter by kind</source>
+        <translation>Nach Art gefiltert</translation>
+    </message>
+    <message>
+        <source>Filter by date range</source>
+        <translation>Nach Zeitraum gefiltert</translation>
+    </message>
+</context>
+<context>
+    <name>TCallsLogModel</name>
+    <message>
+        <source>Photo of %1</source>
+        <translation>Foto von %1</translation>
+    </message>
+    <message>
+        <source>Names</source>
+        <translation>Namen</translation>
+    </message>
+    <message>
+        <source>Phone number</source>
+        <translation>Telefonnummer</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Remote party</source>
+        <translation>Gegenstelle</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>DateTime</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>kind</source>
+        <translation>Art</translation>
+    </message>
+</context>
+<context>
+    <name>TColorButton</name>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>Maroon</source>
+        <translation>Kastanienbraun</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>Oliv</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>Marineblau</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>Blaugrün</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Grau</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>Silber</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>Hellgrün</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>Fuchsia</translation>
+    </message>
+    <message>
+        <source>Aqua</source>
+        <translation>Türkis</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>More colors...</source>
+        <translation>Weitere Farben...</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
+    <name>TColumnSettingsForm</name>
+    <message>
+        <source>Column settings</source>
+        <translation>Spalteneinstellungen</translation>
+    </message>
+    <message>
+        <source>Settings:</source>
+        <translation>Einstellungen:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TConfirmReplaceForm</name>
+    <message>
+        <source>Confirm File Replace</source>
+        <translation>Ersetzen der Datei bestätigen</translation>
+    </message>
+    <message>
+        <source>This folder already contains a file named &apos;XXX&apos;.</source>
+        <translation>Dieser Ordner enthält bereits eine Datei namens „XXX“.</translation>
+    </message>
+    <message>
+        <source>Would you like to replace the existing file</source>
+        <translation>Möchten Sie die vorhandene Datei</translation>
+    </message>
+    <message>
+        <source>Existing file</source>
+        <translation>Vorhandene Datei</translation>
+    </message>
+    <message>
+        <source>Existing file&apos;s size</source>
+        <translation>Größe der vorhandenen Datei</translation>
+    </message>
+    <message>
+        <source>Existing file&apos;s date</source>
+        <translation>Datum der vorhandenen Datei</translation>
+    </message>
+    <message>
+        <source>with this one</source>
+        <translation>durch diese ersetzen?</translation>
+    </message>
+    <message>
+        <source>New file</source>
+        <translation>Neue Datei</translation>
+    </message>
+    <message>
+        <source>New file&apos;s size</source>
+        <translation>Größe der neuen Datei</translation>
+    </message>
+    <message>
+        <source>New file&apos;s date</source>
+        <translation>Datum der neuen Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>Yes to &amp;All</source>
+        <translation>Ja für a&amp;lle</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>modified: %1</source>
+        <translation>geändert: %1</translation>
+    </message>
+    <message>
+        <source>This folder already contains a file named &apos;%1&apos;.</source>
+        <translation>Dieser Ordner enthält bereits eine Datei namens „%1“.</translation>
+    </message>
+</context>
+<context>
+    <name>TContactNumberList</name>
+    <message>
+        <source>Home</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>Business</source>
+        <translation>Geschäftlich</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Field label</source>
+        <translation>Feldbezeichnung</translation>
+    </message>
+    <message>
+        <source>Field text</source>
+        <translation>Feldtext</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Speicherort</translation>
+    </message>
+</context>
+<context>
+    <name>TCrashReportForm</name>
+    <message>
+        <source>Error report</source>
+        <translation>Fehlerbericht</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred. The report below is all that would be sent, with the trace log attached; nothing leaves this computer unless you send it.</source>
+        <translation>Ein unerwarteter Fehler ist aufgetreten. Der folgende Bericht ist alles, was gesendet würde, zusammen mit dem Ablaufprotokoll als Anhang; nichts verlässt diesen Computer, wenn Sie ihn nicht senden.</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Send by e-mail...</source>
+        <translation>Per E-Mail senden...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>TDesktopFolderChooser</name>
+    <message>
+        <source>Select contacts</source>
+        <translation>Kontakte auswählen</translation>
+    </message>
+    <message>
+        <source>vCard files (*.vcf)|*.vcf</source>
+        <translation>vCard-Dateien (*.vcf)|*.vcf</translation>
+    </message>
+</context>
+<context>
+    <name>TDesktopFolderDlg</name>
+    <message>
+        <source>Select Folder</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+    <message>
+        <source>&amp;Contacts folders:</source>
+        <translation>&amp;Kontaktordner:</translation>
+    </message>
+    <message>
+        <source>Contacts folders</source>
+        <translation>Kontaktordner</translation>
+    </message>
+</context>
+<context>
+    <name>TEditEntryForm</name>
+    <message>
+        <source>New event: %1 (this phone has no %2 entries)</source>
+        <translation>Neuer Eintrag: %1 (dieses Telefon kennt keine Einträge vom Typ %2)</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+    <message>
+        <source>Appointment</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>All day event</source>
+        <translation>Ganztägiges Ereignis</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Daily. Every %d day(s).</source>
+        <translation>Täglich. Alle %d Tag(e).</translation>
+    </message>
+    <message>
+        <source>Weekly. Every %d week(s).</source>
+        <translation>Wöchentlich. Alle %d Woche(n).</translation>
+    </message>
+    <message>
+        <source>Monthly. Every %d month(s).</source>
+        <translation>Monatlich. Alle %d Monat(e).</translation>
+    </message>
+    <message>
+        <source>Yearly. Every %d year(s).</source>
+        <translation>Jährlich. Alle %d Jahr(e).</translation>
+    </message>
+</context>
+<context>
+    <name>TEditMCCMNCForm</name>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Add one more</source>
+        <translation>Weiteren hinzufügen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TEditNokiaForm</name>
+    <message>
+        <source>New event</source>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>Event type:</source>
+        <translation>Terminart:</translation>
+    </message>
+    <message>
+        <source>Start Date:</source>
+        <translation>Anfangsdatum:</translation>
+    </message>
+    <message>
+        <source>Press to select the date</source>
+        <translation>Klicken, um das Datum zu wählen</translation>
+    </message>
+    <message>
+        <source>Start Time:</source>
+        <translation>Anfangszeit:</translation>
+    </message>
+    <message>
+        <source>End Date:</source>
+        <translation>Enddatum:</translation>
+    </message>
+    <message>
+        <source>End Time:</source>
+        <translation>Endzeit:</translation>
+    </message>
+    <message>
+        <source>Subject:</source>
+        <translation>Betreff:</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Select from Phonebook</source>
+        <translation>Aus dem Telefonbuch wählen</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Ort:</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>Alarm date</source>
+        <translation>Datum der Erinnerung</translation>
+    </message>
+    <message>
+        <source>Alarm time</source>
+        <translation>Uhrzeit der Erinnerung</translation>
+    </message>
+    <message>
+        <source>Alarm lead time</source>
+        <translation>Vorlaufzeit der Erinnerung</translation>
+    </message>
+    <message>
+        <source>Recurrence:</source>
+        <translation>Wiederholung:</translation>
+    </message>
+    <message>
+        <source>Recurrence properties (emulation)</source>
+        <translation>Wiederholungseigenschaften (Emulation)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+    <message>
+        <source>Occasion:</source>
+        <translation>Anlass:</translation>
+    </message>
+    <message>
+        <source>Recurrence option valid only when entry has same start and end date</source>
+        <translation>Die Wiederholung ist nur möglich, wenn der Eintrag am selben Tag beginnt und endet</translation>
+    </message>
+</context>
+<context>
+    <name>TEditNoteForm</name>
+    <message>
+        <source>Add/Edit Note</source>
+        <translation>Notiz hinzufügen/bearbeiten</translation>
+    </message>
+    <message>
+        <source>Note &amp;label:</source>
+        <translation>&amp;Bezeichnung der Notiz:</translation>
+    </message>
+    <message>
+        <source>Note label:</source>
+        <translation>Bezeichnung der Notiz:</translation>
+    </message>
+    <message>
+        <source>Note &amp;text:</source>
+        <translation>Notiz&amp;text:</translation>
+    </message>
+    <message>
+        <source>Note text:</source>
+        <translation>Notiztext:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TEditSEForm</name>
+    <message>
+        <source>New event</source>
+        <translation>Neuer Termin</translation>
+    </message>
+    <message>
+        <source>Event type:</source>
+        <translation>Terminart:</translation>
+    </message>
+    <message>
+        <source>Start Date:</source>
+        <translation>Anfangsdatum:</translation>
+    </message>
+    <message>
+        <source>Press to select the date</source>
+        <translation>Klicken, um das Datum zu wählen</translation>
+    </message>
+    <message>
+        <source>Start Time:</source>
+        <translation>Anfangszeit:</translation>
+    </message>
+    <message>
+        <source>End Date:</source>
+        <translation>Enddatum:</translation>
+    </message>
+    <message>
+        <source>End Time:</source>
+        <translation>Endzeit:</translation>
+    </message>
+    <message>
+        <source>Subject:</source>
+        <translation>Betreff:</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Select from Phonebook</source>
+        <translation>Aus dem Telefonbuch wählen</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Ort:</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>Alarm date</source>
+        <translation>Datum der Erinnerung</translation>
+    </message>
+    <message>
+        <source>Alarm time</source>
+        <translation>Uhrzeit der Erinnerung</translation>
+    </message>
+    <message>
+        <source>Alarm lead time</source>
+        <translation>Vorlaufzeit der Erinnerung</translation>
+    </message>
+    <message>
+        <source>Recurrence:</source>
+        <translation>Wiederholung:</translation>
+    </message>
+    <message>
+        <source>Recurrence properties (emulation)</source>
+        <translation>Wiederholungseigenschaften (Emulation)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Appointment</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>All day event</source>
+        <translation>Ganztägiges Ereignis</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+</context>
+<context>
+    <name>TEditTaskForm</name>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Complete task</source>
+        <translation>Aufgabe erledigt</translation>
+    </message>
+    <message>
+        <source>Task text</source>
+        <translation>Text der Aufgabe</translation>
+    </message>
+    <message>
+        <source>Note text</source>
+        <translation>Text der Notiz</translation>
+    </message>
+    <message>
+        <source> Task settings  </source>
+        <translation> Aufgabeneinstellungen  </translation>
+    </message>
+    <message>
+        <source>Start Date:</source>
+        <translation>Anfangsdatum:</translation>
+    </message>
+    <message>
+        <source>Select start date</source>
+        <translation>Anfangsdatum wählen</translation>
+    </message>
+    <message>
+        <source>Due Date:</source>
+        <translation>Fälligkeitsdatum:</translation>
+    </message>
+    <message>
+        <source>Select due date</source>
+        <translation>Fälligkeitsdatum wählen</translation>
+    </message>
+    <message>
+        <source>Alarm:</source>
+        <translation>Erinnerung:</translation>
+    </message>
+    <message>
+        <source>Select alarm date</source>
+        <translation>Datum der Erinnerung wählen</translation>
+    </message>
+    <message>
+        <source>Alarm time</source>
+        <translation>Uhrzeit der Erinnerung</translation>
+    </message>
+    <message>
+        <source>  Priority  </source>
+        <translation>  Priorität  </translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TFavoritesForm</name>
+    <message>
+        <source>Organize Favorites</source>
+        <translation>Favoriten verwalten</translation>
+    </message>
+    <message>
+        <source>To add a phone number to &lt;B&gt;Favorites, &lt;/B&gt;check the item in the list. To delete a phone number from &lt;B&gt;Faforites&lt;/B&gt;, uncheck the item in the list.</source>
+        <translation>Um eine Telefonnummer zu den &lt;B&gt;Favoriten &lt;/B&gt;hinzuzufügen, setzen Sie das Häkchen in der Liste. Um eine Telefonnummer aus den &lt;B&gt;Favoriten&lt;/B&gt; zu entfernen, entfernen Sie das Häkchen.</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TFilterByDuration</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Show events after :</source>
+        <translation>Einträge anzeigen nach:</translation>
+    </message>
+    <message>
+        <source>Show events after date</source>
+        <translation>Einträge nach diesem Datum anzeigen</translation>
+    </message>
+    <message>
+        <source>Show events after time</source>
+        <translation>Einträge nach dieser Uhrzeit anzeigen</translation>
+    </message>
+    <message>
+        <source>Show events before :</source>
+        <translation>Einträge anzeigen vor:</translation>
+    </message>
+    <message>
+        <source>Show events before date</source>
+        <translation>Einträge vor diesem Datum anzeigen</translation>
+    </message>
+    <message>
+        <source>Show events before time</source>
+        <translation>Einträge vor dieser Uhrzeit anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TFilterByNameForm</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Show events for the following numbers:</source>
+        <translation>Einträge für folgende Nummern anzeigen:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TGalleryFilesModel</name>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <translation>Datum/Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>Abmessungen</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>File path</source>
+        <translation>Dateipfad</translation>
+    </message>
+</context>
+<context>
+    <name>TGalleryFoldersModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Total Files</source>
+        <translation>Dateien gesamt</translation>
+    </message>
+    <message>
+        <source>Total Size</source>
+        <translation>Gesamtgröße</translation>
+    </message>
+</context>
+<context>
+    <name>TGalleryForm</name>
+    <message>
+        <source>File commands</source>
+        <translation>Dateibefehle</translation>
+    </message>
+    <message>
+        <source>Add to</source>
+        <translation>Hinzufügen zu</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Views</source>
+        <translation>Ansichten</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Sortieren nach</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#&quot;&gt;Switch to Tree View&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#&quot;&gt;Zur Baumansicht wechseln&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Switch to Tree View</source>
+        <translation>Zur Baumansicht wechseln</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#&quot;&gt;Read All Gallery&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#&quot;&gt;Ganze Galerie lesen&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Read All Gallery</source>
+        <translation>Ganze Galerie lesen</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Images and Photos</source>
+        <translation>Bilder und Fotos</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Melodies and Sounds</source>
+        <translation>Melodien und Klänge</translation>
+    </message>
+    <message>
+        <source>Video clips</source>
+        <translation>Videoclips</translation>
+    </message>
+    <message>
+        <source>Small preview</source>
+        <translation>Kleine Vorschau</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Animation</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Vorgang</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Miniaturansichten</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Local Disk (C:)</source>
+        <translation>Lokaler Datenträger (C:)</translation>
+    </message>
+    <message>
+        <source>Phone memory used</source>
+        <translation>Belegter Telefonspeicher</translation>
+    </message>
+    <message>
+        <source>Flash Disk</source>
+        <translation>Flash-Speicher</translation>
+    </message>
+    <message>
+        <source>Flash card used</source>
+        <translation>Belegte Speicherkarte</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#&quot;&gt;View all images&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#&quot;&gt;Alle Bilder anzeigen&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>View all images</source>
+        <translation>Alle Bilder anzeigen</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#&quot;&gt;View all melodies&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#&quot;&gt;Alle Melodien anzeigen&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>View all melodies</source>
+        <translation>Alle Melodien anzeigen</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#&quot;&gt;View all videos&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#&quot;&gt;Alle Videos anzeigen&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>View all videos</source>
+        <translation>Alle Videos anzeigen</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#&quot;&gt;Go to images&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#&quot;&gt;Zu den Bildern&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Go to images</source>
+        <translation>Zu den Bildern</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#&quot;&gt;Go to melodies&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#&quot;&gt;Zu den Melodien&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Go to melodies</source>
+        <translation>Zu den Melodien</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#&quot;&gt;Go to video clips&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#&quot;&gt;Zu den Videoclips&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Go to video clips</source>
+        <translation>Zu den Videoclips</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Read images information</source>
+        <translation>Bildinformationen lesen</translation>
+    </message>
+    <message>
+        <source>Read current image</source>
+        <translation>Aktuelles Bild lesen</translation>
+    </message>
+    <message>
+        <source>Read selected images</source>
+        <translation>Ausgewählte Bilder lesen</translation>
+    </message>
+    <message>
+        <source>Read all images</source>
+        <translation>Alle Bilder lesen</translation>
+    </message>
+    <message>
+        <source>Save selected image(s)...</source>
+        <translation>Ausgewählte Bilder speichern...</translation>
+    </message>
+    <message>
+        <source>Save all images...</source>
+        <translation>Alle Bilder speichern...</translation>
+    </message>
+    <message>
+        <source>Add new image</source>
+        <translation>Neues Bild hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete selected images</source>
+        <translation>Ausgewählte Bilder löschen</translation>
+    </message>
+    <message>
+        <source>Delete ALL images</source>
+        <translation>ALLE Bilder löschen</translation>
+    </message>
+    <message>
+        <source>Save selected images</source>
+        <translation>Ausgewählte Bilder speichern</translation>
+    </message>
+    <message>
+        <source>Read melodies information</source>
+        <translation>Melodieinformationen lesen</translation>
+    </message>
+    <message>
+        <source>Read current melody</source>
+        <translation>Aktuelle Melodie lesen</translation>
+    </message>
+    <message>
+        <source>Read selected melodies</source>
+        <translation>Ausgewählte Melodien lesen</translation>
+    </message>
+    <message>
+        <source>Read all melodies</source>
+        <translation>Alle Melodien lesen</translation>
+    </message>
+    <message>
+        <source>Save selected melodies...</source>
+        <translation>Ausgewählte Melodien speichern...</translation>
+    </message>
+    <message>
+        <source>Save all melodies...</source>
+        <translation>Alle Melodien speichern...</translation>
+    </message>
+    <message>
+        <source>Add new melody</source>
+        <translation>Neue Melodie hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete selected melodies</source>
+        <translation>Ausgewählte Melodien löschen</translation>
+    </message>
+    <message>
+        <source>Delete ALL melodies</source>
+        <translation>ALLE Melodien löschen</translation>
+    </message>
+    <message>
+        <source>Save selected melodies</source>
+        <translation>Ausgewählte Melodien speichern</translation>
+    </message>
+    <message>
+        <source>Read videos information</source>
+        <translation>Videoinformationen lesen</translation>
+    </message>
+    <message>
+        <source>Read current video</source>
+        <translation>Aktuelles Video lesen</translation>
+    </message>
+    <message>
+        <source>Read selected videos</source>
+        <translation>Ausgewählte Videos lesen</translation>
+    </message>
+    <message>
+        <source>Read all videos</source>
+        <translation>Alle Videos lesen</translation>
+    </message>
+    <message>
+        <source>Save selected videos...</source>
+        <translation>Ausgewählte Videos speichern...</translation>
+    </message>
+    <message>
+        <source>Save all videos...</source>
+        <translation>Alle Videos speichern...</translation>
+    </message>
+    <message>
+        <source>Add new video</source>
+        <translation>Neues Video hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete selected videos</source>
+        <translation>Ausgewählte Videos löschen</translation>
+    </message>
+    <message>
+        <source>Delete ALL videos</source>
+        <translation>ALLE Videos löschen</translation>
+    </message>
+    <message>
+        <source>Save selected videos</source>
+        <translation>Ausgewählte Videos speichern</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Read from phone</source>
+        <translation>Vom Telefon lesen</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Up one level</source>
+        <translation>Eine Ebene nach oben</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>Create new folder</source>
+        <translation>Neuen Ordner anlegen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete all</source>
+        <translation>Alle löschen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>In die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Paste from clipboard</source>
+        <translation>Aus der Zwischenablage einfügen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Show preview panel</source>
+        <translation>Vorschaubereich anzeigen</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by name</source>
+        <translation>Nach Namen sortieren</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Web support</source>
+        <translation>Web-Support</translation>
+    </message>
+    <message>
+        <source>Show full-screen</source>
+        <translation>Vollbild anzeigen</translation>
+    </message>
+    <message>
+        <source>Send by e-mail...</source>
+        <translation>Per E-Mail senden...</translation>
+    </message>
+    <message>
+        <source>Set as wallpaper</source>
+        <translation>Als Hintergrundbild festlegen</translation>
+    </message>
+    <message>
+        <source>Set as operator logo</source>
+        <translation>Als Betreiberlogo festlegen</translation>
+    </message>
+    <message>
+        <source>Dimensions: %1 x %2</source>
+        <translation>Abmessungen: %1 x %2</translation>
+    </message>
+    <message>
+        <source>Size: %1 Kb</source>
+        <translation>Größe: %1 KB</translation>
+    </message>
+    <message>
+        <source>Date: %1</source>
+        <translation>Datum: %1</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Read folder information</source>
+        <translation>Ordnerinformationen lesen</translation>
+    </message>
+    <message>
+        <source>Read folder files</source>
+        <translation>Dateien des Ordners lesen</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>New folder...</source>
+        <translation>Neuer Ordner...</translation>
+    </message>
+    <message>
+        <source>Rename...</source>
+        <translation>Umbenennen...</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Folder commands</source>
+        <translation>Ordnerbefehle</translation>
+    </message>
+    <message>
+        <source>Image %1 of %2</source>
+        <translation>Bild %1 von %2</translation>
+    </message>
+    <message>
+        <source>Melody %1 of %2</source>
+        <translation>Melodie %1 von %2</translation>
+    </message>
+    <message>
+        <source>Video %1 of %2</source>
+        <translation>Video %1 von %2</translation>
+    </message>
+    <message>
+        <source>Total images: %1</source>
+        <translation>Bilder gesamt: %1</translation>
+    </message>
+    <message>
+        <source>Total melodies: %1</source>
+        <translation>Melodien gesamt: %1</translation>
+    </message>
+    <message>
+        <source>Total videos: %1</source>
+        <translation>Videos gesamt: %1</translation>
+    </message>
+    <message>
+        <source>There are  &lt;B&gt;&lt;U&gt;%1 images&lt;/U&gt;&lt;/B&gt;  in your phone</source>
+        <translation>Auf Ihrem Telefon sind  &lt;B&gt;&lt;U&gt;%1 Bilder&lt;/U&gt;&lt;/B&gt;</translation>
+    </message>
+    <message>
+        <source>There are  &lt;B&gt;&lt;U&gt;%1 melodies&lt;/U&gt;&lt;/B&gt;  in your phone</source>
+        <translation>Auf Ihrem Telefon sind  &lt;B&gt;&lt;U&gt;%1 Melodien&lt;/U&gt;&lt;/B&gt;</translation>
+    </message>
+    <message>
+        <source>There are  &lt;B&gt;&lt;U&gt;%1 video clips&lt;/U&gt;&lt;/B&gt;  in your phone</source>
+        <translation>Auf Ihrem Telefon sind  &lt;B&gt;&lt;U&gt;%1 Videoclips&lt;/U&gt;&lt;/B&gt;</translation>
+    </message>
+    <message>
+        <source>Loading thumbnails</source>
+        <translation>Miniaturansichten werden geladen</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Speicher</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <translation>Datum/Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Zoom (relative to 640x480)</source>
+        <translation>Zoom (bezogen auf 640x480)</translation>
+    </message>
+    <message>
+        <source>Reading image &quot;%1&quot;, part %2 of %3</source>
+        <translation>Bild „%1“ wird gelesen, Teil %2 von %3</translation>
+    </message>
+    <message>
+        <source>Reading melody &quot;%1&quot;, part %2 of %3</source>
+        <translation>Melodie „%1“ wird gelesen, Teil %2 von %3</translation>
+    </message>
+    <message>
+        <source>Reading video &quot;%1&quot;, part %2 of %3</source>
+        <translation>Video „%1“ wird gelesen, Teil %2 von %3</translation>
+    </message>
+    <message>
+        <source>Writing image &quot;%1&quot;, part %2 of %3</source>
+        <translation>Bild „%1“ wird geschrieben, Teil %2 von %3</translation>
+    </message>
+    <message>
+        <source>Writing melody &quot;%1&quot;, part %2 of %3</source>
+        <translation>Melodie „%1“ wird geschrieben, Teil %2 von %3</translation>
+    </message>
+    <message>
+        <source>Writing video &quot;%1&quot;, part %2 of %3</source>
+        <translation>Video „%1“ wird geschrieben, Teil %2 von %3</translation>
+    </message>
+    <message>
+        <source>Deleting image &quot;%1&quot;, part %2 of %3</source>
+        <translation>Bild „%1“ wird gelöscht, Teil %2 von %3</translation>
+    </message>
+    <message>
+        <source>Deleting melody &quot;%1&quot;, part %2 of %3</source>
+        <translation>Melodie „%1“ wird gelöscht, Teil %2 von %3</translation>
+    </message>
+    <message>
+        <source>Deleting video &quot;%1&quot;, part %2 of %3</source>
+        <translation>Video „%1“ wird gelöscht, Teil %2 von %3</translation>
+    </message>
+    <message>
+        <source>Reading images (%1 of %2)</source>
+        <translation>Bilder werden gelesen (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Reading melodies (%1 of %2)</source>
+        <translation>Melodien werden gelesen (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Reading videos (%1 of %2)</source>
+        <translation>Videos werden gelesen (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Writing images (%1 of %2)</source>
+        <translation>Bilder werden geschrieben (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Writing melodies (%1 of %2)</source>
+        <translation>Melodien werden geschrieben (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Writing videos (%1 of %2)</source>
+        <translation>Videos werden geschrieben (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Rename File</source>
+        <translation>Datei umbenennen</translation>
+    </message>
+    <message>
+        <source>Type new name for this file:</source>
+        <translation>Neuen Namen für diese Datei eingeben:</translation>
+    </message>
+    <message>
+        <source>Gallery</source>
+        <translation>Galerie</translation>
+    </message>
+    <message>
+        <source>Phone memory</source>
+        <translation>Telefonspeicher</translation>
+    </message>
+    <message>
+        <source>Flash card</source>
+        <translation>Speicherkarte</translation>
+    </message>
+    <message>
+        <source>Export selected</source>
+        <translation>Auswahl exportieren</translation>
+    </message>
+    <message>
+        <source>Switch to List View</source>
+        <translation>Zur Listenansicht wechseln</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the folder?</source>
+        <translation>Möchten Sie den Ordner wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Besides the files shown here it holds 1 other file, which is deleted too.</source>
+        <translation>Außer den hier gezeigten Dateien enthält er 1 weitere Datei, die ebenfalls gelöscht wird.</translation>
+    </message>
+    <message>
+        <source>Besides the files shown here it holds %1 other files, which are deleted too.</source>
+        <translation>Außer den hier gezeigten Dateien enthält er %1 weitere Dateien, die ebenfalls gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Deleting items...</source>
+        <translation>Elemente werden gelöscht...</translation>
+    </message>
+    <message>
+        <source>Deleting item %1 of %2. Deleted: %3</source>
+        <translation>Element %1 von %2 wird gelöscht. Gelöscht: %3</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the file?</source>
+        <translation>Möchten Sie die Datei wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete %1 items?</source>
+        <translation>Möchten Sie %1 Elemente wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Phone is busy. Try again after a time.</source>
+        <translation>Das Telefon ist beschäftigt. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Cannot delete &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht gelöscht werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Unknown error.</source>
+        <translation>Unbekannter Fehler.</translation>
+    </message>
+    <message>
+        <source>Folder &quot;%1&quot; already exists. Do you wish to read the folder to get it&apos;s content?</source>
+        <translation>Der Ordner „%1“ existiert bereits. Möchten Sie den Ordner lesen, um seinen Inhalt zu erhalten?</translation>
+    </message>
+    <message>
+        <source>See also:</source>
+        <translation>Siehe auch:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not opened: it holds no picture, sound or video.</source>
+        <translation>„%1“ wurde nicht geöffnet: Die Datei enthält weder Bild noch Klang noch Video.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not opened: no program of this computer plays it.</source>
+        <translation>„%1“ wurde nicht geöffnet: Kein Programm dieses Computers kann sie abspielen.</translation>
+    </message>
+    <message>
+        <source>The file on the phone and its copy on the computer were kept.</source>
+        <translation>Die Datei auf dem Telefon und ihre Kopie auf dem Computer wurden beibehalten.</translation>
+    </message>
+    <message>
+        <source>Moving files to &quot;%1&quot; folder</source>
+        <translation>Dateien werden in den Ordner „%1“ verschoben</translation>
+    </message>
+    <message>
+        <source>Moving item &quot;%1&quot;</source>
+        <translation>Element „%1“ wird verschoben</translation>
+    </message>
+    <message>
+        <source>Open melody file</source>
+        <translation>Melodiedatei öffnen</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)|*.*|All Sounds (*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.ra;*.wma;*.mxmf)|*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.wma;*.mxmf|Binary ringtones (*.rng)|*.rng|MIDI files (*.mid)|*.mid|Wave files (*.wav)|*.wav|Adaptive Multi-Rate Wideband files (*.amr;*.awb)|*.amr;*.awb|MP3 files (*.mp3)|*.mp3|Advanced Audio Coding (*.aac)|*.aac|Audio files (*.au)|*.au|RealMedia audio (*.ra)|*.ra|MPEG-4 Audio Layer (*.ma4;*.m4a)|*.ma4;*.m4a|Windows Media Audio File (*.wma)|*.wma|Mobile XMF File Format (*.mxmf)|*.mxmf</source>
+        <translation>Alle Dateien (*.*)|*.*|Alle Klänge (*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.ra;*.wma;*.mxmf)|*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.wma;*.mxmf|Binäre Klingeltöne (*.rng)|*.rng|MIDI-Dateien (*.mid)|*.mid|Wave-Dateien (*.wav)|*.wav|Adaptive-Multi-Rate-Wideband-Dateien (*.amr;*.awb)|*.amr;*.awb|MP3-Dateien (*.mp3)|*.mp3|Advanced Audio Coding (*.aac)|*.aac|Audiodateien (*.au)|*.au|RealMedia-Audio (*.ra)|*.ra|MPEG-4 Audio Layer (*.ma4;*.m4a)|*.ma4;*.m4a|Windows-Media-Audiodatei (*.wma)|*.wma|Mobile-XMF-Datei (*.mxmf)|*.mxmf</translation>
+    </message>
+    <message>
+        <source>Open video file</source>
+        <translation>Videodatei öffnen</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)|*.*|All Videos (*.3gp;*.avi;*.mpg;*.ram;*.rm)|*.3gp;*.avi;*.mpg;*ram;*rm|3GP videos (*.3gp)|*.3gp|AVI files (*.avi)|*.avi|MPEG files (*.mpg;*.mp4)|*.mpg;*.mp4|RAM (*.ram)|*.ram|RM (*.rm)|*.rm</source>
+        <translation>Alle Dateien (*.*)|*.*|Alle Videos (*.3gp;*.avi;*.mpg;*.ram;*.rm)|*.3gp;*.avi;*.mpg;*ram;*rm|3GP-Videos (*.3gp)|*.3gp|AVI-Dateien (*.avi)|*.avi|MPEG-Dateien (*.mpg;*.mp4)|*.mpg;*.mp4|RAM (*.ram)|*.ram|RM (*.rm)|*.rm</translation>
+    </message>
+    <message>
+        <source>Open image file</source>
+        <translation>Bilddatei öffnen</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)|*.*|All Picture Files (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|CompuServe GIF Image (*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|Nokia Operator Logo (*.nol)|*.nol|Nokia Group Graphic (*.ngg)|*.ngg|Over The Air Graphic (*.ota)|*.ota</source>
+        <translation>Alle Dateien (*.*)|*.*|Alle Bilddateien (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|CompuServe-GIF-Bild (*.gif)|*.gif|JPEG-Bilddatei (*.jpg)|*.jpg|JPEG-Bilddatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Symbole (*.ico)|*.ico|Erweiterte Metadateien (*.emf)|*.emf|Metadateien (*.wmf)|*.wmf|Nokia-Betreiberlogo (*.nol)|*.nol|Nokia-Gruppengrafik (*.ngg)|*.ngg|Over-The-Air-Grafik (*.ota)|*.ota</translation>
+    </message>
+    <message>
+        <source>No sound devices are present in the system!</source>
+        <translation>Im System sind keine Audiogeräte vorhanden!</translation>
+    </message>
+    <message>
+        <source>Deleting item &quot;%1&quot;</source>
+        <translation>Element „%1“ wird gelöscht</translation>
+    </message>
+    <message>
+        <source>Connection lost. Data reading process incomplete.</source>
+        <translation>Verbindung unterbrochen. Die Daten wurden nicht vollständig gelesen.</translation>
+    </message>
+    <message>
+        <source>The files read before were kept on the computer.</source>
+        <translation>Die zuvor gelesenen Dateien wurden auf dem Computer beibehalten.</translation>
+    </message>
+    <message>
+        <source>The program is checking connection. Please repeat later.</source>
+        <translation>Das Programm prüft gerade die Verbindung. Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Save melody to file</source>
+        <translation>Melodie in Datei speichern</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)|*.*|All Sounds (*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.ra;*.wma)|*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.ra;*.wma|Binary ringtones (*.rng)|*.rng|MIDI files (*.mid)|*.mid|Wave files (*.wav)|*.wav|Adaptive Multi-Rate Wideband files (*.amr;*.awb)|*.amr;*.awb|MP3 files (*.mp3)|*.mp3|Advanced Audio Coding (*.aac)|*.aac|Audio files (*.au)|*.au|RealMedia audio (*.ra)|*.ra|MPEG-4 Audio Layer (*.ma4;*.m4a)|*.ma4;*.m4a|Windows Media Audio File (*.wma)|*.wma</source>
+        <translation>Alle Dateien (*.*)|*.*|Alle Klänge (*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.ra;*.wma)|*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.ra;*.wma|Binäre Klingeltöne (*.rng)|*.rng|MIDI-Dateien (*.mid)|*.mid|Wave-Dateien (*.wav)|*.wav|Adaptive-Multi-Rate-Wideband-Dateien (*.amr;*.awb)|*.amr;*.awb|MP3-Dateien (*.mp3)|*.mp3|Advanced Audio Coding (*.aac)|*.aac|Audiodateien (*.au)|*.au|RealMedia-Audio (*.ra)|*.ra|MPEG-4 Audio Layer (*.ma4;*.m4a)|*.ma4;*.m4a|Windows-Media-Audiodatei (*.wma)|*.wma</translation>
+    </message>
+    <message>
+        <source>Save video to file</source>
+        <translation>Video in Datei speichern</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)|*.*|3GP videos (*.3gp)|*.3gp|MPEG-4 videos (*.mp4)|*.mp4</source>
+        <translation>Alle Dateien (*.*)|*.*|3GP-Videos (*.3gp)|*.3gp|MPEG-4-Videos (*.mp4)|*.mp4</translation>
+    </message>
+    <message>
+        <source>Save image to file</source>
+        <translation>Bild in Datei speichern</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)|*.*|JPEG Image File (*.jpg)|*.jpg|CompuServe GIF Image (*.gif)|*.gif|Bitmaps (*.bmp)|*.bmp</source>
+        <translation>Alle Dateien (*.*)|*.*|JPEG-Bilddatei (*.jpg)|*.jpg|CompuServe-GIF-Bild (*.gif)|*.gif|Bitmaps (*.bmp)|*.bmp</translation>
+    </message>
+    <message>
+        <source>Error saving %1 :</source>
+        <translation>Fehler beim Speichern von %1:</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 existiert bereits. Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>File %1 is saved sucessfully</source>
+        <translation>Die Datei %1 wurde erfolgreich gespeichert</translation>
+    </message>
+    <message>
+        <source>The file locked or already in use.</source>
+        <translation>Die Datei ist gesperrt oder wird bereits verwendet.</translation>
+    </message>
+    <message>
+        <source>Drive &quot;%1&quot; is read-only or not accessible</source>
+        <translation>Das Laufwerk „%1“ ist schreibgeschützt oder nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>A filename cannot contain any of the following characters: \ / : * ? &quot; &lt; &gt; |</source>
+        <translation>Ein Dateiname darf keines der folgenden Zeichen enthalten: \ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>There is not enough space on drive &quot;%1&quot;.</source>
+        <translation>Auf dem Laufwerk „%1“ ist nicht genügend Speicherplatz frei.</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Connection lost. The files not written stay on the computer only.</source>
+        <translation>Verbindung unterbrochen. Die nicht geschriebenen Dateien befinden sich nur auf dem Computer.</translation>
+    </message>
+    <message>
+        <source>Files already on the phone under these names were kept as they were.</source>
+        <translation>Dateien, die unter diesen Namen bereits auf dem Telefon waren, wurden unverändert beibehalten.</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>There are no files in this view</source>
+        <translation>In dieser Ansicht gibt es keine Dateien</translation>
+    </message>
+    <message>
+        <source>Local Disk (%1)</source>
+        <translation>Lokaler Datenträger (%1)</translation>
+    </message>
+    <message>
+        <source>Flash Disk (%1)</source>
+        <translation>Flash-Datenträger (%1)</translation>
+    </message>
+    <message>
+        <source>ROM Disk (%1)</source>
+        <translation>ROM-Datenträger (%1)</translation>
+    </message>
+    <message>
+        <source>Mobile Disk</source>
+        <translation>Mobiler Datenträger</translation>
+    </message>
+    <message>
+        <source>%1 Image</source>
+        <translation>%1-Bild</translation>
+    </message>
+    <message>
+        <source>%1 media file</source>
+        <translation>%1-Mediendatei</translation>
+    </message>
+    <message>
+        <source>Total files: %1</source>
+        <translation>Dateien gesamt: %1</translation>
+    </message>
+    <message>
+        <source>Total size: %1</source>
+        <translation>Gesamtgröße: %1</translation>
+    </message>
+    <message>
+        <source>Phone memory: %1</source>
+        <translation>Telefonspeicher: %1</translation>
+    </message>
+    <message>
+        <source>Flash card: %1</source>
+        <translation>Speicherkarte: %1</translation>
+    </message>
+    <message>
+        <source>Drive: %1</source>
+        <translation>Laufwerk: %1</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Ordner: %1</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Datei: %1</translation>
+    </message>
+    <message>
+        <source>ROOT</source>
+        <translation>Stammordner</translation>
+    </message>
+    <message>
+        <source>Total size: %1 KB</source>
+        <translation>Gesamtgröße: %1 KB</translation>
+    </message>
+    <message>
+        <source>Total capacity: %1 Kb</source>
+        <translation>Gesamtkapazität: %1 KB</translation>
+    </message>
+    <message>
+        <source>Free: %1 Kb</source>
+        <translation>Frei: %1 KB</translation>
+    </message>
+    <message>
+        <source>Used: %1 Kb</source>
+        <translation>Belegt: %1 KB</translation>
+    </message>
+    <message>
+        <source>not installed</source>
+        <translation>nicht installiert</translation>
+    </message>
+    <message>
+        <source>Total size: &lt;B&gt;%1 Kb&lt;/B&gt;</source>
+        <translation>Gesamtgröße: &lt;B&gt;%1 KB&lt;/B&gt;</translation>
+    </message>
+    <message>
+        <source>Cannot rename &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht umbenannt werden: %2</translation>
+    </message>
+    <message>
+        <source>A file with the name you specified already exists. Specify a different filename.</source>
+        <translation>Eine Datei mit diesem Namen existiert bereits. Bitte geben Sie einen anderen Dateinamen an.</translation>
+    </message>
+    <message>
+        <source>Error deleting &quot;%1&quot;. Unknown error.</source>
+        <translation>Fehler beim Löschen von „%1“. Unbekannter Fehler.</translation>
+    </message>
+    <message>
+        <source>A folder with the name you specified already exists. Specify a different filename.</source>
+        <translation>Ein Ordner mit diesem Namen existiert bereits. Bitte geben Sie einen anderen Namen an.</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>Writing wallpaper image...</source>
+        <translation>Hintergrundbild wird geschrieben...</translation>
+    </message>
+    <message>
+        <source>%1 was set successfully as a operator logo! Note, you should restart your phone to see new wallpaper.</source>
+        <translation>%1 wurde erfolgreich als Betreiberlogo festgelegt! Hinweis: Starten Sie Ihr Telefon neu, um das neue Hintergrundbild zu sehen.</translation>
+    </message>
+    <message>
+        <source>%1 was set successfully as a wallpaper!</source>
+        <translation>%1 wurde erfolgreich als Hintergrundbild festgelegt!</translation>
+    </message>
+    <message>
+        <source>Not enough phone memory space. Do you want to cancel writing process?</source>
+        <translation>Nicht genügend Speicher im Telefon. Möchten Sie das Schreiben abbrechen?</translation>
+    </message>
+</context>
+<context>
+    <name>TGalleryPie</name>
+    <message>
+        <source>%1% used</source>
+        <translation>%1 % belegt</translation>
+    </message>
+</context>
+<context>
+    <name>TGalleryPreviewPanel</name>
+    <message>
+        <source>Picture size</source>
+        <translation>Bildgröße</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Erstes</translation>
+    </message>
+    <message>
+        <source>First Image</source>
+        <translation>Erstes Bild</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Previous Image</source>
+        <translation>Vorheriges Bild</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Next Image</source>
+        <translation>Nächstes Bild</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Letztes</translation>
+    </message>
+    <message>
+        <source>Last Image</source>
+        <translation>Letztes Bild</translation>
+    </message>
+    <message>
+        <source>Full Size</source>
+        <translation>Originalgröße</translation>
+    </message>
+    <message>
+        <source>Shrink</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Fit Image</source>
+        <translation>Bild einpassen</translation>
+    </message>
+    <message>
+        <source>Fit Width</source>
+        <translation>An Breite anpassen</translation>
+    </message>
+    <message>
+        <source>Fit Height</source>
+        <translation>An Höhe anpassen</translation>
+    </message>
+    <message>
+        <source>Read file</source>
+        <translation>Datei lesen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Close preview</source>
+        <translation>Vorschau schließen</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>No image to display</source>
+        <translation>Kein Bild zum Anzeigen</translation>
+    </message>
+    <message>
+        <source>The image currently unavailable</source>
+        <translation>Das Bild ist zurzeit nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Animation</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>Image Attributes</source>
+        <translation>Bildattribute</translation>
+    </message>
+    <message>
+        <source>Dimensions:</source>
+        <translation>Abmessungen:</translation>
+    </message>
+    <message>
+        <source>Dimensions</source>
+        <translation>Abmessungen</translation>
+    </message>
+    <message>
+        <source>Colors:</source>
+        <translation>Farben:</translation>
+    </message>
+    <message>
+        <source>Colors</source>
+        <translation>Farben</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Speicherort:</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Speicherort</translation>
+    </message>
+    <message>
+        <source>Created:</source>
+        <translation>Erstellt:</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <source>Read-only</source>
+        <translation>Schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>&lt;FONT size=&quot;9&quot;&gt;&lt;/FONT&gt;The image currently unavaliable.To view the image you should &lt;a href=&quot; &quot;&gt;&lt;FONT color=&quot;#FF0000&quot;&gt;download&lt;/FONT&gt;&lt;/a&gt; it from the phone. &lt;BR&gt;&lt;BR&gt;Please, press &lt;B&gt;Read file&lt;/B&gt; button on the toolbar.</source>
+        <translation>&lt;FONT size=&quot;9&quot;&gt;&lt;/FONT&gt;Das Bild ist zurzeit nicht verfügbar. Um es anzuzeigen, müssen Sie es vom Telefon &lt;a href=&quot; &quot;&gt;&lt;FONT color=&quot;#FF0000&quot;&gt;herunterladen&lt;/FONT&gt;&lt;/a&gt;. &lt;BR&gt;&lt;BR&gt;Bitte klicken Sie in der Symbolleiste auf &lt;B&gt;Datei lesen&lt;/B&gt;.</translation>
+    </message>
+    <message>
+        <source>Fit Window</source>
+        <translation>An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>%1-bit color</source>
+        <translation>%1-Bit-Farbe</translation>
+    </message>
+    <message>
+        <source>Loading images...</source>
+        <translation>Bilder werden geladen...</translation>
+    </message>
+    <message>
+        <source>Can&apos;t show the image</source>
+        <translation>Das Bild kann nicht angezeigt werden</translation>
+    </message>
+    <message>
+        <source>%1 Image</source>
+        <translation>%1-Bild</translation>
+    </message>
+    <message>
+        <source>Unknown Type</source>
+        <translation>Unbekannter Typ</translation>
+    </message>
+</context>
+<context>
+    <name>TGalleryThumbsList</name>
+    <message>
+        <source>Loading files...</source>
+        <translation>Dateien werden geladen...</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Dateiname</translation>
+    </message>
+</context>
+<context>
+    <name>THelpViewer</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>TImportChoose</name>
+    <message>
+        <source>Calendar selection</source>
+        <translation>Kalenderauswahl</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TLogRecordsList</name>
+    <message>
+        <source>Log records</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Events log is empty due errors in load/save operations.<byte value="xd"/>But you can read data from phone to view actual information</source>
+        <translation>Die Anrufliste ist leer, weil beim Laden oder Speichern Fehler aufgetreten sind.<byte value="xd"/>Sie können aber die Daten vom Telefon lesen, um die aktuellen Informationen zu sehen</translation>
+    </message>
+    <message>
+        <source>There is nothing to display</source>
+        <translation>Es gibt nichts anzuzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>TLotusBookForm</name>
+    <message>
+        <source>Select Lotus Notes address book</source>
+        <translation>Lotus Notes-Adressbuch wählen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>TMainForm</name>
     <message>
         <source>Zandrel II ended unexpectedly the last time it ran: %1</source>
@@ -280,18 +4420,6 @@
         <translation>Ü&amp;ber</translation>
     </message>
     <message>
-        <source>About Zandrel II</source>
-        <translation>Über Zandrel II</translation>
-    </message>
-    <message>
-        <source>for Symbian OS smartphones</source>
-        <translation>für Symbian-OS-Smartphones</translation>
-    </message>
-    <message>
-        <source>Version: </source>
-        <translation>Version: </translation>
-    </message>
-    <message>
         <source>SW:</source>
         <translation>SW:</translation>
     </message>
@@ -408,19 +4536,19 @@
         <translation>Fehler beim Zugriff auf den Eintrag</translation>
     </message>
     <message>
-        <source>Can't read calendar memory parameters</source>
+        <source>Can&apos;t read calendar memory parameters</source>
         <translation>Die Speicherparameter des Kalenders können nicht gelesen werden</translation>
     </message>
     <message>
-        <source>Can't read calendar now</source>
+        <source>Can&apos;t read calendar now</source>
         <translation>Der Kalender kann jetzt nicht gelesen werden</translation>
     </message>
     <message>
-        <source>Can't write calendar now</source>
+        <source>Can&apos;t write calendar now</source>
         <translation>Der Kalender kann jetzt nicht geschrieben werden</translation>
     </message>
     <message>
-        <source>Can't delete calendar now</source>
+        <source>Can&apos;t delete calendar now</source>
         <translation>Der Kalender kann jetzt nicht gelöscht werden</translation>
     </message>
     <message>
@@ -452,19 +4580,19 @@
         <translation>Fehler beim Löschen aus der Aufgabenliste (Eintrag %d)</translation>
     </message>
     <message>
-        <source>Can't read to-do list memory parameters</source>
+        <source>Can&apos;t read to-do list memory parameters</source>
         <translation>Die Speicherparameter der Aufgabenliste können nicht gelesen werden</translation>
     </message>
     <message>
-        <source>Can't read to-do list now</source>
+        <source>Can&apos;t read to-do list now</source>
         <translation>Die Aufgabenliste kann jetzt nicht gelesen werden</translation>
     </message>
     <message>
-        <source>Can't write to-do list now</source>
+        <source>Can&apos;t write to-do list now</source>
         <translation>Die Aufgabenliste kann jetzt nicht geschrieben werden</translation>
     </message>
     <message>
-        <source>Can't delete from to-do list now</source>
+        <source>Can&apos;t delete from to-do list now</source>
         <translation>Aus der Aufgabenliste kann jetzt nicht gelöscht werden</translation>
     </message>
     <message>
@@ -548,19 +4676,19 @@
         <translation>Fehler beim Löschen aus den Profilen (Eintrag %d)</translation>
     </message>
     <message>
-        <source>Can't read Profiles memory parameters</source>
+        <source>Can&apos;t read Profiles memory parameters</source>
         <translation>Die Speicherparameter der Profile können nicht gelesen werden</translation>
     </message>
     <message>
-        <source>Can't read Profiles now</source>
+        <source>Can&apos;t read Profiles now</source>
         <translation>Die Profile können jetzt nicht gelesen werden</translation>
     </message>
     <message>
-        <source>Can't write Profiles now</source>
+        <source>Can&apos;t write Profiles now</source>
         <translation>Die Profile können jetzt nicht geschrieben werden</translation>
     </message>
     <message>
-        <source>Can't delete from Profiles now</source>
+        <source>Can&apos;t delete from Profiles now</source>
         <translation>Aus den Profilen kann jetzt nicht gelöscht werden</translation>
     </message>
     <message>
@@ -624,7 +4752,7 @@
         <translation>indem Sie im Kontextmenü des Telefons auf „Speichern unter ...“ klicken.</translation>
     </message>
     <message>
-        <source>In other ways you'll lose phone data.</source>
+        <source>In other ways you&apos;ll lose phone data.</source>
         <translation>Andernfalls gehen Telefondaten verloren.</translation>
     </message>
     <message>
@@ -648,7 +4776,7 @@
         <translation>Möchten Sie es überschreiben?</translation>
     </message>
     <message>
-        <source>The phone's data could not be saved.</source>
+        <source>The phone&apos;s data could not be saved.</source>
         <translation>Die Daten des Telefons konnten nicht gespeichert werden.</translation>
     </message>
     <message>
@@ -764,7 +4892,7 @@
         <translation>Beim Lesen der Telefondaten sind folgende Fehler aufgetreten: <byte value="xd"/>%1</translation>
     </message>
     <message>
-        <source>It's highly recommended that you read all phone's data before starting Backup process. Press Yes to read all phone's data. If you are sure you have actual data read you may press No. If you want to cancel Backup process, press Cancel</source>
+        <source>It&apos;s highly recommended that you read all phone&apos;s data before starting Backup process. Press Yes to read all phone&apos;s data. If you are sure you have actual data read you may press No. If you want to cancel Backup process, press Cancel</source>
         <translation>Es wird dringend empfohlen, vor der Sicherung alle Daten des Telefons zu lesen. Klicken Sie auf „Ja“, um alle Daten des Telefons zu lesen. Wenn Sie sicher sind, dass die gelesenen Daten aktuell sind, klicken Sie auf „Nein“. Um die Sicherung abzubrechen, klicken Sie auf „Abbrechen“</translation>
     </message>
     <message>
@@ -839,69 +4967,1451 @@
         <source>DBF file...</source>
         <translation>DBF-Datei...</translation>
     </message>
+    <message>
+        <source>Load MIDI file</source>
+        <translation>MIDI-Datei laden</translation>
+    </message>
+    <message>
+        <source>This phone cannot keep a password.</source>
+        <translation>Dieses Telefon kann kein Kennwort speichern.</translation>
+    </message>
+    <message>
+        <source>Reading file &quot;%1&quot;, part %2 of %3</source>
+        <translation>Datei „%1“ wird gelesen, Teil %2 von %3</translation>
+    </message>
+    <message>
+        <source>Reading &quot;%1&quot; messages information... (%2 of %3)</source>
+        <translation>Informationen zu Nachrichten in „%1“ werden gelesen... (%2 von %3)</translation>
+    </message>
+    <message>
+        <source>Reading &quot;%1&quot; files information... (%2)</source>
+        <translation>Informationen zu Dateien in „%1“ werden gelesen... (%2)</translation>
+    </message>
+    <message>
+        <source>This is a removable folder. </source>
+        <translation>Dies ist ein Ordner auf einem Wechseldatenträger. </translation>
+    </message>
+    <message>
+        <source>This folder is on CD-Rom. </source>
+        <translation>Dieser Ordner befindet sich auf einer CD-ROM. </translation>
+    </message>
+    <message>
+        <source>This is a network folder. </source>
+        <translation>Dies ist ein Netzwerkordner. </translation>
+    </message>
+    <message>
+        <source>This folder is not avaliable now. </source>
+        <translation>Dieser Ordner ist zurzeit nicht verfügbar. </translation>
+    </message>
+    <message>
+        <source>Sometimes it may not be available. </source>
+        <translation>Er ist möglicherweise zeitweise nicht verfügbar. </translation>
+    </message>
+    <message>
+        <source>This folder is readonly. </source>
+        <translation>Dieser Ordner ist schreibgeschützt. </translation>
+    </message>
+    <message>
+        <source>Continue switch active folder?</source>
+        <translation>Trotzdem zum aktiven Ordner wechseln?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t switch to it.</source>
+        <translation>Es kann nicht zu ihm gewechselt werden.</translation>
+    </message>
+    <message>
+        <source>Do you wish to add it to the base anyway?</source>
+        <translation>Möchten Sie ihn trotzdem der Liste hinzufügen?</translation>
+    </message>
+    <message>
+        <source>Unable to set it as work folder.</source>
+        <translation>Er kann nicht als Arbeitsordner festgelegt werden.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want make it work folder?</source>
+        <translation>Möchten Sie ihn wirklich zum Arbeitsordner machen?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save information. Exit without saving?</source>
+        <translation>Die Informationen können nicht gespeichert werden. Ohne Speichern beenden?</translation>
+    </message>
 </context>
 <context>
-    <name>LanguageFile</name>
+    <name>TMelodyDialog</name>
     <message>
-        <source>Version</source>
-        <translation>2.6.0</translation>
-    </message>
-    <message>
-        <source>Build</source>
-        <translation>1</translation>
+        <source>MIDI files (*.mid)</source>
+        <translation>MIDI-Dateien (*.mid)</translation>
     </message>
 </context>
 <context>
-    <name>ProductInfo</name>
+    <name>TMelodyPanel</name>
     <message>
-        <source> for Symbian OS smartphones</source>
-        <translation> für Symbian-OS-Smartphones</translation>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
     </message>
 </context>
 <context>
-    <name>TSplashForm</name>
+    <name>TMessageFolderModel</name>
     <message>
-        <source>for Symbian OS smartphones</source>
-        <translation>für Symbian-OS-Smartphones</translation>
+        <source>Folder</source>
+        <translation>Ordner</translation>
     </message>
     <message>
-        <source>Loading...</source>
-        <translation>Wird geladen...</translation>
+        <source>Unread</source>
+        <translation>Ungelesen</translation>
     </message>
     <message>
-        <source>Version: </source>
-        <translation>Version: </translation>
+        <source>Total</source>
+        <translation>Gesamt</translation>
     </message>
     <message>
-        <source>Phone manager for Symbian OS smartphones.</source>
-        <translation>Telefonverwaltung für Smartphones mit Symbian OS.</translation>
+        <source>Size</source>
+        <translation>Größe</translation>
     </message>
     <message>
-        <source>Copyright © Kestar Software. All rights reserved.</source>
-        <translation>Copyright © Kestar Software. Alle Rechte vorbehalten.</translation>
+        <source>%1 Kb</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>TMessageListModel</name>
     <message>
-        <source>Switching language to:</source>
-        <translation>Sprache wechseln zu:</translation>
+        <source>Priority</source>
+        <translation>Priorität</translation>
     </message>
     <message>
-        <source>Version: </source>
-        <translation>Version: </translation>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
     </message>
     <message>
-        <source>Obsolete version</source>
-        <translation>Veraltete Version</translation>
+        <source>Size</source>
+        <translation>Größe</translation>
     </message>
     <message>
-        <source>This version of Zandrel is obsolete. Press &quot;Ok&quot; to check for the new version at Kestar Software web site.</source>
-        <translation>Diese Version von Zandrel ist veraltet. Klicken Sie auf &quot;OK&quot;, um auf der Website von Kestar Software nach der neuen Version zu suchen.</translation>
+        <source>Date/Time</source>
+        <translation>Datum/Uhrzeit</translation>
     </message>
     <message>
-        <source>Don't show this message again</source>
+        <source>State</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>TMessageListView</name>
+    <message>
+        <source>There are no messages in this view</source>
+        <translation>In dieser Ansicht gibt es keine Nachrichten</translation>
+    </message>
+</context>
+<context>
+    <name>TMessagePartsModel</name>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Gelesen</translation>
+    </message>
+    <message>
+        <source>Not read</source>
+        <translation>Ungelesen</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Storage folder</source>
+        <translation>Speicherordner</translation>
+    </message>
+</context>
+<context>
+    <name>TMessageView</name>
+    <message>
+        <source>Message headers</source>
+        <translation>Nachrichtenköpfe</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Tabelle</translation>
+    </message>
+    <message>
+        <source>Message parts</source>
+        <translation>Nachrichtenteile</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Message text</source>
+        <translation>Nachrichtentext</translation>
+    </message>
+    <message>
+        <source>Message information</source>
+        <translation>Nachrichteninformationen</translation>
+    </message>
+    <message>
+        <source>Short message</source>
+        <translation>Kurznachricht</translation>
+    </message>
+    <message>
+        <source>Bio message</source>
+        <translation>BIO-Nachricht</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Speicherort:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Received:</source>
+        <translation>Empfangen:</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Photo:</source>
+        <translation>Foto:</translation>
+    </message>
+    <message>
+        <source>HTML</source>
+        <translation>HTML</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Klang</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Unknown format</source>
+        <translation>Unbekanntes Format</translation>
+    </message>
+    <message>
+        <source>Gif Animation</source>
+        <translation>GIF-Animation</translation>
+    </message>
+    <message>
+        <source>Animation</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>Double click for Play/Stop</source>
+        <translation>Doppelklick zum Abspielen/Anhalten</translation>
+    </message>
+</context>
+<context>
+    <name>TMessagesFindForm</name>
+    <message>
+        <source>Find Message</source>
+        <translation>Nachricht suchen</translation>
+    </message>
+    <message>
+        <source>Look in:</source>
+        <translation>Suchen in:</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Include subfolders</source>
+        <translation>Unterordner einbeziehen</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>Von:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>An:</translation>
+    </message>
+    <message>
+        <source>Details:</source>
+        <translation>Details:</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Message type:</source>
+        <translation>Nachrichtentyp:</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>SMS</source>
+        <translation>SMS</translation>
+    </message>
+    <message>
+        <source>MMS</source>
+        <translation>MMS</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>BIO</source>
+        <translation>BIO</translation>
+    </message>
+    <message>
+        <source>Beamed</source>
+        <translation>Per Infrarot empfangen</translation>
+    </message>
+    <message>
+        <source>Received before:</source>
+        <translation>Empfangen vor:</translation>
+    </message>
+    <message>
+        <source>Received after:</source>
+        <translation>Empfangen nach:</translation>
+    </message>
+    <message>
+        <source>Message has attachment(s)</source>
+        <translation>Nachricht hat Anhänge</translation>
+    </message>
+    <message>
+        <source>Find Now</source>
+        <translation>Jetzt suchen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>New search</source>
+        <translation>Neue Suche</translation>
+    </message>
+    <message>
+        <source>Messages found</source>
+        <translation>Gefundene Nachrichten</translation>
+    </message>
+    <message>
+        <source>Disk/Phone</source>
+        <translation>Festplatte/Telefon</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Attach</source>
+        <translation>Anhang</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <translation>Datum/Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Unread</source>
+        <translation>Ungelesen</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Gelesen</translation>
+    </message>
+    <message>
+        <source>Attachment</source>
+        <translation>Anhang</translation>
+    </message>
+    <message>
+        <source>Search progress</source>
+        <translation>Suchfortschritt</translation>
+    </message>
+    <message>
+        <source>%1 message(s) found</source>
+        <translation>%1 Nachricht(en) gefunden</translation>
+    </message>
+    <message>
+        <source>Searching %1...</source>
+        <translation>%1 wird durchsucht...</translation>
+    </message>
+</context>
+<context>
+    <name>TMessagesForm</name>
+    <message>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Message list</source>
+        <translation>Nachrichtenliste</translation>
+    </message>
+    <message>
+        <source>Message folders</source>
+        <translation>Nachrichtenordner</translation>
+    </message>
+    <message>
+        <source>New message</source>
+        <translation>Neue Nachricht</translation>
+    </message>
+    <message>
+        <source>Save messages</source>
+        <translation>Nachrichten speichern</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Message text</source>
+        <translation>Nachrichtentext</translation>
+    </message>
+    <message>
+        <source>Messaging</source>
+        <translation>Mitteilungen</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source>You have no unread messages</source>
+        <translation>Sie haben keine ungelesenen Nachrichten</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Restore messaging files</source>
+        <translation>Nachrichtendateien wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Backup file is created successfully</source>
+        <translation>Die Sicherungsdatei wurde erfolgreich erstellt</translation>
+    </message>
+    <message>
+        <source>Error creating backup file</source>
+        <translation>Fehler beim Erstellen der Sicherungsdatei</translation>
+    </message>
+    <message>
+        <source>Error loading %1 :</source>
+        <translation>Fehler beim Laden von %1:</translation>
+    </message>
+    <message>
+        <source>Loading stored messages...</source>
+        <translation>Gespeicherte Nachrichten werden geladen...</translation>
+    </message>
+    <message>
+        <source>Restoring folders... Wait, please.</source>
+        <translation>Ordner werden wiederhergestellt... Bitte warten.</translation>
+    </message>
+    <message>
+        <source>Restoring folders: creating &quot;%1&quot;</source>
+        <translation>Ordner werden wiederhergestellt: „%1“ wird angelegt</translation>
+    </message>
+    <message>
+        <source>Restoring messages to &quot;%1&quot; folder.</source>
+        <translation>Nachrichten werden im Ordner „%1“ wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>Restored message (%1 of %2)</source>
+        <translation>Nachricht wiederhergestellt (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; folder: %2, %3: %4</source>
+        <translation>Ordner „%1“: %2, %3: %4</translation>
+    </message>
+    <message>
+        <source>%1 message(s) could not be written to the phone and were not restored:</source>
+        <translation>%1 Nachricht(en) konnten nicht auf das Telefon geschrieben werden und wurden nicht wiederhergestellt:</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>New contact</source>
+        <translation>Neuer Kontakt</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>These messages will be moved to &quot;Deleted items&quot; folder, but not deleted from the phone. To remove them permanently, delete them from &quot;Deleted items&quot; folder.</source>
+        <translation>Diese Nachrichten werden in den Ordner „Gelöschte Objekte“ verschoben, aber nicht vom Telefon gelöscht. Um sie endgültig zu entfernen, löschen Sie sie aus dem Ordner „Gelöschte Objekte“.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show this message again</source>
         <translation>Diese Meldung nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Deleting messages from Deleted Items.</source>
+        <translation>Nachrichten werden aus „Gelöschte Objekte“ gelöscht.</translation>
+    </message>
+    <message>
+        <source>Deleting message %1 of %2. Deleted: %3</source>
+        <translation>Nachricht %1 von %2 wird gelöscht. Gelöscht: %3</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete %1 selected message(s) permanently?</source>
+        <translation>Möchten Sie %1 ausgewählte Nachricht(en) wirklich endgültig löschen?</translation>
+    </message>
+    <message>
+        <source>%1 of %2 message(s) deleted successfully</source>
+        <translation>%1 von %2 Nachricht(en) erfolgreich gelöscht</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Unknown error.</source>
+        <translation>Unbekannter Fehler.</translation>
+    </message>
+    <message>
+        <source>A folder with the name you specified already exists. Specify a different filename.</source>
+        <translation>Ein Ordner mit diesem Namen existiert bereits. Bitte geben Sie einen anderen Namen an.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; created successfully</source>
+        <translation>„%1“ wurde erfolgreich angelegt</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete &quot;%1&quot;?</source>
+        <translation>Möchten Sie „%1“ wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete &quot;%1&quot; with %2 message(s)?</source>
+        <translation>Möchten Sie „%1“ mit %2 Nachricht(en) wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Folder &quot;%1&quot; deleted successfully</source>
+        <translation>Der Ordner „%1“ wurde erfolgreich gelöscht</translation>
+    </message>
+    <message>
+        <source>Can&apos;t delete &quot;%1&quot;. Must be online to delete service folder.</source>
+        <translation>„%1“ kann nicht gelöscht werden. Zum Löschen eines Dienstordners muss eine Verbindung bestehen.</translation>
+    </message>
+    <message>
+        <source>Error deleting &quot;%1&quot;. Folder doesn&apos;t exist.</source>
+        <translation>Fehler beim Löschen von „%1“. Der Ordner existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Error deleting &quot;%1&quot;. Unknown error.</source>
+        <translation>Fehler beim Löschen von „%1“. Unbekannter Fehler.</translation>
+    </message>
+    <message>
+        <source>Cannot rename &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht umbenannt werden: %2</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>%1 messages, %2 unread.</source>
+        <translation>%1 Nachrichten, %2 ungelesen.</translation>
+    </message>
+    <message>
+        <source> bytes</source>
+        <translation> Byte</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message>
+        <source>Bcc</source>
+        <translation>Bcc</translation>
+    </message>
+    <message>
+        <source>Upon request</source>
+        <translation>Auf Anforderung</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartend</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>Wird gesendet</translation>
+    </message>
+    <message>
+        <source>Scheduled</source>
+        <translation>Geplant</translation>
+    </message>
+    <message>
+        <source>Resend</source>
+        <translation>Erneut senden</translation>
+    </message>
+    <message>
+        <source>Deferred</source>
+        <translation>Zurückgestellt</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Not applicable</source>
+        <translation>Nicht zutreffend</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to move %1 selected message(s)?</source>
+        <translation>Möchten Sie %1 ausgewählte Nachricht(en) wirklich verschieben?</translation>
+    </message>
+    <message>
+        <source>Moving messages to &quot;%1&quot; folder.</source>
+        <translation>Nachrichten werden in den Ordner „%1“ verschoben.</translation>
+    </message>
+    <message>
+        <source>Moving message %1 of %2. Moved: %3</source>
+        <translation>Nachricht %1 von %2 wird verschoben. Verschoben: %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 message(s) moved successfully</source>
+        <translation>%1 von %2 Nachricht(en) erfolgreich verschoben</translation>
+    </message>
+    <message>
+        <source>%1 message(s) copied to &quot;%2&quot; but not moved: the phone could not remove them from their folder, so it holds them in both.</source>
+        <translation>%1 Nachricht(en) nach „%2“ kopiert, aber nicht verschoben: Das Telefon konnte sie nicht aus ihrem Ordner entfernen und hält sie nun in beiden.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete %1 selected file(s)?</source>
+        <translation>Möchten Sie %1 ausgewählte Datei(en) wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Leer</translation>
+    </message>
+    <message>
+        <source>Installation file</source>
+        <translation>Installationsdatei</translation>
+    </message>
+    <message>
+        <source>Unknown format</source>
+        <translation>Unbekanntes Format</translation>
+    </message>
+    <message>
+        <source>Messages tools</source>
+        <translation>Nachrichtenwerkzeuge</translation>
+    </message>
+    <message>
+        <source>Read new messages from phone</source>
+        <translation>Neue Nachrichten vom Telefon lesen</translation>
+    </message>
+    <message>
+        <source>Create new message</source>
+        <translation>Neue Nachricht erstellen</translation>
+    </message>
+    <message>
+        <source>Reply to Sender</source>
+        <translation>Dem Absender antworten</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Weiterleiten</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Create new folder</source>
+        <translation>Neuen Ordner anlegen</translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation>Ordner löschen</translation>
+    </message>
+    <message>
+        <source>Undelete selected messages (Ctrl+U)</source>
+        <translation>Ausgewählte Nachrichten wiederherstellen (Strg+U)</translation>
+    </message>
+    <message>
+        <source>Edit message</source>
+        <translation>Nachricht bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete selected messages (Del)</source>
+        <translation>Ausgewählte Nachrichten löschen (Entf)</translation>
+    </message>
+    <message>
+        <source>Move to another folder</source>
+        <translation>In einen anderen Ordner verschieben</translation>
+    </message>
+    <message>
+        <source>Restore messages</source>
+        <translation>Nachrichten wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Web support</source>
+        <translation>Web-Support</translation>
+    </message>
+    <message>
+        <source>All messages info</source>
+        <translation>Informationen zu allen Nachrichten</translation>
+    </message>
+    <message>
+        <source>New messages info</source>
+        <translation>Informationen zu neuen Nachrichten</translation>
+    </message>
+    <message>
+        <source>Current folder messages info</source>
+        <translation>Informationen zu den Nachrichten des aktuellen Ordners</translation>
+    </message>
+    <message>
+        <source>Selected messages</source>
+        <translation>Ausgewählte Nachrichten</translation>
+    </message>
+    <message>
+        <source>All messages</source>
+        <translation>Alle Nachrichten</translation>
+    </message>
+    <message>
+        <source>Undelete</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Speicherort</translation>
+    </message>
+    <message>
+        <source>Phone memory</source>
+        <translation>Telefonspeicher</translation>
+    </message>
+    <message>
+        <source>Flash card</source>
+        <translation>Speicherkarte</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>Storage folder...</source>
+        <translation>Speicherordner...</translation>
+    </message>
+    <message>
+        <source>Filter messages</source>
+        <translation>Nachrichten filtern</translation>
+    </message>
+    <message>
+        <source>Short messages</source>
+        <translation>Kurznachrichten</translation>
+    </message>
+    <message>
+        <source>Multimedia messages</source>
+        <translation>Multimedia-Nachrichten</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Bio messages</source>
+        <translation>BIO-Nachrichten</translation>
+    </message>
+    <message>
+        <source>Beamed</source>
+        <translation>Per Infrarot empfangen</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Read messages</source>
+        <translation>Gelesene Nachrichten</translation>
+    </message>
+    <message>
+        <source>Unread messages</source>
+        <translation>Ungelesene Nachrichten</translation>
+    </message>
+    <message>
+        <source>Link up</source>
+        <translation>Verknüpfen</translation>
+    </message>
+    <message>
+        <source>Unlink</source>
+        <translation>Verknüpfung aufheben</translation>
+    </message>
+    <message>
+        <source>Export selected</source>
+        <translation>Auswahl exportieren</translation>
+    </message>
+    <message>
+        <source>Add to Contacts</source>
+        <translation>Zu den Kontakten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Create new</source>
+        <translation>Neu erstellen</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Telephone (home)</source>
+        <translation>Telefon (privat)</translation>
+    </message>
+    <message>
+        <source>Tel. (business)</source>
+        <translation>Tel. (geschäftlich)</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
+    <message>
+        <source>Mobile (home)</source>
+        <translation>Mobil (privat)</translation>
+    </message>
+    <message>
+        <source>Mobile (business)</source>
+        <translation>Mobil (geschäftlich)</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Fax (home)</source>
+        <translation>Fax (privat)</translation>
+    </message>
+    <message>
+        <source>Fax (business)</source>
+        <translation>Fax (geschäftlich)</translation>
+    </message>
+    <message>
+        <source>Pager</source>
+        <translation>Pager</translation>
+    </message>
+    <message>
+        <source>Update existing</source>
+        <translation>Vorhandenen aktualisieren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Move to folder...</source>
+        <translation>In Ordner verschieben...</translation>
+    </message>
+    <message>
+        <source>Mark as Read</source>
+        <translation>Als gelesen markieren</translation>
+    </message>
+    <message>
+        <source>Mark as Unread</source>
+        <translation>Als ungelesen markieren</translation>
+    </message>
+    <message>
+        <source>Read current message</source>
+        <translation>Aktuelle Nachricht lesen</translation>
+    </message>
+    <message>
+        <source>Read selected messages</source>
+        <translation>Ausgewählte Nachrichten lesen</translation>
+    </message>
+    <message>
+        <source>Read All messages</source>
+        <translation>Alle Nachrichten lesen</translation>
+    </message>
+    <message>
+        <source>Column settings...</source>
+        <translation>Spalteneinstellungen...</translation>
+    </message>
+    <message>
+        <source>Read current folder</source>
+        <translation>Aktuellen Ordner lesen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>New Folder...</source>
+        <translation>Neuer Ordner...</translation>
+    </message>
+    <message>
+        <source>Rename...</source>
+        <translation>Umbenennen...</translation>
+    </message>
+    <message>
+        <source>Short message</source>
+        <translation>Kurznachricht</translation>
+    </message>
+    <message>
+        <source>Multimedia message</source>
+        <translation>Multimedia-Nachricht</translation>
+    </message>
+    <message>
+        <source>Backup ALL messages</source>
+        <translation>ALLE Nachrichten sichern</translation>
+    </message>
+    <message>
+        <source>Save current message</source>
+        <translation>Aktuelle Nachricht speichern</translation>
+    </message>
+    <message>
+        <source>Save selected messages to</source>
+        <translation>Ausgewählte Nachrichten speichern in</translation>
+    </message>
+    <message>
+        <source>Single file</source>
+        <translation>Eine Datei</translation>
+    </message>
+    <message>
+        <source>Separate files</source>
+        <translation>Einzelne Dateien</translation>
+    </message>
+    <message>
+        <source>Save ALL messages to</source>
+        <translation>ALLE Nachrichten speichern in</translation>
+    </message>
+    <message>
+        <source>&amp;CSV file...</source>
+        <translation>&amp;CSV-Datei...</translation>
+    </message>
+    <message>
+        <source>Microsoft &amp;Excel file...</source>
+        <translation>Microsoft &amp;Excel-Datei...</translation>
+    </message>
+    <message>
+        <source>&amp;Text file (tab-delimited)...</source>
+        <translation>&amp;Textdatei (durch Tabulatoren getrennt)...</translation>
+    </message>
+    <message>
+        <source>Text file (fixed-size columns)...</source>
+        <translation>Textdatei (feste Spaltenbreite)...</translation>
+    </message>
+    <message>
+        <source>&amp;HTML file...</source>
+        <translation>&amp;HTML-Datei...</translation>
+    </message>
+    <message>
+        <source>SYLK file...</source>
+        <translation>SYLK-Datei...</translation>
+    </message>
+    <message>
+        <source>RTF file...</source>
+        <translation>RTF-Datei...</translation>
+    </message>
+    <message>
+        <source>DIF (Data Interchange Format) file...</source>
+        <translation>DIF-Datei (Data Interchange Format)...</translation>
+    </message>
+    <message>
+        <source>&amp;XML file...</source>
+        <translation>&amp;XML-Datei...</translation>
+    </message>
+    <message>
+        <source>DBF file...</source>
+        <translation>DBF-Datei...</translation>
+    </message>
+    <message>
+        <source>Saving messages (%1 of %2)</source>
+        <translation>Nachrichten werden gespeichert (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <source>Error saving %1 :</source>
+        <translation>Fehler beim Speichern von %1:</translation>
+    </message>
+    <message>
+        <source>File %1 is saved sucessfully</source>
+        <translation>Die Datei %1 wurde erfolgreich gespeichert</translation>
+    </message>
+    <message>
+        <source>No text messages were selected</source>
+        <translation>Es wurden keine Textnachrichten ausgewählt</translation>
+    </message>
+    <message>
+        <source>Select directory to save messages</source>
+        <translation>Ordner zum Speichern der Nachrichten wählen</translation>
+    </message>
+    <message>
+        <source>%1 attachments saved sucessfully</source>
+        <translation>%1 Anhänge erfolgreich gespeichert</translation>
+    </message>
+    <message>
+        <source>Zandrel will now send message. This may result in a charge to your phone bill. Do you wish to continue?</source>
+        <translation>Zandrel sendet jetzt die Nachricht. Dadurch können Ihnen Telefonkosten entstehen. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Prompt for billable events in future</source>
+        <translation>Künftig bei kostenpflichtigen Vorgängen nachfragen</translation>
+    </message>
+    <message>
+        <source>Phone is busy. Try again after a time.</source>
+        <translation>Das Telefon ist beschäftigt. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Message sending failed! Try again after a time.</source>
+        <translation>Senden der Nachricht fehlgeschlagen! Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source> Sending short message... Wait, please.</source>
+        <translation> Kurznachricht wird gesendet... Bitte warten.</translation>
+    </message>
+    <message>
+        <source>Reading messages information... Wait, please.</source>
+        <translation>Informationen zu den Nachrichten werden gelesen... Bitte warten.</translation>
+    </message>
+    <message>
+        <source>Scanning &quot;%1&quot; messages information...</source>
+        <translation>Informationen zu Nachrichten in „%1“ werden durchsucht...</translation>
+    </message>
+    <message>
+        <source>Error reading messages</source>
+        <translation>Fehler beim Lesen der Nachrichten</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Bio message</source>
+        <translation>BIO-Nachricht</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Exporting entry %1 of %2</source>
+        <translation>Eintrag %1 von %2 wird exportiert</translation>
+    </message>
+    <message>
+        <source>Export process was interrupted by user</source>
+        <translation>Der Export wurde vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>This file was created by Zandrel II for Symbian OS phones</source>
+        <translation>Diese Datei wurde mit Zandrel II für Symbian-OS-Telefone erstellt</translation>
+    </message>
+    <message>
+        <source>This file was created by Zandrel II</source>
+        <translation>Diese Datei wurde mit Zandrel II erstellt</translation>
+    </message>
+    <message>
+        <source>Export to %1</source>
+        <translation>Export nach %1</translation>
+    </message>
+    <message>
+        <source>Exporting contacts to %1 file...</source>
+        <translation>Kontakte werden in eine %1-Datei exportiert...</translation>
+    </message>
+    <message>
+        <source>%1 entries were exported successfully</source>
+        <translation>%1 Einträge wurden erfolgreich exportiert</translation>
+    </message>
+    <message>
+        <source>Error exporting entries: </source>
+        <translation>Fehler beim Exportieren der Einträge: </translation>
+    </message>
+    <message>
+        <source>Read content files</source>
+        <translation>Inhaltsdateien lesen</translation>
+    </message>
+    <message>
+        <source>Save content item</source>
+        <translation>Inhaltselement speichern</translation>
+    </message>
+    <message>
+        <source>Undelete selected files (Ctrl+U)</source>
+        <translation>Ausgewählte Dateien wiederherstellen (Strg+U)</translation>
+    </message>
+    <message>
+        <source>Delete selected melodies (Del)</source>
+        <translation>Ausgewählte Melodien löschen (Entf)</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Copy to Images</source>
+        <translation>Zu den Bildern kopieren</translation>
+    </message>
+    <message>
+        <source>Copy to Melodies</source>
+        <translation>Zu den Melodien kopieren</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Save Message As...</source>
+        <translation>Nachricht speichern unter...</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Read selected files</source>
+        <translation>Ausgewählte Dateien lesen</translation>
+    </message>
+    <message>
+        <source>Read All files</source>
+        <translation>Alle Dateien lesen</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>No stretch</source>
+        <translation>Nicht strecken</translation>
+    </message>
+    <message>
+        <source>Shrink</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Skalieren</translation>
+    </message>
+    <message>
+        <source>Fit by width</source>
+        <translation>An Breite anpassen</translation>
+    </message>
+    <message>
+        <source>Fit by height</source>
+        <translation>An Höhe anpassen</translation>
+    </message>
+    <message>
+        <source>Fit the window</source>
+        <translation>An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Send message</source>
+        <translation>Nachricht senden</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>Write message to phone</source>
+        <translation>Nachricht auf das Telefon schreiben</translation>
+    </message>
+    <message>
+        <source>Save message</source>
+        <translation>Nachricht speichern</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>Delete message</source>
+        <translation>Nachricht löschen</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>%1 bytes  (%2 symbols)</source>
+        <translation>%1 Byte  (%2 Zeichen)</translation>
+    </message>
+    <message>
+        <source>Reading messages (%1 of %2)</source>
+        <translation>Nachrichten werden gelesen (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Attachment (%1 of %2)</source>
+        <translation>Anhang (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>Total: &lt;font color=&quot;clBlue&quot;&gt;%1 (%2 KB)&lt;/font&gt;</source>
+        <translation>Gesamt: &lt;font color=&quot;clBlue&quot;&gt;%1 (%2 KB)&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Unread: &lt;font color=&quot;clBlue&quot;&gt;%1 (%2 KB)&lt;/font&gt;</source>
+        <translation>Ungelesen: &lt;font color=&quot;clBlue&quot;&gt;%1 (%2 KB)&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;img valign=&quot;middle&quot; src=&quot;idx:301&quot;&gt; %1 new message(s)</source>
+        <translation>&lt;img valign=&quot;middle&quot; src=&quot;idx:301&quot;&gt; %1 neue Nachricht(en)</translation>
+    </message>
+    <message>
+        <source>Message &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; of &lt;font color=&quot;clBlue&quot;&gt;%2&lt;/font&gt;</source>
+        <translation>Nachricht &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; von &lt;font color=&quot;clBlue&quot;&gt;%2&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>You have %1 unread message</source>
+        <translation>Sie haben %1 ungelesene Nachricht</translation>
+    </message>
+    <message>
+        <source>You have %1 unread messages</source>
+        <translation>Sie haben %1 ungelesene Nachrichten</translation>
+    </message>
+    <message>
+        <source>Content tools</source>
+        <translation>Inhaltswerkzeuge</translation>
+    </message>
+    <message>
+        <source>No sound devices are present in the system!</source>
+        <translation>Im System sind keine Audiogeräte vorhanden!</translation>
+    </message>
+</context>
+<context>
+    <name>TMonthCalendar</name>
+    <message>
+        <source>Days with events: %1</source>
+        <translation>Tage mit Terminen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TMoveMsgForm</name>
+    <message>
+        <source>Browse for Folder</source>
+        <translation>Ordner suchen</translation>
+    </message>
+    <message>
+        <source>Select folder to move current message</source>
+        <translation>Ordner wählen, in den die aktuelle Nachricht verschoben wird</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Check folders for restore</source>
+        <translation>Ordner zur Wiederherstellung auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>TMsgPropertiesForm</name>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>This folder contains:</source>
+        <translation>Dieser Ordner enthält:</translation>
+    </message>
+    <message>
+        <source>Total messages size:</source>
+        <translation>Gesamtgröße der Nachrichten:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+</context>
+<context>
+    <name>TMyPhonesForm</name>
+    <message>
+        <source>My Phones</source>
+        <translation>Meine Telefone</translation>
+    </message>
+    <message>
+        <source>Known phones</source>
+        <translation>Bekannte Telefone</translation>
+    </message>
+    <message>
+        <source>Visit Kestar Software web site</source>
+        <translation>Website von Kestar Software besuchen</translation>
+    </message>
+    <message>
+        <source>Reseller&apos;s logo</source>
+        <translation>Logo des Händlers</translation>
+    </message>
+    <message>
+        <source>Phones:</source>
+        <translation>Telefone:</translation>
+    </message>
+    <message>
+        <source>Connected:</source>
+        <translation>Verbunden:</translation>
+    </message>
+    <message>
+        <source>Phones: </source>
+        <translation>Telefone: </translation>
+    </message>
+    <message>
+        <source>Connected: </source>
+        <translation>Verbunden: </translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>Alias</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>IMEI</source>
+        <translation>IMEI</translation>
+    </message>
+</context>
+<context>
+    <name>TNewFolderForm</name>
+    <message>
+        <source>Create Folder</source>
+        <translation>Ordner anlegen</translation>
+    </message>
+    <message>
+        <source>Type a name for new folder:</source>
+        <translation>Namen für den neuen Ordner eingeben:</translation>
     </message>
     <message>
         <source>OK</source>
@@ -913,34 +6423,1794 @@
     </message>
 </context>
 <context>
-    <name>TWaitForm2</name>
+    <name>TNokiaProfiles</name>
     <message>
-        <source>Log</source>
-        <translation>Protokoll</translation>
+        <source>General</source>
+        <translation>Allgemein</translation>
     </message>
     <message>
-        <source>Wait please ...</source>
-        <translation>Bitte warten ...</translation>
+        <source>Silent</source>
+        <translation>Lautlos</translation>
     </message>
     <message>
-        <source>Reading information...</source>
-        <translation>Informationen werden gelesen...</translation>
+        <source>Meeting</source>
+        <translation>Besprechung</translation>
     </message>
     <message>
-        <source> Path:</source>
-        <translation> Pfad:</translation>
+        <source>Outdoor</source>
+        <translation>Draußen</translation>
     </message>
     <message>
-        <source> Folders:</source>
-        <translation> Ordner:</translation>
+        <source>Pager</source>
+        <translation>Pager</translation>
+    </message>
+</context>
+<context>
+    <name>TOpenWithDlg</name>
+    <message>
+        <source>Open With</source>
+        <translation>Öffnen mit</translation>
     </message>
     <message>
-        <source> Files:</source>
-        <translation> Dateien:</translation>
+        <source>Choose the program you want to use to open this file:</source>
+        <translation>Wählen Sie das Programm, mit dem diese Datei geöffnet werden soll:</translation>
     </message>
     <message>
-        <source>Press &lt;Esc&gt; to stop the process</source>
-        <translation>Drücken Sie &lt;Esc&gt;, um den Vorgang abzubrechen</translation>
+        <source>&amp;Programs:</source>
+        <translation>&amp;Programme:</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>Programme</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsForm</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>Connect via</source>
+        <translation>Verbinden über</translation>
+    </message>
+    <message>
+        <source>Additional information</source>
+        <translation>Zusätzliche Informationen</translation>
+    </message>
+    <message>
+        <source>Add port</source>
+        <translation>Anschluss hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove port</source>
+        <translation>Anschluss entfernen</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>General colors</source>
+        <translation>Allgemeine Farben</translation>
+    </message>
+    <message>
+        <source>Unknown phone:</source>
+        <translation>Unbekanntes Telefon:</translation>
+    </message>
+    <message>
+        <source>Unknown phone</source>
+        <translation>Unbekanntes Telefon</translation>
+    </message>
+    <message>
+        <source>Not connected phone:</source>
+        <translation>Nicht verbundenes Telefon:</translation>
+    </message>
+    <message>
+        <source>Not connected phone</source>
+        <translation>Nicht verbundenes Telefon</translation>
+    </message>
+    <message>
+        <source>Phone model:</source>
+        <translation>Telefonmodell:</translation>
+    </message>
+    <message>
+        <source>Phone model</source>
+        <translation>Telefonmodell</translation>
+    </message>
+    <message>
+        <source>Internet link:</source>
+        <translation>Internetverknüpfung:</translation>
+    </message>
+    <message>
+        <source>Internet link</source>
+        <translation>Internetverknüpfung</translation>
+    </message>
+    <message>
+        <source>Items, not stored in phone:</source>
+        <translation>Nicht im Telefon gespeicherte Einträge:</translation>
+    </message>
+    <message>
+        <source>Items, not stored in phone</source>
+        <translation>Nicht im Telefon gespeicherte Einträge</translation>
+    </message>
+    <message>
+        <source>Illegal entries:</source>
+        <translation>Ungültige Einträge:</translation>
+    </message>
+    <message>
+        <source>Illegal entries</source>
+        <translation>Ungültige Einträge</translation>
+    </message>
+    <message>
+        <source>Common</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Mark changed items in the phone tree</source>
+        <translation>Geänderte Einträge im Telefonbaum markieren</translation>
+    </message>
+    <message>
+        <source>Synchronize the phone clock on connection</source>
+        <translation>Uhrzeit des Telefons beim Verbinden abgleichen</translation>
+    </message>
+    <message>
+        <source>Check for updates at start-up</source>
+        <translation>Beim Start nach Aktualisierungen suchen</translation>
+    </message>
+    <message>
+        <source>Warn about unsaved changes on exit</source>
+        <translation>Beim Beenden vor ungespeicherten Änderungen warnen</translation>
+    </message>
+    <message>
+        <source>Minimize to the system tray</source>
+        <translation>In den Infobereich minimieren</translation>
+    </message>
+    <message>
+        <source>Expand the phone node on connection</source>
+        <translation>Telefonknoten beim Verbinden aufklappen</translation>
+    </message>
+    <message>
+        <source>Load all phone data at start-up</source>
+        <translation>Alle Telefondaten beim Start laden</translation>
+    </message>
+    <message>
+        <source>Use proxy server</source>
+        <translation>Proxyserver verwenden</translation>
+    </message>
+    <message>
+        <source>Proxy:</source>
+        <translation>Proxy:</translation>
+    </message>
+    <message>
+        <source>Proxy</source>
+        <translation>Proxy</translation>
+    </message>
+    <message>
+        <source>User ID:</source>
+        <translation>Benutzerkennung:</translation>
+    </message>
+    <message>
+        <source>User ID</source>
+        <translation>Benutzerkennung</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Kennwort:</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>Antivirus program to check downloaded phone information for viruses:</source>
+        <translation>Virenschutzprogramm, das vom Telefon geladene Daten auf Viren prüft:</translation>
+    </message>
+    <message>
+        <source>Antivirus program to check downloaded phone information for viruses</source>
+        <translation>Virenschutzprogramm, das vom Telefon geladene Daten auf Viren prüft</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Browse for Antivirus program</source>
+        <translation>Virenschutzprogramm suchen</translation>
+    </message>
+    <message>
+        <source>Parameters:</source>
+        <translation>Parameter:</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Confirmations</source>
+        <translation>Bestätigungen</translation>
+    </message>
+    <message>
+        <source>Confirm deleting an item (a number or a text field)</source>
+        <translation>Löschen eines Eintrags bestätigen (einer Nummer oder eines Textfelds)</translation>
+    </message>
+    <message>
+        <source>Confirm deleting all items of a kind</source>
+        <translation>Löschen aller Einträge einer Art bestätigen</translation>
+    </message>
+    <message>
+        <source>Confirm deleting contacts</source>
+        <translation>Löschen von Kontakten bestätigen</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>Phone number index color:</source>
+        <translation>Farbe der Nummernindizes:</translation>
+    </message>
+    <message>
+        <source>Phone number index color</source>
+        <translation>Farbe der Nummernindizes</translation>
+    </message>
+    <message>
+        <source>Full address format:</source>
+        <translation>Format der vollständigen Adresse:</translation>
+    </message>
+    <message>
+        <source>Full address format</source>
+        <translation>Format der vollständigen Adresse</translation>
+    </message>
+    <message>
+        <source>Default full name format:</source>
+        <translation>Standardformat des vollständigen Namens:</translation>
+    </message>
+    <message>
+        <source>%First %Middle %Last</source>
+        <translation>%First %Middle %Last</translation>
+    </message>
+    <message>
+        <source>%Last %First %Middle</source>
+        <translation>%Last %First %Middle</translation>
+    </message>
+    <message>
+        <source>%Last, %First %Middle</source>
+        <translation>%Last, %First %Middle</translation>
+    </message>
+    <message>
+        <source>Default full name format</source>
+        <translation>Standardformat des vollständigen Namens</translation>
+    </message>
+    <message>
+        <source>Highlight fixed columns</source>
+        <translation>Feste Spalten hervorheben</translation>
+    </message>
+    <message>
+        <source>Show deleted contacts</source>
+        <translation>Gelöschte Kontakte anzeigen</translation>
+    </message>
+    <message>
+        <source>Accept an edit when the cell loses the focus</source>
+        <translation>Bearbeitung übernehmen, wenn die Zelle den Fokus verliert</translation>
+    </message>
+    <message>
+        <source>Unicode editors for contact fields</source>
+        <translation>Unicode-Editoren für Kontaktfelder</translation>
+    </message>
+    <message>
+        <source>Smart reading (unchanged contacts are not read again)</source>
+        <translation>Intelligentes Lesen (unveränderte Kontakte werden nicht erneut gelesen)</translation>
+    </message>
+    <message>
+        <source>Show combined addresses in the contact editor</source>
+        <translation>Zusammengefasste Adressen im Kontakteditor anzeigen</translation>
+    </message>
+    <message>
+        <source>Show the entry number column</source>
+        <translation>Spalte mit der Eintragsnummer anzeigen</translation>
+    </message>
+    <message>
+        <source>Show default numbers in bold</source>
+        <translation>Standardnummern fett anzeigen</translation>
+    </message>
+    <message>
+        <source>Highlight incorrect items (slower drawing)</source>
+        <translation>Fehlerhafte Einträge hervorheben (langsamere Darstellung)</translation>
+    </message>
+    <message>
+        <source>Import/Export</source>
+        <translation>Import/Export</translation>
+    </message>
+    <message>
+        <source>Transfer invisible fields</source>
+        <translation>Unsichtbare Felder übertragen</translation>
+    </message>
+    <message>
+        <source>Transfer numbers only</source>
+        <translation>Nur Nummern übertragen</translation>
+    </message>
+    <message>
+        <source>Numbers adaptation</source>
+        <translation>Anpassung der Nummern</translation>
+    </message>
+    <message>
+        <source>City code</source>
+        <translation>Ortsvorwahl</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Beibehalten</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Delete 1st digit</source>
+        <translation>Erste Ziffer löschen</translation>
+    </message>
+    <message>
+        <source>Delete 1st and 2nd digits</source>
+        <translation>Erste und zweite Ziffer löschen</translation>
+    </message>
+    <message>
+        <source>Delete bad starts</source>
+        <translation>Ungültige Anfänge löschen</translation>
+    </message>
+    <message>
+        <source>Bad starts (comma separated):</source>
+        <translation>Ungültige Anfänge (durch Kommas getrennt):</translation>
+    </message>
+    <message>
+        <source>Bad starts (comma separated)</source>
+        <translation>Ungültige Anfänge (durch Kommas getrennt)</translation>
+    </message>
+    <message>
+        <source>Prefix substitution</source>
+        <translation>Vorwahl ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace prefix:</source>
+        <translation>Vorwahl ersetzen:</translation>
+    </message>
+    <message>
+        <source>Replace prefix</source>
+        <translation>Vorwahl ersetzen</translation>
+    </message>
+    <message>
+        <source>with</source>
+        <translation>durch</translation>
+    </message>
+    <message>
+        <source>Prefix addition</source>
+        <translation>Vorwahl hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add:</source>
+        <translation>Hinzufügen:</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>to all numbers except the numbers starting with</source>
+        <translation>zu allen Nummern außer denen, die beginnen mit</translation>
+    </message>
+    <message>
+        <source>Delimiters</source>
+        <translation>Trennzeichen</translation>
+    </message>
+    <message>
+        <source>CSV file:</source>
+        <translation>CSV-Datei:</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-Datei</translation>
+    </message>
+    <message>
+        <source>Phone numbers:</source>
+        <translation>Telefonnummern:</translation>
+    </message>
+    <message>
+        <source>Phone numbers</source>
+        <translation>Telefonnummern</translation>
+    </message>
+    <message>
+        <source>Text fields:</source>
+        <translation>Textfelder:</translation>
+    </message>
+    <message>
+        <source>Text fields</source>
+        <translation>Textfelder</translation>
+    </message>
+    <message>
+        <source>Replace CR symbols in text fields with:</source>
+        <translation>Zeilenumbrüche in Textfeldern ersetzen durch:</translation>
+    </message>
+    <message>
+        <source>Replace CR symbols in text fields with</source>
+        <translation>Zeilenumbrüche in Textfeldern ersetzen durch</translation>
+    </message>
+    <message>
+        <source>Category Mapping</source>
+        <translation>Kategoriezuordnung</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>Add group</source>
+        <translation>Gruppe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Gruppe löschen</translation>
+    </message>
+    <message>
+        <source>Delete all</source>
+        <translation>Alle löschen</translation>
+    </message>
+    <message>
+        <source>Category mapping</source>
+        <translation>Kategoriezuordnung</translation>
+    </message>
+    <message>
+        <source>Ignore category:</source>
+        <translation>Kategorie ignorieren:</translation>
+    </message>
+    <message>
+        <source>Ignore category</source>
+        <translation>Kategorie ignorieren</translation>
+    </message>
+    <message>
+        <source>Family</source>
+        <translation>Familie</translation>
+    </message>
+    <message>
+        <source>VIP</source>
+        <translation>VIP</translation>
+    </message>
+    <message>
+        <source>Friends</source>
+        <translation>Freunde</translation>
+    </message>
+    <message>
+        <source>Colleagues</source>
+        <translation>Kollegen</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>Andere</translation>
+    </message>
+    <message>
+        <source>Assorted</source>
+        <translation>Verschiedenes</translation>
+    </message>
+    <message>
+        <source>Fields mapping</source>
+        <translation>Feldzuordnung</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Select Lotus Notes mapping</source>
+        <translation>Lotus-Notes-Zuordnung wählen</translation>
+    </message>
+    <message>
+        <source>General mapping</source>
+        <translation>Zuordnung „Allgemein“</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
+    <message>
+        <source>Mobile mapping</source>
+        <translation>Zuordnung „Mobil“</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>Home mapping</source>
+        <translation>Zuordnung „Privat“</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Geschäftlich</translation>
+    </message>
+    <message>
+        <source>Office mapping</source>
+        <translation>Zuordnung „Geschäftlich“</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Fax mapping</source>
+        <translation>Zuordnung „Fax“</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Address mapping</source>
+        <translation>Zuordnung „Adresse“</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>E-mail mapping</source>
+        <translation>Zuordnung „E-Mail“</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Note mapping</source>
+        <translation>Zuordnung „Notiz“</translation>
+    </message>
+    <message>
+        <source>WWW</source>
+        <translation>WWW</translation>
+    </message>
+    <message>
+        <source>WWW mapping</source>
+        <translation>Zuordnung „WWW“</translation>
+    </message>
+    <message>
+        <source> Shrink options </source>
+        <translation> Kürzungsoptionen </translation>
+    </message>
+    <message>
+        <source>Vowels</source>
+        <translation>Vokale</translation>
+    </message>
+    <message>
+        <source>Punctuation marks</source>
+        <translation>Satzzeichen</translation>
+    </message>
+    <message>
+        <source>Check messages</source>
+        <translation>Nachrichten prüfen</translation>
+    </message>
+    <message>
+        <source> Sample </source>
+        <translation> Beispiel </translation>
+    </message>
+    <message>
+        <source>Compression level</source>
+        <translation>Kürzungsgrad</translation>
+    </message>
+    <message>
+        <source>Longer</source>
+        <translation>Länger</translation>
+    </message>
+    <message>
+        <source>No compression</source>
+        <translation>Keine Kürzung</translation>
+    </message>
+    <message>
+        <source>Remove extra space</source>
+        <translation>Überflüssige Leerzeichen entfernen</translation>
+    </message>
+    <message>
+        <source>Replace long words</source>
+        <translation>Lange Wörter ersetzen</translation>
+    </message>
+    <message>
+        <source>Remove all spaces</source>
+        <translation>Alle Leerzeichen entfernen</translation>
+    </message>
+    <message>
+        <source>Remove spaces/punctuation</source>
+        <translation>Leerzeichen/Satzzeichen entfernen</translation>
+    </message>
+    <message>
+        <source>Remove vowels</source>
+        <translation>Vokale entfernen</translation>
+    </message>
+    <message>
+        <source>Shorter</source>
+        <translation>Kürzer</translation>
+    </message>
+    <message>
+        <source>Sample text</source>
+        <translation>Beispieltext</translation>
+    </message>
+    <message>
+        <source>These options -  to simplify your efforts to fit a message in one SMS. Now it&apos;s 
+easy as one, two, three ....</source>
+        <translation>Diese Optionen helfen Ihnen, eine Nachricht in eine einzige SMS zu bringen. Jetzt ist es 
+kinderleicht ....</translation>
+    </message>
+    <message>
+        <source>(Text length: %d)</source>
+        <translation>(Textlänge: %d)</translation>
+    </message>
+    <message>
+        <source>Shrunk text</source>
+        <translation>Gekürzter Text</translation>
+    </message>
+    <message>
+        <source> Mobile Country Code List </source>
+        <translation> Liste der Mobile Country Codes </translation>
+    </message>
+    <message>
+        <source>Mobile Country Code List</source>
+        <translation>Liste der Mobile Country Codes</translation>
+    </message>
+    <message>
+        <source>Add Country</source>
+        <translation>Land hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Country</source>
+        <translation>Land bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete Country</source>
+        <translation>Land löschen</translation>
+    </message>
+    <message>
+        <source> Mobile Network Code List </source>
+        <translation> Liste der Mobile Network Codes </translation>
+    </message>
+    <message>
+        <source>Mobile Network Code List</source>
+        <translation>Liste der Mobile Network Codes</translation>
+    </message>
+    <message>
+        <source>Add Network</source>
+        <translation>Netz hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Network</source>
+        <translation>Netz bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete Network</source>
+        <translation>Netz löschen</translation>
+    </message>
+    <message>
+        <source> Common </source>
+        <translation> Allgemein </translation>
+    </message>
+    <message>
+        <source>Show the number of messages in the folders</source>
+        <translation>Anzahl der Nachrichten in den Ordnern anzeigen</translation>
+    </message>
+    <message>
+        <source>Focus a newly arrived message</source>
+        <translation>Neu eingegangene Nachricht auswählen</translation>
+    </message>
+    <message>
+        <source> SMS Edit </source>
+        <translation> SMS bearbeiten </translation>
+    </message>
+    <message>
+        <source>Include the message in a reply</source>
+        <translation>Nachricht in die Antwort übernehmen</translation>
+    </message>
+    <message>
+        <source>Add &quot;Re: &quot; to a reply</source>
+        <translation>„Re: “ vor eine Antwort setzen</translation>
+    </message>
+    <message>
+        <source>Add &quot;Fw: &quot; to a forward</source>
+        <translation>„Fw: “ vor eine Weiterleitung setzen</translation>
+    </message>
+    <message>
+        <source>Messages status</source>
+        <translation>Nachrichtenstatus</translation>
+    </message>
+    <message>
+        <source>Mark a shown message read after</source>
+        <translation>Angezeigte Nachricht als gelesen markieren nach</translation>
+    </message>
+    <message>
+        <source>Mark a message read after (seconds)</source>
+        <translation>Nachricht als gelesen markieren nach (Sekunden)</translation>
+    </message>
+    <message>
+        <source>second(s)</source>
+        <translation>Sekunde(n)</translation>
+    </message>
+    <message>
+        <source>Mark messages saved to Drafts unread</source>
+        <translation>In „Entwürfe“ gespeicherte Nachrichten als ungelesen markieren</translation>
+    </message>
+    <message>
+        <source>Mark messages sent to the Outbox unread</source>
+        <translation>In den Postausgang gestellte Nachrichten als ungelesen markieren</translation>
+    </message>
+    <message>
+        <source>Confirm deleting messages</source>
+        <translation>Löschen von Nachrichten bestätigen</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source> Events list </source>
+        <translation> Terminliste </translation>
+    </message>
+    <message>
+        <source>Show today&apos;s events in bold</source>
+        <translation>Heutige Termine fett anzeigen</translation>
+    </message>
+    <message>
+        <source>Highlight events of the same date</source>
+        <translation>Termine desselben Datums hervorheben</translation>
+    </message>
+    <message>
+        <source>Event details background:</source>
+        <translation>Hintergrund der Termindetails:</translation>
+    </message>
+    <message>
+        <source>Event details background</source>
+        <translation>Hintergrund der Termindetails</translation>
+    </message>
+    <message>
+        <source>Highlight the event location</source>
+        <translation>Ort des Termins hervorheben</translation>
+    </message>
+    <message>
+        <source>Outdated events:</source>
+        <translation>Abgelaufene Termine:</translation>
+    </message>
+    <message>
+        <source>Outdated events</source>
+        <translation>Abgelaufene Termine</translation>
+    </message>
+    <message>
+        <source>Events are outdated after (days):</source>
+        <translation>Termine laufen ab nach (Tagen):</translation>
+    </message>
+    <message>
+        <source>Events are outdated after (days)</source>
+        <translation>Termine laufen ab nach (Tagen)</translation>
+    </message>
+    <message>
+        <source> Planner </source>
+        <translation> Terminplanung </translation>
+    </message>
+    <message>
+        <source>Show the to-do list</source>
+        <translation>Aufgabenliste anzeigen</translation>
+    </message>
+    <message>
+        <source>Active time starts at:</source>
+        <translation>Aktive Zeit beginnt um:</translation>
+    </message>
+    <message>
+        <source>Active time starts at</source>
+        <translation>Aktive Zeit beginnt um</translation>
+    </message>
+    <message>
+        <source>Active time ends at:</source>
+        <translation>Aktive Zeit endet um:</translation>
+    </message>
+    <message>
+        <source>Active time ends at</source>
+        <translation>Aktive Zeit endet um</translation>
+    </message>
+    <message>
+        <source>Active time:</source>
+        <translation>Aktive Zeit:</translation>
+    </message>
+    <message>
+        <source>Active time</source>
+        <translation>Aktive Zeit</translation>
+    </message>
+    <message>
+        <source>Non-active time:</source>
+        <translation>Inaktive Zeit:</translation>
+    </message>
+    <message>
+        <source>Non-active time</source>
+        <translation>Inaktive Zeit</translation>
+    </message>
+    <message>
+        <source>Show only the active time</source>
+        <translation>Nur die aktive Zeit anzeigen</translation>
+    </message>
+    <message>
+        <source>Week starts on:</source>
+        <translation>Woche beginnt am:</translation>
+    </message>
+    <message>
+        <source>Week starts on</source>
+        <translation>Woche beginnt am</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <source>Time format:</source>
+        <translation>Zeitformat:</translation>
+    </message>
+    <message>
+        <source>Time format</source>
+        <translation>Zeitformat</translation>
+    </message>
+    <message>
+        <source>12 hours</source>
+        <translation>12 Stunden</translation>
+    </message>
+    <message>
+        <source>24 hours</source>
+        <translation>24 Stunden</translation>
+    </message>
+    <message>
+        <source>AM/PM</source>
+        <translation>AM/PM</translation>
+    </message>
+    <message>
+        <source>&quot;Load from file&quot; function behaviour</source>
+        <translation>Verhalten der Funktion „Aus Datei laden“</translation>
+    </message>
+    <message>
+        <source>Add new records to the calendar</source>
+        <translation>Neue Einträge zum Kalender hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete all records, then load the file</source>
+        <translation>Alle Einträge löschen, dann die Datei laden</translation>
+    </message>
+    <message>
+        <source> Images </source>
+        <translation> Bilder </translation>
+    </message>
+    <message>
+        <source>Show full-size images as hints</source>
+        <translation>Bilder in voller Größe als Hinweis anzeigen</translation>
+    </message>
+    <message>
+        <source>Show all folders of the memory card in the phone tree</source>
+        <translation>Alle Ordner der Speicherkarte im Telefonbaum anzeigen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Connection &amp; Common</source>
+        <translation>Verbindung &amp; Allgemeines</translation>
+    </message>
+    <message>
+        <source>Phonebook</source>
+        <translation>Telefonbuch</translation>
+    </message>
+    <message>
+        <source>Import &amp; Export</source>
+        <translation>Import &amp; Export</translation>
+    </message>
+    <message>
+        <source>Outlook mapping</source>
+        <translation>Outlook-Zuordnung</translation>
+    </message>
+    <message>
+        <source>Messaging</source>
+        <translation>Mitteilungen</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Gallery</source>
+        <translation>Galerie</translation>
+    </message>
+    <message>
+        <source>Add custom port</source>
+        <translation>Eigenen Anschluss hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete custom port</source>
+        <translation>Eigenen Anschluss löschen</translation>
+    </message>
+    <message>
+        <source>Ignored categories</source>
+        <translation>Ignorierte Kategorien</translation>
+    </message>
+    <message>
+        <source>Search on InfraRed devices</source>
+        <translation>Nach Infrarotgeräten suchen</translation>
+    </message>
+    <message>
+        <source>Search on data link cable</source>
+        <translation>Am Datenkabel suchen</translation>
+    </message>
+    <message>
+        <source>Windows XP Service Pack 2 native Bluetooth drivers</source>
+        <translation>Eigene Bluetooth-Treiber von Windows XP Service Pack 2</translation>
+    </message>
+    <message>
+        <source>WidComm (or Broadcom) Bluetooth drivers</source>
+        <translation>Bluetooth-Treiber von WidComm (oder Broadcom)</translation>
+    </message>
+    <message>
+        <source>AVM (BlueFritz) Bluetooth drivers</source>
+        <translation>Bluetooth-Treiber von AVM (BlueFritz)</translation>
+    </message>
+    <message>
+        <source>Extended Systems Bluetooth drivers</source>
+        <translation>Bluetooth-Treiber von Extended Systems</translation>
+    </message>
+    <message>
+        <source>Blue Soleil Bluetooth drivers</source>
+        <translation>Bluetooth-Treiber von Blue Soleil</translation>
+    </message>
+    <message>
+        <source>Mobile Action Bluetooth drivers</source>
+        <translation>Bluetooth-Treiber von Mobile Action</translation>
+    </message>
+    <message>
+        <source>Toshiba Bluetooth drivers</source>
+        <translation>Bluetooth-Treiber von Toshiba</translation>
+    </message>
+    <message>
+        <source>Windows Mobile and Smartphone devices</source>
+        <translation>Windows-Mobile- und Smartphone-Geräte</translation>
+    </message>
+    <message>
+        <source>Connection Port</source>
+        <translation>Verbindungsanschluss</translation>
+    </message>
+    <message>
+        <source>Connection type</source>
+        <translation>Verbindungsart</translation>
+    </message>
+    <message>
+        <source>Time of beginning cannot be more time of end!</source>
+        <translation>Der Beginn darf nicht nach dem Ende liegen!</translation>
+    </message>
+    <message>
+        <source>No Bluetooth virtual COM ports found for the selected driver: %1.<byte value="xd"/>Do you want to see help topic learning how to add virtual COM ports for %1?</source>
+        <translation>Für den gewählten Treiber wurden keine virtuellen Bluetooth-COM-Anschlüsse gefunden: %1.<byte value="xd"/>Möchten Sie das Hilfethema lesen, das erklärt, wie virtuelle COM-Anschlüsse für %1 hinzugefügt werden?</translation>
+    </message>
+    <message>
+        <source>Delete %1 from connections list?</source>
+        <translation>%1 aus der Verbindungsliste löschen?</translation>
+    </message>
+    <message>
+        <source>Delete %1 group from group list?</source>
+        <translation>Gruppe %1 aus der Gruppenliste löschen?</translation>
+    </message>
+    <message>
+        <source>Delete all groups mapping?</source>
+        <translation>Alle Gruppenzuordnungen löschen?</translation>
+    </message>
+    <message>
+        <source>All files (*.*)|*.*|Executable files (*.exe,*.com,*.bat,*.cmd)|*.exe;*.com;*.bat;*.cmd</source>
+        <translation>Alle Dateien (*.*)|*.*|Ausführbare Dateien (*.exe,*.com,*.bat,*.cmd)|*.exe;*.com;*.bat;*.cmd</translation>
+    </message>
+    <message>
+        <source>(Text length: %1)</source>
+        <translation>(Textlänge: %1)</translation>
+    </message>
+    <message>
+        <source>Country:</source>
+        <translation>Land:</translation>
+    </message>
+    <message>
+        <source>Not used</source>
+        <translation>Nicht verwendet</translation>
+    </message>
+    <message>
+        <source>Bluetooth serial port</source>
+        <translation>Serieller Bluetooth-Anschluss</translation>
+    </message>
+</context>
+<context>
+    <name>TPBDuplicateNumbersForm</name>
+    <message>
+        <source>Duplicate phone numbers</source>
+        <translation>Doppelte Telefonnummern</translation>
+    </message>
+    <message>
+        <source>Transparency:</source>
+        <translation>Transparenz:</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Phone number</source>
+        <translation>Telefonnummer</translation>
+    </message>
+</context>
+<context>
+    <name>TPBImportCSVForm</name>
+    <message>
+        <source>Reading the rows of the file...</source>
+        <translation>Die Zeilen der Datei werden gelesen...</translation>
+    </message>
+    <message>
+        <source>%1 lines (the first is line %2) are not UTF-8 and were read as Windows-1252</source>
+        <translation>%1 Zeilen (die erste ist Zeile %2) sind kein UTF-8 und wurden als Windows-1252 gelesen</translation>
+    </message>
+    <message>
+        <source>%1 entries had more fields than a contact can hold: each kept its first %2 fields</source>
+        <translation>%1 Einträge hatten mehr Felder, als ein Kontakt aufnehmen kann: Jeder behielt seine ersten %2 Felder</translation>
+    </message>
+    <message>
+        <source>Import contacts from CSV file</source>
+        <translation>Kontakte aus CSV-Datei importieren</translation>
+    </message>
+    <message>
+        <source>&amp;File name:</source>
+        <translation>&amp;Dateiname:</translation>
+    </message>
+    <message>
+        <source>File name:</source>
+        <translation>Dateiname:</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Column delimiter:</source>
+        <translation>&amp;Spaltentrennzeichen:</translation>
+    </message>
+    <message>
+        <source>Column delimiter:</source>
+        <translation>Spaltentrennzeichen:</translation>
+    </message>
+    <message>
+        <source>Semicolon</source>
+        <translation>Semikolon</translation>
+    </message>
+    <message>
+        <source>Tabulation</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>Comma</source>
+        <translation>Komma</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>Other column delimiter</source>
+        <translation>Anderes Spaltentrennzeichen</translation>
+    </message>
+    <message>
+        <source>&amp;Text delimiter:</source>
+        <translation>&amp;Texttrennzeichen:</translation>
+    </message>
+    <message>
+        <source>Text delimiter:</source>
+        <translation>Texttrennzeichen:</translation>
+    </message>
+    <message>
+        <source>Double quotes (&quot;)</source>
+        <translation>Doppelte Anführungszeichen (&quot;)</translation>
+    </message>
+    <message>
+        <source>Quotes (&apos;)</source>
+        <translation>Einfache Anführungszeichen (&apos;)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>First row contains titles</source>
+        <translation>Erste Zeile enthält Überschriften</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>the text is not valid UTF-16</source>
+        <translation>der Text ist kein gültiges UTF-16</translation>
+    </message>
+    <message>
+        <source>the file is not a text file</source>
+        <translation>die Datei ist keine Textdatei</translation>
+    </message>
+    <message>
+        <source>the file ends inside a quoted cell</source>
+        <translation>die Datei endet innerhalb einer Zelle in Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Middle name</source>
+        <translation>Zweiter Vorname</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>WWW</source>
+        <translation>WWW</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Birthday</source>
+        <translation>Geburtstag</translation>
+    </message>
+    <message>
+        <source>Company</source>
+        <translation>Firma</translation>
+    </message>
+    <message>
+        <source>Job titile</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Do not import</source>
+        <translation>Nicht importieren</translation>
+    </message>
+    <message>
+        <source>Error loading %1 :</source>
+        <translation>Fehler beim Laden von %1:</translation>
+    </message>
+    <message>
+        <source>Check selected entries</source>
+        <translation>Ausgewählte Einträge markieren</translation>
+    </message>
+    <message>
+        <source>Uncheck selected entries</source>
+        <translation>Markierung der ausgewählten Einträge aufheben</translation>
+    </message>
+    <message>
+        <source>Check all entries</source>
+        <translation>Alle Einträge markieren</translation>
+    </message>
+    <message>
+        <source>Uncheck all entries</source>
+        <translation>Markierung aller Einträge aufheben</translation>
+    </message>
+    <message>
+        <source>Importing contacts from CSV file...</source>
+        <translation>Kontakte werden aus der CSV-Datei importiert...</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv;*.txt;*.tab)|*.csv;*.txt;*.tab|All files (*.*)|*.*</source>
+        <translation>CSV-Dateien (*.csv;*.txt;*.tab)|*.csv;*.txt;*.tab|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Entry &lt;font color=&quot;blue&quot;&gt;%1&lt;/font&gt; of &lt;font color=&quot;blue&quot;&gt;%2&lt;/font&gt;</source>
+        <translation>Eintrag &lt;font color=&quot;blue&quot;&gt;%1&lt;/font&gt; von &lt;font color=&quot;blue&quot;&gt;%2&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Entry %1 of %2</source>
+        <translation>Eintrag %1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 rows (the first is row %2) have more cells than the first row: their last cells are not imported</source>
+        <translation>%1 Zeilen (die erste ist Zeile %2) haben mehr Zellen als die erste Zeile: Ihre letzten Zellen werden nicht importiert</translation>
+    </message>
+    <message>
+        <source>With this text delimiter a quoted cell runs to the end of the file</source>
+        <translation>Mit diesem Texttrennzeichen reicht eine Zelle in Anführungszeichen bis zum Ende der Datei</translation>
+    </message>
+    <message>
+        <source>The import was stopped: %1 of %2 entries were imported</source>
+        <translation>Der Import wurde abgebrochen: %1 von %2 Einträgen wurden importiert</translation>
+    </message>
+    <message>
+        <source>%1 entries were imported successfully</source>
+        <translation>%1 Einträge wurden erfolgreich importiert</translation>
+    </message>
+    <message>
+        <source>Error importing entries: </source>
+        <translation>Fehler beim Importieren der Einträge: </translation>
+    </message>
+</context>
+<context>
+    <name>TPBLoadFormatForm</name>
+    <message>
+        <source>Phonebook Names format</source>
+        <translation>Namensformat des Telefonbuchs</translation>
+    </message>
+    <message>
+        <source>Please select phonebook names format for</source>
+        <translation>Bitte wählen Sie das Namensformat des Telefonbuchs für</translation>
+    </message>
+    <message>
+        <source>First Last</source>
+        <translation>Vorname Nachname</translation>
+    </message>
+    <message>
+        <source>Last First</source>
+        <translation>Nachname Vorname</translation>
+    </message>
+    <message>
+        <source>Last, First</source>
+        <translation>Nachname, Vorname</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Move SIM contacts to</source>
+        <translation>SIM-Kontakte verschieben nach</translation>
+    </message>
+    <message>
+        <source>Phone memory</source>
+        <translation>Telefonspeicher</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPBNFieldsMappingForm</name>
+    <message>
+        <source>Fields mapping</source>
+        <translation>Feldzuordnung</translation>
+    </message>
+    <message>
+        <source>Select Lotus Notes mapping for the &lt;b&gt;%s&lt;/b&gt; phone field:</source>
+        <translation>Lotus-Notes-Zuordnung für das Telefonfeld &lt;b&gt;%s&lt;/b&gt; wählen:</translation>
+    </message>
+    <message>
+        <source>Business phone #2</source>
+        <translation>Telefon geschäftlich 2</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>TPBPrefixForm</name>
+    <message>
+        <source>Add/Remove phone number prefix</source>
+        <translation>Vorwahl von Telefonnummern hinzufügen/entfernen</translation>
+    </message>
+    <message>
+        <source>Prefix:</source>
+        <translation>Vorwahl:</translation>
+    </message>
+    <message>
+        <source>Action: </source>
+        <translation>Aktion: </translation>
+    </message>
+    <message>
+        <source>Add prefix to all phone numbers of the specified types</source>
+        <translation>Vorwahl allen Telefonnummern der angegebenen Typen voranstellen</translation>
+    </message>
+    <message>
+        <source>Remove prefix from all phone numbers of the specified types</source>
+        <translation>Vorwahl aus allen Telefonnummern der angegebenen Typen entfernen</translation>
+    </message>
+    <message>
+        <source>Phone number types:</source>
+        <translation>Typen der Telefonnummern:</translation>
+    </message>
+    <message>
+        <source>Phone number types</source>
+        <translation>Typen der Telefonnummern</translation>
+    </message>
+    <message>
+        <source>General numbers</source>
+        <translation>Allgemeine Nummern</translation>
+    </message>
+    <message>
+        <source>Mobile numbers</source>
+        <translation>Mobilnummern</translation>
+    </message>
+    <message>
+        <source>Fax numbers</source>
+        <translation>Faxnummern</translation>
+    </message>
+    <message>
+        <source>Pagers</source>
+        <translation>Pager</translation>
+    </message>
+    <message>
+        <source>E-mail addresses</source>
+        <translation>E-Mail-Adressen</translation>
+    </message>
+    <message>
+        <source>WWW pages</source>
+        <translation>Webseiten</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Check All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Uncheck All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPasswordDlg</name>
+    <message>
+        <source>Password Dialog</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>Enter current password:</source>
+        <translation>Aktuelles Kennwort eingeben:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPhoneDrivesModel</name>
+    <message>
+        <source>Flash card</source>
+        <translation>Speicherkarte</translation>
+    </message>
+    <message>
+        <source>RAM memory</source>
+        <translation>RAM-Speicher</translation>
+    </message>
+    <message>
+        <source>Hard drive</source>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>ROM memory</source>
+        <translation>ROM-Speicher</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>Media type</source>
+        <translation>Medientyp</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Frei</translation>
+    </message>
+</context>
+<context>
+    <name>TPhoneInfoForm</name>
+    <message>
+        <source>Phone Information</source>
+        <translation>Telefoninformationen</translation>
+    </message>
+    <message>
+        <source>Phone picture</source>
+        <translation>Telefonbild</translation>
+    </message>
+    <message>
+        <source>Select picture...</source>
+        <translation>Bild wählen...</translation>
+    </message>
+    <message>
+        <source>Select phone picture from file</source>
+        <translation>Telefonbild aus Datei wählen</translation>
+    </message>
+    <message>
+        <source>Download picture</source>
+        <translation>Bild herunterladen</translation>
+    </message>
+    <message>
+        <source>Download phone picture from Zandrel internet site</source>
+        <translation>Telefonbild von der Zandrel-Website herunterladen</translation>
+    </message>
+    <message>
+        <source>Delete picture...</source>
+        <translation>Bild löschen...</translation>
+    </message>
+    <message>
+        <source>Delete the custom picture and use the default one</source>
+        <translation>Das eigene Bild löschen und das Standardbild verwenden</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Refresh information</source>
+        <translation>Informationen aktualisieren</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>General information:</source>
+        <translation>Allgemeine Informationen:</translation>
+    </message>
+    <message>
+        <source>Alias:</source>
+        <translation>Alias:</translation>
+    </message>
+    <message>
+        <source>Model:</source>
+        <translation>Modell:</translation>
+    </message>
+    <message>
+        <source>IMEI:</source>
+        <translation>IMEI:</translation>
+    </message>
+    <message>
+        <source>SW revision:</source>
+        <translation>Softwareversion:</translation>
+    </message>
+    <message>
+        <source>Phone date and time:</source>
+        <translation>Datum und Uhrzeit des Telefons:</translation>
+    </message>
+    <message>
+        <source>Synchronize with computer</source>
+        <translation>Mit dem Computer abgleichen</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Netz:</translation>
+    </message>
+    <message>
+        <source>Logical drives:</source>
+        <translation>Logische Laufwerke:</translation>
+    </message>
+    <message>
+        <source>Screenshot:</source>
+        <translation>Bildschirmfoto:</translation>
+    </message>
+    <message>
+        <source>Get screenshot</source>
+        <translation>Bildschirmfoto aufnehmen</translation>
+    </message>
+    <message>
+        <source>Save screenshot</source>
+        <translation>Bildschirmfoto speichern</translation>
+    </message>
+    <message>
+        <source>Set as phone picture</source>
+        <translation>Als Telefonbild verwenden</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>Select phone picture</source>
+        <translation>Telefonbild wählen</translation>
+    </message>
+    <message>
+        <source>Pictures (*.bmp *.gif *.jpg *.jpeg *.png)</source>
+        <translation>Bilder (*.bmp *.gif *.jpg *.jpeg *.png)</translation>
+    </message>
+    <message>
+        <source>Windows bitmap (*.bmp)</source>
+        <translation>Windows-Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>GIF image (*.gif)</source>
+        <translation>GIF-Bild (*.gif)</translation>
+    </message>
+    <message>
+        <source>Jpeg image (*.jpg)</source>
+        <translation>JPEG-Bild (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Save screenshot ...</source>
+        <translation>Bildschirmfoto speichern ...</translation>
+    </message>
+    <message>
+        <source>Connected via</source>
+        <translation>Verbunden über</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source> ActiveSync</source>
+        <translation> ActiveSync</translation>
+    </message>
+    <message>
+        <source> IrDA</source>
+        <translation> IrDA</translation>
+    </message>
+    <message>
+        <source> Bluetooth (COM</source>
+        <translation> Bluetooth (COM</translation>
+    </message>
+    <message>
+        <source> USB</source>
+        <translation> USB</translation>
+    </message>
+    <message>
+        <source> COM</source>
+        <translation> COM</translation>
+    </message>
+    <message>
+        <source>Current phone date/time is &quot;%1&quot;. So you want to set it to &quot;%2&quot;?</source>
+        <translation>Datum und Uhrzeit des Telefons sind „%1“. Möchten Sie sie auf „%2“ setzen?</translation>
+    </message>
+    <message>
+        <source>The program is checking connection. Please repeat later.</source>
+        <translation>Das Programm prüft gerade die Verbindung. Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Phone&apos;s time was successfully synchronized</source>
+        <translation>Die Uhrzeit des Telefons wurde erfolgreich abgeglichen</translation>
+    </message>
+    <message>
+        <source>Error synchronizing phone&apos;s time</source>
+        <translation>Fehler beim Abgleichen der Uhrzeit des Telefons</translation>
+    </message>
+    <message>
+        <source>Error loading picture %1</source>
+        <translation>Fehler beim Laden des Bildes %1</translation>
+    </message>
+    <message>
+        <source>Error saving picture %1</source>
+        <translation>Fehler beim Speichern des Bildes %1</translation>
+    </message>
+    <message>
+        <source>Delete the custom phone picture and try to load the default one?</source>
+        <translation>Das eigene Telefonbild löschen und das Standardbild laden?</translation>
+    </message>
+    <message>
+        <source>Delete the custom phone picture and try to load the default picture from the web?</source>
+        <translation>Das eigene Telefonbild löschen und das Standardbild aus dem Web laden?</translation>
+    </message>
+    <message>
+        <source>No Internet connection is available</source>
+        <translation>Keine Internetverbindung verfügbar</translation>
+    </message>
+    <message>
+        <source>Web copying process has been cancelled</source>
+        <translation>Das Herunterladen wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>URL not found: %1</source>
+        <translation>Adresse nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>An error occured when copying from Web: %1</source>
+        <translation>Beim Herunterladen ist ein Fehler aufgetreten: %1</translation>
+    </message>
+    <message>
+        <source>Do you want to overwrite %1?</source>
+        <translation>Möchten Sie %1 überschreiben?</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Wird heruntergeladen</translation>
+    </message>
+    <message>
+        <source>Getting screenshot ...</source>
+        <translation>Bildschirmfoto wird aufgenommen ...</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get screenshot</source>
+        <translation>Das Bildschirmfoto kann nicht aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>Reading screenshot from phone ...</source>
+        <translation>Bildschirmfoto wird vom Telefon gelesen ...</translation>
+    </message>
+    <message>
+        <source>File already exists. Overwrite it?</source>
+        <translation>Die Datei existiert bereits. Überschreiben?</translation>
+    </message>
+</context>
+<context>
+    <name>TPhonePswForm</name>
+    <message>
+        <source>Phone access password</source>
+        <translation>Zugangskennwort des Telefons</translation>
+    </message>
+    <message>
+        <source>Enter password:</source>
+        <translation>Kennwort eingeben:</translation>
+    </message>
+    <message>
+        <source>Repeat the password:</source>
+        <translation>Kennwort wiederholen:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Ungültiges Kennwort!</translation>
+    </message>
+    <message>
+        <source>Password mismatch. Try again.</source>
+        <translation>Die Kennwörter stimmen nicht überein. Versuchen Sie es noch einmal.</translation>
+    </message>
+</context>
+<context>
+    <name>TPhoneTree</name>
+    <message>
+        <source>Deleted items</source>
+        <translation>Gelöschte Objekte</translation>
+    </message>
+    <message>
+        <source>Assorted</source>
+        <translation>Verschiedenes</translation>
+    </message>
+    <message>
+        <source>Reading phone information from disk: </source>
+        <translation>Telefoninformationen werden von der Festplatte gelesen: </translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Ungültiges Kennwort!</translation>
+    </message>
+</context>
+<context>
+    <name>TPhoneTreeModel</name>
+    <message>
+        <source>Gallery</source>
+        <translation>Galerie</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>Melodies and Sounds</source>
+        <translation>Melodien und Klänge</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <source>Deleted Items</source>
+        <translation>Gelöschte Objekte</translation>
+    </message>
+</context>
+<context>
+    <name>TPhonebookFindForm</name>
+    <message>
+        <source>Find in phonebook</source>
+        <translation>Im Telefonbuch suchen</translation>
+    </message>
+    <message>
+        <source>Enter text to find in the phonebook:</source>
+        <translation>Text eingeben, der im Telefonbuch gesucht werden soll:</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -1052,10 +8322,6 @@
     <message>
         <source>Push-to-talk</source>
         <translation>Push-to-Talk</translation>
-    </message>
-    <message>
-        <source>Find next &quot;%1&quot;</source>
-        <translation>„%1“ weitersuchen</translation>
     </message>
     <message>
         <source>(free)</source>
@@ -1634,32 +8900,8 @@
         <translation>Fehler beim Speichern von %1:</translation>
     </message>
     <message>
-        <source>The file does not exist.</source>
-        <translation>Die Datei existiert nicht.</translation>
-    </message>
-    <message>
-        <source>Caller group(s) loaded successfully</source>
-        <translation>Anrufergruppe(n) erfolgreich geladen</translation>
-    </message>
-    <message>
-        <source>Caller groups are saved to %1</source>
-        <translation>Die Anrufergruppen wurden in %1 gespeichert</translation>
-    </message>
-    <message>
-        <source>The file could not be written.</source>
-        <translation>Die Datei konnte nicht geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 phonebook entries were saved</source>
-        <translation>%1 von %2 Telefonbucheinträgen wurden gespeichert</translation>
-    </message>
-    <message>
         <source>%1 entries were imported successfully</source>
         <translation>%1 Einträge wurden erfolgreich importiert</translation>
-    </message>
-    <message>
-        <source>Select directory to save contacts</source>
-        <translation>Ordner zum Speichern der Kontakte wählen</translation>
     </message>
     <message>
         <source>Export to %1</source>
@@ -1692,6 +8934,318 @@
     <message>
         <source>Nickname</source>
         <translation>Spitzname</translation>
+    </message>
+    <message>
+        <source>Some of Phonebook entries were changed. Reading phone without saving changed information may result in an appearance of duplicate entries. Do you want to proceed with the Read operation?</source>
+        <translation>Einige Telefonbucheinträge wurden geändert. Wenn Sie das Telefon lesen, ohne die Änderungen zu speichern, können doppelte Einträge entstehen. Möchten Sie mit dem Lesen fortfahren?</translation>
+    </message>
+    <message>
+        <source>The contacts could not be read from the phone.</source>
+        <translation>Die Kontakte konnten nicht vom Telefon gelesen werden.</translation>
+    </message>
+    <message>
+        <source>You haven&apos;t read phonebook from phone yet. Rewriting phonebook now may result in a some contacts loss. Do you want to rewrite the phonebook?</source>
+        <translation>Sie haben das Telefonbuch noch nicht vom Telefon gelesen. Wenn Sie das Telefonbuch jetzt überschreiben, können Kontakte verloren gehen. Möchten Sie das Telefonbuch überschreiben?</translation>
+    </message>
+    <message>
+        <source>The contacts could not be written to the phone.</source>
+        <translation>Die Kontakte konnten nicht auf das Telefon geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>%1 contact(s) updated successfully</source>
+        <translation>%1 Kontakt(e) erfolgreich aktualisiert</translation>
+    </message>
+    <message>
+        <source>Contacts could not be saved to the phone&apos;s folder: %1</source>
+        <translation>Die Kontakte konnten nicht im Ordner des Telefons gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The caller groups could not be read from the phone.</source>
+        <translation>Die Anrufergruppen konnten nicht vom Telefon gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The caller groups could not be written to the phone.</source>
+        <translation>Die Anrufergruppen konnten nicht auf das Telefon geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The contacts database could not be packed.</source>
+        <translation>Die Kontaktdatenbank konnte nicht komprimiert werden.</translation>
+    </message>
+    <message>
+        <source>Processing entry %d from %d. Added: %d</source>
+        <translation>Eintrag %d von %d wird verarbeitet. Hinzugefügt: %d</translation>
+    </message>
+    <message>
+        <source>Exporting entry %d of %d</source>
+        <translation>Eintrag %d von %d wird exportiert</translation>
+    </message>
+    <message>
+        <source>Inspecting contact %d of %d. Updated: %d</source>
+        <translation>Kontakt %d von %d wird geprüft. Aktualisiert: %d</translation>
+    </message>
+    <message>
+        <source>Filtered:</source>
+        <translation>Gefiltert:</translation>
+    </message>
+    <message>
+        <source>Phone memory:</source>
+        <translation>Telefonspeicher:</translation>
+    </message>
+    <message>
+        <source>Disk:</source>
+        <translation>Festplatte:</translation>
+    </message>
+    <message>
+        <source>One entry was moved</source>
+        <translation>Ein Eintrag wurde verschoben</translation>
+    </message>
+    <message>
+        <source>One entry was copied</source>
+        <translation>Ein Eintrag wurde kopiert</translation>
+    </message>
+    <message>
+        <source>%1 entries were moved</source>
+        <translation>%1 Einträge wurden verschoben</translation>
+    </message>
+    <message>
+        <source>%1 entries were copied</source>
+        <translation>%1 Einträge wurden kopiert</translation>
+    </message>
+    <message>
+        <source>Speed dial %1 is already set to %2 (%3). Do you want to change it to %4 (%5)?</source>
+        <translation>Kurzwahl %1 ist bereits mit %2 (%3) belegt. Möchten Sie sie in %4 (%5) ändern?</translation>
+    </message>
+    <message>
+        <source>Remove speed dial %1 currently set to %2 (%3) ?</source>
+        <translation>Kurzwahl %1, derzeit mit %2 (%3) belegt, entfernen?</translation>
+    </message>
+    <message>
+        <source>Delete current number</source>
+        <translation>Aktuelle Nummer löschen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Microsoft Outlook</source>
+        <translation>Microsoft Outlook</translation>
+    </message>
+    <message>
+        <source>Lotus Notes</source>
+        <translation>Lotus Notes</translation>
+    </message>
+    <message>
+        <source>Can&apos;t load %1</source>
+        <translation>%1 kann nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Error importing entries: </source>
+        <translation>Fehler beim Importieren der Einträge: </translation>
+    </message>
+    <message>
+        <source>Error exporting entries: </source>
+        <translation>Fehler beim Exportieren der Einträge: </translation>
+    </message>
+    <message>
+        <source>Open Address Book</source>
+        <translation>Adressbuch öffnen</translation>
+    </message>
+    <message>
+        <source>Save address book</source>
+        <translation>Adressbuch speichern</translation>
+    </message>
+    <message>
+        <source>Import error: Contacts folder has not been selected</source>
+        <translation>Importfehler: Es wurde kein Kontaktordner ausgewählt</translation>
+    </message>
+    <message>
+        <source>Importing selected entries from Microsoft Outlook...</source>
+        <translation>Ausgewählte Einträge werden aus Microsoft Outlook importiert...</translation>
+    </message>
+    <message>
+        <source>Importing default contacts folder from Microsoft Outlook...</source>
+        <translation>Standard-Kontaktordner wird aus Microsoft Outlook importiert...</translation>
+    </message>
+    <message>
+        <source>Importing custom contacts folder from Microsoft Outlook...</source>
+        <translation>Benutzerdefinierter Kontaktordner wird aus Microsoft Outlook importiert...</translation>
+    </message>
+    <message>
+        <source>Importing contacts from Lotus Notes...</source>
+        <translation>Kontakte werden aus Lotus Notes importiert...</translation>
+    </message>
+    <message>
+        <source>Importing contacts from Windows Address Book...</source>
+        <translation>Kontakte werden aus dem Windows-Adressbuch importiert...</translation>
+    </message>
+    <message>
+        <source>Exporting contacts to Microsoft Outlook (default folder)...</source>
+        <translation>Kontakte werden nach Microsoft Outlook exportiert (Standardordner)...</translation>
+    </message>
+    <message>
+        <source>Exporting contacts to Microsoft Outlook (custom folder)...</source>
+        <translation>Kontakte werden nach Microsoft Outlook exportiert (benutzerdefinierter Ordner)...</translation>
+    </message>
+    <message>
+        <source>Export error: folder has not been selected</source>
+        <translation>Exportfehler: Es wurde kein Ordner ausgewählt</translation>
+    </message>
+    <message>
+        <source>%1 entries were exported successfully</source>
+        <translation>%1 Einträge wurden erfolgreich exportiert</translation>
+    </message>
+    <message>
+        <source>Exporting contacts to Windows Address Book...</source>
+        <translation>Kontakte werden in das Windows-Adressbuch exportiert...</translation>
+    </message>
+    <message>
+        <source>Cannot write to file</source>
+        <translation>In die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>This file was created by Zandrel II</source>
+        <translation>Diese Datei wurde mit Zandrel II erstellt</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel</source>
+        <translation>Microsoft Excel</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel files (*.xls)|*.xls|All files (*.*)|*.*</source>
+        <translation>Microsoft-Excel-Dateien (*.xls)|*.xls|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-Datei</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)|*.csv|All files (*.*)|*.*</source>
+        <translation>CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Text file</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt; *.tab)|*.txt;*.tab|All files (*.*)|*.*</source>
+        <translation>Textdateien (*.txt; *.tab)|*.txt;*.tab|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)|*.txt|All files (*.*)|*.*</source>
+        <translation>Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>SYLK file</source>
+        <translation>SYLK-Datei</translation>
+    </message>
+    <message>
+        <source>SYLK files (*.slk)|*.slk|All files (*.*)|*.*</source>
+        <translation>SYLK-Dateien (*.slk)|*.slk|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>DIFF file</source>
+        <translation>DIF-Datei</translation>
+    </message>
+    <message>
+        <source>DIFF files (*.dif)|*.dif|All files (*.*)|*.*</source>
+        <translation>DIF-Dateien (*.dif)|*.dif|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>HTML file</source>
+        <translation>HTML-Datei</translation>
+    </message>
+    <message>
+        <source>HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*</source>
+        <translation>HTML-Dateien (*.html, *.htm)|*.html;*.htm|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>RTF file</source>
+        <translation>RTF-Datei</translation>
+    </message>
+    <message>
+        <source>RTF files (*.rtf)|*.rtf|All files (*.*)|*.*</source>
+        <translation>RTF-Dateien (*.rtf)|*.rtf|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>XML file</source>
+        <translation>XML-Datei</translation>
+    </message>
+    <message>
+        <source>XML files (*.xml)|*.xml|All files (*.*)|*.*</source>
+        <translation>XML-Dateien (*.xml)|*.xml|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>DBF file</source>
+        <translation>DBF-Datei</translation>
+    </message>
+    <message>
+        <source>DBF files (*.dbf)|*.dbf|All files (*.*)|*.*</source>
+        <translation>DBF-Dateien (*.dbf)|*.dbf|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Exporting entry %1 of %2</source>
+        <translation>Eintrag %1 von %2 wird exportiert</translation>
+    </message>
+    <message>
+        <source>Export process was interrupted by user</source>
+        <translation>Der Export wurde vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>Exporting contacts to %1 file...</source>
+        <translation>Kontakte werden in eine %1-Datei exportiert...</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Zandrel will now dial a phone number. This may result in a charge to your phone bill. Do you wish to continue?</source>
+        <translation>Zandrel wählt jetzt eine Telefonnummer. Dadurch können Ihnen Telefonkosten entstehen. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Prompt for billable events in future</source>
+        <translation>Künftig bei kostenpflichtigen Vorgängen nachfragen</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>Total: %1 duplicate numbers</source>
+        <translation>Gesamt: %1 doppelte Nummern</translation>
+    </message>
+    <message>
+        <source>No duplicate phone numbers were found</source>
+        <translation>Es wurden keine doppelten Telefonnummern gefunden</translation>
+    </message>
+    <message>
+        <source>Find next &quot;%1&quot;</source>
+        <translation>„%1“ weitersuchen</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Caller group(s) loaded successfully</source>
+        <translation>Anrufergruppe(n) erfolgreich geladen</translation>
+    </message>
+    <message>
+        <source>Caller groups are saved to %1</source>
+        <translation>Die Anrufergruppen wurden in %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Die Datei konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 phonebook entries were saved</source>
+        <translation>%1 von %2 Telefonbucheinträgen wurden gespeichert</translation>
+    </message>
+    <message>
+        <source>Select directory to save contacts</source>
+        <translation>Ordner zum Speichern der Kontakte wählen</translation>
     </message>
     <message>
         <source>Phone is not connected</source>
@@ -1746,60 +9300,12 @@
         <translation>Klingeltonliste erfolgreich gelesen</translation>
     </message>
     <message>
-        <source>Some of Phonebook entries were changed. Reading phone without saving changed information may result in an appearance of duplicate entries. Do you want to proceed with the Read operation?</source>
-        <translation>Einige Telefonbucheinträge wurden geändert. Wenn Sie das Telefon lesen, ohne die Änderungen zu speichern, können doppelte Einträge entstehen. Möchten Sie mit dem Lesen fortfahren?</translation>
-    </message>
-    <message>
-        <source>The contacts could not be read from the phone.</source>
-        <translation>Die Kontakte konnten nicht vom Telefon gelesen werden.</translation>
-    </message>
-    <message>
-        <source>You haven't read phonebook from phone yet. Rewriting phonebook now may result in a some contacts loss. Do you want to rewrite the phonebook?</source>
-        <translation>Sie haben das Telefonbuch noch nicht vom Telefon gelesen. Wenn Sie das Telefonbuch jetzt überschreiben, können Kontakte verloren gehen. Möchten Sie das Telefonbuch überschreiben?</translation>
-    </message>
-    <message>
-        <source>The contacts could not be written to the phone.</source>
-        <translation>Die Kontakte konnten nicht auf das Telefon geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>%1 contact(s) updated successfully</source>
-        <translation>%1 Kontakt(e) erfolgreich aktualisiert</translation>
-    </message>
-    <message>
-        <source>Contacts could not be saved to the phone's folder: %1</source>
-        <translation>Die Kontakte konnten nicht im Ordner des Telefons gespeichert werden: %1</translation>
-    </message>
-    <message>
-        <source>The caller groups could not be read from the phone.</source>
-        <translation>Die Anrufergruppen konnten nicht vom Telefon gelesen werden.</translation>
-    </message>
-    <message>
-        <source>The caller groups could not be written to the phone.</source>
-        <translation>Die Anrufergruppen konnten nicht auf das Telefon geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>The contacts database could not be packed.</source>
-        <translation>Die Kontaktdatenbank konnte nicht komprimiert werden.</translation>
-    </message>
-    <message>
         <source>Do you want to stop the operation?</source>
         <translation>Möchten Sie den Vorgang abbrechen?</translation>
     </message>
     <message>
-        <source>Processing entry %d from %d. Added: %d</source>
-        <translation>Eintrag %d von %d wird verarbeitet. Hinzugefügt: %d</translation>
-    </message>
-    <message>
-        <source>Exporting entry %d of %d</source>
-        <translation>Eintrag %d von %d wird exportiert</translation>
-    </message>
-    <message>
         <source>Searching contacts to update...</source>
         <translation>Zu aktualisierende Kontakte werden gesucht...</translation>
-    </message>
-    <message>
-        <source>Inspecting contact %d of %d. Updated: %d</source>
-        <translation>Kontakt %d von %d wird geprüft. Aktualisiert: %d</translation>
     </message>
     <message>
         <source>Contacts DB size: &lt;a href=&quot;pack_database&quot;&gt;%d bytes&lt;/a&gt;</source>
@@ -1810,886 +9316,8 @@
         <translation>Eintrag &lt;font color=&quot;clBlue&quot;&gt;%d&lt;/font&gt; von &lt;font color=&quot;clBlue&quot;&gt;%d&lt;/font&gt;</translation>
     </message>
     <message>
-        <source>Filtered:</source>
-        <translation>Gefiltert:</translation>
-    </message>
-    <message>
-        <source>Phone memory:</source>
-        <translation>Telefonspeicher:</translation>
-    </message>
-    <message>
-        <source>Disk:</source>
-        <translation>Festplatte:</translation>
-    </message>
-    <message>
         <source>Illegal:</source>
         <translation>Ungültig:</translation>
-    </message>
-    <message>
-        <source>One entry was moved</source>
-        <translation>Ein Eintrag wurde verschoben</translation>
-    </message>
-    <message>
-        <source>One entry was copied</source>
-        <translation>Ein Eintrag wurde kopiert</translation>
-    </message>
-    <message>
-        <source>%1 entries were moved</source>
-        <translation>%1 Einträge wurden verschoben</translation>
-    </message>
-    <message>
-        <source>%1 entries were copied</source>
-        <translation>%1 Einträge wurden kopiert</translation>
-    </message>
-    <message>
-        <source>Speed dial %1 is already set to %2 (%3). Do you want to change it to %4 (%5)?</source>
-        <translation>Kurzwahl %1 ist bereits mit %2 (%3) belegt. Möchten Sie sie in %4 (%5) ändern?</translation>
-    </message>
-    <message>
-        <source>Remove speed dial %1 currently set to %2 (%3) ?</source>
-        <translation>Kurzwahl %1, derzeit mit %2 (%3) belegt, entfernen?</translation>
-    </message>
-</context>
-<context>
-    <name>Resample</name>
-    <message>
-        <source>Source bitmap too small</source>
-        <translation>Die Quellgrafik ist zu klein</translation>
-    </message>
-</context>
-<context>
-    <name>SharedDialogs</name>
-    <message>
-        <source>&amp;Yes</source>
-        <translation>&amp;Ja</translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation>&amp;Nein</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>&amp;Abort</source>
-        <translation>&amp;Abbrechen</translation>
-    </message>
-    <message>
-        <source>&amp;Retry</source>
-        <translation>&amp;Wiederholen</translation>
-    </message>
-    <message>
-        <source>&amp;Ignore</source>
-        <translation>&amp;Ignorieren</translation>
-    </message>
-    <message>
-        <source>&amp;All</source>
-        <translation>&amp;Alle</translation>
-    </message>
-    <message>
-        <source>N&amp;o to All</source>
-        <translation>N&amp;ein für alle</translation>
-    </message>
-    <message>
-        <source>Yes to &amp;All</source>
-        <translation>Ja für a&amp;lle</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Hilfe</translation>
-    </message>
-</context>
-<context>
-    <name>TANImgViewer</name>
-    <message>
-        <source>Out of resources.</source>
-        <translation>Nicht genügend Ressourcen.</translation>
-    </message>
-</context>
-<context>
-    <name>TANScrollBar</name>
-    <message>
-        <source>Horizontal scroll bar</source>
-        <translation>Horizontale Bildlaufleiste</translation>
-    </message>
-    <message>
-        <source>Vertical scroll bar</source>
-        <translation>Vertikale Bildlaufleiste</translation>
-    </message>
-</context>
-<context>
-    <name>TAboutForm</name>
-    <message>
-        <source>About Zandrel II</source>
-        <translation>Über Zandrel II</translation>
-    </message>
-    <message>
-        <source>Visit Kestar Software web site</source>
-        <translation>Website von Kestar Software besuchen</translation>
-    </message>
-    <message>
-        <source>Reseller's logo</source>
-        <translation>Logo des Händlers</translation>
-    </message>
-    <message>
-        <source>Zandrel Agent is a Symbian Signed application.
-It successfully passed through the official Symbian Signed testing program.</source>
-        <translation>Zandrel Agent ist eine Symbian-Signed-Anwendung.
-Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</translation>
-    </message>
-    <message>
-        <source>Zandrel Agent is a Symbian Signed application.</source>
-        <translation>Zandrel Agent ist eine Symbian-Signed-Anwendung.</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-</context>
-<context>
-    <name>THelpViewer</name>
-    <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-</context>
-<context>
-    <name>TMyPhonesForm</name>
-    <message>
-        <source>My Phones</source>
-        <translation>Meine Telefone</translation>
-    </message>
-    <message>
-        <source>Known phones</source>
-        <translation>Bekannte Telefone</translation>
-    </message>
-    <message>
-        <source>Visit Kestar Software web site</source>
-        <translation>Website von Kestar Software besuchen</translation>
-    </message>
-    <message>
-        <source>Reseller's logo</source>
-        <translation>Logo des Händlers</translation>
-    </message>
-    <message>
-        <source>Phones:</source>
-        <translation>Telefone:</translation>
-    </message>
-    <message>
-        <source>Connected:</source>
-        <translation>Verbunden:</translation>
-    </message>
-    <message>
-        <source>Phones: </source>
-        <translation>Telefone: </translation>
-    </message>
-    <message>
-        <source>Connected: </source>
-        <translation>Verbunden: </translation>
-    </message>
-    <message>
-        <source>Alias</source>
-        <translation>Alias</translation>
-    </message>
-    <message>
-        <source>Model</source>
-        <translation>Modell</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>Firmware</translation>
-    </message>
-    <message>
-        <source>IMEI</source>
-        <translation>IMEI</translation>
-    </message>
-</context>
-<context>
-    <name>TOpenWithDlg</name>
-    <message>
-        <source>Open With</source>
-        <translation>Öffnen mit</translation>
-    </message>
-    <message>
-        <source>Choose the program you want to use to open this file:</source>
-        <translation>Wählen Sie das Programm, mit dem diese Datei geöffnet werden soll:</translation>
-    </message>
-    <message>
-        <source>&amp;Programs:</source>
-        <translation>&amp;Programme:</translation>
-    </message>
-    <message>
-        <source>Programs</source>
-        <translation>Programme</translation>
-    </message>
-</context>
-<context>
-    <name>TPasswordDlg</name>
-    <message>
-        <source>Password Dialog</source>
-        <translation>Kennwort</translation>
-    </message>
-    <message>
-        <source>Enter current password:</source>
-        <translation>Aktuelles Kennwort eingeben:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>TPhoneInfoForm</name>
-    <message>
-        <source>Phone Information</source>
-        <translation>Telefoninformationen</translation>
-    </message>
-    <message>
-        <source>Phone picture</source>
-        <translation>Telefonbild</translation>
-    </message>
-    <message>
-        <source>Select picture...</source>
-        <translation>Bild wählen...</translation>
-    </message>
-    <message>
-        <source>Select phone picture from file</source>
-        <translation>Telefonbild aus Datei wählen</translation>
-    </message>
-    <message>
-        <source>Download picture</source>
-        <translation>Bild herunterladen</translation>
-    </message>
-    <message>
-        <source>Download phone picture from Zandrel internet site</source>
-        <translation>Telefonbild von der Zandrel-Website herunterladen</translation>
-    </message>
-    <message>
-        <source>Delete picture...</source>
-        <translation>Bild löschen...</translation>
-    </message>
-    <message>
-        <source>Delete the custom picture and use the default one</source>
-        <translation>Das eigene Bild löschen und das Standardbild verwenden</translation>
-    </message>
-    <message>
-        <source>Phone</source>
-        <translation>Telefon</translation>
-    </message>
-    <message>
-        <source>Refresh information</source>
-        <translation>Informationen aktualisieren</translation>
-    </message>
-    <message>
-        <source>Connection</source>
-        <translation>Verbindung</translation>
-    </message>
-    <message>
-        <source>General information:</source>
-        <translation>Allgemeine Informationen:</translation>
-    </message>
-    <message>
-        <source>Alias:</source>
-        <translation>Alias:</translation>
-    </message>
-    <message>
-        <source>Model:</source>
-        <translation>Modell:</translation>
-    </message>
-    <message>
-        <source>IMEI:</source>
-        <translation>IMEI:</translation>
-    </message>
-    <message>
-        <source>SW revision:</source>
-        <translation>Softwareversion:</translation>
-    </message>
-    <message>
-        <source>Phone date and time:</source>
-        <translation>Datum und Uhrzeit des Telefons:</translation>
-    </message>
-    <message>
-        <source>Synchronize with computer</source>
-        <translation>Mit dem Computer abgleichen</translation>
-    </message>
-    <message>
-        <source>Network:</source>
-        <translation>Netz:</translation>
-    </message>
-    <message>
-        <source>Logical drives:</source>
-        <translation>Logische Laufwerke:</translation>
-    </message>
-    <message>
-        <source>Screenshot:</source>
-        <translation>Bildschirmfoto:</translation>
-    </message>
-    <message>
-        <source>Get screenshot</source>
-        <translation>Bildschirmfoto aufnehmen</translation>
-    </message>
-    <message>
-        <source>Save screenshot</source>
-        <translation>Bildschirmfoto speichern</translation>
-    </message>
-    <message>
-        <source>Set as phone picture</source>
-        <translation>Als Telefonbild verwenden</translation>
-    </message>
-    <message>
-        <source>Screenshot</source>
-        <translation>Bildschirmfoto</translation>
-    </message>
-    <message>
-        <source>Select phone picture</source>
-        <translation>Telefonbild wählen</translation>
-    </message>
-    <message>
-        <source>Pictures (*.bmp *.gif *.jpg *.jpeg *.png)</source>
-        <translation>Bilder (*.bmp *.gif *.jpg *.jpeg *.png)</translation>
-    </message>
-    <message>
-        <source>Windows bitmap (*.bmp)</source>
-        <translation>Windows-Bitmap (*.bmp)</translation>
-    </message>
-    <message>
-        <source>GIF image (*.gif)</source>
-        <translation>GIF-Bild (*.gif)</translation>
-    </message>
-    <message>
-        <source>Jpeg image (*.jpg)</source>
-        <translation>JPEG-Bild (*.jpg)</translation>
-    </message>
-    <message>
-        <source>Save screenshot ...</source>
-        <translation>Bildschirmfoto speichern ...</translation>
-    </message>
-    <message>
-        <source>Connected via</source>
-        <translation>Verbunden über</translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation>Nicht verbunden</translation>
-    </message>
-    <message>
-        <source> ActiveSync</source>
-        <translation> ActiveSync</translation>
-    </message>
-    <message>
-        <source> IrDA</source>
-        <translation> IrDA</translation>
-    </message>
-    <message>
-        <source> Bluetooth (COM</source>
-        <translation> Bluetooth (COM</translation>
-    </message>
-    <message>
-        <source> USB</source>
-        <translation> USB</translation>
-    </message>
-    <message>
-        <source> COM</source>
-        <translation> COM</translation>
-    </message>
-    <message>
-        <source>Current phone date/time is &quot;%1&quot;. So you want to set it to &quot;%2&quot;?</source>
-        <translation>Datum und Uhrzeit des Telefons sind „%1“. Möchten Sie sie auf „%2“ setzen?</translation>
-    </message>
-    <message>
-        <source>The program is checking connection. Please repeat later.</source>
-        <translation>Das Programm prüft gerade die Verbindung. Bitte versuchen Sie es später noch einmal.</translation>
-    </message>
-    <message>
-        <source>Phone's time was successfully synchronized</source>
-        <translation>Die Uhrzeit des Telefons wurde erfolgreich abgeglichen</translation>
-    </message>
-    <message>
-        <source>Error synchronizing phone's time</source>
-        <translation>Fehler beim Abgleichen der Uhrzeit des Telefons</translation>
-    </message>
-    <message>
-        <source>Error loading picture %1</source>
-        <translation>Fehler beim Laden des Bildes %1</translation>
-    </message>
-    <message>
-        <source>Error saving picture %1</source>
-        <translation>Fehler beim Speichern des Bildes %1</translation>
-    </message>
-    <message>
-        <source>Delete the custom phone picture and try to load the default one?</source>
-        <translation>Das eigene Telefonbild löschen und das Standardbild laden?</translation>
-    </message>
-    <message>
-        <source>Delete the custom phone picture and try to load the default picture from the web?</source>
-        <translation>Das eigene Telefonbild löschen und das Standardbild aus dem Web laden?</translation>
-    </message>
-    <message>
-        <source>No Internet connection is available</source>
-        <translation>Keine Internetverbindung verfügbar</translation>
-    </message>
-    <message>
-        <source>Web copying process has been cancelled</source>
-        <translation>Das Herunterladen wurde abgebrochen</translation>
-    </message>
-    <message>
-        <source>URL not found: %1</source>
-        <translation>Adresse nicht gefunden: %1</translation>
-    </message>
-    <message>
-        <source>An error occured when copying from Web: %1</source>
-        <translation>Beim Herunterladen ist ein Fehler aufgetreten: %1</translation>
-    </message>
-    <message>
-        <source>Do you want to overwrite %1?</source>
-        <translation>Möchten Sie %1 überschreiben?</translation>
-    </message>
-    <message>
-        <source>Downloading</source>
-        <translation>Wird heruntergeladen</translation>
-    </message>
-    <message>
-        <source>Getting screenshot ...</source>
-        <translation>Bildschirmfoto wird aufgenommen ...</translation>
-    </message>
-    <message>
-        <source>Can't get screenshot</source>
-        <translation>Das Bildschirmfoto kann nicht aufgenommen werden</translation>
-    </message>
-    <message>
-        <source>Reading screenshot from phone ...</source>
-        <translation>Bildschirmfoto wird vom Telefon gelesen ...</translation>
-    </message>
-    <message>
-        <source>File already exists. Overwrite it?</source>
-        <translation>Die Datei existiert bereits. Überschreiben?</translation>
-    </message>
-</context>
-<context>
-    <name>TPhonePswForm</name>
-    <message>
-        <source>Phone access password</source>
-        <translation>Zugangskennwort des Telefons</translation>
-    </message>
-    <message>
-        <source>Enter password:</source>
-        <translation>Kennwort eingeben:</translation>
-    </message>
-    <message>
-        <source>Repeat the password:</source>
-        <translation>Kennwort wiederholen:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Invalid password!</source>
-        <translation>Ungültiges Kennwort!</translation>
-    </message>
-    <message>
-        <source>Password mismatch. Try again.</source>
-        <translation>Die Kennwörter stimmen nicht überein. Versuchen Sie es noch einmal.</translation>
-    </message>
-</context>
-<context>
-    <name>TPhoneTree</name>
-    <message>
-        <source>Deleted items</source>
-        <translation>Gelöschte Objekte</translation>
-    </message>
-    <message>
-        <source>Assorted</source>
-        <translation>Verschiedenes</translation>
-    </message>
-    <message>
-        <source>Reading phone information from disk: </source>
-        <translation>Telefoninformationen werden von der Festplatte gelesen: </translation>
-    </message>
-    <message>
-        <source>Invalid password!</source>
-        <translation>Ungültiges Kennwort!</translation>
-    </message>
-</context>
-<context>
-    <name>TPhoneTreeModel</name>
-    <message>
-        <source>Gallery</source>
-        <translation>Galerie</translation>
-    </message>
-    <message>
-        <source>Images</source>
-        <translation>Bilder</translation>
-    </message>
-    <message>
-        <source>Melodies and Sounds</source>
-        <translation>Melodien und Klänge</translation>
-    </message>
-    <message>
-        <source>Videos</source>
-        <translation>Videos</translation>
-    </message>
-    <message>
-        <source>Deleted Items</source>
-        <translation>Gelöschte Objekte</translation>
-    </message>
-</context>
-<context>
-    <name>TPropertyEditLink</name>
-    <message>
-        <source>Press &quot;Enter&quot; to confirm input,</source>
-        <translation>Drücken Sie „Eingabe“, um die Eingabe zu bestätigen,</translation>
-    </message>
-    <message>
-        <source>&quot;Esc&quot; - to discard changes</source>
-        <translation>„Esc“, um die Änderungen zu verwerfen</translation>
-    </message>
-    <message>
-        <source>Press &quot;Ctrl+Enter&quot; to confirm input,</source>
-        <translation>Drücken Sie „Strg+Eingabe“, um die Eingabe zu bestätigen,</translation>
-    </message>
-</context>
-<context>
-    <name>TTipDialog</name>
-    <message>
-        <source>Tip of the Day</source>
-        <translation>Tipp des Tages</translation>
-    </message>
-    <message>
-        <source>Did you know...</source>
-        <translation>Wussten Sie schon...</translation>
-    </message>
-    <message>
-        <source>&amp;Show tips at startup</source>
-        <translation>&amp;Tipps beim Start anzeigen</translation>
-    </message>
-    <message>
-        <source>&amp;Next</source>
-        <translation>&amp;Weiter</translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation>&amp;Schließen</translation>
-    </message>
-</context>
-<context>
-    <name>TWaitAnimForm</name>
-    <message>
-        <source>Wait please...</source>
-        <translation>Bitte warten...</translation>
-    </message>
-    <message>
-        <source>Press &lt;Esc&gt; to stop the process</source>
-        <translation>Drücken Sie &lt;Esc&gt;, um den Vorgang abzubrechen</translation>
-    </message>
-</context>
-<context>
-    <name>FieldLabels</name>
-    <message>
-        <source>Assistant name</source>
-        <translation>Name des Assistenten</translation>
-    </message>
-</context>
-<context>
-    <name>TCGParamsForm</name>
-    <message>
-        <source>Caller group parameters</source>
-        <translation>Einstellungen der Anrufergruppe</translation>
-    </message>
-    <message>
-        <source>&amp;Name:</source>
-        <translation>&amp;Name:</translation>
-    </message>
-    <message>
-        <source>Name:</source>
-        <translation>Name:</translation>
-    </message>
-    <message>
-        <source>&amp;Ringing tone:</source>
-        <translation>&amp;Klingelton:</translation>
-    </message>
-    <message>
-        <source>Ringing tone:</source>
-        <translation>Klingelton:</translation>
-    </message>
-    <message>
-        <source>Play melody</source>
-        <translation>Melodie abspielen</translation>
-    </message>
-    <message>
-        <source>▶</source>
-        <translation>▶</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Übernehmen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>&lt;Do not change personal ringing tones&gt;</source>
-        <translation>&lt;Persönliche Klingeltöne nicht ändern&gt;</translation>
-    </message>
-    <message>
-        <source>Caller group &quot;%1&quot; already exists. Please consider the different caller group name.</source>
-        <translation>Die Anrufergruppe „%1“ existiert bereits. Bitte wählen Sie einen anderen Namen für die Anrufergruppe.</translation>
-    </message>
-    <message>
-        <source>Create &quot;%1&quot; caller group?</source>
-        <translation>Anrufergruppe „%1“ anlegen?</translation>
-    </message>
-    <message>
-        <source>Rename &quot;%1&quot; caller group to &quot;%2&quot;?</source>
-        <translation>Anrufergruppe „%1“ in „%2“ umbenennen?</translation>
-    </message>
-    <message>
-        <source>Please review the changes and press Yes to set new caller group parameters.</source>
-        <translation>Bitte prüfen Sie die Änderungen und klicken Sie auf „Ja“, um die neuen Einstellungen der Anrufergruppe zu setzen.</translation>
-    </message>
-    <message>
-        <source>Note that setting new ringing tone to caller group means setting this ringing tone to all contacts of this caller group.</source>
-        <translation>Beachten Sie: Ein neuer Klingelton für die Anrufergruppe wird allen Kontakten dieser Anrufergruppe zugewiesen.</translation>
-    </message>
-</context>
-<context>
-    <name>TContactNumberList</name>
-    <message>
-        <source>Home</source>
-        <translation>Privat</translation>
-    </message>
-    <message>
-        <source>Business</source>
-        <translation>Geschäftlich</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>Allgemein</translation>
-    </message>
-    <message>
-        <source>Label</source>
-        <translation>Bezeichnung</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>Field label</source>
-        <translation>Feldbezeichnung</translation>
-    </message>
-    <message>
-        <source>Field text</source>
-        <translation>Feldtext</translation>
-    </message>
-    <message>
-        <source>Location</source>
-        <translation>Speicherort</translation>
-    </message>
-</context>
-<context>
-    <name>TEditNoteForm</name>
-    <message>
-        <source>Add/Edit Note</source>
-        <translation>Notiz hinzufügen/bearbeiten</translation>
-    </message>
-    <message>
-        <source>Note &amp;label:</source>
-        <translation>&amp;Bezeichnung der Notiz:</translation>
-    </message>
-    <message>
-        <source>Note label:</source>
-        <translation>Bezeichnung der Notiz:</translation>
-    </message>
-    <message>
-        <source>Note &amp;text:</source>
-        <translation>Notiz&amp;text:</translation>
-    </message>
-    <message>
-        <source>Note text:</source>
-        <translation>Notiztext:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>TLotusBookForm</name>
-    <message>
-        <source>Select Lotus Notes address book</source>
-        <translation>Lotus Notes-Adressbuch wählen</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>TPBLoadFormatForm</name>
-    <message>
-        <source>Phonebook Names format</source>
-        <translation>Namensformat des Telefonbuchs</translation>
-    </message>
-    <message>
-        <source>Please select phonebook names format for</source>
-        <translation>Bitte wählen Sie das Namensformat des Telefonbuchs für</translation>
-    </message>
-    <message>
-        <source>First Last</source>
-        <translation>Vorname Nachname</translation>
-    </message>
-    <message>
-        <source>Last First</source>
-        <translation>Nachname Vorname</translation>
-    </message>
-    <message>
-        <source>Last, First</source>
-        <translation>Nachname, Vorname</translation>
-    </message>
-    <message>
-        <source>First</source>
-        <translation>Vorname</translation>
-    </message>
-    <message>
-        <source>Move SIM contacts to</source>
-        <translation>SIM-Kontakte verschieben nach</translation>
-    </message>
-    <message>
-        <source>Phone memory</source>
-        <translation>Telefonspeicher</translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation>Festplatte</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>TPBPrefixForm</name>
-    <message>
-        <source>Add/Remove phone number prefix</source>
-        <translation>Vorwahl von Telefonnummern hinzufügen/entfernen</translation>
-    </message>
-    <message>
-        <source>Prefix:</source>
-        <translation>Vorwahl:</translation>
-    </message>
-    <message>
-        <source>Action: </source>
-        <translation>Aktion: </translation>
-    </message>
-    <message>
-        <source>Add prefix to all phone numbers of the specified types</source>
-        <translation>Vorwahl allen Telefonnummern der angegebenen Typen voranstellen</translation>
-    </message>
-    <message>
-        <source>Remove prefix from all phone numbers of the specified types</source>
-        <translation>Vorwahl aus allen Telefonnummern der angegebenen Typen entfernen</translation>
-    </message>
-    <message>
-        <source>Phone number types:</source>
-        <translation>Typen der Telefonnummern:</translation>
-    </message>
-    <message>
-        <source>Phone number types</source>
-        <translation>Typen der Telefonnummern</translation>
-    </message>
-    <message>
-        <source>General numbers</source>
-        <translation>Allgemeine Nummern</translation>
-    </message>
-    <message>
-        <source>Mobile numbers</source>
-        <translation>Mobilnummern</translation>
-    </message>
-    <message>
-        <source>Fax numbers</source>
-        <translation>Faxnummern</translation>
-    </message>
-    <message>
-        <source>Pagers</source>
-        <translation>Pager</translation>
-    </message>
-    <message>
-        <source>E-mail addresses</source>
-        <translation>E-Mail-Adressen</translation>
-    </message>
-    <message>
-        <source>WWW pages</source>
-        <translation>Webseiten</translation>
-    </message>
-    <message>
-        <source>Notes</source>
-        <translation>Notizen</translation>
-    </message>
-    <message>
-        <source>Check All</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Uncheck All</source>
-        <translation>Alle abwählen</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>TPhonebookFindForm</name>
-    <message>
-        <source>Find in phonebook</source>
-        <translation>Im Telefonbuch suchen</translation>
-    </message>
-    <message>
-        <source>Enter text to find in the phonebook:</source>
-        <translation>Text eingeben, der im Telefonbuch gesucht werden soll:</translation>
-    </message>
-    <message>
-        <source>Case sensitive</source>
-        <translation>Groß-/Kleinschreibung beachten</translation>
-    </message>
-    <message>
-        <source>Find</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -2713,6 +9341,678 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
     <message>
         <source>Replace</source>
         <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPreviewForm</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Full Size</source>
+        <translation>Originalgröße</translation>
+    </message>
+    <message>
+        <source>Shrink</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Fit Image</source>
+        <translation>Bild einpassen</translation>
+    </message>
+    <message>
+        <source>Fit Width</source>
+        <translation>An Breite anpassen</translation>
+    </message>
+    <message>
+        <source>Fit Height</source>
+        <translation>An Höhe anpassen</translation>
+    </message>
+    <message>
+        <source>First Image</source>
+        <translation>Erstes Bild</translation>
+    </message>
+    <message>
+        <source>Previous Image</source>
+        <translation>Vorheriges Bild</translation>
+    </message>
+    <message>
+        <source>Next Image</source>
+        <translation>Nächstes Bild</translation>
+    </message>
+    <message>
+        <source>Last Image</source>
+        <translation>Letztes Bild</translation>
+    </message>
+    <message>
+        <source>(None)</source>
+        <translation>(Keine)</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Size: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; KB&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Größe: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; KB&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Date: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Datum: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Path: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Pfad: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TProfileCopyForm</name>
+    <message>
+        <source>Select profile(s) to copy</source>
+        <translation>Zu kopierende Profile wählen</translation>
+    </message>
+    <message>
+        <source>Current profile (%1) only</source>
+        <translation>Nur das aktuelle Profil (%1)</translation>
+    </message>
+    <message>
+        <source>Selected profiles:</source>
+        <translation>Ausgewählte Profile:</translation>
+    </message>
+    <message>
+        <source>All profiles</source>
+        <translation>Alle Profile</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>TProfileEditPanel</name>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Ringing type:</source>
+        <translation>Klingelart:</translation>
+    </message>
+    <message>
+        <source>Ringing tone:</source>
+        <translation>Klingelton:</translation>
+    </message>
+    <message>
+        <source>Message alert tone:</source>
+        <translation>Nachrichtensignal:</translation>
+    </message>
+    <message>
+        <source>Chat alert tone:</source>
+        <translation>Chat-Signal:</translation>
+    </message>
+    <message>
+        <source>Volume:</source>
+        <translation>Lautstärke:</translation>
+    </message>
+    <message>
+        <source>Keypad tones:</source>
+        <translation>Tastentöne:</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>Vibrating alert</source>
+        <translation>Vibrationsalarm</translation>
+    </message>
+    <message>
+        <source>Warning tones</source>
+        <translation>Warntöne</translation>
+    </message>
+    <message>
+        <source>Alert for: </source>
+        <translation>Signal für: </translation>
+    </message>
+    <message>
+        <source>All calls</source>
+        <translation>Alle Anrufe</translation>
+    </message>
+</context>
+<context>
+    <name>TProfilesForm</name>
+    <message>
+        <source>Profiles</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>One profile was copied</source>
+        <translation>Ein Profil wurde kopiert</translation>
+    </message>
+    <message>
+        <source>%1 profiles were copied</source>
+        <translation>%1 Profile wurden kopiert</translation>
+    </message>
+    <message>
+        <source>The program is checking connection. Please repeat later.</source>
+        <translation>Das Programm prüft gerade die Verbindung. Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Error reading profiles: </source>
+        <translation>Fehler beim Lesen der Profile: </translation>
+    </message>
+    <message>
+        <source>Phone is not connected</source>
+        <translation>Das Telefon ist nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Profiles are written successfully</source>
+        <translation>Die Profile wurden erfolgreich geschrieben</translation>
+    </message>
+    <message>
+        <source>Error writing profiles: </source>
+        <translation>Fehler beim Schreiben der Profile: </translation>
+    </message>
+    <message>
+        <source>Kestar Profile files (*.pfl)</source>
+        <translation>Kestar-Profildateien (*.pfl)</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>line %1 is not a profile</source>
+        <translation>Zeile %1 ist kein Profil</translation>
+    </message>
+    <message>
+        <source>Load Profiles from file</source>
+        <translation>Profile aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Save Profiles</source>
+        <translation>Profile speichern</translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation>die Datei ist zu groß</translation>
+    </message>
+    <message>
+        <source>Error loading %1 :</source>
+        <translation>Fehler beim Laden von %1:</translation>
+    </message>
+    <message>
+        <source>Error saving %1 :</source>
+        <translation>Fehler beim Speichern von %1:</translation>
+    </message>
+    <message>
+        <source>Profiles were saved successfully</source>
+        <translation>Die Profile wurden erfolgreich gespeichert</translation>
+    </message>
+    <message>
+        <source>Copy Profile(s) to %1</source>
+        <translation>Profile nach %1 kopieren</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Read from phone</source>
+        <translation>Vom Telefon lesen</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>Write to phone</source>
+        <translation>Auf das Telefon schreiben</translation>
+    </message>
+    <message>
+        <source>Changed data only</source>
+        <translation>Nur geänderte Daten</translation>
+    </message>
+    <message>
+        <source>All profiles data</source>
+        <translation>Alle Profildaten</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Load from file</source>
+        <translation>Aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <source>Copy to phone</source>
+        <translation>Auf das Telefon kopieren</translation>
+    </message>
+    <message>
+        <source>Copy profiles to another phone</source>
+        <translation>Profile auf ein anderes Telefon kopieren</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Web support</source>
+        <translation>Web-Support</translation>
+    </message>
+    <message>
+        <source>Family</source>
+        <translation>Familie</translation>
+    </message>
+    <message>
+        <source>Friends</source>
+        <translation>Freunde</translation>
+    </message>
+    <message>
+        <source>Colleagues</source>
+        <translation>Kollegen</translation>
+    </message>
+    <message>
+        <source>Ringing</source>
+        <translation>Klingeln</translation>
+    </message>
+    <message>
+        <source>Ascending</source>
+        <translation>Ansteigend</translation>
+    </message>
+    <message>
+        <source>Ring once</source>
+        <translation>Einmal klingeln</translation>
+    </message>
+    <message>
+        <source>Beep once</source>
+        <translation>Einmal piepen</translation>
+    </message>
+    <message>
+        <source>Silent</source>
+        <translation>Lautlos</translation>
+    </message>
+    <message>
+        <source>All calls</source>
+        <translation>Alle Anrufe</translation>
+    </message>
+    <message>
+        <source>Several groups</source>
+        <translation>Mehrere Gruppen</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Incoming call</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+    <message>
+        <source>Alert for</source>
+        <translation>Signal für</translation>
+    </message>
+    <message>
+        <source>Message alert</source>
+        <translation>Nachrichtensignal</translation>
+    </message>
+    <message>
+        <source>Chat alert</source>
+        <translation>Chat-Signal</translation>
+    </message>
+    <message>
+        <source>Keypad</source>
+        <translation>Tastatur</translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <translation>Warnungen</translation>
+    </message>
+</context>
+<context>
+    <name>TPropertiesForm</name>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type of item:</source>
+        <translation>Elementtyp:</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Pfad:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Created:</source>
+        <translation>Erstellt:</translation>
+    </message>
+    <message>
+        <source>Total files:</source>
+        <translation>Dateien gesamt:</translation>
+    </message>
+    <message>
+        <source>Attributes:</source>
+        <translation>Attribute:</translation>
+    </message>
+    <message>
+        <source>Read-only</source>
+        <translation>Schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Versteckt</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPropertyEditLink</name>
+    <message>
+        <source>Press &quot;Enter&quot; to confirm input,</source>
+        <translation>Drücken Sie „Eingabe“, um die Eingabe zu bestätigen,</translation>
+    </message>
+    <message>
+        <source>&quot;Esc&quot; - to discard changes</source>
+        <translation>„Esc“, um die Änderungen zu verwerfen</translation>
+    </message>
+    <message>
+        <source>Press &quot;Ctrl+Enter&quot; to confirm input,</source>
+        <translation>Drücken Sie „Strg+Eingabe“, um die Eingabe zu bestätigen,</translation>
+    </message>
+</context>
+<context>
+    <name>TRecurForm</name>
+    <message>
+        <source>Recurrence</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source> Recurrence pattern </source>
+        <translation> Wiederholungsmuster </translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Wöchentlich</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Monatlich</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Jährlich</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Every how many days</source>
+        <translation>Alle wie viele Tage</translation>
+    </message>
+    <message>
+        <source>day(s)</source>
+        <translation>Tag(e)</translation>
+    </message>
+    <message>
+        <source>Recur every</source>
+        <translation>Wiederholen alle</translation>
+    </message>
+    <message>
+        <source>week(s)</source>
+        <translation>Woche(n)</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <source>Recur</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Day of the month</source>
+        <translation>Tag des Monats</translation>
+    </message>
+    <message>
+        <source>of every</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source>Every how many months, on a day</source>
+        <translation>Alle wie viele Monate, an einem Tag</translation>
+    </message>
+    <message>
+        <source>month(s)</source>
+        <translation>Monat(e)</translation>
+    </message>
+    <message>
+        <source>The</source>
+        <translation>Am</translation>
+    </message>
+    <message>
+        <source>Which week of the month</source>
+        <translation>Welche Woche des Monats</translation>
+    </message>
+    <message>
+        <source>Weekday</source>
+        <translation>Wochentag</translation>
+    </message>
+    <message>
+        <source>Every how many months, on a weekday</source>
+        <translation>Alle wie viele Monate, an einem Wochentag</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Month of the weekday</source>
+        <translation>Monat des Wochentags</translation>
+    </message>
+    <message>
+        <source>Repeat forever</source>
+        <translation>Endlos wiederholen</translation>
+    </message>
+    <message>
+        <source>Repeat until</source>
+        <translation>Wiederholen bis</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>ersten</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>zweiten</translation>
+    </message>
+    <message>
+        <source>Third</source>
+        <translation>dritten</translation>
+    </message>
+    <message>
+        <source>Fourth</source>
+        <translation>vierten</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>letzten</translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>Januar</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>Februar</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>März</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>Juni</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>Juli</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>Oktober</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>Dezember</translation>
+    </message>
+</context>
+<context>
+    <name>TRenameFolderForm</name>
+    <message>
+        <source>Rename Folder</source>
+        <translation>Ordner umbenennen</translation>
+    </message>
+    <message>
+        <source>Type new name for this folder:</source>
+        <translation>Neuen Namen für diesen Ordner eingeben:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2752,6 +10052,1117 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
     <message>
         <source>Field is empty!</source>
         <translation>Das Feld ist leer!</translation>
+    </message>
+</context>
+<context>
+    <name>TReportModule</name>
+    <message>
+        <source>Monthly calendar</source>
+        <translation>Monatskalender</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>File exists: </source>
+        <translation>Die Datei ist vorhanden: </translation>
+    </message>
+    <message>
+        <source>Do you wish to overwrite it?</source>
+        <translation>Möchten Sie sie überschreiben?</translation>
+    </message>
+    <message>
+        <source>There is error occured while report is compiling.</source>
+        <translation>Beim Erstellen des Berichts ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Try restart programm and make report again.</source>
+        <translation>Starten Sie das Programm neu und erstellen Sie den Bericht noch einmal.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written: %2</source>
+        <translation>Die Datei „%1“ konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Preapring report. Please wait...</source>
+        <translation>Bericht wird vorbereitet. Bitte warten...</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-Datei</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel file</source>
+        <translation>Microsoft-Excel-Datei</translation>
+    </message>
+    <message>
+        <source>PDF file</source>
+        <translation>PDF-Datei</translation>
+    </message>
+    <message>
+        <source>RTF file</source>
+        <translation>RTF-Datei</translation>
+    </message>
+    <message>
+        <source>Image file</source>
+        <translation>Bilddatei</translation>
+    </message>
+    <message>
+        <source>Text file</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>HTML file</source>
+        <translation>HTML-Datei</translation>
+    </message>
+    <message>
+        <source>Simple HTML file</source>
+        <translation>Einfache HTML-Datei</translation>
+    </message>
+    <message>
+        <source>XML file</source>
+        <translation>XML-Datei</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Phonebook</source>
+        <translation>Telefonbuch</translation>
+    </message>
+    <message>
+        <source>Log records</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>To-Do list</source>
+        <translation>Aufgabenliste</translation>
+    </message>
+    <message>
+        <source>Messaging</source>
+        <translation>Mitteilungen</translation>
+    </message>
+    <message>
+        <source>Gallery</source>
+        <translation>Galerie</translation>
+    </message>
+    <message>
+        <source>Application manager</source>
+        <translation>Programmverwaltung</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Union</source>
+        <translation>Vereinigung</translation>
+    </message>
+    <message>
+        <source>No exporters avaliable</source>
+        <translation>Keine Exportfunktionen verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>TReportPreviewForm</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Find text</source>
+        <translation>Text suchen</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find next</source>
+        <translation>Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Berichte</translation>
+    </message>
+    <message>
+        <source>Page view</source>
+        <translation>Seitenansicht</translation>
+    </message>
+</context>
+<context>
+    <name>TRunParameterForm</name>
+    <message>
+        <source>Run application with the following parameters...</source>
+        <translation>Programm mit folgenden Parametern ausführen...</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TSelectContactForm</name>
+    <message>
+        <source>Select contact</source>
+        <translation>Kontakt auswählen</translation>
+    </message>
+    <message>
+        <source>  Select contact you want to add new number to...</source>
+        <translation>  Kontakt wählen, dem die neue Nummer hinzugefügt werden soll...</translation>
+    </message>
+    <message>
+        <source>Select contact you want to add new number to...</source>
+        <translation>Kontakt wählen, dem die neue Nummer hinzugefügt werden soll...</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Full name</source>
+        <translation>Vollständiger Name</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TSelectFromPhonebookForm</name>
+    <message>
+        <source>Select from Phonebook</source>
+        <translation>Aus dem Telefonbuch wählen</translation>
+    </message>
+    <message>
+        <source>Type name or select from list:</source>
+        <translation>Namen eingeben oder aus der Liste wählen:</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Kontakte</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
+    <name>TSelectMsgRecipientsForm</name>
+    <message>
+        <source>Select Recipients</source>
+        <translation>Empfänger auswählen</translation>
+    </message>
+    <message>
+        <source>Type name or select from list:</source>
+        <translation>Namen eingeben oder aus der Liste wählen:</translation>
+    </message>
+    <message>
+        <source>Message recipients:</source>
+        <translation>Empfänger der Nachricht:</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation>Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>All contacts</source>
+        <translation>Alle Kontakte</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Group name</source>
+        <translation>Gruppenname</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Kontakte</translation>
+    </message>
+    <message>
+        <source>To: -&gt;</source>
+        <translation>An: -&gt;</translation>
+    </message>
+    <message>
+        <source>Favorites...</source>
+        <translation>Favoriten...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+</context>
+<context>
+    <name>TSetAlarmForm</name>
+    <message>
+        <source>Birthday alarm</source>
+        <translation>Geburtstagserinnerung</translation>
+    </message>
+    <message>
+        <source>Set alarm</source>
+        <translation>Erinnerung einstellen</translation>
+    </message>
+    <message>
+        <source>day(s) before at</source>
+        <translation>Tag(e) vorher um</translation>
+    </message>
+    <message>
+        <source>Alarm time</source>
+        <translation>Uhrzeit der Erinnerung</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TShortMessageEditForm</name>
+    <message>
+        <source>New short message</source>
+        <translation>Neue Kurznachricht</translation>
+    </message>
+    <message>
+        <source>  To</source>
+        <translation>  An</translation>
+    </message>
+    <message>
+        <source>Select recipients</source>
+        <translation>Empfänger auswählen</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>Request delivery report</source>
+        <translation>Zustellbericht anfordern</translation>
+    </message>
+    <message>
+        <source>Unicode</source>
+        <translation>Unicode</translation>
+    </message>
+    <message>
+        <source>Validity</source>
+        <translation>Gültigkeit</translation>
+    </message>
+    <message>
+        <source>SMS centre</source>
+        <translation>SMS-Zentrale</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>Von:</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Details:</source>
+        <translation>Details:</translation>
+    </message>
+    <message>
+        <source>Message text</source>
+        <translation>Nachrichtentext</translation>
+    </message>
+    <message>
+        <source>Short message</source>
+        <translation>Kurznachricht</translation>
+    </message>
+    <message>
+        <source>Multimedia message</source>
+        <translation>Multimedia-Nachricht</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Bio message</source>
+        <translation>BIO-Nachricht</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Phone is busy. Try again after a time.</source>
+        <translation>Das Telefon ist beschäftigt. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Message creating failed! Try again after a time.</source>
+        <translation>Erstellen der Nachricht fehlgeschlagen! Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Message sending failed! Try again after a time.</source>
+        <translation>Senden der Nachricht fehlgeschlagen! Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Creating short message... Wait, please.</source>
+        <translation>Kurznachricht wird erstellt... Bitte warten.</translation>
+    </message>
+    <message>
+        <source> Saving short message... Wait, please.</source>
+        <translation> Kurznachricht wird gespeichert... Bitte warten.</translation>
+    </message>
+    <message>
+        <source> Sending short message... Wait, please.</source>
+        <translation> Kurznachricht wird gesendet... Bitte warten.</translation>
+    </message>
+    <message>
+        <source>The phone cannot take a recipient off a message it holds: %1<byte value="xd"/>
+<byte value="xd"/>
+The message was not saved. Put the number back into the To field to save the other changes.</source>
+        <translation>Das Telefon kann keinen Empfänger aus einer gespeicherten Nachricht entfernen: %1<byte value="xd"/>
+<byte value="xd"/>
+Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld „An“ ein, um die übrigen Änderungen zu speichern.</translation>
+    </message>
+    <message>
+        <source>The message could not be written.</source>
+        <translation>Die Nachricht konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Max length unlimited</source>
+        <translation>Länge unbegrenzt</translation>
+    </message>
+    <message>
+        <source>Edit short message</source>
+        <translation>Kurznachricht bearbeiten</translation>
+    </message>
+    <message>
+        <source>No SMS centre known</source>
+        <translation>Keine SMS-Zentrale bekannt</translation>
+    </message>
+    <message>
+        <source>Recipients &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Empfänger &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Text length &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Textlänge &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>The message could not be sent.</source>
+        <translation>Die Nachricht konnte nicht gesendet werden.</translation>
+    </message>
+    <message>
+        <source>You must specify some recipients for the message.</source>
+        <translation>Sie müssen Empfänger für die Nachricht angeben.</translation>
+    </message>
+    <message>
+        <source>%1 bytes  (%2 symbols)</source>
+        <translation>%1 Byte  (%2 Zeichen)</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Do you want to cancel changes to the message?</source>
+        <translation>Möchten Sie die Änderungen an der Nachricht verwerfen?</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>These messages will be moved to &quot;Deleted items&quot; folder, but not deleted from the phone. To remove them permanently, delete them from &quot;Deleted items&quot; folder.</source>
+        <translation>Diese Nachrichten werden in den Ordner „Gelöschte Objekte“ verschoben, aber nicht vom Telefon gelöscht. Um sie endgültig zu entfernen, löschen Sie sie aus dem Ordner „Gelöschte Objekte“.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show this message again</source>
+        <translation>Diese Meldung nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Message deleting failed!</source>
+        <translation>Löschen der Nachricht fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
+    <name>TSplashForm</name>
+    <message>
+        <source>for Symbian OS smartphones</source>
+        <translation>für Symbian-OS-Smartphones</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>Phone manager for Symbian OS smartphones.</source>
+        <translation>Telefonverwaltung für Smartphones mit Symbian OS.</translation>
+    </message>
+    <message>
+        <source>Copyright © Kestar Software. All rights reserved.</source>
+        <translation>Copyright © Kestar Software. Alle Rechte vorbehalten.</translation>
+    </message>
+</context>
+<context>
+    <name>TSymbianCalendar</name>
+    <message>
+        <source>This is not a calendar file.</source>
+        <translation>Dies ist keine Kalenderdatei.</translation>
+    </message>
+    <message>
+        <source>The calendar file holds no events.</source>
+        <translation>Die Kalenderdatei enthält keine Termine.</translation>
+    </message>
+    <message>
+        <source>The file ends after %1 of its %2 events; it may have been cut short.</source>
+        <translation>Die Datei endet nach %1 ihrer %2 Termine; sie wurde vielleicht abgeschnitten.</translation>
+    </message>
+</context>
+<context>
+    <name>TSymbianPhone</name>
+    <message>
+        <source>Phonebook</source>
+        <translation>Telefonbuch</translation>
+    </message>
+    <message>
+        <source>Assorted</source>
+        <translation>Verschiedenes</translation>
+    </message>
+    <message>
+        <source>Deleted items</source>
+        <translation>Gelöschte Objekte</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Appointment</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>All day event</source>
+        <translation>Ganztägiges Ereignis</translation>
+    </message>
+    <message>
+        <source>To-Do list</source>
+        <translation>Aufgabenliste</translation>
+    </message>
+    <message>
+        <source>High priority</source>
+        <translation>Hohe Priorität</translation>
+    </message>
+    <message>
+        <source>Normal priority</source>
+        <translation>Normale Priorität</translation>
+    </message>
+    <message>
+        <source>Low priority</source>
+        <translation>Niedrige Priorität</translation>
+    </message>
+    <message>
+        <source>Gallery</source>
+        <translation>Galerie</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>Melodies and Sounds</source>
+        <translation>Melodien und Klänge</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Messaging</source>
+        <translation>Mitteilungen</translation>
+    </message>
+    <message>
+        <source>Deleted Items</source>
+        <translation>Gelöschte Objekte</translation>
+    </message>
+    <message>
+        <source>Log records</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Application manager</source>
+        <translation>Programmverwaltung</translation>
+    </message>
+    <message>
+        <source>Local Disk (%1)</source>
+        <translation>Lokaler Datenträger (%1)</translation>
+    </message>
+    <message>
+        <source>Flash Disk (%1)</source>
+        <translation>Flash-Datenträger (%1)</translation>
+    </message>
+    <message>
+        <source>ROM Disk (%1)</source>
+        <translation>ROM-Datenträger (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>TSymbianPhoneList</name>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
+    <name>TTableExportProgress</name>
+    <message>
+        <source>%1 value(s) could not be kept whole in the %2: it has no place for some of their characters, which were written as &quot;?&quot;. CSV, text, RTF, HTML and XML files keep them.</source>
+        <translation>%1 Wert(e) konnten in der %2 nicht vollständig gespeichert werden: Sie hat für einige ihrer Zeichen keinen Platz, die als „?“ geschrieben wurden. CSV-, Text-, RTF-, HTML- und XML-Dateien behalten sie.</translation>
+    </message>
+</context>
+<context>
+    <name>TTaskEditForm</name>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Complete task:</source>
+        <translation>Aufgabe erledigt:</translation>
+    </message>
+    <message>
+        <source>Task text</source>
+        <translation>Text der Aufgabe</translation>
+    </message>
+    <message>
+        <source>Task settings:</source>
+        <translation>Aufgabeneinstellungen:</translation>
+    </message>
+    <message>
+        <source>Due Date:</source>
+        <translation>Fälligkeitsdatum:</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Alarm:</source>
+        <translation>Erinnerung:</translation>
+    </message>
+    <message>
+        <source>Alarm date</source>
+        <translation>Datum der Erinnerung</translation>
+    </message>
+    <message>
+        <source>Alarm time</source>
+        <translation>Uhrzeit der Erinnerung</translation>
+    </message>
+    <message>
+        <source>Priority:</source>
+        <translation>Priorität:</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TTimeForm</name>
+    <message>
+        <source>Alarm lead time</source>
+        <translation>Vorlaufzeit der Erinnerung</translation>
+    </message>
+    <message>
+        <source>0 minutes</source>
+        <translation>0 Minuten</translation>
+    </message>
+    <message>
+        <source>5 minutes</source>
+        <translation>5 Minuten</translation>
+    </message>
+    <message>
+        <source>10 minutes</source>
+        <translation>10 Minuten</translation>
+    </message>
+    <message>
+        <source>15 minutes</source>
+        <translation>15 Minuten</translation>
+    </message>
+    <message>
+        <source>30 minutes</source>
+        <translation>30 Minuten</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>2 hours</source>
+        <translation>2 Stunden</translation>
+    </message>
+    <message>
+        <source>3 hours</source>
+        <translation>3 Stunden</translation>
+    </message>
+    <message>
+        <source>4 hours</source>
+        <translation>4 Stunden</translation>
+    </message>
+    <message>
+        <source>6 hours</source>
+        <translation>6 Stunden</translation>
+    </message>
+    <message>
+        <source>12 hours</source>
+        <translation>12 Stunden</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 Tag</translation>
+    </message>
+    <message>
+        <source>2 days</source>
+        <translation>2 Tage</translation>
+    </message>
+    <message>
+        <source>3 days</source>
+        <translation>3 Tage</translation>
+    </message>
+    <message>
+        <source>5 days</source>
+        <translation>5 Tage</translation>
+    </message>
+</context>
+<context>
+    <name>TTipDialog</name>
+    <message>
+        <source>Tip of the Day</source>
+        <translation>Tipp des Tages</translation>
+    </message>
+    <message>
+        <source>Did you know...</source>
+        <translation>Wussten Sie schon...</translation>
+    </message>
+    <message>
+        <source>&amp;Show tips at startup</source>
+        <translation>&amp;Tipps beim Start anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>TToDoListForm</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Aufgaben</translation>
+    </message>
+    <message>
+        <source>My tasks</source>
+        <translation>Meine Aufgaben</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Tasks tools</source>
+        <translation>Aufgabenwerkzeuge</translation>
+    </message>
+    <message>
+        <source>To-do lists</source>
+        <translation>Aufgabenlisten</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Do you want to stop the operation?</source>
+        <translation>Möchten Sie den Vorgang abbrechen?</translation>
+    </message>
+    <message>
+        <source>Processing entry %1 from %2. Added: %3</source>
+        <translation>Eintrag %1 von %2 wird verarbeitet. Hinzugefügt: %3</translation>
+    </message>
+    <message>
+        <source>Searching Microsoft Outlook tasks to update...</source>
+        <translation>Zu aktualisierende Aufgaben in Microsoft Outlook werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Inspecting task %1 of %2. Updated: %3</source>
+        <translation>Aufgabe %1 von %2 wird geprüft. Aktualisiert: %3</translation>
+    </message>
+    <message>
+        <source>Exporting entry %1 of %2</source>
+        <translation>Eintrag %1 von %2 wird exportiert</translation>
+    </message>
+    <message>
+        <source>Importing selected entries from Microsoft Outlook...</source>
+        <translation>Ausgewählte Einträge werden aus Microsoft Outlook importiert...</translation>
+    </message>
+    <message>
+        <source>Importing default tasks folder from Microsoft Outlook...</source>
+        <translation>Standard-Aufgabenordner wird aus Microsoft Outlook importiert...</translation>
+    </message>
+    <message>
+        <source>Importing custom tasks folder from Microsoft Outlook...</source>
+        <translation>Benutzerdefinierter Aufgabenordner wird aus Microsoft Outlook importiert...</translation>
+    </message>
+    <message>
+        <source>Import error: Tasks folder has not been selected</source>
+        <translation>Importfehler: Es wurde kein Aufgabenordner ausgewählt</translation>
+    </message>
+    <message>
+        <source>Can&apos;t load %1</source>
+        <translation>%1 kann nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>%1 entries were imported successfully</source>
+        <translation>%1 Einträge wurden erfolgreich importiert</translation>
+    </message>
+    <message>
+        <source>Error importing entries: </source>
+        <translation>Fehler beim Importieren der Einträge: </translation>
+    </message>
+    <message>
+        <source>Exporting tasks to Microsoft Outlook (default folder)...</source>
+        <translation>Aufgaben werden nach Microsoft Outlook exportiert (Standardordner)...</translation>
+    </message>
+    <message>
+        <source>Exporting tasks to Microsoft Outlook (custom folder)...</source>
+        <translation>Aufgaben werden nach Microsoft Outlook exportiert (benutzerdefinierter Ordner)...</translation>
+    </message>
+    <message>
+        <source>Export error: folder has not been selected</source>
+        <translation>Exportfehler: Es wurde kein Ordner ausgewählt</translation>
+    </message>
+    <message>
+        <source>%1 entries were exported successfully</source>
+        <translation>%1 Einträge wurden erfolgreich exportiert</translation>
+    </message>
+    <message>
+        <source>Error exporting entries: </source>
+        <translation>Fehler beim Exportieren der Einträge: </translation>
+    </message>
+    <message>
+        <source>Export process was interrupted by user</source>
+        <translation>Der Export wurde vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>This file was created by Zandrel II</source>
+        <translation>Diese Datei wurde mit Zandrel II erstellt</translation>
+    </message>
+    <message>
+        <source>Export to %1</source>
+        <translation>Export nach %1</translation>
+    </message>
+    <message>
+        <source>Exporting contacts to %1 file...</source>
+        <translation>Kontakte werden in eine %1-Datei exportiert...</translation>
+    </message>
+    <message>
+        <source>Phone memory</source>
+        <translation>Telefonspeicher</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>Due Date</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Speicher</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>New task</source>
+        <translation>Neue Aufgabe</translation>
+    </message>
+    <message>
+        <source>Delete %1 selected task(s)?</source>
+        <translation>%1 ausgewählte Aufgabe(n) löschen?</translation>
+    </message>
+    <message>
+        <source>Delete ALL tasks?</source>
+        <translation>ALLE Aufgaben löschen?</translation>
+    </message>
+    <message>
+        <source>Edit task</source>
+        <translation>Aufgabe bearbeiten</translation>
+    </message>
+    <message>
+        <source>To-do list files (*.tdl)|*.tdl|All files (*.*)|*.*</source>
+        <translation>Aufgabenlisten (*.tdl)|*.tdl|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Phone is not connected</source>
+        <translation>Das Telefon ist nicht verbunden</translation>
+    </message>
+    <message>
+        <source>ReadCalendar: Error.</source>
+        <translation>ReadCalendar: Fehler.</translation>
+    </message>
+    <message>
+        <source>Error reading to-do list: </source>
+        <translation>Fehler beim Lesen der Aufgabenliste: </translation>
+    </message>
+    <message>
+        <source>Tasks are written successfully</source>
+        <translation>Die Aufgaben wurden erfolgreich geschrieben</translation>
+    </message>
+    <message>
+        <source>Error writing to-do list: </source>
+        <translation>Fehler beim Schreiben der Aufgabenliste: </translation>
+    </message>
+    <message>
+        <source>Invalid clipboard format</source>
+        <translation>Ungültiges Format in der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Error saving %1 :</source>
+        <translation>Fehler beim Speichern von %1:</translation>
+    </message>
+    <message>
+        <source>Error loading %1 :</source>
+        <translation>Fehler beim Laden von %1:</translation>
+    </message>
+    <message>
+        <source>%1 tasks were saved</source>
+        <translation>%1 Aufgaben wurden gespeichert</translation>
+    </message>
+    <message>
+        <source>One entry was copied</source>
+        <translation>Ein Eintrag wurde kopiert</translation>
+    </message>
+    <message>
+        <source>%1 entries were copied</source>
+        <translation>%1 Einträge wurden kopiert</translation>
+    </message>
+    <message>
+        <source>One entry was moved</source>
+        <translation>Ein Eintrag wurde verschoben</translation>
+    </message>
+    <message>
+        <source>%1 entries were moved</source>
+        <translation>%1 Einträge wurden verschoben</translation>
+    </message>
+    <message>
+        <source>Entry &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; of &lt;font color=&quot;clBlue&quot;&gt;%2&lt;/font&gt;</source>
+        <translation>Eintrag &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt; von &lt;font color=&quot;clBlue&quot;&gt;%2&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Phone memory: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Telefonspeicher: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Disk: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Festplatte: &lt;font color=&quot;clBlue&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>High: &lt;font color=&quot;clRed&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Hoch: &lt;font color=&quot;clRed&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Normal: &lt;font color=&quot;clBlack&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Normal: &lt;font color=&quot;clBlack&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Low: &lt;font color=&quot;clNavy&quot;&gt;%1&lt;/font&gt;</source>
+        <translation>Niedrig: &lt;font color=&quot;clNavy&quot;&gt;%1&lt;/font&gt;</translation>
     </message>
 </context>
 <context>
@@ -3443,765 +11854,66 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <source>Invalid Full Name format. Format string MUST contain &quot;%First&quot;, &quot;%Last&quot; and &quot;%Middle&quot; parameters (without quotes)</source>
         <translation>Ungültiges Format des vollständigen Namens. Das Format MUSS die Parameter &quot;%First&quot;, &quot;%Last&quot; und &quot;%Middle&quot; enthalten (ohne Anführungszeichen)</translation>
     </message>
-</context>
-<context>
-    <name>FileSizeText</name>
     <message>
-        <source>bytes</source>
-        <translation>Bytes</translation>
+        <source>Default Push to talk</source>
+        <translation>Standard für Push-to-Talk</translation>
     </message>
 </context>
 <context>
-    <name>PhoneFind</name>
+    <name>TWaitAnimForm</name>
     <message>
-        <source>The version %1 of ZDLAgent.SIS is incompatible with the %2 version of Zandrel for Symbian OS phones. Please use ZDLAgent.SIS from Zandrel %3 installation</source>
-        <translation>Die Version %1 von ZDLAgent.SIS passt nicht zur Version %2 von Zandrel für Symbian-OS-Telefone. Bitte verwenden Sie ZDLAgent.SIS aus der Installation von Zandrel %3</translation>
+        <source>Wait please...</source>
+        <translation>Bitte warten...</translation>
     </message>
     <message>
-        <source>Start Bluetooth connection in the ZDL Agent, then press Yes</source>
-        <translation>Starten Sie die Bluetooth-Verbindung im ZDL Agent und klicken Sie dann auf „Ja“</translation>
-    </message>
-</context>
-<context>
-    <name>PictureUtils</name>
-    <message>
-        <source>bit</source>
-        <translation>Bit</translation>
+        <source>Press &lt;Esc&gt; to stop the process</source>
+        <translation>Drücken Sie &lt;Esc&gt;, um den Vorgang abzubrechen</translation>
     </message>
 </context>
 <context>
-    <name>T7650AppMan</name>
+    <name>TWaitAnimSaveForm</name>
     <message>
-        <source>Java</source>
-        <translation>Java</translation>
+        <source>Wait please...</source>
+        <translation>Bitte warten...</translation>
     </message>
     <message>
-        <source>Application</source>
-        <translation>Anwendung</translation>
+        <source>Saving</source>
+        <translation>Wird gespeichert</translation>
     </message>
     <message>
-        <source>Unknown</source>
-        <translation>Unbekannt</translation>
-    </message>
-    <message>
-        <source>Mobile</source>
-        <translation>Telefon</translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation>Festplatte</translation>
-    </message>
-    <message>
-        <source>Flash</source>
-        <translation>Flash</translation>
-    </message>
-    <message>
-        <source>Rom</source>
-        <translation>ROM</translation>
-    </message>
-    <message>
-        <source>[%1 of %2 ]</source>
-        <translation>[%1 von %2 ]</translation>
+        <source>Sending</source>
+        <translation>Wird gesendet</translation>
     </message>
 </context>
 <context>
-    <name>T7650Messages</name>
+    <name>TWaitForm2</name>
     <message>
-        <source>folder &quot;%1&quot; lists &quot;%2&quot;, which contains it.</source>
-        <translation>Ordner &quot;%1&quot; führt &quot;%2&quot; auf, der ihn selbst enthält.</translation>
-    </message>
-    <message>
-        <source>the folders are nested more than %1 levels deep.</source>
-        <translation>die Ordner sind mehr als %1 Ebenen tief verschachtelt.</translation>
-    </message>
-    <message>
-        <source>Inbox</source>
-        <translation>Eingang</translation>
-    </message>
-    <message>
-        <source>Outbox</source>
-        <translation>Ausgang</translation>
-    </message>
-    <message>
-        <source>Drafts</source>
-        <translation>Entwürfe</translation>
-    </message>
-    <message>
-        <source>Sent</source>
-        <translation>Gesendet</translation>
-    </message>
-    <message>
-        <source>My folders</source>
-        <translation>Eigene Ordner</translation>
-    </message>
-</context>
-<context>
-    <name>T7650Phonebook</name>
-    <message>
-        <source>Error accessing entry</source>
-        <translation>Fehler beim Zugriff auf den Eintrag</translation>
-    </message>
-    <message>
-        <source>Can't read phonebook memory parameters</source>
-        <translation>Die Speicherparameter des Telefonbuchs können nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>The program is checking connection. Please repeat later.</source>
-        <translation>Das Programm prüft gerade die Verbindung. Bitte versuchen Sie es später noch einmal.</translation>
-    </message>
-    <message>
-        <source>Can't write phonebook now</source>
-        <translation>Das Telefonbuch kann jetzt nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>Can't delete from phonebook now</source>
-        <translation>Aus dem Telefonbuch kann jetzt nicht gelöscht werden</translation>
-    </message>
-    <message>
-        <source>Can't read phonebook now</source>
-        <translation>Das Telefonbuch kann jetzt nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>No memory available</source>
-        <translation>Kein Speicher verfügbar</translation>
-    </message>
-    <message>
-        <source>Process was interrupted by user</source>
-        <translation>Der Vorgang wurde vom Benutzer abgebrochen</translation>
-    </message>
-    <message>
-        <source>Delete operation cancelled by user</source>
-        <translation>Das Löschen wurde vom Benutzer abgebrochen</translation>
-    </message>
-    <message>
-        <source>Error opening contacts database</source>
-        <translation>Fehler beim Öffnen der Kontaktdatenbank</translation>
-    </message>
-    <message>
-        <source>Error reading caller groups</source>
-        <translation>Fehler beim Lesen der Anrufergruppen</translation>
-    </message>
-    <message>
-        <source>Error reading caller group name</source>
-        <translation>Fehler beim Lesen des Namens der Anrufergruppe</translation>
-    </message>
-    <message>
-        <source>Error writing caller group name</source>
-        <translation>Fehler beim Schreiben des Namens der Anrufergruppe</translation>
-    </message>
-    <message>
-        <source>Error creating caller group</source>
-        <translation>Fehler beim Anlegen der Anrufergruppe</translation>
-    </message>
-    <message>
-        <source>Error reading speed dial</source>
-        <translation>Fehler beim Lesen der Kurzwahl</translation>
-    </message>
-    <message>
-        <source>Error writing speed dial</source>
-        <translation>Fehler beim Schreiben der Kurzwahl</translation>
-    </message>
-    <message>
-        <source>Error deleting speed dial</source>
-        <translation>Fehler beim Löschen der Kurzwahl</translation>
-    </message>
-    <message>
-        <source>Error reading contact</source>
-        <translation>Fehler beim Lesen des Kontakts</translation>
-    </message>
-    <message>
-        <source>Error creating contact</source>
-        <translation>Fehler beim Anlegen des Kontakts</translation>
-    </message>
-    <message>
-        <source>Error modifying contact</source>
-        <translation>Fehler beim Ändern des Kontakts</translation>
-    </message>
-    <message>
-        <source>Error saving contact</source>
-        <translation>Fehler beim Speichern des Kontakts</translation>
-    </message>
-    <message>
-        <source>Error removing contact from caller group</source>
-        <translation>Fehler beim Entfernen des Kontakts aus der Anrufergruppe</translation>
-    </message>
-    <message>
-        <source>Error adding contact to caller group</source>
-        <translation>Fehler beim Hinzufügen des Kontakts zur Anrufergruppe</translation>
-    </message>
-    <message>
-        <source>Error reading contacts list</source>
-        <translation>Fehler beim Lesen der Kontaktliste</translation>
-    </message>
-    <message>
-        <source>Error deleting contact</source>
-        <translation>Fehler beim Löschen des Kontakts</translation>
-    </message>
-</context>
-<context>
-    <name>TNokiaProfiles</name>
-    <message>
-        <source>General</source>
-        <translation>Allgemein</translation>
-    </message>
-    <message>
-        <source>Silent</source>
-        <translation>Lautlos</translation>
-    </message>
-    <message>
-        <source>Meeting</source>
-        <translation>Besprechung</translation>
-    </message>
-    <message>
-        <source>Outdoor</source>
-        <translation>Draußen</translation>
-    </message>
-    <message>
-        <source>Pager</source>
-        <translation>Pager</translation>
-    </message>
-</context>
-<context>
-    <name>TSymbianPhone</name>
-    <message>
-        <source>Phonebook</source>
-        <translation>Telefonbuch</translation>
-    </message>
-    <message>
-        <source>Assorted</source>
-        <translation>Verschiedenes</translation>
-    </message>
-    <message>
-        <source>Deleted items</source>
-        <translation>Gelöschte Objekte</translation>
-    </message>
-    <message>
-        <source>Calendar</source>
-        <translation>Kalender</translation>
-    </message>
-    <message>
-        <source>Meeting</source>
-        <translation>Besprechung</translation>
-    </message>
-    <message>
-        <source>Memo</source>
-        <translation>Notiz</translation>
-    </message>
-    <message>
-        <source>Anniversary</source>
-        <translation>Jahrestag</translation>
-    </message>
-    <message>
-        <source>Task</source>
-        <translation>Aufgabe</translation>
-    </message>
-    <message>
-        <source>Appointment</source>
-        <translation>Termin</translation>
-    </message>
-    <message>
-        <source>Reminder</source>
-        <translation>Erinnerung</translation>
-    </message>
-    <message>
-        <source>All day event</source>
-        <translation>Ganztägiges Ereignis</translation>
-    </message>
-    <message>
-        <source>To-Do list</source>
-        <translation>Aufgabenliste</translation>
-    </message>
-    <message>
-        <source>High priority</source>
-        <translation>Hohe Priorität</translation>
-    </message>
-    <message>
-        <source>Normal priority</source>
-        <translation>Normale Priorität</translation>
-    </message>
-    <message>
-        <source>Low priority</source>
-        <translation>Niedrige Priorität</translation>
-    </message>
-    <message>
-        <source>Gallery</source>
-        <translation>Galerie</translation>
-    </message>
-    <message>
-        <source>Images</source>
-        <translation>Bilder</translation>
-    </message>
-    <message>
-        <source>Melodies and Sounds</source>
-        <translation>Melodien und Klänge</translation>
-    </message>
-    <message>
-        <source>Videos</source>
-        <translation>Videos</translation>
-    </message>
-    <message>
-        <source>Profiles</source>
-        <translation>Profile</translation>
-    </message>
-    <message>
-        <source>Messaging</source>
-        <translation>Mitteilungen</translation>
-    </message>
-    <message>
-        <source>Deleted Items</source>
-        <translation>Gelöschte Objekte</translation>
-    </message>
-    <message>
-        <source>Log records</source>
+        <source>Log</source>
         <translation>Protokoll</translation>
     </message>
     <message>
-        <source>Application manager</source>
-        <translation>Programmverwaltung</translation>
+        <source>Wait please ...</source>
+        <translation>Bitte warten ...</translation>
     </message>
     <message>
-        <source>Local Disk (%1)</source>
-        <translation>Lokaler Datenträger (%1)</translation>
+        <source>Reading information...</source>
+        <translation>Informationen werden gelesen...</translation>
     </message>
     <message>
-        <source>Flash Disk (%1)</source>
-        <translation>Flash-Datenträger (%1)</translation>
+        <source> Path:</source>
+        <translation> Pfad:</translation>
     </message>
     <message>
-        <source>ROM Disk (%1)</source>
-        <translation>ROM-Datenträger (%1)</translation>
+        <source> Folders:</source>
+        <translation> Ordner:</translation>
     </message>
-</context>
-<context>
-    <name>TSymbianPhoneList</name>
     <message>
-        <source>Default</source>
-        <translation>Standard</translation>
+        <source> Files:</source>
+        <translation> Dateien:</translation>
     </message>
-</context>
-<context>
-    <name>TCalendarForm</name>
     <message>
-        <source>The calendar keeps new and changed entries on this computer: it never writes them to the phone.</source>
-        <translation>Der Kalender behält neue und geänderte Einträge auf diesem Computer: Er schreibt sie nie auf das Telefon.</translation>
-    </message>
-    <message>
-        <source>To-dos are written to the phone by the To-Do list window, on phones that keep them apart from the calendar.</source>
-        <translation>Aufgaben schreibt das Fenster der Aufgabenliste auf das Telefon, bei Telefonen, die sie getrennt vom Kalender führen.</translation>
-    </message>
-    <message>
-        <source>Import events from Lotus Notes for next 30 days</source>
-        <translation>Termine der nächsten 30 Tage aus Lotus Notes importieren</translation>
-    </message>
-    <message>
-        <source>Add entry</source>
-        <translation>Eintrag hinzufügen</translation>
-    </message>
-    <message>
-        <source>Calendar entries</source>
-        <translation>Kalendereinträge</translation>
-    </message>
-    <message>
-        <source>View</source>
-        <translation>Ansicht</translation>
-    </message>
-    <message>
-        <source>Scale</source>
-        <translation>Maßstab</translation>
-    </message>
-    <message>
-        <source>Load</source>
-        <translation>Laden</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Importieren</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Exportieren</translation>
-    </message>
-    <message>
-        <source>Show entries</source>
-        <translation>Einträge anzeigen</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Lesen</translation>
-    </message>
-    <message>
-        <source>Write</source>
-        <translation>Schreiben</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Drucken</translation>
-    </message>
-</context>
-<context>
-    <name>TReportModule</name>
-    <message>
-        <source>Monthly calendar</source>
-        <translation>Monatskalender</translation>
-    </message>
-</context>
-<context>
-    <name>TEditEntryForm</name>
-    <message>
-        <source>New event: %1 (this phone has no %2 entries)</source>
-        <translation>Neuer Eintrag: %1 (dieses Telefon kennt keine Einträge vom Typ %2)</translation>
-    </message>
-    <message>
-        <source>Meeting</source>
-        <translation>Besprechung</translation>
-    </message>
-    <message>
-        <source>Memo</source>
-        <translation>Notiz</translation>
-    </message>
-    <message>
-        <source>Anniversary</source>
-        <translation>Jahrestag</translation>
-    </message>
-    <message>
-        <source>Appointment</source>
-        <translation>Termin</translation>
-    </message>
-    <message>
-        <source>Reminder</source>
-        <translation>Erinnerung</translation>
-    </message>
-    <message>
-        <source>All day event</source>
-        <translation>Ganztägiges Ereignis</translation>
-    </message>
-    <message>
-        <source>Task</source>
-        <translation>Aufgabe</translation>
-    </message>
-</context>
-<context>
-    <name>PhoneErrorTexts</name>
-    <message>
-        <source>Not found</source>
-        <translation>Nicht gefunden</translation>
-    </message>
-    <message>
-        <source>General error</source>
-        <translation>Allgemeiner Fehler</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>Abgebrochen</translation>
-    </message>
-    <message>
-        <source>Not enough memory</source>
-        <translation>Nicht genug Speicher</translation>
-    </message>
-    <message>
-        <source>Not supported</source>
-        <translation>Nicht unterstützt</translation>
-    </message>
-    <message>
-        <source>Bad argument</source>
-        <translation>Ungültiges Argument</translation>
-    </message>
-    <message>
-        <source>Loss of precision</source>
-        <translation>Genauigkeitsverlust</translation>
-    </message>
-    <message>
-        <source>Bad handle</source>
-        <translation>Ungültiges Handle</translation>
-    </message>
-    <message>
-        <source>Overflow</source>
-        <translation>Überlauf</translation>
-    </message>
-    <message>
-        <source>Underflow</source>
-        <translation>Unterlauf</translation>
-    </message>
-    <message>
-        <source>Already exists</source>
-        <translation>Existiert bereits</translation>
-    </message>
-    <message>
-        <source>Path not found</source>
-        <translation>Pfad nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Thread died</source>
-        <translation>Thread beendet</translation>
-    </message>
-    <message>
-        <source>In use</source>
-        <translation>In Gebrauch</translation>
-    </message>
-    <message>
-        <source>Server terminated</source>
-        <translation>Server beendet</translation>
-    </message>
-    <message>
-        <source>Server busy</source>
-        <translation>Server ausgelastet</translation>
-    </message>
-    <message>
-        <source>Completion error</source>
-        <translation>Abschlussfehler</translation>
-    </message>
-    <message>
-        <source>Not ready</source>
-        <translation>Nicht bereit</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>Unbekannt</translation>
-    </message>
-    <message>
-        <source>Corrupt</source>
-        <translation>Beschädigt</translation>
-    </message>
-    <message>
-        <source>Access denied</source>
-        <translation>Zugriff verweigert</translation>
-    </message>
-    <message>
-        <source>Locked</source>
-        <translation>Gesperrt</translation>
-    </message>
-    <message>
-        <source>Write failed</source>
-        <translation>Schreiben fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Dismounted</source>
-        <translation>Nicht eingebunden</translation>
-    </message>
-    <message>
-        <source>End of file</source>
-        <translation>Dateiende</translation>
-    </message>
-    <message>
-        <source>Disk full</source>
-        <translation>Datenträger voll</translation>
-    </message>
-    <message>
-        <source>Bad driver</source>
-        <translation>Ungültiger Treiber</translation>
-    </message>
-    <message>
-        <source>Bad name</source>
-        <translation>Ungültiger Name</translation>
-    </message>
-    <message>
-        <source>Line failure</source>
-        <translation>Leitungsfehler</translation>
-    </message>
-    <message>
-        <source>Frame error</source>
-        <translation>Rahmenfehler</translation>
-    </message>
-    <message>
-        <source>Line overrun</source>
-        <translation>Leitungsüberlauf</translation>
-    </message>
-    <message>
-        <source>Parity error</source>
-        <translation>Paritätsfehler</translation>
-    </message>
-    <message>
-        <source>Timed out</source>
-        <translation>Zeitüberschreitung</translation>
-    </message>
-    <message>
-        <source>Could not connect</source>
-        <translation>Verbindung nicht möglich</translation>
-    </message>
-    <message>
-        <source>Could not disconnect</source>
-        <translation>Trennen nicht möglich</translation>
-    </message>
-    <message>
-        <source>Disconnected</source>
-        <translation>Getrennt</translation>
-    </message>
-    <message>
-        <source>Bad library entry point</source>
-        <translation>Ungültiger Bibliothekseinsprung</translation>
-    </message>
-    <message>
-        <source>Bad descriptor</source>
-        <translation>Ungültiger Deskriptor</translation>
-    </message>
-    <message>
-        <source>Aborted</source>
-        <translation>Vorgang abgebrochen</translation>
-    </message>
-    <message>
-        <source>Too big</source>
-        <translation>Zu groß</translation>
-    </message>
-    <message>
-        <source>Division by zero</source>
-        <translation>Division durch null</translation>
-    </message>
-    <message>
-        <source>Bad power</source>
-        <translation>Unzureichende Stromversorgung</translation>
-    </message>
-    <message>
-        <source>Directory full</source>
-        <translation>Verzeichnis voll</translation>
-    </message>
-    <message>
-        <source>Hardware not available</source>
-        <translation>Hardware nicht verfügbar</translation>
-    </message>
-    <message>
-        <source>Session closed</source>
-        <translation>Sitzung geschlossen</translation>
-    </message>
-    <message>
-        <source>Permission denied</source>
-        <translation>Berechtigung verweigert</translation>
-    </message>
-    <message>
-        <source>Unknown error</source>
-        <translation>Unbekannter Fehler</translation>
-    </message>
-    <message>
-        <source>%1 (phone error %2)</source>
-        <translation>%1 (Telefonfehler %2)</translation>
-    </message>
-</context>
-<context>
-    <name>TReportModule</name>
-    <message>
-        <source>Warning</source>
-        <translation>Warnung</translation>
-    </message>
-    <message>
-        <source>File exists: </source>
-        <translation>Die Datei ist vorhanden: </translation>
-    </message>
-    <message>
-        <source>Do you wish to overwrite it?</source>
-        <translation>Möchten Sie sie überschreiben?</translation>
-    </message>
-</context>
-<context>
-    <name>TSymbianCalendar</name>
-    <message>
-        <source>This is not a calendar file.</source>
-        <translation>Dies ist keine Kalenderdatei.</translation>
-    </message>
-    <message>
-        <source>The calendar file holds no events.</source>
-        <translation>Die Kalenderdatei enthält keine Termine.</translation>
-    </message>
-    <message>
-        <source>The file ends after %1 of its %2 events; it may have been cut short.</source>
-        <translation>Die Datei endet nach %1 ihrer %2 Termine; sie wurde vielleicht abgeschnitten.</translation>
-    </message>
-</context>
-<context>
-    <name>TPBImportCSVForm</name>
-    <message>
-        <source>Reading the rows of the file...</source>
-        <translation>Die Zeilen der Datei werden gelesen...</translation>
-    </message>
-    <message>
-        <source>%1 lines (the first is line %2) are not UTF-8 and were read as Windows-1252</source>
-        <translation>%1 Zeilen (die erste ist Zeile %2) sind kein UTF-8 und wurden als Windows-1252 gelesen</translation>
-    </message>
-    <message>
-        <source>%1 entries had more fields than a contact can hold: each kept its first %2 fields</source>
-        <translation>%1 Einträge hatten mehr Felder, als ein Kontakt aufnehmen kann: Jeder behielt seine ersten %2 Felder</translation>
-    </message>
-</context>
-<context>
-    <name>TMessagesForm</name>
-    <message>
-        <source>Read</source>
-        <translation>Lesen</translation>
-    </message>
-    <message>
-        <source>Message list</source>
-        <translation>Nachrichtenliste</translation>
-    </message>
-    <message>
-        <source>Message folders</source>
-        <translation>Nachrichtenordner</translation>
-    </message>
-    <message>
-        <source>New message</source>
-        <translation>Neue Nachricht</translation>
-    </message>
-    <message>
-        <source>Save messages</source>
-        <translation>Nachrichten speichern</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Exportieren</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Message text</source>
-        <translation>Nachrichtentext</translation>
-    </message>
-</context>
-<context>
-    <name>TGalleryForm</name>
-    <message>
-        <source>File commands</source>
-        <translation>Dateibefehle</translation>
-    </message>
-    <message>
-        <source>Add to</source>
-        <translation>Hinzufügen zu</translation>
-    </message>
-    <message>
-        <source>Export</source>
-        <translation>Exportieren</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Views</source>
-        <translation>Ansichten</translation>
-    </message>
-    <message>
-        <source>Sort by</source>
-        <translation>Sortieren nach</translation>
-    </message>
-    <message>
-        <source>Zoom</source>
-        <translation>Zoom</translation>
-    </message>
-</context>
-<context>
-    <name>TGalleryPreviewPanel</name>
-    <message>
-        <source>Picture size</source>
-        <translation>Bildgröße</translation>
-    </message>
-</context>
-<context>
-    <name>RC6</name>
-    <message>
-        <source>The cipher module zandrel_cipher could not be loaded:%1</source>
-        <translation>Das Verschlüsselungsmodul zandrel_cipher konnte nicht geladen werden:%1</translation>
+        <source>Press &lt;Esc&gt; to stop the process</source>
+        <translation>Drücken Sie &lt;Esc&gt;, um den Vorgang abzubrechen</translation>
     </message>
 </context>
 <context>
@@ -4209,19 +11921,6 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
     <message>
         <source>The web module zandrel_web could not be loaded:%1</source>
         <translation>Das Webmodul zandrel_web konnte nicht geladen werden:%1</translation>
-    </message>
-</context>
-<context>
-    <name>PagePrinting</name>
-    <message>
-        <source>Print</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>The printing module zandrel_print could not be loaded:%1
-Nothing was printed; the report can still be saved as a file.</source>
-        <translation>Das Druckmodul zandrel_print konnte nicht geladen werden:%1
-Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.</translation>
     </message>
 </context>
 </TS>

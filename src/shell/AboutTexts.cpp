@@ -9,10 +9,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The context of this file's texts in the language files.
+struct AboutTexts
 {
-    return QCoreApplication::translate("AboutTexts", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(AboutTexts)
+};
 
 QString Link(const QString &address, const QString &text)
 {
@@ -28,12 +29,12 @@ QString ProductLabelText()
 
 QString PlatformLabelText()
 {
-    return tr("for Symbian OS smartphones");
+    return AboutTexts::tr("for Symbian OS smartphones");
 }
 
 QString VersionLabelHtml()
 {
-    return QStringLiteral("<P align=\"center\">") + tr("Version: ") + QStringLiteral(" <b> ") + GetExeVersion()
+    return QStringLiteral("<P align=\"center\">") + AboutTexts::tr("Version: ") + QStringLiteral(" <b> ") + GetExeVersion()
            + QStringLiteral("</b></P>");
 }
 
@@ -45,7 +46,7 @@ QString WebLinksHtml(const QString &baseUrl, const QString &supportUrl)
 
 QString NoticeHtml(const QString &baseUrl)
 {
-    return QStringLiteral("<P align=\"center\">") + tr("Copyright \u00A9 %1. All rights reserved.")
+    return QStringLiteral("<P align=\"center\">") + AboutTexts::tr("Copyright \u00A9 %1. All rights reserved.")
                                                           .arg(Link(baseUrl, QStringLiteral("Kestar Software")))
            + QStringLiteral("</P>");
 }
@@ -53,7 +54,7 @@ QString NoticeHtml(const QString &baseUrl)
 QString WarningHtml()
 {
     return QStringLiteral("<P align=\"center\">")
-           + tr("This program is protected by copyright law and international treaties. Unauthorized "
+           + AboutTexts::tr("This program is protected by copyright law and international treaties. Unauthorized "
                 "reproduction or distribution of this program, or any portion of it, may result in "
                 "severe civil and criminal penalties.")
            + QStringLiteral("</P>");

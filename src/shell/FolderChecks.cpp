@@ -12,10 +12,11 @@
 
 namespace {
 
-QString Tr(const char *text)
+// The context of this file's texts in the language files.
+struct FolderCheckTexts
 {
-    return QCoreApplication::translate("TMainForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TMainForm)
+};
 
 // The block device's own "removable" flag, or its disk's for a partition.
 bool DeviceRemovable(const QByteArray &device)
@@ -85,12 +86,12 @@ TFolderState ProbeFolder(const QString &folder)
 
 bool CheckFolder(const QString &folder, TFolderPurpose purpose, const TFolderCheckPrompts &prompts)
 {
-    const QString R = Tr("This is a removable folder. ");
-    const QString C = Tr("This folder is on CD-Rom. ");
-    const QString N = Tr("This is a network folder. ");
-    const QString U = Tr("This folder is not avaliable now. ");
-    const QString S = Tr("Sometimes it may not be available. ");
-    const QString RO = Tr("This folder is readonly. ");
+    const QString R = FolderCheckTexts::tr("This is a removable folder. ");
+    const QString C = FolderCheckTexts::tr("This folder is on CD-Rom. ");
+    const QString N = FolderCheckTexts::tr("This is a network folder. ");
+    const QString U = FolderCheckTexts::tr("This folder is not avaliable now. ");
+    const QString S = FolderCheckTexts::tr("Sometimes it may not be available. ");
+    const QString RO = FolderCheckTexts::tr("This folder is readonly. ");
 
     const TFolderState state = prompts.Probe ? prompts.Probe(folder) : ProbeFolder(folder);
     const auto ask = [&](const QString &text) { return prompts.Ask && prompts.Ask(text); };
@@ -108,36 +109,38 @@ bool CheckFolder(const QString &folder, TFolderPurpose purpose, const TFolderChe
     switch (purpose) {
     case TFolderPurpose::Switch: {
         if (state.Exists)
-            return state.Kind == TDriveKind::Fixed || ask(kindText + Tr("Continue switch active folder?"));
+            return state.Kind == TDriveKind::Fixed
+                || ask(kindText + FolderCheckTexts::tr("Continue switch active folder?"));
         switch (state.Kind) {
         case TDriveKind::CdRom:
-            return fail(C + Tr("Can't switch to it."));
+            return fail(C + FolderCheckTexts::tr("Can't switch to it."));
         case TDriveKind::Removable:
             return fail(U);
         default:
-            return fail(U + Tr("Can't switch to it."));
+            return fail(U + FolderCheckTexts::tr("Can't switch to it."));
         }
     }
     case TFolderPurpose::Add:
-        return state.Kind == TDriveKind::Fixed || ask(kindText + S + Tr("Do you wish to add it to the base anyway?"));
+        return state.Kind == TDriveKind::Fixed
+            || ask(kindText + S + FolderCheckTexts::tr("Do you wish to add it to the base anyway?"));
     case TFolderPurpose::MakeWork:
         switch (state.Kind) {
         case TDriveKind::CdRom:
-            return fail(C + Tr("Unable to set it as work folder."));
+            return fail(C + FolderCheckTexts::tr("Unable to set it as work folder."));
         case TDriveKind::Fixed:
             if (!state.Exists)
-                return fail(U + Tr("Unable to set it as work folder."));
+                return fail(U + FolderCheckTexts::tr("Unable to set it as work folder."));
             if (state.ReadOnly)
-                return fail(RO + Tr("Unable to set it as work folder."));
+                return fail(RO + FolderCheckTexts::tr("Unable to set it as work folder."));
             return true;
         default:
-            return ask(kindText + S + Tr("Are you sure you want make it work folder?"));
+            return ask(kindText + S + FolderCheckTexts::tr("Are you sure you want make it work folder?"));
         }
     case TFolderPurpose::LeaveUnsaved:
         if (!state.Exists)
-            return ask(U + Tr("Can't save information. Exit without saving?"));
+            return ask(U + FolderCheckTexts::tr("Can't save information. Exit without saving?"));
         if (state.ReadOnly)
-            return ask(RO + Tr("Can't save information. Exit without saving?"));
+            return ask(RO + FolderCheckTexts::tr("Can't save information. Exit without saving?"));
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "shell/HelpViewer.h"
 
+#include "shell/Localizer.h"
 #include "shell/controls/WindowAccess.h"
 
 #include <QCoreApplication>
@@ -51,8 +52,17 @@ QString HelpAnchor(int context)
 
 QString ProgramHelpFile()
 {
-    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/help/zandrel.html");
-    return QFileInfo(file).isFile() ? file : QString();
+    // A translation's pages sit in a folder named after its locale ("de_DE")
+    // or its language ("de"); the English pages are the fallback.
+    const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+    const QString locale = TLocalizer::InstalledLocale();
+    for (const QString &folder : {locale + QLatin1Char('/'), locale.section(QLatin1Char('_'), 0, 0) + QLatin1Char('/'),
+                                  QString()}) {
+        const QString file = help + folder + QStringLiteral("zandrel.html");
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return QString();
 }
 
 THelpViewer::THelpViewer(QWidget *owner) : QWidget(owner, Qt::Window)

@@ -15,7 +15,8 @@ class QTextBrowser;
 QString HelpAnchor(int context);
 
 // The contents page the program ships ("help/zandrel.html" beside the
-// program); empty when it is missing.
+// program), in the language of the translation in use where the program has
+// it ("help/de/zandrel.html"); empty when it is missing.
 QString ProgramHelpFile();
 
 // A window over the help pages; it goes with its owner.

@@ -30,6 +30,9 @@ TLanguageRecord NativeRecord()
     return record;
 }
 
+// The translators are the application's, and so is the language they speak.
+QString InstalledLocaleName;
+
 QString Capitalized(QString text)
 {
     if (!text.isEmpty())
@@ -110,8 +113,15 @@ const TLanguageRecord *TLocalizer::FindLanguage(const QString &fileName) const
     return nullptr;
 }
 
+QString TLocalizer::InstalledLocale()
+{
+    return InstalledLocaleName.isEmpty() ? QStringLiteral("en") : InstalledLocaleName;
+}
+
 void TLocalizer::RemoveTranslators()
 {
+    if (translator_)
+        InstalledLocaleName.clear();
     for (QTranslator **translator : {&translator_, &qtTranslator_}) {
         if (*translator) {
             QCoreApplication::removeTranslator(*translator);
@@ -148,6 +158,7 @@ void TLocalizer::LoadLanguage(const QString &path)
         if (qtTranslator_)
             QCoreApplication::installTranslator(qtTranslator_);
         QCoreApplication::installTranslator(translator_);
+        InstalledLocaleName = record.LocaleName;
     }
     current_ = record;
     if (OnLanguageChanged)

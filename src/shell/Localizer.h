@@ -60,6 +60,11 @@ public:
     QString CurrentLanguage() const { return current_.FileName; }
     const TLanguageRecord &CurrentRecord() const { return current_; }
 
+    // The locale of the translation installed in the application ("de_DE"),
+    // by whichever localizer; "en" while the program speaks its own English.
+    // The help and the tips of the day follow it.
+    static QString InstalledLocale();
+
     std::function<void(TLocalizer *sender, const TLanguageRecord &language)> OnLanguageChanged;
 
 private:

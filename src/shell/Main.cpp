@@ -672,15 +672,8 @@ void TMainForm::FormCreate()
     MainSplitter->setSizes({265, width() - 265 - MainSplitter->handleWidth()});
     createdSize_ = size();
 
-    // 1. The tips file: the help file's name, or else the program file's
-    // name, with ".tps"; the item shows only when it loads. The help file
-    // is known first, so that its tips are found.
-    helpFile_ = ProgramHelpFile();
-    {
-        const QFileInfo named(helpFile_.isEmpty() ? QCoreApplication::applicationFilePath() : helpFile_);
-        const QString base = named.absolutePath() + QLatin1Char('/') + named.completeBaseName();
-        MenuItem("ItemTipOfDay")->setVisible(LoadTipsFile(base + QStringLiteral(".tps"), tips_));
-    }
+    // 1. The help and the tips of the day, in the language in use.
+    LoadHelpAndTips();
     ZDLWebUpdate = new TUpdateCheck(this);
     connect(ZDLWebUpdate, &TUpdateCheck::Finished, this, [this](TUpdateCheck::TOutcome outcome) {
         Guarded("ZDLWebUpdateFinished", [&] { ZDLWebUpdateFinished(outcome); });
@@ -1440,9 +1433,23 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
         ShowError(failure);
 }
 
+void TMainForm::LoadHelpAndTips()
+{
+    // The tips file: the help file's name, or else the program file's name,
+    // with ".tps"; the item shows only when it loads. The help file is known
+    // first, so that its tips are found.
+    helpFile_ = ProgramHelpFile();
+    const QFileInfo named(helpFile_.isEmpty() ? QCoreApplication::applicationFilePath() : helpFile_);
+    const QString base = named.absolutePath() + QLatin1Char('/') + named.completeBaseName();
+    MenuItem("ItemTipOfDay")->setVisible(LoadTipsFile(base + QStringLiteral(".tps"), tips_));
+    if (mxTipDialog1)
+        mxTipDialog1->SetTips(tips_);
+}
+
 void TMainForm::LanguageChanged(const TLanguageRecord &language)
 {
     RetranslateUi();
+    LoadHelpAndTips();
     if (IPhoneList *phones = services_.Phones) {
         for (int i = 0; i < phones->Count(); ++i) {
             Guarded("UpdatePhoneTree", [&] {

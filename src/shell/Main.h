@@ -252,6 +252,8 @@ public:
     // Reads a tips file into `tips` (mini-HTML, one tip each) and the tip
     // settings into the tip dialog; false when the file cannot be read.
     bool LoadTipsFile(const QString &fileName, QStringList &tips);
+    // Finds the help file and loads its tips, in the language in use.
+    void LoadHelpAndTips();
     void LoadTipSettings();
     // Keeps the dialog's "Show tips at startup" in the settings.
     void mxTipDialog1Close(TTipDialog *dialog, bool showAtStartup);

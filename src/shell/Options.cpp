@@ -64,10 +64,11 @@ constexpr TOptionsNode OptionsNodes[] = {
 
 constexpr int NodePageRole = Qt::UserRole + 1;
 
-QString OptionsTr(const char *text)
+// The context of this file's texts in the language files.
+struct OptionsTexts
 {
-    return QCoreApplication::translate("TOptionsForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TOptionsForm)
+};
 
 // The bad starts as the edit shows them and the list the import keeps.
 QString JoinBadStarts(const QStringList &starts)
@@ -346,7 +347,7 @@ void TOptionsForm::RetranslateNodes()
 {
     int index = 0;
     for (QTreeWidgetItemIterator it(ui_->OptionsTree); *it; ++it, ++index) {
-        (*it)->setText(0, OptionsTr(OptionsNodes[index].Caption));
+        (*it)->setText(0, OptionsTexts::tr(OptionsNodes[index].Caption));
         (*it)->setData(0, Qt::AccessibleTextRole, (*it)->text(0));
     }
     FitOptionsTree();
@@ -364,8 +365,8 @@ void TOptionsForm::FitOptionsTree()
 
 void TOptionsForm::RetranslateHeaders()
 {
-    ui_->PortsTree->setHeaderLabels({OptionsTr("Connection Port"), OptionsTr("Connection type")});
-    ui_->PBOCategoryMappingTree->setHeaderLabels({OptionsTr("Group"), OptionsTr("Categories")});
+    ui_->PortsTree->setHeaderLabels({OptionsTexts::tr("Connection Port"), OptionsTexts::tr("Connection type")});
+    ui_->PBOCategoryMappingTree->setHeaderLabels({OptionsTexts::tr("Group"), OptionsTexts::tr("Categories")});
 }
 
 void TOptionsForm::OptionsTreeFocusChanged()
@@ -481,7 +482,7 @@ void TOptionsForm::OkButtonClick()
 {
     keepOpen_ = !(ui_->EditActiveTimeStartsOn->currentIndex() < ui_->EditActiveTimeEndsOn->currentIndex());
     if (keepOpen_) {
-        Ask(QMessageBox::Critical, OptionsTr("Time of beginning cannot be more time of end!"), QMessageBox::Ok);
+        Ask(QMessageBox::Critical, OptionsTexts::tr("Time of beginning cannot be more time of end!"), QMessageBox::Ok);
         ui_->NB->setCurrentWidget(ui_->CalendarPage);
     }
     EndTreeEdit(ui_->PortsTree);
@@ -675,8 +676,8 @@ void TOptionsForm::PortsTreeChecked(QTreeWidgetItem *item)
         row->Row.Enabled = false;
         const QString name = row->text(0);
         const QString text =
-            OptionsTr("No Bluetooth virtual COM ports found for the selected driver: %1.\r"
-                      "Do you want to see help topic learning how to add virtual COM ports for %1?")
+            OptionsTexts::tr("No Bluetooth virtual COM ports found for the selected driver: %1.\r"
+                             "Do you want to see help topic learning how to add virtual COM ports for %1?")
                 .arg(name);
         if (Ask(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
             ShowHelp(VirtualPortsHelpContext);
@@ -726,7 +727,7 @@ void TOptionsForm::DeleteFocusedPort()
     auto *row = dynamic_cast<TPortItem *>(ui_->PortsTree->currentItem());
     if (!row || !IsCustomPort(row->Row))
         return;
-    if (Ask(QMessageBox::Warning, OptionsTr("Delete %1 from connections list?").arg(row->text(0)),
+    if (Ask(QMessageBox::Warning, OptionsTexts::tr("Delete %1 from connections list?").arg(row->text(0)),
             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         delete row;
     UpdatePortButtons();
@@ -749,7 +750,7 @@ void TOptionsForm::ConnectPopupMenuPopup(const QPoint &at)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ConnectPopupMenu"));
     for (const TPopupItem &item : items) {
-        QAction *action = menu.addAction(OptionsTr(item.Caption));
+        QAction *action = menu.addAction(OptionsTexts::tr(item.Caption));
         action->setObjectName(QString::fromLatin1(item.Name));
         action->setEnabled(item.Button->isEnabled());
         connect(action, &QAction::triggered, item.Button, &QPushButton::click);
@@ -790,7 +791,7 @@ void TOptionsForm::DeleteFocusedCategory()
     }
     if (row->Ignored())
         return;
-    if (Ask(QMessageBox::Warning, OptionsTr("Delete %1 group from group list?").arg(row->Group()),
+    if (Ask(QMessageBox::Warning, OptionsTexts::tr("Delete %1 group from group list?").arg(row->Group()),
             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         delete row;
 }
@@ -799,7 +800,7 @@ void TOptionsForm::DeleteAllGroups()
 {
     QTreeWidget *tree = ui_->PBOCategoryMappingTree;
     CancelTreeEdit(tree);
-    if (Ask(QMessageBox::Warning, OptionsTr("Delete all groups mapping?"), QMessageBox::Yes | QMessageBox::No) !=
+    if (Ask(QMessageBox::Warning, OptionsTexts::tr("Delete all groups mapping?"), QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
     for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
@@ -882,9 +883,10 @@ void TOptionsForm::AntivirusBrowse()
 {
     TFileDialogSetup dialog;
     dialog.Kind = TFileDialogSetup::Open;
-    dialog.Title = OptionsTr("Browse for Antivirus program");
+    dialog.Title = OptionsTexts::tr("Browse for Antivirus program");
     // Programs here carry no extension: every file comes first.
-    dialog.Filter = OptionsTr("All files (*.*)|*.*|Executable files (*.exe,*.com,*.bat,*.cmd)|*.exe;*.com;*.bat;*.cmd");
+    dialog.Filter =
+        OptionsTexts::tr("All files (*.*)|*.*|Executable files (*.exe,*.com,*.bat,*.cmd)|*.exe;*.com;*.bat;*.cmd");
     dialog.FileName = ui_->AntivirusEdit->text().trimmed();
     dialog.MustExist = true;
     const QStringList chosen = ExecOpenDialog(this, dialog, FileDialog);
@@ -899,9 +901,9 @@ void TOptionsForm::ShrinkTrackBarChange()
     // message carries them (CR LF).
     const QString crlf = QStringLiteral("\r\n");
     const QString before = ui_->BeforeMemo->toPlainText().replace(QLatin1Char('\n'), crlf);
-    ui_->SourceTextLengthLabel->setText(OptionsTr("(Text length: %1)").arg(before.size()));
+    ui_->SourceTextLengthLabel->setText(OptionsTexts::tr("(Text length: %1)").arg(before.size()));
     const QString after =
         ShrinkSmsText(quint8(ui_->ShrinkTrackBar->value()), before, ui_->VowelsEdit->text(), ui_->PunctEdit->text());
     ui_->AfterMemo->setPlainText(QString(after).replace(crlf, QStringLiteral("\n")));
-    ui_->DestTextLengthLabel->setText(OptionsTr("(Text length: %1)").arg(after.size()));
+    ui_->DestTextLengthLabel->setText(OptionsTexts::tr("(Text length: %1)").arg(after.size()));
 }

@@ -9,10 +9,11 @@
 
 namespace {
 
-QString CodesTr(const char *text)
+// The context of this file's texts in the language files.
+struct CodesTexts
 {
-    return QCoreApplication::translate("TOptionsForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TOptionsForm)
+};
 
 void AddCodeItem(QListWidget &list, const TMCCMNCListItem &entry)
 {
@@ -89,10 +90,10 @@ void TOptionsForm::CountryButtonClick(int tag)
                                            QT_TRANSLATE_NOOP("TOptionsForm", "Edit Country"),
                                            QT_TRANSLATE_NOOP("TOptionsForm", "Edit Network")};
     const int caption = tag == AddCountryTag ? 0 : tag == AddNetworkTag ? 1 : tag == EditCountryTag ? 2 : 3;
-    dialog.setWindowTitle(CodesTr(Captions[caption]));
+    dialog.setWindowTitle(CodesTexts::tr(Captions[caption]));
     TEditMCCMNCForm &form = dialog;
     if (!dialog.IsCountry && ui_->MCCList->currentItem())
-        form.LabelCountry->setText(CodesTr("Country:") + QLatin1Char(' ') + ui_->MCCList->currentItem()->text());
+        form.LabelCountry->setText(CodesTexts::tr("Country:") + QLatin1Char(' ') + ui_->MCCList->currentItem()->text());
     else
         form.LabelCountry->clear();
     if (dialog.EditMode) {

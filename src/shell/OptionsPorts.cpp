@@ -10,10 +10,11 @@
 
 namespace {
 
-QString PortsTr(const char *text)
+// The context of this file's texts in the language files.
+struct PortsTexts
 {
-    return QCoreApplication::translate("TOptionsForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TOptionsForm)
+};
 
 struct TFixedPortText
 {
@@ -88,11 +89,11 @@ QString PortRowCaption(const TPortRow &row, const QStringList &serialPorts)
 QString PortRowInfo(const TPortRow &row)
 {
     if (const TFixedPortText *fixed = FixedTextOf(row.Code))
-        return PortsTr(fixed->info);
+        return PortsTexts::tr(fixed->info);
     if (row.PortType == ctNotUsed)
-        return PortsTr("Not used");
+        return PortsTexts::tr("Not used");
     if (row.PortType == ctBluetoothSerial)
-        return PortsTr("Bluetooth serial port");
+        return PortsTexts::tr("Bluetooth serial port");
     return {};
 }
 

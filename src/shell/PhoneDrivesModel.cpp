@@ -11,10 +11,11 @@ constexpr int RomMediaType = 7;
 const QColor LowSpaceColor(255, 0, 0);
 const QColor ShortSpaceColor(255, 104, 0);
 
-QString Tr(const char *text)
+// The context of this file's texts in the language files.
+struct DriveTexts
 {
-    return QCoreApplication::translate("TPhoneDrivesModel", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TPhoneDrivesModel)
+};
 
 } // namespace
 
@@ -22,14 +23,14 @@ QString DriveMediaTypeText(int mediaType)
 {
     switch (mediaType) {
     case 3:
-        return Tr("Flash card");
+        return DriveTexts::tr("Flash card");
     case 5:
-        return Tr("RAM memory");
+        return DriveTexts::tr("RAM memory");
     case 6:
     case 9:
-        return Tr("Hard drive");
+        return DriveTexts::tr("Hard drive");
     case RomMediaType:
-        return Tr("ROM memory");
+        return DriveTexts::tr("ROM memory");
     default:
         return {};
     }
@@ -124,10 +125,10 @@ QVariant TPhoneDrivesModel::data(const QModelIndex &index, int role) const
         case dcMediaType:
             return DriveMediaTypeText(volume->MediaType);
         case dcSize:
-            return sized ? FormatDriveKilobytes(volume->Size) : Tr("Unknown");
+            return sized ? FormatDriveKilobytes(volume->Size) : DriveTexts::tr("Unknown");
         case dcFree:
             if (!sized)
-                return Tr("Unknown");
+                return DriveTexts::tr("Unknown");
             return FormatDriveKilobytes(volume->FreeSpace) + QStringLiteral(" (")
                    + QString::number(volume->FreeSpace * 100 / volume->Size) + QStringLiteral("%)");
         default:
@@ -193,13 +194,13 @@ QVariant TPhoneDrivesModel::headerData(int section, Qt::Orientation orientation,
         return {};
     switch (section) {
     case dcDrive:
-        return Tr("Drive");
+        return DriveTexts::tr("Drive");
     case dcMediaType:
-        return Tr("Media type");
+        return DriveTexts::tr("Media type");
     case dcSize:
-        return Tr("Size");
+        return DriveTexts::tr("Size");
     case dcFree:
-        return Tr("Free");
+        return DriveTexts::tr("Free");
     default:
         return {};
     }

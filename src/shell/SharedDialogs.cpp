@@ -19,10 +19,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The context of this file's texts in the language files.
+struct SharedDialogs
 {
-    return QCoreApplication::translate("SharedDialogs", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(SharedDialogs)
+};
 
 constexpr Qt::WindowFlags DialogFlags =
     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -175,11 +176,11 @@ bool WideInputQuery(const QString &caption, const QString &prompt, QString &valu
     edit->selectAll();
     edit->setGeometry(u.X(8), u.Y(19), u.X(164), edit->sizeHint().height());
 
-    auto *ok = new QPushButton(tr("OK"), &form);
+    auto *ok = new QPushButton(SharedDialogs::tr("OK"), &form);
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
     ok->setGeometry(u.X(38), u.Y(41), u.X(50), u.Y(14));
-    auto *cancel = new QPushButton(tr("Cancel"), &form);
+    auto *cancel = new QPushButton(SharedDialogs::tr("Cancel"), &form);
     cancel->setObjectName(QStringLiteral("Cancel"));
     cancel->setGeometry(u.X(92), u.Y(41), u.X(50), u.Y(14));
     QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
@@ -217,11 +218,11 @@ bool CheckBoxQuery(const QString &caption, const QString &message, const QString
     // rounded down.
     const int buttonWidth = u.X(55);
     const int okLeft = u.X(70) - buttonWidth / 2 - 10;
-    auto *ok = new QPushButton(tr("OK"), &form);
+    auto *ok = new QPushButton(SharedDialogs::tr("OK"), &form);
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
     ok->setGeometry(okLeft, u.Y(70), buttonWidth, u.Y(14));
-    auto *cancel = new QPushButton(tr("Cancel"), &form);
+    auto *cancel = new QPushButton(SharedDialogs::tr("Cancel"), &form);
     cancel->setObjectName(QStringLiteral("Cancel"));
     cancel->setGeometry(okLeft + buttonWidth + 20, u.Y(70), buttonWidth, u.Y(14));
     QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
@@ -285,7 +286,7 @@ TModalResult MessageDlgWithCheckBox(const QString &caption, const QString &messa
         if (!buttons.testFlag(ButtonKind(i)))
             continue;
         ++buttonCount;
-        buttonWidth = qMax(buttonWidth, ButtonCaptionWidth(i, tr(ButtonCaptions[i]), form.font()) + 8);
+        buttonWidth = qMax(buttonWidth, ButtonCaptionWidth(i, SharedDialogs::tr(ButtonCaptions[i]), form.font()) + 8);
     }
 
     int wrapWidth = 640;
@@ -331,7 +332,7 @@ TModalResult MessageDlgWithCheckBox(const QString &caption, const QString &messa
     for (int i = 0; i < 11; ++i) {
         if (!buttons.testFlag(ButtonKind(i)))
             continue;
-        auto *button = new QPushButton(tr(ButtonCaptions[i]), &form);
+        auto *button = new QPushButton(SharedDialogs::tr(ButtonCaptions[i]), &form);
         button->setObjectName(QString::fromLatin1(MsgDlgButtonNames[i]));
         button->setGeometry(x, top, buttonWidth, buttonHeight);
         x += buttonWidth + buttonSpacing;

@@ -6,7 +6,10 @@
 #include "shell/SharedDialogs.h"
 #include "support/shell/ShellFakes.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
 
@@ -39,6 +42,36 @@ TEST(HelpViewer, EveryContextHasAnAnchorInTheShippedPage)
     EXPECT_EQ(anchors.size(), int(std::size(Contexts)));
     EXPECT_TRUE(HelpAnchor(0).isEmpty());
     EXPECT_TRUE(HelpAnchor(12345).isEmpty());
+}
+
+TEST(HelpViewer, EveryTranslationOfTheHelpHasTheSameTopicsAndTips)
+{
+    // The topics a page names and the number of tips beside it.
+    const auto contents = [](const QString &folder, QStringList &anchors, qsizetype &tips) {
+        QFile page(folder + QStringLiteral("/zandrel.html"));
+        QFile tipsFile(folder + QStringLiteral("/zandrel.tps"));
+        if (!page.open(QIODevice::ReadOnly) || !tipsFile.open(QIODevice::ReadOnly))
+            return false;
+        static const QRegularExpression anchor(QStringLiteral("name=\"([^\"]+)\""));
+        const QString html = QString::fromUtf8(page.readAll());
+        for (auto match = anchor.globalMatch(html); match.hasNext();)
+            anchors.append(match.next().captured(1));
+        tips = tipsFile.readAll().count("||");
+        return true;
+    };
+    const QDir help(QCoreApplication::applicationDirPath() + QStringLiteral("/help"));
+    QStringList english;
+    qsizetype englishTips = 0;
+    ASSERT_TRUE(contents(help.path(), english, englishTips));
+    const QStringList languages = help.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(languages.contains(QStringLiteral("de")));
+    for (const QString &language : languages) {
+        QStringList anchors;
+        qsizetype tips = 0;
+        ASSERT_TRUE(contents(help.filePath(language), anchors, tips)) << language.toStdString();
+        EXPECT_EQ(anchors, english) << language.toStdString();
+        EXPECT_EQ(tips, englishTips) << language.toStdString();
+    }
 }
 
 TEST(HelpViewer, F1AndTheWindowsHelpButtonsOpenTheirTopic)

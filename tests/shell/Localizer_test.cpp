@@ -9,6 +9,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/ProgramMain.h"
+#include "shell/TipDialog.h"
 #include "support/shell/ShellFakes.h"
 #include "TreeFakes.h"
 
@@ -153,6 +154,11 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     EXPECT_FALSE(WaitForm2->LabelStop->isHidden());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form.PhoneTree->isExpanded(form.PhoneTree->Model()->index(0, 0)));
+    // The help and the tips of the day follow the language.
+    EXPECT_EQ(TLocalizer::InstalledLocale(), QStringLiteral("de_DE"));
+    EXPECT_EQ(form.HelpFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/help/de/zandrel.html"));
+    EXPECT_TRUE(form.TipDialog()->TipLabel->text().startsWith(QStringLiteral("Ein Doppelklick")))
+        << form.TipDialog()->TipLabel->text().toStdString();
 
     // A file that fails: the error is shown, everything else is restored.
     TLanguageRecord gone = localizer.Languages().at(1);
@@ -169,6 +175,9 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     QApplication::processEvents();
     EXPECT_EQ(form.Menu("ToolsMenu")->title(), QStringLiteral("&Tools"));
     EXPECT_EQ(form.CurrentLanguage(), QString::fromLatin1(TLocalizer::NativeLanguageFile));
+    EXPECT_EQ(TLocalizer::InstalledLocale(), QStringLiteral("en"));
+    EXPECT_EQ(form.HelpFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/help/zandrel.html"));
+    EXPECT_TRUE(form.TipDialog()->TipLabel->text().startsWith(QStringLiteral("A double click")));
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     EXPECT_EQ(ini.ReadString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), QString()),
               QStringLiteral("de.qm"));

@@ -107,6 +107,14 @@ TTreeNode *FindCaption(TTreeNode *node, const QString &caption)
     return nullptr;
 }
 
+// The inbox below the messaging node: named by the phone, or by the program
+// in the language in use.
+TTreeNode *FindInbox(TTreeNode *messaging)
+{
+    TTreeNode *inbox = FindCaption(messaging, QCoreApplication::translate("T7650Messages", "Inbox"));
+    return inbox ? inbox : FindCaption(messaging, QStringLiteral("Inbox"));
+}
+
 // A left click in the middle of `widget`, for controls that take a click
 // by its mouse events.
 void ClickShotWidget(QWidget *widget)
@@ -202,7 +210,7 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
         {QStringLiteral("05-messages-inbox"),
          [this, nodes] {
              return ShowNode(QStringLiteral("05-messages-inbox"),
-                             [nodes] { return FindCaption(nodes().MessagingNode, QStringLiteral("Inbox")); });
+                             [nodes] { return FindInbox(nodes().MessagingNode); });
          }},
         {QStringLiteral("06-calendar"),
          [this, nodes] { return ShowNode(QStringLiteral("06-calendar"), [nodes] { return nodes().CalendarNode; }); }},
@@ -235,7 +243,7 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
         {QStringLiteral("13-phone-screenshot"), [this] { return ShootPhoneScreenshot(); }},
         {QStringLiteral("14-messages-find"),
          [this, nodes] {
-             return ShowNode(QString(), [nodes] { return FindCaption(nodes().MessagingNode, QStringLiteral("Inbox")); }) &&
+             return ShowNode(QString(), [nodes] { return FindInbox(nodes().MessagingNode); }) &&
                     OpenAndShoot([this] { TriggerAction(QStringLiteral("FindButton")); },
                                  {{"TMessagesFindForm", QStringLiteral("14-messages-find"), FindShotMessages, {}}});
          }},
@@ -474,14 +482,15 @@ bool TShotDriver::TriggerAction(const QString &name)
 bool TShotDriver::TriggerPreview()
 {
     // The shown window's print menu, whose entries the report module made:
-    // the first preview in it.
+    // the first preview in it, in the language in use.
+    const QString preview = QCoreApplication::translate("TReportModule", "Preview");
     for (QMenu *menu : form_->findChildren<QMenu *>(QStringLiteral("PopupPrint"))) {
         QList<QAction *> actions = menu->actions();
         for (qsizetype i = 0; i < actions.size(); ++i) {
             QAction *action = actions[i];
             if (action->menu())
                 actions += action->menu()->actions();
-            else if (action->isEnabled() && action->text().contains(QStringLiteral("review"), Qt::CaseInsensitive)) {
+            else if (action->isEnabled() && action->text().contains(preview, Qt::CaseInsensitive)) {
                 action->trigger();
                 return true;
             }

@@ -1,9 +1,13 @@
-// zandrel-screenshots <folder> [COM port]: the program with a driver that,
-// once the simulated phone is connected, reads it whole and saves a PNG of
-// every section window into <folder> as it shows on screens of 1,024×768 and 1,920×1,080.
+// zandrel-screenshots <folder> [COM port] [language file]: the program with a
+// driver that, once the simulated phone is connected, reads it whole and
+// saves a PNG of every section window into <folder> as it shows on screens of
+// 1,024×768 and 1,920×1,080; in the language of the file ("de.qm") when one
+// is given.
 
 #include "app/ProgramUnits.h"
+#include "platform/Registry.h"
 #include "shell/DesktopFolderChooser.h"
+#include "shell/MainIntf.h"
 #include "shell/ProgramMain.h"
 #include "ShotDriver.h"
 
@@ -18,11 +22,18 @@ namespace {
 
 QString ShotFolder;
 int ShotPort = 3;
+QString ShotLanguage;
 
 // Runs inside the application's construction: the driver waits on the
-// event loop for the main window.
+// event loop for the main window. A language is chosen as the user chooses
+// it, so that the program starts in it.
 void StartShotDriver()
 {
+    if (!ShotLanguage.isEmpty()) {
+        Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+        ini.WriteString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), ShotLanguage);
+        ini.UpdateFile();
+    }
     new TShotDriver(ShotFolder, ShotPort, qApp);
 }
 
@@ -31,12 +42,14 @@ void StartShotDriver()
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zandrel-screenshots <folder> [COM port]\n");
+        std::fprintf(stderr, "usage: zandrel-screenshots <folder> [COM port] [language file]\n");
         return 2;
     }
     ShotFolder = QString::fromLocal8Bit(argv[1]);
     if (argc > 2)
         ShotPort = std::atoi(argv[2]);
+    if (argc > 3)
+        ShotLanguage = QString::fromLocal8Bit(argv[3]);
     // The program sees none of the tool's own arguments.
     std::vector<char *> programArgs{argv[0], nullptr};
     int programArgc = 1;

@@ -9,10 +9,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The context of this file's texts in the language files.
+struct DisplayTexts
 {
-    return QCoreApplication::translate("DisplayTexts", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(DisplayTexts)
+};
 
 bool IsWordSeparator(char32_t c)
 {
@@ -93,28 +94,28 @@ QString GetConnectionErrorText(int code)
 {
     switch (code) {
     case 1:
-        return tr("WinSock is not installed");
+        return DisplayTexts::tr("WinSock is not installed");
     case 2:
-        return tr("IrDA stack is not installed");
+        return DisplayTexts::tr("IrDA stack is not installed");
     case 3:
-        return tr("No IrDA devices found");
+        return DisplayTexts::tr("No IrDA devices found");
     case 4:
-        return tr("Error connecting to IrDA device");
+        return DisplayTexts::tr("Error connecting to IrDA device");
     case 10:
-        return tr("DLR-3 device not found");
+        return DisplayTexts::tr("DLR-3 device not found");
     case 11:
-        return tr("Port is busy");
+        return DisplayTexts::tr("Port is busy");
     case 12:
     case 255:
-        return tr("No such port found");
+        return DisplayTexts::tr("No such port found");
     case 13:
-        return tr("Phone is not found");
+        return DisplayTexts::tr("Phone is not found");
     case 253:
-        return tr("No data exchange");
+        return DisplayTexts::tr("No data exchange");
     case 254:
-        return tr("Cannot open port");
+        return DisplayTexts::tr("Cannot open port");
     default:
-        return tr("Unknown error");
+        return DisplayTexts::tr("Unknown error");
     }
 }
 

@@ -1,9 +1,16 @@
 #include "services/log/CallsLogTexts.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 
 namespace {
+
+// The context of this file's texts in the language files.
+struct CallsLogTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(CallsLogTexts)
+};
 
 QString TwoDigits(qint64 value)
 {
@@ -16,7 +23,7 @@ QString FormatDuration(qint64 seconds)
 {
     QString text;
     if (seconds / 86400 > 0)
-        text = QStringLiteral("%1 day(s)").arg(seconds / 86400);
+        text = CallsLogTexts::tr("%1 day(s)").arg(seconds / 86400);
     text += TwoDigits(seconds / 3600 % 24) + QLatin1Char(':') + TwoDigits(seconds / 60 % 60) + QLatin1Char(':')
           + TwoDigits(seconds % 60);
     return text;
@@ -74,10 +81,10 @@ QString FormatPeriod(TDateTime first, TDateTime last)
 
     QString text;
     if (days > 0)
-        text = QStringLiteral("%1 day(s) ").arg(days);
+        text = CallsLogTexts::tr("%1 day(s) ").arg(days);
     if (months > 0)
-        text.prepend(QStringLiteral("%1 month(s) ").arg(months));
+        text.prepend(CallsLogTexts::tr("%1 month(s) ").arg(months));
     if (years > 0)
-        text.prepend(QStringLiteral("%1 year(s) ").arg(years));
+        text.prepend(CallsLogTexts::tr("%1 year(s) ").arg(years));
     return text;
 }

@@ -79,10 +79,11 @@ bool CalendarPhoneSaysNewCommands(const IPhone &phone)
     }
 }
 
-QString CalendarFormTr(const char *text)
+// The context of this file's texts in the language files.
+struct CalendarFormTexts
 {
-    return QCoreApplication::translate("TCalendarForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TCalendarForm)
+};
 
 } // namespace
 
@@ -171,8 +172,8 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     if (QAction *find = ActionsTable->Action("ActionFindCalendar"))
         find->setShortcutContext(Qt::WindowShortcut);
 
-    BtnFilterLocation->setToolTip(CalendarFormTr("Filter events by location"));
-    BtnFilterLocation->setAccessibleName(CalendarFormTr("Filter events by location"));
+    BtnFilterLocation->setToolTip(CalendarFormTexts::tr("Filter events by location"));
+    BtnFilterLocation->setAccessibleName(CalendarFormTexts::tr("Filter events by location"));
     LabelSwitchTo->setAccessibleName(LabelSwitchTo->text());
     FormCreate();
 }

@@ -9,10 +9,11 @@
 
 namespace {
 
-QString CalendarRulesTr(const char *text)
+// The context of this file's texts in the language files.
+struct CalendarRulesTexts
 {
-    return QCoreApplication::translate("TCalendarForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TCalendarForm)
+};
 
 struct TAddCommand
 {
@@ -158,7 +159,8 @@ TCalendarActionStates CalendarActionStates(const TCalendarSnapshot &s)
 
     enable("ActionImportPhonebookBirthdays", s.Family != TCalendarFamily::OtherUIQ);
 
-    states.SwitchCaption = listPage ? CalendarRulesTr("Switch to Planner") : CalendarRulesTr("Switch to Events list");
+    states.SwitchCaption =
+        listPage ? CalendarRulesTexts::tr("Switch to Planner") : CalendarRulesTexts::tr("Switch to Events list");
     if (listPage)
         enable("ActionEditEvent", s.ListRows > 0 && s.ListHasFocusedRow);
 
@@ -225,12 +227,12 @@ TCalendarStatusTexts CalendarStatusTexts(const TCalendarCounts &counts, int list
     TCalendarStatusTexts texts;
     const auto blue = [](int value) { return QStringLiteral("<font color=\"clBlue\">%1</font>").arg(value); };
     if (listSelected >= 2)
-        texts.Position = CalendarRulesTr("Selected %1 of %2").arg(blue(listSelected), blue(counts.Total));
+        texts.Position = CalendarRulesTexts::tr("Selected %1 of %2").arg(blue(listSelected), blue(counts.Total));
     else
-        texts.Position = CalendarRulesTr("Event %1 of %2").arg(blue(focusedRow + 1), blue(counts.Total));
-    texts.Counts = CalendarRulesTr("Total: %1   Phone: %2   Disk: %3  Deleted: %4")
+        texts.Position = CalendarRulesTexts::tr("Event %1 of %2").arg(blue(focusedRow + 1), blue(counts.Total));
+    texts.Counts = CalendarRulesTexts::tr("Total: %1   Phone: %2   Disk: %3  Deleted: %4")
                        .arg(blue(counts.Total), blue(counts.OnPhone), blue(counts.LocalOnly), blue(counts.Deleted));
-    texts.CaptionInfo = counts.Today == 0 ? CalendarRulesTr("You have no events today")
-                                          : CalendarRulesTr("You have %1 events today").arg(counts.Today);
+    texts.CaptionInfo = counts.Today == 0 ? CalendarRulesTexts::tr("You have no events today")
+                                          : CalendarRulesTexts::tr("You have %1 events today").arg(counts.Today);
     return texts;
 }

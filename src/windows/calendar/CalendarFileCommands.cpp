@@ -23,10 +23,11 @@ namespace {
 constexpr TCalendarSet kFileCalendarTypes{1, 3, 4};
 constexpr TCalendarSet kFileToDoTypes{2};
 
-QString FileText(const char *text)
+// The context of this file's texts in the language files.
+struct CalendarFileTexts
 {
-    return QCoreApplication::translate("TCalendarForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TCalendarForm)
+};
 
 // Null for a phone whose calendar keeps its to-dos itself (and for none).
 TSymbianCalendar *SeparateToDoList(IPhone *phone)
@@ -45,7 +46,7 @@ TSymbianCalendar *SeparateToDoList(IPhone *phone)
 bool CalendarFileReadable(const TSymbianCalendar &calendar, const QString &fileName, QString *why)
 {
     if (!QFileInfo(fileName).isFile()) {
-        *why = FileText("The file does not exist.");
+        *why = CalendarFileTexts::tr("The file does not exist.");
         return false;
     }
     TSymbianCalendar probe;
@@ -59,10 +60,10 @@ bool CalendarFileReadable(const TSymbianCalendar &calendar, const QString &fileN
     return probe.LoadFromFile(fileName, kAllEntryTypes, false, why);
 }
 
-QString ToDoQuestion(const char *first)
+QString ToDoQuestion(const QString &first)
 {
-    return FileText(first) + QLatin1Char('\n') +
-           FileText("Do you want to add them to %1 section?").arg(FileText("To-Do list"));
+    return first + QLatin1Char('\n') +
+           CalendarFileTexts::tr("Do you want to add them to %1 section?").arg(CalendarFileTexts::tr("To-Do list"));
 }
 
 // The to-dos of a file joined to the phone's separate to-do list; they
@@ -105,29 +106,34 @@ private:
 
 QString CalendarLoadFilters()
 {
-    return FileText("Symbian Calendar files (*.scf)") + QStringLiteral(";;") +
-           FileText("Kestar To-Do List files (*.tdl)") + QStringLiteral(";;") +
-           FileText("ZDL2 Calendar files (*.qcf)") + QStringLiteral(";;") + FileText("All Files (*)");
+    return CalendarFileTexts::tr("Symbian Calendar files (*.scf)") + QStringLiteral(";;")
+        + CalendarFileTexts::tr("Kestar To-Do List files (*.tdl)") + QStringLiteral(";;")
+        + CalendarFileTexts::tr("ZDL2 Calendar files (*.qcf)") + QStringLiteral(";;")
+        + CalendarFileTexts::tr("All Files (*)");
 }
 
 QString CalendarSaveFilters()
 {
-    return FileText("Symbian Calendar files (*.scf)") + QStringLiteral(";;") + FileText("All Files (*)");
+    return CalendarFileTexts::tr("Symbian Calendar files (*.scf)") + QStringLiteral(";;")
+        + CalendarFileTexts::tr("All Files (*)");
 }
 
 QString CalendarMenuFilters()
 {
-    return FileText("Symbian Calendar Files (*.scf)") + QStringLiteral(";;") + FileText("All Files (*)");
+    return CalendarFileTexts::tr("Symbian Calendar Files (*.scf)") + QStringLiteral(";;")
+        + CalendarFileTexts::tr("All Files (*)");
 }
 
 QString CalendarLoadError(const QString &fileName, const QString &reason)
 {
-    return FileText("Error loading %1 :").arg(QDir::toNativeSeparators(fileName)) + QLatin1Char('\n') + reason;
+    return CalendarFileTexts::tr("Error loading %1 :").arg(QDir::toNativeSeparators(fileName)) + QLatin1Char('\n')
+        + reason;
 }
 
 QString CalendarSaveError(const QString &fileName, const QString &reason)
 {
-    return FileText("Error saving %1 :").arg(QDir::toNativeSeparators(fileName)) + QLatin1Char('\n') + reason;
+    return CalendarFileTexts::tr("Error saving %1 :").arg(QDir::toNativeSeparators(fileName)) + QLatin1Char('\n')
+        + reason;
 }
 
 void TCalendarFileCommands::LoadButton(bool loadNewRecords)
@@ -142,8 +148,8 @@ void TCalendarFileCommands::LoadOrMerge(bool merge)
         return;
     int filterIndex = 1;
     const QString fileName =
-        Dialogs.OpenFileName(merge ? FileText("Merge with file") : FileText("Load from file"), CalendarLoadFilters(),
-                             &filterIndex);
+        Dialogs.OpenFileName(merge ? CalendarFileTexts::tr("Merge with file") : CalendarFileTexts::tr("Load from file"),
+                             CalendarLoadFilters(), &filterIndex);
     if (fileName.isEmpty()) {
         Context.RefreshStates();
         return;
@@ -159,7 +165,7 @@ void TCalendarFileCommands::LoadOrMerge(bool merge)
         Zandrel::RunOffTheEventThread(
             [&] { readable = ReadCalendarFileEvents(fileName, olderEvents, &why); });
     } else if (olderFormat) {
-        why = FileText("The file does not exist.");
+        why = CalendarFileTexts::tr("The file does not exist.");
     } else {
         readable = CalendarFileReadable(*calendar, fileName, &why);
     }
@@ -186,7 +192,7 @@ void TCalendarFileCommands::LoadOrMerge(bool merge)
             if (!toDoList)
                 read = merge ? calendar->MergeFromFile(fileName, kFileToDoTypes, &why)
                              : calendar->LoadFromFile(fileName, kFileToDoTypes, false, &why);
-            else if (Dialogs.Confirm(ToDoQuestion("This is ToDo list file!")))
+            else if (Dialogs.Confirm(ToDoQuestion(CalendarFileTexts::tr("This is ToDo list file!"))))
                 read = MergeToDos(*toDoList, fileName, &why);
         } else if (!toDoList) {
             read = merge ? calendar->MergeFromFile(fileName, kAllEntryTypes, &why)
@@ -195,7 +201,8 @@ void TCalendarFileCommands::LoadOrMerge(bool merge)
             bool hasToDo = false;
             read = merge ? calendar->MergeFromFileEx(fileName, kFileCalendarTypes, nullptr, &hasToDo, &why)
                          : calendar->LoadFromFileEx(fileName, kFileCalendarTypes, true, nullptr, &hasToDo, &why);
-            if (read && hasToDo && Dialogs.Confirm(ToDoQuestion("There are some ToDo items in this file!")))
+            if (read && hasToDo
+                && Dialogs.Confirm(ToDoQuestion(CalendarFileTexts::tr("There are some ToDo items in this file!"))))
                 read = MergeToDos(*toDoList, fileName, &why);
         }
     } catch (...) {
@@ -217,7 +224,7 @@ void TCalendarFileCommands::Save()
     TSymbianCalendar *calendar = Context.EntryCalendar();
     if (!calendar)
         return;
-    const QString fileName = Dialogs.SaveFileName(FileText("Save to file"), CalendarSaveFilters());
+    const QString fileName = Dialogs.SaveFileName(CalendarFileTexts::tr("Save to file"), CalendarSaveFilters());
     QString why;
     if (!fileName.isEmpty() && !calendar->SaveToFile(fileName, kAllEntryTypes, &why))
         Dialogs.ShowError(CalendarSaveError(fileName, why));
@@ -241,7 +248,7 @@ void TCalendarFileCommands::SaveSelected()
     }
     if (entries.empty())
         return;
-    const QString fileName = Dialogs.SaveFileName(FileText("Save to file"), CalendarSaveFilters());
+    const QString fileName = Dialogs.SaveFileName(CalendarFileTexts::tr("Save to file"), CalendarSaveFilters());
     QString why;
     if (!fileName.isEmpty() && !calendar->SaveEntriesToFile(fileName, entries, &why))
         Dialogs.ShowError(CalendarSaveError(fileName, why));
@@ -252,8 +259,9 @@ void LoadCalendarFile(IPhone *phone, ICalendarFileDialogs &dialogs, bool loadNew
     TCalendarPhoneService *calendar = phone ? PhoneCalendar(*phone) : nullptr;
     if (!calendar)
         return;
-    const QString fileName = dialogs.OpenFileName(
-        loadNewRecords ? FileText("Merge with file") : FileText("Load from file"), CalendarMenuFilters(), nullptr);
+    const QString fileName = dialogs.OpenFileName(loadNewRecords ? CalendarFileTexts::tr("Merge with file")
+                                                                 : CalendarFileTexts::tr("Load from file"),
+                                                  CalendarMenuFilters(), nullptr);
     QString why;
     if (!fileName.isEmpty() && !CalendarFileReadable(*calendar, fileName, &why)) {
         dialogs.ShowError(CalendarLoadError(fileName, why));
@@ -290,7 +298,7 @@ void SaveCalendarFile(IPhone *phone, ICalendarFileDialogs &dialogs)
     TCalendarPhoneService *calendar = phone ? PhoneCalendar(*phone) : nullptr;
     if (!calendar)
         return;
-    const QString fileName = dialogs.SaveFileName(FileText("Save to file"), CalendarMenuFilters());
+    const QString fileName = dialogs.SaveFileName(CalendarFileTexts::tr("Save to file"), CalendarMenuFilters());
     QString why;
     if (!fileName.isEmpty() && !calendar->SaveToFile(fileName, kAllEntryTypes, &why))
         dialogs.ShowError(CalendarSaveError(fileName, why));

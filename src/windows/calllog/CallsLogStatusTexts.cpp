@@ -6,10 +6,11 @@
 
 namespace {
 
-QString StatusTr(const char *text)
+// The context of this file's texts in the language files.
+struct LogStatusTexts
 {
-    return QCoreApplication::translate("TCallsLogForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TCallsLogForm)
+};
 
 } // namespace
 
@@ -17,27 +18,28 @@ QStringList CallsLogStatusTexts(const TCallsLogCounts &counts)
 {
     QString position;
     if (counts.Selected >= 2)
-        position = StatusTr("Selected <font color=\"clBlue\">%1</font> events of <font color=\"clBlue\">%2</font>")
-                       .arg(counts.Selected)
-                       .arg(counts.Rows);
+        position =
+            LogStatusTexts::tr("Selected <font color=\"clBlue\">%1</font> events of <font color=\"clBlue\">%2</font>")
+                .arg(counts.Selected)
+                .arg(counts.Rows);
     else if (counts.Focused < 0 && counts.Rows > 0)
-        position = StatusTr("Events count <font color=\"clBlue\">%1</font>").arg(counts.Rows);
+        position = LogStatusTexts::tr("Events count <font color=\"clBlue\">%1</font>").arg(counts.Rows);
     else if (counts.Rows > 0)
-        position = StatusTr("Event <font color=\"clBlue\">%1</font> of <font color=\"clBlue\">%2</font>")
+        position = LogStatusTexts::tr("Event <font color=\"clBlue\">%1</font> of <font color=\"clBlue\">%2</font>")
                        .arg(counts.Focused + 1)
                        .arg(counts.Rows);
     else
-        position = StatusTr("No events");
+        position = LogStatusTexts::tr("No events");
 
     const QString listed = counts.Rows > 0
-                               ? StatusTr("Filtered: <font color=\"clBlue\">%1</font>").arg(counts.Rows)
-                               : StatusTr("No filtered records");
-    const QString period = StatusTr("Period: <font color=\"clBlue\">%1</font>")
+                               ? LogStatusTexts::tr("Filtered: <font color=\"clBlue\">%1</font>").arg(counts.Rows)
+                               : LogStatusTexts::tr("No filtered records");
+    const QString period = LogStatusTexts::tr("Period: <font color=\"clBlue\">%1</font>")
                                .arg(FormatPeriod(counts.PeriodFirst, counts.PeriodLast));
-    const QString duration =
-        counts.Selected < 2
-            ? StatusTr("Summary duration: <font color=\"clBlue\">%1</font>").arg(FormatDuration(counts.DurationAll))
-            : StatusTr("Duration of selected: <font color=\"clBlue\">%1</font>")
-                  .arg(FormatDuration(counts.DurationSelected));
+    const QString duration = counts.Selected < 2
+        ? LogStatusTexts::tr("Summary duration: <font color=\"clBlue\">%1</font>")
+              .arg(FormatDuration(counts.DurationAll))
+        : LogStatusTexts::tr("Duration of selected: <font color=\"clBlue\">%1</font>")
+              .arg(FormatDuration(counts.DurationSelected));
     return {position, listed, period, duration};
 }

@@ -804,8 +804,9 @@ void TCallsLogForm::UpdateActions()
     aShowNames->setChecked(Settings.ShowNames);
     aShowDeleted->setChecked(Settings.ShowDeleted);
     ToolButtonFilterSwitch->setChecked(states.FilterDown);
-    static const char *const subCaptions[] = {"Full list", "Filter by direction", "Filter by phone numbers",
-                                              "Filter by kind", "Filter by date range"};
+    static const char *const subCaptions[] = {QT_TR_NOOP("Full list"), QT_TR_NOOP("Filter by direction"),
+                                              QT_TR_NOOP("Filter by phone numbers"), QT_TR_NOOP("Filter by kind"),
+                                              QT_TR_NOOP("Filter by date range")};
     const quint8 filterBy = Settings.Filter.FilterBy;
     SetSubCaption(tr(subCaptions[filterBy <= cfDateRange ? filterBy : 0]));
     lbSubCaption->setStyleSheet(filterBy != cfNoFilter ? QStringLiteral("color: rgb(255, 255, 144)")

@@ -71,16 +71,16 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
     bool playable = false;
     if (s.MediaKind >= 0 && s.MediaKind <= 2) {
         const TKindTexts &t = KindTexts[s.MediaKind];
-        a.ReadInfoCaption = GalleryTr(t.ReadInfo);
-        a.ReadCurrentCaption = GalleryTr(t.ReadCurrent);
-        a.ReadSelectedCaption = GalleryTr(t.ReadSelected);
-        a.ReadAllCaption = GalleryTr(t.ReadAll);
-        a.SaveCaption = GalleryTr(t.Save);
-        a.SaveAllCaption = GalleryTr(t.SaveAll);
-        a.AddHint = GalleryTr(t.AddHint);
-        a.DeleteHint = GalleryTr(t.DeleteHint);
-        a.DeleteAllHint = GalleryTr(t.DeleteAllHint);
-        a.SaveHint = GalleryTr(t.SaveHint);
+        a.ReadInfoCaption = GalleryFormTexts::tr(t.ReadInfo);
+        a.ReadCurrentCaption = GalleryFormTexts::tr(t.ReadCurrent);
+        a.ReadSelectedCaption = GalleryFormTexts::tr(t.ReadSelected);
+        a.ReadAllCaption = GalleryFormTexts::tr(t.ReadAll);
+        a.SaveCaption = GalleryFormTexts::tr(t.Save);
+        a.SaveAllCaption = GalleryFormTexts::tr(t.SaveAll);
+        a.AddHint = GalleryFormTexts::tr(t.AddHint);
+        a.DeleteHint = GalleryFormTexts::tr(t.DeleteHint);
+        a.DeleteAllHint = GalleryFormTexts::tr(t.DeleteAllHint);
+        a.SaveHint = GalleryFormTexts::tr(t.SaveHint);
         a.AddImage = t.AddImage;
         a.DeleteImage = t.DeleteImage;
         a.DeleteAllImage = t.DeleteAllImage;

@@ -45,7 +45,7 @@ QString GalleryAddedText(int fileModelKind, int written, int chosen)
     const char *text = fileModelKind == pmkSounds   ? "%1 of %2 melodies added successfully"
                        : fileModelKind == pmkVideos ? "%1 of %2 videos added successfully"
                                                     : "%1 of %2 images added successfully.";
-    return GalleryTr(text).arg(written).arg(chosen);
+    return GalleryFormTexts::tr(text).arg(written).arg(chosen);
 }
 
 void TGalleryForm::ConnectCommands()

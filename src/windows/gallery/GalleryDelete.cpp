@@ -84,20 +84,20 @@ QString GalleryDeleteReason(int status)
 
 QString GalleryDeleteFolderQuestion(int otherFiles)
 {
-    const QString question = GalleryTr("Are you sure you want to delete the folder?");
+    const QString question = GalleryFormTexts::tr("Are you sure you want to delete the folder?");
     if (otherFiles <= 0)
         return question;
-    const QString others =
-        otherFiles == 1
-            ? GalleryTr("Besides the files shown here it holds 1 other file, which is deleted too.")
-            : GalleryTr("Besides the files shown here it holds %1 other files, which are deleted too.").arg(otherFiles);
+    const QString others = otherFiles == 1
+        ? GalleryFormTexts::tr("Besides the files shown here it holds 1 other file, which is deleted too.")
+        : GalleryFormTexts::tr("Besides the files shown here it holds %1 other files, which are deleted too.")
+              .arg(otherFiles);
     return question + u' ' + others;
 }
 
 QString GalleryDeleteProgressText(int processed, int count, int deleted)
 {
-    return GalleryTr("Deleting items...") + QStringLiteral("\r\n")
-           + GalleryTr("Deleting item %1 of %2. Deleted: %3").arg(processed).arg(count).arg(deleted);
+    return GalleryFormTexts::tr("Deleting items...") + QStringLiteral("\r\n")
+           + GalleryFormTexts::tr("Deleting item %1 of %2. Deleted: %3").arg(processed).arg(count).arg(deleted);
 }
 
 QList<int> TGalleryForm::SelectedFileRows() const
@@ -125,10 +125,12 @@ void TGalleryForm::DeleteButtonClick()
     const bool quiet =
         thumbs && (deleteWithoutQuestion_ || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier));
     const QString question = rows.size() == 1
-                                 ? GalleryTr("Are you sure you want to delete the file?")
-                                 : GalleryTr("Are you sure you want to delete %1 items?").arg(rows.size());
-    if (!quiet && host_.ShowMessageBox(QMessageBox::Question, GalleryTr("Warning"), question, QMessageBox::Yes | QMessageBox::No)
-                      != QMessageBox::Yes)
+                                 ? GalleryFormTexts::tr("Are you sure you want to delete the file?")
+                                 : GalleryFormTexts::tr("Are you sure you want to delete %1 items?").arg(rows.size());
+    if (!quiet
+        && host_.ShowMessageBox(QMessageBox::Question, GalleryFormTexts::tr("Warning"), question,
+                                QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
         return;
     QStringList paths;
     for (int row : rows)
@@ -153,8 +155,8 @@ void TGalleryForm::DeleteAllButtonClick()
     for (int row = 0; row < FilesRows->RowCount(); ++row)
         paths << FilesRows->Row(row)->Path;
     if (paths.isEmpty()
-        || host_.ShowMessageBox(QMessageBox::Question, GalleryTr("Warning"),
-                                GalleryTr("Are you sure you want to delete %1 items?").arg(paths.size()),
+        || host_.ShowMessageBox(QMessageBox::Question, GalleryFormTexts::tr("Warning"),
+                                GalleryFormTexts::tr("Are you sure you want to delete %1 items?").arg(paths.size()),
                                 QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return;
@@ -168,7 +170,7 @@ static bool LinkFree(TGalleryForm &form)
     TBasicReader *link = system ? system->Transport() : nullptr;
     if (link && !link->Busy)
         return true;
-    form.Host().ShowMessageBox(QMessageBox::Warning, GalleryTr("Phone is busy. Try again after a time."),
+    form.Host().ShowMessageBox(QMessageBox::Warning, GalleryFormTexts::tr("Phone is busy. Try again after a time."),
                                QMessageBox::Ok);
     return false;
 }
@@ -198,7 +200,7 @@ bool TGalleryForm::DeleteFileRow(const QString &path)
     }
     if (!deleted)
         host_.ShowMessageBox(QMessageBox::Critical,
-                             GalleryTr("Cannot delete \"%1\": %2").arg(path, GalleryDeleteReason(status)),
+                             GalleryFormTexts::tr("Cannot delete \"%1\": %2").arg(path, GalleryDeleteReason(status)),
                              QMessageBox::Ok);
     AfterDelete();
     return deleted;

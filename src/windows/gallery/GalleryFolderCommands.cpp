@@ -34,7 +34,7 @@ QString GalleryCreateErrorText(int status, const QString &path)
     case 28:
         return GalleryStatusReason(status, path);
     default:
-        return GalleryTr("Cannot create \"%1\": %2").arg(path, GalleryTr("Unknown error."));
+        return GalleryFormTexts::tr("Cannot create \"%1\": %2").arg(path, GalleryFormTexts::tr("Unknown error."));
     }
 }
 
@@ -99,7 +99,7 @@ void TGalleryForm::NewFolderButtonClick()
     if (status == 11
         && host_.ShowMessageBox(
                QMessageBox::Critical,
-               GalleryTr("Folder \"%1\" already exists. Do you wish to read the folder to get it's content?")
+               GalleryFormTexts::tr("Folder \"%1\" already exists. Do you wish to read the folder to get it's content?")
                    .arg(path),
                QMessageBox::Ok | QMessageBox::Cancel)
                == QMessageBox::Ok) {

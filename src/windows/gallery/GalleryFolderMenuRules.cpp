@@ -39,21 +39,21 @@ TGalleryFolderMenuStates GalleryFolderMenuStates(const TGalleryFolderMenuSnapsho
     m.ReadFolderFiles.Enabled = s.Ready && container;
     m.AddFiles.Enabled = true;
     if (texts) {
-        m.AddFiles.Caption = GalleryTr(texts->AddFiles);
+        m.AddFiles.Caption = GalleryFormTexts::tr(texts->AddFiles);
         m.AddFiles.Image = texts->AddImage;
     }
     if (file) {
-        m.OpenFolder.Caption = GalleryTr("Preview");
+        m.OpenFolder.Caption = GalleryFormTexts::tr("Preview");
         m.OpenFolder.Image = PreviewFileImage;
         m.OpenFolder.Enabled = s.FileRead;
         m.ReadFolderInfo.Enabled = s.Ready && !s.FileRead;
         if (texts)
-            m.ReadFolderInfo.Caption = GalleryTr(texts->ReadCurrent);
+            m.ReadFolderInfo.Caption = GalleryFormTexts::tr(texts->ReadCurrent);
     } else {
-        m.OpenFolder.Caption = GalleryTr("Open");
+        m.OpenFolder.Caption = GalleryFormTexts::tr("Open");
         m.OpenFolder.Image = OpenFolderImage;
         m.OpenFolder.Enabled = s.Ready && container;
-        m.ReadFolderInfo.Caption = GalleryTr("Read folder information");
+        m.ReadFolderInfo.Caption = GalleryFormTexts::tr("Read folder information");
         m.ReadFolderInfo.Enabled = s.Ready && container;
     }
     const bool changeable = s.DriveKind != dkROM;

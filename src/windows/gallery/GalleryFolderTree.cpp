@@ -97,15 +97,15 @@ QLabel *AddSeeAlsoLine(QWidget *page, int kind)
     for (int other = 0; other < 3; ++other) {
         if (other == kind)
             continue;
-        names << GalleryTr(SeeAlsoNames[other]);
+        names << GalleryFormTexts::tr(SeeAlsoNames[other]);
         links << QStringLiteral("<a href=\"%1\">%2</a>").arg(other).arg(names.last().toHtmlEscaped());
     }
     auto *line = new QLabel(page);
     line->setObjectName(QString::fromLatin1(SeeAlsoLinks[kind]));
-    line->setText(GalleryTr("See also:") + u' ' + links.join(QStringLiteral(", ")));
+    line->setText(GalleryFormTexts::tr("See also:") + u' ' + links.join(QStringLiteral(", ")));
     line->setTextFormat(Qt::RichText);
     line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    line->setAccessibleName(GalleryTr("See also:") + u' ' + names.join(QStringLiteral(", ")));
+    line->setAccessibleName(GalleryFormTexts::tr("See also:") + u' ' + names.join(QStringLiteral(", ")));
     // Last, above the spacer that fills the rest of the page.
     layout->insertWidget(std::max(0, layout->count() - 1), line);
     return line;
@@ -149,7 +149,7 @@ void TGalleryForm::CreateFolderTreeCommands()
     FoldersPopupMenu->setObjectName(QStringLiteral("FoldersPopupMenu"));
     FoldersPopupMenu->setAccessibleName(tr("Folder commands"));
     for (const TFolderMenuRow &row : FolderMenuRows) {
-        auto *action = new QAction(GalleryTr(row.Caption), this);
+        auto *action = new QAction(GalleryFormTexts::tr(row.Caption), this);
         action->setObjectName(QString::fromLatin1(row.Name));
         action->setEnabled(false);
         actions_.insert(row.Name, action);
@@ -175,14 +175,14 @@ void TGalleryForm::CreateFolderTreeCommands()
     for (int kind = 0; kind < 3; ++kind) {
         const TInfoPageLinks &names = InfoPageLinks[kind];
         auto *page = findChild<QWidget *>(QString::fromLatin1(names.Page));
-        if (QLabel *link = AddInfoLink(page, names.ListingLink, GalleryTr(names.ListingText)))
+        if (QLabel *link = AddInfoLink(page, names.ListingLink, GalleryFormTexts::tr(names.ListingText)))
             connect(link, &QLabel::linkActivated, this, [this, link, kind] {
                 const QPointer<QLabel> used(link);
                 ReadListingOf(QString(), kind + 1);
                 if (used)
                     MarkLinkUsed(used);
             });
-        if (QLabel *link = AddInfoLink(page, names.FilesLink, GalleryTr(names.FilesText)))
+        if (QLabel *link = AddInfoLink(page, names.FilesLink, GalleryFormTexts::tr(names.FilesText)))
             connect(link, &QLabel::linkActivated, this, [this, link] {
                 const QPointer<QLabel> used(link);
                 lbReadAllFilesClick();
@@ -358,10 +358,11 @@ bool TGalleryForm::OpenLocalCopy(const QString &localPath)
     CallLogger.Log(QStringLiteral("GalleryForm.PlayButton - ") + refusal);
     const QString name = QFileInfo(localPath).fileName();
     const QString why = refusedByContent
-                            ? GalleryTr("\"%1\" was not opened: it holds no picture, sound or video.").arg(name)
-                            : GalleryTr("\"%1\" was not opened: no program of this computer plays it.").arg(name);
+        ? GalleryFormTexts::tr("\"%1\" was not opened: it holds no picture, sound or video.").arg(name)
+        : GalleryFormTexts::tr("\"%1\" was not opened: no program of this computer plays it.").arg(name);
     host_.ShowMessageBox(QMessageBox::Warning,
-                         why + u'\n' + GalleryTr("The file on the phone and its copy on the computer were kept."),
+                         why + u'\n'
+                             + GalleryFormTexts::tr("The file on the phone and its copy on the computer were kept."),
                          QMessageBox::Ok);
     return false;
 }

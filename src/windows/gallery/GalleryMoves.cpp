@@ -187,10 +187,10 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
         const TBusyGuard linkBusy(link);
         // The view changes inside one update, painted now and then.
         TTransferPaintPacer painting(shown, MovePaintIntervalMs);
-        ShowMoveText(GalleryTr("Moving files to \"%1\" folder").arg(targetPath));
+        ShowMoveText(GalleryFormTexts::tr("Moving files to \"%1\" folder").arg(targetPath));
         bool yesToAll = false;
         for (const QString &path : std::as_const(paths)) {
-            ShowMoveText(GalleryTr("Moving item \"%1\"").arg(path));
+            ShowMoveText(GalleryFormTexts::tr("Moving item \"%1\"").arg(path));
             if (WaitAnimForm && WaitAnimForm->Cancelled)
                 break;
             QCoreApplication::processEvents();

@@ -17,11 +17,11 @@ TGalleryOpenDialog GalleryOpenDialog(int fileModelKind)
     setup.MultiSelect = true;
     switch (fileModelKind) {
     case 2:
-        setup.Title = GalleryTr("Open melody file");
+        setup.Title = GalleryFormTexts::tr("Open melody file");
         setup.DefaultExt = QStringLiteral("mid");
         // The "All Sounds" patterns leave ".ra" out although its label
         // names it; kept so, as users know the list.
-        setup.Filter = GalleryTr(
+        setup.Filter = GalleryFormTexts::tr(
             "All Files (*.*)|*.*|All Sounds (*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.ra;*.wma;*.mxmf)|"
             "*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.wma;*.mxmf|Binary ringtones (*.rng)|*.rng|"
             "MIDI files (*.mid)|*.mid|Wave files (*.wav)|*.wav|Adaptive Multi-Rate Wideband files (*.amr;*.awb)|"
@@ -30,16 +30,17 @@ TGalleryOpenDialog GalleryOpenDialog(int fileModelKind)
             "Windows Media Audio File (*.wma)|*.wma|Mobile XMF File Format (*.mxmf)|*.mxmf");
         break;
     case 3:
-        setup.Title = GalleryTr("Open video file");
+        setup.Title = GalleryFormTexts::tr("Open video file");
         setup.DefaultExt = QStringLiteral("3gp");
-        setup.Filter = GalleryTr("All Files (*.*)|*.*|All Videos (*.3gp;*.avi;*.mpg;*.ram;*.rm)|"
-                                 "*.3gp;*.avi;*.mpg;*ram;*rm|3GP videos (*.3gp)|*.3gp|AVI files (*.avi)|*.avi|"
-                                 "MPEG files (*.mpg;*.mp4)|*.mpg;*.mp4|RAM (*.ram)|*.ram|RM (*.rm)|*.rm");
+        setup.Filter = GalleryFormTexts::tr("All Files (*.*)|*.*|All Videos (*.3gp;*.avi;*.mpg;*.ram;*.rm)|"
+                                            "*.3gp;*.avi;*.mpg;*ram;*rm|3GP videos (*.3gp)|*.3gp|"
+                                            "AVI files (*.avi)|*.avi|"
+                                            "MPEG files (*.mpg;*.mp4)|*.mpg;*.mp4|RAM (*.ram)|*.ram|RM (*.rm)|*.rm");
         break;
     default:
-        setup.Title = GalleryTr("Open image file");
+        setup.Title = GalleryFormTexts::tr("Open image file");
         setup.DefaultExt = QStringLiteral("jpg");
-        setup.Filter = GalleryTr(
+        setup.Filter = GalleryFormTexts::tr(
             "All Files (*.*)|*.*|All Picture Files (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|"
             "*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|CompuServe GIF Image (*.gif)|*.gif|"
             "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"

@@ -29,7 +29,7 @@ void TGalleryForm::PlayItemClick()
 {
     const bool sound = HasSoundOutput ? HasSoundOutput() : ::HasSoundOutput();
     if (MediaKind == 1 && !sound) {
-        host_.ShowMessageBox(QMessageBox::Warning, GalleryTr("No sound devices are present in the system!"),
+        host_.ShowMessageBox(QMessageBox::Warning, GalleryFormTexts::tr("No sound devices are present in the system!"),
                              QMessageBox::Ok);
         return;
     }
@@ -44,7 +44,8 @@ void TGalleryForm::PlayItemClick()
         const char *question = MediaKind == 2
                                    ? "To playback the video you need read it from the phone. Proceed?"
                                    : "To playback the melody you need read it from the phone. Proceed?";
-        if (host_.ShowMessageBox(QMessageBox::Question, GalleryTr(question), QMessageBox::Yes | QMessageBox::No)
+        if (host_.ShowMessageBox(QMessageBox::Question, GalleryFormTexts::tr(question),
+                                 QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)
             return;
         if (!self)

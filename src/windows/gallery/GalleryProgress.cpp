@@ -36,7 +36,7 @@ void TGalleryForm::ShowDeleteProgress(const QString &path)
     if (shown.endsWith(u'\\'))
         shown.chop(1);
     if (WaitAnimForm->WaitLabel)
-        WaitAnimForm->WaitLabel->setText(GalleryTr("Deleting item \"%1\"").arg(shown));
+        WaitAnimForm->WaitLabel->setText(GalleryFormTexts::tr("Deleting item \"%1\"").arg(shown));
     TWaitAnimForm::ShowForm();
     QCoreApplication::processEvents();
 }

@@ -134,8 +134,8 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
     scope.reset();
     if (linkLost) {
         host_.ShowMessageBox(QMessageBox::Warning,
-                             GalleryTr("Connection lost. Data reading process incomplete.") + u'\n'
-                                 + GalleryTr("The files read before were kept on the computer."),
+                             GalleryFormTexts::tr("Connection lost. Data reading process incomplete.") + u'\n'
+                                 + GalleryFormTexts::tr("The files read before were kept on the computer."),
                              QMessageBox::Ok);
         if (!self)
             return;
@@ -151,7 +151,7 @@ static bool MayRead(TGalleryForm &form, bool empty)
         return false;
     if (form.Phone()->IsBusy()) {
         form.Host().ShowMessageBox(QMessageBox::Critical,
-                                   GalleryTr("The program is checking connection. Please repeat later."),
+                                   GalleryFormTexts::tr("The program is checking connection. Please repeat later."),
                                    QMessageBox::Ok);
         return false;
     }

@@ -31,9 +31,9 @@ TFileDialogSetup GallerySaveDialog(int fileModelKind)
     setup.OverwritePrompt = true;
     switch (fileModelKind) {
     case pmkSounds:
-        setup.Title = GalleryTr("Save melody to file");
+        setup.Title = GalleryFormTexts::tr("Save melody to file");
         setup.DefaultExt = QStringLiteral("mid");
-        setup.Filter = GalleryTr(
+        setup.Filter = GalleryFormTexts::tr(
             "All Files (*.*)|*.*|All Sounds (*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.ra;*.wma)|"
             "*.rng;*.mid;*.wav;*.amr;*.awb;*.aac;*.mp3;*.au;*.ra;*.wma|Binary ringtones (*.rng)|*.rng|"
             "MIDI files (*.mid)|*.mid|Wave files (*.wav)|*.wav|Adaptive Multi-Rate Wideband files (*.amr;*.awb)|"
@@ -42,13 +42,13 @@ TFileDialogSetup GallerySaveDialog(int fileModelKind)
             "Windows Media Audio File (*.wma)|*.wma");
         break;
     case pmkVideos:
-        setup.Title = GalleryTr("Save video to file");
-        setup.Filter = GalleryTr("All Files (*.*)|*.*|3GP videos (*.3gp)|*.3gp|MPEG-4 videos (*.mp4)|*.mp4");
+        setup.Title = GalleryFormTexts::tr("Save video to file");
+        setup.Filter = GalleryFormTexts::tr("All Files (*.*)|*.*|3GP videos (*.3gp)|*.3gp|MPEG-4 videos (*.mp4)|*.mp4");
         break;
     default:
-        setup.Title = GalleryTr("Save image to file");
-        setup.Filter = GalleryTr("All Files (*.*)|*.*|JPEG Image File (*.jpg)|*.jpg|"
-                                 "CompuServe GIF Image (*.gif)|*.gif|Bitmaps (*.bmp)|*.bmp");
+        setup.Title = GalleryFormTexts::tr("Save image to file");
+        setup.Filter = GalleryFormTexts::tr("All Files (*.*)|*.*|JPEG Image File (*.jpg)|*.jpg|"
+                                            "CompuServe GIF Image (*.gif)|*.gif|Bitmaps (*.bmp)|*.bmp");
         break;
     }
     return setup;
@@ -106,13 +106,13 @@ QString SavedCountText(int fileModelKind, int saved, int count)
     const char *text = fileModelKind == pmkSounds   ? "%1 of %2 melodies saved successfully"
                        : fileModelKind == pmkVideos ? "%1 of %2 videos saved successfully"
                                                     : "%1 of %2 images saved successfully.";
-    return GalleryTr(text).arg(saved).arg(count);
+    return GalleryFormTexts::tr(text).arg(saved).arg(count);
 }
 
 // "Error saving a.png :" and, when there is one, the reason after a blank.
 QString SaveErrorText(const QString &name, const QString &reason)
 {
-    const QString text = GalleryTr("Error saving %1 :").arg(name);
+    const QString text = GalleryFormTexts::tr("Error saving %1 :").arg(name);
     return reason.isEmpty() ? text : text + u' ' + reason;
 }
 
@@ -182,7 +182,8 @@ void TGalleryForm::SaveFilesToFolder(const QStringList &paths)
                                               : "Select directory to save images";
     const QString startFolder = dialog.FileName.isEmpty() ? dialog.InitialDir
                                                           : QFileInfo(dialog.FileName).absolutePath();
-    const QString folder = SelectDirectory(this, GalleryTr(caption), startFolder, host_.Services().FileDialog);
+    const QString folder =
+        SelectDirectory(this, GalleryFormTexts::tr(caption), startFolder, host_.Services().FileDialog);
     if (folder.isEmpty() || !self)
         return;
 
@@ -206,10 +207,11 @@ void TGalleryForm::SaveFilesToFolder(const QStringList &paths)
                 if (LocalCopyOf(path).isEmpty())
                     continue;
                 if (QFileInfo::exists(target)
-                    && host_.ShowMessageBox(QMessageBox::Warning,
-                                            GalleryTr("%1 already exists. Do you want to replace it?").arg(target),
-                                            QMessageBox::Yes | QMessageBox::No)
-                           != QMessageBox::Yes)
+                    && host_.ShowMessageBox(
+                           QMessageBox::Warning,
+                           GalleryFormTexts::tr("%1 already exists. Do you want to replace it?").arg(target),
+                           QMessageBox::Yes | QMessageBox::No)
+                        != QMessageBox::Yes)
                     continue;
                 if (!self)
                     return;
@@ -248,7 +250,7 @@ bool TGalleryForm::SaveImageItem(const QString &path, const QString &target, boo
     const QPointer<TGalleryForm> self(this);
     if (ask && QFileInfo::exists(target)
         && host_.ShowMessageBox(QMessageBox::Warning,
-                                GalleryTr("%1 already exists. Do you want to replace it?").arg(target),
+                                GalleryFormTexts::tr("%1 already exists. Do you want to replace it?").arg(target),
                                 QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return false;
@@ -289,6 +291,6 @@ void TGalleryForm::SaveMediaItem(const QString &path, const QString &target)
 {
     if (WriteLocalBody(path, target))
         host_.ShowMessageBox(QMessageBox::Information,
-                             GalleryTr("File %1 is saved sucessfully").arg(QFileInfo(target).fileName()),
+                             GalleryFormTexts::tr("File %1 is saved sucessfully").arg(QFileInfo(target).fileName()),
                              QMessageBox::Ok);
 }

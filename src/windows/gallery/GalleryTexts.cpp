@@ -21,15 +21,10 @@ QString Blue(const QString &text)
 
 } // namespace
 
-QString GalleryTr(const char *text)
-{
-    return QCoreApplication::translate("TGalleryForm", text);
-}
-
 QString GridSizeText(qint64 size)
 {
     const qint64 kb = size / 1024 + (size % 1024 != 0 ? 1 : 0);
-    return GalleryTr("%1 KB").arg(kb);
+    return GalleryFormTexts::tr("%1 KB").arg(kb);
 }
 
 QString GridDimensionsText(const QImage &picture, bool read)
@@ -53,7 +48,7 @@ QString GridDateText(double date)
 
 QString EmptyGridText()
 {
-    return GalleryTr("There are no files in this view");
+    return GalleryFormTexts::tr("There are no files in this view");
 }
 
 QString DriveTreeCaption(int driveKind, const QString &path, const QString &cardVolumeName)
@@ -61,13 +56,13 @@ QString DriveTreeCaption(int driveKind, const QString &path, const QString &card
     const QString name = ExcludeTrailingBackslashW(path).toUpper();
     switch (driveKind) {
     case dkPhoneMemory:
-        return GalleryTr("Local Disk (%1)").arg(name);
+        return GalleryFormTexts::tr("Local Disk (%1)").arg(name);
     case dkMemoryCard:
         if (!cardVolumeName.isEmpty())
             return QStringLiteral("%1 (%2)").arg(cardVolumeName, name);
-        return GalleryTr("Flash Disk (%1)").arg(name);
+        return GalleryFormTexts::tr("Flash Disk (%1)").arg(name);
     case dkROM:
-        return GalleryTr("ROM Disk (%1)").arg(name);
+        return GalleryFormTexts::tr("ROM Disk (%1)").arg(name);
     default:
         return QString();
     }
@@ -76,22 +71,23 @@ QString DriveTreeCaption(int driveKind, const QString &path, const QString &card
 QString DriveTypeText(int driveKind)
 {
     if (driveKind == dkMemoryCard)
-        return GalleryTr("Flash Disk");
+        return GalleryFormTexts::tr("Flash Disk");
     if (driveKind == dkPhoneMemory || driveKind == dkROM)
-        return GalleryTr("Mobile Disk");
+        return GalleryFormTexts::tr("Mobile Disk");
     return QString();
 }
 
 QString FolderTypeText()
 {
-    return GalleryTr("Folder");
+    return GalleryFormTexts::tr("Folder");
 }
 
 QString FileTypeText(const QString &fileName, int mediaKind)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1).toUpper();
-    return mediaKind == 0 ? GalleryTr("%1 Image").arg(extension) : GalleryTr("%1 media file").arg(extension);
+    return mediaKind == 0 ? GalleryFormTexts::tr("%1 Image").arg(extension)
+                          : GalleryFormTexts::tr("%1 media file").arg(extension);
 }
 
 QString TotalSizeText(qint64 bytes)
@@ -106,40 +102,40 @@ QString PositionText(int mediaKind, int position, int count)
                                         QT_TRANSLATE_NOOP("TGalleryForm", "Video %1 of %2")};
     if (mediaKind < 0 || mediaKind > 2)
         return QString();
-    return GalleryTr(texts[mediaKind]).arg(Blue(QString::number(position)), Blue(QString::number(count)));
+    return GalleryFormTexts::tr(texts[mediaKind]).arg(Blue(QString::number(position)), Blue(QString::number(count)));
 }
 
 QString TotalFilesText(qint64 count)
 {
-    return GalleryTr("Total files: %1").arg(Blue(QString::number(count)));
+    return GalleryFormTexts::tr("Total files: %1").arg(Blue(QString::number(count)));
 }
 
 QString TotalSizeStatusText(qint64 bytes)
 {
-    return GalleryTr("Total size: %1").arg(Blue(GalleryTr("%1 KB").arg(KB(bytes))));
+    return GalleryFormTexts::tr("Total size: %1").arg(Blue(GalleryFormTexts::tr("%1 KB").arg(KB(bytes))));
 }
 
 QString PhoneMemoryText(qint64 count, qint64 bytes)
 {
-    return GalleryTr("Phone memory: %1").arg(Blue(QStringLiteral("%1 (%2 KB)").arg(count).arg(KB(bytes))));
+    return GalleryFormTexts::tr("Phone memory: %1").arg(Blue(QStringLiteral("%1 (%2 KB)").arg(count).arg(KB(bytes))));
 }
 
 QString FlashCardText(qint64 count, qint64 bytes)
 {
-    return GalleryTr("Flash card: %1").arg(Blue(QStringLiteral("%1 (%2 KB)").arg(count).arg(KB(bytes))));
+    return GalleryFormTexts::tr("Flash card: %1").arg(Blue(QStringLiteral("%1 (%2 KB)").arg(count).arg(KB(bytes))));
 }
 
 QString NodeStatusText(int itemKind, const QString &path)
 {
     switch (itemKind) {
     case tikDrive:
-        return GalleryTr("Drive: %1").arg(Blue(path.toUpper()));
+        return GalleryFormTexts::tr("Drive: %1").arg(Blue(path.toUpper()));
     case tikFolder:
-        return GalleryTr("Folder: %1").arg(Blue(ExcludeTrailingBackslashW(path).toUpper()));
+        return GalleryFormTexts::tr("Folder: %1").arg(Blue(ExcludeTrailingBackslashW(path).toUpper()));
     case tikFile:
-        return GalleryTr("File: %1").arg(Blue(path.toUpper()));
+        return GalleryFormTexts::tr("File: %1").arg(Blue(path.toUpper()));
     default:
-        return GalleryTr("Drive: %1").arg(Blue(GalleryTr("ROOT").toUpper()));
+        return GalleryFormTexts::tr("Drive: %1").arg(Blue(GalleryFormTexts::tr("ROOT").toUpper()));
     }
 }
 
@@ -150,32 +146,32 @@ QString KindTotalFilesText(int mediaKind, qint64 count)
                                         QT_TRANSLATE_NOOP("TGalleryForm", "Total videos: %1")};
     if (mediaKind < 0 || mediaKind > 2)
         return QString();
-    return GalleryTr(texts[mediaKind]).arg(count);
+    return GalleryFormTexts::tr(texts[mediaKind]).arg(count);
 }
 
 QString KindTotalSizeText(qint64 bytes)
 {
-    return GalleryTr("Total size: %1 KB").arg(KB(bytes));
+    return GalleryFormTexts::tr("Total size: %1 KB").arg(KB(bytes));
 }
 
 QString LocalDiskText(const QString &drive)
 {
-    return GalleryTr("Local Disk (%1)").arg(drive);
+    return GalleryFormTexts::tr("Local Disk (%1)").arg(drive);
 }
 
 QString CapacityText(qint64 bytes)
 {
-    return GalleryTr("Total capacity: %1 Kb").arg(KB(bytes));
+    return GalleryFormTexts::tr("Total capacity: %1 Kb").arg(KB(bytes));
 }
 
 QString FreeText(qint64 bytes)
 {
-    return GalleryTr("Free: %1 Kb").arg(KB(bytes));
+    return GalleryFormTexts::tr("Free: %1 Kb").arg(KB(bytes));
 }
 
 QString UsedText(qint64 capacityBytes, qint64 freeBytes)
 {
-    return GalleryTr("Used: %1 Kb").arg(KB(capacityBytes) - KB(freeBytes));
+    return GalleryFormTexts::tr("Used: %1 Kb").arg(KB(capacityBytes) - KB(freeBytes));
 }
 
 int UsedPercent(qint64 capacityBytes, qint64 freeBytes)
@@ -190,12 +186,12 @@ QString FlashCardCaption(const QString &volumeName, const QString &driveText)
 {
     if (!volumeName.isEmpty())
         return QStringLiteral("%1 (%2)").arg(volumeName, driveText.toUpper());
-    return GalleryTr("Flash Disk (%1)").arg(driveText.toUpper());
+    return GalleryFormTexts::tr("Flash Disk (%1)").arg(driveText.toUpper());
 }
 
 QString NotInstalledText()
 {
-    return GalleryTr("not installed");
+    return GalleryFormTexts::tr("not installed");
 }
 
 QString MediaCountText(int mediaKind, qint64 count)
@@ -206,10 +202,10 @@ QString MediaCountText(int mediaKind, qint64 count)
         QT_TRANSLATE_NOOP("TGalleryForm", "There are  <B><U>%1 video clips</U></B>  in your phone")};
     if (mediaKind < 0 || mediaKind > 2)
         return QString();
-    return GalleryTr(texts[mediaKind]).arg(count);
+    return GalleryFormTexts::tr(texts[mediaKind]).arg(count);
 }
 
 QString MediaSizeText(qint64 bytes)
 {
-    return GalleryTr("Total size: <B>%1 Kb</B>").arg(KB(bytes));
+    return GalleryFormTexts::tr("Total size: <B>%1 Kb</B>").arg(KB(bytes));
 }

@@ -5,13 +5,18 @@
 // true figures; "KB" values are bytes divided by 1024.
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
 class TMobileFile;
 
-// A source text of the window, translated in its context "TGalleryForm".
-QString GalleryTr(const char *text);
+// The window's texts, translated in the context of its form "TGalleryForm"
+// (GalleryFormTexts::tr), also where the form is not at hand.
+struct GalleryFormTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(TGalleryForm)
+};
 
 // Text of files not read yet, in the grid, the tree and the thumbnails.
 inline const QColor UnreadFileColor(0x3A, 0x6E, 0xA5);

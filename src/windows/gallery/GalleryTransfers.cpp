@@ -46,13 +46,13 @@ int KindColumn(int fileModelKind)
 QString GalleryOverallText(int operation, int fileModelKind, int index, int count)
 {
     const int row = operation == gtoWrite ? 1 : 0;
-    return GalleryTr(TransferOverallTexts[row][KindColumn(fileModelKind)]).arg(index).arg(count);
+    return GalleryFormTexts::tr(TransferOverallTexts[row][KindColumn(fileModelKind)]).arg(index).arg(count);
 }
 
 QString GalleryPartText(int operation, int fileModelKind, const QString &name, int part, int parts)
 {
     const int row = qBound(0, operation, 2);
-    return GalleryTr(TransferPartTexts[row][KindColumn(fileModelKind)])
+    return GalleryFormTexts::tr(TransferPartTexts[row][KindColumn(fileModelKind)])
         .arg(ShrinkPath(name, 50))
         .arg(qMax(part, 0))
         .arg(parts < 0 ? 1 : parts);
@@ -78,13 +78,13 @@ QString RenameErrorText(int status, const QString &oldName)
     case 1:
         return {};
     case 11:
-        return GalleryTr("Cannot rename \"%1\": %2")
-            .arg(oldName, GalleryTr("A file with the name you specified already exists. Specify a different "
-                                    "filename."));
+        return GalleryFormTexts::tr("Cannot rename \"%1\": %2")
+            .arg(oldName, GalleryFormTexts::tr("A file with the name you specified already exists. Specify a different "
+                                               "filename."));
     case 28:
         return GalleryStatusReason(status, QString());
     default:
-        return GalleryTr("Cannot rename \"%1\": %2").arg(oldName, GalleryStatusReason(fsNoReply, QString()));
+        return GalleryFormTexts::tr("Cannot rename \"%1\": %2").arg(oldName, GalleryStatusReason(fsNoReply, QString()));
     }
 }
 

@@ -79,8 +79,9 @@ void TGalleryForm::DeleteItemClick()
                                             - files_->CountFiles(item, FileModelKind(MediaKind), files_->CardVolumeId)
                                       : 0;
         const QString question = folder ? GalleryDeleteFolderQuestion(otherFiles)
-                                        : GalleryTr("Are you sure you want to delete the file?");
-        if (host_.ShowMessageBox(QMessageBox::Question, GalleryTr("Warning"), question, QMessageBox::Yes | QMessageBox::No)
+                                        : GalleryFormTexts::tr("Are you sure you want to delete the file?");
+        if (host_.ShowMessageBox(QMessageBox::Question, GalleryFormTexts::tr("Warning"), question,
+                                 QMessageBox::Yes | QMessageBox::No)
                 != QMessageBox::Yes
             || !self)
             return;
@@ -89,8 +90,8 @@ void TGalleryForm::DeleteItemClick()
         else
             DeleteFileRow(paths.first());
     } else {
-        if (host_.ShowMessageBox(QMessageBox::Question, GalleryTr("Warning"),
-                                 GalleryTr("Are you sure you want to delete %1 items?").arg(paths.size()),
+        if (host_.ShowMessageBox(QMessageBox::Question, GalleryFormTexts::tr("Warning"),
+                                 GalleryFormTexts::tr("Are you sure you want to delete %1 items?").arg(paths.size()),
                                  QMessageBox::Yes | QMessageBox::No)
                 != QMessageBox::Yes
             || !self)
@@ -128,7 +129,7 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CreateWaitAnimForm();
     if (WaitAnimForm) {
-        WaitAnimForm->WaitLabel->setText(GalleryTr("Deleting item \"%1\"").arg(shown));
+        WaitAnimForm->WaitLabel->setText(GalleryFormTexts::tr("Deleting item \"%1\"").arg(shown));
         WaitAnimForm->SetAnimationKind(1);
         TWaitAnimForm::ShowForm();
     }
@@ -170,7 +171,7 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     if (files_)
         RefreshPhoneTree();
     if (!deleted && self)
-        host_.ShowMessageBox(QMessageBox::Critical, GalleryTr("Error deleting \"%1\". Unknown error.").arg(path),
-                             QMessageBox::Ok);
+        host_.ShowMessageBox(QMessageBox::Critical,
+                             GalleryFormTexts::tr("Error deleting \"%1\". Unknown error.").arg(path), QMessageBox::Ok);
     return deleted;
 }

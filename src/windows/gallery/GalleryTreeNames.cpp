@@ -41,11 +41,12 @@ QString GalleryRenameDialogErrorText(int status, bool folder, const QString &old
     case fsNotFound:
         return {};
     case fsAlreadyExists:
-        return GalleryTr("Cannot rename \"%1\": %2")
-            .arg(oldName, folder ? GalleryTr("A folder with the name you specified already exists. Specify a "
-                                             "different filename.")
-                                 : GalleryTr("A file with the name you specified already exists. Specify a "
-                                             "different filename."));
+        return GalleryFormTexts::tr("Cannot rename \"%1\": %2")
+            .arg(oldName,
+                 folder ? GalleryFormTexts::tr("A folder with the name you specified already exists. Specify a "
+                                               "different filename.")
+                        : GalleryFormTexts::tr("A file with the name you specified already exists. Specify a "
+                                               "different filename."));
     case 18:
     case 21:
         // A file's rename names no drive: only the folder's does.
@@ -57,7 +58,7 @@ QString GalleryRenameDialogErrorText(int status, bool folder, const QString &old
     default:
         break;
     }
-    return GalleryTr("Cannot rename \"%1\": %2").arg(typedName, GalleryTr("Unknown error."));
+    return GalleryFormTexts::tr("Cannot rename \"%1\": %2").arg(typedName, GalleryFormTexts::tr("Unknown error."));
 }
 
 void TGalleryForm::NewFolderItemClick()
@@ -111,7 +112,7 @@ void TGalleryForm::NewFolderItemClick()
     if (status == fsAlreadyExists
         && host_.ShowMessageBox(
                QMessageBox::Critical,
-               GalleryTr("Folder \"%1\" already exists. Do you wish to read the folder to get it's content?")
+               GalleryFormTexts::tr("Folder \"%1\" already exists. Do you wish to read the folder to get it's content?")
                    .arg(path),
                QMessageBox::Ok | QMessageBox::Cancel)
                == QMessageBox::Ok

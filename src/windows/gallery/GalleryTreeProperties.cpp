@@ -76,7 +76,7 @@ void TGalleryForm::PropertiesFolderItemClick()
     if (kind == tikFile) {
         location = path;
         const QString extension = QFileInfo(oldName).suffix().toUpper();
-        type = GalleryTr("%1 Image").arg(extension);
+        type = GalleryFormTexts::tr("%1 Image").arg(extension);
         size = file.Size;
         icon = !file.LocalPath.isEmpty() && QFileInfo::exists(file.LocalPath)
                    ? QFileIconProvider().icon(QFileInfo(file.LocalPath))
@@ -86,19 +86,20 @@ void TGalleryForm::PropertiesFolderItemClick()
         count = files_->CountFiles(item, 0, files_->CardVolumeId);
         if (kind == tikDrive) {
             location = path.toUpper();
-            type = files_->GetDriveKind(path) == dkMemoryCard ? GalleryTr("Flash Disk") : GalleryTr("Mobile Disk");
+            type = files_->GetDriveKind(path) == dkMemoryCard ? GalleryFormTexts::tr("Flash Disk")
+                                                              : GalleryFormTexts::tr("Mobile Disk");
             icon = QFileIconProvider().icon(QFileIconProvider::Drive);
             dialog.edItemName()->setEnabled(false);
         } else {
             location = path.endsWith(u'\\') ? path.chopped(1) : path;
-            type = GalleryTr("Folder");
+            type = GalleryFormTexts::tr("Folder");
             icon = GalleryIcon(TGalleryIcon::Folder);
         }
     }
     dialog.IconBitmap = IconImageOf(icon, dialog.palette().color(QPalette::Window));
     dialog.Value("lbItemType")->setText(type);
     dialog.Value("lbLocation")->setText(location);
-    dialog.Value("lbItemSize")->setText(GalleryTr("%1 bytes").arg(GroupDigits(size)));
+    dialog.Value("lbItemSize")->setText(GalleryFormTexts::tr("%1 bytes").arg(GroupDigits(size)));
     dialog.Value("lbItemTotalFiles")->setText(QString::number(count));
     dialog.Value("lbItemDateTime")->setText(PreviewDateText(file.Date));
     dialog.Attribute("cbReadOnly")->setChecked(file.IsReadOnly);

@@ -212,9 +212,9 @@ void TGalleryForm::CreateActions()
     AddPopupMenu->addAction(tr("Phone memory"))->setData(1);
     AddPopupMenu->addAction(tr("Flash card"))->setData(3);
     for (const TGalleryActionRow &row : GalleryActionRows()) {
-        auto *action = new QAction(GalleryTr(row.Caption), this);
+        auto *action = new QAction(GalleryFormTexts::tr(row.Caption), this);
         action->setObjectName(QString::fromLatin1(row.Name));
-        action->setToolTip(*row.Hint ? GalleryTr(row.Hint) : action->text());
+        action->setToolTip(*row.Hint ? GalleryFormTexts::tr(row.Hint) : action->text());
         // Every command arrives with its own handler; until then it is off.
         action->setEnabled(false);
         actions_.insert(row.Name, action);

@@ -52,7 +52,7 @@ void TGalleryForm::UpdateView()
     files_ = Phone() ? Phone()->Service<TFileManager>() : nullptr;
     if (FilesRows->Files() != files_)
         FilesRows->SetFiles(files_);
-    SetCaption(GalleryTr(KindCaptions[MediaKind >= 0 && MediaKind <= 3 ? MediaKind : 3]));
+    SetCaption(GalleryFormTexts::tr(KindCaptions[MediaKind >= 0 && MediaKind <= 3 ? MediaKind : 3]));
     switch (ShowMode) {
     case 0:
         UpdateToolbarVisibility();

@@ -85,7 +85,7 @@ bool TGalleryForm::WriteWallpaperFile(const QString &localPath)
     T7650System *system = files_->System();
     TBasicReader *link = system ? system->Transport() : nullptr;
     if (!link || link->Busy) {
-        host_.ShowMessageBox(QMessageBox::Warning, GalleryTr("Phone is busy. Try again after a time."),
+        host_.ShowMessageBox(QMessageBox::Warning, GalleryFormTexts::tr("Phone is busy. Try again after a time."),
                              QMessageBox::Ok);
         return false;
     }
@@ -100,7 +100,7 @@ bool TGalleryForm::WriteWallpaperFile(const QString &localPath)
     const QString upload = target + UploadSuffix;
     const QPointer<TGalleryForm> self(this);
     std::optional<TGalleryTransferScope> scope;
-    scope.emplace(host_, GalleryTr("Writing wallpaper image..."), 1);
+    scope.emplace(host_, GalleryFormTexts::tr("Writing wallpaper image..."), 1);
     std::optional<TBusyGuard> busy;
     busy.emplace(link);
     const TFilePartProgress progress = [self](const QString &file, qint32 part, qint32 parts, quint8 operation,
@@ -171,10 +171,10 @@ void TGalleryForm::SetPhoneWallpaper(bool operatorLogo)
     if (!WriteWallpaperFile(converted) || !self)
         return;
     const QString name = QFileInfo(converted).fileName();
-    const QString text =
-        operatorLogo ? GalleryTr("%1 was set successfully as a operator logo! Note, you should restart your phone "
-                                 "to see new wallpaper.")
-                     : GalleryTr("%1 was set successfully as a wallpaper!");
+    const QString text = operatorLogo
+        ? GalleryFormTexts::tr("%1 was set successfully as a operator logo! Note, you should restart your phone "
+                               "to see new wallpaper.")
+        : GalleryFormTexts::tr("%1 was set successfully as a wallpaper!");
     host_.ShowMessageBox(QMessageBox::Information, text.arg(name), QMessageBox::Ok);
 }
 

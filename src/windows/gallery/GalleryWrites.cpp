@@ -103,7 +103,7 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     T7650System *system = files_->System();
     TBasicReader *link = system ? system->Transport() : nullptr;
     if (!link || link->Busy) {
-        host_.ShowMessageBox(QMessageBox::Warning, GalleryTr("Phone is busy. Try again after a time."),
+        host_.ShowMessageBox(QMessageBox::Warning, GalleryFormTexts::tr("Phone is busy. Try again after a time."),
                              QMessageBox::Ok);
         return 0;
     }
@@ -152,9 +152,10 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
                 if (asked && info.FreeSpace / 1024 < LowPhoneMemoryKB
                     && host_.ShowMessageBox(
                            QMessageBox::Warning,
-                           GalleryTr("Not enough phone memory space. Do you want to cancel writing process?"),
+                           GalleryFormTexts::tr(
+                               "Not enough phone memory space. Do you want to cancel writing process?"),
                            QMessageBox::Yes | QMessageBox::No)
-                           == QMessageBox::Yes) {
+                        == QMessageBox::Yes) {
                     cancelled = true;
                     break;
                 }

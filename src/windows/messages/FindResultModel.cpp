@@ -15,10 +15,11 @@
 
 namespace {
 
-QString FindTr(const char *text)
+// The context of this file's texts in the language files.
+struct FindResultTexts
 {
-    return QCoreApplication::translate("TMessagesFindForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TMessagesFindForm)
+};
 
 constexpr int NoImage = -1;
 
@@ -167,12 +168,12 @@ QVariant TFindResultModel::data(const QModelIndex &index, int role) const
         switch (index.column()) {
         case ColumnStorage:
             if (StorageImage(*hit) == 20)
-                return FindTr("Deleted");
-            return hit->State == 1 ? FindTr("Disk") : FindTr("Phone");
+                return FindResultTexts::tr("Deleted");
+            return hit->State == 1 ? FindResultTexts::tr("Disk") : FindResultTexts::tr("Phone");
         case ColumnKind:
-            return m.UnreadFlag ? FindTr("Unread") : FindTr("Read");
+            return m.UnreadFlag ? FindResultTexts::tr("Unread") : FindResultTexts::tr("Read");
         case ColumnAttach:
-            return attached ? FindTr("Attachment") : QString();
+            return attached ? FindResultTexts::tr("Attachment") : QString();
         default:
             return data(index, Qt::DisplayRole);
         }
@@ -192,7 +193,7 @@ QVariant TFindResultModel::headerData(int section, Qt::Orientation orientation, 
     // The picture columns are narrow: their titles are spoken, not drawn.
     if (section < ColumnFrom && role == Qt::DisplayRole)
         return QString();
-    return section >= 0 && section < ColumnCount ? FindTr(titles[section]) : QVariant();
+    return section >= 0 && section < ColumnCount ? FindResultTexts::tr(titles[section]) : QVariant();
 }
 
 void TFindResultModel::sort(int column, Qt::SortOrder order)

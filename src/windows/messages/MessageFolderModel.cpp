@@ -217,7 +217,7 @@ QVariant TMessageFolderModel::data(const QModelIndex &index, int role) const
         case ColumnName: return entry->Message.Details;
         case ColumnUnread: return QString::number(row->Totals.Unread);
         case ColumnTotal: return QString::number(row->Totals.Messages);
-        case ColumnSize: return QString::number(SizeInKB(row->Totals.Size)) + QStringLiteral(" Kb");
+        case ColumnSize: return tr("%1 Kb").arg(SizeInKB(row->Totals.Size));
         default: return {};
         }
     case Qt::FontRole:

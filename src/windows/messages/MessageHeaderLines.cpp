@@ -13,10 +13,11 @@
 
 namespace {
 
-QString HeaderTr(const char *text)
+// The context of this file's texts in the language files.
+struct HeaderLineTexts
 {
-    return QCoreApplication::translate("TMessagesForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TMessagesForm)
+};
 
 // Addresses come as "Name <number>": the renderer would take the brackets
 // for markup, so they show as "Name  (number)".
@@ -84,10 +85,10 @@ TMessageHeaderLines MessageHeaderLinesOf(const TMessageData *entry)
     };
     for (const auto &[label, text] : items) {
         if (!text.isEmpty())
-            lines.FromToCc += HeaderItem(HeaderTr(label), AddressText(text));
+            lines.FromToCc += HeaderItem(HeaderLineTexts::tr(label), AddressText(text));
     }
     if (!lines.FromToCc.isEmpty())
-        lines.Subject = QStringLiteral("<B>") + HeaderTr("Subject") + QStringLiteral(":</B> ")
+        lines.Subject = QStringLiteral("<B>") + HeaderLineTexts::tr("Subject") + QStringLiteral(":</B> ")
                         + m.Subject.toHtmlEscaped();
     return lines;
 }
@@ -101,7 +102,7 @@ TMessageInfoTexts MessageInfoTextsOf(const TMessageData &entry, const T7650Messa
     const qint64 size = SumOverJoined(entry, messages, [](const TMessageData &e) { return qint64(e.Message.Size); });
     const qint64 symbols =
         SumOverJoined(entry, messages, [](const TMessageData &e) { return qint64(e.Message.Body.size()); });
-    texts.Size = HeaderTr("%1 bytes  (%2 symbols)").arg(size).arg(symbols);
+    texts.Size = HeaderLineTexts::tr("%1 bytes  (%2 symbols)").arg(size).arg(symbols);
     const QDateTime when = DecodeDateTime(m.Date);
     const QLocale locale;
     texts.Received = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
@@ -110,9 +111,9 @@ TMessageInfoTexts MessageInfoTextsOf(const TMessageData &entry, const T7650Messa
         texts.Location = folder->Message.Details;
     const int mtm = m.GetMtmKind();
     if (mtm == mmkSms)
-        texts.Type = HeaderTr("Short message");
+        texts.Type = HeaderLineTexts::tr("Short message");
     else if (mtm >= 9 && mtm <= 11)
-        texts.Type = HeaderTr("Bio message");
+        texts.Type = HeaderLineTexts::tr("Bio message");
     return texts;
 }
 

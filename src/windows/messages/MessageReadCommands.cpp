@@ -14,19 +14,20 @@
 
 namespace {
 
-QString ReadTr(const char *text)
+// The context of this file's texts in the language files.
+struct ReadCommandTexts
 {
-    return QCoreApplication::translate("TMessagesForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TMessagesForm)
+};
 
 QString MessagesLine(int done, int count)
 {
-    return ReadTr("Reading messages (%1 of %2)").arg(done).arg(count);
+    return ReadCommandTexts::tr("Reading messages (%1 of %2)").arg(done).arg(count);
 }
 
 QString AttachmentLine(int done, int count)
 {
-    return ReadTr("Attachment (%1 of %2)").arg(done).arg(count);
+    return ReadCommandTexts::tr("Attachment (%1 of %2)").arg(done).arg(count);
 }
 
 // The shell's lock, the hourglass and the progress window for one read; all

@@ -14,10 +14,11 @@
 
 namespace {
 
-QString RecipientRowsTr(const char *text)
+// The context of this file's texts in the language files.
+struct RecipientRowsTexts
 {
-    return QCoreApplication::translate("TSelectMsgRecipientsForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TSelectMsgRecipientsForm)
+};
 
 TRecipientNumber NumberRowOf(const QString &name, TSymbianPhoneNumber *field)
 {
@@ -117,9 +118,9 @@ QVariant TNumberRowsModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     if (section == NameColumn)
-        return RecipientRowsTr("Name");
+        return RecipientRowsTexts::tr("Name");
     if (section == PhoneColumn)
-        return RecipientRowsTr("Phone");
+        return RecipientRowsTexts::tr("Phone");
     return QString();
 }
 

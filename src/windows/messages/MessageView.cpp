@@ -65,10 +65,11 @@ QString ViewText(QString text)
     return text;
 }
 
-QString ViewTr(const char *text)
+// The context of this file's texts in the language files.
+struct MessageViewTexts
 {
-    return QCoreApplication::translate("TMessagesForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TMessagesForm)
+};
 
 } // namespace
 
@@ -80,7 +81,7 @@ TMessageView::TMessageView(TFileTypeIcons &icons, TMessageReadCommands &commands
 
     ContentTextToolBar = new QToolBar(ui->PanelContent);
     ContentTextToolBar->setObjectName(QStringLiteral("ContentTextToolBar"));
-    ContentTextToolBar->setAccessibleName(ViewTr("Content tools"));
+    ContentTextToolBar->setAccessibleName(MessageViewTexts::tr("Content tools"));
     ContentTextToolBar->setIconSize(BarPictureSize);
     ui->ContentLayout->insertWidget(0, ContentTextToolBar);
     actions_ = std::make_unique<TMessagesActions>(this, ContentTextToolBar, MessageViewActionRows(),
@@ -361,7 +362,7 @@ void TMessageView::ShowSmartMessage(const TMessageData &entry)
     case bkOperatorLogo: {
         const QImage logo = DecodeOtaBitmap(stored);
         if (logo.isNull()) {
-            ShowPage(cpUnknown, ViewTr("Unknown format"));
+            ShowPage(cpUnknown, MessageViewTexts::tr("Unknown format"));
         } else {
             ui->ImageViewer->SetPicture(logo);
             ShowPage(cpImage);
@@ -376,7 +377,7 @@ void TMessageView::ShowSmartMessage(const TMessageData &entry)
             ui->ImageViewer->SetPicture(picture);
             ShowPage(cpImage);
         } else {
-            ShowPage(cpUnknown, ViewTr("Unknown format"));
+            ShowPage(cpUnknown, MessageViewTexts::tr("Unknown format"));
         }
         break;
     }
@@ -385,7 +386,7 @@ void TMessageView::ShowSmartMessage(const TMessageData &entry)
         ui->edPlainText->setPlainText(DecodeBioText(stored));
         ShowPage(cpText);
         break;
-    case bkNone: ShowPage(cpUnknown, ViewTr("Unknown format")); break;
+    case bkNone: ShowPage(cpUnknown, MessageViewTexts::tr("Unknown format")); break;
     default: break;
     }
 }
@@ -433,7 +434,7 @@ void TMessageView::ShowParts(TMessageData *entry)
     parts_->Clear();
     if (!entry || !messages_) {
         ui->PagesGridText->setCurrentIndex(0);
-        ShowPage(cpUnknown, ViewTr("Empty"));
+        ShowPage(cpUnknown, MessageViewTexts::tr("Empty"));
         UpdateContentButtons();
         return;
     }
@@ -587,7 +588,7 @@ void TMessageView::PlayClick()
 {
     if (HasSoundOutput && !HasSoundOutput()) {
         if (Warn)
-            Warn(ViewTr("No sound devices are present in the system!"));
+            Warn(MessageViewTexts::tr("No sound devices are present in the system!"));
         return;
     }
     try {

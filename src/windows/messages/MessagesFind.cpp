@@ -32,10 +32,11 @@ namespace {
 
 const QString FindSection = QStringLiteral("Messaging\\Find");
 
-QString FindFormTr(const char *text)
+// The context of this file's texts in the language files.
+struct FindFormTexts
 {
-    return QCoreApplication::translate("TMessagesFindForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TMessagesFindForm)
+};
 
 const QList<TMessagesActionRow> &FindPopupRows()
 {
@@ -69,7 +70,7 @@ TMessagesFindForm::TMessagesFindForm(IShellHost &host, IMessageOpenContext *wind
     ui->StatusBar->addWidget(TextPanel, 1);
     ProgressPanel = new QProgressBar(ui->StatusBar);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
-    ProgressPanel->setAccessibleName(FindFormTr("Search progress"));
+    ProgressPanel->setAccessibleName(FindFormTexts::tr("Search progress"));
     ProgressPanel->setFixedWidth(50);
     ProgressPanel->setRange(0, 100);
     ProgressPanel->setValue(0);
@@ -209,13 +210,13 @@ void TMessagesFindForm::btnFindNowClick()
 
 void TMessagesFindForm::ShowCount()
 {
-    TextPanel->setText(FindFormTr("%1 message(s) found").arg(results_->rowCount()));
+    TextPanel->setText(FindFormTexts::tr("%1 message(s) found").arg(results_->rowCount()));
 }
 
 int TMessagesFindForm::Search()
 {
     stop_ = false;
-    TextPanel->setText(FindFormTr("Searching %1...").arg(ui->CurFolderPanel->text().trimmed()));
+    TextPanel->setText(FindFormTexts::tr("Searching %1...").arg(ui->CurFolderPanel->text().trimmed()));
     ProgressPanel->setValue(0);
     results_->Clear();
     const T7650Messages *messages = PhoneTree();

@@ -20,26 +20,27 @@
 
 namespace {
 
-QString CommandTr(const char *text)
+// The context of this file's texts in the language files.
+struct EditorCommandTexts
 {
-    return QCoreApplication::translate("TShortMessageEditForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TShortMessageEditForm)
+};
 
 QString BusyText()
 {
-    return CommandTr("Phone is busy. Try again after a time.");
+    return EditorCommandTexts::tr("Phone is busy. Try again after a time.");
 }
 
 // The phone refused what was sent to it; the text stays in the editor.
 QString CreateFailedText()
 {
-    return CommandTr("Message creating failed! Try again after a time.");
+    return EditorCommandTexts::tr("Message creating failed! Try again after a time.");
 }
 
 // The message is in the Outbox, but the phone would not send it.
 QString SendFailedText()
 {
-    return CommandTr("Message sending failed! Try again after a time.");
+    return EditorCommandTexts::tr("Message sending failed! Try again after a time.");
 }
 
 // The state a message the phone took for sending is watched in.
@@ -64,7 +65,7 @@ void TShortMessageEditForm::ShowWaitWindow(int mode)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
     waitWindow_->SetMode(mode);
-    waitWindow_->SetText(CommandTr("Creating short message... Wait, please."));
+    waitWindow_->SetText(EditorCommandTexts::tr("Creating short message... Wait, please."));
     waitWindow_->CenterOnOwner();
     waitWindow_->show();
     waitWindow_->repaint();
@@ -181,7 +182,7 @@ void TShortMessageEditForm::btnWriteClick()
             PhoneMessages(*phone_)->SetEntryFlags(NewEntryId, true, true);
         modified_ = false;
         if (waitWindow_)
-            waitWindow_->SetText(CommandTr(" Saving short message... Wait, please."));
+            waitWindow_->SetText(EditorCommandTexts::tr(" Saving short message... Wait, please."));
         AddCreatedEntry(NewEntryId, msgDraftsId);
         UpdateFolderNode(msgDraftsId);
         CloseWaitWindow();
@@ -228,7 +229,7 @@ void TShortMessageEditForm::btnSendClick()
         if (OptionsModel().SMS.SaveUnreadInOutbox)
             messages->SetEntryFlags(NewEntryId, true, true);
         if (waitWindow_)
-            waitWindow_->SetText(CommandTr(" Sending short message... Wait, please."));
+            waitWindow_->SetText(EditorCommandTexts::tr(" Sending short message... Wait, please."));
         const bool sent = errorCode == 6;
         // Only a message the phone is sending is watched: a refused one
         // waits in the Outbox, marked failed.
@@ -302,8 +303,9 @@ void TShortMessageEditForm::btnSaveClick()
     if (!recipients.Dropped.isEmpty()) {
         // Said before anything is written: saved in part, the message would
         // still go to the numbers the user took out.
-        ShowDialog(CommandTr("The phone cannot take a recipient off a message it holds: %1\r\n\r\nThe message was "
-                             "not saved. Put the number back into the To field to save the other changes.")
+        ShowDialog(EditorCommandTexts::tr(
+                       "The phone cannot take a recipient off a message it holds: %1\r\n\r\nThe message was "
+                       "not saved. Put the number back into the To field to save the other changes.")
                        .arg(recipients.Dropped.join(QStringLiteral("; "))),
                    QMessageBox::Warning, QMessageBox::Ok);
         SMSToolbar->setEnabled(true);
@@ -336,7 +338,7 @@ void TShortMessageEditForm::btnSaveClick()
     if (failed) {
         // The edit stays with the user rather than being lost with the
         // window while the phone keeps the old text.
-        ShowDialog(CommandTr("The message could not be written."), QMessageBox::Critical, QMessageBox::Ok);
+        ShowDialog(EditorCommandTexts::tr("The message could not be written."), QMessageBox::Critical, QMessageBox::Ok);
         SMSToolbar->setEnabled(true);
         return;
     }

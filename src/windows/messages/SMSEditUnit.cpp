@@ -43,10 +43,11 @@ QPointer<TShortMessageEditForm> TheEditor;
 const QString EditorSection = QStringLiteral("Messaging");
 constexpr QChar ParagraphSeparator(0x2029);
 
-QString EditorTr(const char *text)
+// The context of this file's texts in the language files.
+struct EditorTexts
 {
-    return QCoreApplication::translate("TShortMessageEditForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TShortMessageEditForm)
+};
 
 // The design-time placement, the defaults of the registry values.
 constexpr int DesignTop = 121;
@@ -80,7 +81,7 @@ TShortMessageEditForm::TShortMessageEditForm(IShellHost &host, QWidget *parent)
     ui->StatusBar->AddTextPanel(150);
     ui->StatusBar->AddTextPanel(150);
     ui->StatusBar->AddTextPanel(150, true);
-    ui->StatusBar->SetPanelText(2, EditorTr("Max length unlimited"));
+    ui->StatusBar->SetPanelText(2, EditorTexts::tr("Max length unlimited"));
 
     HideCaretTimer = new QTimer(this);
     HideCaretTimer->setObjectName(QStringLiteral("HideCaretTimer"));
@@ -236,14 +237,14 @@ void TShortMessageEditForm::SetEditMode(int mode)
         Action("btnSend")->setVisible(true);
         if (ToolSeparator1)
             ToolSeparator1->setVisible(true);
-        setWindowTitle(EditorTr("New short message"));
+        setWindowTitle(EditorTexts::tr("New short message"));
     } else if (mode == EditMode) {
         Action("btnWrite")->setVisible(false);
         Action("btnSend")->setVisible(false);
         if (ToolSeparator1)
             ToolSeparator1->setVisible(false);
         Action("btnSave")->setVisible(true);
-        setWindowTitle(EditorTr("Edit short message"));
+        setWindowTitle(EditorTexts::tr("Edit short message"));
     }
 }
 
@@ -287,7 +288,7 @@ void TShortMessageEditForm::FillServiceCentres()
     // A phone that reports no centre (or none read yet) leaves nothing to
     // choose: the box says so rather than opening an empty list, and the
     // message goes with the phone's own centre.
-    combo->setPlaceholderText(EditorTr("No SMS centre known"));
+    combo->setPlaceholderText(EditorTexts::tr("No SMS centre known"));
     const auto offerWhatWasFound = qScopeGuard([combo] { combo->setEnabled(combo->count() > 0); });
     const IServiceCentres *centres = phone_ ? phone_->Service<IServiceCentres>() : nullptr;
     QStringList numbers, names;
@@ -317,9 +318,9 @@ void TShortMessageEditForm::showEvent(QShowEvent *event)
 void TShortMessageEditForm::UpdateStatus()
 {
     THTMLStatusBar *bar = ui->StatusBar;
-    bar->SetPanelText(0, EditorTr("Recipients <font color=\"clBlue\">%1</font>")
+    bar->SetPanelText(0, EditorTexts::tr("Recipients <font color=\"clBlue\">%1</font>")
                              .arg(CountRecipients(ui->EditTo->text())));
-    bar->SetPanelText(1, EditorTr("Text length <font color=\"clBlue\">%1</font>")
+    bar->SetPanelText(1, EditorTexts::tr("Text length <font color=\"clBlue\">%1</font>")
                              .arg(ui->MessageText->toPlainText().size()));
     const bool view = editMode_ == ViewMode;
     bar->Panel(0)->setVisible(!view);
@@ -415,7 +416,7 @@ void TShortMessageEditForm::TakeRecipients(const QList<TRecipientNumber> &chosen
 bool TShortMessageEditForm::PrepareMessage(bool send, qint32 folder)
 {
     const QString title =
-        send ? EditorTr("The message could not be sent.") : EditorTr("The message could not be written.");
+        send ? EditorTexts::tr("The message could not be sent.") : EditorTexts::tr("The message could not be written.");
     SyncRecipients();
     QList<const TRecipientData *> used;
     for (const TRecipientData &record : recipients_) {
@@ -423,7 +424,8 @@ bool TShortMessageEditForm::PrepareMessage(bool send, qint32 folder)
             used.append(&record);
     }
     if (used.isEmpty()) {
-        ShowDialog(title + QStringLiteral("\r\n\r\n") + EditorTr("You must specify some recipients for the message."),
+        ShowDialog(title + QStringLiteral("\r\n\r\n")
+                       + EditorTexts::tr("You must specify some recipients for the message."),
                    QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
@@ -485,14 +487,14 @@ void TShortMessageEditForm::LoadMessage(const TMessageData *entry)
         if (messages_)
             ui->edSize->setText(MessageInfoTextsOf(*entry, *messages_).Size);
         else
-            ui->edSize->setText(EditorTr("%1 bytes  (%2 symbols)").arg(m.Size).arg(m.Body.size()));
+            ui->edSize->setText(EditorTexts::tr("%1 bytes  (%2 symbols)").arg(m.Size).arg(m.Body.size()));
         const bool outgoing =
             entry->ParentId == msgOutboxId || entry->ParentId == msgSentId || entry->ParentId == msgDraftsId;
         if (outgoing) {
-            ui->LabelFromTo->setText(EditorTr("To"));
+            ui->LabelFromTo->setText(EditorTexts::tr("To"));
             ui->edFromTo->setText(m.ToList.join(QStringLiteral("; ")).trimmed());
         } else {
-            ui->LabelFromTo->setText(EditorTr("From"));
+            ui->LabelFromTo->setText(EditorTexts::tr("From"));
             const int category = m.GetCategory();
             const bool bySender =
                 category == mcShortMessage || category == mcMultimedia || category == mcEmail;
@@ -505,7 +507,7 @@ void TShortMessageEditForm::LoadMessage(const TMessageData *entry)
                                             QT_TRANSLATE_NOOP("TShortMessageEditForm", "Bio message"),
                                             QT_TRANSLATE_NOOP("TShortMessageEditForm", "File")};
         const int category = m.GetCategory();
-        ui->edType->setText(category >= 1 && category <= 5 ? EditorTr(types[category]) : QString());
+        ui->edType->setText(category >= 1 && category <= 5 ? EditorTexts::tr(types[category]) : QString());
     } else if (editMode_ == EditMode) {
         EntryId = m.Id;
         ui->EditDescription->setText(m.Description);
@@ -648,7 +650,7 @@ bool TShortMessageEditForm::CanClose()
     if (dialogOpen_ || RecipientsDialogOpen)
         return false;
     if (editMode_ != ViewMode && modified_) {
-        return ShowDialog(EditorTr("Do you want to cancel changes to the message?"), QMessageBox::Warning,
+        return ShowDialog(EditorTexts::tr("Do you want to cancel changes to the message?"), QMessageBox::Warning,
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
     }
     return true;

@@ -27,10 +27,11 @@
 
 namespace {
 
-QString ViewCommandTr(const char *text)
+// The context of this file's texts in the language files.
+struct ViewCommandTexts
 {
-    return QCoreApplication::translate("TShortMessageEditForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TShortMessageEditForm)
+};
 
 // The messages list as the command found it: its focused message, the
 // message the focus goes to when that one leaves (the next row, else the
@@ -99,10 +100,11 @@ void TShortMessageEditForm::btnDeleteClick()
     if (entry->FolderKind != mfkDeleted && window && window->ShowDeletedDialog) {
         bool dontShowAgain = false;
         const TModalResult answer = MessageDlgWithCheckBox(
-            ViewCommandTr("Warning"),
-            ViewCommandTr("These messages will be moved to \"Deleted items\" folder, but not deleted from the phone. "
-                          "To remove them permanently, delete them from \"Deleted items\" folder."),
-            ViewCommandTr("Don't show this message again"), dontShowAgain, TMsgDlgBtn::OK | TMsgDlgBtn::Cancel);
+            ViewCommandTexts::tr("Warning"),
+            ViewCommandTexts::tr(
+                "These messages will be moved to \"Deleted items\" folder, but not deleted from the phone. "
+                "To remove them permanently, delete them from \"Deleted items\" folder."),
+            ViewCommandTexts::tr("Don't show this message again"), dontShowAgain, TMsgDlgBtn::OK | TMsgDlgBtn::Cancel);
         if (answer != TModalResult::OK)
             return;
         // The window may have gone while the box was up.
@@ -121,7 +123,8 @@ void TShortMessageEditForm::btnDeleteClick()
                     RemoveShownRow(*window, id, focus);
                     ListNode = nullptr;
                 } else {
-                    ShowDialog(ViewCommandTr("Message deleting failed!"), QMessageBox::Critical, QMessageBox::Ok);
+                    ShowDialog(ViewCommandTexts::tr("Message deleting failed!"), QMessageBox::Critical,
+                               QMessageBox::Ok);
                 }
             }
         } catch (...) {

@@ -23,11 +23,12 @@ namespace {
 
 bool AskBillableCallByBox(bool &prompt)
 {
-    return MessageDlgWithCheckBox(Tr("Warning"),
-                                  Tr("Zandrel will now dial a phone number. This may result in a charge "
-                                             "to your phone bill. Do you wish to continue?"),
-                                  Tr("Prompt for billable events in future"), prompt,
-                                  TMsgDlgBtn::Yes | TMsgDlgBtn::No) == TModalResult::Yes;
+    return MessageDlgWithCheckBox(
+               PhonebookTexts::tr("Warning"),
+               PhonebookTexts::tr("Zandrel will now dial a phone number. This may result in a charge "
+                                  "to your phone bill. Do you wish to continue?"),
+               PhonebookTexts::tr("Prompt for billable events in future"), prompt, TMsgDlgBtn::Yes | TMsgDlgBtn::No)
+        == TModalResult::Yes;
 }
 
 } // namespace
@@ -101,9 +102,9 @@ void TContactActions::CallReminder(const TContactActionTarget &target)
     if (kind != FieldKind::Telephone && kind != FieldKind::Mobile && kind != FieldKind::WebCall &&
         kind != FieldKind::VideoCall)
         return;
-    host_.Services().AddCalendarEntryWithText(target.Phone,
-                                              Tr("Call") + QLatin1Char(' ') + target.Field->GetValueText(),
-                                              cekReminder, Tomorrow());
+    host_.Services().AddCalendarEntryWithText(
+        target.Phone, PhonebookTexts::tr("Call") + QLatin1Char(' ') + target.Field->GetValueText(), cekReminder,
+        Tomorrow());
 }
 
 void TContactActions::ScheduleMeeting(const TContactActionTarget &target)
@@ -111,8 +112,8 @@ void TContactActions::ScheduleMeeting(const TContactActionTarget &target)
     if (!HasCalendar(target.Phone) || !target.Contact)
         return;
     host_.Services().AddCalendarEntryWithText(
-        target.Phone, Tr("Meeting") + QLatin1String(": ") + target.Contact->GetDisplayName(), cekMeeting,
-        Tomorrow());
+        target.Phone, PhonebookTexts::tr("Meeting") + QLatin1String(": ") + target.Contact->GetDisplayName(),
+        cekMeeting, Tomorrow());
 }
 
 void TContactActions::BirthdayReminder(const TContactActionTarget &target)
@@ -121,6 +122,6 @@ void TContactActions::BirthdayReminder(const TContactActionTarget &target)
         return;
     // The day of birth itself, not its next anniversary.
     host_.Services().AddCalendarEntryWithText(
-        target.Phone, Tr("Birthday") + QLatin1String(": ") + target.Contact->GetDisplayName(),
+        target.Phone, PhonebookTexts::tr("Birthday") + QLatin1String(": ") + target.Contact->GetDisplayName(),
         BirthdayKind(target.ModelNumber), DecodeDateTime(target.Contact->GetBirthday()));
 }

@@ -7,10 +7,11 @@
 
 namespace {
 
-QString EditorTr(const char *text)
+// The context of this file's texts in the language files.
+struct NumberMenuTexts
 {
-    return QCoreApplication::translate("TVCardEditForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TVCardEditForm)
+};
 
 bool SupportedAnywhere(TFieldKind kind, int model)
 {
@@ -94,7 +95,7 @@ TLocationMenuState LocationMenuState(const TNumberMenuFacts &facts)
     bool anyLocation = false;
     for (int location = FieldLocation::General; location <= FieldLocation::Business; ++location) {
         TMenuItemState &item = state.Locations[location];
-        item.Caption = EditorTr(locationCaptions[location]);
+        item.Caption = NumberMenuTexts::tr(locationCaptions[location]);
         item.Enabled = kind != FieldKind::Unknown &&
                        TSymbianPhoneNumber::IsFieldSupported(kind, location, facts.Model) &&
                        facts.RowFieldLocation != location;
@@ -105,17 +106,17 @@ TLocationMenuState LocationMenuState(const TNumberMenuFacts &facts)
                                  !IsUIQModel(facts.Model);
     state.DefaultEmail.Enabled = state.DefaultEmail.Visible;
     state.DefaultEmail.Caption =
-        MarkCaption(EditorTr("Default &E-mail address"), facts.DefaultValues[NumberMark::Email]);
+        MarkCaption(NumberMenuTexts::tr("Default &E-mail address"), facts.DefaultValues[NumberMark::Email]);
 
     const bool callKind = kind >= FieldKind::Telephone && kind <= FieldKind::Fax;
-    state.DefaultVideoCall.Caption = EditorTr("Default &Video call number");
+    state.DefaultVideoCall.Caption = NumberMenuTexts::tr("Default &Video call number");
     state.DefaultVideoCall.Enabled =
         (callKind || kind == FieldKind::VideoCall) && SupportedAnywhere(FieldKind::VideoCall, facts.Model);
     if (state.DefaultVideoCall.Enabled)
         state.DefaultVideoCall.Caption =
             MarkCaption(state.DefaultVideoCall.Caption, facts.DefaultValues[NumberMark::VideoCall]);
 
-    state.DefaultInternetCall.Caption = EditorTr("Default &Internet call number");
+    state.DefaultInternetCall.Caption = NumberMenuTexts::tr("Default &Internet call number");
     state.DefaultInternetCall.Enabled = (callKind || kind == FieldKind::InternetTelephone) &&
                                         SupportedAnywhere(FieldKind::InternetTelephone, facts.Model);
     if (state.DefaultInternetCall.Enabled)
@@ -134,34 +135,34 @@ TNumberMenuState NumberMenuState(const TNumberMenuFacts &facts)
 
     TMenuItemState &call = state.Marks[NumberMark::Call];
     call.Enabled = IsPhoneListTag(tag) || tag == NumberListTag::Pagers;
-    call.Caption = MarkCaption(EditorTr("Default &Call number"), values[NumberMark::Call]);
+    call.Caption = MarkCaption(NumberMenuTexts::tr("Default &Call number"), values[NumberMark::Call]);
 
     TMenuItemState &sms = state.Marks[NumberMark::SMS];
     TMenuItemState &mms = state.Marks[NumberMark::MMS];
     // A UIQ phone has no default message numbers.
     sms.Visible = mms.Visible = !IsUIQModel(facts.Model);
     sms.Enabled = mms.Enabled = sms.Visible && IsMobileListTag(tag);
-    sms.Caption = MarkCaption(EditorTr("Default &SMS number"), values[NumberMark::SMS]);
-    mms.Caption = MarkCaption(EditorTr("Default &MMS number"), values[NumberMark::MMS]);
+    sms.Caption = MarkCaption(NumberMenuTexts::tr("Default &SMS number"), values[NumberMark::SMS]);
+    mms.Caption = MarkCaption(NumberMenuTexts::tr("Default &MMS number"), values[NumberMark::MMS]);
 
     TMenuItemState &video = state.Marks[NumberMark::VideoCall];
     video.Enabled = (call.Enabled || tag == NumberListTag::VideoCalls) &&
                     SupportedAnywhere(FieldKind::VideoCall, facts.Model);
-    video.Caption = EditorTr("Default &Video call number");
+    video.Caption = NumberMenuTexts::tr("Default &Video call number");
     if (video.Enabled)
         video.Caption = MarkCaption(video.Caption, values[NumberMark::VideoCall]);
 
     TMenuItemState &internet = state.Marks[NumberMark::Internet];
     internet.Enabled = (call.Enabled || tag == NumberListTag::InternetPhones) &&
                        SupportedAnywhere(FieldKind::InternetTelephone, facts.Model);
-    internet.Caption = EditorTr("Default &Internet call number");
+    internet.Caption = NumberMenuTexts::tr("Default &Internet call number");
     if (internet.Enabled)
         internet.Caption = MarkCaption(internet.Caption, values[NumberMark::Internet]);
 
     TMenuItemState &ptt = state.Marks[NumberMark::PTT];
     ptt.Enabled = tag == NumberListTag::PTT && SupportedAnywhere(FieldKind::PushToTalk, facts.Model);
-    ptt.Caption = values[NumberMark::PTT].isEmpty() ? EditorTr("Default &Push to talk")
-                                                    : MarkCaption(EditorTr("Default Push to talk"),
+    ptt.Caption = values[NumberMark::PTT].isEmpty() ? NumberMenuTexts::tr("Default &Push to talk")
+                                                    : MarkCaption(NumberMenuTexts::tr("Default Push to talk"),
                                                                   values[NumberMark::PTT]);
 
     bool anyEnabled = false;

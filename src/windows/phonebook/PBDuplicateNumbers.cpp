@@ -151,14 +151,14 @@ void TPBDuplicateNumbersForm::BuildToolBar()
         {"CloseButton", QT_TRANSLATE_NOOP("TPhonebookForm", "Close"), 185, nullptr},
     };
     for (const TDuplicatesButton &button : buttons) {
-        QAction *action = PBDupToolBar->addAction(Tr(button.Caption));
+        QAction *action = PBDupToolBar->addAction(PhonebookTexts::tr(button.Caption));
         action->setObjectName(QString::fromLatin1(button.Name));
-        action->setToolTip(Tr(button.Caption));
+        action->setToolTip(PhonebookTexts::tr(button.Caption));
         if (const QPixmap image = PhonebookImage(button.Image); !image.isNull())
             action->setIcon(image);
         if (QWidget *widget = PBDupToolBar->widgetForAction(action)) {
             widget->setObjectName(QString::fromLatin1(button.Name));
-            widget->setAccessibleName(Tr(button.Caption));
+            widget->setAccessibleName(PhonebookTexts::tr(button.Caption));
         }
         const auto handler = button.Handler;
         connect(action, &QAction::triggered, this, [this, handler] {
@@ -262,7 +262,7 @@ QList<TDuplicateNumber> TPBDuplicateNumbersForm::ListedDuplicates() const
 
 void TPBDuplicateNumbersForm::SetStatus(int rows)
 {
-    const QString text = QLatin1Char(' ') + Tr("Total: %1 duplicate numbers").arg(rows);
+    const QString text = QLatin1Char(' ') + PhonebookTexts::tr("Total: %1 duplicate numbers").arg(rows);
     statusLabel_->setText(text);
     ui_->DupStatusBar->setAccessibleName(text);
 }
@@ -322,7 +322,7 @@ void TPBDuplicateNumbersForm::DeleteItemButtonClick()
     }
     FindDuplicates(*phonebook_);
     if (ContactsGrid->topLevelItemCount() == 0) {
-        phonebook_->ShowMessage(QMessageBox::Information, Tr("No duplicate phone numbers were found"),
+        phonebook_->ShowMessage(QMessageBox::Information, PhonebookTexts::tr("No duplicate phone numbers were found"),
                                 QMessageBox::Ok);
         close();
     }
@@ -419,7 +419,7 @@ void CheckDuplicateNumbers(TPhonebookForm &phonebook)
             PBDuplicateNumbersForm = new TPBDuplicateNumbersForm(phonebook.window());
         PBDuplicateNumbersForm->FindDuplicates(phonebook);
         if (PBDuplicateNumbersForm->ContactsGrid->topLevelItemCount() == 0) {
-            phonebook.ShowMessage(QMessageBox::Information, Tr("No duplicate phone numbers were found"),
+            phonebook.ShowMessage(QMessageBox::Information, PhonebookTexts::tr("No duplicate phone numbers were found"),
                                   QMessageBox::Ok);
             return;
         }

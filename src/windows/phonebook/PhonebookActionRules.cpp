@@ -145,7 +145,7 @@ const std::optional<QString> &DefaultValue(const TPhonebookCommandState &s, TDef
 // The item's text, with the value of the field that carries the mark now.
 QString DefaultCaption(const TPhonebookCommandState &s, const TDefaultItem &item)
 {
-    QString caption = Tr(item.Text);
+    QString caption = PhonebookTexts::tr(item.Text);
     if (const std::optional<QString> &value = DefaultValue(s, item.Mark))
         caption += QStringLiteral(" (") + MenuItemText(*value) + QLatin1Char(')');
     return caption;
@@ -336,7 +336,7 @@ TActionStates UpdateActionsStates(const TPhonebookCommandState &s)
     SetEnabled(states, QStringLiteral("FindNextItem"), findNext);
     if (findNext)
         states[QStringLiteral("FindNextItem")].Caption =
-            Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Find next \"%1\"")).arg(MenuItemText(s.FindText));
+            PhonebookTexts::tr("Find next \"%1\"").arg(MenuItemText(s.FindText));
 
     const bool read = s.Connected;
     SetEnabled(states, QStringLiteral("ReadButton"), read);

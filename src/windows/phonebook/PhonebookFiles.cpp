@@ -117,9 +117,9 @@ struct TPhonebookFileDialogs
         const TFileDialogEntry &entry = FileDialogTable[size_t(id)];
         TFileDialogSetup &dialog = Dialogs[size_t(id)];
         if (entry.Title)
-            dialog.Title = Tr(entry.Title);
+            dialog.Title = PhonebookTexts::tr(entry.Title);
         if (entry.Filter)
-            dialog.Filter = Tr(entry.Filter);
+            dialog.Filter = PhonebookTexts::tr(entry.Filter);
         return dialog;
     }
 };
@@ -133,7 +133,7 @@ int ShowBox(IShellHost &host, QMessageBox::Icon icon, const QString &text)
 
 void ShowFailure(IShellHost &host, const char *what, const QString &fileName, const QString &message)
 {
-    ShowBox(host, QMessageBox::Critical, Tr(what).arg(fileName) + message);
+    ShowBox(host, QMessageBox::Critical, PhonebookTexts::tr(what).arg(fileName) + message);
 }
 
 constexpr const char *ErrorLoading = QT_TRANSLATE_NOOP("TPhonebookForm", "Error loading %1 :");
@@ -339,7 +339,7 @@ void TPhonebookForm::LoadCallerGroupsItemClick()
             TSymbianCallerGroupList &groups = Phonebook->CallerGroupList();
             QByteArrayList lines;
             if (!LoadStringListFromCacheFile(fileName, groups.KeyText(), &lines))
-                throw Zandrel::Exception(Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "The file does not exist.")));
+                throw Zandrel::Exception(PhonebookTexts::tr("The file does not exist."));
             for (const QByteArray &line : std::as_const(lines)) {
                 auto group = std::make_unique<TSymbianCallerGroup>();
                 group->LoadFromString(line);
@@ -366,7 +366,7 @@ void TPhonebookForm::LoadCallerGroupsItemClick()
     FocusGrid(*this);
     RepaintPhoneNode(host_, Phone);
     ShowBox(host_, QMessageBox::Information,
-            Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Caller group(s) loaded successfully")));
+            PhonebookTexts::tr("Caller group(s) loaded successfully"));
 }
 
 void TPhonebookForm::SaveCallerGroupsItemClick()
@@ -385,7 +385,7 @@ void TPhonebookForm::SaveCallerGroupsItemClick()
         return;
     }
     ShowBox(host_, QMessageBox::Information,
-            Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups are saved to %1")).arg(fileName));
+            PhonebookTexts::tr("Caller groups are saved to %1").arg(fileName));
 }
 
 // ---- saving contacts -----------------------------------------------------------------
@@ -421,7 +421,7 @@ void TPhonebookForm::SaveButtonClick()
         // The savers answer false with the reason: a file not written is
         // never counted as saved.
         if (!saved && failure.isEmpty())
-            failure = Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "The file could not be written."));
+            failure = PhonebookTexts::tr("The file could not be written.");
         if (saved)
             failure.clear();
     }
@@ -434,7 +434,7 @@ void TPhonebookForm::SaveButtonClick()
         return;
     const int count = Phonebook->Contacts().Count();
     ShowBox(host_, QMessageBox::Information,
-            Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 of %2 phonebook entries were saved")).arg(count).arg(count));
+            PhonebookTexts::tr("%1 of %2 phonebook entries were saved").arg(count).arg(count));
     UpdateActions();
     FocusGrid(*this);
 }
@@ -486,7 +486,7 @@ void TPhonebookForm::LoadVCardItemClick()
         return;
     }
     ShowBox(host_, QMessageBox::Information,
-            Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were imported successfully")).arg(imported));
+            PhonebookTexts::tr("%1 entries were imported successfully").arg(imported));
 }
 
 void TPhonebookForm::SaveVCardItemClick()
@@ -496,7 +496,7 @@ void TPhonebookForm::SaveVCardItemClick()
     if (rows.size() > 1) {
         const QString start = dialog.FileName.isEmpty() ? dialog.InitialDir : QFileInfo(dialog.FileName).absolutePath();
         const QString folder =
-            SelectDirectory(this, Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Select directory to save contacts")), start,
+            SelectDirectory(this, PhonebookTexts::tr("Select directory to save contacts"), start,
                             host_.Services().FileDialog);
         if (folder.isEmpty())
             return;
@@ -531,18 +531,17 @@ void TPhonebookForm::SaveVCardItemClick()
                 ++failed;
             }
         }
-        QString text = Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 of %2 phonebook entries were saved"))
+        QString text = PhonebookTexts::tr("%1 of %2 phonebook entries were saved")
                            .arg(written)
                            .arg(rows.size());
         // Each contact not saved is accounted for.
         if (nameless > 0)
             text += QLatin1Char('\n')
-                    + Tr(QT_TRANSLATE_NOOP("TPhonebookForm",
-                                           "%1 had neither a name nor a company to name a file by."))
+                    + PhonebookTexts::tr("%1 had neither a name nor a company to name a file by.")
                           .arg(nameless);
         if (failed > 0)
             text += QLatin1Char('\n')
-                    + Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 could not be written: %2"))
+                    + PhonebookTexts::tr("%1 could not be written: %2")
                           .arg(failed)
                           .arg(firstError);
         ShowBox(host_, written == rows.size() ? QMessageBox::Information : QMessageBox::Warning, text);
@@ -558,7 +557,7 @@ void TPhonebookForm::SaveVCardItemClick()
     const QString caption = item ? item->text() : QStringLiteral("vCard file(s)...");
     QString kind = caption;
     kind.remove(QStringLiteral("...")).remove(QLatin1Char('&'));
-    dialog.Title = Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Export to %1")).arg(caption);
+    dialog.Title = PhonebookTexts::tr("Export to %1").arg(caption);
     dialog.DefaultExt = QStringLiteral("vcf");
     dialog.Filter = kind.trimmed() + QStringLiteral(" (*.vcf)|*.vcf");
     // A path character in the name would name another folder.

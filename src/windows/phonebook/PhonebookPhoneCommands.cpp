@@ -68,12 +68,12 @@ bool AskYes(IShellHost &host, const QString &text)
 bool PhoneReady(IShellHost &host, IPhone *phone)
 {
     if (!phone->IsConnected()) {
-        ShowError(host, Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Phone is not connected")));
+        ShowError(host, PhonebookTexts::tr("Phone is not connected"));
         return false;
     }
     if (phone->IsBusy()) {
         ShowError(host,
-                  Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "The program is checking connection. Please repeat later.")));
+                  PhonebookTexts::tr("The program is checking connection. Please repeat later."));
         return false;
     }
     return true;
@@ -165,15 +165,15 @@ QString PackResultText(int result)
 {
     switch (result) {
     case -255:
-        return Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Internal error")) + QStringLiteral(" (-255)");
+        return PhonebookTexts::tr("Internal error") + QStringLiteral(" (-255)");
     case pbOpenDatabaseError:
-        return Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Error opening phonebook"));
+        return PhonebookTexts::tr("Error opening phonebook");
     case -2:
-        return Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Internal error")) + QStringLiteral(" (-2)");
+        return PhonebookTexts::tr("Internal error") + QStringLiteral(" (-2)");
     case -1:
-        return Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Pack is not required for this phonebook"));
+        return PhonebookTexts::tr("Pack is not required for this phonebook");
     default:
-        return Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Phonebook packed successfully"));
+        return PhonebookTexts::tr("Phonebook packed successfully");
     }
 }
 
@@ -186,13 +186,13 @@ std::optional<TMediaListsRead> MediaListsReadAfterContacts(bool imagesEmpty, boo
 {
     if (imagesEmpty && soundsEmpty)
         return TMediaListsRead{MediaKindBit(pmkImages) | MediaKindBit(pmkSounds),
-                               Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Reading images and ringtones list..."))};
+                               PhonebookTexts::tr("Reading images and ringtones list...")};
     if (imagesEmpty)
         return TMediaListsRead{MediaKindBit(pmkImages),
-                               Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Reading images list..."))};
+                               PhonebookTexts::tr("Reading images list...")};
     if (soundsEmpty)
         return TMediaListsRead{MediaKindBit(pmkSounds),
-                               Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Reading melodies list..."))};
+                               PhonebookTexts::tr("Reading melodies list...")};
     return std::nullopt;
 }
 
@@ -254,8 +254,8 @@ void ReadMediaList(TPhonebookForm &form, int kind)
     if (!PhoneReady(host, form.Phone))
         return;
     const bool images = kind == pmkImages;
-    const QString failed = images ? Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Error reading images"))
-                                  : Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Error reading ringtones"));
+    const QString failed = images ? PhonebookTexts::tr("Error reading images")
+                                  : PhonebookTexts::tr("Error reading ringtones");
     const QPointer<TPhonebookForm> self(&form);
     bool read = false;
     QString failure;
@@ -276,8 +276,8 @@ void ReadMediaList(TPhonebookForm &form, int kind)
     if (!failure.isEmpty())
         ShowError(host, failure);
     else if (read)
-        ShowInformation(host, images ? Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Images list read successfully"))
-                                     : Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Ringtones list read successfully")));
+        ShowInformation(host, images ? PhonebookTexts::tr("Images list read successfully")
+                                     : PhonebookTexts::tr("Ringtones list read successfully"));
     else
         ShowError(host, failed);
 }

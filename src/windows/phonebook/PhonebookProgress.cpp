@@ -18,7 +18,7 @@ bool AskStopOperation(QWidget *owner)
 {
     const QMessageBox::StandardButton answer =
         QMessageBox::question(owner ? owner->window() : nullptr, QCoreApplication::applicationName(),
-                              Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Do you want to stop the operation?")),
+                              PhonebookTexts::tr("Do you want to stop the operation?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }
@@ -28,7 +28,7 @@ QString Fill(const char *format, std::initializer_list<int> values)
     QStringList texts;
     for (int value : values)
         texts << QString::number(value);
-    return FillProgressText(Tr(format), texts);
+    return FillProgressText(PhonebookTexts::tr(format), texts);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void TPhonebookProgress::ExportProgress(int total, int position, bool &abort, in
 void TPhonebookProgress::UpdateProgress(int total, int position, bool &abort, int updated)
 {
     position = std::min(position, total);
-    Report(Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Searching contacts to update...")),
+    Report(PhonebookTexts::tr("Searching contacts to update..."),
            Fill(QT_TRANSLATE_NOOP("TPhonebookForm", "Inspecting contact %d of %d. Updated: %d"),
                 {position, total, updated}),
            total, position, abort);

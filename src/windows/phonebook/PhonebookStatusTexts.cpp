@@ -16,7 +16,7 @@ QString Centred(const QString &text)
 
 QString CountText(const char *caption, int count)
 {
-    return Centred(Tr(caption) + QStringLiteral(" <font color=\"clBlue\">") + QString::number(count) +
+    return Centred(PhonebookTexts::tr(caption) + QStringLiteral(" <font color=\"clBlue\">") + QString::number(count) +
                    QStringLiteral("</font>"));
 }
 
@@ -55,7 +55,7 @@ QString DatabaseSizeText(qint64 size, bool connected)
     if (size == -1 || !connected)
         return QString();
     return FillProgressText(
-        Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts DB size: <a href=\"pack_database\">%d bytes</a>")),
+        PhonebookTexts::tr("Contacts DB size: <a href=\"pack_database\">%d bytes</a>"),
         {QString::number(size)});
 }
 
@@ -63,8 +63,7 @@ QString EntryPositionText(int focusedRow, int rowCount)
 {
     const int shown = focusedRow >= 0 ? focusedRow + 1 : 0;
     return Centred(FillProgressText(
-        Tr(QT_TRANSLATE_NOOP("TPhonebookForm",
-                             "Entry <font color=\"clBlue\">%d</font> of <font color=\"clBlue\">%d</font>")),
+        PhonebookTexts::tr("Entry <font color=\"clBlue\">%d</font> of <font color=\"clBlue\">%d</font>"),
         {QString::number(shown), QString::number(rowCount)}));
 }
 
@@ -88,6 +87,6 @@ QString IllegalText(int count, bool highlightIncorrect)
     if (count == 0 || !highlightIncorrect)
         return QString();
     return QStringLiteral("<p align=\"center\"><font color=\"clRed\">") +
-           Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Illegal:")) + u' ' + QString::number(count) +
+           PhonebookTexts::tr("Illegal:") + u' ' + QString::number(count) +
            QStringLiteral("</font></p>");
 }

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-inline QString Tr(const char *text)
+struct PhonebookTexts
 {
-    return QCoreApplication::translate("TPhonebookForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TPhonebookForm)
+};

@@ -19,10 +19,11 @@ namespace {
 constexpr int ToDoEntryType = 2;
 constexpr char16_t StoredLineBreak = u'\u2029';
 
-QString TasksTr(const char *text)
+// The context of this file's texts in the language files.
+struct TasksGridTexts
 {
-    return QCoreApplication::translate("TToDoListForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TToDoListForm)
+};
 
 int Sign(double value)
 {
@@ -280,21 +281,21 @@ QString TTasksGridModel::AccessibleText(int row, int column) const
     if (!entry)
         return QString();
     if (column == tcState) {
-        QString text = entry->GetStorage() == 0 ? TasksTr("Phone memory") : TasksTr("Disk");
+        QString text = entry->GetStorage() == 0 ? TasksGridTexts::tr("Phone memory") : TasksGridTexts::tr("Disk");
         if (entry->Deleted)
-            text += QStringLiteral(", ") + TasksTr("Deleted");
+            text += QStringLiteral(", ") + TasksGridTexts::tr("Deleted");
         else if (entry->GetChanged())
-            text += QStringLiteral(", ") + TasksTr("Changed");
+            text += QStringLiteral(", ") + TasksGridTexts::tr("Changed");
         return text;
     }
     if (column == tcPriority && !SonyEricsson) {
         switch (entry->GetPriority()) {
         case 1:
-            return TasksTr("High");
+            return TasksGridTexts::tr("High");
         case 2:
-            return TasksTr("Normal");
+            return TasksGridTexts::tr("Normal");
         default:
-            return TasksTr("Low");
+            return TasksGridTexts::tr("Low");
         }
     }
     return CellText(row, column);
@@ -393,11 +394,11 @@ QVariant TTasksGridModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::DisplayRole) {
         switch (section) {
         case tcSubject:
-            return TasksTr("Subject");
+            return TasksGridTexts::tr("Subject");
         case tcAlarm:
-            return TasksTr("Alarm");
+            return TasksGridTexts::tr("Alarm");
         case tcDueDate:
-            return TasksTr("Due Date");
+            return TasksGridTexts::tr("Due Date");
         default:
             return QVariant();
         }
@@ -411,11 +412,11 @@ QVariant TTasksGridModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
         switch (section) {
         case tcState:
-            return TasksTr("Storage");
+            return TasksGridTexts::tr("Storage");
         case tcPriority:
-            return TasksTr("Priority");
+            return TasksGridTexts::tr("Priority");
         case tcDone:
-            return TasksTr("Done");
+            return TasksGridTexts::tr("Done");
         default:
             return headerData(section, orientation, Qt::DisplayRole);
         }

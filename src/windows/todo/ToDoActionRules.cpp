@@ -4,15 +4,11 @@
 
 namespace {
 
-QString RulesTr(const char *text)
+// The context of this file's texts in the language files.
+struct ToDoRulesTexts
 {
-    return QCoreApplication::translate("TToDoListForm", text);
-}
-
-QString Counted(const char *text, int number)
-{
-    return RulesTr(text).arg(number);
-}
+    Q_DECLARE_TR_FUNCTIONS(TToDoListForm)
+};
 
 } // namespace
 
@@ -61,20 +57,21 @@ TToDoActionStates ToDoActionStates(const TToDoSnapshot &s)
 
 QString ToDoPositionText(int focusedRow, int rows)
 {
-    return Counted("Entry <font color=\"clBlue\">%1</font> of <font color=\"clBlue\">%2</font>", focusedRow + 1)
+    return ToDoRulesTexts::tr("Entry <font color=\"clBlue\">%1</font> of <font color=\"clBlue\">%2</font>")
+        .arg(focusedRow + 1)
         .arg(rows);
 }
 
 QStringList ToDoCountTexts(const TToDoCounts &c, bool sonyEricsson)
 {
-    QStringList texts{Counted("Phone memory: <font color=\"clBlue\">%1</font>", c.PhoneMemory),
-                      Counted("Disk: <font color=\"clBlue\">%1</font>", c.Disk)};
+    QStringList texts{ToDoRulesTexts::tr("Phone memory: <font color=\"clBlue\">%1</font>").arg(c.PhoneMemory),
+                      ToDoRulesTexts::tr("Disk: <font color=\"clBlue\">%1</font>").arg(c.Disk)};
     if (sonyEricsson) {
         texts << QString() << QString() << QString();
     } else {
-        texts << Counted("High: <font color=\"clRed\">%1</font>", c.High)
-              << Counted("Normal: <font color=\"clBlack\">%1</font>", c.Normal)
-              << Counted("Low: <font color=\"clNavy\">%1</font>", c.Low);
+        texts << ToDoRulesTexts::tr("High: <font color=\"clRed\">%1</font>").arg(c.High)
+              << ToDoRulesTexts::tr("Normal: <font color=\"clBlack\">%1</font>").arg(c.Normal)
+              << ToDoRulesTexts::tr("Low: <font color=\"clNavy\">%1</font>").arg(c.Low);
     }
     return texts;
 }

@@ -23,10 +23,11 @@
 
 namespace {
 
-QString ListTr(const char *text)
+// The context of this file's texts in the language files.
+struct ToDoListTexts
 {
-    return QCoreApplication::translate("TToDoListForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TToDoListForm)
+};
 
 // The grid's rows are gone before their to-dos may be freed.
 QList<T7650CalendarToDo *> EntriesOf(const TTasksGridModel &rows, const QList<int> &indexes)
@@ -65,7 +66,7 @@ void TToDoListCommands::Add()
     auto *entry = static_cast<T7650CalendarToDo *>(list->AddEntry(std::move(made)));
     if (!entry)
         return;
-    entry->SetText(ListTr("New task"));
+    entry->SetText(ToDoListTexts::tr("New task"));
     context_.ClearRowSelection();
     const int row = context_.GridRows().AppendEntry(entry);
     context_.EditSubjectAt(row);
@@ -81,7 +82,7 @@ void TToDoListCommands::DeleteSelected(bool ask)
     const QList<int> rows = context_.SelectedRowIndexes();
     if (ask
         && context_.Shell().ShowMessageBox(QMessageBox::Warning,
-                                           ListTr("Delete %1 selected task(s)?").arg(rows.size()),
+                                           ToDoListTexts::tr("Delete %1 selected task(s)?").arg(rows.size()),
                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                != QMessageBox::Yes)
         return;
@@ -92,7 +93,7 @@ void TToDoListCommands::Clear()
 {
     if (context_.CellEditing())
         return;
-    if (context_.Shell().ShowMessageBox(QMessageBox::Warning, ListTr("Delete ALL tasks?"),
+    if (context_.Shell().ShowMessageBox(QMessageBox::Warning, ToDoListTexts::tr("Delete ALL tasks?"),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
         != QMessageBox::Yes)
         return;
@@ -248,7 +249,7 @@ void TToDoListCommands::SelectDone(int tag)
 
 void TToDoListCommands::FillTaskEditor(TTaskEditForm &editor, T7650CalendarToDo &entry, bool ninePriorities)
 {
-    editor.setWindowTitle(ListTr("Edit task"));
+    editor.setWindowTitle(ToDoListTexts::tr("Edit task"));
     editor.chbCompleted->setChecked(entry.GetCrossedOut());
     editor.TaskRichEdit->setPlainText(entry.GetText());
     if (ninePriorities) {

@@ -22,10 +22,11 @@
 
 namespace {
 
-QString TransferTr(const char *text)
+// The context of this file's texts in the language files.
+struct ToDoTransferTexts
 {
-    return QCoreApplication::translate("TToDoListForm", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(TToDoListForm)
+};
 
 // The shell's busy phase and the hourglass for one command, whatever way
 // it ends.
@@ -72,7 +73,7 @@ void TraceTransfer(const char *step, const QString &what)
 TToDoTransferCommands::TToDoTransferCommands(IToDoContext &context, TToDoListCommands &list)
     : context_(context), list_(list)
 {
-    const QString filter = TransferTr("To-do list files (*.tdl)|*.tdl|All files (*.*)|*.*");
+    const QString filter = ToDoTransferTexts::tr("To-do list files (*.tdl)|*.tdl|All files (*.*)|*.*");
     OpenDialog.Kind = TFileDialogSetup::Open;
     OpenDialog.DefaultExt = QStringLiteral("tdl");
     OpenDialog.Filter = filter;
@@ -98,7 +99,7 @@ bool TToDoTransferCommands::CheckConnected()
     IPhone *phone = context_.ShownPhone();
     if (phone && phone->IsConnected())
         return true;
-    ShowError(TransferTr("Phone is not connected"));
+    ShowError(ToDoTransferTexts::tr("Phone is not connected"));
     return false;
 }
 
@@ -122,7 +123,7 @@ void TToDoTransferCommands::Read()
             result = list->ReadAll(0, clToDoTypes, true, host.EntryCallbacks(ToDoEntryTexts()));
         } catch (...) {
             TraceTransfer("ReadButtonClick", Zandrel::CurrentExceptionMessage());
-            ShowError(TransferTr("ReadCalendar: Error."));
+            ShowError(ToDoTransferTexts::tr("ReadCalendar: Error."));
         }
         error = host.LastOperationError();
         context_.RefreshGrid();
@@ -131,7 +132,7 @@ void TToDoTransferCommands::Read()
     context_.UpdateCommands();
     context_.RepaintToDoNode(phone);
     if (result != 0 || !error.isEmpty())
-        ShowError(TransferTr("Error reading to-do list: ") + FailureText(error, 0, result, phone));
+        ShowError(ToDoTransferTexts::tr("Error reading to-do list: ") + FailureText(error, 0, result, phone));
 }
 
 void TToDoTransferCommands::Write()
@@ -171,9 +172,9 @@ void TToDoTransferCommands::Write()
     }
     context_.UpdateCommands();
     if (result == 0 && error.isEmpty())
-        ShowInformation(TransferTr("Tasks are written successfully"));
+        ShowInformation(ToDoTransferTexts::tr("Tasks are written successfully"));
     else
-        ShowError(TransferTr("Error writing to-do list: ") + FailureText(error, 1, result, phone));
+        ShowError(ToDoTransferTexts::tr("Error writing to-do list: ") + FailureText(error, 1, result, phone));
     context_.FocusGrid();
 }
 
@@ -208,7 +209,7 @@ void TToDoTransferCommands::Paste()
         return;
     }
     if (!IsToDoClipboardText(text)) {
-        ShowError(TransferTr("Invalid clipboard format"));
+        ShowError(ToDoTransferTexts::tr("Invalid clipboard format"));
         return;
     }
     {
@@ -238,7 +239,8 @@ QString TToDoTransferCommands::AskFileName(bool save)
                                        : ExecOpenDialog(context_.DialogParent(), setup, chooser);
         return names.isEmpty() ? QString() : names.first();
     } catch (...) {
-        const QString failed = save ? TransferTr("Error saving %1 :") : TransferTr("Error loading %1 :");
+        const QString failed =
+            save ? ToDoTransferTexts::tr("Error saving %1 :") : ToDoTransferTexts::tr("Error loading %1 :");
         ShowError(failed.arg(setup.FileName) + Zandrel::CurrentExceptionMessage());
         return QString();
     }
@@ -262,7 +264,7 @@ void TToDoTransferCommands::Load()
             error = Zandrel::CurrentExceptionMessage();
         }
         if (!merged)
-            ShowError(TransferTr("Error loading %1 :").arg(name) + error);
+            ShowError(ToDoTransferTexts::tr("Error loading %1 :").arg(name) + error);
         context_.RefreshGrid();
     }
     context_.UpdateCommands();
@@ -287,9 +289,9 @@ void TToDoTransferCommands::Save()
             error = Zandrel::CurrentExceptionMessage();
         }
         if (saved)
-            ShowInformation(TransferTr("%1 tasks were saved").arg(list->CountByTypes(TCalendarSet{2})));
+            ShowInformation(ToDoTransferTexts::tr("%1 tasks were saved").arg(list->CountByTypes(TCalendarSet{2})));
         else
-            ShowError(TransferTr("Error saving %1 :").arg(name) + error);
+            ShowError(ToDoTransferTexts::tr("Error saving %1 :").arg(name) + error);
     }
     context_.UpdateCommands();
 }
@@ -322,13 +324,14 @@ int TToDoTransferCommands::CopyEntriesToPhone(IPhone *target)
 void TToDoTransferCommands::CopyTo(IPhone *target)
 {
     const int count = CopyEntriesToPhone(target);
-    ShowInformation(count == 1 ? TransferTr("One entry was copied")
-                               : TransferTr("%1 entries were copied").arg(count));
+    ShowInformation(count == 1 ? ToDoTransferTexts::tr("One entry was copied")
+                               : ToDoTransferTexts::tr("%1 entries were copied").arg(count));
 }
 
 void TToDoTransferCommands::MoveTo(IPhone *target)
 {
     const int count = CopyEntriesToPhone(target);
     list_.DeleteSelected(false);
-    ShowInformation(count == 1 ? TransferTr("One entry was moved") : TransferTr("%1 entries were moved").arg(count));
+    ShowInformation(count == 1 ? ToDoTransferTexts::tr("One entry was moved")
+                               : ToDoTransferTexts::tr("%1 entries were moved").arg(count));
 }

@@ -1,0 +1,186 @@
+// The language files the program ships: every text the user can see has its
+// translation, and each file holds exactly the texts the sources have now.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct TShippedText
+{
+    QString Context;
+    QString Source;
+    QString Comment;
+    // The translation, or each plural form of it.
+    QStringList Translations;
+    bool Plural = false;
+    bool Unfinished = false;
+
+    QString Key() const { return Context + QLatin1Char('\x1f') + Source + QLatin1Char('\x1f') + Comment; }
+    QString Describe() const { return Context + QStringLiteral(": \"") + Source + QLatin1Char('"'); }
+};
+
+// The messages of a Qt translation source file. False when it cannot be read.
+bool ReadTranslationSource(const QString &path, QList<TShippedText> &texts, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    TShippedText *text = nullptr;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (name == QLatin1String("name") && !text) {
+            context = xml.readElementText();
+        } else if (name == QLatin1String("message")) {
+            texts.append({.Context = context});
+            text = &texts.last();
+            text->Plural = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+        } else if (text && name == QLatin1String("source")) {
+            text->Source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (text && name == QLatin1String("comment")) {
+            text->Comment = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (text && name == QLatin1String("translation")) {
+            const auto type = xml.attributes().value(QLatin1String("type"));
+            text->Unfinished = type == QLatin1String("unfinished") || type == QLatin1String("vanished")
+                               || type == QLatin1String("obsolete");
+            // A plural message holds its forms as elements; a plain one, text
+            // (a control character is an element of its own, "byte").
+            QString plain;
+            while (xml.readNext() != QXmlStreamReader::EndElement || xml.name() != QLatin1String("translation")) {
+                if (xml.atEnd())
+                    break;
+                if (xml.isCharacters())
+                    plain += xml.text();
+                else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                    text->Translations.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            }
+            if (text->Translations.isEmpty())
+                text->Translations.append(plain);
+            text = nullptr;
+        }
+    }
+    if (xml.hasError()) {
+        error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The argument markers of a text ("%1", "%n", "%d"), sorted: a translation
+// must fill in the same values.
+QStringList Markers(const QString &text)
+{
+    static const QRegularExpression marker(QStringLiteral("%(?:[0-9]+|n|d|s)"));
+    QStringList found;
+    for (auto match = marker.globalMatch(text); match.hasNext();)
+        found.append(match.next().captured());
+    found.sort();
+    return found;
+}
+
+QStringList LanguageSources()
+{
+    return QDir(QStringLiteral(ZANDREL_LANGUAGE_SOURCES)).entryList({QStringLiteral("*.ts")}, QDir::Files);
+}
+
+} // namespace
+
+TEST(LanguageFiles, EveryTextHasATranslationThatFillsInTheSameValues)
+{
+    const QStringList files = LanguageSources();
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        QList<TShippedText> texts;
+        QString error;
+        ASSERT_TRUE(ReadTranslationSource(QStringLiteral(ZANDREL_LANGUAGE_SOURCES "/") + name, texts, error))
+            << name.toStdString() << ": " << error.toStdString();
+        EXPECT_GT(texts.size(), 1000) << name.toStdString();
+        QStringList untranslated, mismatched;
+        for (const TShippedText &text : texts) {
+            const bool empty = std::any_of(text.Translations.cbegin(), text.Translations.cend(),
+                                           [](const QString &form) { return form.trimmed().isEmpty(); });
+            if (text.Unfinished || (empty && !text.Source.trimmed().isEmpty())) {
+                untranslated.append(text.Describe());
+                continue;
+            }
+            QStringList wanted = Markers(text.Source);
+            // A plural form may say "one" where the text has "%n".
+            if (text.Plural)
+                wanted.removeAll(QStringLiteral("%n"));
+            for (const QString &form : text.Translations) {
+                QStringList markers = Markers(form);
+                if (text.Plural)
+                    markers.removeAll(QStringLiteral("%n"));
+                if (markers != wanted)
+                    mismatched.append(text.Describe() + QStringLiteral(" -> \"") + form + QLatin1Char('"'));
+            }
+        }
+        EXPECT_TRUE(untranslated.isEmpty()) << name.toStdString() << ": " << untranslated.size()
+                                            << " text(s) without a translation:\n"
+                                            << untranslated.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(mismatched.isEmpty()) << name.toStdString() << ": translations with other values than "
+                                          << "their text:\n"
+                                          << mismatched.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(LanguageFiles, HoldExactlyTheTextsOfTheSources)
+{
+#ifndef ZANDREL_LUPDATE
+    GTEST_SKIP() << "lupdate not found: the language files are not compared with the sources";
+#else
+    for (const QString &name : LanguageSources()) {
+        const QString shipped = QStringLiteral(ZANDREL_LANGUAGE_SOURCES "/") + name;
+        // lupdate brings a copy up to date with the sources, as the
+        // "zandrel_update_languages" target does with the file itself.
+        const QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString current = folder.filePath(name);
+        ASSERT_TRUE(QFile::copy(shipped, current));
+        QProcess lupdate;
+        lupdate.setWorkingDirectory(QStringLiteral(ZANDREL_SOURCE_DIR));
+        lupdate.start(QStringLiteral(ZANDREL_LUPDATE),
+                      QStringList{QStringLiteral(ZANDREL_LUPDATE_ARGUMENTS).split(QLatin1Char(' '))}
+                          << QStringLiteral("-ts") << current);
+        ASSERT_TRUE(lupdate.waitForFinished(60000)) << lupdate.errorString().toStdString();
+        ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+
+        QList<TShippedText> before, after;
+        QString error;
+        ASSERT_TRUE(ReadTranslationSource(shipped, before, error)) << error.toStdString();
+        ASSERT_TRUE(ReadTranslationSource(current, after, error)) << error.toStdString();
+        QSet<QString> kept;
+        for (const TShippedText &text : before)
+            kept.insert(text.Key());
+        QStringList added, gone;
+        for (const TShippedText &text : after) {
+            if (!kept.remove(text.Key()))
+                added.append(text.Describe());
+        }
+        for (const TShippedText &text : before) {
+            if (kept.contains(text.Key()))
+                gone.append(text.Describe());
+        }
+        EXPECT_TRUE(added.isEmpty() && gone.isEmpty())
+            << name.toStdString() << " is not current with the sources (build the target "
+            << "zandrel_update_languages and translate what it adds).\nNew texts:\n"
+            << added.join(QLatin1Char('\n')).toStdString() << "\nTexts no longer used:\n"
+            << gone.join(QLatin1Char('\n')).toStdString();
+    }
+#endif
+}
