@@ -299,6 +299,22 @@ bool TAbstractFileManager::SaveListingTo(QIODevice &device)
     return true;
 }
 
+// A listing is read back as it was written: each line is a node of its own,
+// where the listing puts it. The tree's insert is for reads from the phone:
+// it merges an entry into a sibling of the same path (and that sibling then
+// takes the entry's memory card, not its children), and moves earlier
+// siblings below a folder that arrives later; a listing that held such
+// lines read back into a tree that wrote another listing, and the gallery's
+// cache changed at every save. A node on no card of its own belongs to its
+// parent's, as the tree's insert has it.
+TFileTreeItem *TAbstractFileManager::AddListedNode(TFileTreeItem *parent, std::unique_ptr<TMobileFile> entry,
+                                                   quint32 volumeId)
+{
+    std::unique_ptr<TFileTreeItem> node = TFileTreeItem::CreateFromFile(std::move(entry));
+    node->VolumeId = volumeId != 0 ? volumeId : parent->VolumeId;
+    return parent->AddChild(std::move(node));
+}
+
 bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWhenMissing)
 {
     listingError_.clear();
@@ -397,7 +413,7 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
         TFileTreeItem *parent = stack.empty() ? FindItem(parentPath) : stack.back();
         if (!parent)
             continue; // its parent's line was dropped, or came later
-        stack.push_back(parent->InsertFile(std::move(entry), volumeId, true));
+        stack.push_back(AddListedNode(parent, std::move(entry), volumeId));
     }
 
     if (damaged == 0 && refusedLocal == 0)
