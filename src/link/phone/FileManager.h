@@ -110,9 +110,10 @@ public:
     // ---- listing ----
     // A missing file loads nothing (and, with the flag, sets up the special
     // folders). Damaged lines are skipped and the rest loaded; the result is
-    // then false and ListingError() says why. Every other line becomes a
-    // node of its own below the node its parent path names, so a listing
-    // that was written reads back into the tree that wrote it.
+    // then false and ListingError() says why. Into an empty tree every
+    // other line becomes a node of its own below the node its parent path
+    // names, so a listing that was written reads back into the tree that
+    // wrote it; over nodes already there, the lines refresh them.
     virtual bool LoadListing(const QString &file, bool setUpSpecialsWhenMissing);
     // Written atomically; false (ListingError() says why) when it failed,
     // the old file then staying whole.

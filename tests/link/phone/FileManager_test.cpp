@@ -378,6 +378,19 @@ TEST_F(Listing, OddListingsReadBackAsTheyWereWritten)
     }
 }
 
+TEST_F(Listing, ReadOverATreeRefreshesItsNodes)
+{
+    WriteFile(file, "c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
+                    "c:\\a.txt\tc:\\\t0\t0\t0\t0\t3\t0\t\t0\t\t\r\n");
+    TStubFileManager fm;
+    Prepare(fm);
+    Add(Add(fm.Root(), S("c:\\"), true), S("c:\\a.txt"), false, 1);
+    ASSERT_TRUE(fm.LoadListing(file, false)) << fm.ListingError().toStdString();
+    ASSERT_EQ(fm.Root()->GetChildCount(), 1);
+    ASSERT_EQ(fm.Root()->GetChild(0)->GetChildCount(), 1);
+    EXPECT_EQ(fm.FindItem(S("c:\\a.txt"))->Entry()->Size, 3);
+}
+
 TEST_F(Listing, HostileLocalNamesAreConfinedToTheFilesFolder)
 {
     // Files outside the base that a hostile listing points at.
