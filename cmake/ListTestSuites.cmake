@@ -37,10 +37,12 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     list(APPEND suites "${suite}")
     set(count_${suite} 0)
-  elseif(suite AND line MATCHES "^  [^ ]")
+  elseif(suite AND line MATCHES "^  ([^ ]+)")
+    set(test "${CMAKE_MATCH_1}")
     # Tests gtest leaves out unless asked do not count.
-    if(NOT line MATCHES "^  DISABLED_")
+    if(NOT test MATCHES "^DISABLED_")
       math(EXPR count_${suite} "${count_${suite}} + 1")
+      list(APPEND tests_${suite} "${test}")
     endif()
   endif()
 endforeach()
@@ -49,6 +51,18 @@ get_filename_component(program_name "${PROGRAM}" NAME)
 set(script "# Written by ListTestSuites.cmake from ${program_name} --gtest_list_tests\n")
 foreach(suite IN LISTS suites)
   if(suite MATCHES "^DISABLED_" OR count_${suite} EQUAL 0)
+    continue()
+  endif()
+  # The replays of the fuzz targets' corpora and past crashes, one test a
+  # target named after it ("FuzzReplay.listing"), so that `ctest -L fuzz`
+  # runs and lists every target's in any build.
+  if(suite STREQUAL "FuzzReplay")
+    foreach(test IN LISTS tests_${suite})
+      string(APPEND script
+        "add_test([=[${suite}.${test}]=] [==[${PROGRAM}]==] [=[--gtest_filter=${suite}.${test}]=])\n"
+        "set_tests_properties([=[${suite}.${test}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
+        " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT} LABELS fuzz)\n")
+    endforeach()
     continue()
   endif()
   string(APPEND script

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ContactsFuzz, CorpusAndPastCrashesRunClean)
+TEST(FuzzReplay, contacts)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("contacts"), ContactsFuzz::RunOne));
 }

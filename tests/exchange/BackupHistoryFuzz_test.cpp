@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(BackupHistoryFuzz, CorporaAndPastCrashesRunClean)
+TEST(FuzzReplay, backup_history)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("backup_history"), BackupHistoryFuzz::RunOne));
 }

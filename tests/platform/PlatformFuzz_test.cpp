@@ -12,10 +12,18 @@
 
 #include <gtest/gtest.h>
 
-TEST(PlatformFuzz, CorporaAndPastCrashesRunClean)
+TEST(FuzzReplay, ini)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("ini"), IniFuzz::RunOne));
+}
+
+TEST(FuzzReplay, notes_database)
+{
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("notes_database"), NotesDatabaseFuzz::RunOne));
+}
+
+TEST(FuzzReplay, registry)
+{
     // The registry entry replaces the registry file: in a folder of its own.
     const QString programDir = Zandrel::ProgramDir();
     QTemporaryDir home;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(WinMobileFuzz, CorporaAndPastCrashesRunClean)
+TEST(FuzzReplay, winmobile)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("winmobile"), WinMobileFuzz::RunOne));
 }

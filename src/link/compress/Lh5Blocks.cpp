@@ -4,6 +4,7 @@
 #include "link/compress/Lh5Blocks.h"
 
 #include "link/compress/CompressIO.h"
+#include "link/compress/CompressThreads.h"
 #include "link/compress/Lh5Format.h"
 
 #include <QThread>
@@ -13,7 +14,6 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -339,12 +339,8 @@ class TLh5BlockWriter::TCoding
 public:
     TCoding(TBitWriter &writer, int threads) : writer_(writer)
     {
-        try {
-            for (int t = 0; t < threads; ++t)
-                threads_.emplace_back([this] { Work(); });
-        } catch (const std::system_error &) {
-            // Fewer threads, or none: then the blocks are coded here.
-        }
+        // Fewer threads, or none: then the blocks are coded here.
+        StartCompressThreads(threads_, threads, [this] { Work(); }, "LH5 block coding");
     }
     ~TCoding()
     {

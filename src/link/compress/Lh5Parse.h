@@ -58,10 +58,10 @@ public:
             Insert(p);
     }
 
-    // Parses [begin, end), handing each item to `emit` (a literal byte with
+    // Parses [begin, end), handing each item to `take` (a literal byte with
     // position 0, or 253 + length and distance - 1).
-    template <class Emit>
-    void Run(int begin, int end, Emit &&emit)
+    template <class Take>
+    void Run(int begin, int end, Take &&take)
     {
         int pos = begin;
         bool pending = false;
@@ -77,7 +77,7 @@ public:
             if (chainHead >= std::max(0, pos - DicSize) && !(pending && prevLength >= LazyLength))
                 length = LongestMatch(pos, std::min(MaxMatch, end - pos), chainHead, prevLength, distance);
             if (pending && prevLength >= Threshold && length <= prevLength) {
-                emit(prevLength + 253, prevDistance - 1);
+                take(prevLength + 253, prevDistance - 1);
                 const int stopAt = pos - 1 + prevLength;
                 InsertWithin(pos + 1, stopAt);
                 pos = stopAt;
@@ -85,7 +85,7 @@ public:
                 prevLength = 0;
             } else {
                 if (pending)
-                    emit(text_[pos - 1], 0);
+                    take(text_[pos - 1], 0);
                 pending = true;
                 prevLength = length;
                 prevDistance = distance;
@@ -93,7 +93,7 @@ public:
             }
         }
         if (pending)
-            emit(text_[pos - 1], 0);
+            take(text_[pos - 1], 0);
     }
 
 private:

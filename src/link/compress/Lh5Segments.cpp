@@ -3,9 +3,9 @@
 
 #include "link/compress/Lh5Segments.h"
 
-#include <QThread>
+#include "link/compress/CompressThreads.h"
 
-#include <system_error>
+#include <QThread>
 
 namespace Lh5Parsing {
 
@@ -45,16 +45,10 @@ TSegmentWork::TSegmentWork(const uchar *text, int size, int count, TTextArrival 
     const int threads = std::min({count, processors, MaxThreads});
     // A few segments a thread ahead of the join keep every thread busy.
     aheadLimit_ = size_t(2 * threads + 2);
-    try {
-        for (int t = 0; t < threads; ++t)
-            threads_.emplace_back([this] { Work(); });
-    } catch (const std::system_error &) {
-        // Fewer threads, or none: then the segments are parsed here.
-    }
-    if (threads_.empty()) {
-        aheadLimit_ = segments_.size();
-        Work();
-    }
+    // Without threads the join parses each segment as it asks for it: for a
+    // text still being read that is after the reader, on this same thread,
+    // has put its bytes in place.
+    StartCompressThreads(threads_, threads, [this] { Work(); }, "LH5 parse");
 }
 
 TSegmentWork::~TSegmentWork()
@@ -95,18 +89,38 @@ void TSegmentWork::Work()
             k = next_++;
             if (k >= segments_.size())
                 return;
-            if (!spare_.empty()) {
-                segments_[k].Items = std::move(spare_.back());
-                spare_.pop_back();
-            }
+            TakeSpare(k);
         }
-        segments_[k].Parse(text_, size_, arrival_);
-        {
-            std::lock_guard lock(lock_);
-            done_[k].store(true, std::memory_order_release);
-        }
-        done_changed_.notify_all();
+        ParseSegment(k);
     }
+}
+
+void TSegmentWork::ParseUpTo(size_t k)
+{
+    // Only the join's thread is here: no thread of our own runs.
+    while (next_ <= k) {
+        const size_t at = next_++;
+        TakeSpare(at);
+        ParseSegment(at);
+    }
+}
+
+void TSegmentWork::TakeSpare(size_t k)
+{
+    if (!spare_.empty()) {
+        segments_[k].Items = std::move(spare_.back());
+        spare_.pop_back();
+    }
+}
+
+void TSegmentWork::ParseSegment(size_t k)
+{
+    segments_[k].Parse(text_, size_, arrival_);
+    {
+        std::lock_guard lock(lock_);
+        done_[k].store(true, std::memory_order_release);
+    }
+    done_changed_.notify_all();
 }
 
 } // namespace Lh5Parsing

@@ -115,7 +115,9 @@ struct TSegment
 class TSegmentWork
 {
 public:
-    // Cuts [0, size) into `count` segments and begins their parses.
+    // Cuts [0, size) into `count` segments and begins their parses on
+    // threads of the work's own. When none can be started, nothing is
+    // parsed until the join asks for it (Ready).
     TSegmentWork(const uchar *text, int size, int count, TTextArrival *arrival);
     ~TSegmentWork();
     TSegmentWork(const TSegmentWork &) = delete;
@@ -123,9 +125,12 @@ public:
 
     size_t Count() const { return segments_.size(); }
 
-    // Segment `k` once its parse is done.
+    // Segment `k` once its parse is done; parsed here when no thread of
+    // the work's own could be started.
     const TSegment &Ready(size_t k)
     {
+        if (threads_.empty())
+            ParseUpTo(k);
         // Asked for every item: a segment once done is done for good.
         if (!done_[k].load(std::memory_order_acquire)) {
             std::unique_lock lock(lock_);
@@ -144,8 +149,14 @@ public:
     static constexpr int MaxThreads = 8;
 
 private:
-    // Parses the segments not begun, in their order.
+    // A thread's loop: parses the segments not begun, in their order.
     void Work();
+    // Without threads: parses the segments not begun up to `k` here.
+    void ParseUpTo(size_t k);
+    // Gives segment `k` the item memory of one handed on, if any (under
+    // the lock while threads run).
+    void TakeSpare(size_t k);
+    void ParseSegment(size_t k);
 
     const uchar *text_;
     int size_;

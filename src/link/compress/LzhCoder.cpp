@@ -287,7 +287,7 @@ void Decode(TCompressByteSource &in, TCompressByteSink &out, quint32 size)
     int r = Start;
     std::vector<uchar> piece(64 * 1024);
     size_t fill = 0;
-    auto emit = [&](uchar byte) {
+    auto put = [&](uchar byte) {
         piece[fill++] = byte;
         if (fill == piece.size()) {
             out.Write(piece.data(), static_cast<qsizetype>(fill));
@@ -301,7 +301,7 @@ void Decode(TCompressByteSource &in, TCompressByteSink &out, quint32 size)
         reader.Refill();
         const int symbol = huffman.Decode([&reader] { return reader.GetBit(); });
         if (symbol < 256) {
-            emit(static_cast<uchar>(symbol));
+            put(static_cast<uchar>(symbol));
             --remaining;
         } else {
             quint32 i = reader.GetBits(8);
@@ -312,7 +312,7 @@ void Decode(TCompressByteSource &in, TCompressByteSink &out, quint32 size)
             const int from = (r - static_cast<int>(position) - 1) & (N - 1);
             const quint32 length = std::min<quint32>(static_cast<quint32>(symbol - 255 + LzhThreshold), remaining);
             for (quint32 k = 0; k < length; ++k)
-                emit(window[(from + static_cast<int>(k)) & (N - 1)]);
+                put(window[(from + static_cast<int>(k)) & (N - 1)]);
             remaining -= length;
         }
         reader.CheckNotOverrun();

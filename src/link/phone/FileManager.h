@@ -110,7 +110,10 @@ public:
     // ---- listing ----
     // A missing file loads nothing (and, with the flag, sets up the special
     // folders). Damaged lines are skipped and the rest loaded; the result is
-    // then false and ListingError() says why.
+    // then false and ListingError() says why. Into an empty tree every
+    // other line becomes a node of its own below the node its parent path
+    // names, so a listing that was written reads back into the tree that
+    // wrote it; over nodes already there, the lines refresh them.
     virtual bool LoadListing(const QString &file, bool setUpSpecialsWhenMissing);
     // Written atomically; false (ListingError() says why) when it failed,
     // the old file then staying whole.
@@ -162,6 +165,9 @@ public:
     QString ArchiveLocalFile(const QString &localFile);
 
 private:
+    // A listing line's node, appended below `parent`.
+    TFileTreeItem *AddListedNode(TFileTreeItem *parent, std::unique_ptr<TMobileFile> entry, quint32 volumeId);
+
     std::unique_ptr<TFileTreeItem> root_;
     std::unique_ptr<TSpecialDirectoryList> specialFolders_;
     QString listingError_;

@@ -105,7 +105,7 @@ TEST(CompressFuzz, MutatedAndRandomInputsNeverCrash)
     }
 }
 
-TEST(CompressFuzz, CorpusRunsClean)
+TEST(FuzzReplay, compress)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("compress"), CompressFuzz::RunOne));
 }

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-TEST(StreamFuzz, CorpusRunsClean)
+TEST(FuzzReplay, stream)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("stream"), StreamFuzz::RunOne));
 }
 
-TEST(RecordFuzz, CorpusRunsClean)
+TEST(FuzzReplay, record)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("record"), RecordFuzz::RunOne));
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(MediaFuzz, CorpusAndPastCrashesRunClean)
+TEST(FuzzReplay, media)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("media"), MediaFuzz::RunOne));
 }

@@ -345,6 +345,52 @@ TEST_F(Listing, ChildBeforeItsParentIsDropped)
     EXPECT_EQ(fm.FindItem(S("c:\\b.txt"))->Parent(), fm.FindItem(S("c:\\"))); // found by popping the stack
 }
 
+// Odd listings read back as they were written: a second line of a path
+// that a phone read would merge into the first (which then took the line's
+// memory card but left its children on none) made a listing that, read
+// back, wrote another, and the gallery's cache changed at every save.
+TEST_F(Listing, OddListingsReadBackAsTheyWereWritten)
+{
+    const char *const listings[] = {
+        // A file, a drive-like file and the drive without its "\" on a card.
+        "e:\\R\t\t0\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
+        "e:\\\t\t0\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
+        "e:\t\t0\t0\t0\t0\t0\t0\t\t4\t\t\r\n",
+        // A folder listed twice, the second time on a card.
+        "c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
+        "c:\\Images\\\tc:\\\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
+        "c:\\Images\\a.jpg\tc:\\Images\\\t0\t0\t0\t0\t5\t0\t\t0\t\t\r\n"
+        "c:\\Images\\\tc:\\\t1\t0\t0\t0\t0\t0\t\t7\t\t\r\n",
+    };
+    for (const char *listing : listings) {
+        SCOPED_TRACE(listing);
+        WriteFile(file, listing);
+        TStubFileManager first;
+        Prepare(first);
+        ASSERT_TRUE(first.LoadListing(file, false)) << first.ListingError().toStdString();
+        const QByteArray written = first.ListingBytes();
+        WriteFile(file, written);
+        TStubFileManager second;
+        Prepare(second);
+        ASSERT_TRUE(second.LoadListing(file, false)) << second.ListingError().toStdString();
+        EXPECT_EQ(second.ListingBytes().toStdString(), written.toStdString());
+        ExpectSameTree(first.Root(), second.Root());
+    }
+}
+
+TEST_F(Listing, ReadOverATreeRefreshesItsNodes)
+{
+    WriteFile(file, "c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
+                    "c:\\a.txt\tc:\\\t0\t0\t0\t0\t3\t0\t\t0\t\t\r\n");
+    TStubFileManager fm;
+    Prepare(fm);
+    Add(Add(fm.Root(), S("c:\\"), true), S("c:\\a.txt"), false, 1);
+    ASSERT_TRUE(fm.LoadListing(file, false)) << fm.ListingError().toStdString();
+    ASSERT_EQ(fm.Root()->GetChildCount(), 1);
+    ASSERT_EQ(fm.Root()->GetChild(0)->GetChildCount(), 1);
+    EXPECT_EQ(fm.FindItem(S("c:\\a.txt"))->Entry()->Size, 3);
+}
+
 TEST_F(Listing, HostileLocalNamesAreConfinedToTheFilesFolder)
 {
     // Files outside the base that a hostile listing points at.

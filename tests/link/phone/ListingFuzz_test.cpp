@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ListingFuzz, CorpusAndPastCrashesRunClean)
+TEST(FuzzReplay, listing)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("listing"), ListingFuzz::RunOne));
 }

@@ -9,9 +9,17 @@
 
 #include <gtest/gtest.h>
 
-TEST(StoreFuzz, CorporaAndPastCrashesRunClean)
+TEST(FuzzReplay, cache_file)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("cache_file"), CacheFileFuzz::RunOne));
+}
+
+TEST(FuzzReplay, basic_info)
+{
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("basic_info"), BasicInfoFuzz::RunOne));
+}
+
+TEST(FuzzReplay, cabinet_name)
+{
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("cabinet_name"), CabinetNameFuzz::RunOne));
 }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(FrameFuzz, CorpusRunsClean)
+TEST(FuzzReplay, frame)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("frame"), FrameFuzz::RunOne));
 }

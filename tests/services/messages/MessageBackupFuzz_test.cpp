@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(MessageBackupFuzz, CorporaAndPastCrashesRunClean)
+TEST(FuzzReplay, message_backup)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("message_backup"), MessageBackupFuzz::RunOne));
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(LotusCalendarFuzz, CorporaAndPastCrashesRunClean)
+TEST(FuzzReplay, lotus_calendar)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("lotus_calendar"), LotusCalendarFuzz::RunOne));
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SmartMessageFuzz, CorporaAndPastCrashesRunClean)
+TEST(FuzzReplay, smart_message)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("smart_message"), SmartMessageFuzz::RunOne));
 }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(CsvImportFuzz, CorpusAndPastCrashesRunClean)
+TEST(FuzzReplay, csv_import)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("csv_import"), CsvImportFuzz::RunOne));
 }
