@@ -895,6 +895,26 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <source>Files in application: %1</source>
         <translation>Dateien im Programm: %1</translation>
     </message>
+    <message>
+        <source>Cannot install &quot;%1&quot;: the folder &quot;%2&quot; could not be made on the phone.</source>
+        <translation>„%1“ kann nicht installiert werden: Der Ordner „%2“ konnte auf dem Telefon nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was written to the phone, but the phone did not start installing it.</source>
+        <translation>„%1“ wurde auf das Telefon geschrieben, aber das Telefon hat die Installation nicht gestartet.</translation>
+    </message>
+    <message>
+        <source>A filename cannot contain any of the following characters: \ / : * ? &quot; &lt; &gt; |</source>
+        <translation>Ein Dateiname darf keines der folgenden Zeichen enthalten: \ / : * ? " &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>The phone did not answer.</source>
+        <translation>Das Telefon hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>Cannot install &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht installiert werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>TAppsListView</name>
@@ -3890,6 +3910,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Not enough phone memory space. Do you want to cancel writing process?</source>
         <translation>Nicht genügend Speicher im Telefon. Möchten Sie das Schreiben abbrechen?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be replaced to the end. The phone keeps its old file whole; at the next connection it goes if the new file took its name, else it takes its name again.</source>
+        <translation>„%1“ konnte nicht vollständig ersetzt werden. Das Telefon behält seine alte Datei unversehrt; bei der nächsten Verbindung wird sie gelöscht, wenn die neue Datei ihren Namen übernommen hat, sonst erhält sie ihren Namen zurück.</translation>
     </message>
 </context>
 <context>
@@ -7682,6 +7706,10 @@ kinderleicht ....</translation>
         <source>Error importing entries: </source>
         <translation>Fehler beim Importieren der Einträge: </translation>
     </message>
+    <message>
+        <source>Caller group</source>
+        <translation>Anrufergruppe</translation>
+    </message>
 </context>
 <context>
     <name>TPBLoadFormatForm</name>
@@ -9318,6 +9346,18 @@ kinderleicht ....</translation>
     <message>
         <source>Illegal:</source>
         <translation>Ungültig:</translation>
+    </message>
+    <message>
+        <source>%1 deleted contact(s) stay on the phone: this program cannot delete a contact on the phone. Delete them on the phone itself; here they stay among the deleted items.</source>
+        <translation>%1 gelöschte(r) Kontakt(e) bleiben auf dem Telefon: Dieses Programm kann keinen Kontakt auf dem Telefon löschen. Löschen Sie sie auf dem Telefon selbst; hier bleiben sie unter den gelöschten Einträgen.</translation>
+    </message>
+    <message>
+        <source>%1 had neither a name nor a company to name a file by.</source>
+        <translation>%1 hatte(n) weder einen Namen noch eine Firma, nach der die Datei benannt werden kann.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 konnte(n) nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
