@@ -905,7 +905,7 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
     </message>
     <message>
         <source>A filename cannot contain any of the following characters: \ / : * ? &quot; &lt; &gt; |</source>
-        <translation>Ein Dateiname darf keines der folgenden Zeichen enthalten: \ / : * ? " &lt; &gt; |</translation>
+        <translation>Ein Dateiname darf keines der folgenden Zeichen enthalten: \ / : * ? &quot; &lt; &gt; |</translation>
     </message>
     <message>
         <source>The phone did not answer.</source>
@@ -10274,6 +10274,30 @@ kinderleicht ....</translation>
     <message>
         <source>Page view</source>
         <translation>Seitenansicht</translation>
+    </message>
+    <message>
+        <source>Ctrl+P</source>
+        <translation>Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Ctrl+Home</source>
+        <translation>Ctrl+Home</translation>
+    </message>
+    <message>
+        <source>PgUp</source>
+        <translation>PgUp</translation>
+    </message>
+    <message>
+        <source>PgDown</source>
+        <translation>PgDown</translation>
+    </message>
+    <message>
+        <source>Ctrl+End</source>
+        <translation>Ctrl+End</translation>
+    </message>
+    <message>
+        <source>F3</source>
+        <translation>F3</translation>
     </message>
 </context>
 <context>
