@@ -162,6 +162,230 @@
         <source>Assistant name</source>
         <translation>Name des Assistenten</translation>
     </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Telephone (home)</source>
+        <translation>Telefon (privat)</translation>
+    </message>
+    <message>
+        <source>Telephone (business)</source>
+        <translation>Telefon (geschäftlich)</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
+    <message>
+        <source>Mobile (home)</source>
+        <translation>Mobil (privat)</translation>
+    </message>
+    <message>
+        <source>Mobile (business)</source>
+        <translation>Mobil (geschäftlich)</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Fax (home)</source>
+        <translation>Fax (privat)</translation>
+    </message>
+    <message>
+        <source>Fax (business)</source>
+        <translation>Fax (geschäftlich)</translation>
+    </message>
+    <message>
+        <source>Pager</source>
+        <translation>Pager</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>E-mail (home)</source>
+        <translation>E-Mail (privat)</translation>
+    </message>
+    <message>
+        <source>E-mail (business)</source>
+        <translation>E-Mail (geschäftlich)</translation>
+    </message>
+    <message>
+        <source>URL address</source>
+        <translation>URL-Adresse</translation>
+    </message>
+    <message>
+        <source>URL add. (home)</source>
+        <translation>URL-Adr. (privat)</translation>
+    </message>
+    <message>
+        <source>URL add. (business)</source>
+        <translation>URL-Adr. (geschäftl.)</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Company</source>
+        <translation>Firma</translation>
+    </message>
+    <message>
+        <source>Job title</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>DTMF</source>
+        <translation>DTMF</translation>
+    </message>
+    <message>
+        <source>P.O. Box</source>
+        <translation>Postfach</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Adresszusatz</translation>
+    </message>
+    <message>
+        <source>Street</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source>Postal/ZIP code</source>
+        <translation>Postleitzahl</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>State/Province</source>
+        <translation>Bundesland/Kanton</translation>
+    </message>
+    <message>
+        <source>Country/Region</source>
+        <translation>Land/Region</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Address (home)</source>
+        <translation>Adresse (privat)</translation>
+    </message>
+    <message>
+        <source>Address (business)</source>
+        <translation>Adresse (geschäftlich)</translation>
+    </message>
+    <message>
+        <source>Ringing tone</source>
+        <translation>Klingelton</translation>
+    </message>
+    <message>
+        <source>Birthday</source>
+        <translation>Geburtstag</translation>
+    </message>
+    <message>
+        <source>Middle name</source>
+        <translation>Zweiter Vorname</translation>
+    </message>
+    <message>
+        <source>Suffix</source>
+        <translation>Namenszusatz</translation>
+    </message>
+    <message>
+        <source>Prefix</source>
+        <translation>Anrede</translation>
+    </message>
+    <message>
+        <source>User ID</source>
+        <translation>Benutzerkennung</translation>
+    </message>
+    <message>
+        <source>Web Call</source>
+        <translation>Web-Anruf</translation>
+    </message>
+    <message>
+        <source>Nickname</source>
+        <translation>Spitzname</translation>
+    </message>
+    <message>
+        <source>Video call</source>
+        <translation>Videoanruf</translation>
+    </message>
+    <message>
+        <source>Video call (home)</source>
+        <translation>Videoanruf (privat)</translation>
+    </message>
+    <message>
+        <source>Video call (bus.)</source>
+        <translation>Videoanruf (gesch.)</translation>
+    </message>
+    <message>
+        <source>Internet telephone</source>
+        <translation>Internettelefon</translation>
+    </message>
+    <message>
+        <source>Internet telephone (home)</source>
+        <translation>Internettelefon (privat)</translation>
+    </message>
+    <message>
+        <source>Internet telephone (bus.)</source>
+        <translation>Internettelefon (gesch.)</translation>
+    </message>
+    <message>
+        <source>Push to talk</source>
+        <translation>Push-to-Talk</translation>
+    </message>
+    <message>
+        <source>Share view</source>
+        <translation>Bildfreigabe</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Spouse</source>
+        <translation>Ehepartner</translation>
+    </message>
+    <message>
+        <source>Children</source>
+        <translation>Kinder</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+    <message>
+        <source>Assistant</source>
+        <translation>Assistent</translation>
+    </message>
+    <message>
+        <source>Assistant phone</source>
+        <translation>Telefon des Assistenten</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Abteilung</translation>
+    </message>
+    <message>
+        <source>Car phone</source>
+        <translation>Autotelefon</translation>
+    </message>
 </context>
 <context>
     <name>FileSizeText</name>
@@ -6310,6 +6534,86 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>No sound devices are present in the system!</source>
         <translation>Im System sind keine Audiogeräte vorhanden!</translation>
     </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-Datei</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)|*.csv|All files (*.*)|*.*</source>
+        <translation>CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Miscrosoft Excel</source>
+        <translation>Microsoft Excel</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel</source>
+        <translation>Microsoft Excel</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel files (*.xls)|*.xls|All files (*.*)|*.*</source>
+        <translation>Microsoft-Excel-Dateien (*.xls)|*.xls|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Text file</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt; *.tab)|*.txt;*.tab|All files (*.*)|*.*</source>
+        <translation>Textdateien (*.txt; *.tab)|*.txt;*.tab|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)|*.txt|All files (*.*)|*.*</source>
+        <translation>Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>HTML file</source>
+        <translation>HTML-Datei</translation>
+    </message>
+    <message>
+        <source>HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*</source>
+        <translation>HTML-Dateien (*.html, *.htm)|*.html;*.htm|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>SYLK file</source>
+        <translation>SYLK-Datei</translation>
+    </message>
+    <message>
+        <source>SYLK files (*.slk)|*.slk|All files (*.*)|*.*</source>
+        <translation>SYLK-Dateien (*.slk)|*.slk|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>RTF file</source>
+        <translation>RTF-Datei</translation>
+    </message>
+    <message>
+        <source>RTF files (*.rtf)|*.rtf|All files (*.*)|*.*</source>
+        <translation>RTF-Dateien (*.rtf)|*.rtf|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>DIFF file</source>
+        <translation>DIF-Datei</translation>
+    </message>
+    <message>
+        <source>DIFF files (*.dif)|*.dif|All files (*.*)|*.*</source>
+        <translation>DIF-Dateien (*.dif)|*.dif|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>XML file</source>
+        <translation>XML-Datei</translation>
+    </message>
+    <message>
+        <source>XML files (*.xml)|*.xml|All files (*.*)|*.*</source>
+        <translation>XML-Dateien (*.xml)|*.xml|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>DBF file</source>
+        <translation>DBF-Datei</translation>
+    </message>
+    <message>
+        <source>DBF files (*.dbf)|*.dbf|All files (*.*)|*.*</source>
+        <translation>DBF-Dateien (*.dbf)|*.dbf|Alle Dateien (*.*)|*.*</translation>
+    </message>
 </context>
 <context>
     <name>TMonthCalendar</name>
@@ -11227,6 +11531,258 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     <message>
         <source>Low: &lt;font color=&quot;clNavy&quot;&gt;%1&lt;/font&gt;</source>
         <translation>Niedrig: &lt;font color=&quot;clNavy&quot;&gt;%1&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Read from phone</source>
+        <translation>Vom Telefon lesen</translation>
+    </message>
+    <message>
+        <source>Write to phone</source>
+        <translation>Auf das Telefon schreiben</translation>
+    </message>
+    <message>
+        <source>Restore from deleted</source>
+        <translation>Aus gelöschten wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Add task</source>
+        <translation>Aufgabe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete task</source>
+        <translation>Aufgabe löschen</translation>
+    </message>
+    <message>
+        <source>Clear all tasks</source>
+        <translation>Alle Aufgaben löschen</translation>
+    </message>
+    <message>
+        <source>More priority</source>
+        <translation>Höhere Priorität</translation>
+    </message>
+    <message>
+        <source>Less priority</source>
+        <translation>Niedrigere Priorität</translation>
+    </message>
+    <message>
+        <source>Load from file</source>
+        <translation>Aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>In die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Paste from clipboard</source>
+        <translation>Aus der Zwischenablage einfügen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Web support</source>
+        <translation>Web-Support</translation>
+    </message>
+    <message>
+        <source>Current to-do note</source>
+        <translation>Aktuelle Aufgabe</translation>
+    </message>
+    <message>
+        <source>Selected to-do notes...</source>
+        <translation>Ausgewählte Aufgaben...</translation>
+    </message>
+    <message>
+        <source>All to-do notes</source>
+        <translation>Alle Aufgaben</translation>
+    </message>
+    <message>
+        <source>Done to-do notes...</source>
+        <translation>Erledigte Aufgaben...</translation>
+    </message>
+    <message>
+        <source>Undone to-do notes...</source>
+        <translation>Unerledigte Aufgaben...</translation>
+    </message>
+    <message>
+        <source>MS Outlook (&amp;Selected tasks)</source>
+        <translation>MS Outlook (&amp;Ausgewählte Aufgaben)</translation>
+    </message>
+    <message>
+        <source>MS Outlook (&amp;Default folder)</source>
+        <translation>MS Outlook (&amp;Standardordner)</translation>
+    </message>
+    <message>
+        <source>MS Outlook (C&amp;ustom folder)...</source>
+        <translation>MS Outlook (A&amp;nderer Ordner)...</translation>
+    </message>
+    <message>
+        <source>&amp;Lotus Notes to-do list</source>
+        <translation>&amp;Lotus-Notes-Aufgabenliste</translation>
+    </message>
+    <message>
+        <source>&amp;CSV file...</source>
+        <translation>&amp;CSV-Datei...</translation>
+    </message>
+    <message>
+        <source>&amp;Lotus Notes to-do list...</source>
+        <translation>&amp;Lotus-Notes-Aufgabenliste...</translation>
+    </message>
+    <message>
+        <source>Microsoft &amp;Excel file...</source>
+        <translation>Microsoft &amp;Excel-Datei...</translation>
+    </message>
+    <message>
+        <source>&amp;Text file (tab-delimited)...</source>
+        <translation>&amp;Textdatei (durch Tabulatoren getrennt)...</translation>
+    </message>
+    <message>
+        <source>Text file (fixed-size columns)...</source>
+        <translation>Textdatei (feste Spaltenbreite)...</translation>
+    </message>
+    <message>
+        <source>&amp;HTML file...</source>
+        <translation>&amp;HTML-Datei...</translation>
+    </message>
+    <message>
+        <source>SYLK file...</source>
+        <translation>SYLK-Datei...</translation>
+    </message>
+    <message>
+        <source>RTF file...</source>
+        <translation>RTF-Datei...</translation>
+    </message>
+    <message>
+        <source>DIF (Data Interchange Format) file...</source>
+        <translation>DIF-Datei (Data Interchange Format)...</translation>
+    </message>
+    <message>
+        <source>&amp;XML file...</source>
+        <translation>&amp;XML-Datei...</translation>
+    </message>
+    <message>
+        <source>DBF file...</source>
+        <translation>DBF-Datei...</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Speicherort</translation>
+    </message>
+    <message>
+        <source>Mark as changed</source>
+        <translation>Als geändert markieren</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Export selected</source>
+        <translation>Auswahl exportieren</translation>
+    </message>
+    <message>
+        <source>Copy to</source>
+        <translation>Kopieren nach</translation>
+    </message>
+    <message>
+        <source>Move to</source>
+        <translation>Verschieben nach</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-Datei</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)|*.csv|All files (*.*)|*.*</source>
+        <translation>CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Miscrosoft Excel</source>
+        <translation>Microsoft Excel</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel</source>
+        <translation>Microsoft Excel</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel files (*.xls)|*.xls|All files (*.*)|*.*</source>
+        <translation>Microsoft-Excel-Dateien (*.xls)|*.xls|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Text file</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt; *.tab)|*.txt;*.tab|All files (*.*)|*.*</source>
+        <translation>Textdateien (*.txt; *.tab)|*.txt;*.tab|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)|*.txt|All files (*.*)|*.*</source>
+        <translation>Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>HTML file</source>
+        <translation>HTML-Datei</translation>
+    </message>
+    <message>
+        <source>HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*</source>
+        <translation>HTML-Dateien (*.html, *.htm)|*.html;*.htm|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>SYLK file</source>
+        <translation>SYLK-Datei</translation>
+    </message>
+    <message>
+        <source>SYLK files (*.slk)|*.slk|All files (*.*)|*.*</source>
+        <translation>SYLK-Dateien (*.slk)|*.slk|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>RTF file</source>
+        <translation>RTF-Datei</translation>
+    </message>
+    <message>
+        <source>RTF files (*.rtf)|*.rtf|All files (*.*)|*.*</source>
+        <translation>RTF-Dateien (*.rtf)|*.rtf|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>DIFF file</source>
+        <translation>DIF-Datei</translation>
+    </message>
+    <message>
+        <source>DIFF files (*.dif)|*.dif|All files (*.*)|*.*</source>
+        <translation>DIF-Dateien (*.dif)|*.dif|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>XML file</source>
+        <translation>XML-Datei</translation>
+    </message>
+    <message>
+        <source>XML files (*.xml)|*.xml|All files (*.*)|*.*</source>
+        <translation>XML-Dateien (*.xml)|*.xml|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>DBF file</source>
+        <translation>DBF-Datei</translation>
+    </message>
+    <message>
+        <source>DBF files (*.dbf)|*.dbf|All files (*.*)|*.*</source>
+        <translation>DBF-Dateien (*.dbf)|*.dbf|Alle Dateien (*.*)|*.*</translation>
     </message>
 </context>
 <context>

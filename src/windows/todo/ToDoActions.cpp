@@ -73,80 +73,88 @@ E DropDown(const char *name, const char *caption, int image, const char *menu)
     return entry;
 }
 
-#define TODO_TR(text) QT_TRANSLATE_NOOP("TToDoListForm", text)
-
 QList<E> BuildToDoActionEntries()
 {
     QList<E> t;
     // ---- the tool bar's commands; the caption is the button's hint ----
-    t << ToDoCommand("ReadButton", TODO_TR("Read from phone"), 118)
-      << ToDoCommand("WriteButton", TODO_TR("Write to phone"), 119)
-      << ToDoCommand("RestoreFromDeletedButton", TODO_TR("Restore from deleted"), 55)
-      << ToDoCommand("AddButton", TODO_TR("Add task"), 192)
-      << ToDoCommand("DeleteButton", TODO_TR("Delete task"), 193)
-      << ToDoCommand("ClearButton", TODO_TR("Clear all tasks"), 194)
-      << ToDoCommand("UpButton", TODO_TR("More priority"), 195)
-      << ToDoCommand("DownButton", TODO_TR("Less priority"), 196)
-      << ToDoCommand("LoadButton", TODO_TR("Load from file"), 335)
-      << ToDoCommand("SaveButton", TODO_TR("Save to file"), 51)
-      << ToDoCommand("CopyButton", TODO_TR("Copy to clipboard"), 59)
-      << ToDoCommand("PasteButton", TODO_TR("Paste from clipboard"), 60)
-      << ToDoCommand("HelpButton", TODO_TR("Help"), 369)
-      << ToDoCommand("SupportButton", TODO_TR("Web support"), 83);
+    t << ToDoCommand("ReadButton", QT_TRANSLATE_NOOP("TToDoListForm", "Read from phone"), 118)
+      << ToDoCommand("WriteButton", QT_TRANSLATE_NOOP("TToDoListForm", "Write to phone"), 119)
+      << ToDoCommand("RestoreFromDeletedButton", QT_TRANSLATE_NOOP("TToDoListForm", "Restore from deleted"), 55)
+      << ToDoCommand("AddButton", QT_TRANSLATE_NOOP("TToDoListForm", "Add task"), 192)
+      << ToDoCommand("DeleteButton", QT_TRANSLATE_NOOP("TToDoListForm", "Delete task"), 193)
+      << ToDoCommand("ClearButton", QT_TRANSLATE_NOOP("TToDoListForm", "Clear all tasks"), 194)
+      << ToDoCommand("UpButton", QT_TRANSLATE_NOOP("TToDoListForm", "More priority"), 195)
+      << ToDoCommand("DownButton", QT_TRANSLATE_NOOP("TToDoListForm", "Less priority"), 196)
+      << ToDoCommand("LoadButton", QT_TRANSLATE_NOOP("TToDoListForm", "Load from file"), 335)
+      << ToDoCommand("SaveButton", QT_TRANSLATE_NOOP("TToDoListForm", "Save to file"), 51)
+      << ToDoCommand("CopyButton", QT_TRANSLATE_NOOP("TToDoListForm", "Copy to clipboard"), 59)
+      << ToDoCommand("PasteButton", QT_TRANSLATE_NOOP("TToDoListForm", "Paste from clipboard"), 60)
+      << ToDoCommand("HelpButton", QT_TRANSLATE_NOOP("TToDoListForm", "Help"), 369)
+      << ToDoCommand("SupportButton", QT_TRANSLATE_NOOP("TToDoListForm", "Web support"), 83);
     t.last().Handler = [](TToDoListForm &form, int) { form.SupportButtonClick(); };
     t[t.size() - 2].Handler = [](TToDoListForm &form, int) { form.HelpButtonClick(); };
 
     // ---- the grid's pop-up menu's commands ----
-    t << ToDoCommand("LocPhoneItem", TODO_TR("Phone memory"), -1, 0, 0)
-      << ToDoCommand("LocDiskItem", TODO_TR("Disk"), -1, 0, 1)
-      << ToDoCommand("MarkChangedCurrentItem", TODO_TR("Current to-do note"))
-      << ToDoCommand("MarkChangedSelectedItem", TODO_TR("Selected to-do notes..."), -1, Ctrl | Qt::Key_M)
-      << ToDoCommand("MarkChangedAllItem", TODO_TR("All to-do notes"))
-      << ToDoCommand("SelectDoneToDoItem", TODO_TR("Done to-do notes..."), -1, Ctrl | Qt::Key_D, 0)
-      << ToDoCommand("SelectUndoneToDoItem", TODO_TR("Undone to-do notes..."), -1, Ctrl | Qt::Key_U, 1)
-      << ToDoCommand("SelectAllToDoItem", TODO_TR("All to-do notes"), -1, Ctrl | Qt::Key_A)
-      << ToDoCommand("CopyItem", TODO_TR("Copy to clipboard"), -1, Ctrl | Qt::Key_C)
-      << ToDoCommand("PasteItem", TODO_TR("Paste from clipboard"), -1, Ctrl | Qt::Key_V);
+    t << ToDoCommand("LocPhoneItem", QT_TRANSLATE_NOOP("TToDoListForm", "Phone memory"), -1, 0, 0)
+      << ToDoCommand("LocDiskItem", QT_TRANSLATE_NOOP("TToDoListForm", "Disk"), -1, 0, 1)
+      << ToDoCommand("MarkChangedCurrentItem", QT_TRANSLATE_NOOP("TToDoListForm", "Current to-do note"))
+      << ToDoCommand("MarkChangedSelectedItem", QT_TRANSLATE_NOOP("TToDoListForm", "Selected to-do notes..."), -1,
+                     Ctrl | Qt::Key_M)
+      << ToDoCommand("MarkChangedAllItem", QT_TRANSLATE_NOOP("TToDoListForm", "All to-do notes"))
+      << ToDoCommand("SelectDoneToDoItem", QT_TRANSLATE_NOOP("TToDoListForm", "Done to-do notes..."), -1,
+                     Ctrl | Qt::Key_D, 0)
+      << ToDoCommand("SelectUndoneToDoItem", QT_TRANSLATE_NOOP("TToDoListForm", "Undone to-do notes..."), -1,
+                     Ctrl | Qt::Key_U, 1)
+      << ToDoCommand("SelectAllToDoItem", QT_TRANSLATE_NOOP("TToDoListForm", "All to-do notes"), -1, Ctrl | Qt::Key_A)
+      << ToDoCommand("CopyItem", QT_TRANSLATE_NOOP("TToDoListForm", "Copy to clipboard"), -1, Ctrl | Qt::Key_C)
+      << ToDoCommand("PasteItem", QT_TRANSLATE_NOOP("TToDoListForm", "Paste from clipboard"), -1, Ctrl | Qt::Key_V);
 
     // ---- the import and export menus' commands ----
-    t << ToDoCommand("ImportOutlookSelectedItem", TODO_TR("MS Outlook (&Selected tasks)"))
-      << ToDoCommand("ImportOutlookDefaultItem", TODO_TR("MS Outlook (&Default folder)"))
-      << ToDoCommand("ImportOutlookCustomItem", TODO_TR("MS Outlook (C&ustom folder)..."))
-      << ToDoCommand("ImportLotusItem", TODO_TR("&Lotus Notes to-do list"), -1, 0, 0, true)
-      << ToDoCommand("ImportCSVItem", TODO_TR("&CSV file..."), -1, 0, 0, true);
+    t << ToDoCommand("ImportOutlookSelectedItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Selected tasks)"))
+      << ToDoCommand("ImportOutlookDefaultItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Default folder)"))
+      << ToDoCommand("ImportOutlookCustomItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (C&ustom folder)..."))
+      << ToDoCommand("ImportLotusItem", QT_TRANSLATE_NOOP("TToDoListForm", "&Lotus Notes to-do list"), -1, 0, 0, true)
+      << ToDoCommand("ImportCSVItem", QT_TRANSLATE_NOOP("TToDoListForm", "&CSV file..."), -1, 0, 0, true);
     t.last().FileTypes = "csv";
-    t << ToDoCommand("ExportOutlookSelectedItem", TODO_TR("MS Outlook (&Selected tasks)"), -1, 0, 0)
-      << ToDoCommand("ExportOutlookDefaultItem", TODO_TR("MS Outlook (&Default folder)"), -1, 0, 1)
-      << ToDoCommand("ExportOutlookCustomItem", TODO_TR("MS Outlook (C&ustom folder)..."), -1, 0, 2)
-      << ToDoCommand("ExportLotusItem", TODO_TR("&Lotus Notes to-do list..."), -1, 0, 0, true);
+    t << ToDoCommand("ExportOutlookSelectedItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Selected tasks)"),
+                     -1, 0, 0)
+      << ToDoCommand("ExportOutlookDefaultItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Default folder)"), -1,
+                     0, 1)
+      << ToDoCommand("ExportOutlookCustomItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (C&ustom folder)..."),
+                     -1, 0, 2)
+      << ToDoCommand("ExportLotusItem", QT_TRANSLATE_NOOP("TToDoListForm", "&Lotus Notes to-do list..."), -1, 0, 0,
+                     true);
     // The table exports show only in the report module's old export style.
     for (const auto &[name, caption, types] :
-         {std::tuple{"ExportCSVItem", TODO_TR("&CSV file..."), "csv"},
-          std::tuple{"ExportExcelItem", TODO_TR("Microsoft &Excel file..."), "xls"},
-          std::tuple{"ExportTextTabItem", TODO_TR("&Text file (tab-delimited)..."), "txt"},
-          std::tuple{"ExportTextFixedItem", TODO_TR("Text file (fixed-size columns)..."), "txt"},
-          std::tuple{"ExportHTMLItem", TODO_TR("&HTML file..."), "html"},
-          std::tuple{"ExportSYLKItem", TODO_TR("SYLK file..."), "slk|sylk"},
-          std::tuple{"ExportRTFItem", TODO_TR("RTF file..."), "rtf"},
-          std::tuple{"ExportDIFItem", TODO_TR("DIF (Data Interchange Format) file..."), "dif"},
-          std::tuple{"ExportXMLItem", TODO_TR("&XML file..."), "xml"},
-          std::tuple{"ExportDBFItem", TODO_TR("DBF file..."), "dbf"}}) {
+         {std::tuple{"ExportCSVItem", QT_TRANSLATE_NOOP("TToDoListForm", "&CSV file..."), "csv"},
+          std::tuple{"ExportExcelItem", QT_TRANSLATE_NOOP("TToDoListForm", "Microsoft &Excel file..."), "xls"},
+          std::tuple{"ExportTextTabItem", QT_TRANSLATE_NOOP("TToDoListForm", "&Text file (tab-delimited)..."), "txt"},
+          std::tuple{"ExportTextFixedItem", QT_TRANSLATE_NOOP("TToDoListForm", "Text file (fixed-size columns)..."),
+                     "txt"},
+          std::tuple{"ExportHTMLItem", QT_TRANSLATE_NOOP("TToDoListForm", "&HTML file..."), "html"},
+          std::tuple{"ExportSYLKItem", QT_TRANSLATE_NOOP("TToDoListForm", "SYLK file..."), "slk|sylk"},
+          std::tuple{"ExportRTFItem", QT_TRANSLATE_NOOP("TToDoListForm", "RTF file..."), "rtf"},
+          std::tuple{"ExportDIFItem", QT_TRANSLATE_NOOP("TToDoListForm", "DIF (Data Interchange Format) file..."),
+                     "dif"},
+          std::tuple{"ExportXMLItem", QT_TRANSLATE_NOOP("TToDoListForm", "&XML file..."), "xml"},
+          std::tuple{"ExportDBFItem", QT_TRANSLATE_NOOP("TToDoListForm", "DBF file..."), "dbf"}}) {
         t << ToDoCommand(name, caption, -1, 0, 0, true);
         t.last().FileTypes = types;
     }
 
     // ---- menus ----
     const char *popup = "ToDoPopupMenu";
-    t << ToDoMenu(popup) << ToDoMenu("LocationMenu", popup, TODO_TR("Location"))
+    t << ToDoMenu(popup) << ToDoMenu("LocationMenu", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Location"))
       << Put("LocationMenu", "LocPhoneItem", true) << Put("LocationMenu", "LocDiskItem", true)
-      << ToDoMenu("MarkChangedMenu", popup, TODO_TR("Mark as changed"))
+      << ToDoMenu("MarkChangedMenu", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Mark as changed"))
       << Put("MarkChangedMenu", "MarkChangedCurrentItem") << Put("MarkChangedMenu", "MarkChangedSelectedItem")
-      << Put("MarkChangedMenu", "MarkChangedAllItem") << ToDoMenu("SelectItem", popup, TODO_TR("Select"))
+      << Put("MarkChangedMenu", "MarkChangedAllItem")
+      << ToDoMenu("SelectItem", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Select"))
       << Put("SelectItem", "SelectDoneToDoItem") << Put("SelectItem", "SelectUndoneToDoItem")
       << Put("SelectItem", "SelectAllToDoItem") << Gap(popup) << Put(popup, "CopyItem") << Put(popup, "PasteItem")
-      << Gap(popup) << ToDoMenu("MIExpSel", popup, TODO_TR("Export selected")) << Gap(popup)
-      << ToDoMenu("CopyToPhoneMenu", popup, TODO_TR("Copy to"))
-      << ToDoMenu("MoveToPhoneMenu", popup, TODO_TR("Move to"));
+      << Gap(popup) << ToDoMenu("MIExpSel", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Export selected")) << Gap(popup)
+      << ToDoMenu("CopyToPhoneMenu", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Copy to"))
+      << ToDoMenu("MoveToPhoneMenu", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Move to"));
     t << ToDoMenu("ImportMenu") << Put("ImportMenu", "ImportOutlookSelectedItem")
       << Put("ImportMenu", "ImportOutlookDefaultItem") << Put("ImportMenu", "ImportOutlookCustomItem")
       << Gap("ImportMenu") << Put("ImportMenu", "ImportLotusItem") << Put("ImportMenu", "ImportCSVItem");
@@ -163,11 +171,12 @@ QList<E> BuildToDoActionEntries()
     const char *bar = ToDoToolBarName;
     t << Put(bar, "ReadButton") << Put(bar, "WriteButton") << Gap(bar) << Put(bar, "RestoreFromDeletedButton")
       << Gap(bar) << Put(bar, "AddButton") << Put(bar, "DeleteButton") << Put(bar, "ClearButton") << Gap(bar)
-      << Put(bar, "UpButton") << Put(bar, "DownButton") << Gap(bar) << Put(bar, "LoadButton")
-      << Put(bar, "SaveButton") << Gap(bar) << DropDown("ImportButton", TODO_TR("Import"), 279, "ImportMenu")
-      << DropDown("ExportButton", TODO_TR("Export"), 278, "ExportMenu")
-      << DropDown("BtnPrint", TODO_TR("Print"), 47, "PopupPrint") << Gap(bar) << Put(bar, "CopyButton")
-      << Put(bar, "PasteButton") << Gap(bar) << Put(bar, "HelpButton") << Put(bar, "SupportButton");
+      << Put(bar, "UpButton") << Put(bar, "DownButton") << Gap(bar) << Put(bar, "LoadButton") << Put(bar, "SaveButton")
+      << Gap(bar) << DropDown("ImportButton", QT_TRANSLATE_NOOP("TToDoListForm", "Import"), 279, "ImportMenu")
+      << DropDown("ExportButton", QT_TRANSLATE_NOOP("TToDoListForm", "Export"), 278, "ExportMenu")
+      << DropDown("BtnPrint", QT_TRANSLATE_NOOP("TToDoListForm", "Print"), 47, "PopupPrint") << Gap(bar)
+      << Put(bar, "CopyButton") << Put(bar, "PasteButton") << Gap(bar) << Put(bar, "HelpButton")
+      << Put(bar, "SupportButton");
     // ---- the handlers, by command ----
     const std::pair<const char *, E::THandler> handlers[] = {
         {"ReadButton", [](TToDoListForm &f, int) { f.ReadButtonClick(); }},
@@ -213,8 +222,6 @@ QList<E> BuildToDoActionEntries()
     }
     return t;
 }
-
-#undef TODO_TR
 
 QString ToDoActionsTr(const char *text)
 {
