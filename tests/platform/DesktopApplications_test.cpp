@@ -41,7 +41,11 @@ struct TStandInDesktop
         const QString script = Root.filePath(QStringLiteral("open-marker.sh"));
         QFile command(script);
         command.open(QIODevice::WriteOnly);
-        command.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(Marker).toUtf8());
+        // The marker appears whole: a reader polling for it never meets the
+        // empty file a redirection makes before the text is in.
+        command.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\n")
+                          .arg(Marker)
+                          .toUtf8());
         command.close();
         command.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(Root.path()).mkpath(QStringLiteral("data/applications"));
