@@ -105,13 +105,16 @@ TEST(MainCrash, AFatalSignalsReportCarriesTheLinesTheMainWindowPrepared)
 {
     QTemporaryDir home;
     const QString path = home.filePath(QString::fromLatin1(Zandrel::FatalSignalFileName));
+    // Installed here, so that the child only faults: a forked copy of a
+    // process with threads does nothing but what a handler may.
+    ASSERT_TRUE(Zandrel::InstallFatalSignalTrace(path));
+    const auto remove = qScopeGuard([] { Zandrel::RemoveFatalSignalTrace(); });
     TFakeShell shell;
     TMainForm form(shell.Services);
     form.UpdateStatusBar();
     const pid_t child = ::fork();
     if (child == 0) {
-        if (Zandrel::InstallFatalSignalTrace(path))
-            ::raise(SIGSEGV);
+        ::raise(SIGSEGV);
         ::_exit(3);
     }
     int status = 0;
