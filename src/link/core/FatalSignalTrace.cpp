@@ -10,8 +10,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <memory>
-#include <vector>
 
 #include <elf.h>
 #include <execinfo.h>
@@ -44,9 +44,11 @@ QString ReportPath;
 
 // The report's lines after the signal's, made ready outside the handler. A
 // handler on another thread may be writing the current one while the UI
-// thread sets the next, so each stays alive until the run ends in order.
+// thread sets the next, so the last few stay alive; a long run whose phones
+// come and go keeps no more than those.
 std::atomic<const QByteArray *> Details = nullptr;
-std::vector<std::unique_ptr<const QByteArray>> KeptDetails;
+std::deque<std::unique_ptr<const QByteArray>> KeptDetails;
+constexpr size_t KeptDetailsCount = 16;
 QByteArray RunLines;
 
 // Room for the handler when the fault is the main thread's stack running out.
@@ -241,6 +243,8 @@ void SetFatalSignalDetails(const QStringList &lines)
     auto details = std::make_unique<const QByteArray>(std::move(text));
     Details.store(details.get());
     KeptDetails.push_back(std::move(details));
+    if (KeptDetails.size() > KeptDetailsCount)
+        KeptDetails.pop_front();
 }
 
 void RemoveFatalSignalTrace()
