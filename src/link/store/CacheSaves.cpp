@@ -2,9 +2,13 @@
 
 #include "link/store/CacheSaves.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QObject>
 #include <QThread>
@@ -131,6 +135,21 @@ bool WaitForCacheSave(const std::shared_ptr<CacheSave> &save, QString *reason)
 bool RunCacheSave(CacheSaveJob job, QString *reason)
 {
     return WaitForCacheSave(StartCacheSave(std::move(job)), reason);
+}
+
+bool KeepCacheList(const QString &fileName, const QByteArray &text, QString *reason)
+{
+    if (text.isEmpty())
+        return !QFile::exists(fileName) || QFile::remove(fileName);
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    return RunCacheSave(
+        [text, fileName](QString *why) {
+            const auto write = [&text](QIODevice &device, QString *writeReason) {
+                return WriteAllTo(device, text, writeReason);
+            };
+            return SaveFileAtomically(fileName, write, why) == SaveResult::Saved;
+        },
+        reason);
 }
 
 void WaitForPendingCacheSaves()

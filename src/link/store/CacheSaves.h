@@ -10,6 +10,7 @@
 // agent transactions' waits do. The program's end waits for every save that
 // is still running (a save started inside a wait the end cut short).
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,10 @@ bool WaitForCacheSave(const std::shared_ptr<CacheSave> &save, QString *reason = 
 // Runs the job on the worker and waits for it: StartCacheSave, then
 // WaitForCacheSave.
 bool RunCacheSave(CacheSaveJob job, QString *reason = nullptr);
+// A small list the cache folder keeps while it has entries: `text` written
+// whole through the worker, or the file removed when the text is empty (its
+// folder made when missing). False with the reason when it was not kept.
+bool KeepCacheList(const QString &fileName, const QByteArray &text, QString *reason = nullptr);
 // Waits until no save is queued or running. For the end of the program,
 // after its event loop and before its application object goes: it does not
 // serve events.

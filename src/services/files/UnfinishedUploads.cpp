@@ -3,11 +3,8 @@
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
-#include "platform/AtomicFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -82,18 +79,9 @@ void TUnfinishedUploads::Forget(const QStringList &paths)
 
 bool TUnfinishedUploads::Keep(const QList<TUnfinishedUpload> &files) const
 {
-    if (files.isEmpty())
-        return !QFile::exists(fileName_) || QFile::remove(fileName_);
-    QDir().mkpath(QFileInfo(fileName_).absolutePath());
     QString reason;
-    const bool kept = Zandrel::RunCacheSave(
-        [text = UnfinishedText(files), fileName = fileName_](QString *why) {
-            const auto write = [&text](QIODevice &device, QString *reason) {
-                return Zandrel::WriteAllTo(device, text, reason);
-            };
-            return Zandrel::SaveFileAtomically(fileName, write, why) == Zandrel::SaveResult::Saved;
-        },
-        &reason);
+    const bool kept =
+        Zandrel::KeepCacheList(fileName_, files.isEmpty() ? QByteArray() : UnfinishedText(files), &reason);
     if (!kept)
         CallLogger.Log(QStringLiteral("The unfinished uploads were not kept: ") + reason);
     return kept;

@@ -9,9 +9,7 @@
 
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
-#include "platform/AtomicFile.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -48,18 +46,9 @@ bool T7650Messages::KeepUnfinishedEntries() const
     if (folder.isEmpty())
         return false;
     const QString fileName = folder + UnfinishedFileName;
-    if (Unfinished.isEmpty())
-        return !QFile::exists(fileName) || QFile::remove(fileName);
-    QDir().mkpath(folder);
     QString reason;
-    const bool kept = Zandrel::RunCacheSave(
-        [text = UnfinishedEntriesText(Unfinished), fileName](QString *why) {
-            const auto write = [&text](QIODevice &device, QString *reason) {
-                return Zandrel::WriteAllTo(device, text, reason);
-            };
-            return Zandrel::SaveFileAtomically(fileName, write, why) == Zandrel::SaveResult::Saved;
-        },
-        &reason);
+    const bool kept = Zandrel::KeepCacheList(
+        fileName, Unfinished.isEmpty() ? QByteArray() : UnfinishedEntriesText(Unfinished), &reason);
     if (!kept)
         CallLogger.Log(QStringLiteral("The half-made messages were not kept: ") + reason);
     return kept;
