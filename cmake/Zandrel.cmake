@@ -58,6 +58,50 @@ function(zandrel_interface_library name)
   set_property(TARGET ${name} PROPERTY ZANDREL_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
+# The program's modules, built by zandrel_module(), live beside the program:
+# in the build folder, where the program is built, and in one installed
+# program folder that holds both. Lay the program's folder out so, as its
+# language files and help are found beside it too; a launcher link in the
+# binaries folder may point at the program there.
+include(GNUInstallDirs)
+set(ZANDREL_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/zandrel" CACHE STRING
+    "Where the program and its modules are installed, side by side")
+# A module serves the program it was built with: its functions pass the
+# program's own classes. So the interface version is the program's version,
+# and the loader refuses a module of any other.
+set(ZANDREL_MODULE_VERSION "${PROJECT_VERSION}")
+
+# zandrel_module(<name> SOURCES <files...> LIBS <targets...> [FOR <library>]
+#                [VERSION <version>] [OUTPUT_DIRECTORY <folder>] [NO_INSTALL])
+# One of the program's modules, loaded on first use by TProgramModule
+# (platform/ProgramModule.h) with the name <name>: a shared library in the
+# file lib<name>.so beside the program, stamped with the module interface
+# version (VERSION sets another, for the loader's tests) and installed with
+# the program. FOR names the library that loads it: whatever links that
+# library gets the module built with it. Test modules go to their
+# OUTPUT_DIRECTORY and are not installed.
+function(zandrel_module name)
+  cmake_parse_arguments(ARG "NO_INSTALL" "FOR;VERSION;OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  if(NOT DEFINED ARG_VERSION)
+    set(ARG_VERSION ${ZANDREL_MODULE_VERSION})
+  endif()
+  if(NOT ARG_OUTPUT_DIRECTORY)
+    set(ARG_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
+  add_library(${name} MODULE ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/src/platform/modules/ModuleVersion.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE ZANDREL_MODULE_VERSION="${ARG_VERSION}")
+  # The file name the loader looks for (ProgramModuleFileName).
+  set_target_properties(${name} PROPERTIES PREFIX "lib" SUFFIX ".so" LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+  if(ARG_FOR)
+    add_dependencies(${ARG_FOR} ${name})
+  endif()
+  if(NOT ARG_NO_INSTALL)
+    install(TARGETS ${name} LIBRARY DESTINATION ${ZANDREL_INSTALL_DIR})
+  endif()
+endfunction()
+
 # zandrel_tests(<name> LINKS <targets...> [WIDGETS])
 # One test program per library: every .cpp of the test folder (its *_test.cpp
 # files and their shared helpers) is compiled into <name>_tests, which CTest

@@ -412,9 +412,9 @@
         <translation>Drucken</translation>
     </message>
     <message>
-        <source>The printing module zandrel_print could not be loaded:%1
+        <source>%1
 Nothing was printed; the report can still be saved as a file.</source>
-        <translation>Das Druckmodul zandrel_print konnte nicht geladen werden:%1
+        <translation>%1
 Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.</translation>
     </message>
 </context>
@@ -639,6 +639,29 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
     </message>
 </context>
 <context>
+    <name>ProgramModule</name>
+    <message>
+        <source>The module %1 could not be loaded: %2</source>
+        <translation>Das Modul %1 konnte nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>there is no %1 in %2</source>
+        <translation>in %2 liegt keine Datei %1</translation>
+    </message>
+    <message>
+        <source>%1 tells no interface version; it is not one of this program&apos;s modules</source>
+        <translation>%1 nennt keine Schnittstellenversion; es ist kein Modul dieses Programms</translation>
+    </message>
+    <message>
+        <source>%1 is of interface version %2; this program needs version %3</source>
+        <translation>%1 hat die Schnittstellenversion %2; dieses Programm braucht Version %3</translation>
+    </message>
+    <message>
+        <source>%1 has no function %2</source>
+        <translation>%1 hat keine Funktion %2</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Switching language to:</source>
@@ -659,13 +682,6 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
     <message>
         <source>Don&apos;t show this message again</source>
         <translation>Diese Meldung nicht mehr anzeigen</translation>
-    </message>
-</context>
-<context>
-    <name>RC6</name>
-    <message>
-        <source>The cipher module zandrel_cipher could not be loaded:%1</source>
-        <translation>Das Verschlüsselungsmodul zandrel_cipher konnte nicht geladen werden:%1</translation>
     </message>
 </context>
 <context>
@@ -12534,13 +12550,6 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     <message>
         <source>Press &lt;Esc&gt; to stop the process</source>
         <translation>Drücken Sie &lt;Esc&gt;, um den Vorgang abzubrechen</translation>
-    </message>
-</context>
-<context>
-    <name>WebGet</name>
-    <message>
-        <source>The web module zandrel_web could not be loaded:%1</source>
-        <translation>Das Webmodul zandrel_web konnte nicht geladen werden:%1</translation>
     </message>
 </context>
 </TS>

@@ -36,19 +36,10 @@ private:
 IDesktopApplications &DesktopApplications()
 {
     static IDesktopApplications *const applications = []() -> IDesktopApplications * {
-#ifdef ZANDREL_DESKTOP_APPLICATIONS_MODULE
-        const QString buildPlace = QStringLiteral(ZANDREL_DESKTOP_APPLICATIONS_MODULE);
-#else
-        const QString buildPlace;
-#endif
-        const auto module = LoadModuleFunction<TDesktopApplicationsFunction>(
-            QStringLiteral("zandrel_applications"), buildPlace, DesktopApplicationsSymbol);
-        if (module.Function)
-            return module.Function();
-        const QString reason =
-            QStringLiteral("The desktop applications module zandrel_applications could not be loaded:") + module.Error;
-        qWarning("%s", qUtf8Printable(reason));
-        static TMissingDesktopApplications missing(reason);
+        const TProgramModule module(QStringLiteral("zandrel_applications"), {DesktopApplicationsSymbol});
+        if (module.Loaded())
+            return module.Function<TDesktopApplicationsFunction>(DesktopApplicationsSymbol)();
+        static TMissingDesktopApplications missing(module.Error());
         return &missing;
     }();
     return *applications;

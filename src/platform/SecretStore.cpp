@@ -5,33 +5,18 @@
 #include "platform/KeyringModule.h"
 #include "platform/ProgramModule.h"
 
-#include <QtGlobal>
-
 namespace Zandrel {
 
 SecretStore::~SecretStore() = default;
 
 namespace {
 
-// The module stays loaded to the end; null, with the reason told once,
-// when it could not be loaded.
+// Null when the module could not be loaded: secrets are then kept for this
+// session only.
 KeyringRequestFunction KeyringModuleRequest()
 {
-    static const KeyringRequestFunction request = [] {
-#ifdef ZANDREL_KEYRING_MODULE
-        const QString buildPlace = QStringLiteral(ZANDREL_KEYRING_MODULE);
-#else
-        const QString buildPlace;
-#endif
-        const auto module = LoadModuleFunction<KeyringRequestFunction>(QStringLiteral("zandrel_keyring"), buildPlace,
-                                                                       KeyringRequestSymbol);
-        if (!module.Function)
-            qWarning("The keyring module zandrel_keyring could not be loaded:%s; secrets are kept for this session "
-                     "only.",
-                     qUtf8Printable(module.Error));
-        return module.Function;
-    }();
-    return request;
+    static const TProgramModule module(QStringLiteral("zandrel_keyring"), {KeyringRequestSymbol});
+    return module.Function<KeyringRequestFunction>(KeyringRequestSymbol);
 }
 
 } // namespace

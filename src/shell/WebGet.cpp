@@ -2,32 +2,15 @@
 
 #include "shell/WebGet.h"
 
-#include "link/core/TraceLog.h"
 #include "platform/ProgramModule.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
 
-// The module stays loaded to the end: the getters it made run its code.
-const TProgramModule &WebModule()
-{
-    static const TProgramModule loaded = [] {
-#ifdef ZANDREL_WEB_MODULE
-        const QString buildPlace = QStringLiteral(ZANDREL_WEB_MODULE);
-#else
-        const QString buildPlace;
-#endif
-        TProgramModule module = LoadProgramModule(QStringLiteral("zandrel_web"), buildPlace, "ZandrelMakeWebGet");
-        if (!module.Library)
-            CallLogger.Log(QStringLiteral("WebModule - not loaded:") + module.Error);
-        return module;
-    }();
-    return loaded;
-}
+using TMakeWebGet = IWebGet *(*)(const TWebProxy &);
+constexpr char MakeWebGetSymbol[] = "ZandrelMakeWebGet";
 
 // What asks the web when the module is missing: every request fails, from
 // the event loop as a real one would.
@@ -69,12 +52,9 @@ private:
 
 std::unique_ptr<IWebGet> MakeWebGet(const TWebProxy &proxy)
 {
-    const TProgramModule &module = WebModule();
-    if (module.Library) {
-        using TMake = IWebGet *(*)(const TWebProxy &);
-        const auto make = reinterpret_cast<TMake>(module.Library->resolve("ZandrelMakeWebGet"));
+    // Loaded on first use; the getters it made run its code.
+    static const TProgramModule module(QStringLiteral("zandrel_web"), {MakeWebGetSymbol});
+    if (const auto make = module.Function<TMakeWebGet>(MakeWebGetSymbol))
         return std::unique_ptr<IWebGet>(make(proxy));
-    }
-    return std::make_unique<TMissingWebGet>(
-        QCoreApplication::translate("WebGet", "The web module zandrel_web could not be loaded:%1").arg(module.Error));
+    return std::make_unique<TMissingWebGet>(module.Error());
 }

@@ -27,8 +27,8 @@
 
 namespace {
 
-// The module stays loaded to the end; null, with the reason told once, when
-// it could not be loaded.
+// The module's library lives to the end; null, with the reason, when the
+// module could not be loaded.
 struct TLoadedCabinetLibrary
 {
     Zandrel::ICabinetLibrary *Library = nullptr;
@@ -38,21 +38,11 @@ struct TLoadedCabinetLibrary
 const TLoadedCabinetLibrary &CabinetLibrary()
 {
     static const TLoadedCabinetLibrary loaded = [] {
-#ifdef ZANDREL_CABINET_MODULE
-        const QString buildPlace = QStringLiteral(ZANDREL_CABINET_MODULE);
-#else
-        const QString buildPlace;
-#endif
-        const auto module = LoadModuleFunction<Zandrel::TCabinetLibraryFunction>(
-            QStringLiteral("zandrel_cabinet"), buildPlace, Zandrel::CabinetLibrarySymbol);
-        TLoadedCabinetLibrary result;
-        if (module.Function) {
-            result.Library = module.Function();
-        } else {
-            result.Error = QStringLiteral("The cabinet module zandrel_cabinet could not be loaded:") + module.Error;
-            qWarning("%s", qUtf8Printable(result.Error));
-        }
-        return result;
+        const TProgramModule module(QStringLiteral("zandrel_cabinet"), {Zandrel::CabinetLibrarySymbol});
+        if (!module.Loaded())
+            return TLoadedCabinetLibrary{nullptr, module.Error()};
+        return TLoadedCabinetLibrary{module.Function<Zandrel::TCabinetLibraryFunction>(Zandrel::CabinetLibrarySymbol)(),
+                                     QString()};
     }();
     return loaded;
 }

@@ -3,7 +3,6 @@
 
 #include "services/applications/n7650App.h"
 
-#include "link/core/TraceLog.h"
 #include "link/media/AppIcons.h"
 #include "platform/ProgramModule.h"
 #include "services/applications/JadParams.h"
@@ -13,29 +12,12 @@
 
 namespace {
 
-// The module stays loaded to the end.
-const TModuleFunction<TReadZipEntryFunction> &JavaArchiveModule()
-{
-    static const auto loaded = [] {
-#ifdef ZANDREL_ZIP_MODULE
-        const QString buildPlace = QStringLiteral(ZANDREL_ZIP_MODULE);
-#else
-        const QString buildPlace;
-#endif
-        auto module =
-            LoadModuleFunction<TReadZipEntryFunction>(QStringLiteral("zandrel_zip"), buildPlace, ReadZipEntrySymbol);
-        if (!module.Function)
-            CallLogger.Log(QStringLiteral("JavaArchiveModule - not loaded:") + module.Error);
-        return module;
-    }();
-    return loaded;
-}
-
 // The entry's bytes; false when the archive or the entry cannot be read, the
 // entry is larger than `limit`, or the module is missing.
 bool ReadEntry(const QString &archive, const QString &name, qint64 limit, QByteArray &bytes)
 {
-    const TReadZipEntryFunction read = JavaArchiveModule().Function;
+    static const TProgramModule module(QStringLiteral("zandrel_zip"), {ReadZipEntrySymbol});
+    const auto read = module.Function<TReadZipEntryFunction>(ReadZipEntrySymbol);
     return read && read(archive, name, limit, bytes);
 }
 

@@ -7,33 +7,18 @@
 #include "shell/controls/MelodyDlg.h"
 #include "shell/controls/WavPlayer.h"
 
-#include <QLibrary>
-
 namespace {
 
-// The module stays loaded to the end: the players it made run its code.
-QLibrary *SoundLibrary()
-{
-    static QLibrary *const loaded = [] {
-#ifdef ZANDREL_SOUND_MODULE
-        const QString buildPlace = QStringLiteral(ZANDREL_SOUND_MODULE);
-#else
-        const QString buildPlace;
-#endif
-        const TProgramModule module =
-            LoadProgramModule(QStringLiteral("zandrel_sound"), buildPlace, "ZandrelHasSoundOutput");
-        if (!module.Library)
-            CallLogger.Log(QStringLiteral("SoundModule - not loaded:") + module.Error);
-        return module.Library;
-    }();
-    return loaded;
-}
+constexpr char HasSoundOutputSymbol[] = "ZandrelHasSoundOutput";
+constexpr char MakeWavOutputSymbol[] = "ZandrelMakeWavOutput";
+constexpr char MakeMelodyOutputSymbol[] = "ZandrelMakeMelodyOutput";
 
-template <typename TFunction>
-TFunction SoundFunction(const char *name)
+// Loaded on first use; the players it made run its code.
+const TProgramModule &SoundModule()
 {
-    QLibrary *library = SoundLibrary();
-    return library ? reinterpret_cast<TFunction>(library->resolve(name)) : nullptr;
+    static const TProgramModule module(QStringLiteral("zandrel_sound"),
+                                       {HasSoundOutputSymbol, MakeWavOutputSymbol, MakeMelodyOutputSymbol});
+    return module;
 }
 
 void LogToTrace(const QString &line)
@@ -52,32 +37,38 @@ public:
 class TSilentMelodyOutput : public IMelodyOutput
 {
 public:
+    explicit TSilentMelodyOutput(QString reason) : reason_(std::move(reason)) {}
+
     bool Play(const QString &, QString &error) override
     {
-        error = QStringLiteral("no sound module");
+        error = reason_;
         return false;
     }
     void Stop() override {}
+
+private:
+    QString reason_;
 };
 
 } // namespace
 
 bool HasSoundOutput()
 {
-    const auto has = SoundFunction<bool (*)()>("ZandrelHasSoundOutput");
+    const auto has = SoundModule().Function<bool (*)()>(HasSoundOutputSymbol);
     return has && has();
 }
 
 std::unique_ptr<IWavOutput> MakeMediaWavOutput()
 {
-    if (const auto make = SoundFunction<IWavOutput *(*)()>("ZandrelMakeWavOutput"))
+    if (const auto make = SoundModule().Function<IWavOutput *(*)()>(MakeWavOutputSymbol))
         return std::unique_ptr<IWavOutput>(make());
     return std::make_unique<TSilentWavOutput>();
 }
 
 std::unique_ptr<IMelodyOutput> MakeMediaMelodyOutput()
 {
-    if (const auto make = SoundFunction<IMelodyOutput *(*)(void (*)(const QString &))>("ZandrelMakeMelodyOutput"))
+    const auto make = SoundModule().Function<IMelodyOutput *(*)(void (*)(const QString &))>(MakeMelodyOutputSymbol);
+    if (make)
         return std::unique_ptr<IMelodyOutput>(make(&LogToTrace));
-    return std::make_unique<TSilentMelodyOutput>();
+    return std::make_unique<TSilentMelodyOutput>(SoundModule().Error());
 }

@@ -2,48 +2,20 @@
 
 #include "shell/reports/PagePrinting.h"
 
-#include "link/core/TraceLog.h"
 #include "platform/ProgramModule.h"
 #include "shell/reports/PagePrintJob.h"
 #include "shell/reports/PageRenderer.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
 #include <QMessageBox>
 
 namespace {
 
-struct TPagePrintingModule
+// Loaded with the first print.
+const TProgramModule &PagePrintingModule()
 {
-    TPrintPagesFunction PrintPages = nullptr;
-    TAskAndPrintPagesFunction AskAndPrintPages = nullptr;
-    QString Error;
-};
-
-// The module stays loaded to the end.
-const TPagePrintingModule &PagePrintingModule()
-{
-    static const TPagePrintingModule loaded = [] {
-#ifdef ZANDREL_PRINT_MODULE
-        const QString buildPlace = QStringLiteral(ZANDREL_PRINT_MODULE);
-#else
-        const QString buildPlace;
-#endif
-        const TProgramModule module = LoadProgramModule(QStringLiteral("zandrel_print"), buildPlace, PrintPagesSymbol);
-        TPagePrintingModule functions;
-        if (module.Library) {
-            functions.PrintPages = reinterpret_cast<TPrintPagesFunction>(module.Library->resolve(PrintPagesSymbol));
-            functions.AskAndPrintPages =
-                reinterpret_cast<TAskAndPrintPagesFunction>(module.Library->resolve(AskAndPrintPagesSymbol));
-        }
-        if (!functions.PrintPages || !functions.AskAndPrintPages) {
-            functions = {};
-            functions.Error = module.Error.isEmpty() ? QStringLiteral(" a function is missing") : module.Error;
-            CallLogger.Log(QStringLiteral("PagePrintingModule - not loaded:") + functions.Error);
-        }
-        return functions;
-    }();
-    return loaded;
+    static const TProgramModule module(QStringLiteral("zandrel_print"), {PrintPagesSymbol, AskAndPrintPagesSymbol});
+    return module;
 }
 
 TPagePrintJob PrintJobOf(const TPreparedPages &pages)
@@ -66,27 +38,27 @@ bool PrintPreparedPages(const TPreparedPages &pages, QPrinter &printer)
 {
     if (pages.IsEmpty())
         return false;
-    const TPagePrintingModule &module = PagePrintingModule();
-    if (!module.PrintPages)
+    const auto print = PagePrintingModule().Function<TPrintPagesFunction>(PrintPagesSymbol);
+    if (!print)
         return false;
     const TPagePrintJob job = PrintJobOf(pages);
-    return module.PrintPages(&job, &printer);
+    return print(&job, &printer);
 }
 
 bool AskAndPrintPreparedPages(const TPreparedPages &pages, QWidget *parent)
 {
     if (pages.IsEmpty())
         return false;
-    const TPagePrintingModule &module = PagePrintingModule();
-    if (!module.AskAndPrintPages) {
+    const TProgramModule &module = PagePrintingModule();
+    const auto askAndPrint = module.Function<TAskAndPrintPagesFunction>(AskAndPrintPagesSymbol);
+    if (!askAndPrint) {
         QMessageBox::warning(parent, QCoreApplication::translate("PagePrinting", "Print"),
                              QCoreApplication::translate("PagePrinting",
-                                                         "The printing module zandrel_print could not be loaded:%1\n"
-                                                         "Nothing was printed; the report can still be saved as a "
-                                                         "file.")
-                                 .arg(module.Error));
+                                                         "%1\nNothing was printed; the report can still be saved as "
+                                                         "a file.")
+                                 .arg(module.Error()));
         return false;
     }
     const TPagePrintJob job = PrintJobOf(pages);
-    return module.AskAndPrintPages(&job, parent);
+    return askAndPrint(&job, parent);
 }

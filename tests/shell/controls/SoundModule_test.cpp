@@ -34,11 +34,11 @@ TEST(SoundModule, ThePlayersComeFromTheModuleWithQtMultimedia)
     ASSERT_NE(melody, nullptr);
     QString error;
     if (!melody->Play(QStringLiteral("missing.mid"), error)) {
-        EXPECT_NE(error, QStringLiteral("no sound module"));
+        EXPECT_FALSE(error.contains(QStringLiteral("zandrel_sound"))) << error.toStdString();
     }
     melody->Stop();
     for (qsizetype i = traced; i < CallLogger.Lines().size(); ++i)
-        EXPECT_FALSE(CallLogger.Lines().at(i).contains("SoundModule")) << CallLogger.Lines().at(i).constData();
+        EXPECT_FALSE(CallLogger.Lines().at(i).contains("zandrel_sound")) << CallLogger.Lines().at(i).constData();
 }
 
 // The program looks for it by this name in its own folder.
