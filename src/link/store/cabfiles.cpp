@@ -39,10 +39,8 @@ const TLoadedCabinetLibrary &CabinetLibrary()
 {
     static const TLoadedCabinetLibrary loaded = [] {
         const TProgramModule module(QStringLiteral("zandrel_cabinet"), {Zandrel::CabinetLibrarySymbol});
-        if (!module.Loaded())
-            return TLoadedCabinetLibrary{nullptr, module.Error()};
-        return TLoadedCabinetLibrary{module.Function<Zandrel::TCabinetLibraryFunction>(Zandrel::CabinetLibrarySymbol)(),
-                                     QString()};
+        const auto library = module.Function<Zandrel::TCabinetLibraryFunction>(Zandrel::CabinetLibrarySymbol);
+        return TLoadedCabinetLibrary{library ? library() : nullptr, module.Error()};
     }();
     return loaded;
 }
