@@ -5,6 +5,7 @@
 
 #include "platform/DesktopCalendar.h"
 #include "platform/DesktopContacts.h"
+#include "platform/ProgramModule.h"
 #include "platform/Registry.h"
 #include "platform/calendar/DesktopCalendarMapping.h"
 #include "platform/calendar/DesktopCalendarStore.h"
@@ -20,7 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibrary>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -571,12 +571,12 @@ print(json.dumps(out))
     EXPECT_TRUE(summaries.contains(QStringLiteral("Feiertag")));
 }
 
-// The program looks for it by this name in its own folder.
+// The program finds it by this name and takes it as one of its own.
 TEST(DesktopICalendar, TheLibicalModuleLoadsByTheNameTheProgramLooksFor)
 {
-    QLibrary module(QFileInfo(QStringLiteral(ZANDREL_ICAL_MODULE)).absolutePath() + QStringLiteral("/zandrel_ical"));
-    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
-    EXPECT_NE(module.resolve(NewICalendarSymbol), nullptr);
-    EXPECT_NE(module.resolve(ParseICalendarSymbol), nullptr);
+    const TProgramModule module(QStringLiteral("zandrel_ical"), {NewICalendarSymbol, ParseICalendarSymbol});
+    ASSERT_TRUE(module.Loaded()) << module.Error().toStdString();
+    EXPECT_NE(module.Function<TNewICalendarFunction>(NewICalendarSymbol), nullptr);
+    EXPECT_NE(module.Function<TParseICalendarFunction>(ParseICalendarSymbol), nullptr);
     EXPECT_TRUE(TICalendar::Unavailable().isEmpty());
 }

@@ -4,10 +4,9 @@
 #include "platform/SecretStore.h"
 
 #include "platform/KeyringModule.h"
+#include "platform/ProgramModule.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLibrary>
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -55,11 +54,10 @@ TEST(SecretStore, KeyringRequestsGoThroughTheModuleWithQtKeychain)
     EXPECT_TRUE(KeychainLibraryLoaded());
 }
 
-// The program looks for it by this name in its own folder.
+// The program finds it by this name and takes it as one of its own.
 TEST(SecretStore, TheKeyringModuleLoadsByTheNameTheProgramLooksFor)
 {
-    QLibrary module(QFileInfo(QStringLiteral(ZANDREL_KEYRING_MODULE)).absolutePath() +
-                    QStringLiteral("/zandrel_keyring"));
-    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
-    EXPECT_NE(module.resolve(KeyringRequestSymbol), nullptr);
+    const TProgramModule module(QStringLiteral("zandrel_keyring"), {KeyringRequestSymbol});
+    ASSERT_TRUE(module.Loaded()) << module.Error().toStdString();
+    EXPECT_NE(module.Function<KeyringRequestFunction>(KeyringRequestSymbol), nullptr);
 }

@@ -2,10 +2,9 @@
 
 #include "link/media/GifWriter.h"
 #include "link/media/GifWriterModule.h"
+#include "platform/ProgramModule.h"
 
-#include <QFileInfo>
 #include <QImage>
-#include <QLibrary>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -31,10 +30,10 @@ TEST(GifWriterModule, AGifIsWrittenByTheModuleWithGiflib)
     EXPECT_TRUE(GifLibraryLoaded());
 }
 
-// The program looks for it by this name in its own folder.
+// The program finds it by this name and takes it as one of its own.
 TEST(GifWriterModule, TheModuleLoadsByTheNameTheProgramLooksFor)
 {
-    QLibrary module(QFileInfo(QStringLiteral(ZANDREL_GIF_MODULE)).absolutePath() + QStringLiteral("/zandrel_gif"));
-    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
-    EXPECT_NE(module.resolve(EncodeGifSymbol), nullptr);
+    const TProgramModule module(QStringLiteral("zandrel_gif"), {EncodeGifSymbol});
+    ASSERT_TRUE(module.Loaded()) << module.Error().toStdString();
+    EXPECT_NE(module.Function<TEncodeGifFunction>(EncodeGifSymbol), nullptr);
 }

@@ -8,11 +8,10 @@
 
 #include "link/media/AppIconImage.h"
 #include "phonesim/SimApplications.h"
+#include "platform/ProgramModule.h"
 #include "support/Golden.h"
 #include "support/MbmWriter.h"
 
-#include <QFileInfo>
-#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -203,10 +202,10 @@ TEST(AppIcons, ArchiveIconsAreReadOnlyWithinTheLimits)
     EXPECT_TRUE(app.Icon.isEmpty());
 }
 
-// The program looks for it by this name in its own folder.
+// The program finds it by this name and takes it as one of its own.
 TEST(AppIcons, TheArchiveModuleLoadsByTheNameTheProgramLooksFor)
 {
-    QLibrary module(QFileInfo(QStringLiteral(ZANDREL_ZIP_MODULE)).absolutePath() + QStringLiteral("/zandrel_zip"));
-    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
-    EXPECT_NE(module.resolve(ReadZipEntrySymbol), nullptr);
+    const TProgramModule module(QStringLiteral("zandrel_zip"), {ReadZipEntrySymbol});
+    ASSERT_TRUE(module.Loaded()) << module.Error().toStdString();
+    EXPECT_NE(module.Function<TReadZipEntryFunction>(ReadZipEntrySymbol), nullptr);
 }

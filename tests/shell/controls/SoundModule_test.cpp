@@ -3,11 +3,10 @@
 #include "shell/controls/SoundModule.h"
 
 #include "link/core/TraceLog.h"
+#include "platform/ProgramModule.h"
 #include "shell/controls/MelodyDlg.h"
 #include "shell/controls/WavPlayer.h"
 
-#include <QFileInfo>
-#include <QLibrary>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -41,12 +40,12 @@ TEST(SoundModule, ThePlayersComeFromTheModuleWithQtMultimedia)
         EXPECT_FALSE(CallLogger.Lines().at(i).contains("zandrel_sound")) << CallLogger.Lines().at(i).constData();
 }
 
-// The program looks for it by this name in its own folder.
+// The program finds it by this name and takes it as one of its own.
 TEST(SoundModule, TheModuleLoadsByTheNameTheProgramLooksFor)
 {
-    QLibrary module(QFileInfo(QStringLiteral(ZANDREL_SOUND_MODULE)).absolutePath() + QStringLiteral("/zandrel_sound"));
-    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
-    EXPECT_NE(module.resolve("ZandrelMakeWavOutput"), nullptr);
-    EXPECT_NE(module.resolve("ZandrelMakeMelodyOutput"), nullptr);
-    EXPECT_NE(module.resolve("ZandrelHasSoundOutput"), nullptr);
+    const char *const functions[] = {"ZandrelMakeWavOutput", "ZandrelMakeMelodyOutput", "ZandrelHasSoundOutput"};
+    const TProgramModule module(QStringLiteral("zandrel_sound"), {functions[0], functions[1], functions[2]});
+    ASSERT_TRUE(module.Loaded()) << module.Error().toStdString();
+    for (const char *function : functions)
+        EXPECT_NE(module.Function<void (*)()>(function), nullptr) << function;
 }

@@ -7,6 +7,7 @@
 #include "shell/reports/ReportPreviewForm.h"
 
 #include "exchange/FastExportSections.h"
+#include "platform/ProgramModule.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
 #include "exchange/ReportTestPhone.h"
@@ -15,9 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -203,13 +202,13 @@ TEST(PagePrinting, APrinterGetsEveryPageOnA4)
     EXPECT_TRUE(text.contains(S("(A4)"))) << text.toStdString();
 }
 
-// The program looks for it by this name in its own folder.
+// The program finds it by this name and takes it as one of its own.
 TEST(PagePrinting, ThePrintingModuleLoadsByTheNameTheProgramLooksFor)
 {
-    QLibrary module(QFileInfo(QStringLiteral(ZANDREL_PRINT_MODULE)).absolutePath() + S("/zandrel_print"));
-    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
-    EXPECT_NE(module.resolve(PrintPagesSymbol), nullptr);
-    EXPECT_NE(module.resolve(AskAndPrintPagesSymbol), nullptr);
+    const TProgramModule module(S("zandrel_print"), {PrintPagesSymbol, AskAndPrintPagesSymbol});
+    ASSERT_TRUE(module.Loaded()) << module.Error().toStdString();
+    EXPECT_NE(module.Function<TPrintPagesFunction>(PrintPagesSymbol), nullptr);
+    EXPECT_NE(module.Function<TAskAndPrintPagesFunction>(AskAndPrintPagesSymbol), nullptr);
 }
 
 struct TPreviewTestHost : IReportModuleHost
