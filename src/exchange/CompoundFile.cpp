@@ -9,7 +9,7 @@ namespace Zandrel {
 namespace {
 
 constexpr int SectorSize = 512;
-constexpr int HeaderSize = 512;
+constexpr int CompoundHeaderSize = 512;
 constexpr int EntriesPerSector = SectorSize / 4;
 constexpr int HeaderDifatPlaces = 109;
 constexpr qint64 SmallStreamLimit = 4096;
@@ -67,12 +67,12 @@ QByteArray EmptyDirectoryEntry()
 
 TCompoundFileWriter::TCompoundFileWriter(TVExportStream &out) : out_(out), start_(out.Size())
 {
-    out_.WriteBytes(QByteArray(HeaderSize, '\0'));
+    out_.WriteBytes(QByteArray(CompoundHeaderSize, '\0'));
 }
 
 qint64 TCompoundFileWriter::StreamPosition() const
 {
-    return out_.Size() - start_ - HeaderSize;
+    return out_.Size() - start_ - CompoundHeaderSize;
 }
 
 void TCompoundFileWriter::Finish(const QString &name)
@@ -131,7 +131,7 @@ void TCompoundFileWriter::Finish(const QString &name)
                     + DirectoryEntry(name.left(31), 2, NoStream, 0, quint32(streamSize)) + EmptyDirectoryEntry()
                     + EmptyDirectoryEntry());
 
-    QByteArray header(HeaderSize, '\0');
+    QByteArray header(CompoundHeaderSize, '\0');
     header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
     Put16(header, 24, 0x003E);
     Put16(header, 26, 0x0003);
