@@ -5,8 +5,8 @@
 #include "support/TestText.h"
 #include "services/messages/SymbianMsgTypes.h"
 #include "windows/messages/MsgProperties.h"
-#include "windows/messages/NewFolderUnit.h"
-#include "windows/messages/RenameFolderUnit.h"
+#include "shell/NewFolderUnit.h"
+#include "shell/RenameFolderUnit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
