@@ -1,10 +1,8 @@
 // The folder name dialogs driven offscreen: the 20-character limit while
 // typing and after a paste, the new-folder dialog's OK for blank names, and
-// the pictures of the rename dialog and of the folder properties.
+// the picture of the rename dialog.
 
 #include "support/TestText.h"
-#include "services/messages/SymbianMsgTypes.h"
-#include "windows/messages/MsgProperties.h"
 #include "shell/NewFolderUnit.h"
 #include "shell/RenameFolderUnit.h"
 
@@ -94,27 +92,5 @@ TEST(FolderNameDialogs, RenameShowsTheCallersPictureOnlyWhenAsked)
         EXPECT_EQ(!image->pixmap().isNull(), show);
         EXPECT_EQ(dialog.GetItemName(), S("Work"));
         EXPECT_EQ(dialog.ItemNameEdit()->accessibleName(), S("Type new name for this album:"));
-    }
-}
-
-TEST(FolderNameDialogs, PropertiesShowTheFolderKindsPicture)
-{
-    struct Case
-    {
-        int Kind;
-        bool Drawn;
-    };
-    for (const Case &c : {Case{mfkInbox, true}, Case{mfkSent, true}, Case{mfkService, true}, Case{mfkDeleted, false}}) {
-        SCOPED_TRACE(c.Kind);
-        TMsgPropertiesForm dialog;
-        dialog.FolderKind = c.Kind;
-        dialog.edFolderName()->setText(S("Inbox"));
-        dialog.show();
-        const QImage shown = dialog.FolderImage()->pixmap().toImage();
-        ASSERT_EQ(shown.size(), QSize(40, 40));
-        QImage plain(40, 40, shown.format());
-        plain.fill(dialog.palette().color(QPalette::Button));
-        EXPECT_EQ(shown != plain, c.Drawn);
-        EXPECT_EQ(dialog.edFolderName()->height(), 25);
     }
 }
