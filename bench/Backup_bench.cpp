@@ -22,8 +22,8 @@
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
-#include "exchange/BackupFile.h"
-#include "exchange/BackupRestoreClasses.h"
+#include "exchange/backup/BackupFile.h"
+#include "exchange/backup/BackupRestoreClasses.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"

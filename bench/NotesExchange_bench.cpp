@@ -7,7 +7,7 @@
 
 #include "LoopGapMeter.h"
 
-#include "exchange/LotusData.h"
+#include "exchange/notes/LotusData.h"
 #include "platform/NotesDatabaseFile.h"
 #include "platform/NotesFolder.h"
 

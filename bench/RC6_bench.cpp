@@ -13,7 +13,7 @@
 // operator new of the run) per 4096 bytes: the output keeps its room from
 // one iteration to the next, so it stays near 0.
 
-#include "exchange/rc6.h"
+#include "exchange/backup/rc6.h"
 
 #include <QBuffer>
 

@@ -6,9 +6,9 @@
 // of the contacts cursor and its four detail cursors over 5,000 contacts of
 // 10 fields each (one iteration = one attach of all five).
 
-#include "exchange/FastExportFunctions.h"
-#include "exchange/FastExportSections.h"
-#include "exchange/ReportTestPhone.h"
+#include "exchange/reports/FastExportFunctions.h"
+#include "exchange/reports/FastExportSections.h"
+#include "exchange/reports/ReportTestPhone.h"
 
 #include <benchmark/benchmark.h>
 

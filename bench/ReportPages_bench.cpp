@@ -11,11 +11,11 @@
 #include "shell/reports/PageRenderer.h"
 #include "shell/reports/ReportModuleUnit.h"
 
-#include "exchange/FastExportSections.h"
+#include "exchange/reports/FastExportSections.h"
 #include "link/core/DateTimeValue.h"
 #include "shell/FileDialogs.h"
 
-#include "../tests/exchange/ReportTestPhone.h"
+#include "../tests/exchange/reports/ReportTestPhone.h"
 #include "LoopGapMeter.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 // or three numbers a contact, 12,500 in all) is rebuilt at every move, as a
 // contacts report does. "per_item" is the time per listed or walked item.
 
-#include "exchange/FastExporter.h"
+#include "exchange/reports/FastExporter.h"
 
 #include <QString>
 

@@ -5,10 +5,10 @@
 // are written with the module's serving of events (every 20 ms) and the
 // file is encoded on a worker; target: under 50 ms.
 
-#include "exchange/FastExportSections.h"
-#include "exchange/StructuredExport.h"
+#include "exchange/reports/FastExportSections.h"
+#include "exchange/reports/StructuredExport.h"
 
-#include "exchange/ReportTestPhone.h"
+#include "exchange/reports/ReportTestPhone.h"
 #include "LoopGapMeter.h"
 
 #include <QBuffer>

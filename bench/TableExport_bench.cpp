@@ -15,13 +15,13 @@
 // when the program starts. "of_python" is each export's time against it
 // (target: at most 1.5 for CSV, RTF, HTML and XML); "of_python_cpu" the
 // same of processor time, which a busy machine disturbs less.
-#include "exchange/MemoryData.h"
-#include "exchange/VASCIIExport.h"
-#include "exchange/VDBFExport.h"
-#include "exchange/VExcelExport.h"
-#include "exchange/VHTMLExport.h"
-#include "exchange/VRTFExport.h"
-#include "exchange/VXMLExport.h"
+#include "exchange/tables/MemoryData.h"
+#include "exchange/tables/VASCIIExport.h"
+#include "exchange/tables/VDBFExport.h"
+#include "exchange/tables/VExcelExport.h"
+#include "exchange/tables/VHTMLExport.h"
+#include "exchange/tables/VRTFExport.h"
+#include "exchange/tables/VXMLExport.h"
 
 #include <QDate>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // callback as the window serves it. "loop_gap_ms" is the longest the loop
 // waited.
 
-#include "exchange/WinCEPhonebook.h"
+#include "exchange/devicecontacts/WinCEPhonebook.h"
 
 #include "LoopGapMeter.h"
 #include "contacts/PhonebookEntry.h"

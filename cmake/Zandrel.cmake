@@ -156,7 +156,8 @@ endfunction()
 # It also holds the folders' order, windows -> shell -> exchange ->
 # contacts, services and winmobile (beside each other) -> options -> link ->
 # platform: a library links only libraries of a lower layer or of its own
-# top folder (winmobile only link and platform), and includes "<folder>/..."
+# top folder (winmobile only link and platform; of the exchange's folders
+# only exchange/tables), and includes "<folder>/..."
 # only from a folder whose library it links, directly or inherited. A header that compiles only because some
 # other link happens to bring its include path along would otherwise hide an
 # upward dependency until the link step, or until someone reorders links.
@@ -256,6 +257,13 @@ function(zandrel_check_folder_links)
         if(top STREQUAL "winmobile" AND NOT link_top MATCHES "^(winmobile|link|platform)$")
           message(FATAL_ERROR "src/${folder} (${library}) links src/${link_folder} (${link}): "
                               "src/winmobile uses only src/link and src/platform.")
+        endif()
+        # The exchange's folders stand beside each other on the table
+        # exporters, whose text encoding the report files and the backup
+        # write with: a change to one never rebuilds or relinks another.
+        if(top STREQUAL "exchange" AND link_top STREQUAL "exchange" AND NOT link_folder STREQUAL "exchange/tables")
+          message(FATAL_ERROR "src/${folder} (${library}) links src/${link_folder} (${link}): "
+                              "of the other src/exchange folders one links only src/exchange/tables.")
         endif()
       endforeach()
     endforeach()

@@ -7,7 +7,7 @@
 // written reads back into the same (the second writing equals the first).
 
 #include "FuzzInput.h"
-#include "exchange/BackupRestoreClasses.h"
+#include "exchange/backup/BackupRestoreClasses.h"
 
 #include <QBuffer>
 

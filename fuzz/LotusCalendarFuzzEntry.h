@@ -10,7 +10,7 @@
 // date: the calendar holds as many entries as after the first.
 
 #include "FuzzInput.h"
-#include "exchange/LotusData.h"
+#include "exchange/notes/LotusData.h"
 #include "platform/NotesDatabaseFile.h"
 #include "platform/NotesFolder.h"
 #include "services/calendar/Calendar.h"

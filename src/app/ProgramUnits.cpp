@@ -1,8 +1,8 @@
 #include "app/ProgramUnits.h"
 
 #include "contacts/ContactsReadStep.h"
-#include "exchange/FastExportSections.h"
-#include "exchange/WinCEPhonebook.h"
+#include "exchange/reports/FastExportSections.h"
+#include "exchange/devicecontacts/WinCEPhonebook.h"
 #include "link/phone/n7650Phone.h"
 #include "platform/MobileDevice.h"
 #include "services/applications/ApplicationsReadStep.h"

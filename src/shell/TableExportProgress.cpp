@@ -1,7 +1,7 @@
 #include "shell/TableExportProgress.h"
 
-#include "exchange/MemoryData.h"
-#include "exchange/VBaseExport.h"
+#include "exchange/tables/MemoryData.h"
+#include "exchange/tables/VBaseExport.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 

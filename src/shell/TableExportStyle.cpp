@@ -1,6 +1,6 @@
 #include "shell/TableExportStyle.h"
 
-#include "exchange/VHTMLExport.h"
+#include "exchange/tables/VHTMLExport.h"
 
 using namespace Zandrel;
 

@@ -4,7 +4,7 @@
 // Arial fonts, and the HTML page with the program's colours, header lines
 // and footer.
 
-#include "exchange/ExportFont.h"
+#include "exchange/tables/ExportFont.h"
 
 #include <QString>
 

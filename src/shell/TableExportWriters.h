@@ -2,13 +2,13 @@
 // What a section window's table export writes with: the table its rows are
 // copied into and the six writers that make the files from it.
 
-#include "exchange/MemoryData.h"
-#include "exchange/VASCIIExport.h"
-#include "exchange/VDBFExport.h"
-#include "exchange/VExcelExport.h"
-#include "exchange/VHTMLExport.h"
-#include "exchange/VRTFExport.h"
-#include "exchange/VXMLExport.h"
+#include "exchange/tables/MemoryData.h"
+#include "exchange/tables/VASCIIExport.h"
+#include "exchange/tables/VDBFExport.h"
+#include "exchange/tables/VExcelExport.h"
+#include "exchange/tables/VHTMLExport.h"
+#include "exchange/tables/VRTFExport.h"
+#include "exchange/tables/VXMLExport.h"
 
 class TTableExportProgress;
 

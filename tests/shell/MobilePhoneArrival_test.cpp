@@ -3,7 +3,7 @@
 // again, listed from its folder after a restart, and removed with its folder.
 
 #include "contacts/PhonebookEntry.h"
-#include "exchange/WinCEPhonebook.h"
+#include "exchange/devicecontacts/WinCEPhonebook.h"
 #include "platform/MobileDevice.h"
 #include "winmobile/DeviceSimRig.h"
 #include "winmobile/WinCEBasicInfo.h"

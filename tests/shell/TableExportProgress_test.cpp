@@ -2,8 +2,8 @@
 // drawn (and the events served after them) within the redraw interval, and
 // the user's Stop ending the export in the window's box.
 
-#include "exchange/MemoryData.h"
-#include "exchange/VASCIIExport.h"
+#include "exchange/tables/MemoryData.h"
+#include "exchange/tables/VASCIIExport.h"
 #include "shell/TableExportProgress.h"
 #include "shell/controls/Wait2.h"
 #include "support/shell/FakeShellHost.h"

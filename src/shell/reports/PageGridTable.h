@@ -4,7 +4,7 @@
 // writers (the sheet, RTF). Page headers repeated on later pages are left
 // out: these formats have no pages to repeat them on.
 
-#include "exchange/MemoryData.h"
+#include "exchange/tables/MemoryData.h"
 #include "shell/reports/PreparedPages.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "shell/reports/PreparedRtf.h"
 
-#include "exchange/MemoryData.h"
-#include "exchange/VRTFExport.h"
+#include "exchange/tables/MemoryData.h"
+#include "exchange/tables/VRTFExport.h"
 #include "platform/AtomicFile.h"
 #include "shell/reports/PageGridTable.h"
 

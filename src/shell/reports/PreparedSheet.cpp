@@ -1,7 +1,7 @@
 #include "shell/reports/PreparedSheet.h"
 
-#include "exchange/MemoryData.h"
-#include "exchange/VExcelExport.h"
+#include "exchange/tables/MemoryData.h"
+#include "exchange/tables/VExcelExport.h"
 #include "shell/reports/PageGridTable.h"
 
 #include <functional>

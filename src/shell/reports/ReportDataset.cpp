@@ -1,6 +1,6 @@
 #include "shell/reports/ReportDataset.h"
 
-#include "exchange/FastExporter.h"
+#include "exchange/reports/FastExporter.h"
 
 IReportRows::~IReportRows() = default;
 

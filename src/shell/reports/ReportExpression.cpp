@@ -10,7 +10,7 @@
 
 #include "shell/reports/ReportDefinition.h"
 
-#include "exchange/FastExportFunctions.h"
+#include "exchange/reports/FastExportFunctions.h"
 #include "shell/reports/ReportDataset.h"
 
 #include <QDateTime>

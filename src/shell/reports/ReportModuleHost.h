@@ -5,7 +5,7 @@
 // TShellReportHost gives them from the main window; tests answer them
 // themselves.
 
-#include "exchange/StructuredExport.h"
+#include "exchange/reports/StructuredExport.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 
 #include "shell/reports/ReportModuleUnit.h"
 
-#include "exchange/FastExportFunctions.h"
-#include "exchange/FastExporter.h"
-#include "exchange/StructuredExport.h"
+#include "exchange/reports/FastExportFunctions.h"
+#include "exchange/reports/FastExporter.h"
+#include "exchange/reports/StructuredExport.h"
 #include "link/core/TraceLog.h"
 #include "shell/FileDialogs.h"
 #include "shell/reports/PagePrinting.h"

@@ -1,7 +1,7 @@
 #include "shell/reports/ReportModuleUnit.h"
 
-#include "exchange/FastExportFunctions.h"
-#include "exchange/FastExporter.h"
+#include "exchange/reports/FastExportFunctions.h"
+#include "exchange/reports/FastExporter.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
 #include "shell/SystemImages.h"

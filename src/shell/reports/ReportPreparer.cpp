@@ -1,6 +1,6 @@
 #include "shell/reports/ReportPreparer.h"
 
-#include "exchange/FastExportFunctions.h"
+#include "exchange/reports/FastExportFunctions.h"
 #include "shell/reports/CellTextLayout.h"
 #include "shell/reports/PageLayoutThread.h"
 #include "shell/reports/ReportDataset.h"

@@ -4,7 +4,7 @@
 // first column shows the done mark of a section written, the second the
 // row's picture and text.
 
-#include "exchange/BackupRestoreClasses.h"
+#include "exchange/backup/BackupRestoreClasses.h"
 
 #include <QAbstractTableModel>
 #include <QList>

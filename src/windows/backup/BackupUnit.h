@@ -5,8 +5,8 @@
 // Progress page and shows how it went. It holds the backup history while
 // it is open and writes it back at every close.
 
-#include "exchange/BackupFile.h"
-#include "exchange/BackupRestoreClasses.h"
+#include "exchange/backup/BackupFile.h"
+#include "exchange/backup/BackupRestoreClasses.h"
 #include "shell/FileDialogs.h"
 #include "windows/backup/BackupButtonRules.h"
 #include "windows/backup/BackupRowModel.h"

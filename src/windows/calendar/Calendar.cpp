@@ -3,8 +3,8 @@
 #include "ui_Calendar.h"
 
 #include "contacts/ImportOptions.h"
-#include "exchange/FastExportFunctions.h"
-#include "exchange/LotusData.h"
+#include "exchange/reports/FastExportFunctions.h"
+#include "exchange/notes/LotusData.h"
 #include "link/core/Colors.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"

@@ -1,6 +1,6 @@
 #include "windows/calendar/CalendarExportFiles.h"
 
-#include "exchange/TextEncoding.h"
+#include "exchange/tables/TextEncoding.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>

@@ -7,7 +7,7 @@
 // the calendar as it was. The commands work over the narrow ICalendarLotusContext the
 // window's side implements, so they are tested without a form.
 
-#include "exchange/LotusData.h"
+#include "exchange/notes/LotusData.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "windows/calendar/CalendarMonthlyReport.h"
 
-#include "exchange/FastExportFunctions.h"
+#include "exchange/reports/FastExportFunctions.h"
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"

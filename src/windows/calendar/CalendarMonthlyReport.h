@@ -5,7 +5,7 @@
 // "DS_MonthlyDates". Works over the narrow ICalendarReportContext the window
 // implements and the report module's script host (IReportScriptHost).
 
-#include "exchange/FastExportFunctions.h"
+#include "exchange/reports/FastExportFunctions.h"
 
 #include <QDate>
 #include <QString>

@@ -4,10 +4,10 @@
 // the table exporters, fed by a five-column memory table. Every failure
 // ends in a box; no half-written file stays.
 
-#include "exchange/MemoryData.h"
-#include "exchange/VExcelExport.h"
-#include "exchange/VRTFExport.h"
-#include "exchange/VXMLExport.h"
+#include "exchange/tables/MemoryData.h"
+#include "exchange/tables/VExcelExport.h"
+#include "exchange/tables/VRTFExport.h"
+#include "exchange/tables/VXMLExport.h"
 #include "shell/FileDialogs.h"
 #include "windows/calendar/CalendarExportCells.h"
 #include "windows/calendar/CalendarExportFiles.h"

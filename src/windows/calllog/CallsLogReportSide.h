@@ -3,7 +3,7 @@
 // belongs to a contact, and how many events do. The window lends itself
 // through this while it exists; without it those functions give 0.
 
-#include "exchange/FastExportFunctions.h"
+#include "exchange/reports/FastExportFunctions.h"
 
 class TCallsLogForm;
 

@@ -15,7 +15,7 @@
 #include "shell/ShellHost.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
-#include "windows/messages/NewFolderUnit.h"
+#include "shell/NewFolderUnit.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

@@ -16,8 +16,8 @@
 #include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
-#include "windows/messages/NewFolderUnit.h"
-#include "windows/messages/RenameFolderUnit.h"
+#include "shell/NewFolderUnit.h"
+#include "shell/RenameFolderUnit.h"
 
 #include <QCoreApplication>
 #include <QFileIconProvider>

@@ -8,8 +8,8 @@
 #include "shell/ShellHost.h"
 #include "windows/messages/MessageRowOperations.h"
 #include "windows/messages/MsgProperties.h"
-#include "windows/messages/NewFolderUnit.h"
-#include "windows/messages/RenameFolderUnit.h"
+#include "shell/NewFolderUnit.h"
+#include "shell/RenameFolderUnit.h"
 
 #include <QApplication>
 #include <QLabel>

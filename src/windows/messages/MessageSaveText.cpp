@@ -1,6 +1,6 @@
 #include "windows/messages/MessageSaveText.h"
 
-#include "exchange/TextEncoding.h"
+#include "exchange/tables/TextEncoding.h"
 #include "link/core/LocalFiles.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"

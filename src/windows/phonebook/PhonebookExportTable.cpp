@@ -2,7 +2,7 @@
 
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
-#include "exchange/MemoryData.h"
+#include "exchange/tables/MemoryData.h"
 #include "link/core/DateTimeValue.h"
 #include "options/OptionsModel.h"
 

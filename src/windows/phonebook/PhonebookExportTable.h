@@ -5,7 +5,7 @@
 // match its titles against the same names and labels.
 
 #include "contacts/FieldKinds.h"
-#include "exchange/ExportDataset.h"
+#include "exchange/tables/ExportDataset.h"
 
 #include <QList>
 #include <QString>

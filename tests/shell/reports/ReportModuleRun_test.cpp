@@ -4,8 +4,8 @@
 
 #include "shell/reports/ReportModuleUnit.h"
 
-#include "exchange/FastExportSections.h"
-#include "exchange/ReportTestPhone.h"
+#include "exchange/reports/FastExportSections.h"
+#include "exchange/reports/ReportTestPhone.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/FileDialogs.h"
 #include "support/TestFiles.h"

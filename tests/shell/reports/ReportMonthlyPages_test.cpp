@@ -3,8 +3,8 @@
 
 #include "shell/reports/ReportModuleUnit.h"
 
-#include "exchange/FastExportFunctions.h"
-#include "exchange/FastExportSections.h"
+#include "exchange/reports/FastExportFunctions.h"
+#include "exchange/reports/FastExportSections.h"
 #include "shell/FileDialogs.h"
 #include "support/Golden.h"
 #include "support/TestText.h"

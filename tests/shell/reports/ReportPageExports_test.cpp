@@ -396,7 +396,7 @@ TEST(PreparedSheetFile, TextsOfEveryScriptSurviveAnIndependentReader)
     QString error;
     ASSERT_TRUE(WritePreparedSheet(ExportTestPages({page}), path, &error)) << error.toStdString();
     QProcess reader;
-    reader.start(python, {TestDataPath(S("../exchange/readers/read_office.py")), S("xls"), path});
+    reader.start(python, {TestDataPath(S("../exchange/tables/readers/read_office.py")), S("xls"), path});
     ASSERT_TRUE(reader.waitForFinished(30000));
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     const QJsonArray rows =

@@ -9,9 +9,9 @@
 #include "shell/reports/ReportModuleUnit.h"
 #include "shell/reports/ReportPreparer.h"
 
-#include "exchange/FastExportFunctions.h"
-#include "exchange/FastExportSections.h"
-#include "exchange/ReportTestPhone.h"
+#include "exchange/reports/FastExportFunctions.h"
+#include "exchange/reports/FastExportSections.h"
+#include "exchange/reports/ReportTestPhone.h"
 #include "link/core/DateTimeValue.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/FileDialogs.h"
@@ -739,7 +739,7 @@ TEST(ReportPageOutputs, TheMenusExcelEntryWritesTheSheetAndOpensIt)
     const QString python = PythonWithModule(S("xlrd"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3-xlrd is not installed";
-    const QString rows = RunTool(python, {TestDataPath(S("../exchange/readers/read_office.py")), S("xls"), path});
+    const QString rows = RunTool(python, {TestDataPath(S("../exchange/tables/readers/read_office.py")), S("xls"), path});
     for (const char *expected : {"[\"2\", \"Voice call\", \"Outgoing\", \"+4930456\", \"Outgoing\"",
                                  "\"Event date / time\\nDuration\"", "\"+4930789 (Bob)\"",
                                  "\"+4930123 (Анна Петрова)\""})

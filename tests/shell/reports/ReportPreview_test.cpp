@@ -6,11 +6,11 @@
 #include "shell/reports/ReportModuleUnit.h"
 #include "shell/reports/ReportPreviewForm.h"
 
-#include "exchange/FastExportSections.h"
+#include "exchange/reports/FastExportSections.h"
 #include "platform/ProgramModule.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
-#include "exchange/ReportTestPhone.h"
+#include "exchange/reports/ReportTestPhone.h"
 #include "shell/FileDialogs.h"
 #include "support/TestText.h"
 

@@ -8,8 +8,8 @@
 #include "shell/reports/PreparedText.h"
 #include "shell/reports/ReportModuleUnit.h"
 
-#include "exchange/FastExportSections.h"
-#include "exchange/ReportTestPhone.h"
+#include "exchange/reports/FastExportSections.h"
+#include "exchange/reports/ReportTestPhone.h"
 #include "link/core/DateTimeValue.h"
 #include "shell/FileDialogs.h"
 #include "support/Golden.h"

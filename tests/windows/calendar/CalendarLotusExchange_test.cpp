@@ -6,7 +6,7 @@
 #include "CalendarWindowFixture.h"
 
 #include "FakeLotusContext.h"
-#include "tests/exchange/LotusCalendarRig.h"
+#include "tests/exchange/notes/LotusCalendarRig.h"
 #include "windows/calendar/CalendarLotusExchange.h"
 
 #include "windows/calendar/ImportChoose.h"

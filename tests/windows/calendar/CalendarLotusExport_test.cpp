@@ -8,7 +8,7 @@
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
 #include "support/FailDevice.h"
-#include "tests/exchange/LotusCalendarRig.h"
+#include "tests/exchange/notes/LotusCalendarRig.h"
 
 namespace {
 

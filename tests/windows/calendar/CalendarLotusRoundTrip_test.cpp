@@ -3,7 +3,7 @@
 // the phone's own entries stay the phone's, unchanged.
 
 #include "FakeLotusContext.h"
-#include "tests/exchange/LotusCalendarRig.h"
+#include "tests/exchange/notes/LotusCalendarRig.h"
 #include "tests/services/calendar/CalendarRoundTripTable.h"
 
 TEST(CalendarLotusRoundTrip, AnExportImportedAgainAddsAndChangesNothing)

@@ -2,7 +2,7 @@
 // the entries of a day cell, the to-do question, and the data set's fields.
 
 #include "CalendarWindowFixture.h"
-#include "exchange/FastExportFunctions.h"
+#include "exchange/reports/FastExportFunctions.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/Calendar.h"

@@ -7,7 +7,7 @@
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/ContactsService.h"
-#include "exchange/FastExportSections.h"
+#include "exchange/reports/FastExportSections.h"
 #include "link/transport/AgentRequests.h"
 #include "services/log/LogPhoneService.h"
 #include "shell/DesktopHandoff.h"

@@ -1,7 +1,7 @@
 // The call-log window offscreen over a stored phone: names and photos,
 // status texts, sorting, the filter dialogs and the reports' counting.
 
-#include "exchange/FastExportFunctions.h"
+#include "exchange/reports/FastExportFunctions.h"
 #include "windows/calllog/CallsLogUnit.h"
 
 #include "LogTestEvents.h"

@@ -8,7 +8,7 @@
 #include "shell/PhoneTree.h"
 #include "support/shell/ModalDialogs.h"
 #include "windows/gallery/GalleryCommands.h"
-#include "windows/messages/NewFolderUnit.h"
+#include "shell/NewFolderUnit.h"
 
 #include <QAction>
 #include <QLineEdit>

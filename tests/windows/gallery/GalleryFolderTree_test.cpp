@@ -15,8 +15,8 @@
 #include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/ItemProperties.h"
 #include "windows/gallery/Preview.h"
-#include "windows/messages/NewFolderUnit.h"
-#include "windows/messages/RenameFolderUnit.h"
+#include "shell/NewFolderUnit.h"
+#include "shell/RenameFolderUnit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -19,6 +19,7 @@
 #include "windows/messages/MessagesFind.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>

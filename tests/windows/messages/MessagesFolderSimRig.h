@@ -7,8 +7,8 @@
 #include "MessagesSimWindowRig.h"
 
 #include "windows/messages/MessageFolderModel.h"
-#include "windows/messages/NewFolderUnit.h"
-#include "windows/messages/RenameFolderUnit.h"
+#include "shell/NewFolderUnit.h"
+#include "shell/RenameFolderUnit.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

@@ -6,7 +6,7 @@
 
 #include "OnePhoneWindow.h"
 
-#include "exchange/ExportReaders.h"
+#include "exchange/tables/ExportReaders.h"
 #include "support/PythonModule.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"

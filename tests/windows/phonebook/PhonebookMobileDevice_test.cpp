@@ -4,7 +4,7 @@
 // what the grid shows.
 
 #include "contacts/PhonebookEntry.h"
-#include "exchange/WinCEPhonebook.h"
+#include "exchange/devicecontacts/WinCEPhonebook.h"
 #include "platform/MobileDevice.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/PhoneSimRig.h"

@@ -4,7 +4,7 @@
 
 #include "OnePhoneWindow.h"
 
-#include "exchange/MemoryData.h"
+#include "exchange/tables/MemoryData.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "shell/controls/Wait2.h"

@@ -1,0 +1,267 @@
+// Writing to a stand-in device, over its databases and through its
+// library: changed and new contacts, ids the device gives, refused
+// contacts, pictures and speed dials.
+
+#include "exchange/devicecontacts/WinCEPhonebookRig.h"
+
+#include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
+#include "winmobile/WinCESpeedDials.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WinCEPhonebookWriteTest : public WinCEPhonebookTransferTest,
+                                public ::testing::WithParamInterface<TWinCEAccessMode>
+{
+protected:
+    const char *Device() const
+    {
+        return GetParam() == TWinCEAccessMode::Direct ? "wm-direct.json" : "wm5-library.json";
+    }
+    // The device's phonebook read into the phone under test.
+    void ReadDevice()
+    {
+        ASSERT_TRUE(Play(Device(), GetParam()));
+        ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+        expectedKind = pbOpWrite;
+    }
+    TSymbianPhonebookEntry *AddNew(const QString &first, const QString &last, const QString &mobile)
+    {
+        TSymbianPhonebookEntry *entry = AddLocal(first, last);
+        entry->Fields().AddNewField(0, QString(), mobile, TSymbianPhoneNumber::TextValue, FieldKind::Mobile,
+                                    FieldLocation::General, false, TSymbianPhoneNumberList::Append);
+        entry->SetStorage(0);
+        return entry;
+    }
+};
+
+TEST_P(WinCEPhonebookWriteTest, ChangedAndNewContactsReachTheDeviceAndANewOneKeepsItsId)
+{
+    ReadDevice();
+    const int before = phonebook->Count();
+    TSymbianPhonebookEntry *edited = Named(S("Anna"));
+    ASSERT_NE(edited, nullptr);
+    edited->SetLastName(S("Бергман"));
+    TSymbianPhonebookEntry *added = AddNew(S("Юрий"), S("Новиков"), S("+7900"));
+    ASSERT_LE(added->ID(), 0);
+
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false, callbacks), 2);
+    EXPECT_EQ(finished, QList<qint32>{2});
+    EXPECT_EQ(progress.size(), 2);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_GT(added->ID(), 0);
+    for (int i = 0; i < phonebook->Count(); ++i)
+        EXPECT_FALSE(phonebook->GetEntry(i)->Changed) << i;
+    EXPECT_FALSE(phone->BasicInfo().Busy);
+    EXPECT_EQ(DeviceSimRig::OpenConnections(), 0);
+
+    // A second write of the new contact updates it on the device.
+    added->SetLastName(S("Новиков-Петров"));
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 1);
+
+    TFreshRead fresh = FreshRead();
+    ASSERT_NE(fresh.Phonebook, nullptr);
+    ASSERT_EQ(fresh.Phonebook->Count(), before + 1);
+    ASSERT_NE(NamedIn(*fresh.Phonebook, S("Anna")), nullptr);
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Anna"))->GetLastName(), S("Бергман"));
+    ASSERT_NE(NamedIn(*fresh.Phonebook, S("Юрий")), nullptr);
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Юрий"))->GetLastName(), S("Новиков-Петров"));
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Юрий"))->ID(), added->ID());
+}
+
+TEST_P(WinCEPhonebookWriteTest, UnchangedContactsAreNotSentUnlessAllAreAsked)
+{
+    ReadDevice();
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false, callbacks), 0);
+    EXPECT_TRUE(progress.isEmpty());
+    const int onPhone = phonebook->Count();
+    EXPECT_EQ(phonebook->WriteToPhone(false, 0, false, callbacks), onPhone);
+    EXPECT_EQ(FreshRead().Phonebook->Count(), onPhone);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, WinCEPhonebookWriteTest,
+                         ::testing::Values(TWinCEAccessMode::Direct, TWinCEAccessMode::Library));
+
+using WinCEPhonebookRefusalTest = WinCEPhonebookTransferTest;
+
+TEST_F(WinCEPhonebookRefusalTest, ARefusedContactKeepsItsMarkAndTheUserChoosesWhatFollows)
+{
+    for (const auto &[choice, result] : {std::pair{qint32(pbActionIgnore), qint32(1)},
+                                         std::pair{qint32(pbActionRetry), qint32(1)},
+                                         std::pair{qint32(pbActionAbort), qint32(pbInterrupted)}}) {
+        SCOPED_TRACE(choice);
+        SetUp();
+        ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+        ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+        expectedKind = pbOpWrite;
+        errorChoice = choice;
+        // Anna's record exists and is taken; the new contact is refused.
+        Named(S("Anna"))->SetLastName(S("Changed"));
+        TSymbianPhonebookEntry *refused = AddLocal(S("Neu"), S("Kontakt"));
+        refused->SetStorage(0);
+        const qint32 localId = refused->ID();
+        DeviceSimRig::RefuseNewRecords(true);
+        EXPECT_EQ(phonebook->WriteToPhone(true, 0, false, callbacks), result);
+        DeviceSimRig::RefuseNewRecords(false);
+        EXPECT_EQ(errors, QList<qint32>{phonebook->IndexOf(refused) + 1});
+        EXPECT_TRUE(refused->Changed);
+        EXPECT_EQ(refused->PhoneStorage(), 0);
+        EXPECT_EQ(refused->ID(), localId);
+        EXPECT_FALSE(Named(S("Anna"))->Changed);
+        EXPECT_EQ(finished, QList<qint32>{result});
+        TearDown();
+    }
+}
+
+using WinCEPhonebookPictureTest = WinCEPhonebookTransferTest;
+
+TEST_F(WinCEPhonebookPictureTest, PicturesAreSentAndAContactWithoutOneHasItsPictureRemoved)
+{
+    ASSERT_TRUE(Play("wm5-library.json", TWinCEAccessMode::Library));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_NE(Named(S("Anna"))->GetPicture(), nullptr);
+    Named(S("Anna"))->SetPicture(nullptr);
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const TBitmap picture = ImageToBitmap(image);
+    Named(S("Clara"))->SetPicture(&picture);
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 2);
+
+    TFreshRead fresh = FreshRead();
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Anna"))->GetPicture(), nullptr);
+    const TBitmap *sent = NamedIn(*fresh.Phonebook, S("Clara"))->GetPicture();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->width(), 5);
+    ASSERT_NE(NamedIn(*fresh.Phonebook, S("Boris"))->GetPicture(), nullptr);
+}
+
+TEST_F(WinCEPhonebookPictureTest, TheWorkFolderIsEmptyAfterwards)
+{
+    // A temporary folder of its own: tests running beside it make work
+    // folders of their own in the shared one.
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(own.path()));
+    const auto restore = qScopeGuard([&savedTmp] {
+        if (savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp);
+    });
+    const QDir temp(QDir::tempPath());
+    ASSERT_EQ(temp.absolutePath(), QDir(own.path()).absolutePath());
+    const auto leftovers = [&] {
+        return temp.entryList({QStringLiteral("zandrel-wince-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = leftovers();
+    ASSERT_TRUE(Play("wm5-library.json", TWinCEAccessMode::Library));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    EXPECT_EQ(phonebook->WriteToPhone(false, 0, false), 12);
+    EXPECT_EQ(leftovers(), before);
+}
+
+using WinCEPhonebookSpeedDialTest = WinCEPhonebookTransferTest;
+
+TEST_F(WinCEPhonebookSpeedDialTest, ChangedKeysAreClearedAndReboundThroughTheLibrary)
+{
+    ASSERT_TRUE(Play("wm5-library.json", TWinCEAccessMode::Library));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    phonebook->SetSpeedDial(2, nullptr);
+    phonebook->SetSpeedDial(5, Named(S("Clara"))->Fields().FindKind(FieldKind::Mobile, FieldLocation::General));
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 0);
+    for (int key = 2; key <= 9; ++key)
+        EXPECT_FALSE(phonebook->SpeedDialChanged(key)) << key;
+
+    TFreshRead fresh = FreshRead();
+    EXPECT_EQ(fresh.Phonebook->GetSpeedDial(2), nullptr);
+    ASSERT_NE(fresh.Phonebook->GetSpeedDial(5), nullptr);
+    EXPECT_EQ(fresh.Phonebook->GetSpeedDial(5)->Entry(), NamedIn(*fresh.Phonebook, S("Clara")));
+    ASSERT_NE(fresh.Phonebook->GetSpeedDial(3), nullptr);
+    EXPECT_EQ(fresh.Phonebook->GetSpeedDial(3)->Entry(), NamedIn(*fresh.Phonebook, S("Boris")));
+}
+
+TEST_F(WinCEPhonebookSpeedDialTest, AGeneralTelephoneIsDialledAsTheMobileOverTheDatabases)
+{
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    TSymbianPhonebookEntry *carl = Named(S("Carl"));
+    TSymbianPhoneNumber *phoneField = carl->Fields().AddNewField(
+        0, QString(), S("+4940555"), TSymbianPhoneNumber::TextValue, FieldKind::Telephone, FieldLocation::General,
+        false, TSymbianPhoneNumberList::Append);
+    phonebook->SetSpeedDial(7, phoneField);
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 1);
+    EXPECT_FALSE(phonebook->SpeedDialChanged(7));
+
+    TRAPIConnection connection;
+    ASSERT_TRUE(connection.Connect());
+    TWinCESpeedDials reader;
+    reader.VolumeName = QString::fromUtf16(WinCEDefaultVolume);
+    ASSERT_TRUE(reader.Open());
+    reader.LoadIndex();
+    std::uint32_t contact = 0;
+    std::uint16_t property = 0;
+    ASSERT_TRUE(reader.GetSpeedDial(7, contact, property));
+    EXPECT_EQ(contact, std::uint32_t(carl->ID()));
+    EXPECT_EQ(property, 14876);
+    // Keys not changed stay as the device had them.
+    EXPECT_TRUE(reader.GetSpeedDial(2, contact, property));
+    reader.Close();
+    connection.Disconnect();
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(WinCEPhonebookWriteTest, ADeviceThatGoesMidwayKeepsTheChangesNotWritten)
+{
+    ReadDevice();
+    TSymbianPhonebookEntry *first = phonebook->GetEntry(0);
+    TSymbianPhonebookEntry *second = phonebook->GetEntry(1);
+    first->SetLastName(S("First"));
+    second->SetLastName(S("Second"));
+    callbacks.OnProgress = [](IPhone *, int, int, qint32, qint32 index, qint32, bool &) {
+        if (index == 1)
+            DeviceSimRig::SetPresent(false);
+    };
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false, callbacks), pbSaveContactError);
+    EXPECT_EQ(finished, QList<qint32>{pbSaveContactError});
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(first->Changed);
+    EXPECT_TRUE(second->Changed);
+    EXPECT_EQ(second->PhoneStorage(), 0);
+    EXPECT_EQ(DeviceSimRig::OpenConnections(), 0);
+    EXPECT_FALSE(phone->BasicInfo().Busy);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinCEPhonebookPictureTest, TheCallerPhotoApplicationTakesAReplacedPictureAndLosesARemovedOne)
+{
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_NE(Named(S("Иван"))->GetPicture(), nullptr);
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const TBitmap picture = ImageToBitmap(image);
+    Named(S("Anna"))->SetPicture(&picture);
+    Named(S("Иван"))->SetPicture(nullptr);
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 2);
+
+    TFreshRead fresh = FreshRead();
+    const TBitmap *sent = NamedIn(*fresh.Phonebook, S("Anna"))->GetPicture();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->width(), 5);
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Иван"))->GetPicture(), nullptr);
+}
+
+} // namespace
