@@ -3,6 +3,7 @@
 #include "shell/Splash.h"
 
 #include "link/core/ProductInfo.h"
+#include "link/transport/Timers.h"
 #include "platform/ProgramDir.h"
 
 #include "ui_Splash.h"
@@ -89,14 +90,15 @@ void TSplashForm::ShowProgress(int position, int maximum)
     if (maximum <= 0)
         return;
     const bool end = position >= maximum;
-    if (!end && progressShown_.isValid() && !progressShown_.hasExpired(ProgressIntervalMs))
+    // Unsigned: the difference stays right across the clock's wrap.
+    if (!end && progressShownAt_ && TickClockMs() - *progressShownAt_ <= quint32(ProgressIntervalMs))
         return;
     if (LoadProgress->maximum() != maximum)
         LoadProgress->setMaximum(qMax(0, maximum));
     LoadProgress->setValue(qBound(LoadProgress->minimum(), position, LoadProgress->maximum()));
     // Painted now: the start-up does not serve the event queue meanwhile.
     repaint();
-    progressShown_.start();
+    progressShownAt_ = TickClockMs();
 }
 
 void ShowSplashProgress(int position, int maximum)

@@ -3,11 +3,11 @@
 // what is being done (LoadingLabel) and the progress of loading the known
 // phones (LoadProgress).
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -36,8 +36,8 @@ public:
     // Moves the progress bar to position of maximum; a maximum of 0 (no
     // known phones) leaves the bar as it is. Repainting the window
     // for every known phone was most of what they added to the start-up:
-    // the bar is brought up to date at most every ProgressIntervalMs, and
-    // always at its end.
+    // the bar is brought up to date at most every ProgressIntervalMs of the
+    // tick clock, and always at its end.
     void ShowProgress(int position, int maximum);
     static constexpr int ProgressIntervalMs = 50;
 
@@ -49,7 +49,8 @@ private:
     void FormShow();
 
     std::unique_ptr<Ui::TSplashForm> ui_;
-    QElapsedTimer progressShown_;
+    // The tick clock's count when the bar was last brought up to date.
+    std::optional<quint32> progressShownAt_;
 };
 
 // The splash window while it exists.

@@ -106,6 +106,12 @@ public:
 
     std::uint32_t Timeout = 500;
     bool Connected = false;
+
+    // How Connect waits up to `timeoutMs` for the start's event; false when
+    // it was not signalled in time. Tests put a counting wait in its place.
+    using StartWait = bool (*)(int event, std::uint32_t timeoutMs);
+    static bool WaitForStart(int event, std::uint32_t timeoutMs);
+    StartWait WaitForStartEvent = &WaitForStart;
 };
 
 // The device's system facts as the library hands them over; zero until read.

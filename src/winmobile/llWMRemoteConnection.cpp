@@ -7,11 +7,7 @@
 
 #include <poll.h>
 
-namespace {
-
-// Waits up to `timeoutMs` for the start's event; false when it was not
-// signalled in time.
-bool WaitForStart(int event, std::uint32_t timeoutMs)
+bool TRAPIConnection::WaitForStart(int event, std::uint32_t timeoutMs)
 {
     pollfd entry{event, POLLIN, 0};
     int ready;
@@ -20,8 +16,6 @@ bool WaitForStart(int event, std::uint32_t timeoutMs)
     } while (ready < 0 && errno == EINTR);
     return ready == 1 && (entry.revents & POLLIN);
 }
-
-} // namespace
 
 TRAPIConnection::~TRAPIConnection()
 {
@@ -44,7 +38,7 @@ bool TRAPIConnection::Connect()
     // Without an event the start never got under way (no library, or the
     // library refused at once): waiting would only cost every caller the
     // whole timeout.
-    const bool answered = start.Event >= 0 && WaitForStart(start.Event, Timeout);
+    const bool answered = start.Event >= 0 && WaitForStartEvent(start.Event, Timeout);
     if (!answered || start.Result != RapiSuccess) {
         WMRemote::CeRapiUninit();
         return false;

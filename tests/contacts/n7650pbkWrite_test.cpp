@@ -13,8 +13,8 @@
 #include "link/core/TraceLog.h"
 #include "link/media/BitmapImage.h"
 #include "link/transport/BasicReader.h"
+#include "support/HandTickClock.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -916,25 +916,32 @@ TEST_F(PhonebookWriteTest, TheEventQueueRunsThroughTheLongPauses)
     for (int i = 0; i < 21; ++i)
         NewContact(QStringLiteral("Kontakt"), QString::number(i));
 
+    // The tick clock the pauses count on moves only when the event queue
+    // runs outside a request: 10 ms for every pass of the queue. A pause that
+    // slept instead would see it stand still.
+    THandTickClock clock(1000000);
+    const quint32 start = clock.Now();
     // The long pause lies between the twentieth contact's creation and the
-    // last one's: the timer's ticks there are counted.
-    QElapsedTimer clock;
-    int ticksInLongPause = 0;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ticksInLongPause += CountOf(CreateContact) == 20 ? 1 : 0; });
-    clock.start();
-    timer.start();
+    // last one's: the passes there are counted.
+    int passesInLongPause = 0;
+    QTimer pass;
+    pass.setInterval(0);
+    QObject::connect(&pass, &QTimer::timeout, [&] {
+        if (link->InTransaction)
+            return;
+        clock.Advance(10);
+        passesInLongPause += CountOf(CreateContact) == 20 ? 1 : 0;
+    });
+    pass.start();
     EXPECT_EQ(book.WriteToPhone(true, 0, false), 21);
-    timer.stop();
-    const qint64 took = clock.elapsed();
+    pass.stop();
 
     // 20 short pauses (a pause lasts whole 55 ms ticks) and one long one.
-    EXPECT_GE(took, 20 * 55 + 5000);
-    // The timer kept firing through the 5000 ms pause: some 500 times on a
-    // quiet machine. Had the pause slept, only the short pause beside it
-    // would have served the queue, some ten times.
-    EXPECT_GE(ticksInLongPause, 50);
+    EXPECT_GE(clock.Now() - start, quint32(20 * 55 + 5000));
+    // The queue ran through the 5000 ms pause some 500 times. Had the pause
+    // slept, only the short pause beside it would have served the queue,
+    // some ten times.
+    EXPECT_GE(passesInLongPause, 50);
     // The tenth and twentieth written contacts packed the database, and so
     // did the end of a write of more than 15.
     EXPECT_EQ(CountOf(CompactContactsDatabase), 3);

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -94,14 +93,18 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
     const QString lock = home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock");
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000));
 
+    // The second start ends before it makes a window: had it painted one, the
+    // preloaded library would have written its map and ended it there.
+    const QString secondMaps = home.Path() + QStringLiteral("/second-start-maps.txt");
+    QProcessEnvironment painting;
+    painting.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
+    painting.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), secondMaps);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess *second = home.Start(&owner);
+        QProcess *second = home.Start(&owner, painting);
         ASSERT_TRUE(second->waitForFinished(10000));
         EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second->exitCode(), 0);
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_FALSE(QFile::exists(secondMaps));
         EXPECT_EQ(first->state(), QProcess::Running);
     }
     // The second start touched nothing of the first one's.

@@ -7,7 +7,6 @@
 #include "TreeFakes.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScopeGuard>
@@ -75,18 +74,22 @@ TEST_F(SectionSwitchTest, QuickFocusChangesBuildOneWindowForTheLastNode)
 {
     const TPhoneNodes &n = A->Nodes();
     const std::vector<TTreeNode *> path = {n.PhoneNode, n.PhonebookNode, n.CalendarNode, n.ToDoNode, n.MessagingNode};
-    QElapsedTimer clock;
-    clock.start();
+    // The switch follows the focus once it has rested for the timer's
+    // interval. Stretched while the focus moves, so that however slowly the
+    // moves run, each comes within it.
+    const int interval = switcher->ChangeNodeTimer->interval();
+    EXPECT_EQ(interval, 100);
+    switcher->ChangeNodeTimer->setInterval(3600000);
     for (TTreeNode *node : path) {
         ASSERT_TRUE(tree->FocusNode(node));
         QCoreApplication::processEvents();
         EXPECT_EQ(TFakeSectionForm::Created, 0) << "no window while the focus still moves";
+        EXPECT_TRUE(switcher->ChangeNodeTimer->isActive()) << "the switch waits for the timer";
     }
-    const qint64 moving = clock.elapsed();
+    // Back to its own interval (which starts it afresh): the timer's end
+    // makes the one window.
+    switcher->ChangeNodeTimer->setInterval(interval);
     ASSERT_TRUE(WaitFor([&] { return TFakeSectionForm::Created > 0 && !switcher->ChangeNodeTimer->isActive(); }));
-    if (moving < 100) {
-        EXPECT_GE(clock.elapsed(), 100) << "the switch waits for the timer";
-    }
     EXPECT_EQ(TFakeSectionForm::Created, 1);
     EXPECT_EQ(TFakeSectionForm::Alive, 1);
     ASSERT_NE(Active(), nullptr);

@@ -7,11 +7,11 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/Splash.h"
 #include "support/shell/ShellFakes.h"
+#include "support/HandTickClock.h"
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -208,24 +208,40 @@ TEST(Startup, SplashWithoutKnownPhonesKeepsItsBarAndIsNotRepainted)
 
 TEST(Startup, SplashRepaintsItsProgressAtMostEveryFiftyMilliseconds)
 {
+    THandTickClock clock;
     TSplashPaintCounter counter;
     TSplashForm splash;
     splash.show();
     QCoreApplication::processEvents();
     splash.LoadProgress->installEventFilter(&counter);
 
-    // Many known phones load in far less time than a repaint each takes.
+    // Many known phones load within one interval: the first step shows at
+    // once, the others wait for the interval to pass.
     constexpr int phones = 500;
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 1; i < phones; ++i)
+    for (int i = 1; i < 300; ++i)
         ShowSplashProgress(i, phones);
-    const qint64 elapsed = clock.elapsed();
-    EXPECT_GE(splash.LoadProgress->value(), 1); // the first step shows at once
-    EXPECT_LE(counter.paints, 1 + elapsed / TSplashForm::ProgressIntervalMs);
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(splash.LoadProgress->value(), 1);
+
+    // The interval counts on across the clock's wrap.
+    clock.Advance(TSplashForm::ProgressIntervalMs);
+    ShowSplashProgress(300, phones);
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(splash.LoadProgress->value(), 1);
+
+    // Past the interval the newest step shows, and the next waits again.
+    clock.Advance(1);
+    ShowSplashProgress(301, phones);
+    EXPECT_GT(counter.paints, 1);
+    EXPECT_EQ(splash.LoadProgress->value(), 301);
+    const int paints = counter.paints;
+    ShowSplashProgress(302, phones);
+    EXPECT_EQ(counter.paints, paints);
+    EXPECT_EQ(splash.LoadProgress->value(), 301);
 
     // The end always shows.
     ShowSplashProgress(phones, phones);
+    EXPECT_GT(counter.paints, paints);
     EXPECT_EQ(splash.LoadProgress->value(), phones);
     EXPECT_EQ(splash.LoadProgress->maximum(), phones);
 }

@@ -393,17 +393,24 @@ TEST_F(WholePhoneTest, TheAntivirusGetsTheCacheFolderAfterTheQuestion)
     });
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // The stand-in scanner notes its working folder and its arguments.
-    const QString scanner = dir.filePath(QStringLiteral("scan"));
-    const QString record = dir.filePath(QStringLiteral("argv.txt"));
-    {
+    // A stand-in scanner notes its working folder and its arguments in a
+    // record beside itself.
+    const auto recordOf = [](const QString &scanner) { return scanner + QStringLiteral(".argv"); };
+    const auto makeScanner = [&](const QString &name) {
+        const QString scanner = dir.filePath(name);
         QFile script(scanner);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"$0.tmp\" && mv \"$0.tmp\" \""
-                     + record.toUtf8() + "\"\n");
+        const bool made = script.open(QIODevice::WriteOnly)
+                          && script.write("#!/bin/sh\n"
+                                          "{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"$0.tmp\"\n"
+                                          "mv \"$0.tmp\" \"$0.argv\"\n")
+                                 > 0;
         script.close();
-        ASSERT_TRUE(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
-    }
+        return made && script.setPermissions(script.permissions() | QFileDevice::ExeOwner) ? scanner : QString();
+    };
+    const QString scanner = makeScanner(QStringLiteral("scan"));
+    const QString refused = makeScanner(QStringLiteral("scan-refused"));
+    ASSERT_FALSE(scanner.isEmpty());
+    ASSERT_FALSE(refused.isEmpty());
     const QString missing = dir.filePath(QStringLiteral("gone"));
     struct TCase
     {
@@ -416,7 +423,9 @@ TEST_F(WholePhoneTest, TheAntivirusGetsTheCacheFolderAfterTheQuestion)
     };
     const TCase cases[] = {
         {"missing file", missing, QMessageBox::Ok, {"File not found: " + missing}, false, false},
-        {"cancelled", scanner, QMessageBox::Cancel, {}, true, false},
+        {"cancelled", refused, QMessageBox::Cancel, {}, true, false},
+        // Last: a scanner started by the cases above would have been
+        // started before this one.
         {"started", scanner, QMessageBox::Ok, {}, true, true},
     };
     OptionsModel().Common.AntivirusParams = QStringLiteral("   ");
@@ -429,14 +438,17 @@ TEST_F(WholePhoneTest, TheAntivirusGetsTheCacheFolderAfterTheQuestion)
         form->PhoneCheckAntivirusItemClick();
         EXPECT_EQ(errors, c.errors);
         EXPECT_EQ(boxes, c.asked ? QStringList{QString::number(QMessageBox::Question)
-                                               + ":Check downloaded phone data with Antivirus (" + scanner + ")?"}
+                                               + ":Check downloaded phone data with Antivirus (" + c.program
+                                               + ")?"}
                                  : QStringList());
-        if (!c.started) {
-            WaitFor([] { return false; }, 300);
-            EXPECT_FALSE(QFile::exists(record));
+        if (!c.started)
             continue;
-        }
+        const QString record = recordOf(c.program);
         ASSERT_TRUE(WaitFor([&] { return QFile::exists(record); }, 10000));
+        for (const TCase &earlier : cases) {
+            if (!earlier.started)
+                EXPECT_FALSE(QFile::exists(recordOf(earlier.program))) << earlier.name;
+        }
         QFile file(record);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts),

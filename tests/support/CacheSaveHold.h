@@ -17,11 +17,12 @@ public:
         : state_(std::make_shared<TState>())
     {
         // Saves run one at a time in the order they were started: every save
-        // after this one waits behind it. It gives up after a while, so a
-        // test that forgets to let go fails instead of hanging.
+        // after this one waits behind it. It gives up after a minute, far
+        // longer than any test acts while it holds, so a test that forgets to
+        // let go fails instead of hanging, and a busy machine fails none.
         hold_ = Zandrel::StartCacheSave([state = state_](QString *) {
             std::unique_lock lock(state->Mutex);
-            return state->Released.wait_for(lock, std::chrono::seconds(5), [&] { return state->Open; });
+            return state->Released.wait_for(lock, std::chrono::minutes(1), [&] { return state->Open; });
         });
     }
     ~TCacheSaveHold()

@@ -10,7 +10,7 @@
 #include "platform/IrdaSocket.h"
 #include "winmobile/DeviceSimRig.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -59,9 +59,10 @@ protected:
     bool WaitCycles(quint64 count)
     {
         const quint64 until = finder->CycleCount() + count;
-        QElapsedTimer clock;
-        clock.start();
-        while (finder->CycleCount() < until && clock.elapsed() < 10000)
+        // Cycles take some tens of milliseconds; the bound only ends a test
+        // that hangs.
+        const QDeadlineTimer deadline(10000);
+        while (finder->CycleCount() < until && !deadline.hasExpired())
             ProcessMessagesPass(20);
         return finder->CycleCount() >= until;
     }

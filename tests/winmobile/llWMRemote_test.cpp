@@ -6,7 +6,6 @@
 #include "winmobile/RemoteLibrary.h"
 #include "winmobile/DeviceSimRig.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -206,6 +205,23 @@ TEST_F(RemoteLayerTest, ThreadsAskingAtOnceLoadOnce)
     }
 }
 
+// Counts the connection's waits for its start and the time-out each was
+// given. A start with an event is waited for as the connection does; one
+// without is never signalled, so it is answered at once rather than after
+// the whole time-out.
+struct TStartWaits
+{
+    static inline int Count = 0;
+    static inline std::uint32_t TimeoutMs = 0;
+
+    static bool Wait(int event, std::uint32_t timeoutMs)
+    {
+        ++Count;
+        TimeoutMs = timeoutMs;
+        return event >= 0 && TRAPIConnection::WaitForStart(event, timeoutMs);
+    }
+};
+
 TEST_F(RemoteLayerTest, ConnectWaitsOnlyWhileThereIsSomethingToWaitFor)
 {
     struct Case
@@ -216,18 +232,15 @@ TEST_F(RemoteLayerTest, ConnectWaitsOnlyWhileThereIsSomethingToWaitFor)
         bool answering;
         bool connected;
         std::uint32_t timeoutMs;
-        int minMs;
-        int maxMs;
+        int waits;
     };
-    // Where the connection must not wait, its time-out is a minute, so that
-    // 3 s tell an end at once from an end at the time-out on any machine.
-    // The device that does not answer is waited for 500 ms, and ten times
-    // that bounds the wait.
+    // The device that does not answer is waited for its whole time-out; a
+    // short one keeps the test quick.
     const Case cases[] = {
-        {"an answering device", true, true, true, true, 60000, 0, 3000},
-        {"a device that does not answer", true, true, false, false, 500, 450, 5000},
-        {"no device attached", true, false, true, false, 60000, 0, 3000},
-        {"no library", false, true, true, false, 60000, 0, 3000},
+        {"an answering device", true, true, true, true, 60000, 1},
+        {"a device that does not answer", true, true, false, false, 50, 1},
+        {"no device attached", true, false, true, false, 60000, 0},
+        {"no library", false, true, true, false, 60000, 0},
     };
     EXPECT_EQ(TRAPIConnection().Timeout, 500u);
     for (const Case &c : cases) {
@@ -237,11 +250,14 @@ TEST_F(RemoteLayerTest, ConnectWaitsOnlyWhileThereIsSomethingToWaitFor)
         DeviceSimRig::SetAnswering(c.answering);
         TRAPIConnection connection;
         connection.Timeout = c.timeoutMs;
-        QElapsedTimer clock;
-        clock.start();
+        connection.WaitForStartEvent = &TStartWaits::Wait;
+        TStartWaits::Count = 0;
+        TStartWaits::TimeoutMs = 0;
         EXPECT_EQ(connection.Connect(), c.connected);
-        EXPECT_GE(clock.elapsed(), c.minMs);
-        EXPECT_LT(clock.elapsed(), c.maxMs);
+        EXPECT_EQ(TStartWaits::Count, c.waits);
+        if (c.waits > 0) {
+            EXPECT_EQ(TStartWaits::TimeoutMs, c.timeoutMs);
+        }
         EXPECT_EQ(connection.Connected, c.connected);
         // A start that failed was ended again.
         EXPECT_EQ(DeviceSimRig::OpenConnections(), c.connected ? 1 : 0);

@@ -22,6 +22,7 @@ struct TEventsThread::TState
     std::atomic_bool StopRequested{false};
     std::atomic_bool Finished{false};
     std::atomic<quint64> Passes{0};
+    std::atomic<quint64> CallsQueued{0};
     // Handler calls in progress on the UI thread (touched there only).
     int UiCallDepth = 0;
 
@@ -108,6 +109,11 @@ quint64 TEventsThread::Passes() const
     return State->Passes.load();
 }
 
+quint64 TEventsThread::CallsQueued() const
+{
+    return State->CallsQueued.load();
+}
+
 void TEventsThread::Stop()
 {
     State->StopRequested = true;
@@ -162,6 +168,7 @@ bool TEventsThread::Offer(const std::shared_ptr<TState> &state, const TMessageEv
     if (slot == TMessageEventSlot::None || !app || !state->Handler(slot))
         return false;
     bool handled = false;
+    ++state->CallsQueued;
     QMetaObject::invokeMethod(
         app,
         [&state, slot, &event, &handled] {

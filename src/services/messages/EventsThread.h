@@ -46,6 +46,9 @@ public:
 
     // Passes over a non-empty list so far (for tests).
     quint64 Passes() const;
+    // Handler calls queued on the UI thread so far (for tests). Once it has
+    // counted a call, the thread queues it whatever it is asked meanwhile.
+    quint64 CallsQueued() const;
 
 private:
     struct TState;

@@ -2,6 +2,8 @@
 
 #include "shell/controls/FramePacer.h"
 
+#include "link/transport/Timers.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -9,6 +11,7 @@
 
 TFramePacer::TFramePacer(QWidget *window) : QObject(window), window_(window), frame_(new QTimer(this))
 {
+    frame_->setObjectName(QStringLiteral("FrameTimer"));
     frame_->setSingleShot(true);
     frame_->setTimerType(Qt::PreciseTimer);
     connect(frame_, &QTimer::timeout, this, [this] { PaintHeld(); });
@@ -21,13 +24,16 @@ bool TFramePacer::Filter(QEvent *event)
     // date: the dirty regions stay marked while the request is held.
     if (event->type() != QEvent::UpdateRequest || painting_)
         return false;
-    if (!sincePaint_.isValid() || sincePaint_.elapsed() >= FrameMs) {
+    const quint32 now = TickClockMs();
+    // Unsigned: the difference stays right across the clock's wrap.
+    const quint32 sincePaint = paintedAt_ ? now - *paintedAt_ : quint32(FrameMs);
+    if (sincePaint >= quint32(FrameMs)) {
         frame_->stop();
-        sincePaint_.start();
+        paintedAt_ = now;
         return false;
     }
     if (!frame_->isActive())
-        frame_->start(int(FrameMs - sincePaint_.elapsed()));
+        frame_->start(int(quint32(FrameMs) - sincePaint));
     return true;
 }
 
@@ -38,7 +44,7 @@ bool TFramePacer::Pending() const
 
 void TFramePacer::PaintHeld()
 {
-    sincePaint_.start();
+    paintedAt_ = TickClockMs();
     painting_ = true;
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(window_, &request);

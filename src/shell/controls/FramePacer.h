@@ -5,12 +5,14 @@
 // bar even paints at once when its value moves far enough): painting every
 // one of them costs more than the operation itself. The window hands its
 // events to Filter; a paint asked for within a frame of the last one is held
-// and done when the frame ends, so the last state always shows.
+// and done when the frame ends, so the last state always shows. Frames are
+// counted on the tick clock.
 //
 // UI thread only.
 
-#include <QElapsedTimer>
 #include <QObject>
+
+#include <optional>
 
 class QEvent;
 class QTimer;
@@ -34,7 +36,9 @@ private:
     void PaintHeld();
 
     QWidget *window_;
+    // Named "FrameTimer": its end lets a held paint out.
     QTimer *frame_;
-    QElapsedTimer sincePaint_;
+    // The tick clock's count at the last paint.
+    std::optional<quint32> paintedAt_;
     bool painting_ = false;
 };

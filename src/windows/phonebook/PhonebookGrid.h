@@ -88,6 +88,8 @@ public:
     // milliseconds have passed without a double-click.
     int EditDelay() const { return EditDelayMs; }
     void SetEditDelay(int milliseconds) { EditDelayMs = std::max(0, milliseconds); }
+    // A click's edit waits for its delay.
+    bool EditDue() const { return EditTimer.isActive(); }
 
     // ---- focus and lines ----
     // Whether the focus may move from one cell to another, moving the

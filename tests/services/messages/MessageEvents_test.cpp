@@ -8,12 +8,16 @@
 #include "link/transport/Timers.h"
 #include "services/messages/EventsThread.h"
 
-#include <QElapsedTimer>
+#include "support/ServePosted.h"
+
+#include <QDeadlineTimer>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
-#include <thread>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -31,23 +35,35 @@ std::ostream &operator<<(std::ostream &out, const TCall &call)
     return out << "slot " << int(call.Slot) << " entry " << std::hex << call.EntryId << std::dec;
 }
 
-// Serves the UI queue until `done` holds or `timeoutMs` passes.
+// Far beyond the few passes of 100 ms the thread needs for anything here: the
+// bound only ends a test that hangs.
+constexpr int EventsTimeoutMs = 30000;
+
+// Serves the UI queue until `done` holds; false when the bound passes first.
 template <typename Done>
-bool ServeUntil(Done &&done, int timeoutMs)
+bool ServeUntil(Done &&done, int timeoutMs = EventsTimeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
-        if (clock.elapsed() > timeoutMs)
+        if (deadline.hasExpired())
             return false;
         ProcessMessagesPass(10);
     }
     return true;
 }
 
-void ServeFor(int ms)
+// Waits without serving the UI queue until `done` holds, which another
+// thread brings about; false when the bound passes first.
+template <typename Done>
+bool WaitWithoutServing(Done &&done)
 {
-    ServeUntil([] { return false; }, ms);
+    const QDeadlineTimer deadline(EventsTimeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 class MessageEventsRig : public MessagesRig
@@ -166,9 +182,9 @@ TEST_F(MessageEventsRig, ThePollKeepsWhatTheWindowActsOnAndTheThreadOffersIt)
         messages.HandOverEvents();
         EXPECT_FALSE(messages.HandOverTimer->isActive());
         EXPECT_TRUE(messages.PendingEvents.isEmpty());
-        EXPECT_TRUE(ServeUntil([&] { return calls.size() >= row.calls.size() && ThreadEvents().GetCount() == 0; },
-                               2000));
-        ServeFor(row.calls.isEmpty() ? 150 : 0);
+        // A record leaves the thread's list only once its handler's call has
+        // returned: with the list empty, every call there will be has been made.
+        EXPECT_TRUE(ServeUntil([&] { return calls.size() >= row.calls.size() && ThreadEvents().GetCount() == 0; }));
         EXPECT_EQ(calls, row.calls);
     }
     EXPECT_TRUE(messages.OutboxTimer->isActive());
@@ -202,7 +218,7 @@ TEST_F(MessageEventsRig, UntakenEventsStayAndAreOfferedAgain)
     ThreadEvents().AddEvent(0x700, msgSentId, mekEntryChanged, 0);
     // No handler yet: the thread keeps passing over the record.
     const quint64 before = messages.EventsThread->Passes();
-    EXPECT_TRUE(ServeUntil([&] { return messages.EventsThread->Passes() >= before + 3; }, 2000));
+    EXPECT_TRUE(ServeUntil([&] { return messages.EventsThread->Passes() >= before + 3; }));
     EXPECT_EQ(ThreadEvents().GetCount(), 1);
 
     // A handler that cannot act yet (the phone busy, say) sees it again.
@@ -216,30 +232,34 @@ TEST_F(MessageEventsRig, UntakenEventsStayAndAreOfferedAgain)
         ++offers;
         handled = accept;
     });
-    ASSERT_TRUE(ServeUntil([&] { return offers >= 3; }, 2000));
+    ASSERT_TRUE(ServeUntil([&] { return offers >= 3; }));
     EXPECT_EQ(ThreadEvents().GetCount(), 1);
     accept = true;
-    ASSERT_TRUE(ServeUntil([&] { return ThreadEvents().GetCount() == 0; }, 2000));
+    ASSERT_TRUE(ServeUntil([&] { return ThreadEvents().GetCount() == 0; }));
     const int taken = offers;
-    ServeFor(250);
+    // A record nobody handles keeps the thread passing over its list; two
+    // whole passes after the take would have offered a kept record again.
+    ThreadEvents().AddEvent(0x701, msgInboxId, mekNewEntry, 0);
+    const quint64 passes = messages.EventsThread->Passes();
+    ASSERT_TRUE(ServeUntil([&] { return messages.EventsThread->Passes() >= passes + 2; }));
     EXPECT_EQ(offers, taken);
+    EXPECT_EQ(ThreadEvents().GetCount(), 1);
 }
 
 // Waiting for a record has no end of its own, so an end at all shows the
-// stop woke it; the pause between passes is 100 ms, and the list's own test
-// below shows a pause ends as soon as it is told to.
+// stop woke it; the list's own test below shows a pause between passes ends
+// as soon as it is told to.
 TEST(MessageEventsThread, EndsPromptlyWhetherWaitingOrPausing)
 {
     for (bool withRecord : {false, true}) {
         SCOPED_TRACE(withRecord ? "pausing between passes" : "waiting for a record");
         auto messages = std::make_unique<T7650Messages>();
-        if (withRecord)
+        if (withRecord) {
+            // Nobody handles it: a pass over it ends in a pause.
             messages->EventsThread->Events().AddEvent(0x800, msgSentId, mekEntryChanged, 0);
-        ServeFor(30);
-        QElapsedTimer clock;
-        clock.start();
+            ASSERT_TRUE(ServeUntil([&] { return messages->EventsThread->Passes() >= 1; }));
+        }
         messages.reset();
-        EXPECT_LT(clock.elapsed(), 3000);
     }
 }
 
@@ -247,16 +267,21 @@ TEST(ReceivedEventsList, APauseEndsAsSoonAsItsStopTurnsTrue)
 {
     TReceivedEventsList list;
     std::atomic_bool stop{false};
-    QElapsedTimer clock;
-    clock.start();
-    std::thread pausing([&] { list.Pause(std::chrono::minutes(1), [&] { return stop.load(); }); });
-    // Gives the pause time to begin; one that has not yet begun ends at once too.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::atomic_int looks{0};
+    // Far longer than the test waits for its end.
+    std::future<void> pausing = std::async(std::launch::async, [&] {
+        list.Pause(std::chrono::minutes(10), [&] {
+            ++looks;
+            return stop.load();
+        });
+    });
+    // The pause looks at its stop under the list's lock before it waits, and
+    // the wake-up takes that lock: once the pause has looked, the wake-up
+    // cannot fall between its look and its wait.
+    ASSERT_TRUE(WaitWithoutServing([&] { return looks.load() >= 1; }));
     stop = true;
     list.Wake();
-    pausing.join();
-    // Not the minute it was given.
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(pausing.wait_for(std::chrono::milliseconds(EventsTimeoutMs)), std::future_status::ready);
 }
 
 TEST(MessageEventsThread, AHandlerCallQueuedAtTheEndRunsWhileTheServiceIsWhole)
@@ -267,7 +292,10 @@ TEST(MessageEventsThread, AHandlerCallQueuedAtTheEndRunsWhileTheServiceIsWhole)
     int ran = 0;
     bool ending = false;
     T7650Messages *service = messages.get();
-    messages->EventsThread->SetOnNewMessage([&, service, folders](qint32, qint32, qint32, int, bool &handled) {
+    // Shared with every copy of the handler.
+    const auto handlerCopies = std::make_shared<int>();
+    messages->EventsThread->SetOnNewMessage([&, service, folders, handlerCopies](qint32, qint32, qint32, int,
+                                                                                 bool &handled) {
         ++ran;
         EXPECT_TRUE(ending);
         // The window's handler reaches the tree.
@@ -276,14 +304,16 @@ TEST(MessageEventsThread, AHandlerCallQueuedAtTheEndRunsWhileTheServiceIsWhole)
         handled = true;
     });
     messages->EventsThread->Events().AddEvent(0x900, msgInboxId, mekNewEntry, 0);
-    // The UI queue is not served: the thread's call waits in it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The UI queue is not served: once queued, the thread's call waits in it.
+    ASSERT_TRUE(WaitWithoutServing([&] { return messages->EventsThread->CallsQueued() >= 1; }));
     ending = true;
     messages.reset();
     ending = false;
     EXPECT_EQ(ran, 1);
-    // Nothing of the thread is left to run on the freed service.
-    ServeFor(150);
+    // Nothing of the thread is left to run on the freed service: no copy of
+    // the handler is left anywhere.
+    EXPECT_EQ(handlerCopies.use_count(), 1);
+    ASSERT_TRUE(ServePostedEvents());
     EXPECT_EQ(ran, 1);
 }
 
@@ -291,15 +321,19 @@ TEST(MessageEventsThread, TheServiceMayEndInsideAHandler)
 {
     auto messages = std::make_unique<T7650Messages>();
     int ran = 0;
-    messages->EventsThread->SetOnMessageSent([&](qint32, qint32, qint32, int, bool &handled) {
+    // Shared with every copy of the handler.
+    const auto handlerCopies = std::make_shared<int>();
+    messages->EventsThread->SetOnMessageSent([&, handlerCopies](qint32, qint32, qint32, int, bool &handled) {
         ++ran;
         messages.reset();
         handled = false;
     });
     messages->EventsThread->Events().AddEvent(0x901, msgSentId, mekEntryChanged, 0);
-    ASSERT_TRUE(ServeUntil([&] { return !messages; }, 2000));
-    ServeFor(250);
+    ASSERT_TRUE(ServeUntil([&] { return !messages; }));
     EXPECT_EQ(ran, 1);
+    // The thread, left to end by itself, holds no copy of the handler to
+    // call again.
+    EXPECT_EQ(handlerCopies.use_count(), 1);
 }
 
 TEST_F(MessageEventsRig, PollHandOverAndTheThreadRunTogetherWithoutDeadlock)
@@ -321,7 +355,7 @@ TEST_F(MessageEventsRig, PollHandOverAndTheThreadRunTogetherWithoutDeadlock)
         ProcessMessagesPass(0);
     }
     // A taken record leaves the list once the handler's call has returned.
-    EXPECT_TRUE(ServeUntil([&] { return taken == Rounds && ThreadEvents().GetCount() == 0; }, 10000))
+    EXPECT_TRUE(ServeUntil([&] { return taken == Rounds && ThreadEvents().GetCount() == 0; }))
         << taken << " taken, " << ThreadEvents().GetCount() << " left";
     EXPECT_EQ(RequestsOf(AgentRequest::ReadMessageEvents).size(), Rounds);
 }
@@ -399,16 +433,19 @@ TEST_F(MessageEventsRig, ANewMessageReachesTheWindowOnce)
         messages.ReceivedMessages.AddEvent(*ThreadEvents().FindEvent(id));
         handled = true;
     });
+    // The hand-over comes by its own timer, here without its second's delay.
+    messages.HandOverTimer->setInterval(0);
     messages.Poll();
-    // The hand-over comes by its own timer.
-    ASSERT_TRUE(ServeUntil([&] { return offers > 0 && ThreadEvents().GetCount() == 0; }, 3000));
+    ASSERT_TRUE(ServeUntil([&] { return offers > 0 && ThreadEvents().GetCount() == 0; }));
     // The phone repeats itself; the window already has the message, so
     // nothing is kept for another hand-over.
     QueueEvents({NewIn(msgInboxId, 0xC00)});
     messages.Poll();
     EXPECT_TRUE(messages.PendingEvents.isEmpty());
     EXPECT_FALSE(messages.HandOverTimer->isActive());
-    ServeFor(150);
+    // Nor is anything left with the thread or queued for the window.
+    EXPECT_EQ(ThreadEvents().GetCount(), 0);
+    ASSERT_TRUE(ServePostedEvents());
     EXPECT_EQ(offers, 1);
     ASSERT_NE(messages.FindEntry(0xC00), nullptr);
     EXPECT_EQ(messages.FindEntry(0xC00)->Message.Body, QStringLiteral("Are you coming?"));
@@ -438,7 +475,7 @@ TEST_F(MessageEventsRig, AMessageSentFromTheDesktopComesBackMovedToSent)
 
     messages.Poll();
     messages.HandOverEvents();
-    ASSERT_TRUE(ServeUntil([&] { return !moved.isEmpty() && ThreadEvents().GetCount() == 0; }, 2000));
+    ASSERT_TRUE(ServeUntil([&] { return !moved.isEmpty() && ThreadEvents().GetCount() == 0; }));
     EXPECT_EQ(moved, (QList<TCall>{{TMessageEventSlot::MovedToSent, id}}));
     // The phone reports it sent: the watch lets go of it.
     messages.WatchOutbox();

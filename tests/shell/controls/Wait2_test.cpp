@@ -3,11 +3,12 @@
 
 #include "shell/controls/Wait2.h"
 
+#include "support/HandTickClock.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -251,16 +252,20 @@ TEST_F(WaitForm2Test, ABurstOfProgressPaintsOncePerFrameAndEndsOnTheLastState)
     QCoreApplication::processEvents();
     const TPaintCounter bar(form->pbFull);
     const TPaintCounter line(form->lblFullText);
-    QElapsedTimer clock;
-    clock.start();
+    // With the tick clock standing still, every paint after the first waits
+    // for the end of a frame, however long the burst takes.
+    THandTickClock clock;
+    auto *frameTimer = form->findChild<QTimer *>(QStringLiteral("FrameTimer"));
+    ASSERT_NE(frameTimer, nullptr);
+    int frameEnds = 0;
+    QObject::connect(frameTimer, &QTimer::timeout, [&] { ++frameEnds; });
     // An entry operation's report for every entry, as fast as it comes.
     for (int entry = 1; entry <= 2000; ++entry) {
         form->SetFullText(QStringLiteral("Reading contact %1 of 2000").arg(entry));
         form->SetFullPosition(entry);
     }
-    const int frames = int(clock.elapsed() / 16) + 2;
-    EXPECT_LE(bar.Paints, frames);
-    EXPECT_LE(line.Paints, frames);
+    EXPECT_LE(bar.Paints, frameEnds + 1);
+    EXPECT_LE(line.Paints, frameEnds + 1);
 
     // The frame after the burst shows where it ended.
     const int barBefore = bar.Paints;

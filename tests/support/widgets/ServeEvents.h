@@ -3,7 +3,7 @@
 // activate, editors open and close, timers fire only while the queue runs.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <functional>
@@ -11,10 +11,9 @@
 // Serves the queue until `done` holds; false when `milliseconds` pass first.
 inline bool ServeEventsUntil(const std::function<bool()> &done, int milliseconds)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const QDeadlineTimer deadline(milliseconds);
     while (!done()) {
-        if (timer.elapsed() > milliseconds)
+        if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);

@@ -5,7 +5,6 @@
 #include "support/widgets/ServeEvents.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>

@@ -14,6 +14,7 @@
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "support/ServePosted.h"
 #include "support/widgets/ServeEvents.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -25,12 +26,10 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -42,17 +41,6 @@ using namespace GridTest;
 using namespace OnePhone;
 namespace Tag = PhonebookColumnTag;
 
-
-// Keeps the event loop running, as the user's pause between clicks does.
-void Wait(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-}
 
 // The contacts window's grid, clicked, typed into and read back.
 class PhonebookCellEditTest : public OnePhoneWindowTest
@@ -134,25 +122,28 @@ TEST_F(PhonebookCellEditTest, AClickFocusesTheLineAndAClickOnTheFocusedLineEdits
     TSymbianPhonebookEntry *anna = Contact("Anna");
     FocusCell(Contact("Boris"), Tag::Mobile);
 
-    // Another row: focused, not edited, however long the user waits.
+    // Another row: focused, not edited, however long the user waits: no
+    // edit is due, and nothing the click queued edits.
     Click(anna, Tag::Mobile, 2);
     EXPECT_EQ(grid->currentIndex(), Cell(anna, Tag::Mobile));
     EXPECT_EQ(grid->FocusedLine(), 2);
-    Wait(650);
+    ASSERT_TRUE(ServePostedEvents());
+    EXPECT_FALSE(grid->EditDue());
     EXPECT_FALSE(grid->IsEditing());
 
     // Another line of the focused cell: focused, not edited.
     Click(anna, Tag::Mobile, 1);
     EXPECT_EQ(grid->FocusedLine(), 1);
-    Wait(650);
+    ASSERT_TRUE(ServePostedEvents());
+    EXPECT_FALSE(grid->EditDue());
     EXPECT_FALSE(grid->IsEditing());
 
     // The focused line: edited, but only once the delay has passed. A delay
-    // far longer than the pause shows that nothing edits before it ends,
-    // however slowly the pause goes by.
+    // far longer than the test shows that nothing edits before it ends.
     grid->SetEditDelay(60000);
     Click(anna, Tag::Mobile, 1);
-    Wait(650);
+    ASSERT_TRUE(ServePostedEvents());
+    EXPECT_TRUE(grid->EditDue());
     EXPECT_FALSE(grid->IsEditing());
     grid->SetEditDelay(500);
     Click(anna, Tag::Mobile, 1);

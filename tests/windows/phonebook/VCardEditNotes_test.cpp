@@ -12,6 +12,7 @@
 #include "link/core/ModelTables.h"
 #include "options/OptionsModel.h"
 #include "shell/Main.h"
+#include "support/ServePosted.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/phonebook/EditNote.h"
 #include "windows/phonebook/NotesListModel.h"
@@ -165,8 +166,10 @@ TEST_F(VCardEditNotesTest, OnAUIQPhoneInsertAddsNoSecondNoteAndEnterEditsTheOne)
     {
         TNoteDialogs dialogs(Typed(S("Work"), S("ignored")));
         Key(Qt::Key_Insert);
-        QTest::qWait(30);
+        // A dialog the key asked for would have come before this.
+        ASSERT_TRUE(ServePostedEvents());
         EXPECT_EQ(dialogs.Shown, 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     EXPECT_EQ(form->NoteCount(), 1);
     EXPECT_FALSE(form->Modified);
