@@ -249,8 +249,10 @@ void TActionTable::Retranslate()
         case TActionRow::Menu:
             if (QMenu *menu = menus_.value(row.Name); menu && row.Caption) {
                 // A pop-up menu shows no title, but a screen reader names it
-                // by this when it opens.
-                menu->setTitle(Translated(row.Caption));
+                // by this when it opens. It stays untitled: as a button's
+                // drop-down its title would caption the button.
+                if (row.Parent)
+                    menu->setTitle(Translated(row.Caption));
                 menu->setAccessibleName(Spoken(Translated(row.Caption)));
                 if (row.Hint)
                     menu->menuAction()->setToolTip(Translated(row.Hint));
