@@ -81,7 +81,8 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
     const std::function<QIcon(int)> images = host_.Tree().TreeImages ? host_.Tree().TreeImages : StandardTreeImage;
     ListCommandGroup = std::make_unique<TToDoListCommands>(*this);
     TransferCommandGroup = std::make_unique<TToDoTransferCommands>(*this, *ListCommandGroup);
-    ActionsTable = std::make_unique<TToDoActions>(*this, ToDoToolBar, images);
+    ActionsTable = std::make_unique<TActionTable>(*this, ToDoActionRows(), ToDoActionStyle(images),
+                                                  QList<QToolBar *>{ToDoToolBar});
     ToDoPopupMenu = ActionsTable->Menu("ToDoPopupMenu");
     CopyToPhoneMenu = ActionsTable->Menu("CopyToPhoneMenu");
     MoveToPhoneMenu = ActionsTable->Menu("MoveToPhoneMenu");
@@ -393,7 +394,7 @@ void TToDoListForm::UpdateActions()
     ActionsTable->Action("LocDiskItem")->setChecked(states.LocDiskChecked);
     // Print has nothing to offer until the report module fills its menu.
     if (ActionsTable->Menu("PopupPrint")->isEmpty())
-        ActionsTable->DropDown("BtnPrint")->setEnabled(false);
+        ActionsTable->DropDownEntry("BtnPrint")->setEnabled(false);
     UpdateStatus(RowsModel->RowCount() != LastRowCount);
 }
 

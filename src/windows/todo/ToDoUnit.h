@@ -159,7 +159,7 @@ public:
     QList<T7650CalendarToDo *> GetAllEntries() const;
     QList<T7650CalendarToDo *> GetSelectedEntries() const;
 
-    const TToDoActions &Actions() const { return *ActionsTable; }
+    const TActionTable &Actions() const { return *ActionsTable; }
     TTasksGridModel *Rows() const { return RowsModel; }
     bool IsDeletedView() const { return DeletedView; }
     bool IsShowDeleted() const { return ShowDeleted; }
@@ -212,7 +212,7 @@ private:
 
     std::unique_ptr<Ui::TToDoListForm> ui_;
     IShellHost &host_;
-    std::unique_ptr<TToDoActions> ActionsTable;
+    std::unique_ptr<TActionTable> ActionsTable;
     std::unique_ptr<TToDoListCommands> ListCommandGroup;
     std::unique_ptr<TToDoTransferCommands> TransferCommandGroup;
     bool WriteButtonGone = false;
