@@ -59,9 +59,12 @@ TActionTable::TActionTable(QWidget &window, const QList<TActionRow> &rows, TActi
         case TActionRow::DropDownButton: {
             QMenu *dropDown = menus_.value(row.DropDown);
             Q_ASSERT_X(bar && dropDown, "TActionTable", row.Name);
+            // Taken before the entry becomes the menu's own action, whose
+            // picture the menu shows as its own.
+            const QIcon rowPicture = PictureOf(row);
+            const QIcon picture = rowPicture.isNull() ? dropDown->icon() : rowPicture;
             QAction *entry = AddMenuButton(bar, row.Name, QString(), dropDown);
-            const QIcon picture = PictureOf(row);
-            entry->setIcon(picture.isNull() ? dropDown->icon() : picture);
+            entry->setIcon(picture);
             dropDowns_.insert(row.Name, entry);
             QToolButton *button = BarButton(bar, entry);
             if (row.TextBeside)

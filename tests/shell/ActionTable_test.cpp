@@ -1,5 +1,7 @@
 #include "shell/ActionTable.h"
 
+#include "shell/ThemePictures.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -38,7 +40,7 @@ const QList<TActionRow> &SampleRows()
          .Handler = Remember},
         {.Placement = R::Command, .Name = "WriteAll", .Caption = QT_TRANSLATE_NOOP("TSample", "Write all"),
          .Hint = QT_TRANSLATE_NOOP("TSample", "Kept on this computer")},
-        {.Placement = R::Menu, .Name = "ViewMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "View")},
+        {.Placement = R::Menu, .Name = "ViewMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "View"), .Picture = 47},
         {.Placement = R::Use, .Name = "ViewDay", .Parent = "ViewMenu", .Radio = true},
         {.Placement = R::Use, .Name = "ViewWeek", .Parent = "ViewMenu", .Radio = true},
         {.Placement = R::Separator, .Parent = "ViewMenu"},
@@ -105,6 +107,8 @@ TEST(ActionTable, BuildsEveryRowUnderItsNameWhereTheTablePutsIt)
     QToolButton *viewButton = table.Button("ViewButton");
     ASSERT_NE(viewButton, nullptr);
     EXPECT_EQ(viewButton->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    // A drop-down without a picture of its own shows its menu's.
+    EXPECT_EQ(ThemePictureIndexOf(table.DropDownEntry("ViewButton")->icon()), 47);
     EXPECT_EQ(table.DropDownEntry("ViewButton")->menu(), view);
     EXPECT_EQ(table.DropDownEntry("ViewButton")->text(), QStringLiteral("View"));
     EXPECT_EQ(view->accessibleName(), QStringLiteral("View"));
