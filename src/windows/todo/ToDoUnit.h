@@ -207,8 +207,6 @@ private:
     bool SonyEricssonPhone() const;
     // The selected rows, by row, and their count.
     std::vector<bool> SelectedRows(int *count) const;
-    // Runs `step`; a failure is traced with `name` and reported false.
-    bool Guarded(const char *name, const std::function<void()> &step);
 
     std::unique_ptr<Ui::TToDoListForm> ui_;
     IShellHost &host_;
