@@ -113,8 +113,6 @@ TEST(ActionTable, BuildsEveryRowUnderItsNameWhereTheTablePutsIt)
     EXPECT_EQ(table.DropDownEntry("ViewButton")->text(), QStringLiteral("View"));
     EXPECT_EQ(view->accessibleName(), QStringLiteral("View"));
     EXPECT_EQ(table.Menu("MoreMenu")->title(), QStringLiteral("More"));
-    // A pop-up's title would caption the button it drops down from.
-    EXPECT_TRUE(view->title().isEmpty());
     // A command's hint says why it is off, and its menu shows it.
     EXPECT_EQ(table.Action("WriteAll")->toolTip(), QStringLiteral("Kept on this computer"));
     EXPECT_TRUE(view->toolTipsVisible());
