@@ -3,6 +3,7 @@
 
 #include "options/OptionsModel.h"
 
+#include "link/core/Guarded.h"
 #include "link/core/TraceLog.h"
 #include "options/OptionTables.h"
 #include "link/phone/PhoneSubtree.h"
@@ -99,18 +100,6 @@ private:
     QByteArray name_;
     bool left_ = false;
 };
-
-// A step that reaches into the rest of the program: its failure is traced and
-// does not stop the options' own work.
-template <class Step>
-void Guarded(const char *place, Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-        CallLogger.Log(QByteArray("Exception - OptionsForm.") + place);
-    }
-}
 
 // The fixed rows of the connection list, in the order they are added.
 struct TFixedRow
@@ -345,7 +334,7 @@ void TOptionsModel::ApplyCommonOptions()
 
     if (host_) {
         const TProxySettings proxy = ProxySettings();
-        Guarded("ApplyCommonOptions", [&] { host_->ApplyProxy(proxy); });
+        Guarded("OptionsForm.ApplyCommonOptions", [&] { host_->ApplyProxy(proxy); });
     }
 }
 
@@ -427,7 +416,7 @@ void TOptionsModel::LoadPhonebookOptions(RegIniFile &ini)
                    TOptionFallback::Held);
 
     if (host_)
-        Guarded("LoadPhonebookOptions", [&] { host_->LoadImportOptions(); });
+        Guarded("OptionsForm.LoadPhonebookOptions", [&] { host_->LoadImportOptions(); });
 }
 
 void TOptionsModel::SavePhonebookOptions(RegIniFile &ini)
@@ -436,7 +425,7 @@ void TOptionsModel::SavePhonebookOptions(RegIniFile &ini)
     SaveOptionRows(ini, QString::fromLatin1(PhonebookSection), Phonebook, PhonebookOptionRows());
 
     if (host_)
-        Guarded("SavePhonebookOptions", [&] { host_->SaveImportOptions(); });
+        Guarded("OptionsForm.SavePhonebookOptions", [&] { host_->SaveImportOptions(); });
 }
 
 void TOptionsModel::ApplyPhonebookOptions()
@@ -445,10 +434,10 @@ void TOptionsModel::ApplyPhonebookOptions()
     ApplyOptionRows(Phonebook, PhonebookOptionRows());
     // Every known phone's phonebook composes its addresses by the format.
     if (!Phonebook.AddressFormat.trimmed().isEmpty() && host_)
-        Guarded("ApplyPhonebookOptions", [&] { host_->SetAddressFormat(AddressFormat); });
+        Guarded("OptionsForm.ApplyPhonebookOptions", [&] { host_->SetAddressFormat(AddressFormat); });
 
     if (host_)
-        Guarded("ApplyPhonebookOptions", [&] { host_->ApplyImportOptions(); });
+        Guarded("OptionsForm.ApplyPhonebookOptions", [&] { host_->ApplyImportOptions(); });
 }
 
 // --- SMS Manager ------------------------------------------------------------
@@ -488,9 +477,9 @@ void TOptionsModel::ApplySMSOptions()
     PhoneTreeOptions().ShowTotalMessages = ShowTotalMessages;
 
     if (host_) {
-        Guarded("ApplySMSOptions", [&] { host_->ApplyCountryList(); });
+        Guarded("OptionsForm.ApplySMSOptions", [&] { host_->ApplyCountryList(); });
         if (ShowTotalMessages != wasShowingTotals)
-            Guarded("ApplySMSOptions", [&] { host_->RebuildMessageFolders(); });
+            Guarded("OptionsForm.ApplySMSOptions", [&] { host_->RebuildMessageFolders(); });
     }
 }
 
@@ -513,7 +502,7 @@ void TOptionsModel::ApplyGalleryOptions()
     TOptionsTrace trace("ApplyGalleryOptions");
     PhoneTreeOptions().ShowAllFlashFolders = Gallery.ShowAllFlashFolders;
     if (Gallery.ShowAllFlashFolders != ShowFullFlashTree && host_)
-        Guarded("ApplyGalleryOptions", [&] { host_->RebuildGalleryFolders(); });
+        Guarded("OptionsForm.ApplyGalleryOptions", [&] { host_->RebuildGalleryFolders(); });
 }
 
 // --- Calendar ---------------------------------------------------------------
@@ -558,7 +547,7 @@ void TOptionsModel::CopyCalendarPage()
 void TOptionsModel::ApplyCalendarOptions()
 {
     TOptionsTrace trace("ApplyCalendarOptions");
-    Guarded("ApplyCalendarOptions", [this] { CopyCalendarPage(); });
+    Guarded("OptionsForm.ApplyCalendarOptions", [this] { CopyCalendarPage(); });
 }
 
 void TOptionsModel::SaveCalendarOptions(RegIniFile &ini)

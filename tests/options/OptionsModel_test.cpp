@@ -121,6 +121,8 @@ public:
     void RebuildGalleryFolders() override
     {
         ++galleryRebuilds;
+        if (galleryFailsOddly)
+            throw 42;
         throw Exception(QStringLiteral("tree gone"));
     }
 
@@ -134,6 +136,8 @@ public:
     int importSaves = 0;
     int messageRebuilds = 0;
     int galleryRebuilds = 0;
+    // The refresh fails with something of no standard kind.
+    bool galleryFailsOddly = false;
 };
 
 const QString Key = QString::fromLatin1(OptionsKey);
@@ -765,6 +769,21 @@ TEST_F(OptionsTest, BrandedBuildNeverChecksForUpdates)
     model.LoadOptions();
     EXPECT_TRUE(model.Common.CheckForUpdates);
     EXPECT_TRUE(model.Common.CheckForUpdatesEnabled);
+}
+
+TEST_F(OptionsTest, AStepFailingWithNoStandardExceptionIsTracedAndStopsNothing)
+{
+    TOptionsModel model(&finder, &host, &keyring);
+    model.LoadOptions();
+    host.galleryFailsOddly = true;
+    model.Gallery.ShowAllFlashFolders = true;
+
+    EXPECT_NO_THROW(model.ApplyOptions());
+    EXPECT_EQ(host.galleryRebuilds, 1);
+    bool traced = false;
+    for (const QByteArray &line : CallLogger.Lines())
+        traced = traced || line.endsWith("Exception - OptionsForm.ApplyGalleryOptions: Unknown exception");
+    EXPECT_TRUE(traced);
 }
 
 TEST_F(OptionsTest, ApplyingReachesThePhonesOnlyWhenADisplayOptionChanged)

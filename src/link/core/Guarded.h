@@ -11,11 +11,20 @@
 
 #include <utility>
 
-// Traces the exception being handled as "Exception - <what>: <message>", or
-// "Exception - <what>" when it carries no message. For a catch block.
+// Traces the exception being handled as "Exception - <what>: <message>";
+// "Exception - <what>" when a standard one carries no message, and
+// "Exception - <what>: Unknown exception" for one of no standard kind,
+// which says nothing of itself. For a catch block.
 inline void TraceCaughtException(const char *what)
 {
-    const QString message = Zandrel::CurrentExceptionMessage();
+    QString message;
+    try {
+        throw;
+    } catch (const std::exception &) {
+        message = Zandrel::CurrentExceptionMessage();
+    } catch (...) {
+        message = QStringLiteral("Unknown exception");
+    }
     if (message.isEmpty())
         CallLogger.Log(QStringLiteral("Exception - %1").arg(QLatin1String(what)));
     else

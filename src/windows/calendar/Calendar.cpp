@@ -5,6 +5,7 @@
 #include "contacts/ImportOptions.h"
 #include "exchange/reports/FastExportFunctions.h"
 #include "exchange/notes/LotusData.h"
+#include "link/core/Guarded.h"
 #include "link/core/Colors.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
@@ -112,7 +113,8 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     SplitterInfo = ui_->SplitterInfo;
     StatusCalendar = ui_->StatusCalendar;
 
-    ActionsTable = std::make_unique<TCalendarActions>(*this, ToolsCalendar);
+    ActionsTable = std::make_unique<TActionTable>(*this, CalendarActionRows(), CalendarActionStyle(),
+                                                  QList<QToolBar *>{ToolsCalendar});
     // The inspector lines up its values in columns.
     M->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     SetupEventList();
@@ -183,19 +185,6 @@ TCalendarForm::~TCalendarForm()
     FormDestroy();
 }
 
-bool TCalendarForm::Guarded(const char *name, const std::function<void()> &step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception &error) {
-        CallLogger.Log(QByteArray("CalendarForm.") + name + " - " + error.what());
-    } catch (...) {
-        CallLogger.Log(QByteArray("CalendarForm.") + name + " - failed");
-    }
-    return false;
-}
-
 // ---- life cycle ----------------------------------------------------------------------
 
 void TCalendarForm::FormCreate()
@@ -209,10 +198,10 @@ void TCalendarForm::FormCreate()
     EntryFilterValue = cefAllEntries;
     TakePhone(host_.Phone());
 
-    Guarded("CreateForm date", [this] { CalendarGroup->setSelectedDate(QDate::currentDate()); });
-    Guarded("CreateForm names", [this] { CalendarGroup->setLocale(QLocale()); });
-    Guarded("CreateForm view", [this] { ViewExecute(1); });
-    Guarded("CreateForm settings", [this] { LoadSettings(); });
+    Guarded("CalendarForm.CreateForm date", [this] { CalendarGroup->setSelectedDate(QDate::currentDate()); });
+    Guarded("CalendarForm.CreateForm names", [this] { CalendarGroup->setLocale(QLocale()); });
+    Guarded("CalendarForm.CreateForm view", [this] { ViewExecute(1); });
+    Guarded("CalendarForm.CreateForm settings", [this] { LoadSettings(); });
     // The contact index is built when the window shows (UpdateForm).
     ApplyInfoColors();
     ReportSide = MakeCalendarReportSide(*this);
@@ -227,9 +216,9 @@ void TCalendarForm::FormDestroy()
     Destroyed = true;
     CallLogger.Log("CalendarForm.FormDestroy");
     setEnabled(false);
-    Guarded("SaveSettings", [this] { SaveSettings(); });
+    Guarded("CalendarForm.SaveSettings", [this] { SaveSettings(); });
     // The entries outlive the window: none keeps a handle to its rows.
-    Guarded("FormDestroy list", [this] { Events->Clear(); });
+    Guarded("CalendarForm.FormDestroy list", [this] { Events->Clear(); });
     ContactIndexTimer->stop();
     Photos.ClearIndex();
     if (ReportCalendarSide() == ReportSide.get())
@@ -316,7 +305,7 @@ void TCalendarForm::SectionClosing()
 void TCalendarForm::InitForm()
 {
     CallLogger.Log("CalendarForm.InitForm");
-    Guarded("InitForm", [this] {
+    Guarded("CalendarForm.InitForm", [this] {
         ClearDetails();
         UpdateAddActions();
         UpdateActions();
@@ -329,7 +318,7 @@ void TCalendarForm::InitForm()
 void TCalendarForm::UpdateForm()
 {
     CallLogger.Log("CalendarForm.UpdateForm");
-    Guarded("UpdateForm", [this] {
+    Guarded("CalendarForm.UpdateForm", [this] {
         ApplyPlannerOptions();
         TakePhone(host_.Phone());
         BuildContactIndex();
@@ -353,7 +342,7 @@ void TCalendarForm::SetEntryFilter(int filter)
 {
     CallLogger.Log(QByteArray("CalendarForm.SetEntryFilter ") + QByteArray::number(filter));
     EntryFilterValue = filter;
-    Guarded("SetEntryFilter", [this] {
+    Guarded("CalendarForm.SetEntryFilter", [this] {
         // A window not shown yet is filled once, by UpdateForm as it shows.
         if (isVisible()) {
             FillEventList();
@@ -369,7 +358,7 @@ void TCalendarForm::SetEntryFilter(int filter)
 
 void TCalendarForm::SetFilterLocation(int bits)
 {
-    Guarded("SetFilterLocation", [this, bits] {
+    Guarded("CalendarForm.SetFilterLocation", [this, bits] {
         if (bits != FilterLocationBits) {
             FilterLocationBits = bits;
             FillEventList();
@@ -433,7 +422,7 @@ void TCalendarForm::UpdateActions()
 {
     const TCalendarActionStates states = CalendarActionStates(Snapshot());
     for (auto it = states.Actions.cbegin(); it != states.Actions.cend(); ++it) {
-        if (QAction *menuEntry = ActionsTable->MenuEntry(it.key())) {
+        if (QAction *menuEntry = ActionsTable->DropDownEntry(it.key())) {
             if (it->Enabled)
                 menuEntry->setEnabled(*it->Enabled);
             continue;
@@ -449,7 +438,7 @@ void TCalendarForm::UpdateActions()
             action->setChecked(*it->Checked);
     }
     // Print has nothing to offer until the report module fills its menu.
-    if (QAction *print = ActionsTable->MenuEntry("BtnPrint"))
+    if (QAction *print = ActionsTable->DropDownEntry("BtnPrint"))
         print->setEnabled(!ActionsTable->Menu("PrintPopup")->isEmpty());
     LabelSwitchTo->setText(states.SwitchCaption);
     LabelSwitchTo->setAccessibleName(states.SwitchCaption);
@@ -610,7 +599,7 @@ void TCalendarForm::ShowAdvancedSubjectExecute()
     CalendarOptions.ShowAdvancedSubject = ShowAdvancedSubjectOn;
     Events->Look.AdvancedSubject = ShowAdvancedSubjectOn;
     UpdateRowHeights();
-    Guarded("ShowAdvancedSubject", [this] {
+    Guarded("CalendarForm.ShowAdvancedSubject", [this] {
         UpdateActions();
         UpdateStatus();
     });
@@ -630,7 +619,7 @@ void TCalendarForm::LabelSwitchToClick()
 {
     ToolsCalendar->setVisible(true);
     PagesShowMode->setCurrentIndex(PagesShowMode->currentIndex() == 0 ? 1 : 0);
-    Guarded("LabelSwitchToClick", [this] {
+    Guarded("CalendarForm.LabelSwitchToClick", [this] {
         UpdateActions();
         UpdateStatus();
     });
@@ -639,7 +628,7 @@ void TCalendarForm::LabelSwitchToClick()
 void TCalendarForm::SetButtonGlyph(const char *button, const char *menu)
 {
     // On the bar's entry, so that the overflow shows it too.
-    QAction *target = ActionsTable->MenuEntry(button);
+    QAction *target = ActionsTable->DropDownEntry(button);
     if (!target)
         return;
     for (QAction *item : ActionsTable->Menu(menu)->actions()) {
@@ -665,7 +654,7 @@ void TCalendarForm::ApplyInfoColors()
 
 void TCalendarForm::ApplyFont()
 {
-    Guarded("ApplyFont", [this] {
+    Guarded("CalendarForm.ApplyFont", [this] {
         const QFont main = host_.MainFont();
         for (QWidget *tree : {static_cast<QWidget *>(TreeEvents), static_cast<QWidget *>(TreeToDo)}) {
             QFont font = tree->font();
@@ -695,24 +684,24 @@ bool TCalendarForm::event(QEvent *event)
     if (const TWindowMessage *message = AsWindowMessage(event)) {
         switch (message->Msg) {
         case WM_UPDATE_PHONE_STATUS:
-            Guarded("WMUpdatePhoneStatus", [this] { UpdateActions(); });
+            Guarded("CalendarForm.WMUpdatePhoneStatus", [this] { UpdateActions(); });
             return true;
         case WM_MAIN_FONT_CHANGED:
-            Guarded("WMMainFontChanged", [this] {
+            Guarded("CalendarForm.WMMainFontChanged", [this] {
                 ApplyFont();
                 RecomputeRowHeights();
                 FitStatusBarPanels(StatusCalendar);
             });
             return true;
         case WM_LANGUAGE_CHANGED:
-            Guarded("WMLanguageChanged", [this] {
+            Guarded("CalendarForm.WMLanguageChanged", [this] {
                 ActionsTable->Retranslate();
                 UpdateActions();
                 UpdateStatus();
             });
             return true;
         case WM_OPTIONS_CHANGED:
-            Guarded("WMOptionsChanged", [this] {
+            Guarded("CalendarForm.WMOptionsChanged", [this] {
                 if (Calendar)
                     Calendar->MarkOutdated(CalendarOptions.MarkOutdatedAfterDays, EntryFilterValue);
                 RefreshPlanner();

@@ -123,7 +123,7 @@ public:
     QSet<const T7650CalendarBasicEntry *> ReportEntries() const;
     // The entries the list shows, in its order.
     std::vector<T7650CalendarBasicEntry *> ListedEntries() const;
-    const TCalendarActions &Actions() const { return *ActionsTable; }
+    const TActionTable &Actions() const { return *ActionsTable; }
     IShellHost &Host() const { return host_; }
 
     // The report module's part in the export and print menus, through the
@@ -296,12 +296,10 @@ private:
     // of the selection ranges (asking the view for its selected rows costs
     // the square of their number).
     std::vector<bool> ListSelection(int *count) const;
-    // Runs `step`; a failure is traced with `name` and reported false.
-    bool Guarded(const char *name, const std::function<void()> &step);
 
     std::unique_ptr<Ui::TCalendarForm> ui_;
     IShellHost &host_;
-    std::unique_ptr<TCalendarActions> ActionsTable;
+    std::unique_ptr<TActionTable> ActionsTable;
 
     IPhone *Phone = nullptr;
     TSymbianCalendar *Calendar = nullptr;

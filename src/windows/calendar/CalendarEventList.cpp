@@ -6,6 +6,7 @@
 
 #include "contacts/ContactsService.h"
 #include "link/core/Colors.h"
+#include "link/core/Guarded.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
@@ -131,7 +132,7 @@ void TCalendarForm::SetupEventList()
     ContactIndexTimer->setSingleShot(true);
     ContactIndexTimer->setInterval(0);
     connect(ContactIndexTimer, &QTimer::timeout, this,
-            [this] { Guarded("BuildContactIndex", [this] { ContinueContactIndex(); }); });
+            [this] { Guarded("CalendarForm.BuildContactIndex", [this] { ContinueContactIndex(); }); });
 
     PlannerRefreshTimer = new QTimer(this);
     PlannerRefreshTimer->setObjectName(QStringLiteral("PlannerRefreshTimer"));
@@ -146,7 +147,7 @@ void TCalendarForm::SetupEventList()
             return;
         }
         ++PlannerRefreshCount;
-        Guarded("RefreshPlanner", [this] { RefreshPlanner(); });
+        Guarded("CalendarForm.RefreshPlanner", [this] { RefreshPlanner(); });
         PlannerRefreshTimer->start();
     });
 }
@@ -162,7 +163,7 @@ void TCalendarForm::RequestPlannerRefresh()
         return;
     }
     ++PlannerRefreshCount;
-    Guarded("RefreshPlanner", [this] { RefreshPlanner(); });
+    Guarded("CalendarForm.RefreshPlanner", [this] { RefreshPlanner(); });
     PlannerRefreshTimer->start();
 }
 
@@ -265,7 +266,7 @@ void TCalendarForm::FillEventList()
 
 void TCalendarForm::ResortEventList()
 {
-    Guarded("ResortEventList", [this] {
+    Guarded("CalendarForm.ResortEventList", [this] {
         const QHeaderView *header = TreeEvents->header();
         const int column = IsSortableEventColumn(header->sortIndicatorSection()) ? header->sortIndicatorSection()
                                                                                  : int(eclDate);
@@ -310,7 +311,7 @@ int TCalendarForm::EventRowHeight(T7650CalendarBasicEntry &entry)
 
 void TCalendarForm::UpdateRowHeights()
 {
-    Guarded("UpdateRowHeights", [this] {
+    Guarded("CalendarForm.UpdateRowHeights", [this] {
         ApplyFont();
         Events->Look.AdvancedSubject = ShowAdvancedSubjectOn;
         Painter->AdvancedSubject = ShowAdvancedSubjectOn;
@@ -340,7 +341,7 @@ void TCalendarForm::OnChecked(T7650CalendarBasicEntry &entry, bool checked)
     static_cast<T7650CalendarToDo &>(entry).SetCrossedOut(checked);
     if (Calendar)
         Calendar->SetLoadedFromDisk(false);
-    Guarded("OnChecked", [this] {
+    Guarded("CalendarForm.OnChecked", [this] {
         UpdateActions();
         UpdateStatus();
     });
@@ -353,7 +354,7 @@ void TCalendarForm::OnDblClick()
         return;
     EditCalendarEntry(Phone, entry);
     ResortEventList();
-    Guarded("OnDblClick", [this] {
+    Guarded("CalendarForm.OnDblClick", [this] {
         UpdateActions();
         UpdateStatus();
     });
@@ -363,10 +364,10 @@ void TCalendarForm::OnFocusChanged()
 {
     if (T7650CalendarBasicEntry *entry = FocusedEntry()) {
         QDate day;
-        Guarded("OnFocusChanged date", [&] { day = DatePart(entry->GetStartDate()); });
+        Guarded("CalendarForm.OnFocusChanged date", [&] { day = DatePart(entry->GetStartDate()); });
         SetCurrentDate(day.isValid() ? day : DatePart(0));
     }
-    Guarded("OnFocusChanged", [this] {
+    Guarded("CalendarForm.OnFocusChanged", [this] {
         UpdateActions();
         UpdateStatus();
         if (M->isVisible())
@@ -381,7 +382,7 @@ void TCalendarForm::FillInspector()
     if (!entry)
         return;
     int model = 0;
-    Guarded("FillInspector", [&] { model = Phone ? Phone->GetModelNumber() : 0; });
+    Guarded("CalendarForm.FillInspector", [&] { model = Phone ? Phone->GetModelNumber() : 0; });
     M->setPlainText(EventInspectorLines(*entry, model).join(QLatin1Char('\n')));
 }
 
@@ -401,7 +402,7 @@ void TCalendarForm::TodayExecute()
     for (int row = 0; row < Events->rowCount(); ++row) {
         T7650CalendarBasicEntry *entry = Events->EntryAt(row);
         bool starts = false;
-        Guarded("Today", [&] { starts = entry->GetStartDate() >= today; });
+        Guarded("CalendarForm.Today", [&] { starts = entry->GetStartDate() >= today; });
         if (starts) {
             FocusTreeNode(TreeEvents, Events->index(row, 0), true);
             break;
@@ -409,7 +410,7 @@ void TCalendarForm::TodayExecute()
     }
     TreeEvents->setUpdatesEnabled(true);
     TreeEvents->viewport()->update();
-    Guarded("Today", [this] {
+    Guarded("CalendarForm.Today", [this] {
         UpdateActions();
         UpdateStatus();
     });
@@ -423,7 +424,7 @@ void TCalendarForm::SetShowPhotos(bool on)
         UpdateRowHeights();
     }
     ApplyInfoColors();
-    Guarded("SetShowPhotos", [this] {
+    Guarded("CalendarForm.SetShowPhotos", [this] {
         UpdateActions();
         UpdateStatus();
     });
@@ -499,7 +500,7 @@ void TCalendarForm::RefillList()
 
 void TCalendarForm::RefreshStates()
 {
-    Guarded("RefreshStates", [this] {
+    Guarded("CalendarForm.RefreshStates", [this] {
         UpdateActions();
         UpdateStatus();
     });
@@ -525,7 +526,7 @@ int TCalendarForm::OutdatedAfterDays() const
 void TCalendarForm::ListEntryAdded(T7650CalendarBasicEntry *entry)
 {
     int row = -1;
-    const bool listed = Guarded("EntryAdded", [&] {
+    const bool listed = Guarded("CalendarForm.EntryAdded", [&] {
         row = Events->Insert(entry);
         TreeEvents->setFocus();
     });
@@ -534,7 +535,7 @@ void TCalendarForm::ListEntryAdded(T7650CalendarBasicEntry *entry)
     // Only a row of another height than the rest needs measuring; the
     // view asks the new row alone.
     FocusFromDataEvent = true;
-    Guarded("EntryAdded focus", [&] {
+    Guarded("CalendarForm.EntryAdded focus", [&] {
         FocusTreeNode(TreeEvents, Events->index(row, 0), true);
         SetCurrentDate(DatePart(entry->GetStartDate()));
     });
@@ -558,7 +559,7 @@ void TCalendarForm::ListEntryChanged(T7650CalendarBasicEntry *entry)
 
 void TCalendarForm::ListEntryRemoved(T7650CalendarBasicEntry *entry)
 {
-    if (!Guarded("EntryRemoved", [&] { Events->Remove(entry); }))
+    if (!Guarded("CalendarForm.EntryRemoved", [&] { Events->Remove(entry); }))
         entry->ListNode = nullptr;
     // No planner item may outlive its entry until the next refresh.
     PlannerEvents->RemoveItemsOf(entry);

@@ -2,6 +2,7 @@
 // filled from the calendar, the view, the details panel and adding or
 // editing entries from the planner.
 
+#include "link/core/Guarded.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
@@ -57,7 +58,7 @@ void TCalendarForm::SetupPlanner()
     CalendarGroup->MarkedDaysOf = [this](int year, int month) {
         TDatesIndex index(Calendar);
         QSet<QDate> days;
-        Guarded("CalendarGroupPaintDate",
+        Guarded("CalendarForm.CalendarGroupPaintDate",
                 [&] { days = MarkedDaysOfMonth(Calendar, EntryFilterValue, year, month, &index); });
         return days;
     };
@@ -70,17 +71,17 @@ void TCalendarForm::SetupPlanner()
     PlannerEvents->ItemHint = [this](int item) {
         QString hint;
         if (T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry)
-            Guarded("PlannerItemHint", [&] { hint = PlannerItemHint(*entry); });
+            Guarded("CalendarForm.PlannerItemHint", [&] { hint = PlannerItemHint(*entry); });
         return hint;
     };
     connect(PagesShowMode, &QStackedWidget::currentChanged, this, [this] {
         if (PlannerShown() && PlannerStale)
-            Guarded("RefreshPlanner", [this] { RefreshPlanner(); });
+            Guarded("CalendarForm.RefreshPlanner", [this] { RefreshPlanner(); });
     });
     connect(PlannerEvents, &TDayPlanner::CellSelected, this, [this] { ClearEntryDetails(); });
     connect(PlannerEvents, &TDayPlanner::ItemSelected, this, [this](int item) {
         if (T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry)
-            Guarded("PlannerItemSelect", [&] { ShowEntryDetails(*entry); });
+            Guarded("CalendarForm.PlannerItemSelect", [&] { ShowEntryDetails(*entry); });
     });
     connect(PlannerEvents, &TDayPlanner::PlannerMouseDown, this, [this] { RefreshStates(); });
     connect(PlannerEvents, &TDayPlanner::PlannerMouseUp, this, [this] { RefreshStates(); });
@@ -94,7 +95,7 @@ void TCalendarForm::SetupPlanner()
 
 void TCalendarForm::SetPlannerView(int view)
 {
-    Guarded("SetPlannerView", [&] {
+    Guarded("CalendarForm.SetPlannerView", [&] {
         PlannerViewIndex = view;
         CalendarGroup->SetMultiSelect(view == 0);
         const char *views[] = {"ActionViewDay", "ActionViewWorkWeek", "ActionViewWeek", "ActionViewMonth"};
@@ -175,7 +176,7 @@ void TCalendarForm::RefreshPlanner()
 
 void TCalendarForm::ApplyPlannerOptions()
 {
-    Guarded("ApplyPlannerOptions", [this] {
+    Guarded("CalendarForm.ApplyPlannerOptions", [this] {
         TreeToDo->setVisible(false);
         PlannerEvents->SetRanges(PlannerRangesOf(CalendarOptions, CalendarOptions.PlannerScale));
         ApplyInfoColors();
@@ -186,7 +187,7 @@ void TCalendarForm::CalendarGroupDaySelect(const QDate &day)
 {
     if (!day.isValid() || (day == CurrentDay && CalendarGroup->SelectedDays().size() < 2))
         return;
-    Guarded("CalendarGroupDaySelect", [&] {
+    Guarded("CalendarForm.CalendarGroupDaySelect", [&] {
         SetCurrentDate(day);
         RefreshPlanner();
         UpdateActions();
@@ -196,7 +197,7 @@ void TCalendarForm::CalendarGroupDaySelect(const QDate &day)
 
 void TCalendarForm::PlannerTodayExecute()
 {
-    Guarded("PlannerToday", [this] {
+    Guarded("CalendarForm.PlannerToday", [this] {
         CalendarGroup->ClearSelectedDays();
         CalendarGroup->setSelectedDate(QDate::currentDate());
         SetCurrentDate(QDate::currentDate());
@@ -211,7 +212,7 @@ void TCalendarForm::ShowEntryDetails(T7650CalendarBasicEntry &entry)
     const int kind = entry.GetEntryKind();
     if (kind > 6)
         return;
-    if (!Guarded("ShowEntryDetails", [&] {
+    if (!Guarded("CalendarForm.ShowEntryDetails", [&] {
             QImage photo;
             if (ShowPhotosOn)
                 photo = Photos.Picture(entry);
@@ -247,7 +248,7 @@ void TCalendarForm::ShowEntryDetails(T7650CalendarBasicEntry &entry)
 
 void TCalendarForm::ClearEntryDetails()
 {
-    Guarded("ClearEntryDetails", [this] {
+    Guarded("CalendarForm.ClearEntryDetails", [this] {
         PhotoViewer->clear();
         for (QWidget *hidden : std::initializer_list<QWidget *>{
                  ui_->lblDateTime, ui_->ImageEventType, ui_->lblEventType, ui_->LabelSubject, ui_->EditSubject,

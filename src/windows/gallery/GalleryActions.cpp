@@ -1,52 +1,100 @@
 #include "windows/gallery/GalleryActions.h"
 
-#include <QtGlobal>
+#include "shell/ThemePictures.h"
 
-const QList<TGalleryActionRow> &GalleryActionRows()
+TActionTableStyle GalleryActionStyle()
 {
-    using R = TGalleryActionRow;
-    static const QList<TGalleryActionRow> rows = {
-        {"ReadButton", QT_TRANSLATE_NOOP("TGalleryForm", "Read"), QT_TRANSLATE_NOOP("TGalleryForm", "Read from phone"),
-         R::ToolBar},
-        {"UpButton", QT_TRANSLATE_NOOP("TGalleryForm", "Up"), QT_TRANSLATE_NOOP("TGalleryForm", "Up one level"),
-         R::ToolBar},
-        {"AddButton", QT_TRANSLATE_NOOP("TGalleryForm", "Add"), QT_TRANSLATE_NOOP("TGalleryForm", "Add new image"),
-         R::ToolBar},
-        {"NewFolderButton", QT_TRANSLATE_NOOP("TGalleryForm", "New folder"),
-         QT_TRANSLATE_NOOP("TGalleryForm", "Create new folder"), R::ToolBar},
-        {"DeleteButton", QT_TRANSLATE_NOOP("TGalleryForm", "Delete"),
-         QT_TRANSLATE_NOOP("TGalleryForm", "Delete selected images"), R::ToolBar},
-        {"DeleteAllButton", QT_TRANSLATE_NOOP("TGalleryForm", "Delete all"),
-         QT_TRANSLATE_NOOP("TGalleryForm", "Delete ALL images"), R::ToolBar},
-        {"SaveButton", QT_TRANSLATE_NOOP("TGalleryForm", "Save"),
-         QT_TRANSLATE_NOOP("TGalleryForm", "Save selected images"), R::ToolBar},
-        {"CopyButton", QT_TRANSLATE_NOOP("TGalleryForm", "Copy"),
-         QT_TRANSLATE_NOOP("TGalleryForm", "Copy to clipboard"), R::ToolBar},
-        {"PasteButton", QT_TRANSLATE_NOOP("TGalleryForm", "Paste"),
-         QT_TRANSLATE_NOOP("TGalleryForm", "Paste from clipboard"), R::ToolBar},
-        {"PlayButton", QT_TRANSLATE_NOOP("TGalleryForm", "Play"), QT_TRANSLATE_NOOP("TGalleryForm", "Play"),
-         R::ToolBar},
-        {"ShowPreviewButton", QT_TRANSLATE_NOOP("TGalleryForm", "Preview"),
-         QT_TRANSLATE_NOOP("TGalleryForm", "Show preview panel"), R::ToolBar},
-        {"ViewModeButton", QT_TRANSLATE_NOOP("TGalleryForm", "Views"), QT_TRANSLATE_NOOP("TGalleryForm", "Views"),
-         R::ToolBar},
-        {"SortButton", QT_TRANSLATE_NOOP("TGalleryForm", "Sort"), QT_TRANSLATE_NOOP("TGalleryForm", "Sort by name"),
-         R::ToolBar},
-        {"HelpButton", QT_TRANSLATE_NOOP("TGalleryForm", "Help"), QT_TRANSLATE_NOOP("TGalleryForm", "Help"),
-         R::ToolBar},
-        {"SupportButton", QT_TRANSLATE_NOOP("TGalleryForm", "Web support"),
-         QT_TRANSLATE_NOOP("TGalleryForm", "Web support"), R::ToolBar},
-        {"ReadCurrentFileItem", QT_TRANSLATE_NOOP("TGalleryForm", "Read current image"), "", R::Popup},
-        {"ReadSelectedFilesItem", QT_TRANSLATE_NOOP("TGalleryForm", "Read selected images"), "", R::Popup},
-        {"ReadAllFilesItem", QT_TRANSLATE_NOOP("TGalleryForm", "Read all images"), "", R::Popup},
-        {"PlayItem", QT_TRANSLATE_NOOP("TGalleryForm", "Play"), "", R::Popup},
-        {"PreviewItem", QT_TRANSLATE_NOOP("TGalleryForm", "Show full-screen"), "", R::Popup},
-        {"SaveItem", QT_TRANSLATE_NOOP("TGalleryForm", "Save selected image(s)..."), "", R::Popup},
-        {"SaveAllItem", QT_TRANSLATE_NOOP("TGalleryForm", "Save all images..."), "", R::Popup},
-        {"EmailItem", QT_TRANSLATE_NOOP("TGalleryForm", "Send by e-mail..."), "", R::Popup},
-        {"CopyItem", QT_TRANSLATE_NOOP("TGalleryForm", "Copy"), "", R::Popup},
-        {"WallpaperItem", QT_TRANSLATE_NOOP("TGalleryForm", "Set as wallpaper"), "", R::Popup},
-        {"OperatorLogoItem", QT_TRANSLATE_NOOP("TGalleryForm", "Set as operator logo"), "", R::Popup},
+    return {.Context = "TGalleryForm"};
+}
+
+const QList<TActionRow> &GalleryActionRows()
+{
+    using R = TActionRow;
+    constexpr const char *bar = "MainToolBar";
+    static const QList<TActionRow> rows = {
+        {.Placement = R::Menu, .Name = "ImagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "File commands")},
+        {.Placement = R::Menu, .Name = "PopupExport", .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Export")},
+        {.Placement = R::Menu, .Name = "PopupPrint", .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Print")},
+
+        // ---- the tool bar; Add and the deletes change their pictures with
+        // the media kind ----
+        {.Name = "ReadButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Read"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Read from phone"), .Picture = 118},
+        {.Name = "UpButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Up"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Up one level"), .Picture = 195},
+        {.Name = "AddButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Add"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Add new image"), .Picture = 264},
+        {.Name = "NewFolderButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "New folder"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Create new folder"), .Picture = 309},
+        {.Name = "DeleteButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Delete"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Delete selected images"), .Picture = 265},
+        {.Name = "DeleteAllButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Delete all"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Delete ALL images"), .Picture = 266},
+        {.Name = "SaveButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Save"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Save selected images"), .Picture = 51},
+        {.Name = "CopyButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Copy"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Copy to clipboard"), .Picture = 59},
+        {.Name = "PasteButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Paste"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Paste from clipboard"), .Picture = 60},
+        {.Name = "PlayButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Play"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Play"), .Picture = 299},
+        {.Name = "ShowPreviewButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Preview"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Show preview panel"), .Picture = 350},
+        {.Name = "ViewModeButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Views"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Views"), .Picture = tpViewMode},
+        {.Name = "SortButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Sort"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Sort by name"), .Picture = 65, .Hidden = true},
+        {.Placement = R::DropDownButton, .Name = "BtnExport", .Parent = bar,
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Export"), .Picture = 278, .DropDown = "PopupExport"},
+        {.Placement = R::DropDownButton, .Name = "BtnPrint", .Parent = bar,
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Print"), .Picture = 47, .DropDown = "PopupPrint"},
+        // Help and web support close the bar, as in every window.
+        {.Name = "HelpButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Help"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Help"), .Picture = 369},
+        {.Name = "SupportButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Web support"),
+         .Hint = QT_TRANSLATE_NOOP("TGalleryForm", "Web support"), .Picture = 83},
+
+        // ---- the file list's menu ----
+        {.Name = "ReadCurrentFileItem", .Parent = "ImagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Read current image")},
+        {.Name = "ReadSelectedFilesItem", .Parent = "ImagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Read selected images")},
+        {.Name = "ReadAllFilesItem", .Parent = "ImagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Read all images")},
+        {.Name = "PlayItem", .Parent = "ImagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Play")},
+        {.Name = "PreviewItem", .Parent = "ImagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Show full-screen")},
+        {.Name = "SaveItem", .Parent = "ImagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Save selected image(s)...")},
+        {.Name = "SaveAllItem", .Parent = "ImagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Save all images...")},
+        {.Name = "EmailItem", .Parent = "ImagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Send by e-mail...")},
+        {.Name = "CopyItem", .Parent = "ImagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Copy")},
+        {.Name = "WallpaperItem", .Parent = "ImagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Set as wallpaper")},
+        {.Name = "OperatorLogoItem", .Parent = "ImagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Set as operator logo")},
+        // Filled by the report module.
+        {.Placement = R::Menu, .Name = "MiExpSel", .Parent = "ImagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Export selected")},
+
+        // ---- the folder tree's menu, with its design captions: the pop-up
+        // renames some of them by the node and the kind ----
+        {.Placement = R::Menu, .Name = "FoldersPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Folder commands")},
+        {.Name = "OpenFolderItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Open")},
+        {.Name = "ReadFolderInfoItem", .Parent = "FoldersPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Read folder information")},
+        {.Name = "ReadFolderFilesItem", .Parent = "FoldersPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Read folder files")},
+        {.Name = "AddFilesItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Add files")},
+        {.Name = "NewFolderItem", .Parent = "FoldersPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "New folder...")},
+        {.Name = "RenameItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Rename...")},
+        {.Name = "DeleteItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Delete")},
+        {.Name = "PropertiesFolderItem", .Parent = "FoldersPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TGalleryForm", "Properties")},
     };
     return rows;
 }

@@ -1,17 +1,13 @@
 #pragma once
-// The gallery's tool buttons and menu items, each named once: the table
-// the window builds its toolbar and its popup menu from.
+// The gallery's tool buttons, its drop-downs and the file and folder menus,
+// each named once: the table the window builds its tool bar and its pop-up
+// menus from. The window connects the commands by name; until then each is
+// off.
 
-#include <QList>
+#include "shell/ActionTable.h"
 
-struct TGalleryActionRow
-{
-    enum TPlace { ToolBar, Popup, Both };
-    const char *Name;
-    const char *Caption;
-    const char *Hint;
-    TPlace Place;
-};
+// The tool bar in order, then the file list's menu, then the folder tree's.
+const QList<TActionRow> &GalleryActionRows();
 
-// In toolbar order, then the popup's own rows.
-const QList<TGalleryActionRow> &GalleryActionRows();
+// How the table is built: its texts' context.
+TActionTableStyle GalleryActionStyle();

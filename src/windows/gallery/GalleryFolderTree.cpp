@@ -32,25 +32,6 @@
 
 namespace {
 
-// The items of the folder tree's menu in menu order, with their design
-// captions; the popup renames some of them by the node and the kind.
-struct TFolderMenuRow
-{
-    const char *Name;
-    const char *Caption;
-};
-
-const TFolderMenuRow FolderMenuRows[] = {
-    {"OpenFolderItem", QT_TRANSLATE_NOOP("TGalleryForm", "Open")},
-    {"ReadFolderInfoItem", QT_TRANSLATE_NOOP("TGalleryForm", "Read folder information")},
-    {"ReadFolderFilesItem", QT_TRANSLATE_NOOP("TGalleryForm", "Read folder files")},
-    {"AddFilesItem", QT_TRANSLATE_NOOP("TGalleryForm", "Add files")},
-    {"NewFolderItem", QT_TRANSLATE_NOOP("TGalleryForm", "New folder...")},
-    {"RenameItem", QT_TRANSLATE_NOOP("TGalleryForm", "Rename...")},
-    {"DeleteItem", QT_TRANSLATE_NOOP("TGalleryForm", "Delete")},
-    {"PropertiesFolderItem", QT_TRANSLATE_NOOP("TGalleryForm", "Properties")},
-};
-
 // The links of each kind's information page beside the folder tree: the
 // whole phone's listing of the kind, and every unread file of the tree.
 struct TInfoPageLinks
@@ -145,16 +126,6 @@ void ApplyItemState(QAction *action, const TGalleryMenuItemState &state)
 
 void TGalleryForm::CreateFolderTreeCommands()
 {
-    FoldersPopupMenu = new QMenu(this);
-    FoldersPopupMenu->setObjectName(QStringLiteral("FoldersPopupMenu"));
-    FoldersPopupMenu->setAccessibleName(tr("Folder commands"));
-    for (const TFolderMenuRow &row : FolderMenuRows) {
-        auto *action = new QAction(GalleryFormTexts::tr(row.Caption), this);
-        action->setObjectName(QString::fromLatin1(row.Name));
-        action->setEnabled(false);
-        actions_.insert(row.Name, action);
-        FoldersPopupMenu->addAction(action);
-    }
     connect(FoldersPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::FoldersPopupMenuPopup);
     connect(Action("OpenFolderItem"), &QAction::triggered, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
     connect(Action("ReadFolderInfoItem"), &QAction::triggered, this, &TGalleryForm::ReadFolderInfoItemClick);

@@ -10,7 +10,6 @@
 #include "link/phone/PhoneSystemView.h"
 #include "services/files/GalleryNodes.h"
 #include "services/files/n7650files.h"
-#include "shell/CommandPictures.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/HintInfo.h"
@@ -202,72 +201,27 @@ TGalleryForm::~TGalleryForm()
 
 void TGalleryForm::CreateActions()
 {
-    ImagesPopupMenu = new QMenu(this);
-    ImagesPopupMenu->setObjectName(QStringLiteral("ImagesPopupMenu"));
-    ImagesPopupMenu->setAccessibleName(tr("File commands"));
+    ActionsTable = std::make_unique<TActionTable>(*this, GalleryActionRows(), GalleryActionStyle(),
+                                                  QList<QToolBar *>{FilesToolBar});
+    ImagesPopupMenu = ActionsTable->Menu("ImagesPopupMenu");
+    FoldersPopupMenu = ActionsTable->Menu("FoldersPopupMenu");
+    PopupExport = ActionsTable->Menu("PopupExport");
+    PopupPrint = ActionsTable->Menu("PopupPrint");
+    BtnExport = ActionsTable->DropDownEntry("BtnExport");
+    BtnPrint = ActionsTable->DropDownEntry("BtnPrint");
+    MiExpSel = ActionsTable->Action("MiExpSel");
+    MiExpSel->setEnabled(false);
     connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateMenuTexts);
     AddPopupMenu = new QMenu(this);
     AddPopupMenu->setObjectName(QStringLiteral("AddPopupMenu"));
     AddPopupMenu->setAccessibleName(tr("Add to"));
     AddPopupMenu->addAction(tr("Phone memory"))->setData(1);
     AddPopupMenu->addAction(tr("Flash card"))->setData(3);
-    for (const TGalleryActionRow &row : GalleryActionRows()) {
-        auto *action = new QAction(GalleryFormTexts::tr(row.Caption), this);
-        action->setObjectName(QString::fromLatin1(row.Name));
-        action->setToolTip(*row.Hint ? GalleryFormTexts::tr(row.Hint) : action->text());
-        // Every command arrives with its own handler; until then it is off.
-        action->setEnabled(false);
-        actions_.insert(row.Name, action);
-        if (row.Place != TGalleryActionRow::Popup) {
-            FilesToolBar->addAction(action);
-            if (QWidget *button = FilesToolBar->widgetForAction(action)) {
-                button->setObjectName(QString::fromLatin1(row.Name));
-                button->setAccessibleName(action->toolTip());
-            }
-        }
-        if (row.Place != TGalleryActionRow::ToolBar)
-            ImagesPopupMenu->addAction(action);
-    }
-    Action("SortButton")->setVisible(false);
     // Help and web support need neither a phone nor a file.
     Action("HelpButton")->setEnabled(true);
     Action("SupportButton")->setEnabled(true);
     ConnectCommands();
     InstallDragAndDrop();
-
-    PopupExport = new QMenu(this);
-    PopupExport->setObjectName(QStringLiteral("PopupExport"));
-    PopupExport->setAccessibleName(tr("Export"));
-    PopupPrint = new QMenu(this);
-    PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
-    PopupPrint->setAccessibleName(tr("Print"));
-    // Before help and web support, which close the bar as in every window.
-    BtnExport = AddMenuButton(FilesToolBar, "BtnExport", tr("Export"), PopupExport, Action("HelpButton"));
-    BtnPrint = AddMenuButton(FilesToolBar, "BtnPrint", tr("Print"), PopupPrint, Action("HelpButton"));
-    MiExpSel = new QAction(tr("Export selected"), this);
-    MiExpSel->setObjectName(QStringLiteral("MiExpSel"));
-    MiExpSel->setMenu(new QMenu(this));
-    MiExpSel->menu()->setAccessibleName(MiExpSel->text());
-    MiExpSel->setEnabled(false);
-    ImagesPopupMenu->addAction(MiExpSel);
-    // Add and the deletes change with the media kind (UpdateActions).
-    ApplyCommandPictures(this, {{"ReadButton", 118},
-                                {"UpButton", 195},
-                                {"AddButton", 264},
-                                {"NewFolderButton", 309},
-                                {"DeleteButton", 265},
-                                {"DeleteAllButton", 266},
-                                {"SaveButton", 51},
-                                {"CopyButton", 59},
-                                {"PasteButton", 60},
-                                {"PlayButton", 299},
-                                {"ShowPreviewButton", 350},
-                                {"ViewModeButton", tpViewMode},
-                                {"SortButton", 65},
-                                {"HelpButton", 369},
-                                {"SupportButton", 83},
-                                {"BtnExport", 278},
-                                {"BtnPrint", 47}});
 
     FilesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FilesGrid, &QWidget::customContextMenuRequested, this,
@@ -276,7 +230,7 @@ void TGalleryForm::CreateActions()
 
 QAction *TGalleryForm::Action(const char *name) const
 {
-    return actions_.value(QByteArray(name));
+    return ActionsTable->Action(name);
 }
 
 QLabel *TGalleryForm::Label(const char *name) const

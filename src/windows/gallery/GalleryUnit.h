@@ -30,6 +30,7 @@ namespace Zandrel {
 class IDesktopApplications;
 }
 class QAction;
+class TActionTable;
 class QElapsedTimer;
 class QDropEvent;
 class QKeyEvent;
@@ -619,7 +620,8 @@ private:
     IPhone *watchedPhone_ = nullptr;
     // nullopt: no folder; "": the root.
     std::optional<QString> currentFolder_;
-    QHash<QByteArray, QAction *> actions_;
+    // The tool bar, the drop-downs and the file and folder menus.
+    std::unique_ptr<TActionTable> ActionsTable;
     // Between SectionReused and SectionUpdate the switch still sets fields.
     bool reattaching_ = false;
     int nextPictureRow_ = 0;

@@ -18,6 +18,7 @@
 #include "windows/messages/MessagePartsModel.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/MessageViewActions.h"
+#include "windows/messages/MessagesActions.h"
 #include "windows/messages/MessagesImages.h"
 #include "windows/messages/MessagesSettings.h"
 #include "windows/messages/SmartMessages.h"
@@ -84,12 +85,8 @@ TMessageView::TMessageView(TFileTypeIcons &icons, TMessageReadCommands &commands
     ContentTextToolBar->setAccessibleName(MessageViewTexts::tr("Content tools"));
     ContentTextToolBar->setIconSize(BarPictureSize);
     ui->ContentLayout->insertWidget(0, ContentTextToolBar);
-    actions_ = std::make_unique<TMessagesActions>(this, ContentTextToolBar, MessageViewActionRows(),
-                                                  MessageViewMenuNames());
-    for (QAction *action : actions_->Actions()) {
-        if (QWidget *button = ContentTextToolBar->widgetForAction(action))
-            button->setAccessibleName(action->toolTip().isEmpty() ? action->text() : action->toolTip());
-    }
+    actions_ = std::make_unique<TActionTable>(*this, MessageViewActionRows(), MessagesActionStyle(),
+                                              QList<QToolBar *>{ContentTextToolBar});
     connect(Action("btnReadContentItem"), &QAction::triggered, this, [this] { commands_.ReadAllFilesItemClick(); });
     connect(Action("ReadAllFilesItem"), &QAction::triggered, this, [this] { commands_.ReadAllFilesItemClick(); });
     connect(Action("ReadSelectedFilesItem"), &QAction::triggered, this,

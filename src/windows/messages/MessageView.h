@@ -30,7 +30,7 @@ class TMessageData;
 class TMessageHTMLViewer;
 class TMessagePartsModel;
 class TMessageReadCommands;
-class TMessagesActions;
+class TActionTable;
 class TWavPlayer;
 struct TMessagesLayout;
 class QTreeView;
@@ -129,7 +129,7 @@ private:
     std::unique_ptr<Ui::TMessageView> ui;
     TMessageReadCommands &commands_;
     QToolBar *ContentTextToolBar = nullptr;
-    std::unique_ptr<TMessagesActions> actions_;
+    std::unique_ptr<TActionTable> actions_;
     TMessagePartsModel *parts_ = nullptr;
     IPhone *phone_ = nullptr;
     T7650Messages *messages_ = nullptr;

@@ -1,32 +1,32 @@
 #include "windows/messages/MessageViewActions.h"
 
-const QList<const char *> &MessageViewMenuNames()
+const QList<TActionRow> &MessageViewActionRows()
 {
-    static const QList<const char *> names = {"ContentMenu", "FilesPopupMenu", "IVMenu"};
-    return names;
-}
+    using R = TActionRow;
+    static const QList<TActionRow> rows = {
+        // ---- the pop-up menus ----
+        {.Placement = R::Menu, .Name = "ContentMenu"},
+        {.Placement = R::Menu, .Name = "FilesPopupMenu"},
+        {.Placement = R::Menu, .Name = "IVMenu"},
 
-const QList<TMessagesActionRow> &MessageViewActionRows()
-{
-    static const QList<TMessagesActionRow> rows = {
         // ---- the content bar ----
         {.Name = "btnReadContentItem", .Parent = "ContentTextToolBar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Read content files"), .Image = 118},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Read content files"), .Picture = 118},
         {.Name = "btnSaveContentItem", .Parent = "ContentTextToolBar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Save content item"), .Image = 51},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Save content item"), .Picture = 51},
         {.Name = "btnRestoreContentItem", .Parent = "ContentTextToolBar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Undelete selected files (Ctrl+U)"), .Image = 55, .Hidden = true},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Undelete selected files (Ctrl+U)"), .Picture = 55, .Hidden = true},
         {.Name = "btnDeleteContentItem", .Parent = "ContentTextToolBar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete selected melodies (Del)"), .Image = 302, .Hidden = true},
-        {.Kind = TMessagesActionRow::Separator, .Parent = "ContentTextToolBar"},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete selected melodies (Del)"), .Picture = 302, .Hidden = true},
+        {.Placement = R::Separator, .Parent = "ContentTextToolBar"},
         {.Name = "btnPlay", .Parent = "ContentTextToolBar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Play"),
-         .Image = 299},
+         .Picture = 299},
         {.Name = "btnStopPlay", .Parent = "ContentTextToolBar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Stop"),
-         .Image = 300},
+         .Picture = 300},
         {.Name = "btnCopyToImages", .Parent = "ContentTextToolBar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy to Images"), .Image = 264, .Hidden = true},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy to Images"), .Picture = 264, .Hidden = true},
         {.Name = "btnCopyToMelodies", .Parent = "ContentTextToolBar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy to Melodies"), .Image = 273, .Hidden = true},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy to Melodies"), .Picture = 273, .Hidden = true},
 
         // ---- the text views' menu ----
         {.Name = "CopyTextItem", .Parent = "ContentMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Copy")},

@@ -1,9 +1,8 @@
 #pragma once
 // The message view's content bar and its three pop-up menus (the text
 // views', the parts list's and the picture view's) as one table, built like
-// the window's own by TMessagesActions.
+// the window's own.
 
-#include "windows/messages/MessagesActions.h"
+#include "shell/ActionTable.h"
 
-const QList<TMessagesActionRow> &MessageViewActionRows();
-const QList<const char *> &MessageViewMenuNames();
+const QList<TActionRow> &MessageViewActionRows();

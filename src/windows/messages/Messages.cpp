@@ -144,7 +144,8 @@ void TMessagesForm::FormCreate()
     MessagesToolbar->setAccessibleName(tr("Messages tools"));
     MessagesToolbar->setIconSize(BarPictureSize);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, MessagesToolbar);
-    actions_ = std::make_unique<TMessagesActions>(this, MessagesToolbar);
+    actions_ = std::make_unique<TActionTable>(*this, MessagesActionRows(), MessagesActionStyle(),
+                                              QList<QToolBar *>{MessagesToolbar});
     // Each view hides the groups it has no use for (the folder commands in
     // a folder, the answers at the root): no two separators meet.
     CollapseBarSeparators(MessagesToolbar);
@@ -160,10 +161,6 @@ void TMessagesForm::FormCreate()
         connect(item, &QAction::triggered, this, [this, item] { ReadButtonLeftClick(item); });
     }
     connect(Action("ReadFolderItem"), &QAction::triggered, this, [this] { ReadFolderItemClick(); });
-    for (QAction *action : actions_->Actions()) {
-        if (QWidget *button = MessagesToolbar->widgetForAction(action))
-            button->setAccessibleName(action->toolTip().isEmpty() ? action->text() : action->toolTip());
-    }
 
     // The list above, the focused message with its parts below.
     context_ = std::make_unique<TMessagesFormContext>(*this, host_);

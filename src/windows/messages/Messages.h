@@ -27,7 +27,7 @@ class THTMLStatusBar;
 class TMessageFolderModel;
 class TMessageListModel;
 class TMessageData;
-class TMessagesActions;
+class TActionTable;
 class TMessagesFormContext;
 class TMessageListView;
 class TMessageOpenCommands;
@@ -231,7 +231,7 @@ private:
     IShellHost &host_;
     std::unique_ptr<Ui::TMessagesForm> ui;
     QToolBar *MessagesToolbar = nullptr;
-    std::unique_ptr<TMessagesActions> actions_;
+    std::unique_ptr<TActionTable> actions_;
     THTMLStatusBar *FoldersStatusBar = nullptr;
     THTMLStatusBar *FilesStatusBar = nullptr;
     TMessageListModel *listModel_ = nullptr;

@@ -1,96 +1,72 @@
 #include "windows/messages/MessagesActions.h"
 
-#include "windows/messages/MessagesImages.h"
-
-#include <QAction>
-#include <QCoreApplication>
-#include <QFont>
-#include <QIcon>
-#include <QMenu>
-#include <QToolBar>
-#include <QWidget>
-
-namespace {
-
-using R = TMessagesActionRow;
-
-QString MessagesTr(const char *text)
+TActionTableStyle MessagesActionStyle()
 {
-    return QCoreApplication::translate("TMessagesForm", text);
+    // The windows connect their commands themselves, by name; their keys
+    // work through the grids' key tables.
+    return {.Context = "TMessagesForm", .HandlersRequired = false, .KeysOnWindow = false, .SubMenuSuffix = "Menu"};
 }
 
-// What a screen reader calls each pop-up menu of the window and its editor,
-// by the menu's name.
-const char *MessagesMenuCaption(const QByteArray &name)
+const QList<TActionRow> &MessagesActionRows()
 {
-    static const QHash<QByteArray, const char *> captions = {
-        {"ReadMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Read")},
-        {"MessagesPopupMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Message list")},
-        {"FoldersPopupMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Message folders")},
-        {"NewMessagesPopupMenu", QT_TRANSLATE_NOOP("TMessagesForm", "New message")},
-        {"SaveMessagesMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Save messages")},
-        {"ExportMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Export")},
-        {"PopupPrint", QT_TRANSLATE_NOOP("TMessagesForm", "Print")},
-        {"ShortMessagesPopupMenu", QT_TRANSLATE_NOOP("TMessagesForm", "Message text")},
-    };
-    return captions.value(name);
-}
+    using R = TActionRow;
+    static const QList<TActionRow> rows = {
+        // ---- the pop-up menus, named as a screen reader calls them ----
+        {.Placement = R::Menu, .Name = "ReadMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read")},
+        {.Placement = R::Menu, .Name = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Message list")},
+        {.Placement = R::Menu, .Name = "FoldersPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Message folders")},
+        {.Placement = R::Menu, .Name = "NewMessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "New message")},
+        {.Placement = R::Menu, .Name = "SaveMessagesMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Save messages")},
+        {.Placement = R::Menu, .Name = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Export")},
+        {.Placement = R::Menu, .Name = "PopupPrint", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Print")},
 
-} // namespace
-
-const QList<const char *> &MessagesMenuNames()
-{
-    static const QList<const char *> names = {"ReadMenu", "MessagesPopupMenu", "FoldersPopupMenu",
-                                              "NewMessagesPopupMenu", "SaveMessagesMenu", "ExportMenu", "PopupPrint"};
-    return names;
-}
-
-const QList<TMessagesActionRow> &MessagesActionRows()
-{
-    static const QList<TMessagesActionRow> rows = {
         // ---- the toolbar ----
         {.Name = "ReadButton", .Parent = "MessagesToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read"),
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Read new messages from phone"), .Image = 118},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Read new messages from phone"), .Picture = 118},
         {.Name = "NewMessageButton", .Parent = "MessagesToolbar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Create new message"), .Image = 149},
-        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Create new message"), .Picture = 149},
+        {.Placement = R::Separator, .Parent = "MessagesToolbar"},
         {.Name = "ReplyButton", .Parent = "MessagesToolbar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender"), .Image = 49},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender"), .Picture = 49},
         {.Name = "ForwardButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Forward"),
-         .Image = 35},
+         .Picture = 35},
         {.Name = "SendButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Send"),
-         .Image = 62},
-        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+         .Picture = 62},
+        {.Placement = R::Separator, .Parent = "MessagesToolbar"},
         {.Name = "NewFolderButton", .Parent = "MessagesToolbar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Create new folder"), .Image = 309},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Create new folder"), .Picture = 309},
         {.Name = "DeleteFolderButton", .Parent = "MessagesToolbar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete folder"), .Image = 310},
-        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete folder"), .Picture = 310},
+        {.Placement = R::Separator, .Parent = "MessagesToolbar"},
         {.Name = "RestoreFromDeletedButton", .Parent = "MessagesToolbar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Undelete selected messages (Ctrl+U)"), .Image = 55},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Undelete selected messages (Ctrl+U)"), .Picture = 55},
         {.Name = "EditButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Edit message"),
-         .Image = 308},
+         .Picture = 308},
         {.Name = "DeleteButton", .Parent = "MessagesToolbar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete selected messages (Del)"), .Image = 302},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete selected messages (Del)"), .Picture = 302},
         {.Name = "MoveButton", .Parent = "MessagesToolbar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Move to another folder"), .Image = 304},
-        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Move to another folder"), .Picture = 304},
+        {.Placement = R::Separator, .Parent = "MessagesToolbar"},
         {.Name = "RestoreButton", .Parent = "MessagesToolbar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Restore messages"), .Image = 335},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Restore messages"), .Picture = 335},
         {.Name = "SaveButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Save"),
-         .Image = 51},
+         .Picture = 51},
         {.Name = "ExportButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Export"),
-         .Image = 278},
+         .Picture = 278},
         {.Name = "BtnPrint", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Print"),
-         .Image = 47},
-        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+         .Picture = 47},
+        {.Placement = R::Separator, .Parent = "MessagesToolbar"},
         {.Name = "FindButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Find"),
-         .Image = 187},
-        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+         .Picture = 187},
+        {.Placement = R::Separator, .Parent = "MessagesToolbar"},
         {.Name = "HelpButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Help"),
-         .Image = 369},
+         .Picture = 369},
         {.Name = "SupportButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Web support"),
-         .Image = 83},
+         .Picture = 83},
 
         // ---- the read button's menu ----
         {.Name = "ReadAllInfoItem", .Parent = "ReadMenu",
@@ -99,27 +75,27 @@ const QList<TMessagesActionRow> &MessagesActionRows()
          .Tag = 1, .Default = true},
         {.Name = "ReadFolderInfoItem", .Parent = "ReadMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Current folder messages info"), .Tag = 2},
-        {.Kind = R::Separator, .Parent = "ReadMenu"},
+        {.Placement = R::Separator, .Parent = "ReadMenu"},
         {.Name = "ReadSelectedBodyItem", .Parent = "ReadMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Selected messages")},
         {.Name = "ReadAllBodyItem", .Parent = "ReadMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "All messages")},
 
         // ---- the message list's menu ----
         {.Name = "EditMessageItem", .Parent = "MessagesPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Edit message"), .Shortcut = "Ctrl+E", .Hidden = true},
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Edit message"), .Shortcut = int(Qt::CTRL) | Qt::Key_E, .Hidden = true},
         {.Name = "UndeleteItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Undelete"),
-         .Shortcut = "Ctrl+U", .Hidden = true},
-        {.Kind = R::Submenu, .Name = "LocationMenu", .Parent = "MessagesPopupMenu",
+         .Shortcut = int(Qt::CTRL) | Qt::Key_U, .Hidden = true},
+        {.Placement = R::Menu, .Name = "LocationMenu", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Location"), .Hidden = true},
         {.Name = "LocPhoneItem", .Parent = "LocationMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Phone memory"),
          .Tag = 0, .Checkable = true},
         {.Name = "LocFlashItem", .Parent = "LocationMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Flash card"),
-         .Tag = 2, .Hidden = true, .Checkable = true},
+         .Tag = 2, .Checkable = true, .Hidden = true},
         {.Name = "LocDiskItem", .Parent = "LocationMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Disk"),
          .Tag = 1, .Checkable = true},
         {.Name = "StorageFolderItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Storage folder..."), .Hidden = true},
-        {.Kind = R::Submenu, .Name = "FilterMessagesItem", .Parent = "MessagesPopupMenu",
+        {.Placement = R::Menu, .Name = "FilterMessagesItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Filter messages")},
         {.Name = "ShowSMSItem", .Parent = "FilterMessagesItem",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Short messages"), .Tag = 0, .Checkable = true},
@@ -131,7 +107,7 @@ const QList<TMessagesActionRow> &MessagesActionRows()
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Bio messages"), .Tag = 3, .Checkable = true},
         {.Name = "ShowBeamedItem", .Parent = "FilterMessagesItem", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Beamed"),
          .Tag = 4, .Checkable = true},
-        {.Kind = R::Submenu, .Name = "SelectMessagesItem", .Parent = "MessagesPopupMenu",
+        {.Placement = R::Menu, .Name = "SelectMessagesItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Select")},
         {.Name = "SelectAllMessagesItem", .Parent = "SelectMessagesItem",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "All messages"), .Tag = 0},
@@ -139,20 +115,20 @@ const QList<TMessagesActionRow> &MessagesActionRows()
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read messages"), .Tag = 1},
         {.Name = "SelectUnreadMessagesItem", .Parent = "SelectMessagesItem",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Unread messages"), .Tag = 2},
-        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Placement = R::Separator, .Parent = "MessagesPopupMenu"},
         {.Name = "LinkMessagesItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Link up")},
         {.Name = "UnlinkMessagesItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Unlink")},
-        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Placement = R::Separator, .Parent = "MessagesPopupMenu"},
         {.Name = "ReplySenderItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender")},
         {.Name = "ForwardItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Forward")},
         {.Name = "SendItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Send")},
-        {.Kind = R::Submenu, .Name = "MIExpSel", .Parent = "MessagesPopupMenu",
+        {.Placement = R::Menu, .Name = "MIExpSel", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Export selected")},
-        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
-        {.Kind = R::Submenu, .Name = "AddToContactsItem", .Parent = "MessagesPopupMenu",
+        {.Placement = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Placement = R::Menu, .Name = "AddToContactsItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Add to Contacts")},
-        {.Kind = R::Submenu, .Name = "CreateNewContactItem", .Parent = "AddToContactsItem",
+        {.Placement = R::Menu, .Name = "CreateNewContactItem", .Parent = "AddToContactsItem",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Create new")},
         {.Name = "NewTelephoneItem", .Parent = "CreateNewContactItem",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Telephone"), .Tag = 1},
@@ -179,19 +155,19 @@ const QList<TMessagesActionRow> &MessagesActionRows()
         {.Name = "DeleteMessageItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Delete")},
         {.Name = "MoveMessagesItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Move to folder...")},
-        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Placement = R::Separator, .Parent = "MessagesPopupMenu"},
         {.Name = "MarkAsReadItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Mark as Read"), .Tag = 0},
         {.Name = "MarkAsUnreadItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Mark as Unread"), .Tag = 1},
-        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Placement = R::Separator, .Parent = "MessagesPopupMenu"},
         {.Name = "ReadCurrentMessageItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read current message")},
         {.Name = "ReadSelectedMessagesItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read selected messages")},
         {.Name = "ReadAllMessagesItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read All messages")},
-        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Placement = R::Separator, .Parent = "MessagesPopupMenu"},
         {.Name = "ColumnSettingsItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Column settings...")},
 
@@ -217,13 +193,13 @@ const QList<TMessagesActionRow> &MessagesActionRows()
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Backup ALL messages"), .Default = true},
         {.Name = "SaveItem", .Parent = "SaveMessagesMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Save current message")},
-        {.Kind = R::Submenu, .Name = "SaveSelectedItem", .Parent = "SaveMessagesMenu",
+        {.Placement = R::Menu, .Name = "SaveSelectedItem", .Parent = "SaveMessagesMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Save selected messages to")},
         {.Name = "SaveSelectedSingleItem", .Parent = "SaveSelectedItem",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Single file")},
         {.Name = "SaveSelectedSeparateItem", .Parent = "SaveSelectedItem",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Separate files")},
-        {.Kind = R::Submenu, .Name = "SaveAllMessagesItem", .Parent = "SaveMessagesMenu",
+        {.Placement = R::Menu, .Name = "SaveAllMessagesItem", .Parent = "SaveMessagesMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Save ALL messages to")},
         {.Name = "SaveAllSingleItem", .Parent = "SaveAllMessagesItem",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Single file")},
@@ -254,68 +230,4 @@ const QList<TMessagesActionRow> &MessagesActionRows()
          .Hidden = true},
     };
     return rows;
-}
-
-TMessagesActions::TMessagesActions(QWidget *owner, QToolBar *toolbar)
-    : TMessagesActions(owner, toolbar, MessagesActionRows(), MessagesMenuNames())
-{
-}
-
-TMessagesActions::TMessagesActions(QWidget *owner, QToolBar *toolbar, const QList<TMessagesActionRow> &rows,
-                                   const QList<const char *> &menuNames)
-{
-    const QByteArray toolbarName = toolbar ? toolbar->objectName().toLatin1() : QByteArray();
-    for (const char *name : menuNames) {
-        auto *menu = new QMenu(owner);
-        menu->setObjectName(QString::fromLatin1(name));
-        if (const char *caption = MessagesMenuCaption(name))
-            menu->setAccessibleName(MessagesTr(caption));
-        menus_.insert(QByteArray(name), menu);
-    }
-    for (const TMessagesActionRow &row : rows) {
-        const bool onBar = toolbar && toolbarName == row.Parent;
-        QMenu *parentMenu = onBar ? nullptr : menus_.value(QByteArray(row.Parent));
-        if (row.Kind == R::Separator) {
-            if (onBar)
-                toolbar->addSeparator();
-            else if (parentMenu)
-                parentMenu->addSeparator();
-            continue;
-        }
-        QAction *action = nullptr;
-        if (row.Kind == R::Submenu) {
-            auto *submenu = new QMenu(MessagesTr(row.Caption), owner);
-            submenu->setObjectName(QString::fromLatin1(row.Name) + QStringLiteral("Menu"));
-            submenu->setAccessibleName(MessagesTr(row.Caption).remove(u'&'));
-            menus_.insert(QByteArray(row.Name), submenu);
-            action = submenu->menuAction();
-        } else {
-            action = new QAction(owner);
-            if (row.Caption)
-                action->setText(MessagesTr(row.Caption));
-        }
-        action->setObjectName(QString::fromLatin1(row.Name));
-        if (row.Hint) {
-            action->setToolTip(MessagesTr(row.Hint));
-            if (!row.Caption)
-                action->setText(MessagesTr(row.Hint));
-        }
-        action->setData(row.Tag);
-        if (row.Image >= 0)
-            action->setIcon(MessagesIcon(row.Image));
-        action->setCheckable(row.Checkable);
-        if (row.Shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut)));
-        action->setVisible(!row.Hidden);
-        if (row.Default) {
-            QFont font = action->font();
-            font.setBold(true);
-            action->setFont(font);
-        }
-        if (onBar)
-            toolbar->addAction(action);
-        else if (parentMenu)
-            parentMenu->addAction(action);
-        actions_.insert(QByteArray(row.Name), action);
-    }
 }

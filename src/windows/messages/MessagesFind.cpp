@@ -38,9 +38,11 @@ struct FindFormTexts
     Q_DECLARE_TR_FUNCTIONS(TMessagesFindForm)
 };
 
-const QList<TMessagesActionRow> &FindPopupRows()
+const QList<TActionRow> &FindPopupRows()
 {
-    static const QList<TMessagesActionRow> rows = {
+    using R = TActionRow;
+    static const QList<TActionRow> rows = {
+        {.Placement = R::Menu, .Name = "FindPopupMenu"},
         {.Name = "ReplyItem", .Parent = "FindPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender")},
         {.Name = "ForwardItem", .Parent = "FindPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Forward")},
@@ -62,7 +64,7 @@ TMessagesFindForm::TMessagesFindForm(IShellHost &host, IMessageOpenContext *wind
     : QDialog(parent), host_(host), window_(window), ui(std::make_unique<Ui::TMessagesFindForm>())
 {
     ui->setupUi(this);
-    actions_ = std::make_unique<TMessagesActions>(this, nullptr, FindPopupRows(), QList<const char *>{"FindPopupMenu"});
+    actions_ = std::make_unique<TActionTable>(*this, FindPopupRows(), MessagesActionStyle());
     Action("MoveItem")->setEnabled(false);
 
     TextPanel = new QLabel(ui->StatusBar);

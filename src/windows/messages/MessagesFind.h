@@ -20,7 +20,7 @@ class QMenu;
 class QModelIndex;
 class QProgressBar;
 class TFindResultModel;
-class TMessagesActions;
+class TActionTable;
 namespace Ui {
 class TMessagesFindForm;
 }
@@ -87,7 +87,7 @@ private:
     IShellHost &host_;
     IMessageOpenContext *window_;
     std::unique_ptr<Ui::TMessagesFindForm> ui;
-    std::unique_ptr<TMessagesActions> actions_;
+    std::unique_ptr<TActionTable> actions_;
     QLabel *TextPanel = nullptr;
     QProgressBar *ProgressPanel = nullptr;
     TFindResultModel *results_ = nullptr;

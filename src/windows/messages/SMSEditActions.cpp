@@ -2,62 +2,60 @@
 
 #include "shell/ThemePictures.h"
 
-const QList<const char *> &SMSEditMenuNames()
+const QList<TActionRow> &SMSEditActionRows()
 {
-    static const QList<const char *> names = {"ShortMessagesPopupMenu"};
-    return names;
-}
-
-const QList<TMessagesActionRow> &SMSEditActionRows()
-{
-    static const QList<TMessagesActionRow> rows = {
+    using R = TActionRow;
+    static const QList<TActionRow> rows = {
+        {.Placement = R::Menu, .Name = "ShortMessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Message text")},
         {.Name = "btnSend", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Send"),
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Send message"), .Image = 62},
-        {.Kind = TMessagesActionRow::Separator, .Parent = "SMSToolbar"},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Send message"), .Picture = 62},
+        {.Placement = R::Separator, .Parent = "SMSToolbar"},
         {.Name = "btnWrite", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Write"),
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Write message to phone"), .Image = 119},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Write message to phone"), .Picture = 119},
         {.Name = "btnSave", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Save"),
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Save message"), .Image = 51},
-        {.Kind = TMessagesActionRow::Separator, .Parent = "SMSToolbar"},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Save message"), .Picture = 51},
+        {.Placement = R::Separator, .Parent = "SMSToolbar"},
         {.Name = "btnCut", .Parent = "SMSToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Cut"),
-         .Image = tpCut},
+         .Picture = tpCut},
         {.Name = "btnCopy", .Parent = "SMSToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Copy"),
-         .Image = 59},
+         .Picture = 59},
         {.Name = "btnPaste", .Parent = "SMSToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Paste"),
-         .Image = 60},
-        {.Kind = TMessagesActionRow::Separator, .Parent = "SMSToolbar"},
+         .Picture = 60},
+        {.Placement = R::Separator, .Parent = "SMSToolbar"},
         {.Name = "btnUndo", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Undo"),
-         .Image = tpUndo},
+         .Picture = tpUndo},
         {.Name = "btnRedo", .Parent = "SMSToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Redo"),
-         .Image = tpRedo},
+         .Picture = tpRedo},
 
         {.Name = "CutItem", .Parent = "ShortMessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Cut")},
         {.Name = "CopyItem", .Parent = "ShortMessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Copy")},
         {.Name = "PasteItem", .Parent = "ShortMessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Paste")},
-        {.Kind = TMessagesActionRow::Separator, .Parent = "ShortMessagesPopupMenu"},
+        {.Placement = R::Separator, .Parent = "ShortMessagesPopupMenu"},
         {.Name = "SelectAllItem", .Parent = "ShortMessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Select All")},
     };
     return rows;
 }
 
-const QList<TMessagesActionRow> &SMSViewActionRows()
+const QList<TActionRow> &SMSViewActionRows()
 {
-    static const QList<TMessagesActionRow> rows = {
+    using R = TActionRow;
+    static const QList<TActionRow> rows = {
         {.Name = "btnReply", .Parent = "ViewToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Reply"),
-         .Image = 49},
-        {.Kind = TMessagesActionRow::Separator, .Parent = "ViewToolbar"},
+         .Picture = 49},
+        {.Placement = R::Separator, .Parent = "ViewToolbar"},
         {.Name = "btnForward", .Parent = "ViewToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Forward"),
-         .Image = 35},
-        {.Kind = TMessagesActionRow::Separator, .Parent = "ViewToolbar"},
+         .Picture = 35},
+        {.Placement = R::Separator, .Parent = "ViewToolbar"},
         {.Name = "btnSaveToFile", .Parent = "ViewToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Save to file"),
-         .Image = 51},
+         .Picture = 51},
         {.Name = "btnDelete", .Parent = "ViewToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete message"),
-         .Image = 302},
+         .Picture = 302},
         {.Name = "btnMove", .Parent = "ViewToolbar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Move to another folder"), .Image = 304},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Move to another folder"), .Picture = 304},
     };
     return rows;
 }

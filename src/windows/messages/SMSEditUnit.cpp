@@ -18,6 +18,7 @@
 #include "windows/messages/MessageContSelect.h"
 #include "windows/messages/MessageHeaderLines.h"
 #include "windows/messages/SMSEditActions.h"
+#include "windows/messages/MessagesActions.h"
 #include "windows/messages/SMSEditSaveToFile.h"
 
 #include <QAction>
@@ -138,8 +139,10 @@ void TShortMessageEditForm::BuildActions()
     ViewToolbar->setIconSize(BarPictureSize);
     ui->ToolbarsLayout->addWidget(SMSToolbar);
     ui->ToolbarsLayout->addWidget(ViewToolbar);
-    editActions_ = std::make_unique<TMessagesActions>(this, SMSToolbar, SMSEditActionRows(), SMSEditMenuNames());
-    viewActions_ = std::make_unique<TMessagesActions>(this, ViewToolbar, SMSViewActionRows(), QList<const char *>{});
+    editActions_ = std::make_unique<TActionTable>(*this, SMSEditActionRows(), MessagesActionStyle(),
+                                                  QList<QToolBar *>{SMSToolbar});
+    viewActions_ = std::make_unique<TActionTable>(*this, SMSViewActionRows(), MessagesActionStyle(),
+                                                  QList<QToolBar *>{ViewToolbar});
     for (QToolBar *bar : {SMSToolbar, ViewToolbar}) {
         for (QAction *action : bar->actions()) {
             if (QWidget *button = bar->widgetForAction(action))

@@ -27,7 +27,7 @@ class QTimer;
 class QToolBar;
 class T7650Messages;
 class TMessageData;
-class TMessagesActions;
+class TActionTable;
 class TMessagesForm;
 
 namespace Ui {
@@ -206,8 +206,8 @@ private:
     std::unique_ptr<Ui::TShortMessageEditForm> ui;
     QToolBar *SMSToolbar = nullptr;
     QToolBar *ViewToolbar = nullptr;
-    std::unique_ptr<TMessagesActions> editActions_;
-    std::unique_ptr<TMessagesActions> viewActions_;
+    std::unique_ptr<TActionTable> editActions_;
+    std::unique_ptr<TActionTable> viewActions_;
     QAction *ToolSeparator1 = nullptr;
     QTimer *HideCaretTimer = nullptr;
     IPhone *phone_ = nullptr;

@@ -166,14 +166,21 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     // The toolbar's pictures are our own; an index we have none for takes
     // the main window's tree picture, where there is a main window.
     PBToolBar->setMovable(false);
-    TPhonebookActions::TImages treeImages = StandardTreeImage;
+    std::function<QIcon(int)> treeImages = StandardTreeImage;
     if (host_.Tree().TreeImages)
         treeImages = host_.Tree().TreeImages;
-    const TPhonebookActions::TImages images = [treeImages](int index) {
+    const std::function<QIcon(int)> images = [treeImages](int index) {
         const QPixmap own = PhonebookImage(index);
         return own.isNull() ? treeImages(index) : QIcon(own);
     };
-    actions_ = std::make_unique<TPhonebookActions>(*this, PBToolBar, images);
+    actions_ = std::make_unique<TActionTable>(*this, PhonebookActionRows(), PhonebookActionStyle(*this, images),
+                                              QList<QToolBar *>{PBToolBar});
+    // A button whose click only opens its menu starts off while that menu
+    // offers nothing.
+    for (const TActionRow &row : PhonebookActionRows()) {
+        if (row.Name && !PhonebookOffersSomething(*actions_, row.Name))
+            actions_->Action(row.Name)->setEnabled(false);
+    }
     ShowBirthdayCenterButton = actions_->Action("ShowBirthdayCenterButton");
     ShowFieldLabelsButton = actions_->Action("ShowFieldLabelsButton");
     SpeedDial1Item = actions_->Action("SpeedDial1Item");
@@ -267,7 +274,7 @@ void TPhonebookForm::FormDestroy()
 
 // ---- toolbar and menus ---------------------------------------------------------------
 
-TPhonebookActions &TPhonebookForm::Actions() const
+TActionTable &TPhonebookForm::Actions() const
 {
     return *actions_;
 }

@@ -52,7 +52,7 @@ class TPhonebookGrid;
 class TPhonebookGridFiller;
 struct TPhonebookCounts;
 class TPhonebookGridModel;
-class TPhonebookActions;
+class TActionTable;
 struct TPhonebookRow;
 class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
@@ -627,7 +627,7 @@ public:
     QMenu *LocationPopupMenu = nullptr;
 
     // Every toolbar button, menu item and menu of the window by its name.
-    TPhonebookActions &Actions() const;
+    TActionTable &Actions() const;
     // A right click or the menu key on the grid, at `pos` in its viewport.
     void PBGridContextPopup(const QPoint &pos);
 
@@ -670,7 +670,7 @@ private:
     void GridFilled();
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
-    std::unique_ptr<TPhonebookActions> actions_;
+    std::unique_ptr<TActionTable> actions_;
     std::unique_ptr<TPhonebookTableExport> tableExport_;
     std::unique_ptr<TPhonebookExchange> exchange_;
     TPhonebookGridModel *model_ = nullptr;

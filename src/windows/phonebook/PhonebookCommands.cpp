@@ -156,7 +156,7 @@ void TPhonebookForm::ApplyActionStates(const TActionStates &states)
         if (!action)
             continue;
         // A command that does not exist yet stays disabled whatever its rule.
-        const bool enabled = state.Enabled && Actions().HasCommand(name);
+        const bool enabled = state.Enabled && Actions().HasHandler(name);
         action->setEnabled(enabled);
         if (enabled)
             enabledOnes.append(action);
@@ -168,7 +168,7 @@ void TPhonebookForm::ApplyActionStates(const TActionStates &states)
     }
     // A button that would open a menu of disabled items offers nothing.
     for (QAction *action : enabledOnes) {
-        if (!Actions().OffersSomething(action->objectName().toLatin1()))
+        if (!PhonebookOffersSomething(Actions(), action->objectName().toLatin1()))
             action->setEnabled(false);
     }
     if (states.CheckedCallerGroups) {
@@ -184,8 +184,8 @@ void TPhonebookForm::ApplyActionStates(const TActionStates &states)
 TActionStates TPhonebookForm::CurrentControlStates() const
 {
     TActionStates controls;
-    for (const TPhonebookActionEntry &entry : PhonebookActionEntries()) {
-        if (entry.Kind == TPhonebookActionEntry::Separator)
+    for (const TActionRow &entry : PhonebookActionRows()) {
+        if (entry.Placement == TActionRow::Separator)
             continue;
         if (const QAction *action = Actions().Action(entry.Name)) {
             TActionState &state = controls[QString::fromLatin1(entry.Name)];

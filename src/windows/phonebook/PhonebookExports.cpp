@@ -71,7 +71,7 @@ void TPhonebookForm::ApplyExchangeAvailability(const TDesktopExchangeAvailabilit
     enable("ExportOutlookAnotherItem", availability.OutlookVersion > 0);
     enable("ImportLotusItem", availability.LotusNotes);
     // The Import button opens its menu only while it offers something.
-    if (QAction *button = Actions().Action("ImportButton"); button && !Actions().OffersSomething("ImportButton"))
+    if (QAction *button = Actions().Action("ImportButton"); button && !PhonebookOffersSomething(Actions(), "ImportButton"))
         button->setEnabled(false);
 }
 

@@ -1,365 +1,238 @@
 #include "windows/todo/ToDoActions.h"
 
 #include "services/calendar/CalendarOutlook.h"
-#include "shell/SystemImages.h"
-#include "shell/controls/BarControls.h"
 #include "windows/todo/ToDoDesktopExchange.h"
 #include "windows/todo/ToDoTableExport.h"
 #include "windows/todo/ToDoUnit.h"
 
-#include <QAction>
-#include <QActionGroup>
-#include <QCoreApplication>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
-
 namespace {
 
-using E = TToDoActionEntry;
+using R = TActionRow;
+using F = TToDoListForm;
 
-constexpr int Ctrl = int(Qt::CTRL);
+constexpr int ToDoCtrl = int(Qt::CTRL);
 
-E ToDoCommand(const char *name, const char *caption, int image = -1, int shortcut = 0, int tag = 0,
-              bool hidden = false)
+// The table exports pass their kind as the tag.
+void ExportTable(F &f, int kind)
 {
-    E entry;
-    entry.Name = name;
-    entry.Caption = caption;
-    entry.Image = image;
-    entry.Shortcut = shortcut;
-    entry.Tag = tag;
-    entry.Hidden = hidden;
-    return entry;
+    ToDoExportButtonClick(f, TToDoExportKind(kind));
 }
 
-E ToDoMenu(const char *name, const char *parent = nullptr, const char *caption = nullptr)
+void ExportOutlook(F &f, int folder)
 {
-    E entry;
-    entry.Kind = E::Menu;
-    entry.Name = name;
-    entry.Parent = parent;
-    entry.Caption = caption;
-    return entry;
-}
-
-E Put(const char *parent, const char *name, bool radio = false)
-{
-    E entry;
-    entry.Kind = E::Place;
-    entry.Parent = parent;
-    entry.Name = name;
-    entry.Radio = radio;
-    return entry;
-}
-
-E Gap(const char *parent)
-{
-    E entry;
-    entry.Kind = E::Separator;
-    entry.Parent = parent;
-    return entry;
-}
-
-E DropDown(const char *name, const char *caption, int image, const char *menu)
-{
-    E entry;
-    entry.Kind = E::DropDownButton;
-    entry.Parent = ToDoToolBarName;
-    entry.Name = name;
-    entry.Caption = caption;
-    entry.Image = image;
-    entry.DropDown = menu;
-    return entry;
-}
-
-QList<E> BuildToDoActionEntries()
-{
-    QList<E> t;
-    // ---- the tool bar's commands; the caption is the button's hint ----
-    t << ToDoCommand("ReadButton", QT_TRANSLATE_NOOP("TToDoListForm", "Read from phone"), 118)
-      << ToDoCommand("WriteButton", QT_TRANSLATE_NOOP("TToDoListForm", "Write to phone"), 119)
-      << ToDoCommand("RestoreFromDeletedButton", QT_TRANSLATE_NOOP("TToDoListForm", "Restore from deleted"), 55)
-      << ToDoCommand("AddButton", QT_TRANSLATE_NOOP("TToDoListForm", "Add task"), 192)
-      << ToDoCommand("DeleteButton", QT_TRANSLATE_NOOP("TToDoListForm", "Delete task"), 193)
-      << ToDoCommand("ClearButton", QT_TRANSLATE_NOOP("TToDoListForm", "Clear all tasks"), 194)
-      << ToDoCommand("UpButton", QT_TRANSLATE_NOOP("TToDoListForm", "More priority"), 195)
-      << ToDoCommand("DownButton", QT_TRANSLATE_NOOP("TToDoListForm", "Less priority"), 196)
-      << ToDoCommand("LoadButton", QT_TRANSLATE_NOOP("TToDoListForm", "Load from file"), 335)
-      << ToDoCommand("SaveButton", QT_TRANSLATE_NOOP("TToDoListForm", "Save to file"), 51)
-      << ToDoCommand("CopyButton", QT_TRANSLATE_NOOP("TToDoListForm", "Copy to clipboard"), 59)
-      << ToDoCommand("PasteButton", QT_TRANSLATE_NOOP("TToDoListForm", "Paste from clipboard"), 60)
-      << ToDoCommand("HelpButton", QT_TRANSLATE_NOOP("TToDoListForm", "Help"), 369)
-      << ToDoCommand("SupportButton", QT_TRANSLATE_NOOP("TToDoListForm", "Web support"), 83);
-    t.last().Handler = [](TToDoListForm &form, int) { form.SupportButtonClick(); };
-    t[t.size() - 2].Handler = [](TToDoListForm &form, int) { form.HelpButtonClick(); };
-
-    // ---- the grid's pop-up menu's commands ----
-    t << ToDoCommand("LocPhoneItem", QT_TRANSLATE_NOOP("TToDoListForm", "Phone memory"), -1, 0, 0)
-      << ToDoCommand("LocDiskItem", QT_TRANSLATE_NOOP("TToDoListForm", "Disk"), -1, 0, 1)
-      << ToDoCommand("MarkChangedCurrentItem", QT_TRANSLATE_NOOP("TToDoListForm", "Current to-do note"))
-      << ToDoCommand("MarkChangedSelectedItem", QT_TRANSLATE_NOOP("TToDoListForm", "Selected to-do notes..."), -1,
-                     Ctrl | Qt::Key_M)
-      << ToDoCommand("MarkChangedAllItem", QT_TRANSLATE_NOOP("TToDoListForm", "All to-do notes"))
-      << ToDoCommand("SelectDoneToDoItem", QT_TRANSLATE_NOOP("TToDoListForm", "Done to-do notes..."), -1,
-                     Ctrl | Qt::Key_D, 0)
-      << ToDoCommand("SelectUndoneToDoItem", QT_TRANSLATE_NOOP("TToDoListForm", "Undone to-do notes..."), -1,
-                     Ctrl | Qt::Key_U, 1)
-      << ToDoCommand("SelectAllToDoItem", QT_TRANSLATE_NOOP("TToDoListForm", "All to-do notes"), -1, Ctrl | Qt::Key_A)
-      << ToDoCommand("CopyItem", QT_TRANSLATE_NOOP("TToDoListForm", "Copy to clipboard"), -1, Ctrl | Qt::Key_C)
-      << ToDoCommand("PasteItem", QT_TRANSLATE_NOOP("TToDoListForm", "Paste from clipboard"), -1, Ctrl | Qt::Key_V);
-
-    // ---- the import and export menus' commands ----
-    t << ToDoCommand("ImportOutlookSelectedItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Selected tasks)"))
-      << ToDoCommand("ImportOutlookDefaultItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Default folder)"))
-      << ToDoCommand("ImportOutlookCustomItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (C&ustom folder)..."))
-      << ToDoCommand("ImportLotusItem", QT_TRANSLATE_NOOP("TToDoListForm", "&Lotus Notes to-do list"), -1, 0, 0, true)
-      << ToDoCommand("ImportCSVItem", QT_TRANSLATE_NOOP("TToDoListForm", "&CSV file..."), -1, 0, 0, true);
-    t.last().FileTypes = "csv";
-    t << ToDoCommand("ExportOutlookSelectedItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Selected tasks)"),
-                     -1, 0, 0)
-      << ToDoCommand("ExportOutlookDefaultItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Default folder)"), -1,
-                     0, 1)
-      << ToDoCommand("ExportOutlookCustomItem", QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (C&ustom folder)..."),
-                     -1, 0, 2)
-      << ToDoCommand("ExportLotusItem", QT_TRANSLATE_NOOP("TToDoListForm", "&Lotus Notes to-do list..."), -1, 0, 0,
-                     true);
-    // The table exports show only in the report module's old export style.
-    for (const auto &[name, caption, types] :
-         {std::tuple{"ExportCSVItem", QT_TRANSLATE_NOOP("TToDoListForm", "&CSV file..."), "csv"},
-          std::tuple{"ExportExcelItem", QT_TRANSLATE_NOOP("TToDoListForm", "Microsoft &Excel file..."), "xls"},
-          std::tuple{"ExportTextTabItem", QT_TRANSLATE_NOOP("TToDoListForm", "&Text file (tab-delimited)..."), "txt"},
-          std::tuple{"ExportTextFixedItem", QT_TRANSLATE_NOOP("TToDoListForm", "Text file (fixed-size columns)..."),
-                     "txt"},
-          std::tuple{"ExportHTMLItem", QT_TRANSLATE_NOOP("TToDoListForm", "&HTML file..."), "html"},
-          std::tuple{"ExportSYLKItem", QT_TRANSLATE_NOOP("TToDoListForm", "SYLK file..."), "slk|sylk"},
-          std::tuple{"ExportRTFItem", QT_TRANSLATE_NOOP("TToDoListForm", "RTF file..."), "rtf"},
-          std::tuple{"ExportDIFItem", QT_TRANSLATE_NOOP("TToDoListForm", "DIF (Data Interchange Format) file..."),
-                     "dif"},
-          std::tuple{"ExportXMLItem", QT_TRANSLATE_NOOP("TToDoListForm", "&XML file..."), "xml"},
-          std::tuple{"ExportDBFItem", QT_TRANSLATE_NOOP("TToDoListForm", "DBF file..."), "dbf"}}) {
-        t << ToDoCommand(name, caption, -1, 0, 0, true);
-        t.last().FileTypes = types;
-    }
-
-    // ---- menus ----
-    const char *popup = "ToDoPopupMenu";
-    t << ToDoMenu(popup) << ToDoMenu("LocationMenu", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Location"))
-      << Put("LocationMenu", "LocPhoneItem", true) << Put("LocationMenu", "LocDiskItem", true)
-      << ToDoMenu("MarkChangedMenu", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Mark as changed"))
-      << Put("MarkChangedMenu", "MarkChangedCurrentItem") << Put("MarkChangedMenu", "MarkChangedSelectedItem")
-      << Put("MarkChangedMenu", "MarkChangedAllItem")
-      << ToDoMenu("SelectItem", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Select"))
-      << Put("SelectItem", "SelectDoneToDoItem") << Put("SelectItem", "SelectUndoneToDoItem")
-      << Put("SelectItem", "SelectAllToDoItem") << Gap(popup) << Put(popup, "CopyItem") << Put(popup, "PasteItem")
-      << Gap(popup) << ToDoMenu("MIExpSel", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Export selected")) << Gap(popup)
-      << ToDoMenu("CopyToPhoneMenu", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Copy to"))
-      << ToDoMenu("MoveToPhoneMenu", popup, QT_TRANSLATE_NOOP("TToDoListForm", "Move to"));
-    t << ToDoMenu("ImportMenu") << Put("ImportMenu", "ImportOutlookSelectedItem")
-      << Put("ImportMenu", "ImportOutlookDefaultItem") << Put("ImportMenu", "ImportOutlookCustomItem")
-      << Gap("ImportMenu") << Put("ImportMenu", "ImportLotusItem") << Put("ImportMenu", "ImportCSVItem");
-    t << ToDoMenu("ExportMenu") << Put("ExportMenu", "ExportOutlookSelectedItem")
-      << Put("ExportMenu", "ExportOutlookDefaultItem") << Put("ExportMenu", "ExportOutlookCustomItem")
-      << Gap("ExportMenu") << Put("ExportMenu", "ExportLotusItem");
-    for (const char *name : {"ExportCSVItem", "ExportExcelItem", "ExportTextTabItem", "ExportTextFixedItem",
-                             "ExportHTMLItem", "ExportSYLKItem", "ExportRTFItem", "ExportDIFItem", "ExportXMLItem",
-                             "ExportDBFItem"})
-        t << Put("ExportMenu", name);
-    t << ToDoMenu("PopupPrint");
-
-    // ---- the tool bar ----
-    const char *bar = ToDoToolBarName;
-    t << Put(bar, "ReadButton") << Put(bar, "WriteButton") << Gap(bar) << Put(bar, "RestoreFromDeletedButton")
-      << Gap(bar) << Put(bar, "AddButton") << Put(bar, "DeleteButton") << Put(bar, "ClearButton") << Gap(bar)
-      << Put(bar, "UpButton") << Put(bar, "DownButton") << Gap(bar) << Put(bar, "LoadButton") << Put(bar, "SaveButton")
-      << Gap(bar) << DropDown("ImportButton", QT_TRANSLATE_NOOP("TToDoListForm", "Import"), 279, "ImportMenu")
-      << DropDown("ExportButton", QT_TRANSLATE_NOOP("TToDoListForm", "Export"), 278, "ExportMenu")
-      << DropDown("BtnPrint", QT_TRANSLATE_NOOP("TToDoListForm", "Print"), 47, "PopupPrint") << Gap(bar)
-      << Put(bar, "CopyButton") << Put(bar, "PasteButton") << Gap(bar) << Put(bar, "HelpButton")
-      << Put(bar, "SupportButton");
-    // ---- the handlers, by command ----
-    const std::pair<const char *, E::THandler> handlers[] = {
-        {"ReadButton", [](TToDoListForm &f, int) { f.ReadButtonClick(); }},
-        {"WriteButton", [](TToDoListForm &f, int) { f.WriteButtonClick(); }},
-        {"RestoreFromDeletedButton", [](TToDoListForm &f, int) { f.RestoreFromDeletedButtonClick(); }},
-        {"AddButton", [](TToDoListForm &f, int) { f.AddButtonClick(); }},
-        {"DeleteButton", [](TToDoListForm &f, int) { f.DeleteButtonClick(); }},
-        {"ClearButton", [](TToDoListForm &f, int) { f.ClearButtonClick(); }},
-        {"UpButton", [](TToDoListForm &f, int) { f.UpButtonClick(); }},
-        {"DownButton", [](TToDoListForm &f, int) { f.DownButtonClick(); }},
-        {"LoadButton", [](TToDoListForm &f, int) { f.LoadButtonClick(); }},
-        {"SaveButton", [](TToDoListForm &f, int) { f.SaveButtonClick(); }},
-        {"CopyButton", [](TToDoListForm &f, int) { f.CopyButtonClick(); }},
-        {"PasteButton", [](TToDoListForm &f, int) { f.PasteButtonClick(); }},
-        {"LocPhoneItem", [](TToDoListForm &f, int tag) { f.LocPhoneItemClick(tag); }},
-        {"LocDiskItem", [](TToDoListForm &f, int tag) { f.LocPhoneItemClick(tag); }},
-        {"MarkChangedCurrentItem", [](TToDoListForm &f, int) { f.MarkChangedCurrentItemClick(); }},
-        {"MarkChangedSelectedItem", [](TToDoListForm &f, int) { f.MarkChangedSelectedItemClick(); }},
-        {"MarkChangedAllItem", [](TToDoListForm &f, int) { f.MarkChangedAllItemClick(); }},
-        {"SelectDoneToDoItem", [](TToDoListForm &f, int tag) { f.SelectDoneToDoItemClick(tag); }},
-        {"SelectUndoneToDoItem", [](TToDoListForm &f, int tag) { f.SelectDoneToDoItemClick(tag); }},
-        {"SelectAllToDoItem", [](TToDoListForm &f, int) { f.SelectAllToDoItemClick(); }},
-        {"CopyItem", [](TToDoListForm &f, int) { f.CopyButtonClick(); }},
-        {"PasteItem", [](TToDoListForm &f, int) { f.PasteButtonClick(); }},
-        {"ImportOutlookSelectedItem", [](TToDoListForm &f, int) { ToDoImportOutlook(f, exCalendarSelection); }},
-        {"ImportOutlookDefaultItem", [](TToDoListForm &f, int) { ToDoImportOutlook(f, exCalendarDefault); }},
-        {"ImportOutlookCustomItem", [](TToDoListForm &f, int) { ToDoImportOutlook(f, exCalendarPicked); }},
-        {"ExportOutlookSelectedItem", [](TToDoListForm &f, int tag) { ToDoExportOutlook(f, tag); }},
-        {"ExportOutlookDefaultItem", [](TToDoListForm &f, int tag) { ToDoExportOutlook(f, tag); }},
-        {"ExportOutlookCustomItem", [](TToDoListForm &f, int tag) { ToDoExportOutlook(f, tag); }},
-    };
-    // The table exports pass their kind as the tag.
-    for (const TToDoExportCommand &command : ToDoExportCommands())
-        for (E &entry : t)
-            if (entry.Kind == E::Command && qstrcmp(entry.Name, command.ItemName) == 0) {
-                entry.Tag = int(command.Kind);
-                entry.Handler = [](TToDoListForm &f, int tag) { ToDoExportButtonClick(f, TToDoExportKind(tag)); };
-            }
-    for (const auto &[name, handler] : handlers) {
-        for (E &entry : t)
-            if (entry.Kind == E::Command && qstrcmp(entry.Name, name) == 0)
-                entry.Handler = handler;
-    }
-    return t;
-}
-
-QString ToDoActionsTr(const char *text)
-{
-    return text ? QCoreApplication::translate("TToDoListForm", text) : QString();
-}
-
-QIcon FileTypesIcon(const char *types)
-{
-    return TSystemImages::Instance().FirstFileTypeIcon(
-        QString::fromLatin1(types).split(QLatin1Char('|'), Qt::SkipEmptyParts));
+    ToDoExportOutlook(f, folder);
 }
 
 } // namespace
 
-const QList<TToDoActionEntry> &ToDoActionEntries()
+TActionTableStyle ToDoActionStyle(std::function<QIcon(int)> images)
 {
-    static const QList<TToDoActionEntry> entries = BuildToDoActionEntries();
-    return entries;
+    return {.Context = "TToDoListForm",
+            .Pictures = std::move(images),
+            .ShortcutContext = Qt::WidgetShortcut,
+            .KeysOnWindow = false};
 }
 
-TToDoActions::TToDoActions(TToDoListForm &form, QToolBar *toolBar, const TImages &images)
+const QList<TActionRow> &ToDoActionRows()
 {
-    const auto image = [&images](int index) { return index >= 0 && images ? images(index) : QIcon(); };
-    QHash<QByteArray, QActionGroup *> radioGroups;
-    for (const TToDoActionEntry &entry : ToDoActionEntries()) {
-        const bool onToolBar = entry.Parent && qstrcmp(entry.Parent, ToDoToolBarName) == 0;
-        QMenu *parentMenu = entry.Parent && !onToolBar ? menus_.value(entry.Parent) : nullptr;
-        Q_ASSERT(onToolBar || parentMenu || !entry.Parent);
-        switch (entry.Kind) {
-        case TToDoActionEntry::Command: {
-            auto *action = new QAction(&form);
-            action->setObjectName(QString::fromLatin1(entry.Name));
-            action->setData(entry.Tag);
-            action->setIcon(entry.FileTypes ? FileTypesIcon(entry.FileTypes) : image(entry.Image));
-            if (entry.Shortcut) {
-                // Shown in the menus; the grid's key table carries them out.
-                action->setShortcut(QKeySequence(entry.Shortcut));
-                action->setShortcutContext(Qt::WidgetShortcut);
-            }
-            action->setVisible(!entry.Hidden);
-            if (const TToDoActionEntry::THandler handler = entry.Handler) {
-                handlers_.insert(entry.Name);
-                QObject::connect(action, &QAction::triggered, &form,
-                                 [&form, handler, tag = entry.Tag] { handler(form, tag); });
-            }
-            action->setEnabled(entry.Handler != nullptr);
-            actions_.insert(entry.Name, action);
-            break;
-        }
-        case TToDoActionEntry::Menu: {
-            auto *menu = new QMenu(parentMenu ? static_cast<QWidget *>(parentMenu) : &form);
-            menu->setObjectName(QString::fromLatin1(entry.Name));
-            if (parentMenu)
-                parentMenu->addMenu(menu);
-            menus_.insert(entry.Name, menu);
-            break;
-        }
-        case TToDoActionEntry::Place: {
-            QAction *action = actions_.value(entry.Name);
-            Q_ASSERT(action);
-            if (onToolBar) {
-                toolBar->addAction(action);
-                if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action))) {
-                    button->setObjectName(QString::fromLatin1(entry.Name));
-                    buttons_.insert(entry.Name, button);
-                }
-                break;
-            }
-            parentMenu->addAction(action);
-            if (entry.Radio) {
-                action->setCheckable(true);
-                QActionGroup *&group = radioGroups[entry.Parent];
-                if (!group)
-                    group = new QActionGroup(parentMenu);
-                group->addAction(action);
-            }
-            break;
-        }
-        case TToDoActionEntry::Separator:
-            if (onToolBar)
-                toolBar->addSeparator();
-            else if (parentMenu)
-                parentMenu->addSeparator();
-            break;
-        case TToDoActionEntry::DropDownButton: {
-            QAction *dropDown =
-                AddMenuButton(toolBar, entry.Name, ToDoActionsTr(entry.Caption), menus_.value(entry.DropDown));
-            dropDown->setIcon(image(entry.Image));
-            dropDowns_.insert(entry.Name, dropDown);
-            buttons_.insert(entry.Name, BarButton(toolBar, dropDown));
-            break;
-        }
-        }
-    }
-    Retranslate();
-}
+    using K = TToDoExportKind;
+    static const QList<TActionRow> rows = {
+        // ---- the tool bar's commands; the caption is the button's hint ----
+        {.Placement = R::Command, .Name = "ReadButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Read from phone"),
+         .Picture = 118, .Handler = [](F &f, int) { f.ReadButtonClick(); }},
+        {.Placement = R::Command, .Name = "WriteButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Write to phone"),
+         .Picture = 119, .Handler = [](F &f, int) { f.WriteButtonClick(); }},
+        {.Placement = R::Command, .Name = "RestoreFromDeletedButton",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Restore from deleted"), .Picture = 55,
+         .Handler = [](F &f, int) { f.RestoreFromDeletedButtonClick(); }},
+        {.Placement = R::Command, .Name = "AddButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Add task"),
+         .Picture = 192, .Handler = [](F &f, int) { f.AddButtonClick(); }},
+        {.Placement = R::Command, .Name = "DeleteButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Delete task"),
+         .Picture = 193, .Handler = [](F &f, int) { f.DeleteButtonClick(); }},
+        {.Placement = R::Command, .Name = "ClearButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Clear all tasks"),
+         .Picture = 194, .Handler = [](F &f, int) { f.ClearButtonClick(); }},
+        {.Placement = R::Command, .Name = "UpButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "More priority"),
+         .Picture = 195, .Handler = [](F &f, int) { f.UpButtonClick(); }},
+        {.Placement = R::Command, .Name = "DownButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Less priority"),
+         .Picture = 196, .Handler = [](F &f, int) { f.DownButtonClick(); }},
+        {.Placement = R::Command, .Name = "LoadButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Load from file"),
+         .Picture = 335, .Handler = [](F &f, int) { f.LoadButtonClick(); }},
+        {.Placement = R::Command, .Name = "SaveButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Save to file"),
+         .Picture = 51, .Handler = [](F &f, int) { f.SaveButtonClick(); }},
+        {.Placement = R::Command, .Name = "CopyButton",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Copy to clipboard"), .Picture = 59,
+         .Handler = [](F &f, int) { f.CopyButtonClick(); }},
+        {.Placement = R::Command, .Name = "PasteButton",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Paste from clipboard"), .Picture = 60,
+         .Handler = [](F &f, int) { f.PasteButtonClick(); }},
+        {.Placement = R::Command, .Name = "HelpButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Help"),
+         .Picture = 369, .Handler = [](F &f, int) { f.HelpButtonClick(); }},
+        {.Placement = R::Command, .Name = "SupportButton", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Web support"),
+         .Picture = 83, .Handler = [](F &f, int) { f.SupportButtonClick(); }},
 
-void TToDoActions::SetEnabled(const QByteArray &name, bool enabled)
-{
-    rules_.insert(name, enabled);
-    if (QAction *action = actions_.value(name)) {
-        action->setEnabled(enabled && HasHandler(name));
-    } else if (QMenu *menu = menus_.value(name)) {
-        menu->setEnabled(enabled);
-        menu->menuAction()->setEnabled(enabled);
-    } else if (QAction *dropDown = dropDowns_.value(name)) {
-        dropDown->setEnabled(enabled);
-    }
-}
+        // ---- the grid's pop-up menu's commands ----
+        {.Placement = R::Command, .Name = "LocPhoneItem", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Phone memory"),
+         .Tag = 0, .Handler = [](F &f, int tag) { f.LocPhoneItemClick(tag); }},
+        {.Placement = R::Command, .Name = "LocDiskItem", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Disk"),
+         .Tag = 1, .Handler = [](F &f, int tag) { f.LocPhoneItemClick(tag); }},
+        {.Placement = R::Command, .Name = "MarkChangedCurrentItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Current to-do note"),
+         .Handler = [](F &f, int) { f.MarkChangedCurrentItemClick(); }},
+        {.Placement = R::Command, .Name = "MarkChangedSelectedItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Selected to-do notes..."), .Shortcut = ToDoCtrl | Qt::Key_M,
+         .Handler = [](F &f, int) { f.MarkChangedSelectedItemClick(); }},
+        {.Placement = R::Command, .Name = "MarkChangedAllItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "All to-do notes"),
+         .Handler = [](F &f, int) { f.MarkChangedAllItemClick(); }},
+        {.Placement = R::Command, .Name = "SelectDoneToDoItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Done to-do notes..."), .Shortcut = ToDoCtrl | Qt::Key_D,
+         .Tag = 0, .Handler = [](F &f, int tag) { f.SelectDoneToDoItemClick(tag); }},
+        {.Placement = R::Command, .Name = "SelectUndoneToDoItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Undone to-do notes..."), .Shortcut = ToDoCtrl | Qt::Key_U,
+         .Tag = 1, .Handler = [](F &f, int tag) { f.SelectDoneToDoItemClick(tag); }},
+        {.Placement = R::Command, .Name = "SelectAllToDoItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "All to-do notes"), .Shortcut = ToDoCtrl | Qt::Key_A,
+         .Handler = [](F &f, int) { f.SelectAllToDoItemClick(); }},
+        {.Placement = R::Command, .Name = "CopyItem", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Copy to clipboard"),
+         .Shortcut = ToDoCtrl | Qt::Key_C, .Handler = [](F &f, int) { f.CopyButtonClick(); }},
+        {.Placement = R::Command, .Name = "PasteItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Paste from clipboard"), .Shortcut = ToDoCtrl | Qt::Key_V,
+         .Handler = [](F &f, int) { f.PasteButtonClick(); }},
 
-void TToDoActions::Retranslate()
-{
-    for (const TToDoActionEntry &entry : ToDoActionEntries()) {
-        const QString caption = ToDoActionsTr(entry.Caption);
-        switch (entry.Kind) {
-        case TToDoActionEntry::Command:
-            if (QAction *action = actions_.value(entry.Name)) {
-                action->setText(caption);
-                action->setToolTip(QString(caption).remove(u'&'));
-            }
-            break;
-        case TToDoActionEntry::Menu:
-            if (QMenu *menu = menus_.value(entry.Name)) {
-                menu->setTitle(caption);
-                menu->menuAction()->setText(caption);
-            }
-            break;
-        case TToDoActionEntry::DropDownButton:
-            if (QAction *dropDown = dropDowns_.value(entry.Name))
-                SetMenuButtonCaption(qobject_cast<QToolBar *>(dropDown->parent()), dropDown, caption);
-            break;
-        case TToDoActionEntry::Place:
-            if (QToolButton *button = buttons_.value(entry.Name))
-                button->setAccessibleName(QString(caption.isEmpty() ? button->defaultAction()->text() : caption)
-                                              .remove(u'&'));
-            break;
-        default:
-            break;
-        }
-    }
+        // ---- the import and export menus' commands ----
+        {.Placement = R::Command, .Name = "ImportOutlookSelectedItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Selected tasks)"),
+         .Handler = [](F &f, int) { ToDoImportOutlook(f, exCalendarSelection); }},
+        {.Placement = R::Command, .Name = "ImportOutlookDefaultItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Default folder)"),
+         .Handler = [](F &f, int) { ToDoImportOutlook(f, exCalendarDefault); }},
+        {.Placement = R::Command, .Name = "ImportOutlookCustomItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (C&ustom folder)..."),
+         .Handler = [](F &f, int) { ToDoImportOutlook(f, exCalendarPicked); }},
+        {.Placement = R::Command, .Name = "ImportLotusItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "&Lotus Notes to-do list"), .Hidden = true},
+        {.Placement = R::Command, .Name = "ImportCSVItem", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "&CSV file..."),
+         .FileTypes = "csv", .Hidden = true},
+        {.Placement = R::Command, .Name = "ExportOutlookSelectedItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Selected tasks)"), .Tag = 0,
+         .Handler = ExportOutlook},
+        {.Placement = R::Command, .Name = "ExportOutlookDefaultItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (&Default folder)"), .Tag = 1,
+         .Handler = ExportOutlook},
+        {.Placement = R::Command, .Name = "ExportOutlookCustomItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "MS Outlook (C&ustom folder)..."), .Tag = 2,
+         .Handler = ExportOutlook},
+        {.Placement = R::Command, .Name = "ExportLotusItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "&Lotus Notes to-do list..."), .Hidden = true},
+        // The table exports show only in the report module's old export style.
+        {.Placement = R::Command, .Name = "ExportCSVItem", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "&CSV file..."),
+         .FileTypes = "csv", .Tag = int(K::CSV), .Hidden = true, .Handler = ExportTable},
+        {.Placement = R::Command, .Name = "ExportExcelItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Microsoft &Excel file..."), .FileTypes = "xls",
+         .Tag = int(K::Excel), .Hidden = true, .Handler = ExportTable},
+        {.Placement = R::Command, .Name = "ExportTextTabItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "&Text file (tab-delimited)..."), .FileTypes = "txt",
+         .Tag = int(K::TextTab), .Hidden = true, .Handler = ExportTable},
+        {.Placement = R::Command, .Name = "ExportTextFixedItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Text file (fixed-size columns)..."), .FileTypes = "txt",
+         .Tag = int(K::TextFixed), .Hidden = true, .Handler = ExportTable},
+        {.Placement = R::Command, .Name = "ExportHTMLItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "&HTML file..."), .FileTypes = "html", .Tag = int(K::HTML),
+         .Hidden = true, .Handler = ExportTable},
+        {.Placement = R::Command, .Name = "ExportSYLKItem", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "SYLK file..."),
+         .FileTypes = "slk|sylk", .Tag = int(K::SYLK), .Hidden = true, .Handler = ExportTable},
+        {.Placement = R::Command, .Name = "ExportRTFItem", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "RTF file..."),
+         .FileTypes = "rtf", .Tag = int(K::RTF), .Hidden = true, .Handler = ExportTable},
+        {.Placement = R::Command, .Name = "ExportDIFItem",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "DIF (Data Interchange Format) file..."), .FileTypes = "dif",
+         .Tag = int(K::DIF), .Hidden = true, .Handler = ExportTable},
+        {.Placement = R::Command, .Name = "ExportXMLItem", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "&XML file..."),
+         .FileTypes = "xml", .Tag = int(K::XML), .Hidden = true, .Handler = ExportTable},
+        {.Placement = R::Command, .Name = "ExportDBFItem", .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "DBF file..."),
+         .FileTypes = "dbf", .Tag = int(K::DBF), .Hidden = true, .Handler = ExportTable},
+
+        // ---- the grid's pop-up menu ----
+        {.Placement = R::Menu, .Name = "ToDoPopupMenu"},
+        {.Placement = R::Menu, .Name = "LocationMenu", .Parent = "ToDoPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Location")},
+        {.Placement = R::Use, .Name = "LocPhoneItem", .Parent = "LocationMenu", .Radio = true},
+        {.Placement = R::Use, .Name = "LocDiskItem", .Parent = "LocationMenu", .Radio = true},
+        {.Placement = R::Menu, .Name = "MarkChangedMenu", .Parent = "ToDoPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Mark as changed")},
+        {.Placement = R::Use, .Name = "MarkChangedCurrentItem", .Parent = "MarkChangedMenu"},
+        {.Placement = R::Use, .Name = "MarkChangedSelectedItem", .Parent = "MarkChangedMenu"},
+        {.Placement = R::Use, .Name = "MarkChangedAllItem", .Parent = "MarkChangedMenu"},
+        {.Placement = R::Menu, .Name = "SelectItem", .Parent = "ToDoPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Select")},
+        {.Placement = R::Use, .Name = "SelectDoneToDoItem", .Parent = "SelectItem"},
+        {.Placement = R::Use, .Name = "SelectUndoneToDoItem", .Parent = "SelectItem"},
+        {.Placement = R::Use, .Name = "SelectAllToDoItem", .Parent = "SelectItem"},
+        {.Placement = R::Separator, .Parent = "ToDoPopupMenu"},
+        {.Placement = R::Use, .Name = "CopyItem", .Parent = "ToDoPopupMenu"},
+        {.Placement = R::Use, .Name = "PasteItem", .Parent = "ToDoPopupMenu"},
+        {.Placement = R::Separator, .Parent = "ToDoPopupMenu"},
+        {.Placement = R::Menu, .Name = "MIExpSel", .Parent = "ToDoPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Export selected")},
+        {.Placement = R::Separator, .Parent = "ToDoPopupMenu"},
+        {.Placement = R::Menu, .Name = "CopyToPhoneMenu", .Parent = "ToDoPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Copy to")},
+        {.Placement = R::Menu, .Name = "MoveToPhoneMenu", .Parent = "ToDoPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Move to")},
+
+        // ---- the import, export and print drop-downs ----
+        {.Placement = R::Menu, .Name = "ImportMenu"},
+        {.Placement = R::Use, .Name = "ImportOutlookSelectedItem", .Parent = "ImportMenu"},
+        {.Placement = R::Use, .Name = "ImportOutlookDefaultItem", .Parent = "ImportMenu"},
+        {.Placement = R::Use, .Name = "ImportOutlookCustomItem", .Parent = "ImportMenu"},
+        {.Placement = R::Separator, .Parent = "ImportMenu"},
+        {.Placement = R::Use, .Name = "ImportLotusItem", .Parent = "ImportMenu"},
+        {.Placement = R::Use, .Name = "ImportCSVItem", .Parent = "ImportMenu"},
+        {.Placement = R::Menu, .Name = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportOutlookSelectedItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportOutlookDefaultItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportOutlookCustomItem", .Parent = "ExportMenu"},
+        {.Placement = R::Separator, .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportLotusItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportCSVItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportExcelItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportTextTabItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportTextFixedItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportHTMLItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportSYLKItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportRTFItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportDIFItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportXMLItem", .Parent = "ExportMenu"},
+        {.Placement = R::Use, .Name = "ExportDBFItem", .Parent = "ExportMenu"},
+        {.Placement = R::Menu, .Name = "PopupPrint"},
+
+        // ---- the tool bar ----
+        {.Placement = R::Use, .Name = "ReadButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "WriteButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Separator, .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "RestoreFromDeletedButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Separator, .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "AddButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "DeleteButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "ClearButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Separator, .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "UpButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "DownButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Separator, .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "LoadButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "SaveButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Separator, .Parent = ToDoToolBarName},
+        {.Placement = R::DropDownButton, .Name = "ImportButton", .Parent = ToDoToolBarName,
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Import"), .Picture = 279, .DropDown = "ImportMenu"},
+        {.Placement = R::DropDownButton, .Name = "ExportButton", .Parent = ToDoToolBarName,
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Export"), .Picture = 278, .DropDown = "ExportMenu"},
+        {.Placement = R::DropDownButton, .Name = "BtnPrint", .Parent = ToDoToolBarName,
+         .Caption = QT_TRANSLATE_NOOP("TToDoListForm", "Print"), .Picture = 47, .DropDown = "PopupPrint"},
+        {.Placement = R::Separator, .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "CopyButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "PasteButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Separator, .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "HelpButton", .Parent = ToDoToolBarName},
+        {.Placement = R::Use, .Name = "SupportButton", .Parent = ToDoToolBarName},
+    };
+    return rows;
 }

@@ -2,6 +2,7 @@
 
 #include "ui_ToDoUnit.h"
 
+#include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
@@ -81,7 +82,8 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
     const std::function<QIcon(int)> images = host_.Tree().TreeImages ? host_.Tree().TreeImages : StandardTreeImage;
     ListCommandGroup = std::make_unique<TToDoListCommands>(*this);
     TransferCommandGroup = std::make_unique<TToDoTransferCommands>(*this, *ListCommandGroup);
-    ActionsTable = std::make_unique<TToDoActions>(*this, ToDoToolBar, images);
+    ActionsTable = std::make_unique<TActionTable>(*this, ToDoActionRows(), ToDoActionStyle(images),
+                                                  QList<QToolBar *>{ToDoToolBar});
     ToDoPopupMenu = ActionsTable->Menu("ToDoPopupMenu");
     CopyToPhoneMenu = ActionsTable->Menu("CopyToPhoneMenu");
     MoveToPhoneMenu = ActionsTable->Menu("MoveToPhoneMenu");
@@ -127,7 +129,7 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
     connect(TasksGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { TasksGridFocusChanged(); });
     connect(TasksGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { Guarded("TasksGridSelection", [this] { UpdateActions(); }); });
+            [this] { Guarded("ToDoListForm.TasksGridSelection", [this] { UpdateActions(); }); });
     connect(TasksGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         // The picture and done columns are clicked for their own sake.
         if (index.column() >= tcSubject)
@@ -158,19 +160,6 @@ TToDoListForm::~TToDoListForm()
     FormDestroy();
 }
 
-bool TToDoListForm::Guarded(const char *name, const std::function<void()> &step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception &error) {
-        CallLogger.Log(QByteArray("ToDoListForm.") + name + " - " + error.what());
-    } catch (...) {
-        CallLogger.Log(QByteArray("ToDoListForm.") + name + " - failed");
-    }
-    return false;
-}
-
 // ---- life cycle ----------------------------------------------------------------------
 
 void TToDoListForm::FormCreate()
@@ -190,7 +179,7 @@ void TToDoListForm::FormDestroy()
     Destroyed = true;
     CallLogger.Log("ToDoListForm.FormDestroy");
     setEnabled(false);
-    Guarded("SaveSettings", [this] { SaveSettings(); });
+    Guarded("ToDoListForm.SaveSettings", [this] { SaveSettings(); });
     TasksGrid->setEnabled(false);
     EndCellEditing();
     RowsModel->Clear();
@@ -250,7 +239,7 @@ void TToDoListForm::InitForm()
     PriorityFilter = AllPriorities();
     LastRowCount = -1;
     SetHeaderSort(SortColumn, SortDirection);
-    Guarded("LoadSettings", [this] { LoadSettings(); });
+    Guarded("ToDoListForm.LoadSettings", [this] { LoadSettings(); });
     UpdateLanguage();
     ApplyFont();
 }
@@ -261,14 +250,14 @@ void TToDoListForm::UpdateForm()
         throw std::runtime_error("MobilePhone is nil");
     Calendar = PhoneToDo(*Phone);
     DeletedView = TargetNode && TargetNode == Phone->Nodes().ToDoDeletedNode;
-    Guarded("BuildPhoneMenus", [this] { BuildPhoneMenus(); });
+    Guarded("ToDoListForm.BuildPhoneMenus", [this] { BuildPhoneMenus(); });
     ApplyFont();
     ActionsTable->SetEnabled("AddButton", !DeletedView);
     ActionsTable->SetEnabled("ImportButton", !DeletedView);
     // The report module's entries first, so that the commands' states
     // below know whether Print has any. The table exports of the old export
     // style stay hidden: the report module offers its own.
-    Guarded("BuildReportMenus", [this] { BuildReportMenus(); });
+    Guarded("ToDoListForm.BuildReportMenus", [this] { BuildReportMenus(); });
     RefreshGrid();
     lbTasksInfo->setText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
 }
@@ -393,7 +382,7 @@ void TToDoListForm::UpdateActions()
     ActionsTable->Action("LocDiskItem")->setChecked(states.LocDiskChecked);
     // Print has nothing to offer until the report module fills its menu.
     if (ActionsTable->Menu("PopupPrint")->isEmpty())
-        ActionsTable->DropDown("BtnPrint")->setEnabled(false);
+        ActionsTable->DropDownEntry("BtnPrint")->setEnabled(false);
     UpdateStatus(RowsModel->RowCount() != LastRowCount);
 }
 
@@ -468,116 +457,115 @@ void TToDoListForm::RunGuarded(const char *name, const std::function<void()> &co
     } catch (...) {
         // No failure crosses the event handler; one the command did not
         // show itself is shown here.
-        const QString message = Zandrel::CurrentExceptionMessage();
-        CallLogger.Log(QStringLiteral("ToDoListForm.%1 - %2").arg(QLatin1String(name), message));
-        host_.ShowMessageBox(QMessageBox::Critical, message, QMessageBox::Ok);
+        TraceCaughtException(name);
+        host_.ShowMessageBox(QMessageBox::Critical, Zandrel::CurrentExceptionMessage(), QMessageBox::Ok);
     }
     Guarded(name, [this] { UpdateActions(); });
 }
 
 void TToDoListForm::ReadButtonClick()
 {
-    RunGuarded("ReadButtonClick", [this] { TransferCommandGroup->Read(); });
+    RunGuarded("ToDoListForm.ReadButtonClick", [this] { TransferCommandGroup->Read(); });
 }
 
 void TToDoListForm::WriteButtonClick()
 {
-    RunGuarded("WriteButtonClick", [this] { TransferCommandGroup->Write(); });
+    RunGuarded("ToDoListForm.WriteButtonClick", [this] { TransferCommandGroup->Write(); });
 }
 
 void TToDoListForm::AddButtonClick()
 {
-    RunGuarded("AddButtonClick", [this] { ListCommandGroup->Add(); });
+    RunGuarded("ToDoListForm.AddButtonClick", [this] { ListCommandGroup->Add(); });
 }
 
 void TToDoListForm::DeleteButtonClick()
 {
-    RunGuarded("DeleteButtonClick", [this] { ListCommandGroup->DeleteSelected(); });
+    RunGuarded("ToDoListForm.DeleteButtonClick", [this] { ListCommandGroup->DeleteSelected(); });
 }
 
 void TToDoListForm::ClearButtonClick()
 {
-    RunGuarded("ClearButtonClick", [this] { ListCommandGroup->Clear(); });
+    RunGuarded("ToDoListForm.ClearButtonClick", [this] { ListCommandGroup->Clear(); });
 }
 
 void TToDoListForm::RestoreFromDeletedButtonClick()
 {
-    RunGuarded("RestoreFromDeletedButtonClick", [this] { ListCommandGroup->RestoreSelected(); });
+    RunGuarded("ToDoListForm.RestoreFromDeletedButtonClick", [this] { ListCommandGroup->RestoreSelected(); });
 }
 
 void TToDoListForm::UpButtonClick()
 {
-    RunGuarded("UpButtonClick", [this] { ListCommandGroup->ChangePriority(-1); });
+    RunGuarded("ToDoListForm.UpButtonClick", [this] { ListCommandGroup->ChangePriority(-1); });
 }
 
 void TToDoListForm::DownButtonClick()
 {
-    RunGuarded("DownButtonClick", [this] { ListCommandGroup->ChangePriority(1); });
+    RunGuarded("ToDoListForm.DownButtonClick", [this] { ListCommandGroup->ChangePriority(1); });
 }
 
 void TToDoListForm::LocPhoneItemClick(int tag)
 {
-    RunGuarded("LocPhoneItemClick", [this, tag] { ListCommandGroup->SetLocation(tag); });
+    RunGuarded("ToDoListForm.LocPhoneItemClick", [this, tag] { ListCommandGroup->SetLocation(tag); });
 }
 
 void TToDoListForm::MarkChangedCurrentItemClick()
 {
-    RunGuarded("MarkChangedCurrentItemClick", [this] { ListCommandGroup->MarkChangedCurrent(); });
+    RunGuarded("ToDoListForm.MarkChangedCurrentItemClick", [this] { ListCommandGroup->MarkChangedCurrent(); });
 }
 
 void TToDoListForm::MarkChangedSelectedItemClick()
 {
-    RunGuarded("MarkChangedSelectedItemClick", [this] { ListCommandGroup->MarkChangedSelected(); });
+    RunGuarded("ToDoListForm.MarkChangedSelectedItemClick", [this] { ListCommandGroup->MarkChangedSelected(); });
 }
 
 void TToDoListForm::MarkChangedAllItemClick()
 {
-    RunGuarded("MarkChangedAllItemClick", [this] { ListCommandGroup->MarkChangedAll(); });
+    RunGuarded("ToDoListForm.MarkChangedAllItemClick", [this] { ListCommandGroup->MarkChangedAll(); });
 }
 
 void TToDoListForm::SelectAllToDoItemClick()
 {
-    RunGuarded("SelectAllToDoItemClick", [this] { ListCommandGroup->SelectAll(); });
+    RunGuarded("ToDoListForm.SelectAllToDoItemClick", [this] { ListCommandGroup->SelectAll(); });
 }
 
 void TToDoListForm::SelectDoneToDoItemClick(int tag)
 {
-    RunGuarded("SelectDoneToDoItemClick", [this, tag] { ListCommandGroup->SelectDone(tag); });
+    RunGuarded("ToDoListForm.SelectDoneToDoItemClick", [this, tag] { ListCommandGroup->SelectDone(tag); });
 }
 
 void TToDoListForm::TasksGridDblClick()
 {
-    RunGuarded("TasksGridDblClick", [this] { ListCommandGroup->EditFocusedTask(); });
+    RunGuarded("ToDoListForm.TasksGridDblClick", [this] { ListCommandGroup->EditFocusedTask(); });
 }
 
 void TToDoListForm::CopyButtonClick()
 {
-    RunGuarded("CopyButtonClick", [this] { TransferCommandGroup->Copy(); });
+    RunGuarded("ToDoListForm.CopyButtonClick", [this] { TransferCommandGroup->Copy(); });
 }
 
 void TToDoListForm::PasteButtonClick()
 {
-    RunGuarded("PasteButtonClick", [this] { TransferCommandGroup->Paste(); });
+    RunGuarded("ToDoListForm.PasteButtonClick", [this] { TransferCommandGroup->Paste(); });
 }
 
 void TToDoListForm::LoadButtonClick()
 {
-    RunGuarded("LoadButtonClick", [this] { TransferCommandGroup->Load(); });
+    RunGuarded("ToDoListForm.LoadButtonClick", [this] { TransferCommandGroup->Load(); });
 }
 
 void TToDoListForm::SaveButtonClick()
 {
-    RunGuarded("SaveButtonClick", [this] { TransferCommandGroup->Save(); });
+    RunGuarded("ToDoListForm.SaveButtonClick", [this] { TransferCommandGroup->Save(); });
 }
 
 void TToDoListForm::CopyToListClick(IPhone *target)
 {
-    RunGuarded("CopyToListClick", [this, target] { TransferCommandGroup->CopyTo(target); });
+    RunGuarded("ToDoListForm.CopyToListClick", [this, target] { TransferCommandGroup->CopyTo(target); });
 }
 
 void TToDoListForm::MoveToListClick(IPhone *target)
 {
-    RunGuarded("MoveToListClick", [this, target] { TransferCommandGroup->MoveTo(target); });
+    RunGuarded("ToDoListForm.MoveToListClick", [this, target] { TransferCommandGroup->MoveTo(target); });
 }
 
 // ---- IToDoContext --------------------------------------------------------------------------
@@ -653,7 +641,7 @@ void TToDoListForm::EditSubjectAt(int row)
     const QModelIndex subject = RowsModel->index(row, tcSubject);
     if (!subject.isValid())
         return;
-    Guarded("EditSubjectAt", [this] {
+    Guarded("ToDoListForm.EditSubjectAt", [this] {
         activateWindow();
         TasksGrid->setFocus();
     });
@@ -671,7 +659,7 @@ void TToDoListForm::SortRows()
 void TToDoListForm::RepaintToDoNode(IPhone *phone)
 {
     if (phone && phone->Nodes().ToDoNode)
-        Guarded("RepaintToDoNode", [this, phone] { host_.Tree().Nodes().InvalidateNode(phone->Nodes().ToDoNode); });
+        Guarded("ToDoListForm.RepaintToDoNode", [this, phone] { host_.Tree().Nodes().InvalidateNode(phone->Nodes().ToDoNode); });
 }
 
 void TToDoListForm::HideWriteButton()
@@ -682,7 +670,7 @@ void TToDoListForm::HideWriteButton()
 
 void TToDoListForm::FocusGrid()
 {
-    Guarded("FocusGrid", [this] { TasksGrid->setFocus(); });
+    Guarded("ToDoListForm.FocusGrid", [this] { TasksGrid->setFocus(); });
 }
 
 // ---- grid events ---------------------------------------------------------------------------
@@ -719,14 +707,14 @@ void TToDoListForm::TasksGridHeaderClick(int column)
         SortColumn = column;
     SetHeaderSort(SortColumn, SortDirection);
     RowsModel->Sort(SortColumn, SortOrderOf(SortDirection));
-    Guarded("TasksGridHeaderClick", [this] { UpdateActions(); });
+    Guarded("ToDoListForm.TasksGridHeaderClick", [this] { UpdateActions(); });
 }
 
 void TToDoListForm::TasksGridFocusChanged()
 {
     if (TasksGrid->Editing())
         return;
-    Guarded("TasksGridFocusChanged", [this] { UpdateActions(); });
+    Guarded("ToDoListForm.TasksGridFocusChanged", [this] { UpdateActions(); });
     LastRowCount = RowsModel->RowCount();
 }
 
@@ -745,7 +733,7 @@ void TToDoListForm::TasksGridChecked(int row)
         RowsModel->RemoveRow(row);
         UpdateStatus(true);
     }
-    Guarded("TasksGridChecked", [this] { UpdateActions(); });
+    Guarded("ToDoListForm.TasksGridChecked", [this] { UpdateActions(); });
     RepaintToDoNode();
 }
 
@@ -756,14 +744,14 @@ void TToDoListForm::TasksGridEdited(int column)
         RowsModel->RefreshRow(focused.row());
     if (HeaderColumn == column)
         RowsModel->Sort(HeaderColumn, SortOrderOf(HeaderDirection));
-    Guarded("TasksGridEdited", [this] { UpdateActions(); });
+    Guarded("ToDoListForm.TasksGridEdited", [this] { UpdateActions(); });
     RepaintToDoNode();
 }
 
 void TToDoListForm::RepaintToDoNode()
 {
     if (Phone && Phone->Nodes().ToDoNode)
-        Guarded("RepaintToDoNode", [this] { host_.Tree().Nodes().InvalidateNode(Phone->Nodes().ToDoNode); });
+        Guarded("ToDoListForm.RepaintToDoNode", [this] { host_.Tree().Nodes().InvalidateNode(Phone->Nodes().ToDoNode); });
 }
 
 QList<T7650CalendarToDo *> TToDoListForm::GetAllEntries() const
@@ -929,13 +917,13 @@ bool TToDoListForm::event(QEvent *event)
         switch (message->Msg) {
         case WM_UPDATE_PHONE_STATUS:
             if (Phone && !TasksGrid->Editing())
-                Guarded("WMUpdatePhoneStatus", [this] { UpdateActions(); });
+                Guarded("ToDoListForm.WMUpdatePhoneStatus", [this] { UpdateActions(); });
             return true;
         case WM_MAIN_FONT_CHANGED:
-            Guarded("WMMainFontChanged", [this] { ApplyFont(); });
+            Guarded("ToDoListForm.WMMainFontChanged", [this] { ApplyFont(); });
             return true;
         case WM_LANGUAGE_CHANGED:
-            Guarded("WMLanguageChanged", [this] {
+            Guarded("ToDoListForm.WMLanguageChanged", [this] {
                 ActionsTable->Retranslate();
                 UpdateLanguage();
                 UpdateActions();
@@ -943,7 +931,7 @@ bool TToDoListForm::event(QEvent *event)
             });
             return true;
         case WM_NEW_PHONE_CONNECTED:
-            Guarded("WMNewPhoneConnected", [this] { BuildPhoneMenus(); });
+            Guarded("ToDoListForm.WMNewPhoneConnected", [this] { BuildPhoneMenus(); });
             return true;
         default:
             break;
@@ -958,7 +946,7 @@ void TToDoListForm::showEvent(QShowEvent *event)
     // A window shown for a phone's node fills itself; one shown without a
     // phone stays empty (the section switch reports that case itself).
     if (!event->spontaneous() && Phone)
-        Guarded("FormShow", [this] { UpdateForm(); });
+        Guarded("ToDoListForm.FormShow", [this] { UpdateForm(); });
 }
 
 void TToDoListForm::changeEvent(QEvent *event)

@@ -159,7 +159,7 @@ public:
     QList<T7650CalendarToDo *> GetAllEntries() const;
     QList<T7650CalendarToDo *> GetSelectedEntries() const;
 
-    const TToDoActions &Actions() const { return *ActionsTable; }
+    const TActionTable &Actions() const { return *ActionsTable; }
     TTasksGridModel *Rows() const { return RowsModel; }
     bool IsDeletedView() const { return DeletedView; }
     bool IsShowDeleted() const { return ShowDeleted; }
@@ -207,12 +207,10 @@ private:
     bool SonyEricssonPhone() const;
     // The selected rows, by row, and their count.
     std::vector<bool> SelectedRows(int *count) const;
-    // Runs `step`; a failure is traced with `name` and reported false.
-    bool Guarded(const char *name, const std::function<void()> &step);
 
     std::unique_ptr<Ui::TToDoListForm> ui_;
     IShellHost &host_;
-    std::unique_ptr<TToDoActions> ActionsTable;
+    std::unique_ptr<TActionTable> ActionsTable;
     std::unique_ptr<TToDoListCommands> ListCommandGroup;
     std::unique_ptr<TToDoTransferCommands> TransferCommandGroup;
     bool WriteButtonGone = false;

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                      " Exception - Sample.Step: port gone"},
         TGuardedCase{"StandardException", [] { throw std::runtime_error("bad reply"); }, false,
                      " Exception - Sample.Step: bad reply"},
-        TGuardedCase{"AnythingElse", [] { throw 7; }, false, " Exception - Sample.Step"}),
+        TGuardedCase{"NoMessage", [] { throw std::runtime_error(""); }, false, " Exception - Sample.Step"},
+        TGuardedCase{"AnythingElse", [] { throw 7; }, false, " Exception - Sample.Step: Unknown exception"}),
     [](const ::testing::TestParamInfo<TGuardedCase> &info) { return std::string(info.param.name); });
 
 TEST(GuardedStepResult, StepRunsOnceAndKeepsItsEffects)

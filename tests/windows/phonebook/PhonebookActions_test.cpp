@@ -29,7 +29,13 @@
 
 namespace {
 
-using E = TPhonebookActionEntry;
+using E = TActionRow;
+
+// A row that is a button of the window's toolbar.
+bool IsButton(const E &entry)
+{
+    return entry.Placement == E::Item && entry.Parent && QByteArray(entry.Parent) == PhonebookToolBarName;
+}
 
 void ClearRegistry()
 {
@@ -58,18 +64,20 @@ TEST(PhonebookActions, EveryEntryIsNamedOnceAndFollowsWhatItNames)
     QSet<QByteArray> names;
     QSet<QByteArray> menus;
     QSet<QByteArray> popups;
-    for (const E &entry : PhonebookActionEntries()) {
+    for (const E &entry : PhonebookActionRows()) {
         SCOPED_TRACE(entry.Name ? entry.Name : "(separator)");
         const bool onToolBar = entry.Parent && QByteArray(entry.Parent) == PhonebookToolBarName;
-        EXPECT_EQ(entry.Kind == E::Button, onToolBar) << "buttons and only buttons are on the toolbar";
+        if (onToolBar) {
+            EXPECT_TRUE(IsButton(entry) || entry.Placement == E::Separator) << "only buttons are on the toolbar";
+        }
         if (entry.Parent && !onToolBar) {
             EXPECT_TRUE(menus.contains(entry.Parent)) << "the menu " << entry.Parent << " comes first";
         }
         if (entry.DropDown) {
-            EXPECT_EQ(entry.Kind, E::Button);
+            EXPECT_TRUE(IsButton(entry));
             EXPECT_TRUE(popups.contains(entry.DropDown)) << "the pop-up menu " << entry.DropDown << " comes first";
         }
-        if (entry.Kind == E::Separator) {
+        if (entry.Placement == E::Separator) {
             EXPECT_EQ(entry.Name, nullptr);
             EXPECT_NE(entry.Parent, nullptr);
             continue;
@@ -77,7 +85,7 @@ TEST(PhonebookActions, EveryEntryIsNamedOnceAndFollowsWhatItNames)
         ASSERT_NE(entry.Name, nullptr);
         EXPECT_FALSE(names.contains(entry.Name)) << "named twice";
         names.insert(entry.Name);
-        if (entry.Kind == E::Submenu) {
+        if (entry.Placement == E::Menu) {
             menus.insert(entry.Name);
             if (!entry.Parent)
                 popups.insert(entry.Name);
@@ -113,8 +121,8 @@ protected:
 TEST_F(PhonebookActionsFormTest, TheToolbarHasItsButtonsInTableOrderWithTheirHints)
 {
     QStringList expected;
-    for (const E &entry : PhonebookActionEntries()) {
-        if (entry.Kind == E::Button)
+    for (const E &entry : PhonebookActionRows()) {
+        if (IsButton(entry))
             expected.append(QString::fromLatin1(entry.Name));
     }
     const QStringList shown = Names(form->PBToolBar->actions());
@@ -123,8 +131,8 @@ TEST_F(PhonebookActionsFormTest, TheToolbarHasItsButtonsInTableOrderWithTheirHin
     EXPECT_EQ(shown.front(), QStringLiteral("ReadButton"));
     EXPECT_EQ(shown.back(), QStringLiteral("SupportButton"));
 
-    for (const E &entry : PhonebookActionEntries()) {
-        if (entry.Kind != E::Button)
+    for (const E &entry : PhonebookActionRows()) {
+        if (!IsButton(entry))
             continue;
         SCOPED_TRACE(entry.Name);
         QAction *action = Action(entry.Name);
@@ -154,12 +162,12 @@ TEST_F(PhonebookActionsFormTest, TheToolbarHasItsButtonsInTableOrderWithTheirHin
 TEST_F(PhonebookActionsFormTest, EveryToolbarButtonShowsAPictureOfOurOwn)
 {
     QSet<QByteArray> seen;
-    for (const E &entry : PhonebookActionEntries()) {
-        if (entry.Kind != E::Button)
+    for (const E &entry : PhonebookActionRows()) {
+        if (!IsButton(entry))
             continue;
         SCOPED_TRACE(entry.Name);
-        const QPixmap own = PhonebookImage(entry.Image);
-        ASSERT_FALSE(own.isNull()) << "image " << entry.Image;
+        const QPixmap own = PhonebookImage(entry.Picture);
+        ASSERT_FALSE(own.isNull()) << "image " << entry.Picture;
         EXPECT_EQ(own.size(), QSize(PhonebookImageWidth(), PhonebookImageWidth()));
         const QImage picture = own.toImage().convertToFormat(QImage::Format_ARGB32);
         const QByteArray pixels(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes());
@@ -212,8 +220,8 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
     }
 
     // The same rule over the whole table; submenus open whatever is in them.
-    for (const E &entry : PhonebookActionEntries()) {
-        if (entry.Kind == E::Separator)
+    for (const E &entry : PhonebookActionRows()) {
+        if (entry.Placement == E::Separator)
             continue;
         SCOPED_TRACE(entry.Name);
         QAction *action = form->Actions().Action(entry.Name);
@@ -223,11 +231,11 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
         const bool hidden = !action->isVisible();
         action->setVisible(true);
         // A button that only opens its menu needs something there to choose.
-        const bool offered = entry.Handler != nullptr && form->Actions().OffersSomething(entry.Name) &&
+        const bool offered = bool(entry.Handler) && PhonebookOffersSomething(form->Actions(), entry.Name) &&
                              std::find_if(std::begin(later), std::end(later), [&entry](const char *name) {
                                  return QByteArray(name) == entry.Name;
                              }) == std::end(later);
-        EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu || offered);
+        EXPECT_EQ(action->isEnabled(), entry.Placement == E::Menu || offered);
         action->setVisible(!hidden);
     }
 }
@@ -308,8 +316,8 @@ TEST_F(PhonebookActionsFormTest, TheLocationItemsAreExclusive)
 TEST_F(PhonebookActionsFormTest, AScreenReaderNamesEveryMenuAsItOpens)
 {
     int popups = 0;
-    for (const E &entry : PhonebookActionEntries()) {
-        if (entry.Kind != E::Submenu)
+    for (const E &entry : PhonebookActionRows()) {
+        if (entry.Placement != E::Menu)
             continue;
         SCOPED_TRACE(entry.Name);
         QMenu *menu = Menu(entry.Name);

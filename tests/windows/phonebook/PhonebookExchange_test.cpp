@@ -113,7 +113,7 @@ TEST_F(PhonebookExchangeTest, TheItemsFollowWhatTheDesktopServes)
     availability.OutlookVersion = 8;
     availability.AddressBook = true;
     window->ApplyExchangeAvailability(availability);
-    const TPhonebookActions &actions = window->Actions();
+    const TActionTable &actions = window->Actions();
     EXPECT_TRUE(actions.Action("ImportOutlookDefaultItem")->isEnabled());
     EXPECT_FALSE(actions.Action("ImportOutlookSelectedItem")->isEnabled());
     EXPECT_FALSE(actions.Action("ImportOutlookAnotherItem")->isEnabled());

@@ -36,16 +36,16 @@ protected:
     {
         window->PBPopupMenuPopup();
         window->UpdateActions();
-        for (const TPhonebookActionEntry &entry : PhonebookActionEntries()) {
-            if (entry.Kind == TPhonebookActionEntry::Separator || entry.Kind == TPhonebookActionEntry::Submenu)
+        for (const TActionRow &entry : PhonebookActionRows()) {
+            if (entry.Placement == TActionRow::Separator || entry.Placement == TActionRow::Menu)
                 continue;
             SCOPED_TRACE(entry.Name);
             const QAction *action = window->Actions().Action(entry.Name);
             ASSERT_NE(action, nullptr);
             if (!action->isEnabled())
                 continue;
-            EXPECT_NE(entry.Handler, nullptr) << "enabled without a command";
-            EXPECT_TRUE(window->Actions().OffersSomething(entry.Name)) << "opens a menu of disabled items";
+            EXPECT_TRUE(bool(entry.Handler)) << "enabled without a command";
+            EXPECT_TRUE(PhonebookOffersSomething(window->Actions(), entry.Name)) << "opens a menu of disabled items";
         }
         for (QAction *item : Items(form->Menu("PhonebookMenu"))) {
             SCOPED_TRACE(item->objectName().toStdString());
@@ -66,7 +66,7 @@ TEST_F(PhonebookMenuCommandsTest, NoEnabledItemOrButtonDoesNothing)
 
     // The focused contact can be saved as a vCard: "Export" offers it, in
     // the window and in the main menu.
-    const TPhonebookActions &actions = window->Actions();
+    const TActionTable &actions = window->Actions();
     EXPECT_TRUE(actions.Action("SaveVCardItem")->isEnabled());
     EXPECT_TRUE(actions.Action("ExportButton")->isEnabled());
     EXPECT_TRUE(form->MenuItem("PhonebookSaveVCardItem")->isEnabled());

@@ -621,7 +621,7 @@ TEST_F(PhonebookPhoneCommandsTest, TheToolbarFollowsThePhoneAndCtrlWWritesTheCha
     ASSERT_TRUE(OpenPhonebook());
     PhonebookForm->ReadAllContactsItemClick();
     ASSERT_TRUE(book->WasRead);
-    const TPhonebookActions &actions = PhonebookForm->Actions();
+    const TActionTable &actions = PhonebookForm->Actions();
     QAction *read = actions.Action("ReadButton");
     QAction *write = actions.Action("WriteButton");
     EXPECT_TRUE(read->isEnabled());

@@ -1,0 +1,282 @@
+#include "shell/ActionTable.h"
+
+#include "shell/SystemImages.h"
+#include "shell/ThemePictures.h"
+#include "shell/controls/BarControls.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// What a screen reader says: the text without its shortcut marks.
+QString Spoken(QString text)
+{
+    return text.remove(u'&');
+}
+
+} // namespace
+
+TActionTable::TActionTable(QWidget &window, const QList<TActionRow> &rows, TActionTableStyle style,
+                           const QList<QToolBar *> &toolBars)
+    : window_(window), rows_(rows), style_(std::move(style))
+{
+    for (QToolBar *bar : toolBars) {
+        if (bar)
+            bars_.insert(bar->objectName().toLatin1(), bar);
+    }
+    for (const TActionRow &row : rows_) {
+        QToolBar *bar = row.Parent ? bars_.value(row.Parent) : nullptr;
+        QMenu *menu = row.Parent && !bar ? menus_.value(row.Parent) : nullptr;
+        Q_ASSERT_X(!row.Parent || bar || menu, "TActionTable", row.Parent);
+        switch (row.Placement) {
+        case TActionRow::Command:
+            MakeCommand(row);
+            break;
+        case TActionRow::Item:
+            if (bar)
+                PlaceOnBar(row, bar, MakeCommand(row));
+            else
+                Place(row, menu, MakeCommand(row));
+            break;
+        case TActionRow::Use: {
+            QAction *command = actions_.value(row.Name);
+            Q_ASSERT_X(command, "TActionTable", row.Name);
+            if (bar)
+                PlaceOnBar(row, bar, command);
+            else
+                Place(row, menu, command);
+            break;
+        }
+        case TActionRow::Menu:
+            MakeMenu(row, menu);
+            break;
+        case TActionRow::DropDownButton: {
+            QMenu *dropDown = menus_.value(row.DropDown);
+            Q_ASSERT_X(bar && dropDown, "TActionTable", row.Name);
+            // Taken before the entry becomes the menu's own action, whose
+            // picture the menu shows as its own.
+            const QIcon rowPicture = PictureOf(row);
+            const QIcon picture = rowPicture.isNull() ? dropDown->icon() : rowPicture;
+            QAction *entry = AddMenuButton(bar, row.Name, QString(), dropDown);
+            entry->setIcon(picture);
+            dropDowns_.insert(row.Name, entry);
+            QToolButton *button = BarButton(bar, entry);
+            if (row.TextBeside)
+                button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            buttons_.insert(row.Name, button);
+            break;
+        }
+        case TActionRow::Separator:
+            if (bar)
+                bar->addSeparator();
+            else if (menu)
+                menu->addSeparator();
+            break;
+        }
+    }
+    Retranslate();
+    window_.installEventFilter(this);
+}
+
+TActionTable::~TActionTable() = default;
+
+QString TActionTable::Translated(const char *text) const
+{
+    return text ? QCoreApplication::translate(style_.Context, text) : QString();
+}
+
+QIcon TActionTable::PictureOf(const TActionRow &row) const
+{
+    if (row.PictureFile)
+        return QIcon(QString::fromLatin1(row.PictureFile));
+    if (row.FileTypes) {
+        return TSystemImages::Instance().FirstFileTypeIcon(
+            QString::fromLatin1(row.FileTypes).split(u'|', Qt::SkipEmptyParts));
+    }
+    if (row.Picture < 0)
+        return {};
+    return style_.Pictures ? style_.Pictures(row.Picture) : ThemePicture(row.Picture);
+}
+
+QAction *TActionTable::MakeCommand(const TActionRow &row)
+{
+    auto *action = new QAction(&window_);
+    action->setObjectName(QString::fromLatin1(row.Name));
+    action->setData(row.Tag);
+    if (const QIcon picture = PictureOf(row); !picture.isNull())
+        action->setIcon(picture);
+    if (row.Shortcut) {
+        action->setShortcut(QKeySequence(row.Shortcut));
+        action->setShortcutContext(style_.ShortcutContext);
+        if (style_.KeysOnWindow)
+            window_.addAction(action);
+    }
+    action->setCheckable(row.Checkable || row.Radio);
+    if (row.Checked)
+        action->setChecked(true);
+    if (row.Hidden)
+        action->setVisible(false);
+    if (row.Default) {
+        QFont font = action->font();
+        font.setBold(true);
+        action->setFont(font);
+    }
+    if (const TActionHandler handler = row.Handler) {
+        handlers_.insert(row.Name);
+        connect(action, &QAction::triggered, &window_, [this, handler, tag = row.Tag] {
+            if (style_.BeforeCommand)
+                style_.BeforeCommand();
+            handler(window_, tag);
+        });
+    }
+    if (style_.HandlersRequired)
+        action->setEnabled(bool(row.Handler));
+    actions_.insert(row.Name, action);
+    return action;
+}
+
+void TActionTable::MakeMenu(const TActionRow &row, QMenu *parentMenu)
+{
+    auto *menu = new QMenu(parentMenu ? static_cast<QWidget *>(parentMenu) : &window_);
+    menu->setObjectName(QString::fromLatin1(row.Name) +
+                        (parentMenu ? QString::fromLatin1(style_.SubMenuSuffix) : QString()));
+    if (const QIcon picture = PictureOf(row); !picture.isNull())
+        menu->setIcon(picture);
+    QAction *entry = menu->menuAction();
+    entry->setObjectName(QString::fromLatin1(row.Name));
+    if (row.Hidden)
+        entry->setVisible(false);
+    if (parentMenu)
+        parentMenu->addMenu(menu);
+    menus_.insert(row.Name, menu);
+    actions_.insert(row.Name, entry);
+    // A menu opens whatever its items can do: it needs no handler.
+    handlers_.insert(row.Name);
+}
+
+void TActionTable::Place(const TActionRow &row, QMenu *menu, QAction *action)
+{
+    menu->addAction(action);
+    // A menu shows the tips of commands placed in it that say why they are off.
+    if (row.Placement == TActionRow::Use) {
+        for (const TActionRow &command : rows_) {
+            if (command.Placement == TActionRow::Command && command.Hint && qstrcmp(command.Name, row.Name) == 0)
+                menu->setToolTipsVisible(true);
+        }
+    }
+    if (row.Radio) {
+        action->setCheckable(true);
+        QActionGroup *&group = radioGroups_[row.Parent];
+        if (!group)
+            group = new QActionGroup(menu);
+        group->addAction(action);
+    }
+}
+
+void TActionTable::PlaceOnBar(const TActionRow &row, QToolBar *bar, QAction *action)
+{
+    QMenu *dropDown = row.DropDown ? menus_.value(row.DropDown) : nullptr;
+    Q_ASSERT_X(!row.DropDown || dropDown, "TActionTable", row.DropDown);
+    const char *name = row.ButtonName ? row.ButtonName : row.Name;
+    QToolButton *button = nullptr;
+    if (row.Placement == TActionRow::Use) {
+        // The command may stand in menus too: the bar's entry follows it.
+        button = AddCommandButton(bar, name, action, dropDown);
+    } else {
+        bar->addAction(action);
+        button = BarButton(bar, action);
+        button->setObjectName(QString::fromLatin1(name));
+        if (dropDown) {
+            // On the item, so that the bar's overflow offers the menu too.
+            action->setMenu(dropDown);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    if (style_.ButtonMinimumWidth > 0)
+        button->setMinimumWidth(style_.ButtonMinimumWidth);
+    if (row.TextBeside)
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    buttons_.insert(name, button);
+}
+
+bool TActionTable::HasHandler(const QByteArray &name) const
+{
+    return !style_.HandlersRequired || handlers_.contains(name);
+}
+
+void TActionTable::SetEnabled(const QByteArray &name, bool enabled)
+{
+    rules_.insert(name, enabled);
+    if (QMenu *menu = menus_.value(name)) {
+        menu->setEnabled(enabled);
+        menu->menuAction()->setEnabled(enabled);
+    } else if (QAction *action = actions_.value(name)) {
+        action->setEnabled(enabled && HasHandler(name));
+    } else if (QAction *entry = dropDowns_.value(name)) {
+        entry->setEnabled(enabled);
+    }
+}
+
+void TActionTable::RetranslateAction(const TActionRow &row, QAction *action)
+{
+    action->setText(Translated(row.Caption ? row.Caption : row.Hint));
+    if (row.Hint)
+        action->setToolTip(Translated(row.Hint));
+}
+
+void TActionTable::Retranslate()
+{
+    for (const TActionRow &row : rows_) {
+        switch (row.Placement) {
+        case TActionRow::Command:
+            RetranslateAction(row, actions_.value(row.Name));
+            break;
+        case TActionRow::Item:
+        case TActionRow::Use: {
+            QAction *action = actions_.value(row.Name);
+            if (row.Placement == TActionRow::Item)
+                RetranslateAction(row, action);
+            QToolButton *button = buttons_.value(row.ButtonName ? row.ButtonName : row.Name);
+            if (!button || row.Parent == nullptr || !bars_.contains(row.Parent))
+                break;
+            const char *spoken = row.Hint ? row.Hint : row.Caption;
+            button->setAccessibleName(Spoken(spoken ? Translated(spoken) : action->text()));
+            break;
+        }
+        case TActionRow::Menu:
+            if (QMenu *menu = menus_.value(row.Name); menu && row.Caption) {
+                // A pop-up menu shows no title, but a screen reader names it
+                // by this when it opens. It stays untitled: as a button's
+                // drop-down its title would caption the button.
+                if (row.Parent)
+                    menu->setTitle(Translated(row.Caption));
+                menu->setAccessibleName(Spoken(Translated(row.Caption)));
+                if (row.Hint)
+                    menu->menuAction()->setToolTip(Translated(row.Hint));
+            }
+            break;
+        case TActionRow::DropDownButton:
+            if (QAction *entry = dropDowns_.value(row.Name)) {
+                SetMenuButtonCaption(bars_.value(row.Parent), entry, Translated(row.Caption));
+                if (row.Hint)
+                    entry->setToolTip(Translated(row.Hint));
+            }
+            break;
+        case TActionRow::Separator:
+            break;
+        }
+    }
+}
+
+bool TActionTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &window_ && event->type() == QEvent::LanguageChange)
+        Retranslate();
+    return QObject::eventFilter(watched, event);
+}

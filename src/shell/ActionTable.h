@@ -1,0 +1,195 @@
+#pragma once
+// A window's commands as one table, and the one builder that makes them.
+// Each row names a command, a menu, a tool-bar entry or a separator once,
+// with its caption, hint, picture, key, tag and the window's handler; the
+// builder makes the actions, fills the menus, tool bars and drop-down
+// buttons, gives them their pictures and accessible names, and captions
+// them again whenever the language changes. A window declares its table and
+// nothing else; code and tests find every entry by its objectName.
+
+#include <QByteArray>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <type_traits>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// A row's command: a plain function of the window it is built into, run
+// with the row's tag. Any window type converts to it, and so does a lambda
+// without captures, so that each window writes its handlers over its own
+// form type while one builder serves them all.
+class TActionHandler
+{
+public:
+    TActionHandler() = default;
+
+    template <class TWindow>
+    TActionHandler(void (*handler)(TWindow &window, int tag))
+        : handler_(reinterpret_cast<TErased>(handler)), call_(&Call<TWindow>)
+    {
+        static_assert(std::is_base_of_v<QObject, TWindow>, "a handler runs on a window");
+    }
+
+    template <class TLambda, class = std::enable_if_t<std::is_empty_v<TLambda>>>
+    TActionHandler(TLambda lambda) : TActionHandler(+lambda)
+    {
+    }
+
+    explicit operator bool() const { return handler_ != nullptr; }
+    bool operator==(const TActionHandler &other) const { return handler_ == other.handler_; }
+    void operator()(QObject &window, int tag) const { call_(handler_, window, tag); }
+
+private:
+    using TErased = void (*)();
+    template <class TWindow>
+    static void Call(TErased handler, QObject &window, int tag)
+    {
+        reinterpret_cast<void (*)(TWindow &, int)>(handler)(static_cast<TWindow &>(window), tag);
+    }
+
+    TErased handler_ = nullptr;
+    void (*call_)(TErased, QObject &, int) = nullptr;
+};
+
+struct TActionRow
+{
+    enum TPlacement {
+        // A command of the window that stands nowhere by itself: Use rows
+        // put it into menus and tool bars (one command, several places).
+        Command,
+        // A command that stands where it is named: an item of the menu
+        // Parent, or a button of the tool bar Parent, dropping DropDown down
+        // from its arrow when set.
+        Item,
+        // The Command named before, put into the menu or tool bar Parent;
+        // on a tool bar as the button ButtonName (else the command's name),
+        // with DropDown on its arrow when set.
+        Use,
+        // A pop-up menu of the window (no Parent), or a sub-menu of the menu
+        // Parent.
+        Menu,
+        // A tool-bar button that only opens the menu DropDown, on any click.
+        DropDownButton,
+        Separator,
+    };
+
+    TPlacement Placement = Item;
+    const char *Name = nullptr;
+    // The menu or the tool bar (by its objectName) the row goes into.
+    const char *Parent = nullptr;
+    // Source texts, translated in the table's context. An action without a
+    // caption shows its hint; the hint is the tooltip, and a button's
+    // accessible name.
+    const char *Caption = nullptr;
+    const char *Hint = nullptr;
+    // A picture of the table's picture list; -1 none.
+    int Picture = -1;
+    // Instead: a picture of the window's own, by its resource path.
+    const char *PictureFile = nullptr;
+    // Instead: the desktop's icon of the first of these file types it has
+    // one for ("slk|sylk").
+    const char *FileTypes = nullptr;
+    int Shortcut = 0;
+    int Tag = 0;
+    const char *ButtonName = nullptr;
+    const char *DropDown = nullptr;
+    bool Checkable = false;
+    // Checkable and exclusive with the other radio items of its menu.
+    bool Radio = false;
+    bool Checked = false;
+    bool Hidden = false;
+    // The menu's default item, drawn bold.
+    bool Default = false;
+    // A button that shows its caption beside its picture.
+    bool TextBeside = false;
+    TActionHandler Handler = {};
+};
+
+// What differs between the windows in how their tables are built.
+struct TActionTableStyle
+{
+    // The translation context of the rows' texts.
+    const char *Context = nullptr;
+    // The picture list the rows' Picture numbers index; the program's shared
+    // pictures when not given.
+    std::function<QIcon(int picture)> Pictures = {};
+    // A command without its handler is built disabled and stays so; off
+    // for a window that connects its commands itself.
+    bool HandlersRequired = true;
+    // Where a command's key works; a key of a window's context is added to
+    // the window, so that it works while the command's menu is closed.
+    Qt::ShortcutContext ShortcutContext = Qt::WindowShortcut;
+    bool KeysOnWindow = true;
+    // Appended to a sub-menu's objectName; its entry keeps the row's name.
+    const char *SubMenuSuffix = "";
+    int ButtonMinimumWidth = 0;
+    // Runs before every command of the table.
+    std::function<void()> BeforeCommand = {};
+};
+
+class TActionTable : public QObject
+{
+public:
+    // Builds `rows` into `window`: the pop-up menus are the window's, the
+    // rows whose Parent names a tool bar of `toolBars` go on that bar.
+    TActionTable(QWidget &window, const QList<TActionRow> &rows, TActionTableStyle style,
+                 const QList<QToolBar *> &toolBars = {});
+    ~TActionTable() override;
+
+    // A command, item or sub-menu's entry; nullptr for an unknown name.
+    QAction *Action(const QByteArray &name) const { return actions_.value(name); }
+    QMenu *Menu(const QByteArray &name) const { return menus_.value(name); }
+    // A command's, an item's or a drop-down's button on its tool bar.
+    QToolButton *Button(const QByteArray &name) const { return buttons_.value(name); }
+    // The tool-bar entry of a DropDownButton row: enable and caption it, not its
+    // button.
+    QAction *DropDownEntry(const QByteArray &name) const { return dropDowns_.value(name); }
+    const QHash<QByteArray, QAction *> &Actions() const { return actions_; }
+    const QList<TActionRow> &Rows() const { return rows_; }
+
+    // The command has its handler (or the table wants none).
+    bool HasHandler(const QByteArray &name) const;
+    // The command, menu or drop-down follows its rule; a command that needs
+    // a handler runs only once it has one.
+    void SetEnabled(const QByteArray &name, bool enabled);
+    // What the rule last said; false before it spoke.
+    bool RuleEnabled(const QByteArray &name) const { return rules_.value(name); }
+
+    // Captions, titles, hints and accessible names in the current language;
+    // also run whenever the window's language changes.
+    void Retranslate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString Translated(const char *text) const;
+    QIcon PictureOf(const TActionRow &row) const;
+    QAction *MakeCommand(const TActionRow &row);
+    void MakeMenu(const TActionRow &row, QMenu *parentMenu);
+    void PlaceOnBar(const TActionRow &row, QToolBar *bar, QAction *action);
+    void Place(const TActionRow &row, QMenu *menu, QAction *action);
+    void RetranslateAction(const TActionRow &row, QAction *action);
+
+    QWidget &window_;
+    const QList<TActionRow> rows_;
+    const TActionTableStyle style_;
+    QHash<QByteArray, QToolBar *> bars_;
+    QHash<QByteArray, QAction *> actions_;
+    QHash<QByteArray, QMenu *> menus_;
+    QHash<QByteArray, QToolButton *> buttons_;
+    QHash<QByteArray, QAction *> dropDowns_;
+    QHash<QByteArray, QActionGroup *> radioGroups_;
+    QSet<QByteArray> handlers_;
+    QHash<QByteArray, bool> rules_;
+};

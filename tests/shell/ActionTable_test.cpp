@@ -1,0 +1,172 @@
+#include "shell/ActionTable.h"
+
+#include "shell/ThemePictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTranslator>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A window with one tool bar, and the commands it has run, by tag.
+class TSampleWindow : public QWidget
+{
+public:
+    TSampleWindow() { Bar->setObjectName(QStringLiteral("SampleBar")); }
+
+    QToolBar *Bar = new QToolBar(this);
+    QList<int> Ran;
+};
+
+void Remember(TSampleWindow &window, int tag)
+{
+    window.Ran << tag;
+}
+
+const QList<TActionRow> &SampleRows()
+{
+    using R = TActionRow;
+    static const QList<TActionRow> rows = {
+        {.Placement = R::Command, .Name = "ViewDay", .Caption = QT_TRANSLATE_NOOP("TSample", "&Day"), .Tag = 1,
+         .Handler = Remember},
+        {.Placement = R::Command, .Name = "ViewWeek", .Caption = QT_TRANSLATE_NOOP("TSample", "Week"), .Tag = 2,
+         .Handler = Remember},
+        {.Placement = R::Command, .Name = "WriteAll", .Caption = QT_TRANSLATE_NOOP("TSample", "Write all"),
+         .Hint = QT_TRANSLATE_NOOP("TSample", "Kept on this computer")},
+        {.Placement = R::Menu, .Name = "ViewMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "View"), .Picture = 47},
+        {.Placement = R::Use, .Name = "ViewDay", .Parent = "ViewMenu", .Radio = true},
+        {.Placement = R::Use, .Name = "ViewWeek", .Parent = "ViewMenu", .Radio = true},
+        {.Placement = R::Separator, .Parent = "ViewMenu"},
+        {.Placement = R::Use, .Name = "WriteAll", .Parent = "ViewMenu"},
+        {.Placement = R::Menu, .Name = "MoreMenu", .Parent = "ViewMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "More")},
+        {.Name = "LaterItem", .Parent = "MoreMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Later"), .Tag = 7,
+         .Handler = [](TSampleWindow &window, int tag) { window.Ran << -tag; }},
+        {.Name = "NotYetItem", .Parent = "MoreMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Not yet")},
+        {.Placement = R::Menu, .Name = "FindMenu"},
+        {.Name = "FindNextItem", .Parent = "FindMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Find next")},
+        {.Name = "FindButton", .Parent = "SampleBar", .Hint = QT_TRANSLATE_NOOP("TSample", "Find &text"), .Tag = 9,
+         .DropDown = "FindMenu", .Handler = Remember},
+        {.Placement = R::Use, .Name = "ViewDay", .Parent = "SampleBar", .ButtonName = "DayButton"},
+        {.Placement = R::DropDownButton, .Name = "ViewButton", .Parent = "SampleBar",
+         .Caption = QT_TRANSLATE_NOOP("TSample", "View"), .DropDown = "ViewMenu", .TextBeside = true},
+    };
+    return rows;
+}
+
+// Every text in capitals: a language the test can tell from the source.
+class TShoutingTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return qstrcmp(context, "TSample") == 0 ? QString::fromUtf8(sourceText).toUpper() : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+struct TBuilt
+{
+    TSampleWindow Window;
+    TActionTable Table{Window, SampleRows(), {.Context = "TSample"}, {Window.Bar}};
+};
+
+TEST(ActionTable, BuildsEveryRowUnderItsNameWhereTheTablePutsIt)
+{
+    TBuilt built;
+    TActionTable &table = built.Table;
+
+    QMenu *view = built.Window.findChild<QMenu *>(QStringLiteral("ViewMenu"));
+    ASSERT_EQ(view, table.Menu("ViewMenu"));
+    QStringList inView;
+    for (QAction *action : view->actions())
+        inView << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    EXPECT_EQ(inView, QStringList({"ViewDay", "ViewWeek", "-", "WriteAll", "MoreMenu"}));
+    EXPECT_EQ(table.Menu("MoreMenu")->menuAction(), table.Action("MoreMenu"));
+
+    // One command in a menu and on the bar: one action, two places.
+    QToolButton *day = built.Window.findChild<QToolButton *>(QStringLiteral("DayButton"));
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day, table.Button("DayButton"));
+    EXPECT_EQ(day->defaultAction(), table.Action("ViewDay"));
+
+    QToolButton *find = table.Button("FindButton");
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->objectName(), QStringLiteral("FindButton"));
+    EXPECT_EQ(find->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(table.Action("FindButton")->menu(), table.Menu("FindMenu"));
+    EXPECT_EQ(table.Action("FindButton")->text(), QStringLiteral("Find &text"));
+    EXPECT_EQ(find->accessibleName(), QStringLiteral("Find text"));
+
+    QToolButton *viewButton = table.Button("ViewButton");
+    ASSERT_NE(viewButton, nullptr);
+    EXPECT_EQ(viewButton->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    // A drop-down without a picture of its own shows its menu's.
+    EXPECT_EQ(ThemePictureIndexOf(table.DropDownEntry("ViewButton")->icon()), 47);
+    EXPECT_EQ(table.DropDownEntry("ViewButton")->menu(), view);
+    EXPECT_EQ(table.DropDownEntry("ViewButton")->text(), QStringLiteral("View"));
+    EXPECT_EQ(view->accessibleName(), QStringLiteral("View"));
+    EXPECT_EQ(table.Menu("MoreMenu")->title(), QStringLiteral("More"));
+    // A command's hint says why it is off, and its menu shows it.
+    EXPECT_EQ(table.Action("WriteAll")->toolTip(), QStringLiteral("Kept on this computer"));
+    EXPECT_TRUE(view->toolTipsVisible());
+    EXPECT_FALSE(table.Menu("MoreMenu")->toolTipsVisible());
+}
+
+TEST(ActionTable, RunsTheWindowsHandlerWithTheRowsTagAndKeepsCommandsWithoutOneOff)
+{
+    TBuilt built;
+    TActionTable &table = built.Table;
+    table.Action("ViewWeek")->trigger();
+    table.Button("DayButton")->click();
+    table.Action("LaterItem")->trigger();
+    table.Action("FindButton")->trigger();
+    EXPECT_EQ(built.Window.Ran, QList<int>({2, 1, -7, 9}));
+
+    // A command without its handler stays off whatever its rule says; a
+    // menu follows its rule.
+    EXPECT_FALSE(table.Action("NotYetItem")->isEnabled());
+    table.SetEnabled("NotYetItem", true);
+    EXPECT_FALSE(table.Action("NotYetItem")->isEnabled());
+    EXPECT_TRUE(table.RuleEnabled("NotYetItem"));
+    table.SetEnabled("LaterItem", false);
+    EXPECT_FALSE(table.Action("LaterItem")->isEnabled());
+    table.SetEnabled("MoreMenu", false);
+    EXPECT_FALSE(table.Menu("MoreMenu")->menuAction()->isEnabled());
+
+    // The radio items of a menu exclude each other.
+    table.Action("ViewDay")->trigger();
+    EXPECT_TRUE(table.Action("ViewDay")->isChecked());
+    table.Action("ViewWeek")->trigger();
+    EXPECT_FALSE(table.Action("ViewDay")->isChecked());
+}
+
+TEST(ActionTable, CaptionsEverythingAgainWhenTheLanguageChanges)
+{
+    TBuilt built;
+    TActionTable &table = built.Table;
+    TShoutingTranslator shouting;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&shouting));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&built.Window, &change);
+    const QString day = table.Action("ViewDay")->text();
+    const QString title = table.Menu("MoreMenu")->title();
+    const QString dropDown = table.DropDownEntry("ViewButton")->text();
+    const QString findSpoken = table.Button("FindButton")->accessibleName();
+    const QString hint = table.Action("WriteAll")->toolTip();
+    QCoreApplication::removeTranslator(&shouting);
+
+    EXPECT_EQ(day, QStringLiteral("&DAY"));
+    EXPECT_EQ(title, QStringLiteral("MORE"));
+    EXPECT_EQ(dropDown, QStringLiteral("VIEW"));
+    EXPECT_EQ(findSpoken, QStringLiteral("FIND TEXT"));
+    EXPECT_EQ(hint, QStringLiteral("KEPT ON THIS COMPUTER"));
+}
+
+} // namespace
