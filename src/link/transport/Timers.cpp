@@ -20,6 +20,7 @@ constexpr qint64 kClockPeriodMs = qint64(1) << 32;
 std::atomic<bool> g_clockReplaced{false};
 std::mutex g_clockMutex;
 std::function<quint32()> g_clockSource;
+std::function<void(qint64)> g_idleHandler;
 
 quint32 SystemMilliseconds()
 {
@@ -53,7 +54,15 @@ void SetTickClockSource(std::function<quint32()> source)
 {
     std::lock_guard lock(g_clockMutex);
     g_clockSource = std::move(source);
+    if (!g_clockSource)
+        g_idleHandler = nullptr;
     g_clockReplaced.store(bool(g_clockSource), std::memory_order_release);
+}
+
+void SetTickClockIdleHandler(std::function<void(qint64 remainingMs)> handler)
+{
+    std::lock_guard lock(g_clockMutex);
+    g_idleHandler = std::move(handler);
 }
 
 qint32 MsToTicks(qint32 ms)
@@ -79,6 +88,22 @@ qint64 TimeoutRemainingMs(const TickTimeout &timeout)
     // TimedOut turns true at the first millisecond of tick Deadline + 1.
     const qint64 expiry = (qint64(timeout.Deadline) + 1) * TickMs;
     return std::max<qint64>(0, expiry - UnwrappedNowMs(timeout));
+}
+
+qint64 NextPassMs(const TickTimeout &timeout)
+{
+    if (g_clockReplaced.load(std::memory_order_acquire)) {
+        // Copied out, so that the handler may read the clock (which takes the lock).
+        std::function<void(qint64)> idle;
+        {
+            std::lock_guard lock(g_clockMutex);
+            idle = g_idleHandler;
+        }
+        const qint64 remaining = TimeoutRemainingMs(timeout);
+        if (idle && remaining > 0)
+            idle(remaining);
+    }
+    return std::min(TimeoutRemainingMs(timeout), MaxPassMs);
 }
 
 void ProcessMessagesPass(qint64 maxWaitMs)
@@ -107,6 +132,6 @@ void Delay(qint32 ms)
     TickTimeout timeout;
     StartTimeout(timeout, MsToTicks(ms));
     do {
-        ProcessMessagesPass(std::min(TimeoutRemainingMs(timeout), MaxPassMs));
+        ProcessMessagesPass(NextPassMs(timeout));
     } while (!TimedOut(timeout));
 }
