@@ -8,6 +8,10 @@
 #include "link/transport/Timers.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 class TestTickClock
 {
@@ -16,8 +20,23 @@ public:
     explicit TestTickClock(quint32 startMs = 1000000) : nowMs_(startMs)
     {
         SetTickClockSource([this] { return nowMs_.load(); });
+        SetTickClockIdleHandler([this](qint64 remainingMs) {
+            ++idlePasses_;
+            if (skipIdleWaits_)
+                nowMs_ += quint32(remainingMs);
+        });
     }
-    ~TestTickClock() { SetTickClockSource({}); }
+    ~TestTickClock()
+    {
+        {
+            std::lock_guard lock(rescueMutex_);
+            rescueCancelled_ = true;
+        }
+        rescueWake_.notify_all();
+        if (rescue_.joinable())
+            rescue_.join();
+        SetTickClockSource({});
+    }
 
     TestTickClock(const TestTickClock &) = delete;
     TestTickClock &operator=(const TestTickClock &) = delete;
@@ -27,18 +46,31 @@ public:
 
     // For a far end that will not answer: an answer cannot be missed, so a
     // wait with nothing to do ends as its time-out would, without the pause.
-    void SkipIdleWaits()
+    void SkipIdleWaits() { skipIdleWaits_ = true; }
+
+    // How many passes of the waits on the clock found nothing to do and were
+    // about to pause (each one skipped after SkipIdleWaits).
+    int IdlePasses() const { return idlePasses_.load(); }
+
+    // For a wait that only an event may end, on a clock that stands still:
+    // should the event never come, the clock moves on by `ms` after
+    // `realWait`, so the wait ends by its time-out and the test fails on the
+    // moved clock instead of hanging.
+    void AdvanceIfStillWaitingAfter(std::chrono::milliseconds realWait, quint32 ms)
     {
-        SetTickClockIdleHandler([this](qint64 remainingMs) {
-            ++skippedWaits_;
-            nowMs_ += quint32(remainingMs);
+        rescue_ = std::thread([this, realWait, ms] {
+            std::unique_lock lock(rescueMutex_);
+            if (!rescueWake_.wait_for(lock, realWait, [this] { return rescueCancelled_; }))
+                Advance(ms);
         });
     }
 
-    // How many waits SkipIdleWaits has ended.
-    int SkippedWaits() const { return skippedWaits_.load(); }
-
 private:
     std::atomic<quint32> nowMs_;
-    std::atomic<int> skippedWaits_{0};
+    std::atomic<bool> skipIdleWaits_{false};
+    std::atomic<int> idlePasses_{0};
+    std::mutex rescueMutex_;
+    std::condition_variable rescueWake_;
+    bool rescueCancelled_ = false;
+    std::thread rescue_;
 };

@@ -160,22 +160,17 @@ TEST_F(ComReaderTest, HangUpEndsTheLinkAndFiresTheDisconnect)
     QByteArray reply;
     link.Transact(AgentRequest::Probe, {}, 60000, reply);
     EXPECT_TRUE(reply.isEmpty());
-    EXPECT_EQ(clock.SkippedWaits(), 0);
+    EXPECT_EQ(clock.IdlePasses(), 0);
 }
 
 TEST_F(ComReaderTest, HangUpDuringAWaitEndsItAtOnce)
 {
     sim.SetSilent(true);
-    // The tick clock stands still, so only the hang-up can end the wait; should
-    // it not, the clock moves past the minute-long time-out much later, and the
-    // wait ends with the clock moved.
+    // The tick clock stands still, so only the hang-up can end the wait.
     TestTickClock clock;
     const quint32 start = clock.NowMs();
+    clock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 61000);
     QTimer::singleShot(100, Qt::PreciseTimer, [&] { sim.HangUpNow(); });
-    QTimer rescue;
-    rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [&] { clock.Advance(61000); });
-    rescue.start(30000);
     QByteArray reply;
     link.Transact(AgentRequest::ReadAgentPath, {}, 60000, reply);
     EXPECT_TRUE(reply.isEmpty());

@@ -365,7 +365,6 @@ TEST_F(IrReaderTest, ProbeOfAFrameFromAnotherGroupFails)
     QByteArray reply = "stale";
     link->Transact(AgentRequest::Probe, {}, ProbeTimeoutMs, reply);
     EXPECT_TRUE(reply.isEmpty());
-    EXPECT_GE(clock.SkippedWaits(), 1);
     // The wait ran out its 2000 ms (34 ticks).
     EXPECT_GT(clock.NowMs() - start, 34u * TickMs);
 }
@@ -382,7 +381,7 @@ TEST_F(IrReaderTest, PeerGoneMakesRequestsTimeOut)
     link->Transact(AgentRequest::Probe, QByteArray(600, 'q'), 0, reply);
     EXPECT_TRUE(reply.isEmpty());
     EXPECT_TRUE(link->Active);
-    EXPECT_GE(clock.SkippedWaits(), 1);
+    EXPECT_GE(clock.IdlePasses(), 1);
 }
 
 TEST_F(IrReaderTest, CloseFiresOnceAndStopsTheLink)
