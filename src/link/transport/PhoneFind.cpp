@@ -370,9 +370,17 @@ void TFindThread::PayPauses()
 {
     if (owedMs_ <= 0)
         return;
-    const int ms = std::exchange(owedMs_, 0);
+    const quint32 ms = quint32(std::exchange(owedMs_, 0));
+    // Counted on the tick clock in short passes, so that a test's clock
+    // decides when the pause is over; Terminate ends it at once.
+    const quint32 start = TickClockMs();
     std::unique_lock lock(waitMutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return terminated_.load(); });
+    while (!terminated_) {
+        const qint64 pass = NextPassMs(start, ms);
+        if (pass <= 0)
+            return;
+        wake_.wait_for(lock, std::chrono::milliseconds(pass), [this] { return terminated_.load(); });
+    }
 }
 
 void TFindThread::ReadOptions()

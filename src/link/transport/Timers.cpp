@@ -38,6 +38,21 @@ qint64 UnwrappedNowMs(const TickTimeout &timeout)
     return qint64(now) + kClockPeriodMs;
 }
 
+// Lets a replaced clock's idle handler move the clock before a wait pauses.
+void RunIdleHandler(qint64 remainingMs)
+{
+    if (remainingMs <= 0 || !g_clockReplaced.load(std::memory_order_acquire))
+        return;
+    // Copied out, so that the handler may read the clock (which takes the lock).
+    std::function<void(qint64)> idle;
+    {
+        std::lock_guard lock(g_clockMutex);
+        idle = g_idleHandler;
+    }
+    if (idle)
+        idle(remainingMs);
+}
+
 } // namespace
 
 quint32 TickClockMs()
@@ -92,18 +107,15 @@ qint64 TimeoutRemainingMs(const TickTimeout &timeout)
 
 qint64 NextPassMs(const TickTimeout &timeout)
 {
-    if (g_clockReplaced.load(std::memory_order_acquire)) {
-        // Copied out, so that the handler may read the clock (which takes the lock).
-        std::function<void(qint64)> idle;
-        {
-            std::lock_guard lock(g_clockMutex);
-            idle = g_idleHandler;
-        }
-        const qint64 remaining = TimeoutRemainingMs(timeout);
-        if (idle && remaining > 0)
-            idle(remaining);
-    }
+    RunIdleHandler(TimeoutRemainingMs(timeout));
     return std::min(TimeoutRemainingMs(timeout), MaxPassMs);
+}
+
+qint64 NextPassMs(quint32 startMs, quint32 lengthMs)
+{
+    const auto remaining = [&] { return std::max<qint64>(0, qint64(lengthMs) - qint64(TickClockMs() - startMs)); };
+    RunIdleHandler(remaining());
+    return std::min(remaining(), MaxPassMs);
 }
 
 void ProcessMessagesPass(qint64 maxWaitMs)

@@ -39,6 +39,9 @@ qint64 TimeoutRemainingMs(const TickTimeout &timeout);
 // most MaxPassMs. A wait asks just before it pauses with nothing to do, which
 // is where a replaced clock's idle handler runs (see SetTickClockIdleHandler).
 qint64 NextPassMs(const TickTimeout &timeout);
+// The same for a pause counted in clock milliseconds rather than ticks: one
+// of `lengthMs` begun at `startMs` (a TickClockMs reading). 0 once it is over.
+qint64 NextPassMs(quint32 startMs, quint32 lengthMs);
 
 // Pauses for MsToTicks(ms) ticks while the calling thread's event queue keeps
 // running; at least one pass of event processing always takes place. Without

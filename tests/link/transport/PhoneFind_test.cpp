@@ -14,6 +14,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "support/IrdaStandIn.h"
+#include "support/TestTickClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -388,7 +389,11 @@ TEST_F(FinderTest, FailureIsReportedOncePerChangeOfCode)
     EXPECT_EQ(failures, QList<Failure>({{7, TPhoneFinder::fcNotOpened}}));
     EXPECT_EQ(f.GetPortError(7), TPhoneFinder::fcNotOpened);
 
-    // Now the port opens, but the agent does not answer the probe.
+    // Now the port opens, but the agent does not answer the probe. The
+    // probe's waits end at once as their time-outs would: the only answers
+    // they can miss are the first ones, which the probe disregards.
+    TestTickClock tickClock;
+    tickClock.SkipIdleWaits();
     PhoneSim &sim = StartSim(7);
     sim.On(AgentRequest::Probe, [](const SimRequest &, SimReply &rp) { rp.NoReply(); });
     ASSERT_TRUE(WaitUntil([&] { return failures.size() == 2; }));
@@ -435,9 +440,13 @@ TEST_F(FinderTest, StopEndsPromptlyAndRunsTheLastCall)
     ASSERT_EQ(f.LastFailureKind(), 7);
     EXPECT_EQ(f.GetPortError(7), TPhoneFinder::NoFailure);
 
-    clock.restart();
+    // On a tick clock that stands still, a Stop that waited out a pause or
+    // a probe's time-out would never end: a late rescue moves the clock.
+    TestTickClock tickClock;
+    const quint32 start = tickClock.NowMs();
+    tickClock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 60000);
     f.Stop();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(tickClock.NowMs(), start);
     EXPECT_TRUE(f.Finished());
     // The queued report ran; the handler was let go first.
     EXPECT_EQ(f.GetPortError(7), TPhoneFinder::fcNotOpened);
@@ -456,9 +465,12 @@ TEST_F(FinderTest, StopAnswersAPendingQuestion)
     clock.start();
     while (f.CycleCount() == 0 && clock.elapsed() < 300)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    clock.restart();
+    TestTickClock tickClock;
+    const quint32 start = tickClock.NowMs();
+    tickClock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 60000);
     f.Stop();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(tickClock.NowMs(), start);
+    EXPECT_TRUE(f.Finished());
     // The question was put after the prompts were let go: nobody said Yes.
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_FALSE(f.GetPortEnabled(8));

@@ -109,13 +109,19 @@ TEST_F(TimersOnFakeClock, IdleHandlerMayMoveTheClockBeforeAPause)
     // An expired wait does not pause, so the handler is not asked again.
     EXPECT_EQ(NextPassMs(timeout), 0);
     EXPECT_EQ(asked, QList<qint64>({remaining}));
+    // A pause counted in milliseconds asks the same way.
+    const quint32 pauseStart = now_;
+    EXPECT_EQ(NextPassMs(pauseStart, 30), 0);
+    EXPECT_EQ(asked, QList<qint64>({remaining, 30}));
+    EXPECT_EQ(now_ - pauseStart, 30u);
 
     // Restoring the system clock drops the handler with the replaced clock.
     SetTickClockSource({});
     SetTickClockSource([this] { return now_.load(); });
     StartTimeout(timeout, 2);
     EXPECT_EQ(NextPassMs(timeout), MaxPassMs);
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(NextPassMs(now_, 30), 30);
+    EXPECT_EQ(asked.size(), 2);
 }
 
 TEST(Timers, DelayZeroProcessesEventsAndReturnsWithinATick)
