@@ -16,8 +16,9 @@
 class TestTickClock
 {
 public:
-    // Starts far from 0, so that nothing mistakes the first reading for "never".
-    explicit TestTickClock(quint32 startMs = 1000000) : nowMs_(startMs)
+    // Starts where the system's clock stands, so that a wait already under way
+    // when the test takes the clock over neither ends nor stretches.
+    explicit TestTickClock(quint32 startMs = TickClockMs()) : nowMs_(startMs)
     {
         SetTickClockSource([this] { return nowMs_.load(); });
         SetTickClockIdleHandler([this](qint64 remainingMs) {

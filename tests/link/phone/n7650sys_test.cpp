@@ -127,7 +127,12 @@ TEST_F(SystemSessionTest, UnansweredHandshakeEndsTheSessionButKeepsTheCard)
     AttachQuietly();
     sys.TimeOut = 300;
     sim.SetSilent(true);
+    // Nothing can answer, so every wait ends at once as its time-out would.
+    TestTickClock clock;
+    clock.SkipIdleWaits();
     EXPECT_FALSE(sys.Handshake(true));
+    // The clock ran ahead of the terminal: the last request may still be on its way.
+    ASSERT_TRUE(sim.WaitForRequests(3, 30000));
     EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::Handshake, AgentRequest::GetMemoryCardId,
                                                    AgentRequest::EndSession}));
     EXPECT_FALSE(link->Active);

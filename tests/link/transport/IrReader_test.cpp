@@ -417,6 +417,9 @@ TEST_F(IrReaderTest, ExitAgentSendsTheQuitRequest)
 {
     auto link = Connect();
     agent->On(AgentRequest::ExitAgent, NoReply);
+    // The agent that quits does not answer: the wait for it ends at once.
+    TestTickClock clock;
+    clock.SkipIdleWaits();
     link->ExitAgent();
     ASSERT_TRUE(agent->WaitForRequests(1, 2000));
     EXPECT_EQ(agent->Requests().first().Id(), AgentRequest::ExitAgent);
