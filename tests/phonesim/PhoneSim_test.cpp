@@ -283,19 +283,20 @@ TEST_F(PhoneSimTest, FailingOrOversizedHandlerGivesNoReplyAndTheLinkGoesOn)
 
 TEST_F(PhoneSimTest, SplitRepliesArriveInPieces)
 {
-    // The pauses are ten times what a reader on a loaded machine takes to
-    // wake, so the pieces arrive apart.
+    // Each piece waits its pause on the line's clock: with the clock standing
+    // only the first has come, and each move of the clock by one pause brings
+    // exactly one more, however slow the reader.
     sim.SetSplit(5, 100);
+    sim.StopClock();
     ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::Probe, 1)));
-    const auto chunks = client->ReadChunks(Deadline, [](const QByteArray &all) { return all.size() >= 30; });
-    // A slow reader may find two pieces waiting, but never part of one.
     QByteArray all;
-    for (const auto &chunk : chunks) {
-        all += chunk.bytes;
-        EXPECT_EQ(all.size() % 5, 0);
+    for (int piece = 0; piece < 6; ++piece) {
+        if (piece > 0)
+            sim.AdvanceClock(std::chrono::milliseconds(100));
+        const QByteArray got = client->Read(Deadline, 5);
+        EXPECT_EQ(got.size(), 5) << "piece " << piece;
+        all += got;
     }
-    EXPECT_GE(chunks.size(), 3);
-    EXPECT_EQ(chunks[0].bytes.size(), 5);
     const auto reply = ParseFirstFrame(all);
     ASSERT_TRUE(reply);
     EXPECT_EQ(all.size(), 30);
@@ -318,14 +319,15 @@ TEST_F(PhoneSimTest, FillerBytesComeBeforeEveryReply)
 
 TEST_F(PhoneSimTest, ResetSignalPrecedesTheReply)
 {
-    sim.SetResetBeforeReply(true, 200);  // the reader wakes between the two, however loaded the machine
+    // The reply waits its pause on the line's clock, which stands until the
+    // reset signal has come alone.
+    sim.SetResetBeforeReply(true, 200);
+    sim.StopClock();
     ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::GetIMEI, 1)));
-    const auto chunks = client->ReadChunks(Deadline, [](const QByteArray &all) { return all.size() >= 8 + 31; });
-    ASSERT_GE(chunks.size(), 2);
-    EXPECT_EQ(chunks[0].bytes, QByteArray("XXXXZZZZ"));  // alone, so a receiver that empties its buffer keeps the reply
-    QByteArray rest;
-    for (qsizetype i = 1; i < chunks.size(); ++i)
-        rest += chunks[i].bytes;
+    // Alone, so a receiver that empties its buffer keeps the reply.
+    EXPECT_EQ(client->Read(Deadline, 8), QByteArray("XXXXZZZZ"));
+    sim.AdvanceClock(std::chrono::milliseconds(200));
+    const QByteArray rest = client->Read(Deadline, 31);
     const auto reply = ParseFirstFrame(rest);
     ASSERT_TRUE(reply);
     EXPECT_TRUE(rest.startsWith("XXXX"));
