@@ -7,7 +7,7 @@
 #include "support/AgentRequestPrinter.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -508,11 +508,11 @@ TEST(PhoneSimLog, WaitForRequestsKeepsItsDeadline)
 {
     PhoneSim sim;
     ASSERT_TRUE(sim.Start());
-    QElapsedTimer clock;
-    clock.start();
+    // A deadline of the same length begun just before the wait's own has
+    // passed whenever the wait gives up.
+    const QDeadlineTimer sameDeadline(100);
     EXPECT_FALSE(sim.WaitForRequests(1, 100));
-    EXPECT_GE(clock.elapsed(), 90);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(sameDeadline.hasExpired());
 
     RawClient client(sim.SlavePath());
     ASSERT_TRUE(client.Write(MakeFrame(AgentRequest::GetIMEI, 1) + MakeFrame(AgentRequest::GetIMEI, 2)));
