@@ -88,7 +88,10 @@ struct PhoneSim::Link
     qsizetype headOffset = 0;
     bool headScheduled = false;
     Clock::time_point headReadyAt{};
-    Clock::time_point lastWriteEnd{};
+    // When the last reply piece was handed to the terminal: read just before
+    // the write, so that a far end quick to answer the bytes cannot move a
+    // stopped clock on before it is read.
+    Clock::time_point lastWriteAt{};
     Clock::time_point paceAt{};
     bool hangUpPending = false;
     // The last reply was seen in the far end's input queue (Drained).
@@ -469,10 +472,10 @@ bool PhoneSim::Drained(Link &link) const
     // The terminal moves written bytes to its input queue a moment later, so
     // an empty queue right after a write proves nothing - unless the bytes
     // were seen waiting there before.
-    if (unread == 0 && (link.unreadSeen || now >= link.lastWriteEnd + std::chrono::milliseconds(20)))
+    if (unread == 0 && (link.unreadSeen || now >= link.lastWriteAt + std::chrono::milliseconds(20)))
         return true;
     // A far end that stopped reading is not waited for long.
-    return now > link.lastWriteEnd + std::chrono::seconds(2);
+    return now > link.lastWriteAt + std::chrono::seconds(2);
 }
 
 // Runs on the I/O thread.
@@ -608,7 +611,7 @@ void PhoneSim::Run(Link *link)
     char buffer[4096];
     Clock::time_point masterQuietUntil{};
     SimWakeLead wakeLead;
-    link->lastWriteEnd = Now();
+    link->lastWriteAt = Now();
     // The line is timed by this thread's waits: the kernel's default slack
     // of 50 us on each would stretch every reply beyond its line time.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -625,7 +628,7 @@ void PhoneSim::Run(Link *link)
         if (!link->out.empty() && !link->headScheduled) {
             const OutPiece &head = link->out.front();
             const Clock::time_point ready = baud > 0 && head.answerFrom ? *head.answerFrom : now;
-            link->headReadyAt = std::max(ready, link->lastWriteEnd + head.pause);
+            link->headReadyAt = std::max(ready, link->lastWriteAt + head.pause);
             link->headScheduled = true;
         }
         Clock::time_point writeAt = link->headReadyAt;
@@ -738,6 +741,7 @@ void PhoneSim::Run(Link *link)
             qsizetype chunk = head.bytes.size() - link->headOffset;
             if (baud > 0)
                 chunk = pacedChunk;
+            const Clock::time_point handedOver = Now();
             const ssize_t n = ::write(link->master, head.bytes.constData() + link->headOffset, size_t(chunk));
             const Clock::time_point written = Now();
             if (n > 0) {
@@ -752,7 +756,7 @@ void PhoneSim::Run(Link *link)
                     link->out.pop_front();
                     link->headOffset = 0;
                     link->headScheduled = false;
-                    link->lastWriteEnd = written;
+                    link->lastWriteAt = handedOver;
                     link->unreadSeen = false;
                 }
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
