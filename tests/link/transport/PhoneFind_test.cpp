@@ -379,6 +379,39 @@ TEST_F(FinderTest, MultipleConnectProbesEveryPort)
     EXPECT_EQ(f.GetPortType(9), ctSerial);
 }
 
+TEST_F(FinderTest, APortWhosePhoneLeftAtOnceWaitsAsLongAsThreeProbeTimeOuts)
+{
+    PhoneSim &sim = StartSim(5);
+    TPhoneFinder &f = MakeFinder();
+    ApplyPorts(f, {{5, ctSerial}});
+    f.SetActive(true);
+    ASSERT_TRUE(WaitUntil([&] { return !found.isEmpty(); }));
+    // The session ends at once and the port goes back to the finder.
+    links.front()->Close();
+    sim.ClearRequests();
+    // From here the tick clock moves only by the finder's own pauses (and a
+    // probe, should one come, would not wait for its answers).
+    TestTickClock clock;
+    clock.SkipIdleWaits();
+    f.SetPortEnabled(5, true);
+    ASSERT_TRUE(WaitCycles(3));
+    EXPECT_EQ(sim.RequestCount(), 0);
+    // Three probe time-outs of 2 s after the hand-over the port is asked
+    // again, in the cycle under way or the next (counted on the simulator's
+    // thread as the request arrives).
+    std::atomic<qint64> cycleOfTheAsk{-1};
+    sim.OnEveryRequest([&](const SimFrame &) {
+        qint64 none = -1;
+        cycleOfTheAsk.compare_exchange_strong(none, qint64(f.CycleCount()));
+    });
+    const quint64 movedAt = f.CycleCount();
+    clock.Advance(3 * 2000);
+    ASSERT_TRUE(WaitUntil([&] { return sim.RequestCount() > 0; }, 30000));
+    EXPECT_EQ(sim.Requests().first().Request(), AgentRequest::GetMemoryCardId);
+    EXPECT_LE(cycleOfTheAsk.load() - qint64(movedAt), 2);
+    sim.OnEveryRequest(nullptr);
+}
+
 TEST_F(FinderTest, FailureIsReportedOncePerChangeOfCode)
 {
     BlockPort(7);
