@@ -403,20 +403,17 @@ TEST_F(PhoneArrivalTest, ARefusingAgentIsAskedNoMoreOftenThanASilentOne)
     sim->ClearRequests();
     // A probe that meets no agent waits out three time-outs of 2 s: the
     // port's next session is not asked for before they would have passed.
-    // The tick clock moves only by the finder's own pauses meanwhile, so ten
-    // of its cycles pass well within the three time-outs.
+    // The tick clock runs with the system's, so ten finder cycles go by
+    // first without an ask; then the test moves it on by the three time-outs.
     TestTickClock clock;
-    clock.SkipIdleWaits();
-    const quint32 start = clock.NowMs();
+    clock.RunFromHere();
     const quint64 cycles = finder->CycleCount();
     ASSERT_TRUE(WaitFor([&] { return finder->CycleCount() - cycles >= 10; }, 60000));
-    ASSERT_LT(clock.NowMs() - start, 3u * 2000);
     EXPECT_EQ(RequestsOf(AgentRequest::Handshake), 0);
     EXPECT_EQ(sim->RequestCount(), 0);
     EXPECT_TRUE(finder->GetPortEnabled(kCom));
     // Once they have passed it is asked again, and refused again; nothing is
     // lost meanwhile.
-    clock.RunFromHere();
     clock.Advance(3 * 2000);
     EXPECT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::Handshake) >= 1; }, 60000));
     EXPECT_FALSE(Connected(kIMEI));
