@@ -1,7 +1,7 @@
 // The cost of one agent transaction beyond the peer's own work (a reading
 // thread hands the reply back at once), on the UI thread and on a thread
-// without an event loop, and of the converters every cache file line goes
-// through.
+// without an event loop; the CPU time an unanswered wait takes; and the cost
+// of the converters every cache file line goes through.
 
 #include "link/core/Converters.h"
 #include "link/transport/BasicReader.h"
@@ -98,6 +98,29 @@ void BM_TransactRoundTripWithoutEventLoop(benchmark::State &state)
     finder.join();
 }
 BENCHMARK(BM_TransactRoundTripWithoutEventLoop)->Arg(0)->UseRealTime();
+
+// A wait that no reply ends (time-out 0: five ticks, 275 to 330 ms) on the
+// event loop: the CPU time beside the wall-clock time shows that the wait
+// sleeps in the loop rather than spinning.
+void BM_UnansweredWait(benchmark::State &state)
+{
+    class SilentLink : public TBasicReader
+    {
+    public:
+        SilentLink() { Active = true; }
+        QString GetIMEI() override { return {}; }
+
+    protected:
+        void WriteFrame(const QByteArray &) override {}
+    } link;
+    QByteArray reply;
+    for (auto _ : state) {
+        link.Transact(kAnyRequest, {}, 0, reply);
+        if (!reply.isEmpty())
+            state.SkipWithError("a reply without a peer");
+    }
+}
+BENCHMARK(BM_UnansweredWait)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_WideStrHexRoundTrip(benchmark::State &state)
 {

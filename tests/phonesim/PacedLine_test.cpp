@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <ostream>
 #include <vector>
 
@@ -121,31 +122,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, PacedLineSpeed, ::testing::ValuesIn(kPacedLineCa
 // for the reply, and its handler's time is not added to the line's.
 TEST(PacedLine, RequestIsDealtWithAsItIsRead)
 {
-    // 300 baud: the request's 16 bytes take 533 ms on the line, some hundred
-    // times what the simulator needs to see them on a quiet machine.
+    // 300 baud: the request's 16 bytes take 533 ms on the line, a byte 33 ms.
+    // The line's clock stands still, so the handler runs before that time has
+    // passed only if the request is dealt with as it is read.
     constexpr int kSlowBaud = 300;
-    const auto requestLineTime = std::chrono::milliseconds(16 * 10 * 1000 / kSlowBaud);
-    std::atomic<PacedClock::time_point> handledAt{};
+    std::promise<void> handled;
     PhoneSim sim;
-    sim.On(kPacedLineRequest, [&handledAt](const SimRequest &, SimReply &rp) {
-        handledAt = PacedClock::now();
+    sim.On(kPacedLineRequest, [&handled](const SimRequest &, SimReply &rp) {
+        handled.set_value();
         rp.Byte(1);
     });
     sim.SetBaudRate(kSlowBaud);
     ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
     RawClient client(sim.SlavePath());
     ASSERT_TRUE(client.IsOpen());
+    sim.StopClock();
 
-    const PacedClock::time_point start = PacedClock::now();
     ASSERT_TRUE(client.Write(MakeFrame(kPacedLineRequest, 1)));
-    const std::vector<PacedArrival> arrivals = ReadArrivals(client.Fd(), 17, start);
-    ASSERT_FALSE(arrivals.empty());
-    EXPECT_EQ(arrivals.back().bytesSoFar, 17);
-    // The reply still keeps to the line.
-    EXPECT_GE(arrivals.front().at,
-              std::chrono::duration<double>((16.0 + double(arrivals.front().bytesSoFar)) * 10 / kSlowBaud));
-    ASSERT_NE(handledAt.load(), PacedClock::time_point{});
-    EXPECT_LT(handledAt.load() - start, requestLineTime);
+    ASSERT_EQ(handled.get_future().wait_for(std::chrono::milliseconds(10 * Deadline)), std::future_status::ready);
+    // The reply still keeps to the line: once the request and five of the
+    // reply's bytes would have passed (700 ms, and 10 more), five have come.
+    sim.AdvanceClock(std::chrono::milliseconds(710));
+    const QByteArray first = client.Read(10 * Deadline, 5);
+    EXPECT_EQ(first.size(), 5);
+    sim.AdvanceClock(std::chrono::seconds(1));
+    EXPECT_EQ(first + client.Read(10 * Deadline, 17 - first.size()),
+              MakeFrame(kPacedLineRequest.Group, kPacedLineRequest.ReplyCommand(), 1, QByteArray(1, '\1')));
 }
 
 } // namespace

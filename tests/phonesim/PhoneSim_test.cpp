@@ -7,7 +7,7 @@
 #include "support/AgentRequestPrinter.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -283,19 +283,20 @@ TEST_F(PhoneSimTest, FailingOrOversizedHandlerGivesNoReplyAndTheLinkGoesOn)
 
 TEST_F(PhoneSimTest, SplitRepliesArriveInPieces)
 {
-    // The pauses are ten times what a reader on a loaded machine takes to
-    // wake, so the pieces arrive apart.
+    // Each piece waits its pause on the line's clock: with the clock standing
+    // only the first has come, and each move of the clock by one pause brings
+    // exactly one more, however slow the reader.
     sim.SetSplit(5, 100);
+    sim.StopClock();
     ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::Probe, 1)));
-    const auto chunks = client->ReadChunks(Deadline, [](const QByteArray &all) { return all.size() >= 30; });
-    // A slow reader may find two pieces waiting, but never part of one.
     QByteArray all;
-    for (const auto &chunk : chunks) {
-        all += chunk.bytes;
-        EXPECT_EQ(all.size() % 5, 0);
+    for (int piece = 0; piece < 6; ++piece) {
+        if (piece > 0)
+            sim.AdvanceClock(std::chrono::milliseconds(100));
+        const QByteArray got = client->Read(Deadline, 5);
+        EXPECT_EQ(got.size(), 5) << "piece " << piece;
+        all += got;
     }
-    EXPECT_GE(chunks.size(), 3);
-    EXPECT_EQ(chunks[0].bytes.size(), 5);
     const auto reply = ParseFirstFrame(all);
     ASSERT_TRUE(reply);
     EXPECT_EQ(all.size(), 30);
@@ -318,14 +319,15 @@ TEST_F(PhoneSimTest, FillerBytesComeBeforeEveryReply)
 
 TEST_F(PhoneSimTest, ResetSignalPrecedesTheReply)
 {
-    sim.SetResetBeforeReply(true, 200);  // the reader wakes between the two, however loaded the machine
+    // The reply waits its pause on the line's clock, which stands until the
+    // reset signal has come alone.
+    sim.SetResetBeforeReply(true, 200);
+    sim.StopClock();
     ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::GetIMEI, 1)));
-    const auto chunks = client->ReadChunks(Deadline, [](const QByteArray &all) { return all.size() >= 8 + 31; });
-    ASSERT_GE(chunks.size(), 2);
-    EXPECT_EQ(chunks[0].bytes, QByteArray("XXXXZZZZ"));  // alone, so a receiver that empties its buffer keeps the reply
-    QByteArray rest;
-    for (qsizetype i = 1; i < chunks.size(); ++i)
-        rest += chunks[i].bytes;
+    // Alone, so a receiver that empties its buffer keeps the reply.
+    EXPECT_EQ(client->Read(Deadline, 8), QByteArray("XXXXZZZZ"));
+    sim.AdvanceClock(std::chrono::milliseconds(200));
+    const QByteArray rest = client->Read(Deadline, 31);
     const auto reply = ParseFirstFrame(rest);
     ASSERT_TRUE(reply);
     EXPECT_TRUE(rest.startsWith("XXXX"));
@@ -385,49 +387,68 @@ TEST_F(PhoneSimTest, FarEndClosingAndReopeningNeitherSpinsNorBreaksTheLink)
     EXPECT_TRUE(Ask(AgentRequest::GetIMEI, 1));
 }
 
+// The line's clock stands still and the test moves it in steps: after each
+// step the bytes whose line time has passed arrive, and none beyond them.
 TEST_F(PhoneSimTest, BaudRatePacesOutput)
 {
-    const qsizetype payload = 2000;
-    sim.On(kHandledRequest, [payload](const SimRequest &, SimReply &rp) { rp.Bytes(QByteArray(payload, 'p')); });
-    sim.SetBaudRate(115200);  // about 175 ms for the reply
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::AbortFileWrite, 1)));
-    const QByteArray bytes = client->Read(Deadline, payload + 16);
-    const qint64 elapsed = clock.elapsed();
-    ASSERT_EQ(bytes.size(), payload + 16);
-    EXPECT_GE(elapsed, 150);
-    // How closely a paced read keeps to its line time is for the benchmarks
-    // that read over a paced line (CallsLog_bench); here only that it ends.
-    EXPECT_LT(elapsed, 10 * 175);
+    constexpr int kBaud = 115200;
+    constexpr qsizetype kPayload = 2000;
+    constexpr qsizetype kReplyBytes = kPayload + 16;
+    const auto bytesWithin = [](std::chrono::nanoseconds line) {
+        return qsizetype(double(line.count()) * kBaud / 10 / 1e9);
+    };
+    // A piece of about 2 ms of line time is handed over once its last byte is due.
+    constexpr qsizetype piece = kBaud / 10 / 500;
+    sim.On(kHandledRequest, [](const SimRequest &, SimReply &rp) { rp.Bytes(QByteArray(kPayload, 'p')); });
+    sim.SetBaudRate(kBaud);
+    // The simulator's thread takes up the new speed on its next turn.
+    ASSERT_TRUE(Ask(AgentRequest::GetIMEI, 1));
+    sim.StopClock();
+    sim.ClearRequests();
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::AbortFileWrite, 2)));
+    ASSERT_TRUE(sim.WaitForRequests(1, 10 * Deadline));
+
+    // The request's 16 bytes come first on the line; the reply follows them.
+    sim.AdvanceClock(std::chrono::nanoseconds(std::chrono::seconds(16 * 10)) / kBaud);
+    const std::chrono::milliseconds step(20);
+    QByteArray bytes;
+    int steps = 0;
+    while (bytes.size() < kReplyBytes && steps < 100) {
+        ++steps;
+        sim.AdvanceClock(step);
+        const qsizetype due = std::min(kReplyBytes, bytesWithin(step * steps));
+        // What is due arrives, but for a piece still under way (a short
+        // remainder rides with the piece before it).
+        const qsizetype surely = due == kReplyBytes ? due : due - 2 * piece;
+        if (surely > bytes.size())
+            bytes += client->Read(10 * Deadline, surely - bytes.size());
+        EXPECT_LE(bytes.size(), due) << "step " << steps;
+    }
+    EXPECT_EQ(bytes.size(), kReplyBytes);
+    // 2016 bytes take 175 ms on the line: nine steps of 20 ms.
+    EXPECT_EQ(steps, 9);
 }
 
 // The paced line times a reply from the request's last byte: a simulator
 // thread that is late to answer (here a handler that takes longer than the
 // whole reply's line time) makes up for it instead of adding its lateness to
 // the line's time. The reply's bytes are all due when the handler returns, so
-// they follow at once; adding the lateness would pace them out over another
-// second.
+// they follow at once: they arrive while the line's clock stands still from
+// there on; adding the lateness would hold them back for another second.
 TEST_F(PhoneSimTest, PacedReplyKeepsItsLineTimeWhenTheSimulatorIsLate)
 {
-    using Clock = std::chrono::steady_clock;
     const qsizetype payload = 11520;  // 1 s at 115200 baud
-    std::atomic<Clock::time_point> answeredAt{};
-    sim.On(kHandledRequest, [payload, &answeredAt](const SimRequest &, SimReply &rp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    sim.On(kHandledRequest, [this, payload](const SimRequest &, SimReply &rp) {
+        sim.AdvanceClock(std::chrono::milliseconds(1100));
         rp.Bytes(QByteArray(payload, 'p'));
-        answeredAt = Clock::now();
     });
     sim.SetBaudRate(115200);
     // The simulator's thread takes up the new speed on its next turn.
     ASSERT_TRUE(Ask(AgentRequest::GetIMEI, 1));
+    sim.StopClock();
     ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::AbortFileWrite, 2)));
     const QByteArray bytes = client->Read(10 * Deadline, payload + 16);
-    const Clock::time_point received = Clock::now();
-    ASSERT_EQ(bytes.size(), payload + 16);
-    ASSERT_NE(answeredAt.load(), Clock::time_point{});
-    // A few ms on a quiet machine; the line time the lateness must not add is 1000 ms.
-    EXPECT_LT(received - answeredAt.load(), std::chrono::milliseconds(500));
+    EXPECT_EQ(bytes.size(), payload + 16);
 }
 
 TEST(PhoneSimLink, ComLinkAppearsUnderProgramDirAndGoesOnStop)
@@ -487,11 +508,11 @@ TEST(PhoneSimLog, WaitForRequestsKeepsItsDeadline)
 {
     PhoneSim sim;
     ASSERT_TRUE(sim.Start());
-    QElapsedTimer clock;
-    clock.start();
+    // A deadline of the same length begun just before the wait's own has
+    // passed whenever the wait gives up.
+    const QDeadlineTimer sameDeadline(100);
     EXPECT_FALSE(sim.WaitForRequests(1, 100));
-    EXPECT_GE(clock.elapsed(), 90);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(sameDeadline.hasExpired());
 
     RawClient client(sim.SlavePath());
     ASSERT_TRUE(client.Write(MakeFrame(AgentRequest::GetIMEI, 1) + MakeFrame(AgentRequest::GetIMEI, 2)));

@@ -24,6 +24,7 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/PhoneSimRig.h"
 #include "support/shell/ShellFakes.h"
+#include "support/TestTickClock.h"
 #include "TreeFakes.h"
 
 #include <QApplication>
@@ -402,18 +403,19 @@ TEST_F(PhoneArrivalTest, ARefusingAgentIsAskedNoMoreOftenThanASilentOne)
     sim->ClearRequests();
     // A probe that meets no agent waits out three time-outs of 2 s: the
     // port's next session is not asked for before they would have passed.
-    QElapsedTimer clock;
-    clock.start();
+    // The tick clock runs with the system's, so ten finder cycles go by
+    // first without an ask; then the test moves it on by the three time-outs.
+    TestTickClock clock;
+    clock.RunFromHere();
     const quint64 cycles = finder->CycleCount();
-    WaitFor([] { return false; }, 4000);
-    EXPECT_GE(finder->CycleCount() - cycles, 10u);
+    ASSERT_TRUE(WaitFor([&] { return finder->CycleCount() - cycles >= 10; }, 60000));
     EXPECT_EQ(RequestsOf(AgentRequest::Handshake), 0);
     EXPECT_EQ(sim->RequestCount(), 0);
     EXPECT_TRUE(finder->GetPortEnabled(kCom));
-    // Then it is asked again, and refused again; nothing is lost meanwhile.
-    // The ask comes about 2 s from here; the wait ends with it.
+    // Once they have passed it is asked again, and refused again; nothing is
+    // lost meanwhile.
+    clock.Advance(3 * 2000);
     EXPECT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::Handshake) >= 1; }, 60000));
-    EXPECT_GE(clock.elapsed(), 5000);
     EXPECT_FALSE(Connected(kIMEI));
     EXPECT_EQ(phones.Count(), 1);
 }

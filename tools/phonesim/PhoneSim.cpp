@@ -88,7 +88,10 @@ struct PhoneSim::Link
     qsizetype headOffset = 0;
     bool headScheduled = false;
     Clock::time_point headReadyAt{};
-    Clock::time_point lastWriteEnd{};
+    // When the last reply piece was handed to the terminal: read just before
+    // the write, so that a far end quick to answer the bytes cannot move a
+    // stopped clock on before it is read.
+    Clock::time_point lastWriteAt{};
     Clock::time_point paceAt{};
     bool hangUpPending = false;
     // The last reply was seen in the far end's input queue (Drained).
@@ -304,6 +307,26 @@ QString PhoneSim::LastError() const
     return lastError_;
 }
 
+void PhoneSim::StopClock()
+{
+    clockStoppedAt_.store(Clock::now().time_since_epoch().count());
+    clockStopped_.store(true);
+}
+
+void PhoneSim::AdvanceClock(std::chrono::nanoseconds by)
+{
+    clockAdvanced_.fetch_add(std::chrono::duration_cast<Clock::duration>(by).count());
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    Wake();
+}
+
+Clock::time_point PhoneSim::Now() const
+{
+    const Clock::time_point base =
+        clockStopped_.load() ? Clock::time_point(Clock::duration(clockStoppedAt_.load())) : Clock::now();
+    return base + Clock::duration(clockAdvanced_.load());
+}
+
 void PhoneSim::Wake()
 {
     if (link_ && link_->wake >= 0) {
@@ -440,7 +463,7 @@ void PhoneSim::RemoveComLink()
 // discards whatever still waits in the terminal. Runs on the I/O thread.
 bool PhoneSim::Drained(Link &link) const
 {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = Now();
     int unread = 0;
     if (::ioctl(link.slave, FIONREAD, &unread) != 0)
         return true;
@@ -449,10 +472,10 @@ bool PhoneSim::Drained(Link &link) const
     // The terminal moves written bytes to its input queue a moment later, so
     // an empty queue right after a write proves nothing - unless the bytes
     // were seen waiting there before.
-    if (unread == 0 && (link.unreadSeen || now >= link.lastWriteEnd + std::chrono::milliseconds(20)))
+    if (unread == 0 && (link.unreadSeen || now >= link.lastWriteAt + std::chrono::milliseconds(20)))
         return true;
     // A far end that stopped reading is not waited for long.
-    return now > link.lastWriteEnd + std::chrono::seconds(2);
+    return now > link.lastWriteAt + std::chrono::seconds(2);
 }
 
 // Runs on the I/O thread.
@@ -588,14 +611,14 @@ void PhoneSim::Run(Link *link)
     char buffer[4096];
     Clock::time_point masterQuietUntil{};
     SimWakeLead wakeLead;
-    link->lastWriteEnd = Clock::now();
+    link->lastWriteAt = Now();
     // The line is timed by this thread's waits: the kernel's default slack
     // of 50 us on each would stretch every reply beyond its line time.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     for (;;) {
         loopPasses_.fetch_add(1);
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = Now();
 
         int baud = 0;
         {
@@ -605,7 +628,7 @@ void PhoneSim::Run(Link *link)
         if (!link->out.empty() && !link->headScheduled) {
             const OutPiece &head = link->out.front();
             const Clock::time_point ready = baud > 0 && head.answerFrom ? *head.answerFrom : now;
-            link->headReadyAt = std::max(ready, link->lastWriteEnd + head.pause);
+            link->headReadyAt = std::max(ready, link->lastWriteAt + head.pause);
             link->headScheduled = true;
         }
         Clock::time_point writeAt = link->headReadyAt;
@@ -628,7 +651,10 @@ void PhoneSim::Run(Link *link)
         const bool haveOutput = !link->out.empty();
         const bool wantWrite = haveOutput && now >= writeAt;
 
-        const bool masterUsable = now >= masterQuietUntil;
+        // The pause after a failed read or write is no line time: it keeps the
+        // system's clock, whatever the line's clock does.
+        const Clock::duration masterQuietFor = masterQuietUntil - Clock::now();
+        const bool masterUsable = masterQuietFor <= Clock::duration::zero();
         pollfd fds[2] = {{masterUsable ? link->master : -1, short(POLLIN | (wantWrite ? POLLOUT : 0)), 0},
                          {link->wake, POLLIN, 0}};
         timespec timeout{};
@@ -637,9 +663,10 @@ void PhoneSim::Run(Link *link)
         // A reply piece handed over late is late on the line, so the thread
         // wakes early for it and stays awake until it is due.
         if (haveOutput && !wantWrite)
-            until = std::min(until, baud > 0 ? std::max(now, wakeLead.WakeFor(writeAt)) : writeAt);
+            until = std::min(until, baud > 0 && !clockStopped_.load() ? std::max(now, wakeLead.WakeFor(writeAt))
+                                                                      : writeAt);
         if (!masterUsable)
-            until = std::min(until, masterQuietUntil);
+            until = std::min(until, now + masterQuietFor);
         // A hang-up follows the far end's read as closely as a pulled cable
         // would: the queue is watched without sleeping (for at most 2 s).
         if (link->hangUpPending && !haveOutput)
@@ -652,8 +679,8 @@ void PhoneSim::Run(Link *link)
             timeoutPtr = &timeout;
         }
         const int ready = ::ppoll(fds, 2, timeoutPtr, nullptr);
-        if (ready == 0 && until > now)
-            wakeLead.Woke(until, Clock::now());
+        if (ready == 0 && until > now && !clockStopped_.load())
+            wakeLead.Woke(until, Now());
         if (ready < 0 && errno != EINTR) {
             qWarning("phonesim: poll failed: %s", std::strerror(errno));
             CloseLink(*link);
@@ -681,7 +708,7 @@ void PhoneSim::Run(Link *link)
                     outputIdle_ = false;
                 }
                 if (baud > 0) {
-                    link->inLineFree = std::max(link->inLineFree, Clock::now()) + LineTime(n, baud);
+                    link->inLineFree = std::max(link->inLineFree, Now()) + LineTime(n, baud);
                 } else {
                     link->inLineFree = Clock::time_point{};
                 }
@@ -714,8 +741,9 @@ void PhoneSim::Run(Link *link)
             qsizetype chunk = head.bytes.size() - link->headOffset;
             if (baud > 0)
                 chunk = pacedChunk;
+            const Clock::time_point handedOver = Now();
             const ssize_t n = ::write(link->master, head.bytes.constData() + link->headOffset, size_t(chunk));
-            const Clock::time_point written = Clock::now();
+            const Clock::time_point written = Now();
             if (n > 0) {
                 link->headOffset += n;
                 if (baud > 0)
@@ -728,11 +756,11 @@ void PhoneSim::Run(Link *link)
                     link->out.pop_front();
                     link->headOffset = 0;
                     link->headScheduled = false;
-                    link->lastWriteEnd = written;
+                    link->lastWriteAt = handedOver;
                     link->unreadSeen = false;
                 }
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                masterQuietUntil = written + std::chrono::milliseconds(10);
+                masterQuietUntil = Clock::now() + std::chrono::milliseconds(10);
             }
         }
 

@@ -181,6 +181,17 @@ public:
     // dealt with, false when `timeoutMs` passes first.
     bool WaitForIdle(int timeoutMs) const;
 
+    // --- The line's clock ----------------------------------------------------
+    // The simulator times its line (a paced line's bytes, the pauses between
+    // reply pieces) on its own clock: the system's steady clock, until a test
+    // stops it. A stopped clock moves only by AdvanceClock, so the test
+    // decides when a reply's bytes fall due, and a handler imitates a slow
+    // agent by moving the clock on instead of sleeping. AdvanceClock wakes the
+    // I/O thread; it may be called from a handler.
+    void StopClock();
+    void AdvanceClock(std::chrono::nanoseconds by);
+    std::chrono::steady_clock::time_point Now() const;
+
     // Diagnostics: passes of the I/O loop (a quiet link must not spin) and
     // bytes dropped before frames.
     quint64 LoopPasses() const { return loopPasses_.load(); }
@@ -256,6 +267,9 @@ private:
     std::atomic<bool> hungUp_{false};
     std::atomic<bool> hangUpRequested_{false};
     std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> clockStopped_{false};
+    std::atomic<std::chrono::steady_clock::rep> clockStoppedAt_{0};
+    std::atomic<std::chrono::steady_clock::rep> clockAdvanced_{0};
     std::atomic<quint64> loopPasses_{0};
     std::atomic<qint64> pacingLatenessUs_{0};
     std::atomic<quint64> junkBytes_{0};

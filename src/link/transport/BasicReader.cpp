@@ -133,7 +133,7 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
         // pass): no reply can come, so the caller hears of it at once.
         if (!Active)
             return;
-        const qint64 bound = std::min(TimeoutRemainingMs(deadline), MaxPassMs);
+        const qint64 bound = NextPassMs(deadline);
         if (dispatcher) {
             try {
                 ProcessMessagesPass(bound);
@@ -177,7 +177,7 @@ void TBasicReader::WaitWhileBusy(qint32 timeoutMs)
     StartTimeout(timeout, TimeoutTicks(timeoutMs));
     do {
         Guarded("TBasicReader.ProcessMessages",
-                [&] { ProcessMessagesPass(std::min(TimeoutRemainingMs(timeout), MaxPassMs)); });
+                [&] { ProcessMessagesPass(NextPassMs(timeout)); });
         if (life.expired())
             return;
     } while (Busy && !TimedOut(timeout));

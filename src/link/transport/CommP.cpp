@@ -3,6 +3,7 @@
 #include "link/transport/CommP.h"
 
 #include "link/core/Guarded.h"
+#include "link/transport/Timers.h"
 
 #include <QObject>
 #include <QThread>
@@ -266,15 +267,30 @@ qint32 TCustComPort::WriteString(const QByteArray &bytes)
 {
     if (!open_)
         return -1;
-    const SerialResult result = serial_.Write(bytes, WriteTimeoutFor(bytes.size()));
-    switch (result.status) {
-    case SerialStatus::Done:
-        return qint32(result.count);
-    case SerialStatus::Cancelled:
-        serial_.ResetCancel();
-        return -1;
-    default:
-        return -1;
+    // The limit is kept on the tick clock; the port waits for room in short
+    // passes, each as long as the tick clock still allows.
+    const quint32 start = TickClockMs();
+    const quint32 limitMs = quint32(WriteTimeoutFor(bytes.size()));
+    qint64 done = 0;
+    qint64 passMs = std::min<qint64>(limitMs, MaxPassMs);
+    for (;;) {
+        const QByteArray rest = QByteArray::fromRawData(bytes.constData() + done, bytes.size() - done);
+        const SerialResult result = serial_.Write(rest, int(passMs));
+        done += result.count;
+        switch (result.status) {
+        case SerialStatus::Done:
+            return qint32(done);
+        case SerialStatus::TimedOut:
+            passMs = NextPassMs(start, limitMs);
+            if (passMs <= 0)
+                return -1;
+            break;
+        case SerialStatus::Cancelled:
+            serial_.ResetCancel();
+            return -1;
+        default:
+            return -1;
+        }
     }
 }
 

@@ -44,7 +44,7 @@ constexpr quint64 kUsbEvery = 5;
 
 // How long a probe waits when the agent does not answer: three requests of
 // 2 s each before it gives up.
-constexpr qint64 kShortSessionRetryMs = 3 * 2000;
+constexpr quint32 kShortSessionRetryMs = 3 * 2000;
 
 // The device COM `port` stands for now, with the time its node was made: a
 // device plugged in again (a terminal of the same name) is another device.
@@ -53,12 +53,6 @@ QString PortDevice(int port)
     const QString path = Zandrel::ResolveComPort(port);
     const QFileInfo node(path);
     return path + QLatin1Char('@') + QString::number(node.exists() ? node.metadataChangeTime().toMSecsSinceEpoch() : 0);
-}
-
-qint64 SteadyMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 struct StackInfo
@@ -370,9 +364,17 @@ void TFindThread::PayPauses()
 {
     if (owedMs_ <= 0)
         return;
-    const int ms = std::exchange(owedMs_, 0);
+    const quint32 ms = quint32(std::exchange(owedMs_, 0));
+    // Counted on the tick clock in short passes, so that a test's clock
+    // decides when the pause is over; Terminate ends it at once.
+    const quint32 start = TickClockMs();
     std::unique_lock lock(waitMutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return terminated_.load(); });
+    while (!terminated_) {
+        const qint64 pass = NextPassMs(start, ms);
+        if (pass <= 0)
+            return;
+        wake_.wait_for(lock, std::chrono::milliseconds(pass), [this] { return terminated_.load(); });
+    }
 }
 
 void TFindThread::ReadOptions()
@@ -634,12 +636,12 @@ void TFindThread::ProbePorts()
 bool TFindThread::HeldBack(int port)
 {
     THandedPort &handed = handed_[port];
-    if (handed.AtMs == 0)
+    if (!handed.Held)
         return false;
     // An agent that answers the probe but whose session ends at once (it
     // refuses it, say) is asked no more often than a silent one, whose probe
     // waits out its time-outs. Another agent on the port is met at once.
-    if (SteadyMs() - handed.AtMs < kShortSessionRetryMs && PortDevice(port) == handed.Device)
+    if (TickClockMs() - handed.AtMs < kShortSessionRetryMs && PortDevice(port) == handed.Device)
         return true;
     handed = {};
     return false;
@@ -696,7 +698,7 @@ bool TFindThread::ProbeComPort(int port, quint8 type)
                         }
                     }
                 }
-                handed_[port] = {std::max<qint64>(1, SteadyMs()), PortDevice(port)};
+                handed_[port] = {true, TickClockMs(), PortDevice(port)};
                 std::unique_ptr<TBasicReader> link = std::move(probeLink_);
                 FreshProbeLink();
                 HandOver(std::move(link), imei);

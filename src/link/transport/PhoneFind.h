@@ -338,7 +338,8 @@ private:
     // When and on which device each port was last handed over.
     struct THandedPort
     {
-        qint64 AtMs = 0;
+        bool Held = false;
+        quint32 AtMs = 0; // on the tick clock
         QString Device;
     };
     std::array<THandedPort, TPhoneFinder::MaxPort + 1> handed_{};

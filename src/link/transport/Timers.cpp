@@ -20,6 +20,7 @@ constexpr qint64 kClockPeriodMs = qint64(1) << 32;
 std::atomic<bool> g_clockReplaced{false};
 std::mutex g_clockMutex;
 std::function<quint32()> g_clockSource;
+std::function<void(qint64)> g_idleHandler;
 
 quint32 SystemMilliseconds()
 {
@@ -35,6 +36,21 @@ qint64 UnwrappedNowMs(const TickTimeout &timeout)
     if (qint64(now / TickMs) >= timeout.Start)
         return now;
     return qint64(now) + kClockPeriodMs;
+}
+
+// Lets a replaced clock's idle handler move the clock before a wait pauses.
+void RunIdleHandler(qint64 remainingMs)
+{
+    if (remainingMs <= 0 || !g_clockReplaced.load(std::memory_order_acquire))
+        return;
+    // Copied out, so that the handler may read the clock (which takes the lock).
+    std::function<void(qint64)> idle;
+    {
+        std::lock_guard lock(g_clockMutex);
+        idle = g_idleHandler;
+    }
+    if (idle)
+        idle(remainingMs);
 }
 
 } // namespace
@@ -53,7 +69,15 @@ void SetTickClockSource(std::function<quint32()> source)
 {
     std::lock_guard lock(g_clockMutex);
     g_clockSource = std::move(source);
+    if (!g_clockSource)
+        g_idleHandler = nullptr;
     g_clockReplaced.store(bool(g_clockSource), std::memory_order_release);
+}
+
+void SetTickClockIdleHandler(std::function<void(qint64 remainingMs)> handler)
+{
+    std::lock_guard lock(g_clockMutex);
+    g_idleHandler = std::move(handler);
 }
 
 qint32 MsToTicks(qint32 ms)
@@ -79,6 +103,19 @@ qint64 TimeoutRemainingMs(const TickTimeout &timeout)
     // TimedOut turns true at the first millisecond of tick Deadline + 1.
     const qint64 expiry = (qint64(timeout.Deadline) + 1) * TickMs;
     return std::max<qint64>(0, expiry - UnwrappedNowMs(timeout));
+}
+
+qint64 NextPassMs(const TickTimeout &timeout)
+{
+    RunIdleHandler(TimeoutRemainingMs(timeout));
+    return std::min(TimeoutRemainingMs(timeout), MaxPassMs);
+}
+
+qint64 NextPassMs(quint32 startMs, quint32 lengthMs)
+{
+    const auto remaining = [&] { return std::max<qint64>(0, qint64(lengthMs) - qint64(TickClockMs() - startMs)); };
+    RunIdleHandler(remaining());
+    return std::min(remaining(), MaxPassMs);
 }
 
 void ProcessMessagesPass(qint64 maxWaitMs)
@@ -107,6 +144,6 @@ void Delay(qint32 ms)
     TickTimeout timeout;
     StartTimeout(timeout, MsToTicks(ms));
     do {
-        ProcessMessagesPass(std::min(TimeoutRemainingMs(timeout), MaxPassMs));
+        ProcessMessagesPass(NextPassMs(timeout));
     } while (!TimedOut(timeout));
 }

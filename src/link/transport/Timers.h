@@ -35,6 +35,14 @@ bool TimedOut(const TickTimeout &timeout);
 // Milliseconds until TimedOut turns true (0 once it has).
 qint64 TimeoutRemainingMs(const TickTimeout &timeout);
 
+// How long one pass of a wait for `timeout` may pause: what is left of it, at
+// most MaxPassMs. A wait asks just before it pauses with nothing to do, which
+// is where a replaced clock's idle handler runs (see SetTickClockIdleHandler).
+qint64 NextPassMs(const TickTimeout &timeout);
+// The same for a pause counted in clock milliseconds rather than ticks: one
+// of `lengthMs` begun at `startMs` (a TickClockMs reading). 0 once it is over.
+qint64 NextPassMs(quint32 startMs, quint32 lengthMs);
+
 // Pauses for MsToTicks(ms) ticks while the calling thread's event queue keeps
 // running; at least one pass of event processing always takes place. Without
 // an event dispatcher on the thread it only sleeps.
@@ -50,7 +58,15 @@ void ProcessMessagesPass(qint64 maxWaitMs);
 constexpr qint64 MaxPassMs = 50;
 
 // The tick clock's millisecond count, and its replacement for tests (an empty
-// function restores the system's monotonic clock). Waits end only when the
-// replaced clock moves on, so a test that replaces it also advances it.
+// function restores the system's monotonic clock and drops the idle handler).
+// Waits end only when the replaced clock moves on, so a test that replaces it
+// also advances it: from another thread (a pass notices within MaxPassMs) or
+// in the idle handler.
 quint32 TickClockMs();
 void SetTickClockSource(std::function<quint32()> source);
+
+// Runs, while the clock is replaced, each time a wait on the tick clock is
+// about to pause with nothing to do and `remainingMs` left to its deadline. A
+// test clock that moves on to the deadline here ends a long time-out at once
+// without a real pause. Only waits that would block call it.
+void SetTickClockIdleHandler(std::function<void(qint64 remainingMs)> handler);

@@ -7,6 +7,7 @@
 #include "link/transport/SessionToken.h"
 #include "link/transport/Timers.h"
 #include "phonesim/SimFiles.h"
+#include "support/TestTickClock.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -86,12 +87,14 @@ TEST_F(SystemSessionTest, AttachReadsTheAgentFolderAndShakesHands)
 TEST_F(SystemSessionTest, RefusedHandshakeEndsTheSession)
 {
     sim.On(AgentRequest::Handshake, [](const SimRequest &, SimReply &rp) { rp.Byte(0).Byte(2).Byte(2).Byte(61); });
-    QElapsedTimer clock;
-    clock.start();
+    // Closing does not wait for the handshake that is closing it. The tick
+    // clock stands still, so that wait would never end (a late rescue moves
+    // the clock past the close's 3 s); every other wait here ends by a reply.
+    TestTickClock clock;
+    const quint32 start = clock.NowMs();
+    clock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 3100);
     sys.Attach(link.get());
-    // Closing does not wait for the handshake that is closing it: that wait
-    // would add the close's 3 s to the session's few tens of ms.
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(clock.NowMs(), start);
 
     EXPECT_EQ(RequestKeys(),
               (QList<TAgentRequest>{AgentRequest::ReadAgentPath, AgentRequest::Handshake, AgentRequest::GetMemoryCardId,
@@ -124,7 +127,12 @@ TEST_F(SystemSessionTest, UnansweredHandshakeEndsTheSessionButKeepsTheCard)
     AttachQuietly();
     sys.TimeOut = 300;
     sim.SetSilent(true);
+    // Nothing can answer, so every wait ends at once as its time-out would.
+    TestTickClock clock;
+    clock.SkipIdleWaits();
     EXPECT_FALSE(sys.Handshake(true));
+    // The clock ran ahead of the terminal: the last request may still be on its way.
+    ASSERT_TRUE(sim.WaitForRequests(3, 30000));
     EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::Handshake, AgentRequest::GetMemoryCardId,
                                                    AgentRequest::EndSession}));
     EXPECT_FALSE(link->Active);

@@ -2,6 +2,7 @@
 
 #include "link/core/Converters.h"
 #include "platform/Exception.h"
+#include "support/TestTickClock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,8 +14,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-
-#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -146,13 +145,6 @@ bool WaitUntil(const std::function<bool()> &condition, int ms = 2000)
         std::this_thread::yield();
     }
     return true;
-}
-
-qint64 ThreadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 class BasicReaderTest : public ::testing::Test
@@ -313,20 +305,30 @@ TEST_F(BasicReaderTest, DropsFramesOfOtherRequestsAndWaitsOn)
 
 TEST_F(BasicReaderTest, NoMatchingReplyEndsWithAnEmptyReplyWithoutSpinning)
 {
+    // The clock moves one step each time a timer of the test fires; a wait
+    // that sleeps in the event loop between those wake-ups makes about one
+    // pass per step, one that spins makes thousands.
+    TestTickClock clock;
+    int steps = 0;
+    QTimer driver;
+    driver.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        ++steps;
+        clock.Advance(5);
+    });
+    driver.start(1);
+
     FakeLink link;
     link.Peer = [](FakeLink &l, const QByteArray &request) { l.HandOverFrame(ReplyFor(request, "late", 0, 1, -1)); };
     QByteArray reply = "stale";
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 cpuBefore = ThreadCpuMs();
+    const quint32 start = clock.NowMs();
     link.Transact(3, 17, {}, 0, reply);  // 5 ticks: 275 to 330 ms
-    const qint64 cpu = ThreadCpuMs() - cpuBefore;
-    const qint64 elapsed = clock.elapsed();
+    const quint32 waited = clock.NowMs() - start;
     EXPECT_TRUE(reply.isEmpty());
-    EXPECT_GE(elapsed, 270);
-    EXPECT_LT(elapsed, 10 * 330);
-    // A loaded machine stretches the wait, never the thread's own CPU time.
-    EXPECT_LT(cpu, elapsed / 4) << "the wait must sleep in the event loop, not spin";
+    EXPECT_GT(waited, 5u * 55);
+    EXPECT_LE(waited, 6u * 55 + 5);
+    // Besides the test's timer, only a pass's own bound (MaxPassMs) wakes it.
+    EXPECT_LE(clock.IdlePasses(), 2 * steps + 2) << "the wait must sleep in the event loop, not spin";
     EXPECT_FALSE(link.FrameWaiting());
 }
 
@@ -362,17 +364,21 @@ TEST_F(BasicReaderTest, NestedTransactReturnsEmptyAndLeavesTheFirstWaitIntact)
     {
         bool ran = false;
         QByteArray reply = "untouched";
-        qint64 ms = -1;
+        int passes = -1;
         bool busy = false;
         bool inTransaction = false;
         quint16 sequence = 0;
         qsizetype written = 0;
     } nested;
+    // The clock stands still: the waits below end by what the test does, and
+    // a refused request ends without a single pass of waiting.
+    TestTickClock clock;
+    const quint32 start = clock.NowMs();
+    clock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 61000);
     QTimer::singleShot(20, [&] {
-        QElapsedTimer clock;
-        clock.start();
+        const int passesBefore = clock.IdlePasses();
         link.Transact(3, 19, "abc", 60000, nested.reply);
-        nested.ms = clock.elapsed();
+        nested.passes = clock.IdlePasses() - passesBefore;
         nested.ran = true;
         nested.busy = link.Busy;
         nested.inTransaction = link.InTransaction;
@@ -382,21 +388,17 @@ TEST_F(BasicReaderTest, NestedTransactReturnsEmptyAndLeavesTheFirstWaitIntact)
     });
 
     QByteArray reply;
-    QElapsedTimer clock;
-    clock.start();
     link.Transact(3, 17, {}, 60000, reply);
 
     ASSERT_TRUE(nested.ran);
     EXPECT_TRUE(nested.reply.isEmpty());
-    // Refused at once, not after its minute-long time-out.
-    EXPECT_LT(nested.ms, 3000);
+    EXPECT_EQ(nested.passes, 0);
     EXPECT_TRUE(nested.busy);
     EXPECT_TRUE(nested.inTransaction);
     EXPECT_EQ(nested.sequence, 1);
     EXPECT_EQ(nested.written, 1);
     EXPECT_EQ(reply, ReplyBody(AgentFrame(3, 18, "first", 1)));
-    // The reply came 20 ms in; the time-out would have ended the wait after a minute.
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(clock.NowMs(), start);
     EXPECT_FALSE(link.Busy);
     EXPECT_FALSE(link.InTransaction);
 }
@@ -519,45 +521,47 @@ TEST_F(BasicReaderTest, ALinkFreedDuringItsWaitIsNotTouchedAgain)
         delete link;
         link = nullptr;
     });
+    // The clock stands still: only the free can end the wait, not its
+    // minute-long time-out.
+    TestTickClock clock;
+    const quint32 start = clock.NowMs();
+    clock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 61000);
     QByteArray reply = "stale";
-    QElapsedTimer clock;
-    clock.start();
     link->Transact(1, 7, {}, 60000, reply);
     EXPECT_EQ(link, nullptr);
     EXPECT_TRUE(reply.isEmpty());
-    // Ended by the free 10 ms in, not by the minute-long time-out.
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(clock.NowMs(), start);
 }
 
 TEST_F(BasicReaderTest, WaitWhileBusyWaitsOnlyForARunningHandshake)
 {
+    // Each wait below may last a minute; the clock stands still, so where a
+    // wait ends it ended by what the test did, not by its time-out.
+    TestTickClock clock;
+    const quint32 start = clock.NowMs();
+    clock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 61000);
     FakeLink link;
-    QElapsedTimer clock;
 
-    // Each wait below may last a minute; where it must end sooner, 3 s tell
-    // the two apart on any machine.
-    // No handshake: at once, whatever Busy says.
+    // No handshake: at once, whatever Busy says, without a single pass.
     link.Busy = true;
-    clock.start();
     link.WaitWhileBusy(60000);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(clock.IdlePasses(), 0);
 
     // A handshake that ends: as soon as Busy clears.
     link.InHandshake = true;
-    clock.restart();
     QTimer::singleShot(30, Qt::PreciseTimer, [&] { link.Busy = false; });
     link.WaitWhileBusy(60000);
     EXPECT_FALSE(link.Busy);
-    EXPECT_GE(clock.elapsed(), 25);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_GE(clock.IdlePasses(), 1);
 
     // Busy already clear: one pass of the event queue, then back.
     bool ran = false;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
-    clock.restart();
+    const int passesBefore = clock.IdlePasses();
     link.WaitWhileBusy(60000);
     EXPECT_TRUE(ran);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(clock.IdlePasses(), passesBefore + 1);
+    EXPECT_EQ(clock.NowMs(), start);
 }
 
 TEST_F(BasicReaderTest, WaitWhileBusyGivesUpAfterItsTicks)

@@ -6,6 +6,7 @@
 #include "link/transport/Timers.h"
 #include "phonesim/PhoneSim.h"
 #include "support/AgentRequestPrinter.h"
+#include "support/TestTickClock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -111,11 +112,14 @@ TEST_F(ComReaderTest, ShortVersionReplyStillAsksForTheImei)
 TEST_F(ComReaderTest, SilentAgentGivesNoImeiAfterTheTimeOut)
 {
     sim.SetSilent(true);
-    QElapsedTimer clock;
-    clock.start();
+    TestTickClock clock;
+    clock.SkipIdleWaits();
+    const quint32 start = clock.NowMs();
     EXPECT_TRUE(link.GetIMEI().isEmpty());
     // Two GetMemoryCardId and one Probe, each waiting out its 2000 ms (34 ticks).
-    EXPECT_GE(clock.elapsed(), 3 * 34 * 55);
+    EXPECT_GE(clock.NowMs() - start, 3u * 34 * 55);
+    // The clock ran ahead of the terminal: the last request may still be on its way.
+    ASSERT_TRUE(sim.WaitForRequests(3, 30000));
     EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::GetMemoryCardId, AgentRequest::GetMemoryCardId,
                                                    AgentRequest::Probe}));
     EXPECT_FALSE(link.Busy);
@@ -149,28 +153,29 @@ TEST_F(ComReaderTest, HangUpEndsTheLinkAndFiresTheDisconnect)
     EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(link.Active);
 
-    // A request on the dead link returns at once with nothing: not after its
-    // minute-long time-out.
+    // A request on the dead link returns at once with nothing: it does not
+    // even begin to wait out its minute-long time-out.
+    TestTickClock clock;
+    clock.SkipIdleWaits();
     QByteArray reply;
-    QElapsedTimer clock;
-    clock.start();
     link.Transact(AgentRequest::Probe, {}, 60000, reply);
     EXPECT_TRUE(reply.isEmpty());
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(clock.IdlePasses(), 0);
 }
 
 TEST_F(ComReaderTest, HangUpDuringAWaitEndsItAtOnce)
 {
     sim.SetSilent(true);
+    // The tick clock stands still, so only the hang-up can end the wait.
+    TestTickClock clock;
+    const quint32 start = clock.NowMs();
+    clock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 61000);
     QTimer::singleShot(100, Qt::PreciseTimer, [&] { sim.HangUpNow(); });
     QByteArray reply;
-    QElapsedTimer clock;
-    clock.start();
-    // The hang-up comes after 100 ms; the time-out would end the wait after a minute.
     link.Transact(AgentRequest::ReadAgentPath, {}, 60000, reply);
     EXPECT_TRUE(reply.isEmpty());
     EXPECT_FALSE(link.Active);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(clock.NowMs(), start);
     EXPECT_FALSE(link.InTransaction);
 }
 

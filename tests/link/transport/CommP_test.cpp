@@ -2,6 +2,7 @@
 
 #include "platform/ProgramDir.h"
 #include "support/TestPty.h"
+#include "support/TestTickClock.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -362,12 +363,40 @@ TEST(CommP, WriteStringFailsWhenTheOtherSideStopsReading)
     ASSERT_TRUE(pty.IsValid());
     TCustComPort port;
     OpenOn(port, pty);
-    // Nobody reads the master: the queue fills and the 5000 ms limit ends the
-    // write, well before ten times that.
+    // Nobody reads the master: the queue fills and the 5000 ms limit, kept
+    // on the tick clock, ends the write.
+    TestTickClock clock;
+    clock.SkipIdleWaits();
+    const quint32 start = clock.NowMs();
     const QByteArray big(1 << 20, 'x');
-    const QDeadlineTimer limit(10 * 5000);
     EXPECT_EQ(port.WriteString(big), -1);
-    EXPECT_FALSE(limit.hasExpired());
+    EXPECT_EQ(clock.NowMs() - start, 5000u);
+}
+
+TEST(CommP, WriteStringGoesOnOverPassesWhileTheLimitLasts)
+{
+    TestPty pty;
+    ASSERT_TRUE(pty.IsValid());
+    TCustComPort port;
+    OpenOn(port, pty);
+    // The tick clock stands still, so the limit never runs out: the far end
+    // starts reading only once the write has waited for room through two
+    // passes, and the whole block still goes through.
+    TestTickClock clock;
+    const quint32 start = clock.NowMs();
+    const QByteArray big(1 << 20, 'x');
+    QByteArray received;
+    std::thread reader([&] {
+        const QDeadlineTimer patience(30000);
+        while (clock.IdlePasses() < 2 && !patience.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        received = pty.Read(big.size(), 30000);
+    });
+    EXPECT_EQ(port.WriteString(big), big.size());
+    reader.join();
+    EXPECT_GE(clock.IdlePasses(), 2);
+    EXPECT_EQ(received, big);
+    EXPECT_EQ(clock.NowMs(), start);
 }
 
 TEST(CommP, CloseFiresOnCloseExactlyOnce)

@@ -4,8 +4,8 @@
 #include "link/core/TraceLog.h"
 #include "support/AgentRequestPrinter.h"
 #include "support/IrdaStandIn.h"
+#include "support/TestTickClock.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -252,8 +252,10 @@ TEST_F(IrReaderTest, RestAfterAFrameIsKept)
     agent->On(1, 9, [this](const Request &rq) -> std::optional<QByteArray> {
         const QByteArray late = IrdaTestAgent::Frame(1, 10, "late", quint16(rq.sequence - 1));
         const QByteArray reply = IrdaTestAgent::Frame(1, 10, "answer", rq.sequence);
+        const qint64 afterFirstPart = layer->EmptyPolls() + 2;
         agent->SendRaw(late + reply.left(9));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // The second half follows once the reading thread has taken the first.
+        EXPECT_TRUE(layer->WaitForEmptyPolls(afterFirstPart, 30000));
         agent->SendRaw(reply.mid(9));
         return std::nullopt;
     });
@@ -345,16 +347,26 @@ TEST_F(IrReaderTest, ProbeStopsWithoutAUsableFirstReply)
 TEST_F(IrReaderTest, ProbeOfAFrameFromAnotherGroupFails)
 {
     auto link = Connect();
-    // The probe's answer comes back under another group: the wait drops it.
-    agent->On(AgentRequest::Probe, [this](const Request &rq) -> std::optional<QByteArray> {
+    // The tick clock stands still (even the pause after writing the request
+    // waits) until the reading thread has handed the stray frame over: it
+    // polls empty twice after the frame was sent. From then on the wait's idle
+    // passes move the clock to the deadline; a wait that took the stray frame
+    // for its reply would end before any such pass.
+    TestTickClock clock;
+    const quint32 start = clock.NowMs();
+    agent->On(AgentRequest::Probe, [&](const Request &rq) -> std::optional<QByteArray> {
+        const qint64 afterFrame = layer->EmptyPolls() + 2;
         agent->SendRaw(IrdaTestAgent::Frame(AgentRequest::Probe.Group + 1, AgentRequest::Probe.ReplyCommand(),
                                             QByteArray(14, '\0'), rq.sequence));
+        EXPECT_TRUE(layer->WaitForEmptyPolls(afterFrame, 30000));
+        clock.SkipIdleWaits();
         return std::nullopt;
     });
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_TRUE(link->GetIMEI().isEmpty());
-    EXPECT_GE(timer.elapsed(), 1800);
+    QByteArray reply = "stale";
+    link->Transact(AgentRequest::Probe, {}, ProbeTimeoutMs, reply);
+    EXPECT_TRUE(reply.isEmpty());
+    // The wait ran out its 2000 ms (34 ticks).
+    EXPECT_GT(clock.NowMs() - start, 34u * TickMs);
 }
 
 TEST_F(IrReaderTest, PeerGoneMakesRequestsTimeOut)
@@ -363,10 +375,13 @@ TEST_F(IrReaderTest, PeerGoneMakesRequestsTimeOut)
     agent->HangUp();
     // Writing to a connection the peer has closed neither raises a signal
     // nor ends the link: the request just gets no answer.
+    TestTickClock clock;
+    clock.SkipIdleWaits();
     QByteArray reply;
     link->Transact(AgentRequest::Probe, QByteArray(600, 'q'), 0, reply);
     EXPECT_TRUE(reply.isEmpty());
     EXPECT_TRUE(link->Active);
+    EXPECT_GE(clock.IdlePasses(), 1);
 }
 
 TEST_F(IrReaderTest, CloseFiresOnceAndStopsTheLink)
@@ -402,6 +417,9 @@ TEST_F(IrReaderTest, ExitAgentSendsTheQuitRequest)
 {
     auto link = Connect();
     agent->On(AgentRequest::ExitAgent, NoReply);
+    // The agent that quits does not answer: the wait for it ends at once.
+    TestTickClock clock;
+    clock.SkipIdleWaits();
     link->ExitAgent();
     ASSERT_TRUE(agent->WaitForRequests(1, 2000));
     EXPECT_EQ(agent->Requests().first().Id(), AgentRequest::ExitAgent);

@@ -14,6 +14,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "support/IrdaStandIn.h"
+#include "support/TestTickClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -378,6 +379,39 @@ TEST_F(FinderTest, MultipleConnectProbesEveryPort)
     EXPECT_EQ(f.GetPortType(9), ctSerial);
 }
 
+TEST_F(FinderTest, APortWhosePhoneLeftAtOnceWaitsAsLongAsThreeProbeTimeOuts)
+{
+    PhoneSim &sim = StartSim(5);
+    TPhoneFinder &f = MakeFinder();
+    ApplyPorts(f, {{5, ctSerial}});
+    f.SetActive(true);
+    ASSERT_TRUE(WaitUntil([&] { return !found.isEmpty(); }));
+    // The session ends at once and the port goes back to the finder.
+    links.front()->Close();
+    sim.ClearRequests();
+    // From here the tick clock moves only by the finder's own pauses (and a
+    // probe, should one come, would not wait for its answers).
+    TestTickClock clock;
+    clock.SkipIdleWaits();
+    f.SetPortEnabled(5, true);
+    ASSERT_TRUE(WaitCycles(3));
+    EXPECT_EQ(sim.RequestCount(), 0);
+    // Three probe time-outs of 2 s after the hand-over the port is asked
+    // again, in the cycle under way or the next (counted on the simulator's
+    // thread as the request arrives).
+    std::atomic<qint64> cycleOfTheAsk{-1};
+    sim.OnEveryRequest([&](const SimFrame &) {
+        qint64 none = -1;
+        cycleOfTheAsk.compare_exchange_strong(none, qint64(f.CycleCount()));
+    });
+    const quint64 movedAt = f.CycleCount();
+    clock.Advance(3 * 2000);
+    ASSERT_TRUE(WaitUntil([&] { return sim.RequestCount() > 0; }, 30000));
+    EXPECT_EQ(sim.Requests().first().Request(), AgentRequest::GetMemoryCardId);
+    EXPECT_LE(cycleOfTheAsk.load() - qint64(movedAt), 2);
+    sim.OnEveryRequest(nullptr);
+}
+
 TEST_F(FinderTest, FailureIsReportedOncePerChangeOfCode)
 {
     BlockPort(7);
@@ -388,7 +422,11 @@ TEST_F(FinderTest, FailureIsReportedOncePerChangeOfCode)
     EXPECT_EQ(failures, QList<Failure>({{7, TPhoneFinder::fcNotOpened}}));
     EXPECT_EQ(f.GetPortError(7), TPhoneFinder::fcNotOpened);
 
-    // Now the port opens, but the agent does not answer the probe.
+    // Now the port opens, but the agent does not answer the probe. The
+    // probe's waits end at once as their time-outs would: the only answers
+    // they can miss are the first ones, which the probe disregards.
+    TestTickClock tickClock;
+    tickClock.SkipIdleWaits();
     PhoneSim &sim = StartSim(7);
     sim.On(AgentRequest::Probe, [](const SimRequest &, SimReply &rp) { rp.NoReply(); });
     ASSERT_TRUE(WaitUntil([&] { return failures.size() == 2; }));
@@ -435,9 +473,13 @@ TEST_F(FinderTest, StopEndsPromptlyAndRunsTheLastCall)
     ASSERT_EQ(f.LastFailureKind(), 7);
     EXPECT_EQ(f.GetPortError(7), TPhoneFinder::NoFailure);
 
-    clock.restart();
+    // On a tick clock that stands still, a Stop that waited out a pause or
+    // a probe's time-out would never end: a late rescue moves the clock.
+    TestTickClock tickClock;
+    const quint32 start = tickClock.NowMs();
+    tickClock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 60000);
     f.Stop();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(tickClock.NowMs(), start);
     EXPECT_TRUE(f.Finished());
     // The queued report ran; the handler was let go first.
     EXPECT_EQ(f.GetPortError(7), TPhoneFinder::fcNotOpened);
@@ -456,9 +498,12 @@ TEST_F(FinderTest, StopAnswersAPendingQuestion)
     clock.start();
     while (f.CycleCount() == 0 && clock.elapsed() < 300)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    clock.restart();
+    TestTickClock tickClock;
+    const quint32 start = tickClock.NowMs();
+    tickClock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 60000);
     f.Stop();
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(tickClock.NowMs(), start);
+    EXPECT_TRUE(f.Finished());
     // The question was put after the prompts were let go: nobody said Yes.
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_FALSE(f.GetPortEnabled(8));

@@ -1,5 +1,7 @@
 #include "link/transport/Timers.h"
 
+#include "support/TestTickClock.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -89,57 +91,93 @@ TEST_F(TimersOnFakeClock, DeadlinesExpireOnTimeAcrossTheClockWrap)
     }
 }
 
+TEST_F(TimersOnFakeClock, IdleHandlerMayMoveTheClockBeforeAPause)
+{
+    Set(1000);
+    TickTimeout timeout;
+    StartTimeout(timeout, 2);
+    EXPECT_EQ(NextPassMs(timeout), MaxPassMs);  // no handler: the clock stands
+
+    QList<qint64> asked;
+    SetTickClockIdleHandler([&](qint64 remainingMs) {
+        asked << remainingMs;
+        Set(now_ + quint32(remainingMs));
+    });
+    const qint64 remaining = TimeoutRemainingMs(timeout);
+    EXPECT_EQ(NextPassMs(timeout), 0);
+    EXPECT_TRUE(TimedOut(timeout));
+    // An expired wait does not pause, so the handler is not asked again.
+    EXPECT_EQ(NextPassMs(timeout), 0);
+    EXPECT_EQ(asked, QList<qint64>({remaining}));
+    // A pause counted in milliseconds asks the same way.
+    const quint32 pauseStart = now_;
+    EXPECT_EQ(NextPassMs(pauseStart, 30), 0);
+    EXPECT_EQ(asked, QList<qint64>({remaining, 30}));
+    EXPECT_EQ(now_ - pauseStart, 30u);
+
+    // Restoring the system clock drops the handler with the replaced clock.
+    SetTickClockSource({});
+    SetTickClockSource([this] { return now_.load(); });
+    StartTimeout(timeout, 2);
+    EXPECT_EQ(NextPassMs(timeout), MaxPassMs);
+    EXPECT_EQ(NextPassMs(now_, 30), 30);
+    EXPECT_EQ(asked.size(), 2);
+}
+
 TEST(Timers, DelayZeroProcessesEventsAndReturnsWithinATick)
 {
+    TestTickClock clock;
+    clock.SkipIdleWaits();
     bool ran = false;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
-    QElapsedTimer clock;
-    clock.start();
+    const quint32 start = clock.NowMs();
     Delay(0);
     EXPECT_TRUE(ran);
-    // It waits for the next tick, at most 55 ms; ten times that for a loaded machine.
-    EXPECT_LT(clock.elapsed(), 10 * 55);
+    // It waits for the next tick, at most 55 ms.
+    EXPECT_LE(clock.NowMs() - start, 55u);
 }
 
 TEST(Timers, DelayKeepsTimersRunningAndLastsItsTicks)
 {
+    // The clock moves only when the test's timer fires, so the wait can end
+    // only if the queue runs while it waits.
+    TestTickClock clock;
     int fired = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++fired; });
-    ticker.start(5);
-    QElapsedTimer clock;
-    clock.start();
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++fired;
+        clock.Advance(5);
+    });
+    ticker.start(1);
+    const quint32 start = clock.NowMs();
     Delay(110);  // 2 ticks: 110 to 165 ms
-    const qint64 elapsed = clock.elapsed();
-    EXPECT_GE(elapsed, 105);  // the tick clock and the elapsed timer round differently
-    EXPECT_LT(elapsed, 10 * 165);
-    // A wait that only slept would let the ticker fire once, after it; about
-    // twenty times is usual, and two prove the queue ran during the wait.
-    EXPECT_GE(fired, 2);
+    const quint32 waited = clock.NowMs() - start;
+    EXPECT_GT(waited, 110u);
+    EXPECT_LE(waited, 165u + 5);
+    EXPECT_EQ(quint32(fired) * 5, waited);
 }
 
 TEST(Timers, DelayOnAThreadWithoutEventLoopSleeps)
 {
-    qint64 elapsed = -1;
-    std::thread worker([&] {
-        QElapsedTimer clock;
-        clock.start();
-        Delay(60);  // 1 tick: 55 to 110 ms
-        elapsed = clock.elapsed();
-    });
+    TestTickClock clock;
+    clock.SkipIdleWaits();
+    const quint32 start = clock.NowMs();
+    std::thread worker([] { Delay(60); });  // 1 tick: 55 to 110 ms
     worker.join();
-    EXPECT_GE(elapsed, 50);
-    EXPECT_LT(elapsed, 10 * 110);
+    EXPECT_GT(clock.NowMs() - start, 55u);
+    EXPECT_LE(clock.NowMs() - start, 110u);
+    EXPECT_GE(clock.IdlePasses(), 1);
 }
 
-TEST(Timers, RealClockIsMonotonic)
+TEST(Timers, RealClockFollowsTheSystemsMonotonicClock)
 {
-    const quint32 first = TickClockMs();
     QElapsedTimer clock;
     clock.start();
+    const quint32 first = TickClockMs();
     while (clock.elapsed() < 3) {
     }
     const quint32 second = TickClockMs();
+    // Both count whole milliseconds of the same clock: they may round apart by one.
     EXPECT_GE(quint32(second - first), 2u);
-    EXPECT_LT(quint32(second - first), 1000u);
+    EXPECT_LE(qint64(quint32(second - first)), clock.elapsed() + 1);
 }
