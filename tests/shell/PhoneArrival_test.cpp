@@ -24,7 +24,7 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/PhoneSimRig.h"
 #include "support/shell/ShellFakes.h"
-#include "TreeFakes.h"
+#include "support/shell/TreeFakes.h"
 
 #include <QApplication>
 #include <QComboBox>
