@@ -1,10 +1,12 @@
-// Gallery files dragged from the gallery window onto a drive or folder in
-// the phone tree, judged by the gallery section's registration.
+// The gallery section in the phone tree: what its nodes show, and the
+// files dragged from the gallery window onto a drive or folder, judged by
+// the section's registration.
 
 #include "windows/gallery/GallerySection.h"
 
 #include "link/phone/FileTree.h"
 #include "shell/PhoneTree.h"
+#include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/TreeFakes.h"
 #include "windows/gallery/GalleryUnit.h"
@@ -112,3 +114,14 @@ TEST_F(GalleryTreeDropsTest, GalleryFilesDropOnlyWhereTheyCanMove)
     EXPECT_EQ(gallery->Moved, QList<TFileTreeItem *>{Alpha->PictureFile});
 }
 
+
+TEST_F(GalleryTreeDropsTest, TheSectionsNodesShowTheirFixedCaptionsAndTheirFolders)
+{
+    const TPhoneNodes &n = Alpha->Nodes();
+    TPhoneTreeModel &model = *tree->Model();
+    // A fixed node's caption follows the language, whatever the phone stored.
+    tree->Nodes().GetNodeData(n.SoundsNode)->Caption = QStringLiteral("stale");
+    EXPECT_EQ(model.GetText(n.SoundsNode), QStringLiteral("Melodies and Sounds"));
+    EXPECT_EQ(model.GetStateImageIndex(n.ImagesNode->Child(0)), 346) << "a drive";
+    EXPECT_EQ(model.GetStateImageIndex(Alpha->GalleryFolderNodes[0]), 307) << "a closed folder";
+}

@@ -1,9 +1,11 @@
-// Contacts dragged from the contacts window onto the phone tree, judged by
-// the phonebook section's registration.
+// The phonebook section in the phone tree: what its nodes show, and the
+// contacts dragged from the contacts window onto the tree, judged by the
+// section's registration.
 
 #include "windows/phonebook/PhonebookTreeDrops.h"
 
 #include "shell/PhoneTree.h"
+#include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/TreeFakes.h"
 #include "windows/phonebook/PhonebookMainMenu.h"
@@ -144,3 +146,14 @@ TEST_F(PhonebookTreeDropsTest, ContactsDropOnCallerGroupsAndOtherPhones)
     EXPECT_EQ(phonebook->Deletes, 1) << "nothing copied, nothing deleted";
 }
 
+
+TEST_F(PhonebookTreeDropsTest, TheSectionsNodesShowTheirChanges)
+{
+    TPhoneTreeModel &model = *tree->Model();
+    host.Mark = true;
+    Alpha->ContactsChanged = true;
+    Alpha->GroupsInUse = {2};
+    EXPECT_EQ(model.GetStateImageIndex(Alpha->Nodes().PhonebookNode), 132);
+    EXPECT_EQ(model.GetStateImageIndex(Alpha->GroupNodes[1]), 132) << "a group with changed contacts";
+    EXPECT_EQ(model.GetStateImageIndex(Alpha->GroupNodes[0]), -1);
+}
