@@ -2,7 +2,6 @@
 
 #include "shell/PhoneTree.h"
 
-#include "contacts/CallerGroupNodes.h"
 #include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"

@@ -4,8 +4,9 @@
 // pictures and change marks), filling and sorting, expanding (which loads a
 // stored phone's data and asks for a locked phone's password), the popup
 // menu, and drags over its nodes and drops on them, which the section of the
-// window they come from judges (SectionRegistry.h). A focus change goes through OnFocusChanging, which may refuse
-// it, and is reported by OnFocusChanged (the section switch assigns both).
+// window they come from judges (SectionRegistry.h). A focus change goes
+// through OnFocusChanging, which may refuse it, and is reported by
+// OnFocusChanged (the section switch assigns both).
 
 #include "link/core/ShiftState.h"
 #include "link/phone/NodeTree.h"
