@@ -112,7 +112,8 @@ TEST_F(PhoneTreeSectionsTest, ANodeShowsWhatItsSectionRegistered)
     EXPECT_EQ(Data(item, TPhoneTreeModel::StateImageIndexRole).toInt(), 132);
 
     // Where the section says nothing, the node shows what it stores.
-    for (const TTreeNode *plain : {static_cast<const TTreeNode *>(Sections[0]), static_cast<const TTreeNode *>(Items[1])}) {
+    const QList<const TTreeNode *> plainNodes = {Sections[0], Items[1]};
+    for (const TTreeNode *plain : plainNodes) {
         EXPECT_EQ(Data(plain, Qt::DisplayRole).toString(), plain->Data().Caption);
         EXPECT_EQ(Data(plain, TPhoneTreeModel::StaticTextRole).toString(), QString());
         EXPECT_FALSE(Data(plain, TPhoneTreeModel::StaticTextColorRole).isValid());
