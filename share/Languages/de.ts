@@ -8516,29 +8516,6 @@ kinderleicht ....</translation>
     </message>
 </context>
 <context>
-    <name>TPhoneTreeModel</name>
-    <message>
-        <source>Gallery</source>
-        <translation>Galerie</translation>
-    </message>
-    <message>
-        <source>Images</source>
-        <translation>Bilder</translation>
-    </message>
-    <message>
-        <source>Melodies and Sounds</source>
-        <translation>Melodien und Klänge</translation>
-    </message>
-    <message>
-        <source>Videos</source>
-        <translation>Videos</translation>
-    </message>
-    <message>
-        <source>Deleted Items</source>
-        <translation>Gelöschte Objekte</translation>
-    </message>
-</context>
-<context>
     <name>TPhonebookFindForm</name>
     <message>
         <source>Find in phonebook</source>

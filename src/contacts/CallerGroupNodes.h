@@ -1,10 +1,12 @@
 #pragma once
 // The caller-group nodes' interface is declared with the phone, whose
 // subtree builds the nodes (link/phone/CallerGroupNodes.h); beside it, the
-// view the contacts window takes from a node of its section.
+// view the contacts window takes from a node of its section, and what the
+// section's nodes show in the phone tree.
 
 #include "link/phone/CallerGroupNodes.h"
 #include "link/phone/NodeTree.h"
+#include "link/phone/NodeView.h"
 
 // What the contacts window shows for a node of the phonebook section.
 struct TPhonebookView
@@ -18,3 +20,9 @@ struct TPhonebookView
 // The view of `node` on `phone`; the defaults for the phonebook node, its
 // "Deleted items" node and any node outside the section.
 TPhonebookView PhonebookViewOf(const IPhone &phone, const TTreeNode *node);
+
+// What a node of the phonebook section shows in the phone tree: whether the
+// contacts or the groups have changes the phone has not got yet (the
+// phonebook node), whether a group or "Assorted" holds changed contacts or
+// has changed itself. The "Deleted items" node shows nothing of its own.
+bool PhonebookNodeView(const IPhone &phone, const TTreeNode *node, TNodeView &view);

@@ -2,16 +2,12 @@
 
 #include "shell/PhoneTree.h"
 
-#include "contacts/CallerGroupNodes.h"
 #include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
-#include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
-#include "link/phone/FileTreeNodes.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneSubtree.h"
 #include "platform/AnsiCodec.h"
-#include "services/messages/MessageFolderNodes.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionForms.h"
@@ -723,156 +719,57 @@ TPhoneTree::TDropMode TPhoneTree::DropModeAt(const QPoint &viewportPos) const
     return dmOnNode;
 }
 
-bool TPhoneTree::DropContextOf(TTreeNode *target, TDropContext &drop) const
+bool TPhoneTree::DropOf(const QObject *source, TShiftState shift, TTreeNode *target, TDropMode mode,
+                        TSectionDrop &drop)
 {
     if (!Nodes().Contains(target) || target == FocusedNode())
         return false;
     drop.TargetPhone = FindPhone(target);
     if (!drop.TargetPhone)
         return false;
-    drop.Active = ActiveSectionForm();
-    auto *form = dynamic_cast<ISectionForm *>(drop.Active);
-    drop.FormPhone = form ? form->SectionPhone() : nullptr;
-    drop.Section = FindSectionNode(target);
+    drop.Source = source;
+    drop.Window = ActiveSectionForm();
+    auto *form = dynamic_cast<ISectionForm *>(drop.Window);
+    drop.WindowPhone = form ? form->SectionPhone() : nullptr;
+    drop.Target = target;
+    drop.TargetLevel = Nodes().GetNodeLevel(target);
+    drop.TargetSection = FindSectionNode(target);
+    drop.OnNode = mode == dmOnNode;
+    drop.RightMouseUp = lastMouseUpRight_;
+    drop.Shift = shift;
+    drop.Tree = &Nodes();
     return true;
-}
-
-TFileTreeItem *TPhoneTree::GalleryDropFolder(IGallerySection &gallery, const TDropContext &drop, TTreeNode *target,
-                                             TDropMode mode) const
-{
-    IPhone *phone = drop.TargetPhone;
-    if (mode != dmOnNode || lastMouseUpRight_ || phone != drop.FormPhone || !phone->IsConnected()
-        || gallery.FileMoveRunning())
-        return nullptr;
-    TFileTreeItem *item = target->Data().Data.As<TFileTreeItem>();
-    if (!item || (item->GetKind() != tikDrive && item->GetKind() != tikFolder))
-        return nullptr;
-    // Nothing moves into ROM, nor onto a memory card the phone does not have.
-    const IFileTreeNodes *files = phone->Service<IFileTreeNodes>();
-    const int driveKind = files ? files->GetDriveKind(item) : dkOther;
-    if (driveKind == dkROM || (driveKind == dkMemoryCard && !files->HasMemoryCard()))
-        return nullptr;
-    return item;
 }
 
 void TPhoneTree::PhoneTreeDragOver(const QObject *source, TShiftState shift, TTreeNode *target, TDropMode mode,
                                    int &effect, bool &accept)
 {
     accept = false;
-    const auto effectRule = [&] {
-        if (accept && shift != 0)
-            effect = (shift & (ssRight | ssMiddle)) ? deCopy : deMove;
-    };
     try {
-        TDropContext drop;
-        if (!DropContextOf(target, drop))
+        TSectionDrop drop;
+        if (!DropOf(source, shift, target, mode, drop))
             return;
-        auto [targetPhone, active, formPhone, section] = drop;
-        const TPhoneNodes &nodes = targetPhone->Nodes();
-        const int level = Nodes().GetNodeLevel(target);
-
-        if (auto *phonebook = dynamic_cast<IPhonebookSection *>(active);
-            phonebook && source && source == phonebook->ContactsGrid()) {
-            if (mode != dmOnNode || phonebook->RightClickInGrid())
+        // The section whose window the drag comes from answers; the others
+        // pass it on.
+        for (const std::shared_ptr<const TSectionRegistration> &section : RegisteredSections()) {
+            if (section->Drops.DragOver && section->Drops.DragOver(drop, effect, accept))
                 return;
-            if (targetPhone == formPhone)
-                accept = level == 3;
-            else
-                accept = target == nodes.PhoneNode || (nodes.PhonebookNode && section == nodes.PhonebookNode);
-            effectRule();
-        } else if (auto *calendar = dynamic_cast<ICalendarSection *>(active);
-                   calendar && source && source == calendar->TreeEvents()) {
-            if (targetPhone == formPhone)
-                return;
-            accept = section && (section == nodes.CalendarNode || section == nodes.ToDoNode);
-            effectRule();
-        } else if (auto *messages = dynamic_cast<IMessagesSection *>(active);
-                   messages && source && source == messages->MsgFilesGrid()) {
-            if (mode != dmOnNode || messages->RightReleasedInGrid() || targetPhone != formPhone)
-                return;
-            const TNodeObject message = messages->FocusedMessage();
-            if (!message || !nodes.MessagingNode || section != nodes.MessagingNode)
-                return;
-            const std::optional<TMessageFolderFacts> folder = GetMessageFolder(*targetPhone, target->Data().Data);
-            if (!folder)
-                return;
-            accept = messages->CanMoveToFolder(message, *folder);
-            effect = deMove;
-        } else if (auto *gallery = dynamic_cast<IGallerySection *>(active);
-                   gallery && source && (source == gallery->FilesGrid() || source == gallery->ThumbsList())) {
-            TFileTreeItem *item = GalleryDropFolder(*gallery, drop, target, mode);
-            if (!item)
-                return;
-            QList<TFileTreeItem *> items = gallery->SelectedItems(source);
-            items.removeAll(item);
-            if (!IGallerySection::HasWritableFiles(&items))
-                return;
-            accept = !targetPhone->IsBusy();
-            effect = deMove;
         }
     } catch (...) {
         // Whatever was decided so far stands.
     }
 }
 
-void TPhoneTree::PhoneTreeDragDrop(const QObject *source, TShiftState, TTreeNode *target, TDropMode mode, int effect)
+void TPhoneTree::PhoneTreeDragDrop(const QObject *source, TShiftState shift, TTreeNode *target, TDropMode mode,
+                                   int effect)
 {
     try {
-        TDropContext drop;
-        if (!DropContextOf(target, drop))
+        TSectionDrop drop;
+        if (!DropOf(source, shift, target, mode, drop))
             return;
-        auto [targetPhone, active, formPhone, section] = drop;
-        const TPhoneNodes &nodes = targetPhone->Nodes();
-        const TNodeObject &data = target->Data().Data;
-
-        if (auto *phonebook = dynamic_cast<IPhonebookSection *>(active);
-            phonebook && source && source == phonebook->ContactsGrid()) {
-            if (mode != dmOnNode || phonebook->RightClickInGrid() || !data)
+        for (const std::shared_ptr<const TSectionRegistration> &section : RegisteredSections()) {
+            if (section->Drops.Drop && section->Drops.Drop(drop, effect))
                 return;
-            if (targetPhone == formPhone) {
-                if (Nodes().GetNodeLevel(target) != 3)
-                    return;
-                if (std::optional<TCallerGroupFacts> group = GetCallerGroup(*targetPhone, data))
-                    phonebook->SetSelectedCallerGroup(group->Number, true, effect == deMove);
-            } else if (target == nodes.PhoneNode || (nodes.PhonebookNode && section == nodes.PhonebookNode)) {
-                const int copied = phonebook->CopySelectedToPhone(targetPhone, data);
-                if (effect == deMove && copied > 0)
-                    phonebook->DeleteButtonClick();
-            }
-        } else if (auto *calendar = dynamic_cast<ICalendarSection *>(active);
-                   calendar && source && source == calendar->TreeEvents()) {
-            if (targetPhone == formPhone || !section
-                || (section != nodes.CalendarNode && section != nodes.ToDoNode))
-                return;
-            if (effect == deCopy)
-                calendar->CopySelectedToPhone(targetPhone);
-            else if (effect == deMove)
-                calendar->MoveSelectedToPhone(targetPhone);
-        } else if (auto *messages = dynamic_cast<IMessagesSection *>(active);
-                   messages && source && source == messages->MsgFilesGrid()) {
-            if (mode != dmOnNode || targetPhone != formPhone || effect != deMove || !nodes.MessagingNode
-                || section != nodes.MessagingNode || !messages->FocusedMessage())
-                return;
-            if (std::optional<TMessageFolderFacts> folder = GetMessageFolder(*targetPhone, data))
-                messages->MoveSelectedToFolder(folder->EntryId);
-        } else if (auto *gallery = dynamic_cast<IGallerySection *>(active);
-                   gallery && source && (source == gallery->FilesGrid() || source == gallery->ThumbsList())) {
-            TFileTreeItem *item = GalleryDropFolder(*gallery, drop, target, mode);
-            if (!item)
-                return;
-            QList<TFileTreeItem *> items;
-            for (TFileTreeItem *selected : gallery->SelectedItems(source)) {
-                if (selected && selected != item && !(selected->Entry() && selected->Entry()->IsReadOnly))
-                    items.append(selected);
-            }
-            if (source == gallery->ThumbsList()) {
-                if (effect & deMove)
-                    gallery->MoveThumbsToFolder(items, item);
-            } else if (effect == deMove) {
-                gallery->MoveFilesToFolder(items, item);
-            }
-            if (IPhone *current = host_.Phone())
-                Nodes().InvalidateNode(current->Nodes().PhoneNode);
         }
     } catch (const std::exception &e) {
         CallLogger.Log(QStringLiteral("Exception - PhoneTreeDragDrop: ") + QString::fromUtf8(e.what()));

@@ -3,12 +3,14 @@
 // control over TPhoneTreeModel with its painting (captions, counts, colours,
 // pictures and change marks), filling and sorting, expanding (which loads a
 // stored phone's data and asks for a locked phone's password), the popup
-// menu, and dropping contacts, calendar entries, messages and gallery files
-// onto nodes. A focus change goes through OnFocusChanging, which may refuse
-// it, and is reported by OnFocusChanged (the section switch assigns both).
+// menu, and drags over its nodes and drops on them, which the section of the
+// window they come from judges (SectionRegistry.h). A focus change goes
+// through OnFocusChanging, which may refuse it, and is reported by
+// OnFocusChanged (the section switch assigns both).
 
 #include "link/core/ShiftState.h"
 #include "link/phone/NodeTree.h"
+#include "shell/SectionRegistry.h"
 
 #include <QIcon>
 #include <QTreeView>
@@ -16,9 +18,7 @@
 #include <functional>
 
 class IPhoneTreeHost;
-class IGallerySection;
 class IPhone;
-class TFileTreeItem;
 class QMenu;
 class TPhoneTreeModel;
 class TSectionSwitcher;
@@ -39,7 +39,7 @@ public:
     // Where a dragged item is over a node.
     enum TDropMode { dmNowhere, dmAbove, dmOnNode, dmBelow };
     // Drop effects as the drag-and-drop rules count them.
-    enum : int { deNone = 0, deCopy = 1, deMove = 2 };
+    enum : int { deNone = TSectionDrop::deNone, deCopy = TSectionDrop::deCopy, deMove = TSectionDrop::deMove };
 
     // `host` must outlive the tree.
     explicit TPhoneTree(IPhoneTreeHost &host, QWidget *parent = nullptr);
@@ -128,18 +128,8 @@ private:
     TDropMode DropModeAt(const QPoint &viewportPos) const;
     // What a drag over or a drop on `target` is judged by; false when the
     // target takes nothing (no node, the focused node, no known phone's).
-    struct TDropContext
-    {
-        IPhone *TargetPhone = nullptr;
-        QWidget *Active = nullptr; // the active section window
-        IPhone *FormPhone = nullptr;
-        TTreeNode *Section = nullptr;
-    };
-    bool DropContextOf(TTreeNode *target, TDropContext &drop) const;
-    // The drive or folder a gallery drop on `target` moves files into, or
-    // nullptr when the gallery's files cannot go there.
-    TFileTreeItem *GalleryDropFolder(IGallerySection &gallery, const TDropContext &drop, TTreeNode *target,
-                                     TDropMode mode) const;
+    bool DropOf(const QObject *source, TShiftState shift, TTreeNode *target, TDropMode mode,
+                TSectionDrop &drop);
     QWidget *ActiveSectionForm() const;
     // The media node (images, sounds or videos) above a gallery node.
     int MediaViewOf(TTreeNode *node) const;

@@ -2,15 +2,10 @@
 
 #include "shell/PhoneTreeModel.h"
 
-#include "contacts/CallerGroupNodes.h"
 #include "link/core/Guarded.h"
-#include "link/core/ModelTables.h"
-#include "link/phone/FileTree.h"
 #include "link/phone/Phone.h"
-#include "services/calendar/CalendarNodes.h"
-#include "services/messages/MessageFolderNodes.h"
-#include "services/profiles/ProfileNodes.h"
 #include "shell/PhoneTreeHost.h"
+#include "shell/SectionRegistry.h"
 
 #include <QCoreApplication>
 
@@ -18,21 +13,11 @@
 
 namespace {
 
-// Pictures of the tree's image list that the states use.
-enum : int {
-    imgChangedMark = 132,
-    imgDeletedEmpty = 20,
-    imgDeletedFull = 325,
-    imgFolderOpen = 316,
-    imgFolderClosed = 307,
-    imgFolderWithMessages = 306,
-    imgUserFolders = 305,
-    imgService = 314,
-    imgServiceUIQ = 326,
-    imgDrive = 346,
-};
+// The picture of the tree's image list that marks a changed node.
+constexpr int imgChangedMark = 132;
 
-const QColor StaticMessageCountColor(Qt::blue);
+// The colour of the counts the sections' nodes show after their captions.
+const QColor SectionCountColor(Qt::blue);
 
 QColor NotConnectedColor(const IPhoneTreeHost *host)
 {
@@ -99,17 +84,18 @@ IPhone *TPhoneTreeModel::FindPhone(const TTreeNode *node) const
     return host_ ? FindPhoneOfNode(tree_, host_->Phones(), node) : nullptr;
 }
 
-bool TPhoneTreeModel::MessageFolderOf(const TTreeNode *node, IPhone *phone, TMessageFolderFacts &facts) const
+std::optional<TNodeView> TPhoneTreeModel::SectionViewOf(const TTreeNode *node, const IPhone &phone) const
 {
-    const TTreeNode *messaging = phone->Nodes().MessagingNode;
-    if (!messaging || node == messaging || node == phone->Nodes().MessagesDeletedNode
-        || tree_.GetAncestorAtLevel(const_cast<TTreeNode *>(node), 2) != messaging || !node->Data().Data)
-        return false;
-    std::optional<TMessageFolderFacts> found = GetMessageFolder(*phone, node->Data().Data);
-    if (!found)
-        return false;
-    facts = *found;
-    return true;
+    // A node belongs to the section whose section node it lies under, and
+    // only that section is asked: the gallery's thousands of nodes ask one.
+    const TTreeNode *section = tree_.GetAncestorAtLevel(const_cast<TTreeNode *>(node), 2);
+    if (!section)
+        return std::nullopt;
+    const std::shared_ptr<const TSectionRegistration> owner = RegisteredSection(section->Data().Kind);
+    TNodeView view;
+    if (!owner || !owner->NodeView || !owner->NodeView(phone, node, view))
+        return std::nullopt;
+    return view;
 }
 
 QString TPhoneTreeModel::GetText(const TTreeNode *node) const
@@ -118,23 +104,10 @@ QString TPhoneTreeModel::GetText(const TTreeNode *node) const
         return {};
     try {
         if (IPhone *phone = FindPhone(node)) {
-            const TPhoneNodes &nodes = phone->Nodes();
-            if (node == nodes.PhoneNode)
+            if (node == phone->Nodes().PhoneNode)
                 return phone->GetAlias();
-            // The gallery's fixed nodes follow the language at every paint.
-            if (node == nodes.GalleryNode)
-                return tr("Gallery");
-            if (node == nodes.ImagesNode)
-                return tr("Images");
-            if (node == nodes.SoundsNode)
-                return tr("Melodies and Sounds");
-            if (node == nodes.VideosNode)
-                return tr("Videos");
-            if (node == nodes.MessagesDeletedNode)
-                return tr("Deleted Items");
-            TMessageFolderFacts folder;
-            if (MessageFolderOf(node, phone, folder))
-                return folder.Name;
+            if (const std::optional<TNodeView> view = SectionViewOf(node, *phone); view && view->Caption)
+                return *view->Caption;
         }
         return node->Data().Caption;
     } catch (...) {
@@ -150,16 +123,10 @@ QString TPhoneTreeModel::GetStaticText(const TTreeNode *node) const
         IPhone *phone = FindPhone(node);
         if (!phone)
             return {};
-        const TPhoneNodes &nodes = phone->Nodes();
-        if (node == nodes.PhoneNode)
+        if (node == phone->Nodes().PhoneNode)
             return QLatin1Char('[') + phone->GetPhoneModel() + QLatin1Char(']');
-        if (node == nodes.MessagesDeletedNode) {
-            const IMessageFolderNodes *messages = phone->Service<IMessageFolderNodes>();
-            return messages ? messages->GetDeletedItemsCountText() : QString();
-        }
-        TMessageFolderFacts folder;
-        if (MessageFolderOf(node, phone, folder))
-            return folder.CountText;
+        if (const std::optional<TNodeView> view = SectionViewOf(node, *phone); view && view->Count)
+            return *view->Count;
     } catch (...) {
         TraceCaughtException("PhoneTreeModel.GetStaticText");
     }
@@ -174,16 +141,10 @@ bool TPhoneTreeModel::IsBold(const TTreeNode *node) const
         IPhone *phone = FindPhone(node);
         if (!phone)
             return false;
-        const TPhoneNodes &nodes = phone->Nodes();
-        if (node == nodes.PhoneNode)
+        if (node == phone->Nodes().PhoneNode)
             return true;
-        if (node == nodes.MessagesDeletedNode) {
-            const IMessageFolderNodes *messages = phone->Service<IMessageFolderNodes>();
-            return messages && messages->CountUnreadDeletedMessages() > 0;
-        }
-        TMessageFolderFacts folder;
-        if (MessageFolderOf(node, phone, folder))
-            return folder.UnreadCount > 0;
+        const std::optional<TNodeView> view = SectionViewOf(node, *phone);
+        return view && view->Bold;
     } catch (...) {
         TraceCaughtException("PhoneTreeModel.IsBold");
     }
@@ -212,59 +173,14 @@ QColor TPhoneTreeModel::GetStaticTextColor(const TTreeNode *node) const
         IPhone *phone = FindPhone(node);
         if (!phone)
             return {};
-        const TPhoneNodes &nodes = phone->Nodes();
-        if (node == nodes.PhoneNode)
+        if (node == phone->Nodes().PhoneNode)
             return phone->IsConnected() ? ModelColor(host_) : NotConnectedColor(host_);
-        TMessageFolderFacts folder;
-        if (node == nodes.MessagesDeletedNode || MessageFolderOf(node, phone, folder))
-            return StaticMessageCountColor;
+        if (const std::optional<TNodeView> view = SectionViewOf(node, *phone); view && view->Count)
+            return SectionCountColor;
     } catch (...) {
         TraceCaughtException("PhoneTreeModel.GetStaticTextColor");
     }
     return {};
-}
-
-bool TPhoneTreeModel::IsChangedNode(const TTreeNode *node, IPhone *phone) const
-{
-    const TPhoneNodes &nodes = phone->Nodes();
-    const TNodeObject &data = node->Data().Data;
-    if (node == nodes.PhoneNode)
-        return phone->IsModified();
-    // The services are looked up only for their own nodes: the gallery's
-    // thousands of nodes pass by without one.
-    if (nodes.PhonebookNode && (node == nodes.PhonebookNode || node->Parent() == nodes.PhonebookNode)
-        && node != nodes.ContactsDeletedNode) {
-        const ICallerGroupNodes *groups = phone->Service<ICallerGroupNodes>();
-        if (node == nodes.PhonebookNode)
-            return groups ? groups->ContactsModified() || groups->CallerGroupsModified()
-                          : phone->ServiceModified(TPhoneServiceRole::Contacts);
-        if (!groups)
-            return false;
-        if (node == nodes.AssortedNode)
-            return groups->IsGroupInUse(ICallerGroupNodes::NoGroup);
-        std::optional<TCallerGroupFacts> group = groups->GetCallerGroup(data);
-        return group && (group->Changed || groups->IsGroupInUse(group->Number));
-    }
-    if (node == nodes.CalendarNode) {
-        const ICalendarNodes *calendar = phone->Service<ICalendarNodes>();
-        return calendar && calendar->CalendarModified();
-    }
-    const std::pair<TTreeNode *, int> kindNodes[] = {
-        {nodes.MeetingNode, 0},     {nodes.MemoNode, 1},     {nodes.AnniversaryNode, 2}, {nodes.AppointmentNode, 3},
-        {nodes.ReminderNode, 4},    {nodes.AllDayEventNode, 5}, {nodes.TaskNode, 6},      {nodes.ToDoNode, 6},
-        {nodes.ToDoHighNode, 7},    {nodes.ToDoNormalNode, 8}, {nodes.ToDoLowNode, 9},
-    };
-    for (const auto &[kindNode, kind] : kindNodes) {
-        if (kindNode && node == kindNode) {
-            const ICalendarNodes *calendar = phone->Service<ICalendarNodes>();
-            return calendar && calendar->HasChangedEntries(data, kind);
-        }
-    }
-    if (nodes.ProfilesNode && data == nodes.ProfilesNode->Data().Data) {
-        const IProfileNodes *profiles = phone->Service<IProfileNodes>();
-        return profiles && profiles->ProfilesChanged();
-    }
-    return false;
 }
 
 int TPhoneTreeModel::GetStateImageIndex(const TTreeNode *node) const
@@ -275,38 +191,15 @@ int TPhoneTreeModel::GetStateImageIndex(const TTreeNode *node) const
         IPhone *phone = FindPhone(node);
         if (!phone)
             return -1;
-        const TPhoneNodes &nodes = phone->Nodes();
-        // Deleted contacts and calendar entries never carry a mark.
-        if (node == nodes.ContactsDeletedNode || node == nodes.CalendarDeletedNode)
-            return -1;
         int state = -1;
-        TMessageFolderFacts folder;
-        if (MessageFolderOf(node, phone, folder)) {
-            switch (folder.EntryId) {
-            case 4098: state = 23; break;
-            case 4099: state = 24; break;
-            case 4100: state = 29; break;
-            case 4101: state = 25; break;
-            case 4104: state = node->Expanded() ? imgFolderOpen : imgUserFolders; break;
-            default:
-                if (folder.EntryKind == 2)
-                    state = IsUIQModel(phone->GetModelNumber()) ? imgServiceUIQ : imgService;
-                else if (folder.EntryKind == 3)
-                    state = folder.MessageCount <= 0 ? imgFolderClosed : imgFolderWithMessages;
-                break;
-            }
-        } else if (node == nodes.MessagesDeletedNode) {
-            const IMessageFolderNodes *messages = phone->Service<IMessageFolderNodes>();
-            state = !messages || messages->CountDeletedMessages() <= 0 ? imgDeletedEmpty : imgDeletedFull;
-        } else if (const TFileTreeItem *item = node->Data().Data.As<TFileTreeItem>();
-                   item && nodes.GalleryNode
-                   && tree_.GetAncestorAtLevel(const_cast<TTreeNode *>(node), 2) == nodes.GalleryNode) {
-            if (item->GetKind() == tikDrive)
-                state = imgDrive;
-            else if (item->GetKind() == tikFolder)
-                state = node->Expanded() ? imgFolderOpen : imgFolderClosed;
+        bool changed = false;
+        if (node == phone->Nodes().PhoneNode) {
+            changed = phone->IsModified();
+        } else if (const std::optional<TNodeView> view = SectionViewOf(node, *phone)) {
+            state = view->StateImage;
+            changed = view->Changed;
         }
-        if (host_ && host_->MarkChanged() && IsChangedNode(node, phone))
+        if (changed && host_ && host_->MarkChanged())
             state = imgChangedMark;
         return state;
     } catch (...) {

@@ -1,14 +1,18 @@
 #pragma once
 // TPhoneTreeModel: the phone tree's nodes as an item model, and what each
-// node shows: its caption and the text drawn after it (model names, message
-// counts), bold and coloured texts, its picture and the state picture left
-// of it (folder kinds, drives, the "changed" mark). It owns the node tree in
-// which the phones build their subtrees.
+// node shows: its caption and the text drawn after it (a phone's model, a
+// section's counts), bold and coloured texts, its picture and the state
+// picture left of it (the "changed" mark). A phone's node shows the phone;
+// a section's node shows what the section registered (SectionRegistry.h).
+// It owns the node tree in which the phones build their subtrees.
 
 #include "link/phone/NodeTree.h"
+#include "link/phone/NodeView.h"
 
 #include <QAbstractItemModel>
 #include <QColor>
+
+#include <optional>
 
 class IPhoneTreeHost;
 class IPhone;
@@ -90,9 +94,9 @@ private:
     void UpdateBegun() override;
     void UpdateEnded() override;
 
-    // The message folder a node of the messages section shows.
-    bool MessageFolderOf(const TTreeNode *node, IPhone *phone, struct TMessageFolderFacts &facts) const;
-    bool IsChangedNode(const TTreeNode *node, IPhone *phone) const;
+    // What the section of `node` says the node shows; none for a node
+    // outside a section, or of which its section says nothing.
+    std::optional<TNodeView> SectionViewOf(const TTreeNode *node, const IPhone &phone) const;
 
     IPhoneTreeHost *host_;
     TNodeTree tree_;

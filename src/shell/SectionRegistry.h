@@ -1,9 +1,13 @@
 #pragma once
 // A section as the shell knows it besides its window: the node kind of its
-// section node, the names the section switch traces it by, and its rows of
-// the main menu with the rules and commands behind them. The library that
-// owns a section registers it at start, as it registers the section's
-// window. The shell itself names no section.
+// section node, the names the section switch traces it by, its rows of the
+// main menu with the rules and commands behind them, what its nodes show in
+// the phone tree, and what it takes dropped on the tree from its window.
+// The library that owns a section registers it at start, as it registers the
+// section's window. The shell itself names no section.
+
+#include "link/core/ShiftState.h"
+#include "link/phone/NodeView.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,8 +17,13 @@
 #include <memory>
 #include <vector>
 
+class IPhone;
 class IShellHost;
 class QMenu;
+class QObject;
+class QWidget;
+class TNodeTree;
+class TTreeNode;
 struct TSectionTarget;
 
 // The facts of the current phone (and of the program around it) that the
@@ -89,6 +98,54 @@ struct TSectionTraceNames
     QString Reuse;
 };
 
+// A drag over a node of the phone tree, or a drop on one, as the section
+// whose window the items come from judges it.
+struct TSectionDrop
+{
+    // Drop effects as the drag-and-drop rules count them.
+    enum : int { deNone = 0, deCopy = 1, deMove = 2 };
+
+    // The widget the items are dragged from.
+    const QObject *Source = nullptr;
+    // The section window that shows, and its phone.
+    QWidget *Window = nullptr;
+    IPhone *WindowPhone = nullptr;
+    // The node under the mouse: never the focused one, always a phone's.
+    TTreeNode *Target = nullptr;
+    IPhone *TargetPhone = nullptr;
+    int TargetLevel = 0;
+    // The target's section node (the target itself above that level).
+    TTreeNode *TargetSection = nullptr;
+    // Over the node itself, not between two nodes.
+    bool OnNode = false;
+    // The last mouse button released over the tree was the right one.
+    bool RightMouseUp = false;
+    TShiftState Shift = 0;
+    // The phone tree's nodes, for a drop that changes what they show.
+    TNodeTree *Tree = nullptr;
+
+    // The effect the held keys and buttons choose: a right or middle drag
+    // copies, any other moves; with nothing held `effect` stays.
+    int ButtonEffect(int effect) const
+    {
+        if (Shift == 0)
+            return effect;
+        return (Shift & (ssRight | ssMiddle)) ? deCopy : deMove;
+    }
+};
+
+// What a section takes dropped on the phone tree from its window.
+struct TSectionDrops
+{
+    // Whether the drag comes from the section's window; then `accept` says
+    // whether the target takes it and `effect` is the effect it would have.
+    // False: the drag is another section's.
+    std::function<bool(const TSectionDrop &drop, int &effect, bool &accept)> DragOver;
+    // Drops the items with `effect`; false when the drag is another
+    // section's.
+    std::function<bool(const TSectionDrop &drop, int effect)> Drop;
+};
+
 struct TSectionRegistration
 {
     // The node kind of the section node.
@@ -100,6 +157,10 @@ struct TSectionRegistration
     // Where the section's menu comes among the sections' menus, lower first.
     int MenuPlace = 0;
     TSectionMenu Menu;
+    // What a node of the section (its section node or one below) shows in
+    // the phone tree beyond what it stores; false or empty: nothing more.
+    std::function<bool(const IPhone &phone, const TTreeNode *node, TNodeView &view)> NodeView;
+    TSectionDrops Drops;
 };
 
 // Takes the section in place of a registered one of the same key.

@@ -11,7 +11,7 @@
 #include "shell/ProgramMain.h"
 #include "shell/TipDialog.h"
 #include "support/shell/ShellFakes.h"
-#include "TreeFakes.h"
+#include "support/shell/TreeFakes.h"
 
 #include <QAction>
 #include <QActionGroup>

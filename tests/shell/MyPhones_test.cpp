@@ -12,7 +12,7 @@
 #include "shell/SectionSwitch.h"
 #include "shell/WindowMessages.h"
 #include "support/widgets/MouseInput.h"
-#include "TreeFakes.h"
+#include "support/shell/TreeFakes.h"
 
 #include <QApplication>
 #include <QBrush>

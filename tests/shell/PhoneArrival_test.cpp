@@ -25,7 +25,7 @@
 #include "support/shell/PhoneSimRig.h"
 #include "support/shell/ShellFakes.h"
 #include "support/TestTickClock.h"
-#include "TreeFakes.h"
+#include "support/shell/TreeFakes.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -15,7 +15,7 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/PhoneSimRig.h"
-#include "TreeFakes.h"
+#include "support/shell/TreeFakes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "shell/SectionSwitch.h"
 #include "shell/ThemePictures.h"
 #include "shell/WindowMessages.h"
-#include "TreeFakes.h"
+#include "support/shell/TreeFakes.h"
 
 #include <QApplication>
 #include <QHash>
@@ -39,60 +39,6 @@ QStringList ChildCaptions(const TTreeNode *parent)
         captions << parent->Child(row)->Data().Caption;
     return captions;
 }
-
-// The contacts window as the tree sees it during a drag.
-class TFakePhonebookSection : public TFakeSectionForm, public IPhonebookSection
-{
-public:
-    explicit TFakePhonebookSection(QWidget *parent) : TFakeSectionForm(nkPhonebook, parent), Grid(this) {}
-
-    QWidget Grid;
-    bool RightClick = false;
-    int Copies = 0;
-    int CopyResult = 2;
-    IPhone *CopyTarget = nullptr;
-    int Deletes = 0;
-    QList<int> GroupsSet;
-
-    QObject *ContactsGrid() const override { return const_cast<QWidget *>(&Grid); }
-    bool RightClickInGrid() const override { return RightClick; }
-    void SetSelectedCallerGroup(int groupNumber, bool, bool) override { GroupsSet.append(groupNumber); }
-    int CopySelectedToPhone(IPhone *target, const TNodeObject &) override
-    {
-        ++Copies;
-        CopyTarget = target;
-        return CopyResult;
-    }
-    void DeleteButtonClick() override { ++Deletes; }
-};
-
-class TFakeGallerySection : public TFakeSectionForm, public IGallerySection
-{
-public:
-    explicit TFakeGallerySection(QWidget *parent) : TFakeSectionForm(nkGallery, parent), Grid(this), Thumbs(this) {}
-
-    QWidget Grid;
-    QWidget Thumbs;
-    QList<TFileTreeItem *> Selected;
-    bool Moving = false;
-    QList<TFileTreeItem *> Moved;
-    TFileTreeItem *MovedTo = nullptr;
-
-    QObject *FilesGrid() const override { return const_cast<QWidget *>(&Grid); }
-    QObject *ThumbsList() const override { return const_cast<QWidget *>(&Thumbs); }
-    bool FileMoveRunning() const override { return Moving; }
-    QList<TFileTreeItem *> SelectedItems(const QObject *) const override { return Selected; }
-    void MoveFilesToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) override
-    {
-        Moved = items;
-        MovedTo = target;
-    }
-    void MoveThumbsToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) override
-    {
-        Moved = items;
-        MovedTo = target;
-    }
-};
 
 class PhoneTreeTest : public ::testing::Test
 {
@@ -472,123 +418,6 @@ TEST_F(PhoneTreeTest, PopupMenuIsThePhoneMenuOrTheActiveWindowsOwn)
     EXPECT_EQ(tree->PhoneTreeGetPopupMenu(nullptr), &phoneMenu);
     host.Switching = true;
     EXPECT_EQ(tree->PhoneTreeGetPopupMenu(Alpha->GroupNodes[0]), nullptr);
-}
-
-TEST_F(PhoneTreeTest, ContactsDropOnCallerGroupsAndOtherPhones)
-{
-    QStackedWidget container;
-    QLabel panel;
-    TSectionSwitcher switcher(host, tree.get(), &container, &panel);
-    switcher.RegisterSectionForm(nkPhonebook, [](QWidget *parent) { return new TFakePhonebookSection(parent); });
-    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().PhonebookNode));
-    switcher.ChangeNodeTimerTimer();
-    auto *phonebook = dynamic_cast<TFakePhonebookSection *>(switcher.ActiveSectionForm());
-    ASSERT_NE(phonebook, nullptr);
-    const QObject *grid = phonebook->ContactsGrid();
-
-    struct TOverCase
-    {
-        const char *Name;
-        const TTreeNode *Target;
-        TPhoneTree::TDropMode Mode;
-        TShiftState Shift;
-        bool Accept;
-        int Effect;
-    };
-    const std::vector<TOverCase> cases = {
-        {"own assorted", Alpha->Nodes().AssortedNode, TPhoneTree::dmOnNode, ssLeft, true, TPhoneTree::deMove},
-        {"own group, right button", Alpha->GroupNodes[0], TPhoneTree::dmOnNode, ssRight, true, TPhoneTree::deCopy},
-        {"own calendar", Alpha->Nodes().CalendarNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
-        {"own group, between nodes", Alpha->GroupNodes[0], TPhoneTree::dmAbove, ssLeft, false, TPhoneTree::deNone},
-        {"focused node", Alpha->Nodes().PhonebookNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
-        {"other phone", Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, ssLeft, true, TPhoneTree::deMove},
-        {"other phonebook group", Zed->Nodes().AssortedNode, TPhoneTree::dmOnNode, ssMiddle, true,
-         TPhoneTree::deCopy},
-        {"other calendar", Zed->Nodes().CalendarNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
-        {"root", tree->Nodes().RootNode(), TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
-    };
-    for (const TOverCase &overCase : cases) {
-        int effect = TPhoneTree::deNone;
-        bool accept = true;
-        tree->PhoneTreeDragOver(grid, overCase.Shift, const_cast<TTreeNode *>(overCase.Target), overCase.Mode,
-                                effect, accept);
-        EXPECT_EQ(accept, overCase.Accept) << overCase.Name;
-        EXPECT_EQ(effect, overCase.Effect) << overCase.Name;
-    }
-    // Another source, or a drag begun with a right click in the grid, is refused.
-    int effect = 0;
-    bool accept = true;
-    tree->PhoneTreeDragOver(&panel, ssLeft, Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, effect, accept);
-    EXPECT_FALSE(accept);
-    phonebook->RightClick = true;
-    tree->PhoneTreeDragOver(grid, ssLeft, Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, effect, accept);
-    EXPECT_FALSE(accept);
-    phonebook->RightClick = false;
-
-    // Onto its own "Assorted": accepted, but nothing happens (it is no group).
-    tree->PhoneTreeDragDrop(grid, ssLeft, Alpha->Nodes().AssortedNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
-    EXPECT_TRUE(phonebook->GroupsSet.isEmpty());
-    EXPECT_EQ(phonebook->Copies, 0);
-    // Onto one of its groups: the contacts join it.
-    tree->PhoneTreeDragDrop(grid, ssLeft, Alpha->GroupNodes[1], TPhoneTree::dmOnNode, TPhoneTree::deMove);
-    EXPECT_EQ(phonebook->GroupsSet, QList<int>{2});
-    // Onto another phone: a copy copies, a move also deletes what it copied.
-    tree->PhoneTreeDragDrop(grid, ssRight, Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, TPhoneTree::deCopy);
-    EXPECT_EQ(phonebook->Copies, 1);
-    EXPECT_EQ(phonebook->CopyTarget, Zed);
-    EXPECT_EQ(phonebook->Deletes, 0);
-    tree->PhoneTreeDragDrop(grid, ssLeft, Zed->Nodes().PhonebookNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
-    EXPECT_EQ(phonebook->Copies, 2);
-    EXPECT_EQ(phonebook->Deletes, 1);
-    phonebook->CopyResult = 0;
-    tree->PhoneTreeDragDrop(grid, ssLeft, Zed->Nodes().PhonebookNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
-    EXPECT_EQ(phonebook->Deletes, 1) << "nothing copied, nothing deleted";
-}
-
-TEST_F(PhoneTreeTest, GalleryFilesDropOnlyWhereTheyCanMove)
-{
-    QStackedWidget container;
-    QLabel panel;
-    TSectionSwitcher switcher(host, tree.get(), &container, &panel);
-    switcher.RegisterSectionForm(nkGallery, [](QWidget *parent) { return new TFakeGallerySection(parent); });
-    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().ImagesNode));
-    switcher.ChangeNodeTimerTimer();
-    auto *gallery = dynamic_cast<TFakeGallerySection *>(switcher.ActiveSectionForm());
-    ASSERT_NE(gallery, nullptr);
-    TTreeNode *folderNode = Alpha->GalleryFolderNodes[0];
-    TTreeNode *cardNode = Alpha->Nodes().ImagesNode->Child(1);
-
-    const auto over = [&](TTreeNode *target) {
-        int effect = 0;
-        bool accept = false;
-        tree->PhoneTreeDragOver(gallery->FilesGrid(), ssLeft, target, TPhoneTree::dmOnNode, effect, accept);
-        return accept ? effect : -1;
-    };
-    gallery->Selected = {Alpha->ReadOnlyFile};
-    EXPECT_EQ(over(folderNode), -1) << "read-only files stay where they are";
-    gallery->Selected = {Alpha->ReadOnlyFile, Alpha->PictureFile};
-    EXPECT_EQ(over(folderNode), TPhoneTree::deMove);
-    EXPECT_EQ(over(cardNode), -1) << "no memory card in the phone";
-    Alpha->HasMemoryCardDrive = true;
-    EXPECT_EQ(over(cardNode), TPhoneTree::deMove);
-    EXPECT_EQ(over(Alpha->Nodes().ImagesNode), -1) << "a media node is no folder";
-    EXPECT_EQ(over(Zed->GalleryFolderNodes[0]), -1) << "another phone's folder";
-    Alpha->Busy = true;
-    EXPECT_EQ(over(folderNode), -1);
-    Alpha->Busy = false;
-    gallery->Moving = true;
-    EXPECT_EQ(over(folderNode), -1);
-    gallery->Moving = false;
-    Alpha->Connected = false;
-    EXPECT_EQ(over(folderNode), -1);
-    Alpha->Connected = true;
-
-    // A copy does nothing; a move takes the files that can move.
-    tree->PhoneTreeDragDrop(gallery->FilesGrid(), ssLeft, folderNode, TPhoneTree::dmOnNode, TPhoneTree::deCopy);
-    EXPECT_EQ(gallery->MovedTo, nullptr);
-    tree->PhoneTreeDragDrop(gallery->FilesGrid(), ssLeft, folderNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
-    EXPECT_EQ(gallery->MovedTo, Alpha->ImagesFolder);
-    EXPECT_EQ(gallery->Moved, QList<TFileTreeItem *>{Alpha->PictureFile});
 }
 
 TEST_F(PhoneTreeTest, EverySectionNodeShowsAPictureOfItsOwnKind)

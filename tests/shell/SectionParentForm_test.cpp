@@ -2,7 +2,7 @@
 
 #include "link/core/TraceLog.h"
 #include "shell/WindowMessages.h"
-#include "TreeFakes.h"
+#include "support/shell/TreeFakes.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionRegistry.h"
-#include "TreeFakes.h"
+#include "support/shell/TreeFakes.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shell/VTProcs.h"
 
-#include "TreeFakes.h"
+#include "support/shell/TreeFakes.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,4 +1,5 @@
-// The calendar and to-do windows' views of their sections' nodes.
+// The calendar and to-do windows' views of their sections' nodes, and what
+// the nodes show in the phone tree.
 
 #include "services/calendar/CalendarNodes.h"
 
@@ -46,4 +47,31 @@ TToDoView ToDoViewOf(const IPhone &phone, const TTreeNode *node)
     else if (node == nodes.ToDoDeletedNode)
         view.ShowDeleted = true;
     return view;
+}
+
+bool CalendarNodeView(const IPhone &phone, const TTreeNode *node, TNodeView &view)
+{
+    const TPhoneNodes &nodes = phone.Nodes();
+    const ICalendarNodes *calendar = phone.Service<ICalendarNodes>();
+    if (node == nodes.CalendarNode) {
+        view.Changed = calendar && calendar->CalendarModified();
+        return true;
+    }
+    // The entry kinds, then the to-do list and its priorities by their
+    // filters (7 high to 9 low); a family's absent nodes never match.
+    const std::pair<const TTreeNode *, int> kindNodes[] = {
+        {nodes.MeetingNode, cekMeeting},     {nodes.MemoNode, cekMemo},
+        {nodes.AnniversaryNode, cekAnniversary}, {nodes.AppointmentNode, cekAppointment},
+        {nodes.ReminderNode, cekReminder},   {nodes.AllDayEventNode, cekAllDayEvent},
+        {nodes.TaskNode, cekTask},           {nodes.ToDoNode, cekTask},
+        {nodes.ToDoHighNode, 7},             {nodes.ToDoNormalNode, 8},
+        {nodes.ToDoLowNode, 9},
+    };
+    for (const auto &[kindNode, kind] : kindNodes) {
+        if (kindNode && node == kindNode) {
+            view.Changed = calendar && calendar->HasChangedEntries(node->Data().Data, kind);
+            return true;
+        }
+    }
+    return false;
 }

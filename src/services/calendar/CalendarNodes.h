@@ -3,9 +3,10 @@
 // entry-kind nodes they put into the phone tree, found through
 // IPhone::Service<T>(). A phone without them has nothing changed there.
 // Beside it, the views the calendar and to-do windows take from a node of
-// their sections.
+// their sections, and what those nodes show in the phone tree.
 
 #include "link/phone/NodeTree.h"
+#include "link/phone/NodeView.h"
 
 #include <QList>
 
@@ -41,3 +42,9 @@ struct TToDoView
 
 // The view of `node` on `phone`; the defaults for a node outside the section.
 TToDoView ToDoViewOf(const IPhone &phone, const TTreeNode *node);
+
+// What a node of the calendar or to-do section shows in the phone tree:
+// whether the calendar (its node) or the entries of an entry-kind or
+// priority node have changes the phone has not got yet. The sections'
+// "Deleted items" nodes show nothing of their own.
+bool CalendarNodeView(const IPhone &phone, const TTreeNode *node, TNodeView &view);

@@ -156,3 +156,35 @@ TGalleryView::TViewKind GalleryViewKind(const TGalleryView &view, bool treeViewM
         return treeViewMode ? TGalleryView::StorageRoot : TGalleryView::Folder;
     return view.ViewKind;
 }
+
+bool GalleryNodeView(const IPhone &phone, const TTreeNode *node, TNodeView &view)
+{
+    // Pictures of the tree's image list left of a drive's or folder's own.
+    enum : int { imgDrive = 346, imgFolderOpen = 316, imgFolderClosed = 307 };
+    const TPhoneNodes &nodes = phone.Nodes();
+    if (!nodes.GalleryNode || !LiesInSection(node, nodes.GalleryNode))
+        return false;
+    // The fixed nodes follow the language at every paint.
+    const std::pair<const TTreeNode *, const char *> fixed[] = {
+        {nodes.GalleryNode, QT_TRANSLATE_NOOP("TSymbianPhone", "Gallery")},
+        {nodes.ImagesNode, QT_TRANSLATE_NOOP("TSymbianPhone", "Images")},
+        {nodes.SoundsNode, QT_TRANSLATE_NOOP("TSymbianPhone", "Melodies and Sounds")},
+        {nodes.VideosNode, QT_TRANSLATE_NOOP("TSymbianPhone", "Videos")},
+    };
+    for (const auto &[fixedNode, caption] : fixed) {
+        if (fixedNode && node == fixedNode) {
+            view.Caption = Tr(caption);
+            return true;
+        }
+    }
+    const TFileTreeItem *item = node->Data().Data.As<TFileTreeItem>();
+    if (!item)
+        return false;
+    if (item->GetKind() == tikDrive)
+        view.StateImage = imgDrive;
+    else if (item->GetKind() == tikFolder)
+        view.StateImage = node->Expanded() ? imgFolderOpen : imgFolderClosed;
+    else
+        return false;
+    return true;
+}

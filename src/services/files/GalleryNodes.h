@@ -3,7 +3,10 @@
 // "Melodies and Sounds" and Videos nodes, the drives and folders of the
 // phone's file tree that can hold that kind of file. Each added node has
 // kind -1 (nkMessageFolder) and its file-tree item as data. Beside them, the
-// view the gallery window takes from a node of its section.
+// view the gallery window takes from a node of its section, and what the
+// section's nodes show in the phone tree.
+
+#include "link/phone/NodeView.h"
 
 class IFileServiceView;
 class IPhone;
@@ -44,3 +47,8 @@ TGalleryView GalleryViewOf(const IPhone &phone, const TTreeNode *node);
 
 // The view kind of `view` under the window's tree-view mode.
 TGalleryView::TViewKind GalleryViewKind(const TGalleryView &view, bool treeViewMode);
+
+// What a node of the gallery section shows in the phone tree: the fixed
+// nodes their captions in the current language, a drive its picture, a
+// folder whether it is open.
+bool GalleryNodeView(const IPhone &phone, const TTreeNode *node, TNodeView &view);

@@ -2,9 +2,45 @@
 
 #include "services/messages/MessageFolderNodes.h"
 
+#include "link/core/ModelTables.h"
 #include "link/phone/PhoneSubtree.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+// Pictures of the tree's image list that the folders show left of their own.
+enum : int {
+    imgDeletedEmpty = 20,
+    imgDeletedFull = 325,
+    imgFolderOpen = 316,
+    imgFolderClosed = 307,
+    imgFolderWithMessages = 306,
+    imgUserFolders = 305,
+    imgService = 314,
+    imgServiceUIQ = 326,
+    imgInbox = 23,
+    imgOutbox = 24,
+    imgDrafts = 29,
+    imgSent = 25,
+};
+
+int FolderStateImage(const IPhone &phone, const TTreeNode *node, const TMessageFolderFacts &folder)
+{
+    switch (qint32(folder.EntryId)) {
+    case msgInboxId: return imgInbox;
+    case msgOutboxId: return imgOutbox;
+    case msgDraftsId: return imgDrafts;
+    case msgSentId: return imgSent;
+    case msgMyFoldersId: return node->Expanded() ? imgFolderOpen : imgUserFolders;
+    default: break;
+    }
+    if (folder.EntryKind == mekService)
+        return IsUIQModel(phone.GetModelNumber()) ? imgServiceUIQ : imgService;
+    if (folder.EntryKind == mekFolder)
+        return folder.MessageCount <= 0 ? imgFolderClosed : imgFolderWithMessages;
+    return -1;
+}
 
 // The filter of a folder node: the standard folders by their own kind, a
 // service entry with what it holds, any other folder as the user's.
@@ -42,4 +78,31 @@ TMessagesView MessagesViewOf(const IPhone &phone, const TTreeNode *node)
         view.FolderId = folder->EntryId;
     }
     return view;
+}
+
+bool MessagesNodeView(const IPhone &phone, const TTreeNode *node, TNodeView &view)
+{
+    const TPhoneNodes &nodes = phone.Nodes();
+    if (!nodes.MessagingNode || node == nodes.MessagingNode || !LiesInSection(node, nodes.MessagingNode))
+        return false;
+    if (node == nodes.MessagesDeletedNode) {
+        const IMessageFolderNodes *messages = phone.Service<IMessageFolderNodes>();
+        // The phone names the node when it builds it; the name follows the
+        // language at every paint.
+        view.Caption = QCoreApplication::translate("TSymbianPhone", "Deleted Items");
+        view.Count = messages ? messages->GetDeletedItemsCountText() : QString();
+        view.Bold = messages && messages->CountUnreadDeletedMessages() > 0;
+        view.StateImage = !messages || messages->CountDeletedMessages() <= 0 ? imgDeletedEmpty : imgDeletedFull;
+        return true;
+    }
+    if (!node->Data().Data)
+        return false;
+    const std::optional<TMessageFolderFacts> folder = GetMessageFolder(phone, node->Data().Data);
+    if (!folder)
+        return false;
+    view.Caption = folder->Name;
+    view.Count = folder->CountText;
+    view.Bold = folder->UnreadCount > 0;
+    view.StateImage = FolderStateImage(phone, node, *folder);
+    return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The message folder nodes' interface is declared with the phone, whose
 // subtree builds the nodes (link/phone/MessageFolderNodes.h); beside it, the
-// view the messages window takes from a node of its section.
+// view the messages window takes from a node of its section, and what the
+// section's nodes show in the phone tree.
 
 #include "link/phone/MessageFolderNodes.h"
 #include "link/phone/NodeTree.h"
+#include "link/phone/NodeView.h"
 #include "services/messages/SymbianMsgTypes.h"
 
 // The messages window's folder filter holds one bit per TMessageFolderKind
@@ -29,3 +31,10 @@ struct TMessagesView
 // messages of a folder for a folder node, all deleted messages for the
 // "Deleted Items" node. The defaults for a node outside the section.
 TMessagesView MessagesViewOf(const IPhone &phone, const TTreeNode *node);
+
+// What a node of the messaging section shows in the phone tree: a folder its
+// current name, its count, bold while it holds unread messages, and the
+// picture of its kind; "Deleted Items" its caption in the current language,
+// its count and whether it is empty. False for the messaging node and any
+// node outside the section.
+bool MessagesNodeView(const IPhone &phone, const TTreeNode *node, TNodeView &view);

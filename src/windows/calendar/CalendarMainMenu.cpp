@@ -12,6 +12,7 @@
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarActionRules.h"
 #include "windows/calendar/CalendarDataEvents.h"
+#include "windows/calendar/CalendarDropSection.h"
 #include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarFind.h"
 #include "windows/calendar/CalendarTransfer.h"
@@ -177,6 +178,8 @@ TSectionRegistration CalendarSectionRegistration()
         return individual ? QStringLiteral("Calendar.filter: Individual") : QStringLiteral("Calendar.filter: cftAll");
     };
     calendar.MenuPlace = 20;
+    calendar.NodeView = CalendarNodeView;
+    calendar.Drops = CalendarTreeDrops();
     // The captions keep the main menu's translation context, where the
     // language files have them.
     calendar.Menu.Rows = {

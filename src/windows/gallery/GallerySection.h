@@ -1,9 +1,10 @@
 #pragma once
 // The gallery window's side of the phone tree's drag and drop
-// (IGallerySection), and the rules of its own drags and drops that need no
+// (IGallerySection) and the rules by which the tree's drives and folders
+// take its files, and the rules of its own drags and drops that need no
 // widget.
 
-#include "shell/SectionForms.h"
+#include "shell/SectionRegistry.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,6 +13,24 @@
 class QUrl;
 
 class TFileTreeItem;
+
+// The gallery window as a source of files dropped on a folder.
+class IGallerySection
+{
+public:
+    virtual ~IGallerySection();
+    virtual QObject *FilesGrid() const = 0;
+    virtual QObject *ThumbsList() const = 0;
+    // A file move of the window runs.
+    virtual bool FileMoveRunning() const = 0;
+    // The selected items of the grid or the thumbnail list.
+    virtual QList<TFileTreeItem *> SelectedItems(const QObject *source) const = 0;
+    virtual void MoveFilesToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) = 0;
+    virtual void MoveThumbsToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) = 0;
+
+    // The list holds a file whose read-only attribute is clear.
+    static bool HasWritableFiles(const QList<TFileTreeItem *> *items);
+};
 
 // The window's fields FilesGrid and ThumbsList hide the interface's
 // functions of those names; the window answers them here instead.
@@ -25,6 +44,10 @@ protected:
     virtual QObject *GridSource() const = 0;
     virtual QObject *ListSource() const = 0;
 };
+
+// The gallery section's part in the tree's drag and drop: the window's
+// writable files move into a drive or folder of the same phone.
+TSectionDrops GalleryTreeDrops();
 
 // Whether a drag of the grid or the folder tree may start on `item`: a
 // writable file of a connected phone, and Ctrl not held (Ctrl there means

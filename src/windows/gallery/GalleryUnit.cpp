@@ -532,5 +532,7 @@ void RegisterGalleryWindow()
     TSectionRegistration section;
     section.Key = nkGallery;
     section.Trace = {QStringLiteral("Gallery"), QStringLiteral("Gallery - 1"), QStringLiteral("Gallery - reused")};
+    section.NodeView = GalleryNodeView;
+    section.Drops = GalleryTreeDrops();
     RegisterSection(std::move(section));
 }

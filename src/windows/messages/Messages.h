@@ -11,6 +11,7 @@
 #include "windows/messages/MessagesActionRules.h"
 #include "windows/messages/MessagesFileIcons.h"
 #include "windows/messages/MessagesSettings.h"
+#include "windows/messages/MessagesTreeDrops.h"
 
 #include <QWidget>
 

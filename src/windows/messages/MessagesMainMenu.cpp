@@ -2,9 +2,11 @@
 
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
+#include "services/messages/MessageFolderNodes.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "shell/ShortMessageEditor.h"
+#include "windows/messages/MessagesTreeDrops.h"
 
 #include <QtGlobal>
 
@@ -48,6 +50,8 @@ TSectionRegistration MessagesSection()
     messages.Trace = {QStringLiteral("Messaging - 1"), QStringLiteral("Messaging - 2"),
                       QStringLiteral("Messaging - reused")};
     messages.MenuPlace = 30;
+    messages.NodeView = MessagesNodeView;
+    messages.Drops = MessagesTreeDrops();
     messages.Menu.Rows = {
         {.Kind = R::Submenu, .Name = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SMS"), .VisibleRule = true},
         {.Name = "SendSMSItem", .Menu = "SMSMenu",

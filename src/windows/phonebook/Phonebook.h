@@ -16,6 +16,7 @@
 #include "windows/phonebook/PhonebookMainMenu.h"
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookSettings.h"
+#include "windows/phonebook/PhonebookTreeDrops.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
 
 #include <QColor>

@@ -11,6 +11,7 @@
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookTreeDrops.h"
 
 #include <QAction>
 #include <QMenu>
@@ -293,6 +294,8 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
                      QStringLiteral("Phonebook - reused")};
     section.TraceView = PhonebookViewTrace;
     section.MenuPlace = 10;
+    section.NodeView = PhonebookNodeView;
+    section.Drops = PhonebookTreeDrops();
     for (const TPhonebookMenuRow &row : PhonebookMenuRows()) {
         TMenuRow menuRow = row.Row;
         menuRow.EnabledRule = row.Rule != TPhonebookMenuRule::None;

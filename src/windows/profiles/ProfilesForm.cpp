@@ -9,6 +9,7 @@
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"
 #include "services/files/n7650files.h"
+#include "services/profiles/ProfileNodes.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/SymbianProfileTypes.h"
 #include "shell/CommandPictures.h"
@@ -374,5 +375,6 @@ void RegisterProfilesWindow()
     TSectionRegistration section;
     section.Key = nkProfiles;
     section.Trace = {QStringLiteral("Profiles"), QStringLiteral("Profiles - 1"), QStringLiteral("Profiles - reused")};
+    section.NodeView = ProfilesNodeView;
     RegisterSection(std::move(section));
 }

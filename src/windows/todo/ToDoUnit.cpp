@@ -965,5 +965,7 @@ void RegisterToDoWindow()
     TSectionRegistration section;
     section.Key = nkToDo;
     section.Trace = {QStringLiteral("ToDo"), QStringLiteral("ToDo - 1"), QStringLiteral("ToDo - reused")};
+    // The to-do list's nodes are the calendar service's.
+    section.NodeView = CalendarNodeView;
     RegisterSection(std::move(section));
 }

@@ -1,6 +1,6 @@
 // Stand-ins for the phone tree's surroundings.
 
-#include "TreeFakes.h"
+#include "support/shell/TreeFakes.h"
 
 #include "shell/WindowMessages.h"
 
