@@ -672,7 +672,7 @@ void TMainForm::FormCreate()
     MainSplitter->setSizes({265, width() - 265 - MainSplitter->handleWidth()});
     createdSize_ = size();
 
-    // 1. The help and the tips of the day, in the language in use.
+    // The help and the tips of the day, in the language in use.
     LoadHelpAndTips();
     ZDLWebUpdate = new TUpdateCheck(this);
     connect(ZDLWebUpdate, &TUpdateCheck::Finished, this, [this](TUpdateCheck::TOutcome outcome) {
@@ -687,7 +687,7 @@ void TMainForm::FormCreate()
         };
     }
 
-    // 2. Initial state.
+    // Nothing current yet: no phone, no section, no lock, no language.
     phone_ = nullptr;
     activeSectionForm_ = nullptr;
     busyCount_ = 0;
@@ -702,17 +702,14 @@ void TMainForm::FormCreate()
     mainFont_ = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     mainFont_.setPointSize(8);
 
-    // 3. The tree's context menu is the Phone menu (set up in CreateLayout).
-
-    // 4. The contact import options.
+    // The contact import options. (The tree's context menu, the Phone menu,
+    // and the tree's root came with CreateLayout.)
     if (services_.ImportOptions)
         Guarded("ImportOptions.LoadFromRegistry", [this] {
             services_.ImportOptions->LoadFromRegistry(QString::fromLatin1(OptionsRegistryKey));
         });
 
-    // 5. The tree's root is there with the tree.
-
-    // 6. Application events: minimise and restore come as window-state
+    // Application events: minimise and restore come as window-state
     // changes (changeEvent); activation from the application.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -720,12 +717,11 @@ void TMainForm::FormCreate()
     });
     qApp->installEventFilter(this);
 
-    // 7. The support item stays hidden (the menu's table).
-    // 9. The help file is known since step 1.
-    // 10.
+    // The captions in the language in use (the support item stays hidden by
+    // the menu's table), and an empty message panel.
     RetranslateUi();
     MainStatusBar->SetPanelText(MessagePanel, QString());
-    // 12.
+    // A reseller's logo beside the program makes this a reseller build.
     resellerBuild_ = QFile::exists(Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg")));
 
     // The folder bar and the folder items.
@@ -788,17 +784,18 @@ void TMainForm::FormShow()
     // and its progress repaints itself as it moves.
     auto step = [this] { ProcessPending(); };
 
-    // 1. No Outlook and no Lotus Notes on this system: their items stay off.
+    // The menu items by their rules: no Outlook and no Lotus Notes on this
+    // system, so their items stay off.
     ApplyMenuRules();
     step();
 
-    // 2. - 3.
+    // The window's stored bounds and font, then the Languages menu.
     LoadWindowSettings();
     step();
     BuildLanguageMenu();
     step();
 
-    // 4. The known phones, with the progress on the splash window. Their
+    // The known phones, with the progress on the splash window. Their
     // caches load off this thread while the window keeps painting; until the
     // list is whole, nothing may act on it.
     if (services_.Phones) {
@@ -809,7 +806,7 @@ void TMainForm::FormShow()
     }
     step();
 
-    // 5. - 6.
+    // The known phones' nodes, then the finder that reports arriving phones.
     FillPhoneTree();
     step();
     Guarded("ConnectFinder", [this] { ConnectFinder(); });
@@ -817,13 +814,13 @@ void TMainForm::FormShow()
         Guarded("ConnectFinder", [this] { services_.ConnectFinder(*this); });
     step();
 
-    // 7.
+    // The options as the user left them, and the window's font.
     if (services_.Options)
         Guarded("ApplyOptions", [this] { services_.Options->ApplyOptions(); });
     Guarded("MainFontDialogApply", [this] { MainFontDialogApply(); });
     step();
 
-    // 8.
+    // Each phone's node caption, now that the options are in force.
     if (services_.Phones) {
         for (int i = 0; i < services_.Phones->Count(); ++i) {
             Guarded("UpdateNodeCaption", [this, i] {
@@ -834,12 +831,12 @@ void TMainForm::FormShow()
     }
     step();
 
-    // 9.
+    // The stored maximised state.
     if (maximized_)
         setWindowState(windowState() | Qt::WindowMaximized);
     ProcessPending();
 
-    // 10.
+    // The automatic update check, when the options ask for it.
     if (services_.CheckForUpdates) {
         if (services_.Options && services_.Options->CheckForUpdates())
             Guarded("CheckForUpdates", [this] { services_.CheckForUpdates(*this); });
@@ -847,14 +844,14 @@ void TMainForm::FormShow()
         Guarded("CheckForUpdates", [this] { CheckForUpdates(); });
     }
 
-    // 11.
+    // The focus on the expanded root, in the window's font.
     TTreeNode *root = PhoneTree->Nodes().RootNode();
     PhoneTree->FocusNode(root);
     PhoneTree->ExpandNode(root, true);
     ApplyMainFont();
     PhoneTree->viewport()->update();
 
-    // 12.
+    // The splash goes and the status bar fills.
     if (TSplashForm *splash = SplashForm) {
         splash->hide();
         splash->deleteLater();
