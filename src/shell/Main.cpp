@@ -15,7 +15,6 @@
 #include "link/transport/PhoneFind.h"
 #include "platform/AnsiCodec.h"
 #include "platform/ProgramDir.h"
-#include "platform/Registry.h"
 #include "shell/AFQuickMail.h"
 #include "shell/About.h"
 #include "shell/controls/BarControls.h"
@@ -32,6 +31,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/HelpViewer.h"
 #include "shell/Localizer.h"
+#include "shell/MainWindowSettings.h"
 #include "shell/Options.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneTree.h"
@@ -96,7 +96,6 @@ enum : int {
     MessagePanel = 12,
 };
 
-const QString MainWindowSection = QStringLiteral("MainWindow");
 
 // What `predicate` answers, false when it fails: each menu rule reads the
 // phone on its own, so a phone that fails one test leaves that item off
@@ -1080,51 +1079,45 @@ void TMainForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 void TMainForm::LoadWindowSettings()
 {
-    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
-                                  Zandrel::RegAccess::ReadOnly);
-    maximized_ = ini.ReadBool(MainWindowSection, QStringLiteral("Maximized"), false);
-    storedBounds_ = ini.ValueExists(MainWindowSection, QStringLiteral("Width"));
+    TMainWindowSettings defaults;
+    defaults.Bounds = QRect(pos(), size());
+    defaults.FontName = mainFont_.family();
+    defaults.FontSize = mainFont_.pointSize();
+    defaults.Language = currentLanguage_;
+    const TMainWindowSettings settings = TMainWindowSettings::Read(defaults);
+    maximized_ = settings.Maximized;
+    storedBounds_ = settings.Bounds.has_value();
     // A window its maker sized before showing it keeps that size.
     placedAtFirstStart_ = !maximized_ && !storedBounds_ && size() == createdSize_;
     if (placedAtFirstStart_) {
         PlaceAtFirstStart();
     } else if (!maximized_ && storedBounds_) {
-        const int top = ini.ReadInteger(MainWindowSection, QStringLiteral("Top"), y());
-        const int left = ini.ReadInteger(MainWindowSection, QStringLiteral("Left"), x());
-        const int width = ini.ReadInteger(MainWindowSection, QStringLiteral("Width"), this->width());
-        const int height = ini.ReadInteger(MainWindowSection, QStringLiteral("Height"), this->height());
         // Screens change between starts: a window larger than today's
         // screen, or left on a screen since removed, is brought back. The
         // stored corner is the frame's, the stored size the client area's.
         const QMargins frame = WindowFrameMargins(this);
-        const QRect stored = QRect(left, top, width, height).marginsAdded(frame).translated(frame.left(), frame.top());
+        const QRect stored = settings.Bounds->marginsAdded(frame).translated(frame.left(), frame.top());
         PlaceWindowFrame(this, FitStoredBounds(stored, AvailableScreenAreas(),
                                                minimumSize().grownBy(frame)));
     }
     QFont font = mainFont_;
-    font.setFamily(ini.ReadString(MainWindowSection, QStringLiteral("FontName"), mainFont_.family()));
-    const int size = ini.ReadInteger(MainWindowSection, QStringLiteral("FontSize"), mainFont_.pointSize());
-    if (size > 0)
-        font.setPointSize(qMax(6, size));
+    font.setFamily(settings.FontName);
+    if (settings.FontSize > 0)
+        font.setPointSize(qMax(6, settings.FontSize));
     mainFont_ = font;
-    UpdateSignature = ini.ReadString(MainWindowSection + QStringLiteral("\\Updates"), QStringLiteral("Signature"),
-                                     QStringLiteral("ZDL2 Update"));
-    currentLanguage_ = ini.ReadString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), currentLanguage_);
+    UpdateSignature = settings.UpdateSignature;
+    currentLanguage_ = settings.Language;
     // When the stored language could not be loaded at start, the built-in
     // one is in use: the menu's mark and the saved choice must say so.
     if (services_.Localizer && services_.Localizer->CurrentLanguage() != currentLanguage_
         && !TLocalizer::IsNativeName(currentLanguage_))
         currentLanguage_ = services_.Localizer->CurrentLanguage();
-    PromptBillableEvents = ini.ReadBool(MainWindowSection, QStringLiteral("PromptBillableEvents"), true);
+    PromptBillableEvents = settings.PromptBillableEvents;
 
-    // The explorer panel keeps its own state under "MainWindow\PEPanel".
-    const QString panelSection = MainWindowSection + QStringLiteral("\\PEPanel");
-    const int panelWidth = ini.ReadInteger(panelSection, QStringLiteral("Width"), 265);
-    const bool panelOpen = ini.ReadBool(panelSection, QStringLiteral("Open"), true);
-    PEPanelTab->setVisible(panelOpen);
+    PEPanelTab->setVisible(settings.PanelOpen);
     // The splitter has its width only once the window shows at its bounds;
     // the section windows keep at least half of it.
-    PlaceSplitter(MainSplitter, SplitterFirstPane(qMax(120, panelWidth), 0.5));
+    PlaceSplitter(MainSplitter, SplitterFirstPane(qMax(120, settings.PanelWidth), 0.5));
 }
 
 void TMainForm::PlaceAtFirstStart()
@@ -1141,28 +1134,21 @@ void TMainForm::PlaceAtFirstStart()
 
 void TMainForm::SaveWindowSettings()
 {
-    Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     maximized_ = isMaximized();
-    ini.WriteBool(MainWindowSection, QStringLiteral("Maximized"), maximized_);
-    if (!maximized_) {
-        ini.WriteInteger(MainWindowSection, QStringLiteral("Top"), y());
-        ini.WriteInteger(MainWindowSection, QStringLiteral("Left"), x());
-        ini.WriteInteger(MainWindowSection, QStringLiteral("Width"), width());
-        ini.WriteInteger(MainWindowSection, QStringLiteral("Height"), height());
-    }
-    ini.WriteString(MainWindowSection, QStringLiteral("FontName"), mainFont_.family());
-    ini.WriteInteger(MainWindowSection, QStringLiteral("FontSize"), mainFont_.pointSize());
-    const QString panelSection = MainWindowSection + QStringLiteral("\\PEPanel");
+    TMainWindowSettings settings;
+    settings.Maximized = maximized_;
+    if (!maximized_)
+        settings.Bounds = QRect(pos(), size());
+    settings.FontName = mainFont_.family();
+    settings.FontSize = mainFont_.pointSize();
     const QList<int> sizes = MainSplitter->sizes();
-    if (!sizes.isEmpty() && sizes.first() > 0)
-        ini.WriteInteger(panelSection, QStringLiteral("Width"), sizes.first());
-    ini.WriteBool(panelSection, QStringLiteral("Open"), !PEPanelTab->isHidden());
-    ini.WriteString(QString(), QStringLiteral("InstallPath"), Zandrel::ProgramDir() + QLatin1Char('/'));
-    ini.WriteString(MainWindowSection + QStringLiteral("\\Updates"), QStringLiteral("Signature"), UpdateSignature);
-    ini.WriteString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), currentLanguage_);
-    ini.WriteBool(MainWindowSection, QStringLiteral("PromptBillableEvents"), PromptBillableEvents);
+    settings.PanelWidth = sizes.isEmpty() ? 0 : sizes.first();
+    settings.PanelOpen = !PEPanelTab->isHidden();
+    settings.UpdateSignature = UpdateSignature;
+    settings.Language = currentLanguage_;
+    settings.PromptBillableEvents = PromptBillableEvents;
     QString error;
-    if (!ini.UpdateFile(&error))
+    if (!settings.Write(&error))
         CallLogger.Log(QStringLiteral("SaveWindowSettings - %1").arg(error));
 }
 
