@@ -13,9 +13,9 @@
 #include "link/phone/Phone.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/transport/PhoneFind.h"
-#include "platform/AnsiCodec.h"
 #include "platform/ProgramDir.h"
 #include "shell/AFQuickMail.h"
+#include "shell/ConnectionHint.h"
 #include "shell/About.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/ContextMenuKey.h"
@@ -263,11 +263,7 @@ void TMainForm::CreateLayout()
     RemovePhoneTimer = new QTimer(this);
     RemovePhoneTimer->setObjectName(QStringLiteral("RemovePhoneTimer"));
     RemovePhoneTimer->setInterval(5000);
-    HideHintTimer = new QTimer(this);
-    HideHintTimer->setObjectName(QStringLiteral("HideHintTimer"));
-    HideHintTimer->setInterval(10000);
     connect(RemovePhoneTimer, &QTimer::timeout, this, [this] { RemovePhoneTimerTimer(); });
-    connect(HideHintTimer, &QTimer::timeout, this, [this] { HideHintTimerTimer(); });
     connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
     // F1 shows the topic of the window, menu or control the user is in.
     new THelpKeyHook([this](int context) { ShowHelpContext(context); }, this);
@@ -289,6 +285,8 @@ void TMainForm::CreateStatusBar()
     MainStatusBar = ui_->MainStatusBar;
     GotoWebButton = ui_->GotoWebButton;
     ConnectErrorButton = ui_->ConnectErrorButton;
+    connectionHint_ = new TConnectionHint(this, ConnectErrorButton);
+    HideHintTimer = connectionHint_->HideTimer();
     SignalLevelBar = ui_->SignalLevelBar;
     BatteryLevelBar = ui_->BatteryLevelBar;
 
@@ -1594,72 +1592,6 @@ private:
     bool &flag_;
 };
 
-// One connection kind of the status display.
-struct TConnectionKind
-{
-    const char *HintLabel;
-    const char *ReportLabel;
-    int Index;
-    bool Bluetooth;      // code 0 reads "Ports found"
-    bool NotCheckedText; // code -65535 reads "Not checked yet"
-};
-
-constexpr TConnectionKind FixedKinds[] = {
-    {"IrDA: ", "IrDA = ", TPhoneFinder::fkIrDA, false, true},
-    {"USB: ", "USB = ", TPhoneFinder::fkUSB, false, false},
-    {"Microsoft Bluetooth: ", "Microsoft Bluetooth = ", TPhoneFinder::fkMicrosoft, true, false},
-    {"Widcomm Bluetooth: ", "Widcomm Bluetooth = ", TPhoneFinder::fkWidcomm, true, false},
-    {"AVM Bluetooth: ", "AVM Bluetooth = ", TPhoneFinder::fkAVM, true, false},
-    {"ExtSys Bluetooth: ", "ExtSys Bluetooth = ", TPhoneFinder::fkXTND, true, false},
-    {"Soleil Bluetooth: ", "Soleil Bluetooth = ", TPhoneFinder::fkIVT, true, false},
-    {"MA Bluetooth: ", "MA Bluetooth = ", TPhoneFinder::fkMobileAction, true, false},
-    {"Toshiba Bluetooth: ", "Toshiba Bluetooth = ", TPhoneFinder::fkToshiba, true, false},
-};
-
-bool KindSwitchedOn(const TPhoneFinder &finder, int index)
-{
-    switch (index) {
-    case TPhoneFinder::fkIrDA: return finder.SearchIrDA;
-    case TPhoneFinder::fkUSB: return finder.SearchUSB;
-    case TPhoneFinder::fkMicrosoft: return finder.SearchMicrosoft();
-    case TPhoneFinder::fkWidcomm: return finder.SearchWidcomm();
-    case TPhoneFinder::fkAVM: return finder.SearchAVM();
-    case TPhoneFinder::fkXTND: return finder.SearchXTND();
-    case TPhoneFinder::fkIVT: return finder.SearchIVT();
-    case TPhoneFinder::fkMobileAction: return finder.SearchMobileAction();
-    case TPhoneFinder::fkToshiba: return finder.SearchToshiba();
-    default: return false;
-    }
-}
-
-// One listed kind with its labels and its current code.
-struct TKindState
-{
-    QString HintLabel;
-    QString ReportLabel;
-    int Code = 0;
-    bool Bluetooth = false;
-    bool NotCheckedText = false;
-};
-
-QList<TKindState> ListedKinds(const TPhoneFinder *finder)
-{
-    QList<TKindState> kinds;
-    if (!finder)
-        return kinds;
-    for (const TConnectionKind &kind : FixedKinds) {
-        if (KindSwitchedOn(*finder, kind.Index))
-            kinds.append({QString::fromLatin1(kind.HintLabel), QString::fromLatin1(kind.ReportLabel),
-                          finder->GetPortError(kind.Index), kind.Bluetooth, kind.NotCheckedText});
-    }
-    for (int port = 1; port <= TPhoneFinder::MaxPort; ++port) {
-        if (finder->GetPortType(port) != 0)
-            kinds.append({QStringLiteral("COM%1: ").arg(port), QStringLiteral("COM%1 = ").arg(port),
-                          finder->GetPortError(port), false, true});
-    }
-    return kinds;
-}
-
 } // namespace
 
 void TMainForm::ConnectFinder()
@@ -1937,88 +1869,34 @@ void TMainForm::PortStatusChanged()
 
 void TMainForm::UpdateConnectionHint()
 {
-    QString hint = QStringLiteral("<p align=\"center\" bgcolor=\"clYellow\"><b><font color=\"clBlue\">")
-                   + tr("Phones connection status") + QStringLiteral("</font></b></p><p align=\"left\">");
-    for (const TKindState &kind : ListedKinds(services_.Finder)) {
-        const bool notChecked = kind.Code == TPhoneFinder::NoFailure && kind.NotCheckedText;
-        if (kind.Code == 0 || notChecked) {
-            const QString status = notChecked     ? tr("Not checked yet")
-                                   : kind.Bluetooth ? tr("Ports found")
-                                                    : tr("Connected successfully");
-            hint += QStringLiteral("<img src=\"idx:1\"> ") + kind.HintLabel + QStringLiteral("<ind x=\"150\">")
-                    + status;
-        } else {
-            hint += QStringLiteral("<img src=\"idx:0\"> <font color=\"clRed\">") + kind.HintLabel
-                    + QStringLiteral("<ind x=\"150\">") + GetConnectionErrorText(kind.Code) + QStringLiteral("</font>");
-        }
-        hint += QChar(13);
-    }
-    hint += QStringLiteral("</p>");
-    connectionHint_ = hint;
+    connectionHint_->Update(services_.Finder);
+}
+
+QString TMainForm::ConnectionHint() const
+{
+    return connectionHint_->Text();
 }
 
 void TMainForm::GetConnectionStatusText(QByteArray &text) const
 {
-    text.clear();
-    for (const TKindState &kind : ListedKinds(services_.Finder)) {
-        QString status;
-        if (kind.Code == TPhoneFinder::NoFailure && kind.NotCheckedText)
-            status = QStringLiteral("Not checked yet");
-        else if (kind.Code == 0 && !kind.Bluetooth)
-            status = QStringLiteral("Connected successfully");
-        else if (kind.Code == 0)
-            status = tr("Ports found");
-        else
-            status = GetConnectionErrorText(kind.Code);
-        const QString line = kind.ReportLabel
-                             + QStringLiteral("%1").arg(quint32(kind.Code), 8, 16, QLatin1Char('0')).toUpper()
-                             + QStringLiteral(", ") + status + QChar(13);
-        text += Zandrel::AnsiCodec::fromUnicode(line);
-    }
+    text = TConnectionHint::ReportText(services_.Finder);
 }
 
 QWidget *TMainForm::ConnectionHintWindow() const
 {
-    return hintWindow_.data();
+    return connectionHint_ ? connectionHint_->Window() : nullptr;
 }
 
 void TMainForm::ShowConnectionHint()
 {
-    if (closing_ || hintWindow_ || HideHintTimer->isActive() || !isActiveWindow())
-        return;
-    if (hintImages_.isEmpty()) {
-        // A failure mark and a success mark.
-        hintImages_ = {style()->standardIcon(QStyle::SP_DialogCancelButton).pixmap(16, 16),
-                       style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16)};
-    }
-    auto *window = new THTMLLabel(connectionHint_, this);
-    window->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
-    window->setObjectName(QStringLiteral("ConnectionHintWindow"));
-    window->SetImages(&hintImages_);
-    window->setAutoFillBackground(true);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, QColor(255, 255, 225));
-    window->setPalette(palette);
-    const QScreen *screen = this->screen();
-    const int maxWidth = screen ? screen->availableGeometry().width() : 1024;
-    QSize size = window->sizeHint().boundedTo(QSize(maxWidth, 4096)) + QSize(10, 4);
-    // Above the button, left-aligned with it.
-    const QPoint corner = ConnectErrorButton->mapToGlobal(QPoint(0, 0));
-    window->setGeometry(corner.x(), corner.y() - size.height() - 2, size.width(), size.height());
-    hintWindow_ = window;
-    window->show();
-    HideHintTimer->start();
+    if (!closing_)
+        connectionHint_->Show();
 }
 
 void TMainForm::HideConnectionHint()
 {
-    if (HideHintTimer)
-        HideHintTimer->stop();
-    if (QWidget *window = hintWindow_) {
-        hintWindow_ = nullptr;
-        window->hide();
-        window->deleteLater();
-    }
+    if (connectionHint_)
+        connectionHint_->Hide();
 }
 
 void TMainForm::ConnectErrorButtonClick()
@@ -2026,10 +1904,7 @@ void TMainForm::ConnectErrorButtonClick()
     if (closing_)
         return;
     UpdateConnectionHint();
-    if (hintWindow_)
-        HideConnectionHint();
-    else
-        ShowConnectionHint();
+    connectionHint_->Toggle();
 }
 
 void TMainForm::HideHintTimerTimer()

@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QList>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -40,7 +39,7 @@ class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
-class THTMLLabel;
+class TConnectionHint;
 class THTMLStatusBar;
 class TBasicReader;
 class IPhone;
@@ -162,7 +161,7 @@ public:
     // The connection hint window while it shows.
     QWidget *ConnectionHintWindow() const;
     // The status text the hint shows (mini-HTML).
-    QString ConnectionHint() const { return connectionHint_; }
+    QString ConnectionHint() const;
     // The removed phone waiting for RemovePhoneTimer.
     IPhone *PhoneToFree() const { return phoneToFree_.get(); }
     // The tree node of a phone (a child of the root), or nullptr.
@@ -471,9 +470,8 @@ private:
     QString currentLanguage_;
     QString helpFile_;
     QFont mainFont_;
-    QPointer<THTMLLabel> hintWindow_;
-    QString connectionHint_;
-    QList<QPixmap> hintImages_;
+    // The connection status above ConnectErrorButton; made with the status bar.
+    TConnectionHint *connectionHint_ = nullptr;
     std::unique_ptr<IPhone> phoneToFree_;
     std::unique_ptr<TShellFinderPrompts> finderPrompts_;
 };
