@@ -9,9 +9,11 @@
 #include "shell/ReportMenus.h"
 #include "shell/SectionParentForm.h"
 #include "windows/gallery/GalleryActionRules.h"
+#include "windows/gallery/GalleryContext.h"
 #include "windows/gallery/GalleryFolderMenuRules.h"
 #include "windows/gallery/GalleryOpenDialogs.h"
 #include "windows/gallery/GallerySave.h"
+#include "windows/gallery/GallerySaveCommands.h"
 #include "windows/gallery/GallerySection.h"
 #include "windows/gallery/GallerySettings.h"
 
@@ -62,7 +64,7 @@ class TGalleryForm;
 // Where a move's files are shown: the rows follow the move there.
 enum TGalleryMoveView : int { gmvGrid, gmvThumbs, gmvFolderTree };
 
-class TGalleryForm : public TSectionParentForm, public TGallerySectionSide
+class TGalleryForm : public TSectionParentForm, public TGallerySectionSide, public IGalleryContext
 {
     Q_OBJECT
 public:
@@ -195,7 +197,7 @@ public:
     // row's selection, which the edit may have outlived, are made good.
     void FilesGridEditCancelled();
     // Stores a name or caption being typed in either view.
-    void EndNameEdit();
+    void EndNameEdit() override;
     // The thumbnail list's caption editor: offered for a writable file of
     // a connected phone; a new caption renames the file and stays shown,
     // an empty one keeps the old caption.
@@ -362,26 +364,11 @@ public:
     // The phone tree's node of MediaKind; none for all kinds.
     TTreeNode *MediaKindPhoneNode() const;
 
-    // ---- saving to the computer (GallerySave.cpp) ----
+    // ---- saving to the computer (TGallerySaveCommands) ----
     // The selected files, or all files of the view whether any is
     // selected or not.
-    void SaveFiles(bool all);
-    // One read file through its kind's save dialog; several into a chosen
-    // folder, each under its phone name made safe, with a count at the end.
-    void SaveFilesToFolder(const QStringList &paths);
-    // The picture at `target`: the local copy as it is when the extensions
-    // agree, else the whole local picture re-encoded; with `ask` an existing
-    // target is asked about. False when nothing was written.
-    bool SaveImageItem(const QString &path, const QString &target, bool ask);
-    // The melody's or video's local copy at `target`, with its result shown.
-    void SaveMediaItem(const QString &path, const QString &target);
-    TFileDialogSetup SaveImageDialog = GallerySaveDialog(1);
-    TFileDialogSetup SaveMelodyDialog = GallerySaveDialog(2);
-    TFileDialogSetup SaveVideoDialog = GallerySaveDialog(3);
-    // Writes a saved body; WriteDataToFile unless a test puts a failing
-    // device in between.
-    std::function<bool(const QByteArray &data, const QString &target, QString *error)> WriteSavedData =
-        WriteDataToFile;
+    void SaveFiles(bool all) { saveCommands_.SaveFiles(all); }
+    TGallerySaveCommands &SaveCommands() { return saveCommands_; }
 
     // ---- moves between phone folders (GalleryMoves.cpp) ----
     // IGallerySection: the phone tree's drag-over and drop.
@@ -453,8 +440,13 @@ public:
     TGalleryActionSnapshot ActionSnapshot() const;
 
     // ---- state ----
-    IShellHost &Host() const { return host_; }
-    TFileManager *Files() const { return files_; }
+    IShellHost &Host() const override { return host_; }
+    TFileManager *Files() const override { return files_; }
+    // ---- IGalleryContext ----
+    QWidget *DialogParent() override { return this; }
+    int ShownMediaKind() const override { return MediaKind; }
+    bool IsBusy() const override { return Busy; }
+    TGalleryFilesModel &FileRows() const override { return *FilesRows; }
     // None stands for the whole storage, as does the file tree's root.
     TFileTreeItem *CurrentFolder() const;
     void SetCurrentFolder(const TFileTreeItem *item);
@@ -534,10 +526,6 @@ private:
     // The moved files' rows (old path to new) take their new paths, or go
     // where the view no longer shows their folder.
     void MovedRows(const QHash<QString, QString> &movedPaths, TGalleryMoveView view);
-    TFileDialogSetup &SaveDialogOfKind(int fileModelKind);
-    // The local copy of the file at `path` written to `target` with the
-    // phone file's date; an error shown when it fails.
-    bool WriteLocalBody(const QString &path, const QString &target);
     void ReadUnreadOfKind(int fileModelKind);
     // The local copy of the phone file at `path` when it is on disk.
     QString LocalCopyOf(const QString &path) const;
@@ -563,7 +551,7 @@ private:
     void SortGrid();
     void FocusFirstRow();
     int FocusedRow() const;
-    QList<int> SelectedRows() const;
+    QList<int> SelectedRows() const override;
     void RestoreFoldersExpansion(const QModelIndex &parent);
     void FoldersExpansionChanged(const QModelIndex &index, bool expanded);
     void ApplyActionStates(const TGalleryActionStates &states);
@@ -636,6 +624,7 @@ private:
     // Shift+Del on the list deletes without the question.
     bool deleteWithoutQuestion_ = false;
     QMovie *smallAnimation_ = nullptr;
+    TGallerySaveCommands saveCommands_{*this};
 };
 
 // The gallery window now showing; null when none.
