@@ -192,7 +192,13 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     ConnectFileCommands();
     ConnectCallerGroupCommands();
     ConnectBirthdayCentre();
-    ConnectSpeedDials();
+    speedDials_ = new TSpeedDialPanel(*this, PBGrid, SpeedDialsPanel, SpeedDialsGrid, FieldDragMimeType,
+                                      {[this] { return IsCurrentSection(); },
+                                       [this](const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field) {
+                                           LocateContact(entry, field);
+                                       },
+                                       [this] { SpeedDialsCaptionClick(); }},
+                                      this);
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 

@@ -17,6 +17,7 @@
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
+#include "windows/phonebook/SpeedDialPanel.h"
 
 #include <QColor>
 #include <QDate>
@@ -449,27 +450,28 @@ public:
     std::shared_ptr<struct TPhonebookFileDialogs> FileDialogs;
     // ---- end of contact files ----
 
-    // ---- the speed-dial panel (SpeedDials.cpp) ----
+    // ---- the speed-dial panel (TSpeedDialPanel) ----
     // The cells show the phone's speed-dial positions with their contacts;
     // numbers are dragged onto them from the grid or from cell to cell,
     // Delete empties a cell, a double click shows the contact. Changes
     // stay in memory until the next write.
-    static const QString SpeedDialDragMimeType;
-    void ConnectSpeedDials();
-    // The position of a cell of the panel as it is shaped now; 0 for none.
-    int SpeedDialOfCell(int row, int column) const;
-    void SpeedDialsPanelResize();
-    bool SpeedDialsGridDragAllowed(int row, int column) const;
-    // `source` is the drag's source, `pos` the pointer in the panel grid's
-    // viewport; true when the drop is (or would be) taken.
-    bool SpeedDialsGridDragOver(const QObject *source, const QMimeData *data, const QPoint &pos);
-    bool SpeedDialsGridDragDrop(const QObject *source, const QMimeData *data, const QPoint &pos);
-    // True when the key was used.
-    bool SpeedDialsGridKeyDown(int key);
-    void SpeedDialsGridDblClick();
-    void SpeedDialsPanelCaptionDBlClick();
+    static inline const QString &SpeedDialDragMimeType = TSpeedDialPanel::DragMimeType;
+    TSpeedDialPanel &SpeedDials() const { return *speedDials_; }
+    int SpeedDialOfCell(int row, int column) const { return speedDials_->SpeedDialOfCell(row, column); }
+    bool SpeedDialsGridDragAllowed(int row, int column) const { return speedDials_->DragAllowed(row, column); }
+    bool SpeedDialsGridDragOver(const QObject *source, const QMimeData *data, const QPoint &pos)
+    {
+        return speedDials_->DragOver(source, data, pos);
+    }
+    bool SpeedDialsGridDragDrop(const QObject *source, const QMimeData *data, const QPoint &pos)
+    {
+        return speedDials_->DragDrop(source, data, pos);
+    }
+    bool SpeedDialsGridKeyDown(int key) { return speedDials_->KeyDown(key); }
+    void SpeedDialsGridDblClick() { speedDials_->CellDoubleClicked(); }
+    void SpeedDialsPanelCaptionDBlClick() { speedDials_->CaptionDoubleClicked(); }
     // Binds the focused number to position `tag` (0: takes its position away).
-    void SpeedDialRemoveItemClick(int tag);
+    void SpeedDialRemoveItemClick(int tag) { speedDials_->BindFocusedNumber(tag); }
     // ---- end of the speed-dial panel ----
 
     // ---- table exports (PhonebookExports.cpp) ----
@@ -674,6 +676,8 @@ private:
     std::unique_ptr<TPhonebookTableExport> tableExport_;
     std::unique_ptr<TPhonebookExchange> exchange_;
     TPhonebookGridModel *model_ = nullptr;
+    // Made with the window's controls; a child of the window.
+    TSpeedDialPanel *speedDials_ = nullptr;
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.
