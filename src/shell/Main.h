@@ -45,10 +45,10 @@ class TBasicReader;
 class IPhone;
 class TMainTreeHost;
 class TMelodyDialog;
+class TPhoneArrival;
 class TPhoneFinder;
 class TPhoneTree;
 class TSectionSwitcher;
-class TShellFinderPrompts;
 class TTipDialog;
 class TUpdateCheck;
 struct TPhoneCallbacks;
@@ -121,7 +121,7 @@ public:
     // The root's children become the known phones.
     void FillPhoneTree();
 
-    // ---- phone arrival and departure ----
+    // ---- phone arrival and departure (TPhoneArrival) ----
     // The finder's OnPhoneFound: a link with an IMEI (the handler owns the
     // link), or no link for a mobile device, whose Connect answers
     // `accepted`.
@@ -430,6 +430,9 @@ private:
     void ReadSteps(IPhone *phone, bool skipExtras, QString &errors);
 
     friend class TMainTreeHost;
+    // The arrival of a phone reaches its node, the section shown and the
+    // questions.
+    friend class TPhoneArrival;
     // It shows the end callbacks' messages.
     friend class TShellProgress;
     const TShellServices &services_;
@@ -473,7 +476,8 @@ private:
     // The connection status above ConnectErrorButton; made with the status bar.
     TConnectionHint *connectionHint_ = nullptr;
     std::unique_ptr<IPhone> phoneToFree_;
-    std::unique_ptr<TShellFinderPrompts> finderPrompts_;
+    // A phone's arrival and departure as the finder reports them.
+    std::unique_ptr<TPhoneArrival> phoneArrival_;
 };
 
 // The main window while it exists.
