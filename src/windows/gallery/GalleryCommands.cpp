@@ -72,8 +72,9 @@ void TGalleryForm::ConnectCommands()
     connect(Action("EmailItem"), &QAction::triggered, this, &TGalleryForm::EmailItemClick);
     connect(Action("HelpButton"), &QAction::triggered, this, &TGalleryForm::HelpButtonClick);
     connect(Action("SupportButton"), &QAction::triggered, this, &TGalleryForm::SupportButtonClick);
-    connect(Action("WallpaperItem"), &QAction::triggered, this, &TGalleryForm::WallpaperItemClick);
-    connect(Action("OperatorLogoItem"), &QAction::triggered, this, &TGalleryForm::OperatorLogoItemClick);
+    connect(Action("WallpaperItem"), &QAction::triggered, this, [this] { wallpaperCommands_.WallpaperItemClick(); });
+    connect(Action("OperatorLogoItem"), &QAction::triggered, this,
+            [this] { wallpaperCommands_.OperatorLogoItemClick(); });
     // The drop-down items carry their location.
     connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {

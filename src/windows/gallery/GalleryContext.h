@@ -6,6 +6,7 @@
 // widget; TGalleryForm implements it.
 
 #include <QList>
+#include <QString>
 
 class IShellHost;
 class QWidget;
@@ -32,13 +33,24 @@ public:
     virtual int ShownMediaKind() const = 0;
     // A command runs: the others wait for it.
     virtual bool IsBusy() const = 0;
+    // The phone is connected and its link usable.
+    virtual bool PhoneConnected() const = 0;
 
     // ---- the rows ----
     // The rows of the grid, which the thumbnail list shows too.
     virtual TGalleryFilesModel &FileRows() const = 0;
     // The selected rows of the view shown (grid or thumbnail list).
     virtual QList<int> SelectedRows() const = 0;
+    // The focused row of the view shown; -1 for none.
+    virtual int FocusedFileRow() const = 0;
     // A name or caption being typed in either view is stored; it renames a
     // phone file and so waits on the phone.
     virtual void EndNameEdit() = 0;
+
+    // ---- progress ----
+    // One transfer's parts in the progress window, for file-model kind 1 to
+    // 3 and the operation (0 read, 1 write, 2 delete); cancel follows the
+    // progress window.
+    virtual void ShowPartProgress(int fileModelKind, const QString &name, int part, int parts, int operation,
+                                  bool &cancel) = 0;
 };

@@ -51,16 +51,6 @@ TGallerySaveCommands::TGallerySaveCommands(IGalleryContext &context) : context_(
 {
 }
 
-QString TGallerySaveCommands::LocalCopyOf(const QString &path) const
-{
-    const TFileManager *files = context_.Files();
-    const TFileTreeItem *item = files ? files->FindItem(path) : nullptr;
-    const TMobileFile *file = item ? item->Entry() : nullptr;
-    if (!file || file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath))
-        return {};
-    return file->LocalPath;
-}
-
 TFileDialogSetup &TGallerySaveCommands::SaveDialogOfKind(int fileModelKind)
 {
     return fileModelKind == pmkSounds ? SaveMelodyDialog : fileModelKind == pmkVideos ? SaveVideoDialog
@@ -103,7 +93,7 @@ void TGallerySaveCommands::SaveFilesToFolder(const QStringList &paths)
     TFileDialogSetup &dialog = SaveDialogOfKind(kind);
 
     if (paths.size() == 1) {
-        const QString local = LocalCopyOf(paths.constFirst());
+        const QString local = GalleryLocalCopy(context_.Files(), paths.constFirst());
         const TFileRec *rec = SavedRowOfPath(context_.FileRows(), paths.constFirst());
         const TMobileFile *file = rec ? RowFile(context_.Files(), *rec) : nullptr;
         if (local.isEmpty() || !file)
@@ -148,7 +138,7 @@ void TGallerySaveCommands::SaveFilesToFolder(const QStringList &paths)
                 if (SaveImageItem(path, target, true))
                     ++saved;
             } else {
-                if (LocalCopyOf(path).isEmpty())
+                if (GalleryLocalCopy(context_.Files(), path).isEmpty())
                     continue;
                 if (QFileInfo::exists(target)
                     && context_.Host().ShowMessageBox(
@@ -204,7 +194,7 @@ bool TGallerySaveCommands::SaveImageItem(const QString &path, const QString &tar
     const TMobileFile *file = item ? item->Entry() : nullptr;
     if (!file)
         return false;
-    const QString local = LocalCopyOf(path);
+    const QString local = GalleryLocalCopy(context_.Files(), path);
     const auto extension = [](const QString &name) { return QFileInfo(name).suffix().toUpper(); };
     bool written = false;
     QString error;

@@ -47,8 +47,6 @@ private:
     // The local copy of the file at `path` written to `target` with the
     // phone file's date; an error shown when it fails.
     bool WriteLocalBody(const QString &path, const QString &target);
-    // The local copy of the phone file at `path` when it is on disk.
-    QString LocalCopyOf(const QString &path) const;
 
     IGalleryContext &context_;
 };

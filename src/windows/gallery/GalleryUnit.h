@@ -16,6 +16,7 @@
 #include "windows/gallery/GallerySaveCommands.h"
 #include "windows/gallery/GallerySection.h"
 #include "windows/gallery/GallerySettings.h"
+#include "windows/gallery/GalleryWallpaperCommands.h"
 
 #include <QHash>
 #include <QIcon>
@@ -154,7 +155,7 @@ public:
     // The panel's first, previous, next and last buttons (0 to 3).
     void btnFirstClick(int code);
     // The focused row or item of the view shown; -1 for none.
-    int FocusedFileRow() const;
+    int FocusedFileRow() const override;
 
     // ---- the folder tree page ----
     // The small preview of a read picture's node, 200 ms after the focus
@@ -242,7 +243,7 @@ public:
     // 3 and the operation (0 read, 1 write, 2 delete); cancel follows the
     // progress window.
     void ShowPartProgress(int fileModelKind, const QString &name, int part, int parts, int operation,
-                          bool &cancel);
+                          bool &cancel) override;
     // A delete's item in the wait window, when that window exists.
     void ShowDeleteProgress(const QString &path);
 
@@ -425,16 +426,11 @@ public:
     void HelpButtonClick();
     void SupportButtonClick();
 
-    // ---- wallpaper and operator logo (GalleryWallpaper.cpp) ----
+    // ---- wallpaper and operator logo (TGalleryWallpaperCommands) ----
     // The focused read picture made the phone's wallpaper or operator logo.
-    void WallpaperItemClick();
-    void OperatorLogoItemClick();
-    // The converted file in the program's "Data" folder; empty on failure.
-    QString MakeWallpaperMBM(const QString &picturePath);
-    QString MakeOperatorLogo(const QString &picturePath);
-    // Writes the file into the phone's "C:\system\Data\" under its own
-    // name; the phone's old file is replaced only by a whole new one.
-    bool WriteWallpaperFile(const QString &localPath);
+    void WallpaperItemClick() { wallpaperCommands_.WallpaperItemClick(); }
+    void OperatorLogoItemClick() { wallpaperCommands_.OperatorLogoItemClick(); }
+    bool WriteWallpaperFile(const QString &localPath) { return wallpaperCommands_.WriteWallpaperFile(localPath); }
 
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
@@ -446,6 +442,7 @@ public:
     QWidget *DialogParent() override { return this; }
     int ShownMediaKind() const override { return MediaKind; }
     bool IsBusy() const override { return Busy; }
+    bool PhoneConnected() const override { return IsPhoneConnected(); }
     TGalleryFilesModel &FileRows() const override { return *FilesRows; }
     // None stands for the whole storage, as does the file tree's root.
     TFileTreeItem *CurrentFolder() const;
@@ -514,7 +511,6 @@ private:
     QList<int> SelectedFileRows() const;
     void FocusFileRow(int row);
     void AfterDelete();
-    void SetPhoneWallpaper(bool operatorLogo);
     void InstallDragAndDrop();
     // Runs a drag of `data` from `source` offering `action` only (through
     // RunDrag when a test set it); the data is spent.
@@ -625,6 +621,7 @@ private:
     bool deleteWithoutQuestion_ = false;
     QMovie *smallAnimation_ = nullptr;
     TGallerySaveCommands saveCommands_{*this};
+    TGalleryWallpaperCommands wallpaperCommands_{*this};
 };
 
 // The gallery window now showing; null when none.
