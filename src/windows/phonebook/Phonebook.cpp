@@ -191,7 +191,10 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     ConnectTransferCommands();
     ConnectFileCommands();
     ConnectCallerGroupCommands();
-    ConnectBirthdayCentre();
+    birthdays_ = new TBirthdayCentre(*this, BirthdayGrid, CalGroup,
+                                     {[this] { return IsCurrentSection(); },
+                                      [this](const TSymbianPhonebookEntry *entry) { LocateContact(entry, nullptr); }},
+                                     this);
     speedDials_ = new TSpeedDialPanel(*this, PBGrid, SpeedDialsPanel, SpeedDialsGrid, FieldDragMimeType,
                                       {[this] { return IsCurrentSection(); },
                                        [this](const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field) {
@@ -1105,6 +1108,12 @@ void TPhonebookForm::ShowError(const QString &text)
 int TPhonebookForm::ShowMessage(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
     return host_.ShowMessageBox(icon, text, int(buttons));
+}
+
+void TPhonebookForm::RefreshBirthdays()
+{
+    if (BirthdayPanel->isVisibleTo(this))
+        birthdays_->Refresh();
 }
 
 // ---- progress callbacks --------------------------------------------------------------
