@@ -8,7 +8,6 @@
 #include "contacts/Phonebook.h"
 #include "link/core/LocalFiles.h"
 #include "link/core/Guarded.h"
-#include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "link/store/PhoneDataFolder.h"

@@ -435,15 +435,17 @@ public:
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
 
-    // ---- state ----
+    // ---- IGalleryContext: what the command groups work through (with
+    // SelectedRows, FocusedFileRow, EndNameEdit and ShowPartProgress) ----
     IShellHost &Host() const override { return host_; }
     TFileManager *Files() const override { return files_; }
-    // ---- IGalleryContext ----
     QWidget *DialogParent() override { return this; }
     int ShownMediaKind() const override { return MediaKind; }
     bool IsBusy() const override { return Busy; }
     bool PhoneConnected() const override { return IsPhoneConnected(); }
     TGalleryFilesModel &FileRows() const override { return *FilesRows; }
+
+    // ---- state ----
     // None stands for the whole storage, as does the file tree's root.
     TFileTreeItem *CurrentFolder() const;
     void SetCurrentFolder(const TFileTreeItem *item);
