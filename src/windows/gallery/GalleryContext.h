@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class IShellHost;
 class QWidget;
@@ -33,6 +34,8 @@ public:
     virtual int ShownMediaKind() const = 0;
     // A command runs: the others wait for it.
     virtual bool IsBusy() const = 0;
+    // The phone path of the folder the Add button writes pictures into now.
+    virtual QString AddButtonFolder() const = 0;
     // The phone is connected and its link usable.
     virtual bool PhoneConnected() const = 0;
 
@@ -46,6 +49,9 @@ public:
     // A name or caption being typed in either view is stored; it renames a
     // phone file and so waits on the phone.
     virtual void EndNameEdit() = 0;
+    // Local pictures written to the phone where the Add button writes, and
+    // shown in the view shown.
+    virtual void AddPictures(const QStringList &localFiles) = 0;
 
     // ---- progress ----
     // One transfer's parts in the progress window, for file-model kind 1 to

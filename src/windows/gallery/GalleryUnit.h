@@ -16,6 +16,7 @@
 #include "windows/gallery/GallerySaveCommands.h"
 #include "windows/gallery/GallerySection.h"
 #include "windows/gallery/GallerySettings.h"
+#include "windows/gallery/GalleryShareCommands.h"
 #include "windows/gallery/GalleryWallpaperCommands.h"
 
 #include <QHash>
@@ -413,18 +414,12 @@ public:
     // Runs a drag in place of QDrag; tests look at what it carries.
     std::function<void(QMimeData *data, Qt::DropAction action)> RunDrag;
 
-    // ---- clipboard, mail, help (GalleryShare.cpp) ----
-    // The focused read picture, whole, onto the clipboard; failures are
-    // ignored.
-    void CopyButtonClick();
-    // The clipboard's picture written as a JPEG "Picture.jpg" (made unique
-    // in the current folder) where the Add button writes.
-    void PasteButtonClick();
-    // The selected files' local copies, in view order, as attachments of
-    // a new mail; nothing without one.
-    void EmailItemClick();
-    void HelpButtonClick();
-    void SupportButtonClick();
+    // ---- clipboard, mail, help (TGalleryShareCommands) ----
+    void CopyButtonClick() { shareCommands_.CopyButtonClick(); }
+    void PasteButtonClick() { shareCommands_.PasteButtonClick(); }
+    void EmailItemClick() { shareCommands_.EmailItemClick(); }
+    void HelpButtonClick() { shareCommands_.HelpButtonClick(); }
+    void SupportButtonClick() { shareCommands_.SupportButtonClick(); }
 
     // ---- wallpaper and operator logo (TGalleryWallpaperCommands) ----
     // The focused read picture made the phone's wallpaper or operator logo.
@@ -444,6 +439,8 @@ public:
     bool IsBusy() const override { return Busy; }
     bool PhoneConnected() const override { return IsPhoneConnected(); }
     TGalleryFilesModel &FileRows() const override { return *FilesRows; }
+    QString AddButtonFolder() const override;
+    void AddPictures(const QStringList &localFiles) override;
 
     // ---- state ----
     // None stands for the whole storage, as does the file tree's root.
@@ -624,6 +621,7 @@ private:
     QMovie *smallAnimation_ = nullptr;
     TGallerySaveCommands saveCommands_{*this};
     TGalleryWallpaperCommands wallpaperCommands_{*this};
+    TGalleryShareCommands shareCommands_{*this};
 };
 
 // The gallery window now showing; null when none.

@@ -38,6 +38,8 @@ public:
     int ShownMediaKind() const override { return MediaKind; }
     bool IsBusy() const override { return Busy; }
     bool PhoneConnected() const override { return false; }
+    QString AddButtonFolder() const override { return {}; }
+    void AddPictures(const QStringList &) override {}
     TGalleryFilesModel &FileRows() const override { return Rows; }
     QList<int> SelectedRows() const override { return Selected; }
     int FocusedFileRow() const override { return Selected.isEmpty() ? -1 : Selected.constFirst(); }
