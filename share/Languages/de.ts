@@ -2661,6 +2661,25 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     </message>
 </context>
 <context>
+    <name>TConnectionHint</name>
+    <message>
+        <source>Phones connection status</source>
+        <translation>Verbindungsstatus der Telefone</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Noch nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Ports found</source>
+        <translation>Gefundene Anschlüsse</translation>
+    </message>
+    <message>
+        <source>Connected successfully</source>
+        <translation>Erfolgreich verbunden</translation>
+    </message>
+</context>
+<context>
     <name>TContactNumberList</name>
     <message>
         <source>Home</source>
@@ -4974,22 +4993,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>You have just connected a new phone. Do you want to read all the data?</source>
         <translation>Sie haben gerade ein neues Telefon verbunden. Möchten Sie alle Daten lesen?</translation>
-    </message>
-    <message>
-        <source>Phones connection status</source>
-        <translation>Verbindungsstatus der Telefone</translation>
-    </message>
-    <message>
-        <source>Not checked yet</source>
-        <translation>Noch nicht geprüft</translation>
-    </message>
-    <message>
-        <source>Ports found</source>
-        <translation>Gefundene Anschlüsse</translation>
-    </message>
-    <message>
-        <source>Connected successfully</source>
-        <translation>Erfolgreich verbunden</translation>
     </message>
     <message>
         <source>Removing the phone will erase its data from disk. Do you want to remove the current phone?</source>

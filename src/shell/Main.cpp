@@ -8,15 +8,13 @@
 #include "contacts/Phonebook.h"
 #include "link/core/LocalFiles.h"
 #include "link/core/Guarded.h"
-#include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/transport/PhoneFind.h"
-#include "platform/AnsiCodec.h"
 #include "platform/ProgramDir.h"
-#include "platform/Registry.h"
 #include "shell/AFQuickMail.h"
+#include "shell/ConnectionHint.h"
 #include "shell/About.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/ContextMenuKey.h"
@@ -32,8 +30,10 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/HelpViewer.h"
 #include "shell/Localizer.h"
+#include "shell/MainWindowSettings.h"
 #include "shell/Options.h"
 #include "shell/PasswordDlg.h"
+#include "shell/PhoneArrival.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
@@ -96,7 +96,6 @@ enum : int {
     MessagePanel = 12,
 };
 
-const QString MainWindowSection = QStringLiteral("MainWindow");
 
 // What `predicate` answers, false when it fails: each menu rule reads the
 // phone on its own, so a phone that fails one test leaves that item off
@@ -206,7 +205,7 @@ void ForwardKeyDownToForms(QWidget *control, int &key, Qt::KeyboardModifiers shi
 
 TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
     : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TMainForm>()),
-      treeHost_(std::make_unique<TMainTreeHost>(*this))
+      treeHost_(std::make_unique<TMainTreeHost>(*this)), phoneArrival_(std::make_unique<TPhoneArrival>(*this))
 {
     // Before the first menu pops up: the windows' context menus and
     // drop-downs join the accessible tree.
@@ -264,11 +263,7 @@ void TMainForm::CreateLayout()
     RemovePhoneTimer = new QTimer(this);
     RemovePhoneTimer->setObjectName(QStringLiteral("RemovePhoneTimer"));
     RemovePhoneTimer->setInterval(5000);
-    HideHintTimer = new QTimer(this);
-    HideHintTimer->setObjectName(QStringLiteral("HideHintTimer"));
-    HideHintTimer->setInterval(10000);
     connect(RemovePhoneTimer, &QTimer::timeout, this, [this] { RemovePhoneTimerTimer(); });
-    connect(HideHintTimer, &QTimer::timeout, this, [this] { HideHintTimerTimer(); });
     connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
     // F1 shows the topic of the window, menu or control the user is in.
     new THelpKeyHook([this](int context) { ShowHelpContext(context); }, this);
@@ -290,6 +285,8 @@ void TMainForm::CreateStatusBar()
     MainStatusBar = ui_->MainStatusBar;
     GotoWebButton = ui_->GotoWebButton;
     ConnectErrorButton = ui_->ConnectErrorButton;
+    connectionHint_ = new TConnectionHint(this, ConnectErrorButton);
+    HideHintTimer = connectionHint_->HideTimer();
     SignalLevelBar = ui_->SignalLevelBar;
     BatteryLevelBar = ui_->BatteryLevelBar;
 
@@ -672,7 +669,7 @@ void TMainForm::FormCreate()
     MainSplitter->setSizes({265, width() - 265 - MainSplitter->handleWidth()});
     createdSize_ = size();
 
-    // 1. The help and the tips of the day, in the language in use.
+    // The help and the tips of the day, in the language in use.
     LoadHelpAndTips();
     ZDLWebUpdate = new TUpdateCheck(this);
     connect(ZDLWebUpdate, &TUpdateCheck::Finished, this, [this](TUpdateCheck::TOutcome outcome) {
@@ -687,7 +684,7 @@ void TMainForm::FormCreate()
         };
     }
 
-    // 2. Initial state.
+    // Nothing current yet: no phone, no section, no lock, no language.
     phone_ = nullptr;
     activeSectionForm_ = nullptr;
     busyCount_ = 0;
@@ -702,17 +699,14 @@ void TMainForm::FormCreate()
     mainFont_ = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     mainFont_.setPointSize(8);
 
-    // 3. The tree's context menu is the Phone menu (set up in CreateLayout).
-
-    // 4. The contact import options.
+    // The contact import options. (The tree's context menu, the Phone menu,
+    // and the tree's root came with CreateLayout.)
     if (services_.ImportOptions)
         Guarded("ImportOptions.LoadFromRegistry", [this] {
             services_.ImportOptions->LoadFromRegistry(QString::fromLatin1(OptionsRegistryKey));
         });
 
-    // 5. The tree's root is there with the tree.
-
-    // 6. Application events: minimise and restore come as window-state
+    // Application events: minimise and restore come as window-state
     // changes (changeEvent); activation from the application.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -720,12 +714,11 @@ void TMainForm::FormCreate()
     });
     qApp->installEventFilter(this);
 
-    // 7. The support item stays hidden (the menu's table).
-    // 9. The help file is known since step 1.
-    // 10.
+    // The captions in the language in use (the support item stays hidden by
+    // the menu's table), and an empty message panel.
     RetranslateUi();
     MainStatusBar->SetPanelText(MessagePanel, QString());
-    // 12.
+    // A reseller's logo beside the program makes this a reseller build.
     resellerBuild_ = QFile::exists(Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg")));
 
     // The folder bar and the folder items.
@@ -788,17 +781,18 @@ void TMainForm::FormShow()
     // and its progress repaints itself as it moves.
     auto step = [this] { ProcessPending(); };
 
-    // 1. No Outlook and no Lotus Notes on this system: their items stay off.
+    // The menu items by their rules: no Outlook and no Lotus Notes on this
+    // system, so their items stay off.
     ApplyMenuRules();
     step();
 
-    // 2. - 3.
+    // The window's stored bounds and font, then the Languages menu.
     LoadWindowSettings();
     step();
     BuildLanguageMenu();
     step();
 
-    // 4. The known phones, with the progress on the splash window. Their
+    // The known phones, with the progress on the splash window. Their
     // caches load off this thread while the window keeps painting; until the
     // list is whole, nothing may act on it.
     if (services_.Phones) {
@@ -809,7 +803,7 @@ void TMainForm::FormShow()
     }
     step();
 
-    // 5. - 6.
+    // The known phones' nodes, then the finder that reports arriving phones.
     FillPhoneTree();
     step();
     Guarded("ConnectFinder", [this] { ConnectFinder(); });
@@ -817,13 +811,13 @@ void TMainForm::FormShow()
         Guarded("ConnectFinder", [this] { services_.ConnectFinder(*this); });
     step();
 
-    // 7.
+    // The options as the user left them, and the window's font.
     if (services_.Options)
         Guarded("ApplyOptions", [this] { services_.Options->ApplyOptions(); });
     Guarded("MainFontDialogApply", [this] { MainFontDialogApply(); });
     step();
 
-    // 8.
+    // Each phone's node caption, now that the options are in force.
     if (services_.Phones) {
         for (int i = 0; i < services_.Phones->Count(); ++i) {
             Guarded("UpdateNodeCaption", [this, i] {
@@ -834,12 +828,12 @@ void TMainForm::FormShow()
     }
     step();
 
-    // 9.
+    // The stored maximised state.
     if (maximized_)
         setWindowState(windowState() | Qt::WindowMaximized);
     ProcessPending();
 
-    // 10.
+    // The automatic update check, when the options ask for it.
     if (services_.CheckForUpdates) {
         if (services_.Options && services_.Options->CheckForUpdates())
             Guarded("CheckForUpdates", [this] { services_.CheckForUpdates(*this); });
@@ -847,14 +841,14 @@ void TMainForm::FormShow()
         Guarded("CheckForUpdates", [this] { CheckForUpdates(); });
     }
 
-    // 11.
+    // The focus on the expanded root, in the window's font.
     TTreeNode *root = PhoneTree->Nodes().RootNode();
     PhoneTree->FocusNode(root);
     PhoneTree->ExpandNode(root, true);
     ApplyMainFont();
     PhoneTree->viewport()->update();
 
-    // 12.
+    // The splash goes and the status bar fills.
     if (TSplashForm *splash = SplashForm) {
         splash->hide();
         splash->deleteLater();
@@ -1083,51 +1077,45 @@ void TMainForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 void TMainForm::LoadWindowSettings()
 {
-    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
-                                  Zandrel::RegAccess::ReadOnly);
-    maximized_ = ini.ReadBool(MainWindowSection, QStringLiteral("Maximized"), false);
-    storedBounds_ = ini.ValueExists(MainWindowSection, QStringLiteral("Width"));
+    TMainWindowSettings defaults;
+    defaults.Bounds = QRect(pos(), size());
+    defaults.FontName = mainFont_.family();
+    defaults.FontSize = mainFont_.pointSize();
+    defaults.Language = currentLanguage_;
+    const TMainWindowSettings settings = TMainWindowSettings::Read(defaults);
+    maximized_ = settings.Maximized;
+    storedBounds_ = settings.Bounds.has_value();
     // A window its maker sized before showing it keeps that size.
     placedAtFirstStart_ = !maximized_ && !storedBounds_ && size() == createdSize_;
     if (placedAtFirstStart_) {
         PlaceAtFirstStart();
     } else if (!maximized_ && storedBounds_) {
-        const int top = ini.ReadInteger(MainWindowSection, QStringLiteral("Top"), y());
-        const int left = ini.ReadInteger(MainWindowSection, QStringLiteral("Left"), x());
-        const int width = ini.ReadInteger(MainWindowSection, QStringLiteral("Width"), this->width());
-        const int height = ini.ReadInteger(MainWindowSection, QStringLiteral("Height"), this->height());
         // Screens change between starts: a window larger than today's
         // screen, or left on a screen since removed, is brought back. The
         // stored corner is the frame's, the stored size the client area's.
         const QMargins frame = WindowFrameMargins(this);
-        const QRect stored = QRect(left, top, width, height).marginsAdded(frame).translated(frame.left(), frame.top());
+        const QRect stored = settings.Bounds->marginsAdded(frame).translated(frame.left(), frame.top());
         PlaceWindowFrame(this, FitStoredBounds(stored, AvailableScreenAreas(),
                                                minimumSize().grownBy(frame)));
     }
     QFont font = mainFont_;
-    font.setFamily(ini.ReadString(MainWindowSection, QStringLiteral("FontName"), mainFont_.family()));
-    const int size = ini.ReadInteger(MainWindowSection, QStringLiteral("FontSize"), mainFont_.pointSize());
-    if (size > 0)
-        font.setPointSize(qMax(6, size));
+    font.setFamily(settings.FontName);
+    if (settings.FontSize > 0)
+        font.setPointSize(qMax(6, settings.FontSize));
     mainFont_ = font;
-    UpdateSignature = ini.ReadString(MainWindowSection + QStringLiteral("\\Updates"), QStringLiteral("Signature"),
-                                     QStringLiteral("ZDL2 Update"));
-    currentLanguage_ = ini.ReadString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), currentLanguage_);
+    UpdateSignature = settings.UpdateSignature;
+    currentLanguage_ = settings.Language;
     // When the stored language could not be loaded at start, the built-in
     // one is in use: the menu's mark and the saved choice must say so.
     if (services_.Localizer && services_.Localizer->CurrentLanguage() != currentLanguage_
         && !TLocalizer::IsNativeName(currentLanguage_))
         currentLanguage_ = services_.Localizer->CurrentLanguage();
-    PromptBillableEvents = ini.ReadBool(MainWindowSection, QStringLiteral("PromptBillableEvents"), true);
+    PromptBillableEvents = settings.PromptBillableEvents;
 
-    // The explorer panel keeps its own state under "MainWindow\PEPanel".
-    const QString panelSection = MainWindowSection + QStringLiteral("\\PEPanel");
-    const int panelWidth = ini.ReadInteger(panelSection, QStringLiteral("Width"), 265);
-    const bool panelOpen = ini.ReadBool(panelSection, QStringLiteral("Open"), true);
-    PEPanelTab->setVisible(panelOpen);
+    PEPanelTab->setVisible(settings.PanelOpen);
     // The splitter has its width only once the window shows at its bounds;
     // the section windows keep at least half of it.
-    PlaceSplitter(MainSplitter, SplitterFirstPane(qMax(120, panelWidth), 0.5));
+    PlaceSplitter(MainSplitter, SplitterFirstPane(qMax(120, settings.PanelWidth), 0.5));
 }
 
 void TMainForm::PlaceAtFirstStart()
@@ -1144,28 +1132,21 @@ void TMainForm::PlaceAtFirstStart()
 
 void TMainForm::SaveWindowSettings()
 {
-    Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     maximized_ = isMaximized();
-    ini.WriteBool(MainWindowSection, QStringLiteral("Maximized"), maximized_);
-    if (!maximized_) {
-        ini.WriteInteger(MainWindowSection, QStringLiteral("Top"), y());
-        ini.WriteInteger(MainWindowSection, QStringLiteral("Left"), x());
-        ini.WriteInteger(MainWindowSection, QStringLiteral("Width"), width());
-        ini.WriteInteger(MainWindowSection, QStringLiteral("Height"), height());
-    }
-    ini.WriteString(MainWindowSection, QStringLiteral("FontName"), mainFont_.family());
-    ini.WriteInteger(MainWindowSection, QStringLiteral("FontSize"), mainFont_.pointSize());
-    const QString panelSection = MainWindowSection + QStringLiteral("\\PEPanel");
+    TMainWindowSettings settings;
+    settings.Maximized = maximized_;
+    if (!maximized_)
+        settings.Bounds = QRect(pos(), size());
+    settings.FontName = mainFont_.family();
+    settings.FontSize = mainFont_.pointSize();
     const QList<int> sizes = MainSplitter->sizes();
-    if (!sizes.isEmpty() && sizes.first() > 0)
-        ini.WriteInteger(panelSection, QStringLiteral("Width"), sizes.first());
-    ini.WriteBool(panelSection, QStringLiteral("Open"), !PEPanelTab->isHidden());
-    ini.WriteString(QString(), QStringLiteral("InstallPath"), Zandrel::ProgramDir() + QLatin1Char('/'));
-    ini.WriteString(MainWindowSection + QStringLiteral("\\Updates"), QStringLiteral("Signature"), UpdateSignature);
-    ini.WriteString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), currentLanguage_);
-    ini.WriteBool(MainWindowSection, QStringLiteral("PromptBillableEvents"), PromptBillableEvents);
+    settings.PanelWidth = sizes.isEmpty() ? 0 : sizes.first();
+    settings.PanelOpen = !PEPanelTab->isHidden();
+    settings.UpdateSignature = UpdateSignature;
+    settings.Language = currentLanguage_;
+    settings.PromptBillableEvents = PromptBillableEvents;
     QString error;
-    if (!ini.UpdateFile(&error))
+    if (!settings.Write(&error))
         CallLogger.Log(QStringLiteral("SaveWindowSettings - %1").arg(error));
 }
 
@@ -1567,130 +1548,11 @@ void TMainForm::ShowError(const QString &text)
         QMessageBox::critical(this, windowTitle(), text);
 }
 
-// ---- phone arrival and departure ------------------------------------------------
-
-// The finder's questions as message boxes over the main window.
-class TShellFinderPrompts : public TFinderPrompts
-{
-public:
-    explicit TShellFinderPrompts(TMainForm *form) : form_(form) {}
-    bool WarningYesNo(const QString &text) override
-    {
-        const TShellServices &services = form_->Services();
-        if (services.AskWarning)
-            return services.AskWarning(form_, text);
-        return QMessageBox::warning(form_, form_->windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
-                                    QMessageBox::No)
-               == QMessageBox::Yes;
-    }
-    void ErrorBox(const QString &text) override
-    {
-        const TShellServices &services = form_->Services();
-        if (services.ShowError)
-            services.ShowError(form_, text);
-        else
-            QMessageBox::critical(form_, form_->windowTitle(), text);
-    }
-
-private:
-    TMainForm *form_;
-};
-
-namespace {
-
-// RAII form of the phone-handler flag: cleared on every way out.
-class THandlerFlag
-{
-public:
-    explicit THandlerFlag(bool &flag) : flag_(flag) { flag_ = true; }
-    ~THandlerFlag() { flag_ = false; }
-    THandlerFlag(const THandlerFlag &) = delete;
-    THandlerFlag &operator=(const THandlerFlag &) = delete;
-
-private:
-    bool &flag_;
-};
-
-// One connection kind of the status display.
-struct TConnectionKind
-{
-    const char *HintLabel;
-    const char *ReportLabel;
-    int Index;
-    bool Bluetooth;      // code 0 reads "Ports found"
-    bool NotCheckedText; // code -65535 reads "Not checked yet"
-};
-
-constexpr TConnectionKind FixedKinds[] = {
-    {"IrDA: ", "IrDA = ", TPhoneFinder::fkIrDA, false, true},
-    {"USB: ", "USB = ", TPhoneFinder::fkUSB, false, false},
-    {"Microsoft Bluetooth: ", "Microsoft Bluetooth = ", TPhoneFinder::fkMicrosoft, true, false},
-    {"Widcomm Bluetooth: ", "Widcomm Bluetooth = ", TPhoneFinder::fkWidcomm, true, false},
-    {"AVM Bluetooth: ", "AVM Bluetooth = ", TPhoneFinder::fkAVM, true, false},
-    {"ExtSys Bluetooth: ", "ExtSys Bluetooth = ", TPhoneFinder::fkXTND, true, false},
-    {"Soleil Bluetooth: ", "Soleil Bluetooth = ", TPhoneFinder::fkIVT, true, false},
-    {"MA Bluetooth: ", "MA Bluetooth = ", TPhoneFinder::fkMobileAction, true, false},
-    {"Toshiba Bluetooth: ", "Toshiba Bluetooth = ", TPhoneFinder::fkToshiba, true, false},
-};
-
-bool KindSwitchedOn(const TPhoneFinder &finder, int index)
-{
-    switch (index) {
-    case TPhoneFinder::fkIrDA: return finder.SearchIrDA;
-    case TPhoneFinder::fkUSB: return finder.SearchUSB;
-    case TPhoneFinder::fkMicrosoft: return finder.SearchMicrosoft();
-    case TPhoneFinder::fkWidcomm: return finder.SearchWidcomm();
-    case TPhoneFinder::fkAVM: return finder.SearchAVM();
-    case TPhoneFinder::fkXTND: return finder.SearchXTND();
-    case TPhoneFinder::fkIVT: return finder.SearchIVT();
-    case TPhoneFinder::fkMobileAction: return finder.SearchMobileAction();
-    case TPhoneFinder::fkToshiba: return finder.SearchToshiba();
-    default: return false;
-    }
-}
-
-// One listed kind with its labels and its current code.
-struct TKindState
-{
-    QString HintLabel;
-    QString ReportLabel;
-    int Code = 0;
-    bool Bluetooth = false;
-    bool NotCheckedText = false;
-};
-
-QList<TKindState> ListedKinds(const TPhoneFinder *finder)
-{
-    QList<TKindState> kinds;
-    if (!finder)
-        return kinds;
-    for (const TConnectionKind &kind : FixedKinds) {
-        if (KindSwitchedOn(*finder, kind.Index))
-            kinds.append({QString::fromLatin1(kind.HintLabel), QString::fromLatin1(kind.ReportLabel),
-                          finder->GetPortError(kind.Index), kind.Bluetooth, kind.NotCheckedText});
-    }
-    for (int port = 1; port <= TPhoneFinder::MaxPort; ++port) {
-        if (finder->GetPortType(port) != 0)
-            kinds.append({QStringLiteral("COM%1: ").arg(port), QStringLiteral("COM%1 = ").arg(port),
-                          finder->GetPortError(port), false, true});
-    }
-    return kinds;
-}
-
-} // namespace
+// ---- phone arrival and departure (TPhoneArrival) and removal ---------------------
 
 void TMainForm::ConnectFinder()
 {
-    TPhoneFinder *finder = services_.Finder;
-    if (!finder)
-        return;
-    if (!finderPrompts_)
-        finderPrompts_ = std::make_unique<TShellFinderPrompts>(this);
-    finder->OnPhoneFound = [this](TPhoneFinder *sender, TBasicReader *reader, const QString &imei, bool &accepted) {
-        NewPhoneFound(sender, reader, imei, accepted);
-    };
-    finder->OnFailure = [this](TPhoneFinder *, int, quint8) { PortStatusChanged(); };
-    finder->Prompts = finderPrompts_.get();
+    phoneArrival_->ConnectFinder();
 }
 
 TTreeNode *TMainForm::PhoneNode(const IPhone *phone) const
@@ -1765,277 +1627,51 @@ int TMainForm::ShowMessageBox(int icon, const QString &caption, const QString &t
     return box.clickedButton() ? box.standardButton(box.clickedButton()) : int(QMessageBox::NoButton);
 }
 
-void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QString &IMEI, bool &accepted)
+void TMainForm::NewPhoneFound(TPhoneFinder *sender, TBasicReader *reader, const QString &IMEI, bool &accepted)
 {
-    // The link is ours from here: whatever does not take it closes it, so a
-    // refused link never stays open and unowned.
-    std::unique_ptr<TBasicReader> link(reader);
-    const auto dropLink = qScopeGuard([&link] {
-        if (link) {
-            link->OnDisconnect = nullptr;
-            link->Close();
-        }
-    });
-    if (closing_)
-        return;
-    CallLogger.Log("NewPhoneFound");
-    if (IMEI.isEmpty()) {
-        CallLogger.Log("Exit - NewPhoneFound - IMEI empty");
-        return;
-    }
-    // The IMEI names the phone's cache folder: only its valid form is taken.
-    if (!IsValidIMEI(IMEI)) {
-        CallLogger.Log("Exit - NewPhoneFound - IMEI invalid");
-        return;
-    }
-    IPhoneList *phones = services_.Phones;
-    if (!phones)
-        return;
-
-    IPhone *phone = nullptr;
-    bool newPhone = false;
-    {
-        THandlerFlag handler(PhoneHandlerRunning);
-        try {
-            int index = -1;
-            try {
-                index = phones->IndexOfIMEI(IMEI);
-            } catch (...) {
-                index = -1;
-            }
-            newPhone = index < 0;
-            if (newPhone) {
-                CallLogger.Log("NewPhoneFound - fNewPhone = True");
-                std::unique_ptr<IPhone> created = phones->CreatePhone(IMEI, link == nullptr);
-                if (created) {
-                    // Heard before the attach: a link that breaks during it
-                    // gives its connection back to the finder.
-                    created->OnDisconnected = [this](IPhone *sender) { PhoneDisconnected(sender); };
-                    if (link) {
-                        created->Attach(link.release());
-                        // Half read, the phone is not kept: a later agent is
-                        // met as new and read whole.
-                        if (!created->IsConnected()) {
-                            CallLogger.Log("NewPhoneFound - the first attach failed");
-                            created->OnDisconnected = nullptr;
-                            return;
-                        }
-                    } else {
-                        accepted = created->Connect();
-                    }
-                    created->SetAlias(tr("New phone"));
-                    // A phone met for the first time has no cache to load:
-                    // what it holds is all its data, and unless it is marked
-                    // so its first read would never be saved.
-                    created->SetDataLoaded();
-                    phone = created.get();
-                    phones->Add(std::move(created));
-                    AddPhoneNode(phone);
-                }
-            } else {
-                CallLogger.Log("NewPhoneFound - fNewPhone = False");
-                phone = phones->GetPhone(index);
-                if (phone) {
-                    // The cache is read before the link is attached: the
-                    // identity the session reads then wins over the stored
-                    // one, and a phone of which only the basic information
-                    // was loaded is read whole before it is read or saved.
-                    // A cache that cannot be read keeps no phone from
-                    // its link.
-                    Guarded("NewPhoneFound - LoadPhoneDataFromDisk",
-                            [&] { PhoneTree->LoadPhoneDataFromDisk(phone); });
-                    if (link)
-                        phone->Attach(link.release());
-                    else
-                        accepted = phone->Connect();
-                    phone->OnDisconnected = [this](IPhone *sender) { PhoneDisconnected(sender); };
-                    phone->UpdatePhoneTree();
-                    UpdatePhoneNode(phone);
-                }
-            }
-        } catch (...) {
-            CallLogger.Log("Exception - NewPhoneFound");
-            return;
-        }
-    }
-    if (!phone) {
-        CallLogger.Log("Exception - NewPhoneFound: mph = nil");
-        return;
-    }
-    {
-        THandlerFlag handler(PhoneHandlerRunning);
-        CallLogger.Log("NewPhoneFound - Setting event handlers");
-        if (newPhone) {
-            PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), true);
-            if (TTreeNode *node = PhoneNode(phone))
-                PhoneTree->ExpandNode(node, true);
-        }
-        UpdateStatusBar();
-
-        if (newPhone) {
-            Guarded("NewPhoneFound - NewPhone", [&] {
-                CallLogger.Log("NewPhoneFound - NewPhone");
-                if (!phone->SaveToDisk(true))
-                    CallLogger.Log("NewPhoneFound - SaveToDisk failed");
-                if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled())
-                    PostToSection(section, WM_NEW_PHONE_CONNECTED);
-            });
-        }
-
-        CallLogger.Log("NewPhoneFound - WM_UPDATE_PHONE_STATUS");
-        PostSectionStatus();
-
-        if (services_.Options && services_.Options->ExpandPhoneNode()) {
-            if (TTreeNode *node = PhoneNode(phone))
-                PhoneTree->ExpandNode(node, true);
-            if (const QModelIndex focused = PhoneTree->currentIndex(); focused.isValid())
-                PhoneTree->scrollTo(focused, QAbstractItemView::EnsureVisible);
-        }
-    }
-
-    // The question and what follows it wait in nested event loops and move
-    // the tree's focus, which the phone-handler flag would refuse: they run
-    // after it. Meanwhile the phone may have been removed.
-    const auto stillKnown = [&] {
-        for (int i = 0; !closing_ && i < phones->Count(); ++i) {
-            if (phones->GetPhone(i) == phone)
-                return true;
-        }
-        return false;
-    };
-    if (newPhone && stillKnown()
-        && AskConfirmation(tr("You have just connected a new phone. Do you want to read all the data?"))
-        && stillKnown())
-        Guarded("NewPhoneFound - ReadAllPhoneData", [&] { ReadAllPhoneData(phone, false, true); });
-    if (services_.Options && services_.Options->SyncPhoneTime() && stillKnown())
-        Guarded("NewPhoneFound - SyncPhoneTime", [&] { SyncPhoneTime(phone); });
-    CallLogger.Log("Exit - NewPhoneFound");
+    phoneArrival_->NewPhoneFound(sender, reader, IMEI, accepted);
 }
 
 void TMainForm::PhoneDisconnected(IPhone *sender)
 {
-    if (closing_ || !sender)
-        return;
-    CallLogger.Log("PhoneDisconnected");
-    THandlerFlag handler(PhoneHandlerRunning);
-    Guarded("PhoneDisconnected", [&] {
-        sender->UpdatePhoneTree();
-        UpdatePhoneNode(sender);
-        // The connection goes back to the finder, which searches it again.
-        if (TPhoneFinder *finder = services_.Finder) {
-            const int port = sender->PortNumber();
-            if (sender->IsWinCE()) {
-                finder->SearchActiveSync = true;
-            } else if (port == 0) {
-                if (sender->LinkKind() == IPhone::TLinkKind::IrDA) {
-                    finder->IrDAConnected = 0;
-                } else if (sender->LinkKind() == IPhone::TLinkKind::Serial) {
-                    const QString path = sender->LinkDevicePath();
-                    if (finder->UsbConnected().contains(path))
-                        finder->RemoveUsbConnected(path);
-                }
-            } else if (port > 0) {
-                finder->SetPortEnabled(port, true);
-            }
-        }
-        UpdateStatusBar();
-        PostSectionStatus();
-    });
-    CallLogger.Log("Exit - PhoneDisconnected");
+    phoneArrival_->PhoneDisconnected(sender);
 }
 
 void TMainForm::PortStatusChanged()
 {
-    if (closing_)
-        return;
-    UpdateConnectionHint();
-    ShowConnectionHint();
+    phoneArrival_->PortStatusChanged();
 }
 
 void TMainForm::UpdateConnectionHint()
 {
-    QString hint = QStringLiteral("<p align=\"center\" bgcolor=\"clYellow\"><b><font color=\"clBlue\">")
-                   + tr("Phones connection status") + QStringLiteral("</font></b></p><p align=\"left\">");
-    for (const TKindState &kind : ListedKinds(services_.Finder)) {
-        const bool notChecked = kind.Code == TPhoneFinder::NoFailure && kind.NotCheckedText;
-        if (kind.Code == 0 || notChecked) {
-            const QString status = notChecked     ? tr("Not checked yet")
-                                   : kind.Bluetooth ? tr("Ports found")
-                                                    : tr("Connected successfully");
-            hint += QStringLiteral("<img src=\"idx:1\"> ") + kind.HintLabel + QStringLiteral("<ind x=\"150\">")
-                    + status;
-        } else {
-            hint += QStringLiteral("<img src=\"idx:0\"> <font color=\"clRed\">") + kind.HintLabel
-                    + QStringLiteral("<ind x=\"150\">") + GetConnectionErrorText(kind.Code) + QStringLiteral("</font>");
-        }
-        hint += QChar(13);
-    }
-    hint += QStringLiteral("</p>");
-    connectionHint_ = hint;
+    connectionHint_->Update(services_.Finder);
+}
+
+QString TMainForm::ConnectionHint() const
+{
+    return connectionHint_->Text();
 }
 
 void TMainForm::GetConnectionStatusText(QByteArray &text) const
 {
-    text.clear();
-    for (const TKindState &kind : ListedKinds(services_.Finder)) {
-        QString status;
-        if (kind.Code == TPhoneFinder::NoFailure && kind.NotCheckedText)
-            status = QStringLiteral("Not checked yet");
-        else if (kind.Code == 0 && !kind.Bluetooth)
-            status = QStringLiteral("Connected successfully");
-        else if (kind.Code == 0)
-            status = tr("Ports found");
-        else
-            status = GetConnectionErrorText(kind.Code);
-        const QString line = kind.ReportLabel
-                             + QStringLiteral("%1").arg(quint32(kind.Code), 8, 16, QLatin1Char('0')).toUpper()
-                             + QStringLiteral(", ") + status + QChar(13);
-        text += Zandrel::AnsiCodec::fromUnicode(line);
-    }
+    text = TConnectionHint::ReportText(services_.Finder);
 }
 
 QWidget *TMainForm::ConnectionHintWindow() const
 {
-    return hintWindow_.data();
+    return connectionHint_ ? connectionHint_->Window() : nullptr;
 }
 
 void TMainForm::ShowConnectionHint()
 {
-    if (closing_ || hintWindow_ || HideHintTimer->isActive() || !isActiveWindow())
-        return;
-    if (hintImages_.isEmpty()) {
-        // A failure mark and a success mark.
-        hintImages_ = {style()->standardIcon(QStyle::SP_DialogCancelButton).pixmap(16, 16),
-                       style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16)};
-    }
-    auto *window = new THTMLLabel(connectionHint_, this);
-    window->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
-    window->setObjectName(QStringLiteral("ConnectionHintWindow"));
-    window->SetImages(&hintImages_);
-    window->setAutoFillBackground(true);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, QColor(255, 255, 225));
-    window->setPalette(palette);
-    const QScreen *screen = this->screen();
-    const int maxWidth = screen ? screen->availableGeometry().width() : 1024;
-    QSize size = window->sizeHint().boundedTo(QSize(maxWidth, 4096)) + QSize(10, 4);
-    // Above the button, left-aligned with it.
-    const QPoint corner = ConnectErrorButton->mapToGlobal(QPoint(0, 0));
-    window->setGeometry(corner.x(), corner.y() - size.height() - 2, size.width(), size.height());
-    hintWindow_ = window;
-    window->show();
-    HideHintTimer->start();
+    if (!closing_)
+        connectionHint_->Show();
 }
 
 void TMainForm::HideConnectionHint()
 {
-    if (HideHintTimer)
-        HideHintTimer->stop();
-    if (QWidget *window = hintWindow_) {
-        hintWindow_ = nullptr;
-        window->hide();
-        window->deleteLater();
-    }
+    if (connectionHint_)
+        connectionHint_->Hide();
 }
 
 void TMainForm::ConnectErrorButtonClick()
@@ -2043,10 +1679,7 @@ void TMainForm::ConnectErrorButtonClick()
     if (closing_)
         return;
     UpdateConnectionHint();
-    if (hintWindow_)
-        HideConnectionHint();
-    else
-        ShowConnectionHint();
+    connectionHint_->Toggle();
 }
 
 void TMainForm::HideHintTimerTimer()

@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QList>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -40,16 +39,16 @@ class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
-class THTMLLabel;
+class TConnectionHint;
 class THTMLStatusBar;
 class TBasicReader;
 class IPhone;
 class TMainTreeHost;
 class TMelodyDialog;
+class TPhoneArrival;
 class TPhoneFinder;
 class TPhoneTree;
 class TSectionSwitcher;
-class TShellFinderPrompts;
 class TTipDialog;
 class TUpdateCheck;
 struct TPhoneCallbacks;
@@ -122,7 +121,7 @@ public:
     // The root's children become the known phones.
     void FillPhoneTree();
 
-    // ---- phone arrival and departure ----
+    // ---- phone arrival and departure (TPhoneArrival) ----
     // The finder's OnPhoneFound: a link with an IMEI (the handler owns the
     // link), or no link for a mobile device, whose Connect answers
     // `accepted`.
@@ -162,7 +161,7 @@ public:
     // The connection hint window while it shows.
     QWidget *ConnectionHintWindow() const;
     // The status text the hint shows (mini-HTML).
-    QString ConnectionHint() const { return connectionHint_; }
+    QString ConnectionHint() const;
     // The removed phone waiting for RemovePhoneTimer.
     IPhone *PhoneToFree() const { return phoneToFree_.get(); }
     // The tree node of a phone (a child of the root), or nullptr.
@@ -431,6 +430,9 @@ private:
     void ReadSteps(IPhone *phone, bool skipExtras, QString &errors);
 
     friend class TMainTreeHost;
+    // The arrival of a phone reaches its node, the section shown and the
+    // questions.
+    friend class TPhoneArrival;
     // It shows the end callbacks' messages.
     friend class TShellProgress;
     const TShellServices &services_;
@@ -471,11 +473,11 @@ private:
     QString currentLanguage_;
     QString helpFile_;
     QFont mainFont_;
-    QPointer<THTMLLabel> hintWindow_;
-    QString connectionHint_;
-    QList<QPixmap> hintImages_;
+    // The connection status above ConnectErrorButton; made with the status bar.
+    TConnectionHint *connectionHint_ = nullptr;
     std::unique_ptr<IPhone> phoneToFree_;
-    std::unique_ptr<TShellFinderPrompts> finderPrompts_;
+    // A phone's arrival and departure as the finder reports them.
+    std::unique_ptr<TPhoneArrival> phoneArrival_;
 };
 
 // The main window while it exists.

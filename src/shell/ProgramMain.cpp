@@ -204,7 +204,7 @@ int ProgramMain(int argc, char **argv)
     Zandrel::TTermSignals termSignals;
     CloseOnTermination(termSignals, terminated);
 
-    // 2. The language folder, with the languages shipped beside the program.
+    // The language folder, with the languages shipped beside the program.
     const QString languageFolder = Zandrel::ProgramPath(QStringLiteral("Languages"));
     CopyShippedLanguages(QCoreApplication::applicationDirPath() + QStringLiteral("/Languages"), languageFolder);
     TLocalizer localizer;
@@ -215,13 +215,13 @@ int ProgramMain(int argc, char **argv)
     });
     const auto forgetLanguage = qScopeGuard([] { URLContainer().SetLanguage({}); });
 
-    // 4.
+    // The splash, painted before anything slow begins.
     auto *splash = new TSplashForm;
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();
 
-    // 5.
+    // The language the user chose last time.
     QString language;
     {
         const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
@@ -229,7 +229,7 @@ int ProgramMain(int argc, char **argv)
         language = ini.ReadString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), QString());
     }
 
-    // 6.
+    // That language, unless it is the built-in one, while the splash says so.
     const bool switchLanguage = !language.isEmpty() && !TLocalizer::IsNativeName(language);
     if (switchLanguage) {
         const QString caption = splash->LoadingLabel->text();
@@ -243,7 +243,7 @@ int ProgramMain(int argc, char **argv)
         splash->LoadingLabel->setText(caption);
     }
 
-    // 7. The splash showed the version when it was shown: it is painted
+    // The splash showed the version when it was shown: it is painted
     // again only when the language changed what it says.
     const QString version = QObject::tr("Version: ") + GetExeVersion();
     if (switchLanguage || splash->VersionLabel->text() != version) {
@@ -251,14 +251,15 @@ int ProgramMain(int argc, char **argv)
         splash->repaint();
     }
 
-    // 8.
+    // A reminder when this release is old; a termination that came meanwhile
+    // ends the start-up here.
     ShowObsoleteReminder(ReleaseDate(), QDate::currentDate(), URLContainer().GetBaseUrl());
     if (terminated) {
         delete splash;
         return 0;
     }
 
-    // 9. The long-lived windows.
+    // The long-lived windows.
     TShellServices services;
     // The phone finder: made, and its thread started, once the main window's
     // first frame is on the screen (below).
@@ -331,7 +332,7 @@ int ProgramMain(int argc, char **argv)
         };
         QObject::connect(&mainForm, &TMainForm::FormClosed, &app, [] { QCoreApplication::exit(0); });
 
-        // 10. The first showing runs FormShow, which closes the splash. The
+        // The first showing runs FormShow, which closes the splash. The
         // start-up tip follows the main window's first frame too.
         WhenFirstPainted(&mainForm, [&] {
             startFinder();

@@ -66,14 +66,15 @@ void TGalleryForm::ConnectCommands()
     connect(Action("SaveButton"), &QAction::triggered, this, [this] { SaveFiles(false); });
     connect(Action("SaveItem"), &QAction::triggered, this, [this] { SaveFiles(false); });
     connect(Action("SaveAllItem"), &QAction::triggered, this, [this] { SaveFiles(true); });
-    connect(Action("CopyButton"), &QAction::triggered, this, &TGalleryForm::CopyButtonClick);
-    connect(Action("CopyItem"), &QAction::triggered, this, &TGalleryForm::CopyButtonClick);
-    connect(Action("PasteButton"), &QAction::triggered, this, &TGalleryForm::PasteButtonClick);
-    connect(Action("EmailItem"), &QAction::triggered, this, &TGalleryForm::EmailItemClick);
-    connect(Action("HelpButton"), &QAction::triggered, this, &TGalleryForm::HelpButtonClick);
-    connect(Action("SupportButton"), &QAction::triggered, this, &TGalleryForm::SupportButtonClick);
-    connect(Action("WallpaperItem"), &QAction::triggered, this, &TGalleryForm::WallpaperItemClick);
-    connect(Action("OperatorLogoItem"), &QAction::triggered, this, &TGalleryForm::OperatorLogoItemClick);
+    connect(Action("CopyButton"), &QAction::triggered, this, [this] { shareCommands_.CopyButtonClick(); });
+    connect(Action("CopyItem"), &QAction::triggered, this, [this] { shareCommands_.CopyButtonClick(); });
+    connect(Action("PasteButton"), &QAction::triggered, this, [this] { shareCommands_.PasteButtonClick(); });
+    connect(Action("EmailItem"), &QAction::triggered, this, [this] { shareCommands_.EmailItemClick(); });
+    connect(Action("HelpButton"), &QAction::triggered, this, [this] { shareCommands_.HelpButtonClick(); });
+    connect(Action("SupportButton"), &QAction::triggered, this, [this] { shareCommands_.SupportButtonClick(); });
+    connect(Action("WallpaperItem"), &QAction::triggered, this, [this] { wallpaperCommands_.WallpaperItemClick(); });
+    connect(Action("OperatorLogoItem"), &QAction::triggered, this,
+            [this] { wallpaperCommands_.OperatorLogoItemClick(); });
     // The drop-down items carry their location.
     connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {

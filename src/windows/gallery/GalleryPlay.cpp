@@ -18,11 +18,7 @@
 
 QString TGalleryForm::LocalCopyOf(const QString &path) const
 {
-    const TFileTreeItem *item = files_ ? files_->FindItem(path) : nullptr;
-    const TMobileFile *file = item ? item->Entry() : nullptr;
-    if (!file || file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath))
-        return {};
-    return file->LocalPath;
+    return GalleryLocalCopy(files_, path);
 }
 
 void TGalleryForm::PlayItemClick()

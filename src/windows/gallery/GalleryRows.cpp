@@ -100,3 +100,12 @@ int GalleryNameMaxLength(const QString &phonePath)
         std::max(phonePath.lastIndexOf(QLatin1Char('\\')), phonePath.lastIndexOf(QLatin1Char(':')));
     return 255 - int(folderEnd + 1);
 }
+
+QString GalleryLocalCopy(const TAbstractFileManager *files, const QString &path)
+{
+    const TFileTreeItem *item = files ? files->FindItem(path) : nullptr;
+    const TMobileFile *file = item ? item->Entry() : nullptr;
+    if (!file || file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath))
+        return {};
+    return file->LocalPath;
+}

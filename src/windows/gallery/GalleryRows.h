@@ -69,6 +69,10 @@ inline int FileModelKind(int mediaKind)
 bool HasLocalData(const TFileRec &rec, const TMobileFile *file, int mediaKind);
 // The row's local copy is not on disk.
 bool NeedsReading(const TMobileFile *file);
+
+// The local copy of the phone file at `path` when it is on disk; empty when
+// the file left the tree, was never read or its copy is gone.
+QString GalleryLocalCopy(const TAbstractFileManager *files, const QString &path);
 // False at the root (or with no folder); else true when the view has rows
 // and none holds a writable file (rows without a file count as read-only).
 bool AllFilesReadOnly(bool atRoot, const QList<const TMobileFile *> &rowFiles);

@@ -9,11 +9,15 @@
 #include "shell/ReportMenus.h"
 #include "shell/SectionParentForm.h"
 #include "windows/gallery/GalleryActionRules.h"
+#include "windows/gallery/GalleryContext.h"
 #include "windows/gallery/GalleryFolderMenuRules.h"
 #include "windows/gallery/GalleryOpenDialogs.h"
 #include "windows/gallery/GallerySave.h"
+#include "windows/gallery/GallerySaveCommands.h"
 #include "windows/gallery/GallerySection.h"
 #include "windows/gallery/GallerySettings.h"
+#include "windows/gallery/GalleryShareCommands.h"
+#include "windows/gallery/GalleryWallpaperCommands.h"
 
 #include <QHash>
 #include <QIcon>
@@ -63,7 +67,7 @@ class TGalleryForm;
 // Where a move's files are shown: the rows follow the move there.
 enum TGalleryMoveView : int { gmvGrid, gmvThumbs, gmvFolderTree };
 
-class TGalleryForm : public TSectionParentForm, public TGallerySectionSide
+class TGalleryForm : public TSectionParentForm, public TGallerySectionSide, public IGalleryContext
 {
     Q_OBJECT
 public:
@@ -153,7 +157,7 @@ public:
     // The panel's first, previous, next and last buttons (0 to 3).
     void btnFirstClick(int code);
     // The focused row or item of the view shown; -1 for none.
-    int FocusedFileRow() const;
+    int FocusedFileRow() const override;
 
     // ---- the folder tree page ----
     // The small preview of a read picture's node, 200 ms after the focus
@@ -196,7 +200,7 @@ public:
     // row's selection, which the edit may have outlived, are made good.
     void FilesGridEditCancelled();
     // Stores a name or caption being typed in either view.
-    void EndNameEdit();
+    void EndNameEdit() override;
     // The thumbnail list's caption editor: offered for a writable file of
     // a connected phone; a new caption renames the file and stays shown,
     // an empty one keeps the old caption.
@@ -241,7 +245,7 @@ public:
     // 3 and the operation (0 read, 1 write, 2 delete); cancel follows the
     // progress window.
     void ShowPartProgress(int fileModelKind, const QString &name, int part, int parts, int operation,
-                          bool &cancel);
+                          bool &cancel) override;
     // A delete's item in the wait window, when that window exists.
     void ShowDeleteProgress(const QString &path);
 
@@ -363,26 +367,11 @@ public:
     // The phone tree's node of MediaKind; none for all kinds.
     TTreeNode *MediaKindPhoneNode() const;
 
-    // ---- saving to the computer (GallerySave.cpp) ----
+    // ---- saving to the computer (TGallerySaveCommands) ----
     // The selected files, or all files of the view whether any is
     // selected or not.
-    void SaveFiles(bool all);
-    // One read file through its kind's save dialog; several into a chosen
-    // folder, each under its phone name made safe, with a count at the end.
-    void SaveFilesToFolder(const QStringList &paths);
-    // The picture at `target`: the local copy as it is when the extensions
-    // agree, else the whole local picture re-encoded; with `ask` an existing
-    // target is asked about. False when nothing was written.
-    bool SaveImageItem(const QString &path, const QString &target, bool ask);
-    // The melody's or video's local copy at `target`, with its result shown.
-    void SaveMediaItem(const QString &path, const QString &target);
-    TFileDialogSetup SaveImageDialog = GallerySaveDialog(1);
-    TFileDialogSetup SaveMelodyDialog = GallerySaveDialog(2);
-    TFileDialogSetup SaveVideoDialog = GallerySaveDialog(3);
-    // Writes a saved body; WriteDataToFile unless a test puts a failing
-    // device in between.
-    std::function<bool(const QByteArray &data, const QString &target, QString *error)> WriteSavedData =
-        WriteDataToFile;
+    void SaveFiles(bool all) { saveCommands_.SaveFiles(all); }
+    TGallerySaveCommands &SaveCommands() { return saveCommands_; }
 
     // ---- moves between phone folders (GalleryMoves.cpp) ----
     // IGallerySection: the phone tree's drag-over and drop.
@@ -426,36 +415,35 @@ public:
     // Runs a drag in place of QDrag; tests look at what it carries.
     std::function<void(QMimeData *data, Qt::DropAction action)> RunDrag;
 
-    // ---- clipboard, mail, help (GalleryShare.cpp) ----
-    // The focused read picture, whole, onto the clipboard; failures are
-    // ignored.
-    void CopyButtonClick();
-    // The clipboard's picture written as a JPEG "Picture.jpg" (made unique
-    // in the current folder) where the Add button writes.
-    void PasteButtonClick();
-    // The selected files' local copies, in view order, as attachments of
-    // a new mail; nothing without one.
-    void EmailItemClick();
-    void HelpButtonClick();
-    void SupportButtonClick();
+    // ---- clipboard, mail, help (TGalleryShareCommands) ----
+    void CopyButtonClick() { shareCommands_.CopyButtonClick(); }
+    void PasteButtonClick() { shareCommands_.PasteButtonClick(); }
+    void EmailItemClick() { shareCommands_.EmailItemClick(); }
+    void HelpButtonClick() { shareCommands_.HelpButtonClick(); }
+    void SupportButtonClick() { shareCommands_.SupportButtonClick(); }
 
-    // ---- wallpaper and operator logo (GalleryWallpaper.cpp) ----
+    // ---- wallpaper and operator logo (TGalleryWallpaperCommands) ----
     // The focused read picture made the phone's wallpaper or operator logo.
-    void WallpaperItemClick();
-    void OperatorLogoItemClick();
-    // The converted file in the program's "Data" folder; empty on failure.
-    QString MakeWallpaperMBM(const QString &picturePath);
-    QString MakeOperatorLogo(const QString &picturePath);
-    // Writes the file into the phone's "C:\system\Data\" under its own
-    // name; the phone's old file is replaced only by a whole new one.
-    bool WriteWallpaperFile(const QString &localPath);
+    void WallpaperItemClick() { wallpaperCommands_.WallpaperItemClick(); }
+    void OperatorLogoItemClick() { wallpaperCommands_.OperatorLogoItemClick(); }
+    bool WriteWallpaperFile(const QString &localPath) { return wallpaperCommands_.WriteWallpaperFile(localPath); }
 
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
 
+    // ---- IGalleryContext: what the command groups work through (with
+    // SelectedRows, FocusedFileRow, EndNameEdit and ShowPartProgress) ----
+    IShellHost &Host() const override { return host_; }
+    TFileManager *Files() const override { return files_; }
+    QWidget *DialogParent() override { return this; }
+    int ShownMediaKind() const override { return MediaKind; }
+    bool IsBusy() const override { return Busy; }
+    bool PhoneConnected() const override { return IsPhoneConnected(); }
+    TGalleryFilesModel &FileRows() const override { return *FilesRows; }
+    QString AddButtonFolder() const override;
+    void AddPictures(const QStringList &localFiles) override;
+
     // ---- state ----
-    IShellHost &Host() const { return host_; }
-    TFileManager *Files() const { return files_; }
     // None stands for the whole storage, as does the file tree's root.
     TFileTreeItem *CurrentFolder() const;
     void SetCurrentFolder(const TFileTreeItem *item);
@@ -523,7 +511,6 @@ private:
     QList<int> SelectedFileRows() const;
     void FocusFileRow(int row);
     void AfterDelete();
-    void SetPhoneWallpaper(bool operatorLogo);
     void InstallDragAndDrop();
     // Runs a drag of `data` from `source` offering `action` only (through
     // RunDrag when a test set it); the data is spent.
@@ -535,10 +522,6 @@ private:
     // The moved files' rows (old path to new) take their new paths, or go
     // where the view no longer shows their folder.
     void MovedRows(const QHash<QString, QString> &movedPaths, TGalleryMoveView view);
-    TFileDialogSetup &SaveDialogOfKind(int fileModelKind);
-    // The local copy of the file at `path` written to `target` with the
-    // phone file's date; an error shown when it fails.
-    bool WriteLocalBody(const QString &path, const QString &target);
     void ReadUnreadOfKind(int fileModelKind);
     // The local copy of the phone file at `path` when it is on disk.
     QString LocalCopyOf(const QString &path) const;
@@ -564,7 +547,7 @@ private:
     void SortGrid();
     void FocusFirstRow();
     int FocusedRow() const;
-    QList<int> SelectedRows() const;
+    QList<int> SelectedRows() const override;
     void RestoreFoldersExpansion(const QModelIndex &parent);
     void FoldersExpansionChanged(const QModelIndex &index, bool expanded);
     void ApplyActionStates(const TGalleryActionStates &states);
@@ -638,6 +621,9 @@ private:
     // Shift+Del on the list deletes without the question.
     bool deleteWithoutQuestion_ = false;
     QMovie *smallAnimation_ = nullptr;
+    TGallerySaveCommands saveCommands_{*this};
+    TGalleryWallpaperCommands wallpaperCommands_{*this};
+    TGalleryShareCommands shareCommands_{*this};
 };
 
 // The gallery window now showing; null when none.

@@ -55,6 +55,19 @@ int RowOfPath(const TGalleryFilesModel &rows, const QString &path)
 
 } // namespace
 
+QString TGalleryForm::AddButtonFolder() const
+{
+    return WriteTargetPath(addButtonLocation_, pmkImages);
+}
+
+void TGalleryForm::AddPictures(const QStringList &localFiles)
+{
+    if (FilesViewMode == 1)
+        WriteImagesToThumbnails(addButtonLocation_, &localFiles);
+    else
+        WriteImages(addButtonLocation_, &localFiles);
+}
+
 QString TGalleryForm::WriteTargetPath(int location, int folderKind) const
 {
     if (const TFileTreeItem *current = CurrentFolder(); current && current->GetKind() != tikRoot) {

@@ -1,9 +1,4 @@
-// The birthday centre of the contacts window: the list of contacts with a
-// birthday beside a one-month calendar. Everything is reckoned in the
-// centre's year, taken once when the window is made, so a window left open
-// over New Year keeps sorting the way its user last saw it.
-
-#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/BirthdayCentre.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/ContactVCards.h"
@@ -12,6 +7,7 @@
 #include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 #include "windows/phonebook/BirthdayList.h"
+#include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookRows.h"
 
 #include <QCalendarWidget>
@@ -28,28 +24,37 @@ constexpr int DayKey(int month, int day)
     return month * 32 + day;
 }
 
+QTextCharFormat BirthdayDayFormat()
+{
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setBackground(QColor(255, 220, 150));
+    return format;
+}
+
+} // namespace
+
 // A row keeps what it is sorted, marked and hinted by, taken when the list
 // is filled: painting and sorting thousands of rows must not work the
 // contact's dates out again for every cell and comparison.
-class TBirthdayItem : public QTreeWidgetItem
+class TBirthdayCentre::TItem : public QTreeWidgetItem
 {
 public:
-    TBirthdayItem(const TPhonebookForm &form, TSymbianPhonebookEntry *entry, const QDate &birthday)
-        : Entry(entry), Birthday(birthday), Anniversary(AnniversaryInYear(birthday, form.BirthdayCentreYear)),
-          form_(form)
+    TItem(const TBirthdayCentre &centre, TSymbianPhonebookEntry *entry, const QDate &birthday)
+        : Entry(entry), Birthday(birthday), Anniversary(AnniversaryInYear(birthday, centre.Year)), centre_(centre)
     {
     }
 
     QVariant data(int column, int role) const override
     {
-        if (role == Qt::FontRole && Anniversary.isValid() && Anniversary == form_.BirthdayToday()) {
+        if (role == Qt::FontRole && Anniversary.isValid() && Anniversary == centre_.TodayOrClock()) {
             QFont font = treeWidget() ? treeWidget()->font() : QFont();
             font.setBold(true);
             return font;
         }
         if (role == Qt::ToolTipRole && Birthday.isValid()) {
             // The hint keeps its CR; Qt's tooltips break lines at a line feed.
-            QString hint = form_.BirthdayGridGetHint(Entry);
+            QString hint = centre_.Hint(Entry);
             hint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             return hint;
         }
@@ -58,7 +63,7 @@ public:
 
     bool operator<(const QTreeWidgetItem &other) const override
     {
-        const auto &them = static_cast<const TBirthdayItem &>(other);
+        const auto &them = static_cast<const TItem &>(other);
         if (!Anniversary.isValid() || !them.Anniversary.isValid())
             return false;
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
@@ -72,94 +77,83 @@ public:
     const QDate Anniversary;
 
 private:
-    const TPhonebookForm &form_;
+    const TBirthdayCentre &centre_;
 };
 
-TSymbianPhonebookEntry *EntryOf(const QTreeWidgetItem *item)
+TSymbianPhonebookEntry *TBirthdayCentre::EntryOf(const QTreeWidgetItem *item)
 {
-    return item ? static_cast<const TBirthdayItem *>(item)->Entry : nullptr;
+    return item ? static_cast<const TItem *>(item)->Entry : nullptr;
 }
 
-QTextCharFormat BirthdayDayFormat()
+TBirthdayCentre::TBirthdayCentre(IPhonebookContext &context, QTreeWidget *list, QCalendarWidget *calendar,
+                                 THooks hooks, QObject *parent)
+    : QObject(parent), context_(context), list_(list), calendar_(calendar), hooks_(std::move(hooks))
 {
-    QTextCharFormat format;
-    format.setFontWeight(QFont::Bold);
-    format.setBackground(QColor(255, 220, 150));
-    return format;
-}
-
-} // namespace
-
-QDate TPhonebookForm::BirthdayToday() const
-{
-    return BirthdayCentreToday.isValid() ? BirthdayCentreToday : QDate::currentDate();
-}
-
-void TPhonebookForm::ConnectBirthdayCentre()
-{
-    BirthdayCentreYear = QDate::currentDate().year();
+    Year = QDate::currentDate().year();
     // The list sorts itself only when asked: the header's clicks choose the
     // order, and a refill keeps it.
-    BirthdayGrid->setSortingEnabled(false);
-    BirthdayGrid->header()->setSectionsClickable(true);
-    BirthdayGrid->header()->setSortIndicatorShown(true);
-    BirthdayGrid->header()->setSortIndicator(BirthdaySortColumn, BirthdaySortOrder);
-    connect(BirthdayGrid->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { BirthdayGridHeaderClick(column, Qt::LeftButton); });
-    connect(BirthdayGrid, &QTreeWidget::itemDoubleClicked, this, [this] { BirthdayGridDblClick(); });
-    connect(CalGroup, &QCalendarWidget::clicked, this, [this](const QDate &date) { CalGroupDaySelect(date); });
-    connect(CalGroup, &QCalendarWidget::selectionChanged, this,
-            [this] { CalGroupDaySelect(CalGroup->selectedDate()); });
-    connect(CalGroup, &QCalendarWidget::currentPageChanged, this,
+    list_->setSortingEnabled(false);
+    list_->header()->setSectionsClickable(true);
+    list_->header()->setSortIndicatorShown(true);
+    list_->header()->setSortIndicator(sortColumn_, sortOrder_);
+    connect(list_->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { HeaderClick(column, Qt::LeftButton); });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { RowDoubleClicked(); });
+    connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate &date) { DaySelected(date); });
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, [this] { DaySelected(calendar_->selectedDate()); });
+    connect(calendar_, &QCalendarWidget::currentPageChanged, this,
             [this](int year, int month) { MarkCalendarPage(year, month); });
 }
 
-void TPhonebookForm::FillBirthdayGrid()
+QDate TBirthdayCentre::TodayOrClock() const
 {
-    BirthdayGrid->setUpdatesEnabled(false);
+    return Today.isValid() ? Today : QDate::currentDate();
+}
+
+void TBirthdayCentre::Fill()
+{
+    list_->setUpdatesEnabled(false);
     // The rows point into the contacts: none may outlive a phonebook taken
     // away.
-    BirthdayGrid->clear();
-    BirthdayDays.reset();
-    if (Phonebook) {
+    list_->clear();
+    days_.reset();
+    if (IContactsService *contacts = context_.ShownContacts()) {
         QList<QTreeWidgetItem *> items;
         const QLocale locale;
-        for (TSymbianPhonebookEntry *entry : BirthdayContacts(Phonebook->Contacts())) {
+        for (TSymbianPhonebookEntry *entry : BirthdayContacts(contacts->Contacts())) {
             const QDate birthday = BirthdayDate(entry);
-            auto *item = new TBirthdayItem(*this, entry, birthday);
+            auto *item = new TItem(*this, entry, birthday);
             item->setText(0, locale.toString(birthday, QLocale::ShortFormat));
             item->setText(1, ShownName(*entry));
             items.append(item);
             if (birthday.isValid())
-                BirthdayDays.set(DayKey(birthday.month(), birthday.day()));
+                days_.set(DayKey(birthday.month(), birthday.day()));
         }
-        BirthdayGrid->addTopLevelItems(items);
-        BirthdayGrid->sortItems(BirthdaySortColumn, BirthdaySortOrder);
+        list_->addTopLevelItems(items);
+        list_->sortItems(sortColumn_, sortOrder_);
     }
-    BirthdayGrid->setUpdatesEnabled(true);
-    if (QTreeWidgetItem *first = BirthdayGrid->topLevelItem(0)) {
-        BirthdayGrid->setCurrentItem(first);
-        BirthdayGrid->scrollToItem(first);
+    list_->setUpdatesEnabled(true);
+    if (QTreeWidgetItem *first = list_->topLevelItem(0)) {
+        list_->setCurrentItem(first);
+        list_->scrollToItem(first);
     }
-    MarkCalendarPage(CalGroup->yearShown(), CalGroup->monthShown());
+    MarkCalendarPage(calendar_->yearShown(), calendar_->monthShown());
 }
 
-void TPhonebookForm::RefreshBirthdays()
+void TBirthdayCentre::Refresh()
 {
-    if (!BirthdayPanel->isVisibleTo(this))
-        return;
-    FillBirthdayGrid();
+    Fill();
     try {
-        if (QTreeWidgetItem *item = BirthdayGrid->topLevelItem(NearestBirthdayRow(BirthdayToday()))) {
-            BirthdayGrid->setCurrentItem(item);
-            BirthdayGrid->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        if (QTreeWidgetItem *item = list_->topLevelItem(NearestRow(TodayOrClock()))) {
+            list_->setCurrentItem(item);
+            list_->scrollToItem(item, QAbstractItemView::PositionAtCenter);
         }
     } catch (...) {
         TraceCaughtException("PhonebookForm.RefreshBirthdays");
     }
 }
 
-QString TPhonebookForm::BirthdayGridGetText(const TSymbianPhonebookEntry *entry, int column) const
+QString TBirthdayCentre::Text(const TSymbianPhonebookEntry *entry, int column) const
 {
     if (!entry)
         return QString();
@@ -170,11 +164,11 @@ QString TPhonebookForm::BirthdayGridGetText(const TSymbianPhonebookEntry *entry,
     return QString();
 }
 
-int TPhonebookForm::BirthdayGridCompareNodes(const TSymbianPhonebookEntry *first,
-                                             const TSymbianPhonebookEntry *second, int column) const
+int TBirthdayCentre::Compare(const TSymbianPhonebookEntry *first, const TSymbianPhonebookEntry *second,
+                             int column) const
 {
-    const QDate mine = AnniversaryInYear(BirthdayDate(first), BirthdayCentreYear);
-    const QDate theirs = AnniversaryInYear(BirthdayDate(second), BirthdayCentreYear);
+    const QDate mine = AnniversaryInYear(BirthdayDate(first), Year);
+    const QDate theirs = AnniversaryInYear(BirthdayDate(second), Year);
     if (!mine.isValid() || !theirs.isValid())
         return 0;
     if (column == 0)
@@ -184,94 +178,94 @@ int TPhonebookForm::BirthdayGridCompareNodes(const TSymbianPhonebookEntry *first
     return 0;
 }
 
-void TPhonebookForm::BirthdayGridHeaderClick(int column, Qt::MouseButton button)
+void TBirthdayCentre::HeaderClick(int column, Qt::MouseButton button)
 {
-    if (!IsCurrentSection())
+    if (!hooks_.WindowShown())
         return;
     CallLogger.Log(QStringLiteral("PhonebookForm.PBGridHeaderClick"));
     if (button != Qt::LeftButton || (column != 0 && column != 1))
         return;
-    if (column == BirthdaySortColumn)
-        BirthdaySortOrder = BirthdaySortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (column == sortColumn_)
+        sortOrder_ = sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     else
-        BirthdaySortColumn = column;
+        sortColumn_ = column;
     // The header has flipped its indicator on its own by now: ours is the
     // order that counts.
-    BirthdayGrid->sortItems(BirthdaySortColumn, BirthdaySortOrder);
-    BirthdayGrid->header()->setSortIndicator(BirthdaySortColumn, BirthdaySortOrder);
+    list_->sortItems(sortColumn_, sortOrder_);
+    list_->header()->setSortIndicator(sortColumn_, sortOrder_);
 }
 
-bool TPhonebookForm::BirthdayGridPaintText(const TSymbianPhonebookEntry *entry) const
+bool TBirthdayCentre::TodayIsAnniversary(const TSymbianPhonebookEntry *entry) const
 {
-    const QDate anniversary = AnniversaryInYear(BirthdayDate(entry), BirthdayCentreYear);
-    return anniversary.isValid() && anniversary == BirthdayToday();
+    const QDate anniversary = AnniversaryInYear(BirthdayDate(entry), Year);
+    return anniversary.isValid() && anniversary == TodayOrClock();
 }
 
-QString TPhonebookForm::BirthdayGridGetHint(const TSymbianPhonebookEntry *entry) const
+QString TBirthdayCentre::Hint(const TSymbianPhonebookEntry *entry) const
 {
     const QDate birthday = BirthdayDate(entry);
     if (!birthday.isValid())
         return QString();
     if (birthday.year() == UnknownBirthYear)
         return ShownName(*entry);
-    const int age = BirthdayCentreYear - birthday.year();
+    const int age = Year - birthday.year();
     QString hint = ShownName(*entry) + QLatin1Char('\r') + tr("%1 years old").arg(age);
     if (age % 10 == 0)
         hint += QStringLiteral(", ") + tr("Jubilee!");
     return hint;
 }
 
-void TPhonebookForm::BirthdayGridDblClick()
+void TBirthdayCentre::RowDoubleClicked()
 {
-    if (const TSymbianPhonebookEntry *entry = EntryOf(BirthdayGrid->currentItem()))
-        LocateContact(entry, nullptr);
+    if (const TSymbianPhonebookEntry *entry = EntryOf(list_->currentItem()))
+        hooks_.LocateContact(entry);
 }
 
-void TPhonebookForm::CalGroupDaySelect(const QDate &date)
+void TBirthdayCentre::DaySelected(const QDate &date)
 {
     try {
-        QTreeWidgetItem *item = BirthdayGrid->topLevelItem(NearestBirthdayRow(date));
+        QTreeWidgetItem *item = list_->topLevelItem(NearestRow(date));
         if (!item)
             return;
-        BirthdayGrid->clearSelection();
-        BirthdayGrid->setCurrentItem(item);
+        list_->clearSelection();
+        list_->setCurrentItem(item);
         item->setSelected(true);
-        BirthdayGrid->scrollToItem(item);
+        list_->scrollToItem(item);
     } catch (...) {
         TraceCaughtException("PhonebookForm.CalGroupDaySelect");
     }
 }
 
-bool TPhonebookForm::CalGroupPaintDate(const QDate &date) const
+bool TBirthdayCentre::DayMarked(const QDate &date) const
 {
-    return date.isValid() && BirthdayDays.test(DayKey(date.month(), date.day()));
+    return date.isValid() && days_.test(DayKey(date.month(), date.day()));
 }
 
-void TPhonebookForm::MarkCalendarPage(int year, int month)
+void TBirthdayCentre::MarkCalendarPage(int year, int month)
 {
     // The page shows up to six weeks, with days of the months around it.
-    CalGroup->setDateTextFormat(QDate(), QTextCharFormat());
+    calendar_->setDateTextFormat(QDate(), QTextCharFormat());
     const QDate first(year, month, 1);
-    if (!first.isValid() || BirthdayDays.none())
+    if (!first.isValid() || days_.none())
         return;
     const QTextCharFormat marked = BirthdayDayFormat();
     for (QDate day = first.addDays(-14), end = first.addDays(49); day < end; day = day.addDays(1)) {
-        if (CalGroupPaintDate(day))
-            CalGroup->setDateTextFormat(day, marked);
+        if (DayMarked(day))
+            calendar_->setDateTextFormat(day, marked);
     }
 }
 
-int TPhonebookForm::NearestBirthdayRow(const QDate &date) const
+int TBirthdayCentre::NearestRow(const QDate &date) const
 {
     QList<const TSymbianPhonebookEntry *> rows;
     QList<int> indexes;
-    for (int i = 0; i < BirthdayGrid->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = BirthdayGrid->topLevelItem(i);
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list_->topLevelItem(i);
         if (item->isHidden())
             continue;
         rows.append(EntryOf(item));
         indexes.append(i);
     }
-    const int row = ::NearestBirthdayRow(rows, date, BirthdayCentreYear);
+    const int row = ::NearestBirthdayRow(rows, date, Year);
     return row < 0 ? -1 : indexes.at(row);
 }

@@ -198,8 +198,17 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     ConnectTransferCommands();
     ConnectFileCommands();
     ConnectCallerGroupCommands();
-    ConnectBirthdayCentre();
-    ConnectSpeedDials();
+    birthdays_ = new TBirthdayCentre(*this, BirthdayGrid, CalGroup,
+                                     {[this] { return IsCurrentSection(); },
+                                      [this](const TSymbianPhonebookEntry *entry) { LocateContact(entry, nullptr); }},
+                                     this);
+    speedDials_ = new TSpeedDialPanel(*this, PBGrid, SpeedDialsPanel, SpeedDialsGrid, FieldDragMimeType,
+                                      {[this] { return IsCurrentSection(); },
+                                       [this](const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field) {
+                                           LocateContact(entry, field);
+                                       },
+                                       [this] { SpeedDialsCaptionClick(); }},
+                                      this);
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
@@ -1106,6 +1115,12 @@ void TPhonebookForm::ShowError(const QString &text)
 int TPhonebookForm::ShowMessage(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
     return host_.ShowMessageBox(icon, text, int(buttons));
+}
+
+void TPhonebookForm::RefreshBirthdays()
+{
+    if (BirthdayPanel->isVisibleTo(this))
+        birthdays_->Refresh();
 }
 
 // ---- progress callbacks --------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "shell/HintInfo.h"
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
+#include "windows/phonebook/BirthdayCentre.h"
 #include "windows/phonebook/ContactActions.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookMainMenu.h"
@@ -18,6 +19,7 @@
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
+#include "windows/phonebook/SpeedDialPanel.h"
 
 #include <QColor>
 #include <QDate>
@@ -243,38 +245,29 @@ public:
     void ReplacePrefixItemClick();
     // ---- end of the clipboard and the find dialogs ----
 
-    // ---- the birthday centre (BirthdayCentre.cpp) ----
-    // The list sorts, marks and leads to rows by each birthday's anniversary
-    // in the centre's year, the year the window was made in; the calendar
-    // marks the days (month and day) some listed birthday falls on.
-    int BirthdayCentreYear = 0;
-    // The day the centre takes as today (the bold row, the row a refresh
-    // focuses); invalid: the clock's day.
-    QDate BirthdayCentreToday;
-    QDate BirthdayToday() const;
-    void ConnectBirthdayCentre();
-    QString BirthdayGridGetText(const TSymbianPhonebookEntry *entry, int column) const;
-    // Below 0 when `first` comes first: by anniversary (column 0) or name
-    // (column 1); 0 unless both have a birthday.
+    // ---- the birthday centre (TBirthdayCentre) ----
+    TBirthdayCentre &BirthdayCentre() const { return *birthdays_; }
+    QDate BirthdayToday() const { return birthdays_->TodayOrClock(); }
+    QString BirthdayGridGetText(const TSymbianPhonebookEntry *entry, int column) const
+    {
+        return birthdays_->Text(entry, column);
+    }
     int BirthdayGridCompareNodes(const TSymbianPhonebookEntry *first, const TSymbianPhonebookEntry *second,
-                                 int column) const;
-    void BirthdayGridHeaderClick(int column, Qt::MouseButton button);
-    // True when the contact's row is drawn bold: its anniversary is today.
-    bool BirthdayGridPaintText(const TSymbianPhonebookEntry *entry) const;
-    // The name, a CR and the age the contact turns in the centre's year.
-    QString BirthdayGridGetHint(const TSymbianPhonebookEntry *entry) const;
-    void BirthdayGridDblClick();
-    void CalGroupDaySelect(const QDate &date);
-    bool CalGroupPaintDate(const QDate &date) const;
-    // Puts the marks on the days of the calendar's page for the month.
-    void MarkCalendarPage(int year, int month);
-    // The index among BirthdayGrid's top-level rows, or -1.
-    int NearestBirthdayRow(const QDate &date) const;
-    // The list's order, which a refill keeps.
-    int BirthdaySortColumn = 0;
-    Qt::SortOrder BirthdaySortOrder = Qt::AscendingOrder;
-    // The listed birthdays' days, by month * 32 + day.
-    std::bitset<13 * 32> BirthdayDays;
+                                 int column) const
+    {
+        return birthdays_->Compare(first, second, column);
+    }
+    void BirthdayGridHeaderClick(int column, Qt::MouseButton button) { birthdays_->HeaderClick(column, button); }
+    bool BirthdayGridPaintText(const TSymbianPhonebookEntry *entry) const
+    {
+        return birthdays_->TodayIsAnniversary(entry);
+    }
+    QString BirthdayGridGetHint(const TSymbianPhonebookEntry *entry) const { return birthdays_->Hint(entry); }
+    void BirthdayGridDblClick() { birthdays_->RowDoubleClicked(); }
+    void CalGroupDaySelect(const QDate &date) { birthdays_->DaySelected(date); }
+    bool CalGroupPaintDate(const QDate &date) const { return birthdays_->DayMarked(date); }
+    void MarkCalendarPage(int year, int month) { birthdays_->MarkCalendarPage(year, month); }
+    int NearestBirthdayRow(const QDate &date) const { return birthdays_->NearestRow(date); }
     // ---- end of the birthday centre ----
 
     // ---- deleting, restoring and clearing (PhonebookDelete.cpp) ----
@@ -363,7 +356,8 @@ public:
     void BuildPhoneMenus();
     void UpdateStatusBar(bool full);
     void ShowCounts(const TPhonebookCounts &counts);
-    void FillBirthdayGrid();
+    void FillBirthdayGrid() { birthdays_->Fill(); }
+    // The birthday centre filled again while it shows.
     void RefreshBirthdays();
     void ShowBirthdayCenterButtonClick();
     void ShowFieldLabelsButtonClick();
@@ -450,27 +444,28 @@ public:
     std::shared_ptr<struct TPhonebookFileDialogs> FileDialogs;
     // ---- end of contact files ----
 
-    // ---- the speed-dial panel (SpeedDials.cpp) ----
+    // ---- the speed-dial panel (TSpeedDialPanel) ----
     // The cells show the phone's speed-dial positions with their contacts;
     // numbers are dragged onto them from the grid or from cell to cell,
     // Delete empties a cell, a double click shows the contact. Changes
     // stay in memory until the next write.
-    static const QString SpeedDialDragMimeType;
-    void ConnectSpeedDials();
-    // The position of a cell of the panel as it is shaped now; 0 for none.
-    int SpeedDialOfCell(int row, int column) const;
-    void SpeedDialsPanelResize();
-    bool SpeedDialsGridDragAllowed(int row, int column) const;
-    // `source` is the drag's source, `pos` the pointer in the panel grid's
-    // viewport; true when the drop is (or would be) taken.
-    bool SpeedDialsGridDragOver(const QObject *source, const QMimeData *data, const QPoint &pos);
-    bool SpeedDialsGridDragDrop(const QObject *source, const QMimeData *data, const QPoint &pos);
-    // True when the key was used.
-    bool SpeedDialsGridKeyDown(int key);
-    void SpeedDialsGridDblClick();
-    void SpeedDialsPanelCaptionDBlClick();
+    static inline const QString &SpeedDialDragMimeType = TSpeedDialPanel::DragMimeType;
+    TSpeedDialPanel &SpeedDials() const { return *speedDials_; }
+    int SpeedDialOfCell(int row, int column) const { return speedDials_->SpeedDialOfCell(row, column); }
+    bool SpeedDialsGridDragAllowed(int row, int column) const { return speedDials_->DragAllowed(row, column); }
+    bool SpeedDialsGridDragOver(const QObject *source, const QMimeData *data, const QPoint &pos)
+    {
+        return speedDials_->DragOver(source, data, pos);
+    }
+    bool SpeedDialsGridDragDrop(const QObject *source, const QMimeData *data, const QPoint &pos)
+    {
+        return speedDials_->DragDrop(source, data, pos);
+    }
+    bool SpeedDialsGridKeyDown(int key) { return speedDials_->KeyDown(key); }
+    void SpeedDialsGridDblClick() { speedDials_->CellDoubleClicked(); }
+    void SpeedDialsPanelCaptionDBlClick() { speedDials_->CaptionDoubleClicked(); }
     // Binds the focused number to position `tag` (0: takes its position away).
-    void SpeedDialRemoveItemClick(int tag);
+    void SpeedDialRemoveItemClick(int tag) { speedDials_->BindFocusedNumber(tag); }
     // ---- end of the speed-dial panel ----
 
     // ---- table exports (PhonebookExports.cpp) ----
@@ -675,6 +670,9 @@ private:
     std::unique_ptr<TPhonebookTableExport> tableExport_;
     std::unique_ptr<TPhonebookExchange> exchange_;
     TPhonebookGridModel *model_ = nullptr;
+    // Made with the window's controls; children of the window.
+    TSpeedDialPanel *speedDials_ = nullptr;
+    TBirthdayCentre *birthdays_ = nullptr;
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.

@@ -207,7 +207,7 @@ TEST_F(GallerySaveTest, OneMelodyPreselectsItsFilterAndAFailedWriteKeepsTheOldFi
     const QString path = target.filePath(S("tone.awb"));
     WriteFile(path, "old tone");
     saveAs = {path};
-    window->WriteSavedData = [](const QByteArray &data, const QString &to, QString *error) {
+    window->SaveCommands().WriteSavedData = [](const QByteArray &data, const QString &to, QString *error) {
         QSaveFile file(to);
         file.open(QIODevice::WriteOnly);
         FailDevice device(8, &file);
@@ -225,7 +225,7 @@ TEST_F(GallerySaveTest, OneMelodyPreselectsItsFilterAndAFailedWriteKeepsTheOldFi
     EXPECT_EQ(boxes, QStringList{S("Error saving tone.awb : disk full")});
     EXPECT_EQ(ReadFile(path), QByteArray("old tone"));
 
-    window->WriteSavedData = WriteDataToFile;
+    window->SaveCommands().WriteSavedData = WriteDataToFile;
     boxes.clear();
     window->SaveFiles(false);
     EXPECT_EQ(boxes, QStringList{S("File tone.awb is saved sucessfully")});

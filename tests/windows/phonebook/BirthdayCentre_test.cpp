@@ -34,8 +34,8 @@ protected:
     // The centre shown (or refilled) as it would be in `year` on `today`.
     void ShowCentre(int year, const char *today)
     {
-        window->BirthdayCentreYear = year;
-        window->BirthdayCentreToday = D(today);
+        window->BirthdayCentre().Year = year;
+        window->BirthdayCentre().Today = D(today);
         if (window->ShowBirthdayCenter)
             window->RefreshBirthdays();
         else

@@ -1,7 +1,4 @@
-// Sharing read gallery files: the clipboard (copy and paste), e-mail, help
-// and web support.
-
-#include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/GalleryShareCommands.h"
 
 #include "link/core/TraceLog.h"
 #include "link/media/PictureFiles.h"
@@ -12,6 +9,7 @@
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
+#include "windows/gallery/GalleryContext.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryRows.h"
 
@@ -51,55 +49,57 @@ QString UniquePictureName(const TFileTreeItem *folder)
 
 } // namespace
 
-void TGalleryForm::CopyButtonClick()
+TGalleryShareCommands::TGalleryShareCommands(IGalleryContext &context) : context_(context)
+{
+}
+
+void TGalleryShareCommands::CopyButtonClick()
 {
     try {
-        const int row = FocusedFileRow();
-        const TFileRec *rec = row >= 0 ? FilesRows->Row(row) : nullptr;
+        const int row = context_.FocusedFileRow();
+        const TFileRec *rec = row >= 0 ? context_.FileRows().Row(row) : nullptr;
         if (!rec || rec->Picture.isNull())
             return;
         // The row's picture is the view's small copy; the clipboard gets the
         // whole one.
         QImage picture;
-        if (const QString local = LocalCopyOf(rec->Path); !local.isEmpty() && LoadBitmapFromFile(picture, local))
+        if (const QString local = GalleryLocalCopy(context_.Files(), rec->Path);
+            !local.isEmpty() && LoadBitmapFromFile(picture, local))
             QGuiApplication::clipboard()->setImage(picture);
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.CopyButtonClick - ") + QString::fromUtf8(error.what()));
     }
 }
 
-void TGalleryForm::PasteButtonClick()
+void TGalleryShareCommands::PasteButtonClick()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasImage() || !files_)
+    TFileManager *files = context_.Files();
+    if (!data || !data->hasImage() || !files)
         return;
     const QImage picture = qvariant_cast<QImage>(data->imageData());
     if (picture.isNull())
         return;
     // The folder the Add button's writer fills.
-    const TFileTreeItem *folder = files_->FindItem(WriteTargetPath(addButtonLocation_, pmkImages));
+    const TFileTreeItem *folder = files->FindItem(context_.AddButtonFolder());
     QTemporaryDir dir;
     const QString local = dir.filePath(UniquePictureName(folder));
     if (!dir.isValid() || !SaveGraphicToFile(picture, local))
         return;
-    const QStringList files{local};
-    if (FilesViewMode == 1)
-        WriteImagesToThumbnails(addButtonLocation_, &files);
-    else
-        WriteImages(addButtonLocation_, &files);
+    context_.AddPictures({local});
 }
 
-void TGalleryForm::EmailItemClick()
+void TGalleryShareCommands::EmailItemClick()
 {
-    TAFQuickMail *mailer = host_.QuickMailer();
+    TAFQuickMail *mailer = context_.Host().QuickMailer();
     if (!mailer)
         return;
-    QList<int> rows = SelectedRows();
+    QList<int> rows = context_.SelectedRows();
     std::sort(rows.begin(), rows.end());
     QStringList attachments;
     for (int row : std::as_const(rows))
-        if (const TFileRec *rec = FilesRows->Row(row))
-            if (const QString local = LocalCopyOf(rec->Path); !local.isEmpty())
+        if (const TFileRec *rec = context_.FileRows().Row(row))
+            if (const QString local = GalleryLocalCopy(context_.Files(), rec->Path); !local.isEmpty())
                 attachments << local;
     if (attachments.isEmpty())
         return;
@@ -112,13 +112,13 @@ void TGalleryForm::EmailItemClick()
     mailer->Send();
 }
 
-void TGalleryForm::HelpButtonClick()
+void TGalleryShareCommands::HelpButtonClick()
 {
     if (TWMessageForm::HelpHook)
-        TWMessageForm::HelpHook(this, GalleryHelpContext);
+        TWMessageForm::HelpHook(context_.DialogParent(), GalleryHelpContext);
 }
 
-void TGalleryForm::SupportButtonClick()
+void TGalleryShareCommands::SupportButtonClick()
 {
-    OpenURL(SupportUrlOf(host_.Services()));
+    OpenURL(SupportUrlOf(context_.Host().Services()));
 }

@@ -1,0 +1,55 @@
+#pragma once
+// The phone finder's connection kinds and ports with their states: as the
+// hint that pops up above the status bar's connection button, and as the
+// plain lines a crash report carries.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+class QTimer;
+class QWidget;
+class THTMLLabel;
+class TPhoneFinder;
+
+class TConnectionHint : public QObject
+{
+    Q_OBJECT
+public:
+    // The hint pops up above `anchor` while `owner` is the active window;
+    // both outlive the hint (the owner is its parent).
+    TConnectionHint(QWidget *owner, QWidget *anchor);
+    ~TConnectionHint() override;
+
+    // Makes the text of the hint from the finder's state now; without a
+    // finder it lists nothing.
+    void Update(const TPhoneFinder *finder);
+    // The hint's text (mini-HTML).
+    QString Text() const { return text_; }
+    // The same states as plain lines, one a kind or port, for a crash report.
+    static QByteArray ReportText(const TPhoneFinder *finder);
+
+    // Pops the hint up for the hide timer's interval; nothing while it
+    // shows, while that interval still runs or while the owner is not the
+    // active window.
+    void Show();
+    void Hide();
+    // The connection button: hides a showing hint, else shows it.
+    void Toggle();
+    // The hint's window while it shows.
+    QWidget *Window() const;
+    // Ends each showing (10 s unless the options say otherwise).
+    QTimer *HideTimer() const { return hideTimer_; }
+
+private:
+    QWidget *owner_;
+    QWidget *anchor_;
+    QTimer *hideTimer_;
+    QString text_;
+    QPointer<THTMLLabel> window_;
+    // A failure mark and a success mark, made with the first showing.
+    QList<QPixmap> images_;
+};

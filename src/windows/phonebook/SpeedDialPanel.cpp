@@ -1,0 +1,464 @@
+#include "windows/phonebook/SpeedDialPanel.h"
+
+#include "contacts/ContactsService.h"
+#include "contacts/FieldKinds.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "link/core/TraceLog.h"
+#include "link/media/BitmapImage.h"
+#include "link/media/PictureFitting.h"
+#include "link/phone/Phone.h"
+#include "shell/PhoneTree.h"
+#include "shell/ShellHost.h"
+#include "windows/phonebook/PhonebookContext.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/SpeedDials.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+const QString TSpeedDialPanel::DragMimeType = QStringLiteral("application/x-zandrel-speed-dial");
+
+namespace {
+
+// A dial's share of the panel never gets narrower than this.
+constexpr int MinSpeedDialColumnWidth = 50;
+// The position digit shows through, so that it never hides the name.
+constexpr int SpeedDialDigitAlpha = 157;
+
+QString ReplaceQuestion(int position, const TSymbianPhoneNumber *bound, const TSymbianPhoneNumber *field)
+{
+    return QCoreApplication::translate("TPhonebookForm",
+                                       "Speed dial %1 is already set to %2 (%3). Do you want to change it to %4 (%5)?")
+        .arg(position)
+        .arg(ShownName(*bound->Entry()), bound->GetValueText(), ShownName(*field->Entry()),
+             field->GetValueText());
+}
+
+bool IsDialledKind(const TSymbianPhoneNumber *field)
+{
+    if (!field)
+        return false;
+    const TFieldKind kind = field->GetKind();
+    return kind == FieldKind::Telephone || kind == FieldKind::Mobile || kind == FieldKind::Fax
+           || kind == FieldKind::Pager;
+}
+
+// The panel's cell at a point of its viewport: invalid outside the cells.
+QModelIndex CellAt(const QTableWidget *grid, const QPoint &pos)
+{
+    const QModelIndex index = grid->indexAt(pos);
+    if (!index.isValid() || index.row() < 0 || index.column() < 0 || index.column() >= grid->columnCount())
+        return {};
+    return index;
+}
+
+} // namespace
+
+// Draws each cell: its contact's picture and three lines (name, number,
+// label) and, on every cell, the position's digit.
+class TSpeedDialPanel::TDelegate : public QStyledItemDelegate
+{
+public:
+    TDelegate(TSpeedDialPanel &panel, QObject *parent) : QStyledItemDelegate(parent), panel_(panel) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!panel_.hooks_.WindowShown() || !panel_.contactsGrid_->isEnabled())
+            return;
+        const QTableWidget *grid = panel_.grid_;
+        const QRect cell = option.rect;
+        const bool focused = index == grid->currentIndex();
+        painter->save();
+        painter->setClipRect(cell);
+        painter->setFont(grid->font());
+        painter->fillRect(cell, grid->palette().color(QPalette::Base));
+        painter->setPen(QPen(grid->palette().color(QPalette::Dark), 1, Qt::SolidLine));
+        painter->drawRect(cell.adjusted(0, 0, -1, -1));
+        if (focused)
+            qDrawShadePanel(painter, cell.adjusted(1, 1, -1, -1), grid->palette(), false, 1);
+
+        const int position = panel_.SpeedDialOfCell(index.row(), index.column());
+        QString spoken = QString::number(position);
+        if (const TSymbianPhoneNumber *field = panel_.ContactsDial(position)) {
+            try {
+                spoken = QStringLiteral("%1: %2").arg(spoken, DrawContact(painter, cell, focused, *field).join(u", "));
+            } catch (...) {
+                // A picture that fails to decode leaves the cell without it.
+            }
+        }
+        DrawDigit(painter, cell, position);
+        painter->restore();
+        Speak(index, spoken);
+    }
+
+private:
+    // A screen reader reads what the cell shows. Given after the paint: a
+    // change of the item's data repaints the cell.
+    void Speak(const QModelIndex &index, const QString &text) const
+    {
+        if (index.data(Qt::AccessibleTextRole).toString() == text)
+            return;
+        QTableWidget *grid = panel_.grid_;
+        QMetaObject::invokeMethod(
+            grid,
+            [grid, row = index.row(), column = index.column(), text] {
+                if (QTableWidgetItem *item = grid->item(row, column))
+                    item->setData(Qt::AccessibleTextRole, text);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The lines drawn.
+    QStringList DrawContact(QPainter *painter, const QRect &cell, bool focused, const TSymbianPhoneNumber &field) const
+    {
+        const TSymbianPhonebookEntry *contact = field.Entry();
+        QRect square(cell.left() + 2, cell.top() + 1, cell.height() - 2, cell.height() - 2);
+        if (focused)
+            square.translate(2, 0);
+        if (const TBitmap *picture = contact->GetPicture(); picture && !picture->isNull()) {
+            const QImage image = BitmapToImage(*picture);
+            if (!image.isNull())
+                painter->drawImage(GetProportionalRect(square, image), image);
+        }
+        const QFontInfo info(painter->font());
+        const int size = info.pointSize() > 0 ? info.pointSize() : info.pixelSize();
+        const int step = 2 * size + 2;
+        const int left = square.right() + 1 + 10;
+        int top = cell.top() + 2;
+        painter->setPen(panel_.grid_->palette().color(QPalette::Text));
+        const QStringList lines = {ShownName(*contact), field.GetValueText(), field.FieldLabel()};
+        // The position's digit keeps the cell's right edge; a line too long
+        // for the rest ends in an ellipsis.
+        const int digitWidth =
+            PhonebookImage(PhonebookImageIndex::SpeedDialBase + 1).deviceIndependentSize().toSize().width();
+        const int width = std::max(0, cell.right() - 2 - digitWidth - 2 - left);
+        for (const QString &line : lines) {
+            painter->drawText(QRect(left, top, width, step), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                              painter->fontMetrics().elidedText(line, Qt::ElideRight, width));
+            top += step;
+        }
+        return lines;
+    }
+
+    static void DrawDigit(QPainter *painter, const QRect &cell, int position)
+    {
+        if (position < 1 || position > TSymbianPhonebook::SpeedDialCount)
+            return;
+        const QPixmap digit = PhonebookImage(PhonebookImageIndex::SpeedDialBase + position);
+        if (digit.isNull())
+            return;
+        const QSize size = digit.deviceIndependentSize().toSize();
+        painter->setOpacity(SpeedDialDigitAlpha / 255.0);
+        painter->drawPixmap(QPoint(cell.right() - 2 - size.width() + 1, cell.bottom() - 2 - size.height() + 1), digit);
+        painter->setOpacity(1.0);
+    }
+
+    TSpeedDialPanel &panel_;
+};
+
+// Qt's events of the panel and its grid handed to the window's handlers:
+// drags start by hand, since the cells are no items the view would move.
+class TSpeedDialPanel::TEvents : public QObject
+{
+public:
+    TEvents(TSpeedDialPanel &panel, QObject *parent) : QObject(parent), panel_(panel) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        QTableWidget *grid = panel_.grid_;
+        if (watched == grid->viewport())
+            return ViewportEvent(grid, event);
+        if (watched == grid && event->type() == QEvent::KeyPress)
+            return panel_.KeyDown(static_cast<QKeyEvent *>(event)->key());
+        if (watched == panel_.panel_) {
+            if (event->type() == QEvent::Resize)
+                panel_.FitColumns();
+            else if (event->type() == QEvent::MouseButtonDblClick)
+                panel_.CaptionDoubleClicked();
+        }
+        return false;
+    }
+
+private:
+    bool ViewportEvent(QTableWidget *grid, QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            armed_ = mouse->button() == Qt::LeftButton;
+            start_ = mouse->position().toPoint();
+            return false;
+        }
+        case QEvent::MouseButtonRelease:
+            armed_ = false;
+            return false;
+        case QEvent::MouseMove: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (!armed_ || !(mouse->buttons() & Qt::LeftButton)
+                || (mouse->position().toPoint() - start_).manhattanLength() < QApplication::startDragDistance())
+                return false;
+            armed_ = false;
+            const QModelIndex cell = CellAt(grid, start_);
+            if (!cell.isValid() || !panel_.DragAllowed(cell.row(), cell.column()))
+                return false;
+            grid->setCurrentCell(cell.row(), cell.column());
+            auto *data = new QMimeData;
+            data->setData(DragMimeType, QByteArray::number(panel_.SpeedDialOfCell(cell.row(), cell.column())));
+            auto *drag = new QDrag(grid);
+            drag->setMimeData(data);
+            drag->exec(Qt::MoveAction, Qt::MoveAction);
+            return true;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (panel_.DragOver(drag->source(), drag->mimeData(), drag->position().toPoint())) {
+                drag->setDropAction(Qt::MoveAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (panel_.DragDrop(drop->source(), drop->mimeData(), drop->position().toPoint())) {
+                drop->setDropAction(Qt::MoveAction);
+                drop->accept();
+            } else {
+                drop->ignore();
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    TSpeedDialPanel &panel_;
+    bool armed_ = false;
+    QPoint start_;
+};
+
+
+TSpeedDialPanel::TSpeedDialPanel(IPhonebookContext &context, TPhonebookGrid *contactsGrid, QFrame *panel,
+                                 QTableWidget *grid, const QString &fieldDragMimeType, THooks hooks, QObject *parent)
+    : QObject(parent),
+      context_(context),
+      contactsGrid_(contactsGrid),
+      panel_(panel),
+      grid_(grid),
+      fieldDragMimeType_(fieldDragMimeType),
+      hooks_(std::move(hooks))
+{
+    grid_->setItemDelegate(new TDelegate(*this, grid_));
+    // The widths follow the panel (FitColumns), with a minimum the
+    // stretching header would not keep.
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The panel's own frame takes what the columns leave over: no scrolling.
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->viewport()->setAcceptDrops(true);
+    auto *events = new TEvents(*this, this);
+    grid_->viewport()->installEventFilter(events);
+    grid_->installEventFilter(events);
+    panel_->installEventFilter(events);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { CellDoubleClicked(); });
+    // The model's shape comes with the phone (ApplyPhoneModel).
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { FitColumns(); });
+    FitColumns();
+}
+
+TSymbianPhoneNumber *TSpeedDialPanel::ContactsDial(int position) const
+{
+    IContactsService *contacts = context_.ShownContacts();
+    if (!contacts || position < 1 || position > TSymbianPhonebook::SpeedDialCount)
+        return nullptr;
+    TSymbianPhoneNumber *field = contacts->Contacts().GetSpeedDial(position);
+    return field && field->Entry() ? field : nullptr;
+}
+
+// A number of the grid may be dropped only when it alone is focused in a
+// number column and the phone dials its kind.
+TSymbianPhoneNumber *TSpeedDialPanel::DroppableGridField() const
+{
+    if (contactsGrid_->currentIndex().column() < 2 || contactsGrid_->SelectedRowCount() > 1)
+        return nullptr;
+    TSymbianPhoneNumber *field = contactsGrid_->FocusedField();
+    return IsDialledKind(field) ? field : nullptr;
+}
+
+int TSpeedDialPanel::Ask(const QString &text)
+{
+    return context_.Shell().ShowMessageBox(QMessageBox::Warning, text, int(QMessageBox::Yes | QMessageBox::No));
+}
+
+void TSpeedDialPanel::Changed()
+{
+    context_.RepaintRows();
+    grid_->viewport()->update();
+    // The phone's node shows whether the phone has unsaved changes.
+    if (IPhone *phone = context_.ShownPhone())
+        context_.Shell().Tree().Nodes().InvalidateNode(phone->Nodes().PhoneNode);
+    context_.UpdateCommands();
+}
+
+int TSpeedDialPanel::SpeedDialOfCell(int row, int column) const
+{
+    return ::SpeedDialOfCell(row, column, grid_->rowCount(), grid_->columnCount());
+}
+
+void TSpeedDialPanel::FitColumns()
+{
+    const int columns = grid_->columnCount();
+    if (columns < 1)
+        return;
+    const int width = std::max(MinSpeedDialColumnWidth, panel_->width() / columns);
+    for (int column = 0; column < columns; ++column)
+        grid_->setColumnWidth(column, width);
+}
+
+bool TSpeedDialPanel::DragAllowed(int row, int column) const
+{
+    return ContactsDial(SpeedDialOfCell(row, column)) != nullptr;
+}
+
+bool TSpeedDialPanel::DragOver(const QObject *source, const QMimeData *data, const QPoint &pos)
+{
+    const QModelIndex target = CellAt(grid_, pos);
+    if (!target.isValid() || !source || !data)
+        return false;
+    if (source == contactsGrid_) {
+        if (!data->hasFormat(fieldDragMimeType_) || !DroppableGridField())
+            return false;
+        grid_->viewport()->update();
+        return true;
+    }
+    if (source == grid_) {
+        const QModelIndex focused = grid_->currentIndex();
+        return data->hasFormat(DragMimeType) && focused.isValid() && focused != target
+               && ContactsDial(SpeedDialOfCell(focused.row(), focused.column())) != nullptr;
+    }
+    return false;
+}
+
+bool TSpeedDialPanel::DragDrop(const QObject *source, const QMimeData *data, const QPoint &pos)
+{
+    const QModelIndex target = CellAt(grid_, pos);
+    IContactsService *contacts = context_.ShownContacts();
+    if (!target.isValid() || !source || !data || !contacts)
+        return false;
+    TSymbianPhonebook &book = contacts->Contacts();
+    const int position = SpeedDialOfCell(target.row(), target.column());
+    book.ValidateSpeedDials();
+    const TSymbianPhoneNumber *bound = ContactsDial(position);
+
+    if (source == grid_) {
+        const QModelIndex focused = grid_->currentIndex();
+        if (!data->hasFormat(DragMimeType) || !focused.isValid() || focused == target)
+            return false;
+        const int from = SpeedDialOfCell(focused.row(), focused.column());
+        TSymbianPhoneNumber *moved = ContactsDial(from);
+        if (!moved || from == position)
+            return false;
+        if (bound && Ask(ReplaceQuestion(position, bound, moved)) != QMessageBox::Yes)
+            return false;
+        book.SetSpeedDial(position, nullptr);
+        book.SetSpeedDial(from, nullptr);
+        book.SetSpeedDial(position, moved);
+    } else if (source == contactsGrid_) {
+        TSymbianPhoneNumber *field = DroppableGridField();
+        if (!data->hasFormat(fieldDragMimeType_) || !field || field == bound)
+            return false;
+        if (bound && Ask(ReplaceQuestion(position, bound, field)) != QMessageBox::Yes)
+            return false;
+        book.SetSpeedDial(position, nullptr);
+        if (const int old = field->SpeedDial(); old >= 1 && old <= TSymbianPhonebook::SpeedDialCount)
+            book.SetSpeedDial(old, nullptr);
+        book.SetSpeedDial(position, field);
+    } else {
+        return false;
+    }
+    grid_->setCurrentCell(target.row(), target.column());
+    Changed();
+    return true;
+}
+
+bool TSpeedDialPanel::KeyDown(int key)
+{
+    const QModelIndex focused = grid_->currentIndex();
+    IContactsService *contacts = context_.ShownContacts();
+    if (key != Qt::Key_Delete || !focused.isValid() || focused.column() >= grid_->columnCount() || !contacts)
+        return false;
+    TSymbianPhonebook &book = contacts->Contacts();
+    const int position = SpeedDialOfCell(focused.row(), focused.column());
+    book.ValidateSpeedDials();
+    if (const TSymbianPhoneNumber *bound = book.GetSpeedDial(position)) {
+        const QString name = bound->Entry() ? ShownName(*bound->Entry()) : QString();
+        if (Ask(tr("Remove speed dial %1 currently set to %2 (%3) ?").arg(position).arg(name, bound->GetValueText()))
+            != QMessageBox::Yes)
+            return true;
+    }
+    book.SetSpeedDial(position, nullptr);
+    Changed();
+    return true;
+}
+
+void TSpeedDialPanel::CellDoubleClicked()
+{
+    const QModelIndex focused = grid_->currentIndex();
+    if (!focused.isValid())
+        return;
+    if (const TSymbianPhoneNumber *field = ContactsDial(SpeedDialOfCell(focused.row(), focused.column())))
+        hooks_.LocateContact(field->Entry(), field);
+}
+
+void TSpeedDialPanel::CaptionDoubleClicked()
+{
+    hooks_.ToggleCollapsed();
+}
+
+void TSpeedDialPanel::BindFocusedNumber(int position)
+{
+    TSymbianPhoneNumber *field = contactsGrid_->FocusedField();
+    IContactsService *contacts = context_.ShownContacts();
+    if (!field || !contacts)
+        return;
+    TSymbianPhonebook &book = contacts->Contacts();
+    CallLogger.Log("PhonebookForm.SpeedDialRemoveItemClick");
+    book.ValidateSpeedDials();
+    if (position > 0) {
+        const TSymbianPhoneNumber *bound = ContactsDial(position);
+        if (bound && bound != field && field->Entry()
+            && Ask(ReplaceQuestion(position, bound, field)) != QMessageBox::Yes)
+            return;
+        book.SetSpeedDial(position, nullptr);
+    }
+    CallLogger.Log("PhonebookForm.SpeedDialRemoveItemClick - 1");
+    if (const int old = field->SpeedDial(); old >= 1 && old <= TSymbianPhonebook::SpeedDialCount)
+        book.SetSpeedDial(old, nullptr);
+    if (position > 0)
+        book.SetSpeedDial(position, field);
+    Changed();
+    CallLogger.Log("Exit - PhonebookForm.SpeedDialRemoveItemClick");
+}
