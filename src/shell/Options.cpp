@@ -25,6 +25,7 @@
 #include "shell/PBNFieldsMapping.h"
 #include "shell/PhoneTree.h"
 #include "shell/WindowMessages.h"
+#include "shell/controls/ColumnFitting.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -850,6 +851,8 @@ void TOptionsForm::ShowImportOptions()
     ui_->PBAddPrefixEdit->setText(options.AddP);
     ui_->PBGoodPrefixEdit->setText(options.GoodP);
     FillCategoryTree(*ui_->PBOCategoryMappingTree, options.OutlookMapping);
+    // A group's name shows whole, "Ignored categories" in every language.
+    FitColumnsWhenShown(ui_->PBOCategoryMappingTree, {0});
     PBCityCodeRadioClick();
 }
 

@@ -524,6 +524,41 @@ TEST_F(OptionsWindowTest, DeletingACustomPortAsksFirst)
 
 // --- The category mapping --------------------------------------------------
 
+TEST_F(OptionsWindowTest, GroupColumnShowsTheLongestGroupNameWhole)
+{
+    // As long as "Ignored categories" is in German.
+    const QString name = S("Ignorierte Kategorien der Firma");
+    host.Import.OutlookMapping.AddGroup(name);
+    host.Import.SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
+    Make();
+    form->findChild<QStackedWidget *>(S("NB"))->setCurrentWidget(form->findChild<QWidget *>(S("PBOutlookMappingPage")));
+    QApplication::processEvents();
+    auto *tree = Find<QTreeWidget>("PBOCategoryMappingTree");
+    EXPECT_GE(tree->columnWidth(0), tree->fontMetrics().horizontalAdvance(name));
+}
+
+// Each control of the calendar page sits beside its label, not at the far
+// end of a wide page.
+TEST_F(OptionsWindowTest, CalendarControlsStandBesideTheirLabels)
+{
+    Make();
+    form->findChild<QStackedWidget *>(S("NB"))->setCurrentWidget(form->findChild<QWidget *>(S("CalendarPage")));
+    QApplication::processEvents();
+    const struct
+    {
+        const char *label;
+        const char *control;
+    } pairs[] = {{"WeekStartLabel", "ComboWeekStart"}, {"HourTypeLabel", "ComboHourType"}};
+    for (const auto &pair : pairs) {
+        auto *label = Find<QWidget>(pair.label);
+        auto *control = Find<QWidget>(pair.control);
+        const int labelEnd = label->mapTo(form.get(), QPoint(label->fontMetrics().horizontalAdvance(
+                                                                 label->property("text").toString()), 0)).x();
+        const int gap = control->mapTo(form.get(), QPoint()).x() - labelEnd;
+        EXPECT_LT(gap, form->width() / 3) << pair.control;
+    }
+}
+
 TEST_F(OptionsWindowTest, IgnoredCategoriesRowStaysLastAndIsNeverDeleted)
 {
     host.Import.OutlookMapping.AddGroup(S("Work"));
