@@ -26,6 +26,7 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryFoldersPane.h"
 #include "windows/gallery/GalleryHints.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
@@ -135,6 +136,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     FoldersTree->setColumnHidden(fcHidden, true);
     FoldersTree->header()->resizeSection(fcHidden, FoldersHiddenWidth);
     FoldersTree->header()->setStretchLastSection(true);
+    FitFoldersPaneToNames(ui_->FoldersSplitter, FoldersTree, fcName);
     connect(FoldersTree, &QTreeView::expanded, this,
             [this](const QModelIndex &i) { FoldersExpansionChanged(i, true); });
     connect(FoldersTree, &QTreeView::collapsed, this,
