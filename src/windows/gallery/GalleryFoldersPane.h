@@ -16,4 +16,4 @@ void FitFoldersPaneToNames(QSplitter *splitter, QTreeView *tree, int nameColumn)
 
 // The most of the page the tree pane takes: the information beside it
 // keeps room for its texts and links.
-inline constexpr double FoldersPaneShare = 0.6;
+inline constexpr double FoldersPaneShare = 0.65;

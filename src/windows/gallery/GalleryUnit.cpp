@@ -136,6 +136,10 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     FoldersTree->setColumnHidden(fcHidden, true);
     FoldersTree->header()->resizeSection(fcHidden, FoldersHiddenWidth);
     FoldersTree->header()->setStretchLastSection(true);
+    // The folder's information beside the tree wraps its lines rather than
+    // hold the tree too narrow for its names.
+    for (QLabel *label : ui_->FoldersInfoPanel->findChildren<QLabel *>())
+        label->setWordWrap(true);
     FitFoldersPaneToNames(ui_->FoldersSplitter, FoldersTree, fcName);
     connect(FoldersTree, &QTreeView::expanded, this,
             [this](const QModelIndex &i) { FoldersExpansionChanged(i, true); });
