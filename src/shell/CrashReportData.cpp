@@ -10,6 +10,7 @@
 #include "platform/DesktopCalendar.h"
 #include "platform/NotesSession.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -25,9 +26,9 @@ TExceptionVerdict ClassifyException(const std::exception_ptr &error)
         return {TExceptionHandling::Silent, {}};
     } catch (const EFCreateError &e) {
         return {TExceptionHandling::ErrorBox,
-                e.Message() + QLatin1Char('\r') + QString::fromLatin1(FileCreateAdvice)};
+                e.Message() + QLatin1Char('\r') + QCoreApplication::translate("CrashReportData", FileCreateAdvice)};
     } catch (const std::bad_alloc &) {
-        return {TExceptionHandling::ErrorBox, QStringLiteral("Out of memory")};
+        return {TExceptionHandling::ErrorBox, QCoreApplication::translate("CrashReportData", "Out of memory")};
     } catch (const Zandrel::ENotesAutomationError &e) {
         // The desktop programs' own errors: the user can act on their message,
         // and a report would only repeat it.

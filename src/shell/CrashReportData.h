@@ -4,6 +4,7 @@
 // the trace file a crash report carries.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -20,9 +21,10 @@ struct TExceptionVerdict
     QString Text;
 };
 
-// The file-creation error's advice, after its own message.
-inline constexpr char FileCreateAdvice[] =
-    "Please check the disk is not full and you have write privileges for this directory.";
+// The file-creation error's advice, after its own message (its source text;
+// the box shows it translated).
+inline constexpr char FileCreateAdvice[] = QT_TRANSLATE_NOOP(
+    "CrashReportData", "Please check the disk is not full and you have write privileges for this directory.");
 
 // The program's choice for an exception that reached the event loop.
 TExceptionVerdict ClassifyException(const std::exception_ptr &error);

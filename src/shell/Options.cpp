@@ -25,6 +25,7 @@
 #include "shell/PBNFieldsMapping.h"
 #include "shell/PhoneTree.h"
 #include "shell/WindowMessages.h"
+#include "shell/controls/ColumnFitting.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -218,6 +219,8 @@ TOptionsForm::TOptionsForm(TOptionsModel &model, TImportOptions *importOptions, 
             return std::make_unique<TPortEdit>(ui_->PortsTree, serialPorts_);
         },
         [this](QTreeWidgetItem *item, bool stored) { TreeEditEnded(ui_->PortsTree, item, stored); });
+    // The port picker is where a screen reader can reach it.
+    portsDelegate_->SetEditorsOverView(true);
     ui_->PortsTree->setItemDelegate(portsDelegate_);
     categoryDelegate_ = new TOptionsTreeDelegate(
         ui_->PBOCategoryMappingTree,
@@ -595,12 +598,30 @@ bool TOptionsForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || (watched != ui_->PortsTree && watched != ui_->PBOCategoryMappingTree))
         return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
+    const auto *press = static_cast<QKeyEvent *>(event);
+    const int key = press->key();
     if (watched == ui_->PortsTree) {
         switch (key) {
         case Qt::Key_Insert:
             InsertPort();
             return true;
+        case Qt::Key_Down:
+            if (press->modifiers() != Qt::AltModifier)
+                break;
+            [[fallthrough]];
+        case Qt::Key_F2:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            // The keys that open a box's list or a cell's editor open a port
+            // row's picker, as a double click does; on any other row Enter
+            // stays the window's OK.
+            auto *row = dynamic_cast<TPortItem *>(ui_->PortsTree->currentItem());
+            if (!row || row->Row.Code < 0)
+                break;
+            CancelTreeEdit(ui_->PortsTree);
+            StartEdit(ui_->PortsTree, row, 0);
+            return true;
+        }
         case Qt::Key_Space: {
             // A custom port's number is edited; any other row keeps the
             // key, which checks it.
@@ -830,6 +851,8 @@ void TOptionsForm::ShowImportOptions()
     ui_->PBAddPrefixEdit->setText(options.AddP);
     ui_->PBGoodPrefixEdit->setText(options.GoodP);
     FillCategoryTree(*ui_->PBOCategoryMappingTree, options.OutlookMapping);
+    // A group's name shows whole, "Ignored categories" in every language.
+    FitColumnsWhenShown(ui_->PBOCategoryMappingTree, {0});
     PBCityCodeRadioClick();
 }
 

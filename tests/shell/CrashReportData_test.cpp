@@ -12,7 +12,10 @@
 #include "support/TestText.h"
 #include "support/shell/ShellFakes.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,31 @@ TEST(CrashReportData, KnownKindsGetTheErrorBoxAbortIsSilentAndTheRestAReport)
     EXPECT_EQ(other.Handling, TExceptionHandling::CrashReport);
     EXPECT_EQ(other.Text, S("Test exception. Please ignore..."));
     EXPECT_EQ(VerdictOf(std::make_exception_ptr(42)).Handling, TExceptionHandling::CrashReport);
+}
+
+// A language whose every text of the error boxes reads "<de>" and its source.
+class CrashTestLanguage : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return qstrcmp(context, "CrashReportData") == 0 ? S("<de>") + QString::fromUtf8(source) : QString();
+    }
+};
+
+// What the user reads in an error box is in the program's language; a
+// report's own text (for whoever reads the report) is not.
+TEST(CrashReportData, TheErrorBoxesSpeakTheLanguageInUse)
+{
+    CrashTestLanguage language;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&language));
+    const auto removeLanguage = qScopeGuard([&language] { QCoreApplication::removeTranslator(&language); });
+    EXPECT_EQ(VerdictOf(std::make_exception_ptr(std::bad_alloc())).Text, S("<de>Out of memory"));
+    EXPECT_EQ(VerdictOf(std::make_exception_ptr(EFCreateError(S("Cannot create file x")))).Text,
+              S("Cannot create file x\r<de>Please check the disk is not full and you have write "
+                "privileges for this directory."));
+    EXPECT_EQ(VerdictOf(std::make_exception_ptr(42)).Text, S("Unknown exception"));
 }
 
 TEST(CrashReportData, WithoutAPhoneThePhoneIsNilAndNoConnectionLinesFollow)

@@ -56,7 +56,8 @@ TEST_F(OptionsConnectionTest, PortAddedInTheOptionsBringsThePhoneAndStaysChecked
         options.InsertPort();
         QApplication::processEvents();
         auto *tree = options.findChild<QTreeWidget *>(S("PortsTree"));
-        auto *combo = tree->viewport()->findChild<QComboBox *>();
+        // The picker lies over the list, where a screen reader reaches it.
+        auto *combo = tree->parentWidget()->findChild<QComboBox *>(QString(), Qt::FindDirectChildrenOnly);
         if (combo) {
             for (int i = 0; i < combo->count(); ++i)
                 offered << combo->itemText(i);

@@ -45,6 +45,7 @@
 #include <QSpinBox>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -173,18 +174,25 @@ protected:
         return nullptr;
     }
 
-    // Esc in the open editor of a tree.
+    // The open port picker of the connection list: it lies over the list,
+    // on the list's parent.
+    static QComboBox *PortEditor(const QTreeWidget &tree)
+    {
+        return tree.parentWidget()->findChild<QComboBox *>();
+    }
+
+    // Esc in the open port picker.
     static void CancelOpenEdit(QTreeWidget &tree)
     {
         QApplication::processEvents();
-        auto *editor = tree.viewport()->findChild<QComboBox *>();
+        auto *editor = PortEditor(tree);
         ASSERT_NE(editor, nullptr);
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(editor, &escape);
         QApplication::processEvents();
         // The edit ended, not the window.
         EXPECT_TRUE(tree.window()->isVisible());
-        EXPECT_EQ(tree.viewport()->findChild<QComboBox *>(), nullptr);
+        EXPECT_EQ(PortEditor(tree), nullptr);
     }
 
     OptionsWindowFinder finder;
@@ -516,6 +524,41 @@ TEST_F(OptionsWindowTest, DeletingACustomPortAsksFirst)
 
 // --- The category mapping --------------------------------------------------
 
+TEST_F(OptionsWindowTest, GroupColumnShowsTheLongestGroupNameWhole)
+{
+    // As long as "Ignored categories" is in German.
+    const QString name = S("Ignorierte Kategorien der Firma");
+    host.Import.OutlookMapping.AddGroup(name);
+    host.Import.SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
+    Make();
+    form->findChild<QStackedWidget *>(S("NB"))->setCurrentWidget(form->findChild<QWidget *>(S("PBOutlookMappingPage")));
+    QApplication::processEvents();
+    auto *tree = Find<QTreeWidget>("PBOCategoryMappingTree");
+    EXPECT_GE(tree->columnWidth(0), tree->fontMetrics().horizontalAdvance(name));
+}
+
+// Each control of the calendar page sits beside its label, not at the far
+// end of a wide page.
+TEST_F(OptionsWindowTest, CalendarControlsStandBesideTheirLabels)
+{
+    Make();
+    form->findChild<QStackedWidget *>(S("NB"))->setCurrentWidget(form->findChild<QWidget *>(S("CalendarPage")));
+    QApplication::processEvents();
+    const struct
+    {
+        const char *label;
+        const char *control;
+    } pairs[] = {{"WeekStartLabel", "ComboWeekStart"}, {"HourTypeLabel", "ComboHourType"}};
+    for (const auto &pair : pairs) {
+        auto *label = Find<QWidget>(pair.label);
+        auto *control = Find<QWidget>(pair.control);
+        const int labelEnd = label->mapTo(form.get(), QPoint(label->fontMetrics().horizontalAdvance(
+                                                                 label->property("text").toString()), 0)).x();
+        const int gap = control->mapTo(form.get(), QPoint()).x() - labelEnd;
+        EXPECT_LT(gap, form->width() / 3) << pair.control;
+    }
+}
+
 TEST_F(OptionsWindowTest, IgnoredCategoriesRowStaysLastAndIsNeverDeleted)
 {
     host.Import.OutlookMapping.AddGroup(S("Work"));
@@ -826,6 +869,89 @@ TEST_F(OptionsWindowTest, SpaceEditsACustomPortAndChecksAnyOtherRow)
     EXPECT_EQ(PortRow(prUSB)->checkState(0), Qt::Checked);
     EXPECT_TRUE(static_cast<TPortItem *>(PortRow(prUSB))->Row.Enabled);
     EXPECT_EQ(form->EditState(), esNone);
+}
+
+// The accessible object of `widget` reached from `root` down its children,
+// as a screen reader walks a window; null when no path leads to it.
+QAccessibleInterface *ReachedFrom(QAccessibleInterface *root, const QWidget *widget)
+{
+    if (!root)
+        return nullptr;
+    if (root->object() == widget)
+        return root;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface *found = ReachedFrom(root->child(i), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(OptionsWindowTest, PortPickerOpensFromTheKeysAndIsANamedBoxInTheAccessibilityTree)
+{
+    {
+        Zandrel::RegIniFile ini(QString::fromLatin1(OptionsKey));
+        ini.WriteInteger(S("Common"), S("COM7"), ctBluetoothSerial);
+        ini.UpdateFile();
+    }
+    Make();
+    // Closing the list gives the focus back within the active window only.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto *tree = Find<QTreeWidget>("PortsTree");
+    const struct
+    {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int state;
+    } opens[] = {
+        {"F2", Qt::Key_F2, Qt::NoModifier, esEditing},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, esEditing},
+        {"Space", Qt::Key_Space, Qt::NoModifier, esEditing},
+        {"Alt+Down", Qt::Key_Down, Qt::AltModifier, esEditing},
+        {"Insert", Qt::Key_Insert, Qt::NoModifier, esInserted},
+    };
+    for (const auto &open : opens) {
+        SCOPED_TRACE(open.name);
+        tree->setCurrentItem(PortRow(7), 0);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key(open.key), open.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(form->EditState(), open.state);
+        QComboBox *picker = PortEditor(*tree);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_TRUE(picker->view()->isVisible());
+        // Over the row's port cell.
+        const QRect cell = tree->visualItemRect(tree->currentItem());
+        EXPECT_EQ(tree->viewport()->mapFromGlobal(picker->mapToGlobal(QPoint())).y(), cell.top());
+
+        // A screen reader walking the window meets it as a box named after
+        // its column (on Linux Qt reads a box's value as its name and the
+        // given name beside it).
+        QAccessibleInterface *reached = ReachedFrom(QAccessible::queryAccessibleInterface(form.get()), picker);
+        ASSERT_NE(reached, nullptr);
+        EXPECT_EQ(reached->role(), QAccessible::ComboBox);
+        EXPECT_TRUE(reached->state().focusable);
+        EXPECT_FALSE(picker->accessibleName().isEmpty());
+        EXPECT_EQ(picker->accessibleName(), tree->headerItem()->text(0));
+
+        // Its list opens from the keys a box's list opens from.
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Down, Qt::AltModifier}, {Qt::Key_F4, Qt::NoModifier}}) {
+            picker->hidePopup();
+            ASSERT_FALSE(picker->view()->isVisible());
+            QTest::keyClick(picker, key, modifiers);
+            EXPECT_TRUE(picker->view()->isVisible()) << key;
+        }
+        CancelOpenEdit(*tree);
+        EXPECT_EQ(form->EditState(), esNone);
+        EXPECT_NE(PortRow(7), nullptr);
+    }
+    // A row without a port number has no picker.
+    tree->setCurrentItem(PortRow(prUSB), 0);
+    QTest::keyClick(tree, Qt::Key_F2);
+    EXPECT_EQ(form->EditState(), esNone);
+    EXPECT_EQ(PortEditor(*tree), nullptr);
 }
 
 TEST_F(OptionsWindowTest, CodeListsDrawAlternatingEighteenPixelRowsWithTheCodeInBlue)

@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWidget>
 
 #include <cstdio>
@@ -180,6 +182,27 @@ std::function<void(QWidget *)> ShowShotTab(const char *name)
     };
 }
 
+// Turns the options window to the page of its `row`-th tree node.
+std::function<void(QWidget *)> ShowOptionsPage(int row)
+{
+    return [row](QWidget *window) {
+        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("OptionsTree"));
+        QTreeWidgetItemIterator it(tree);
+        for (int skipped = 0; tree && *it && skipped < row; ++it)
+            ++skipped;
+        if (!tree || !*it) {
+            std::printf("zandrel-screenshots: the options window has no node %d\n", row);
+            return;
+        }
+        tree->setCurrentItem(*it);
+        ServeFor(SettleMs);
+    };
+}
+
+// The options window's pages in the order of its tree.
+const char *const OptionsPages[] = {"connection", "phonebook", "import-export", "outlook-mapping",
+                                    "messaging",  "calendar",  "gallery"};
+
 // The enabled action `name` among the window's, if any.
 QAction *ShotAction(QWidget *window, const QString &name)
 {
@@ -269,6 +292,23 @@ TShotDriver::TShotDriver(const QString &folder, int comPort, QObject *parent)
                                 add->trigger();
                         },
                         {{"TVCardEditForm", QStringLiteral("20-contact-editor"), ShowShotTab("SheetGeneral"), {}}});
+         }},
+        {QStringLiteral("21-options"),
+         [this] {
+             // One window turned to each page; the last shot cancels it.
+             std::deque<TWantedShot> pages;
+             for (int row = 0; row < int(std::size(OptionsPages)); ++row) {
+                 const bool last = row + 1 == int(std::size(OptionsPages));
+                 pages.push_back({"TOptionsForm", QStringLiteral("21-options-%1-%2").arg(row + 1).arg(QLatin1String(OptionsPages[row])),
+                                  ShowOptionsPage(row), last ? std::function<void(QWidget *)>() : [](QWidget *) {}});
+             }
+             QPointer<TMainForm> form = form_;
+             return OpenAndShoot(
+                 [form] {
+                     if (form)
+                         form->OptionsItemClick();
+                 },
+                 std::move(pages));
          }},
         {QStringLiteral("18-backup-wizard"),
          [this] {

@@ -3,8 +3,8 @@
 // user would (the phone node, then each section node of the tree, then the
 // windows and dialogs those open: the phone's screen snapshot, the message
 // search, a report's preview, the message editor and its recipients, the
-// backup wizard and its review) and saves a picture of each at each of two
-// sizes. Dialogs it did not open are closed with their cancel answer, so
+// backup wizard and its review, the options window at each of its pages)
+// and saves a picture of each at each of two sizes. Dialogs it did not open are closed with their cancel answer, so
 // nothing is written or sent on their account.
 
 #include <QElapsedTimer>

@@ -22,6 +22,9 @@
 
 namespace {
 
+// A column's title in the language in use; every caller names its source
+// text with QT_TRANSLATE_NOOP so that the translation tool finds it. The code
+// tables' titles and the attributes are the file's own names and stay.
 QString ColumnTitle(const char *source)
 {
     return QCoreApplication::translate("StructuredExport", source);
@@ -86,7 +89,13 @@ void LogRow(const TStructuredRowContext &, const void *item, TStructuredCells &v
     if (fields)
         fields->clear();
     if (!item) {
-        SetTitles(values, {"Type", "Direction", "Number", "Remote party", "Subject", "Event date / time", "Duration"});
+        SetTitles(values, {QT_TRANSLATE_NOOP("StructuredExport", "Type"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Direction"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Number"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Remote party"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Subject"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Event date / time"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Duration")});
         if (fields) {
             AddCodeTable(*fields, "EventType",
                          {"Unknown", "VoiceCall", "DataCall", "FaxCall", "WiFi", "SMSCall", "EmailCall", "TaskEvent",
@@ -126,7 +135,10 @@ void ApplicationRow(const TStructuredRowContext &context, const void *item, TStr
     if (fields)
         fields->clear();
     if (!item) {
-        SetTitles(values, {"Type", "Storage", "Title", "Size"});
+        SetTitles(values, {QT_TRANSLATE_NOOP("StructuredExport", "Type"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Storage"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Title"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Size")});
         if (fields) {
             AddCodeTable(*fields, "Storage", {"Unknown", "Mobile", "Disk", "Flash", "ROM"});
             AddCodeTable(*fields, "Kind", {"Java", "Sis", "Unknwon"});
@@ -196,15 +208,17 @@ void ContactRow(const TStructuredRowContext &context, const void *item, TStructu
     if (fields)
         fields->clear();
     if (!item) {
-        const QString fieldsWord = ColumnTitle("Fields");
-        const QString addressWord = ColumnTitle("Address");
-        AddCell(values, ColumnTitle("Contact info"));
+        const QString fieldsWord = ColumnTitle(QT_TRANSLATE_NOOP("StructuredExport", "Fields"));
+        const QString addressWord = ColumnTitle(QT_TRANSLATE_NOOP("StructuredExport", "Address"));
+        AddCell(values, ColumnTitle(QT_TRANSLATE_NOOP("StructuredExport", "Contact info")));
         for (const QString &word : {fieldsWord, addressWord}) {
-            for (const char *place : {"General", "Home", "Business"})
+            for (const char *place : {QT_TRANSLATE_NOOP("StructuredExport", "General"),
+                                      QT_TRANSLATE_NOOP("StructuredExport", "Home"),
+                                      QT_TRANSLATE_NOOP("StructuredExport", "Business")})
                 AddCell(values, ColumnTitle(place) + QLatin1Char(' ') + word);
         }
-        AddCell(values, ColumnTitle("Notes"));
-        AddCell(values, ColumnTitle("Other"));
+        AddCell(values, ColumnTitle(QT_TRANSLATE_NOOP("StructuredExport", "Notes")));
+        AddCell(values, ColumnTitle(QT_TRANSLATE_NOOP("StructuredExport", "Other")));
         if (fields) {
             AddCodeTable(*fields, "NumberType",
                          {"Unknown",      "General",     "Mobile",       "Fax",           "Pager",
@@ -266,10 +280,15 @@ void CalendarRow(const TStructuredRowContext &, const void *item, TStructuredCel
     if (fields)
         fields->clear();
     if (!item) {
-        SetTitles(values, {"Type", "Subject", "Location", "Text"});
-        AddCell(values, ColumnTitle("Start date") + QLatin1Char('&') + ColumnTitle("Start time"));
-        AddCell(values, ColumnTitle("End date") + QLatin1Char('&') + ColumnTitle("End time"));
-        AddCell(values, ColumnTitle("Recurrence"));
+        SetTitles(values, {QT_TRANSLATE_NOOP("StructuredExport", "Type"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Subject"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Location"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Text")});
+        AddCell(values, ColumnTitle(QT_TRANSLATE_NOOP("StructuredExport", "Start date")) + QLatin1Char('&') +
+                            ColumnTitle(QT_TRANSLATE_NOOP("StructuredExport", "Start time")));
+        AddCell(values, ColumnTitle(QT_TRANSLATE_NOOP("StructuredExport", "End date")) + QLatin1Char('&') +
+                            ColumnTitle(QT_TRANSLATE_NOOP("StructuredExport", "End time")));
+        AddCell(values, ColumnTitle(QT_TRANSLATE_NOOP("StructuredExport", "Recurrence")));
         if (fields) {
             AddCodeTable(*fields, "Recurrence",
                          {"Unknown", "Daily", "Weekly", "MonthlyByDates", "MonthlyByDays", "YearlyByDate",
@@ -316,7 +335,11 @@ void ToDoRow(const TStructuredRowContext &, const void *item, TStructuredCells &
     if (fields)
         fields->clear();
     if (!item) {
-        SetTitles(values, {"Text", "Activity", "Priority", "Due date", "Alarm Time"});
+        SetTitles(values, {QT_TRANSLATE_NOOP("StructuredExport", "Text"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Activity"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Priority"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Due date"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Alarm Time")});
         return;
     }
     T7650CalendarBasicEntry &entry = CalendarEntryOf(item);
@@ -355,7 +378,10 @@ void FileRow(const TStructuredRowContext &context, const void *item, TStructured
     if (fields)
         fields->clear();
     if (!item) {
-        SetTitles(values, {"Path and file name", "Size", "Date/Time", "Attributes"});
+        SetTitles(values, {QT_TRANSLATE_NOOP("StructuredExport", "Path and file name"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Size"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Date/Time"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Attributes")});
         return;
     }
     const auto &node = *static_cast<const TFileTreeItem *>(item);
@@ -383,7 +409,12 @@ void MessageRow(const TStructuredRowContext &context, const void *item, TStructu
     if (fields)
         fields->clear();
     if (!item) {
-        SetTitles(values, {"Folder", "From", "To", "Message", "Date", "State"});
+        SetTitles(values, {QT_TRANSLATE_NOOP("StructuredExport", "Folder"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "From"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "To"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Message"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Date"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "State")});
         return;
     }
     // The cursor's fields: from 0, to 1, text 2, date 3, state 4, folder 5.
@@ -413,8 +444,15 @@ void ProfileRow(const TStructuredRowContext &context, const void *item, TStructu
     if (fields)
         fields->clear();
     if (!item) {
-        SetTitles(values, {"Title", "Ring type", "Volume", "Ring tone", "Message alert tone", "Chat alert tone",
-                           "Vibration", "Keypad", "Warnings"});
+        SetTitles(values, {QT_TRANSLATE_NOOP("StructuredExport", "Title"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Ring type"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Volume"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Ring tone"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Message alert tone"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Chat alert tone"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Vibration"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Keypad"),
+                           QT_TRANSLATE_NOOP("StructuredExport", "Warnings")});
         if (fields) {
             AddCodeTable(*fields, "RingType", {"Ringing", "Ascending", "RingOnce", "BeepOnce", "Silent"});
             AddCodeTable(*fields, "KeyVolume", {"Off", "Level1", "Level2", "Level3"});

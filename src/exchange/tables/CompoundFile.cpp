@@ -2,6 +2,7 @@
 
 #include "exchange/tables/VBaseExport.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 namespace Zandrel {
@@ -82,7 +83,7 @@ void TCompoundFileWriter::Finish(const QString &name)
         out_.WriteBytes(QByteArray(int(SmallStreamLimit - streamSize), '\0'));
     streamSize = qMax(streamSize, SmallStreamLimit);
     if (streamSize > qint64(0x7FFFFFFF))
-        throw TExportError(QStringLiteral("The sheet is too large for a workbook file"));
+        throw TExportError(QCoreApplication::translate("VExcelExport", "The sheet is too large for a workbook file"));
     const qint64 streamSectors = SectorsFor(streamSize, SectorSize);
     out_.WriteBytes(QByteArray(int(streamSectors * SectorSize - streamSize), '\0'));
 

@@ -3,6 +3,8 @@
 #include "exchange/tables/CompoundFile.h"
 #include "exchange/tables/TextEncoding.h"
 
+#include <QCoreApplication>
+
 namespace Zandrel {
 
 namespace {
@@ -37,9 +39,11 @@ double XlsDayNumber(const QDate &date, const QTime &time)
     return days + (time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0);
 }
 
-[[noreturn]] void XlsConversionError(const QString &text, const char *kind)
+// `message` is the source text of one of the conversion errors below, with
+// the cell's text as its %1.
+[[noreturn]] void XlsConversionError(const QString &text, const char *message)
 {
-    throw TExportError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(kind)));
+    throw TExportError(QCoreApplication::translate("VExcelExport", message).arg(text));
 }
 
 } // namespace
@@ -159,7 +163,8 @@ TXlsForm TVExcelExport::ChooseForm(const QList<int> &exported)
                               ? TXlsForm::Early
                               : TXlsForm::Excel97;
     if (rows > XlsRowLimit(TXlsForm::Excel97)) {
-        throw TExportError(QStringLiteral("The sheet would need %1 rows; an Excel sheet holds at most %2")
+        throw TExportError(QCoreApplication::translate("VExcelExport",
+                                                       "The sheet would need %1 rows; an Excel sheet holds at most %2")
                                .arg(rows)
                                .arg(XlsRowLimit(TXlsForm::Excel97)));
     }
@@ -330,7 +335,7 @@ void TVExcelExport::WriteCell(int row, int column, const IExportField &field)
     case TFieldType::ftAutoInc: {
         const qint64 value = text.trimmed().toLongLong(&ok);
         if (!ok)
-            XlsConversionError(text, "integer value");
+            XlsConversionError(text, QT_TRANSLATE_NOOP("VExcelExport", "'%1' is not a valid integer value"));
         if (value >= 0 && value <= 65535) {
             Write(layout_->records.Integer(row, column, ownXf >= 0 ? ownXf : integerXf, int(value)));
         } else {
@@ -343,7 +348,7 @@ void TVExcelExport::WriteCell(int row, int column, const IExportField &field)
     case TFieldType::ftCurrency: {
         const double value = text.trimmed().toDouble(&ok);
         if (!ok)
-            XlsConversionError(text, "floating point value");
+            XlsConversionError(text, QT_TRANSLATE_NOOP("VExcelExport", "'%1' is not a valid floating point value"));
         number(value, type == TFieldType::ftCurrency ? integerXf + 5 : integerXf + 1);
         return;
     }
@@ -371,9 +376,11 @@ void TVExcelExport::WriteCell(int row, int column, const IExportField &field)
             ok = value.isValid();
         }
         if (text != made && !ok) {
-            XlsConversionError(text, type == TFieldType::ftDate   ? "date"
-                                     : type == TFieldType::ftTime ? "time"
-                                                                  : "date and time");
+            XlsConversionError(text, type == TFieldType::ftDate
+                                         ? QT_TRANSLATE_NOOP("VExcelExport", "'%1' is not a valid date")
+                                     : type == TFieldType::ftTime
+                                         ? QT_TRANSLATE_NOOP("VExcelExport", "'%1' is not a valid time")
+                                         : QT_TRANSLATE_NOOP("VExcelExport", "'%1' is not a valid date and time"));
         }
         const int offset = type == TFieldType::ftDate ? 2 : type == TFieldType::ftTime ? 3 : 4;
         number(XlsDayNumber(date, time), integerXf + offset);

@@ -3,6 +3,7 @@
 #include "exchange/tables/VBaseExport.h"
 #include "platform/AnsiCodec.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <bit>
@@ -243,7 +244,7 @@ QByteArray TXlsRecords::CellStart(int row, int column, int xf) const
     // refused by readers) and write over them.
     const int limit = XlsRowLimit(form_);
     if (row >= limit)
-        throw TExportError(QStringLiteral("A sheet holds at most %1 rows").arg(limit));
+        throw TExportError(QCoreApplication::translate("VExcelExport", "A sheet holds at most %1 rows").arg(limit));
     QByteArray data;
     Put16(data, row);
     Put16(data, column);

@@ -18,6 +18,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTreeView>
 
 namespace {
@@ -104,6 +105,18 @@ bool Within(const QWidget *widget, const QWidget *root)
 bool IsEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The cell the view proposes (in its viewport's terms) on the editor's own
+// parent, no larger than the part of the viewport that shows.
+QRect CellOnEditorParent(const QWidget *editor, const QStyleOptionViewItem &option)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const QWidget *host = editor->parentWidget();
+    if (!view || !host || host == view->viewport())
+        return option.rect;
+    const QRect shown = option.rect.intersected(view->viewport()->rect());
+    return shown.translated(view->viewport()->mapTo(host, QPoint()));
 }
 
 } // namespace
@@ -517,12 +530,21 @@ QWidget *TTreeEditDelegate::createEditor(QWidget *parent, const QStyleOptionView
     auto *view = qobject_cast<QAbstractItemView *>(const_cast<QWidget *>(option.widget));
     if (!view && parent)
         view = qobject_cast<QAbstractItemView *>(parent->parentWidget());
+    QWidget *host = EditorsOverView && view && view->parentWidget() ? view->parentWidget() : parent;
     auto link = std::make_shared<TPropertyEditLink>(std::move(treeEdit));
-    if (!link->PrepareEdit(view, index, parent))
+    if (!link->PrepareEdit(view, index, host))
         return nullptr;
     QWidget *editor = link->Editor();
     Links[editor] = link;
     connect(editor, &QObject::destroyed, this, [this, editor] { Links.erase(editor); });
+    if (host != parent) {
+        editor->raise();
+        // A view carries along only its viewport's children as it scrolls.
+        for (const QScrollBar *bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+            connect(bar, &QScrollBar::valueChanged, editor,
+                    [view] { QMetaObject::invokeMethod(view, "updateEditorGeometries"); });
+        }
+    }
     // Once the view has shown the editor.
     const std::weak_ptr<TPropertyEditLink> later = link;
     QMetaObject::invokeMethod(
@@ -556,7 +578,7 @@ void TTreeEditDelegate::updateEditorGeometry(QWidget *editor, const QStyleOption
                                              const QModelIndex &index) const
 {
     if (TPropertyEditLink *link = LinkOf(editor))
-        link->SetBounds(option.rect);
+        link->SetBounds(CellOnEditorParent(editor, option));
     else
         QStyledItemDelegate::updateEditorGeometry(editor, option, index);
 }

@@ -147,6 +147,10 @@ public:
     ~TTreeEditDelegate() override;
 
     void SetTreeEditFactory(TTreeEditFactory factory) { Factory = std::move(factory); }
+    // The editors open on the view's parent, over their cell, rather than
+    // inside the view: an item view shows a screen reader its cells only,
+    // so an editor within it is out of the reader's reach.
+    void SetEditorsOverView(bool over) { EditorsOverView = over; }
     // The link behind an open editor; null for any other widget.
     TPropertyEditLink *LinkOf(const QWidget *editor) const;
 
@@ -165,6 +169,7 @@ protected:
 
 private:
     TTreeEditFactory Factory;
+    bool EditorsOverView = false;
     // Shared so that a link stays alive while one of its own handlers runs
     // the view's closing of the editor.
     mutable std::unordered_map<const QWidget *, std::shared_ptr<TPropertyEditLink>> Links;

@@ -86,6 +86,8 @@ QLabel *AddSeeAlsoLine(QWidget *page, int kind)
     line->setText(GalleryFormTexts::tr("See also:") + u' ' + links.join(QStringLiteral(", ")));
     line->setTextFormat(Qt::RichText);
     line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // Wrapped beside a folder tree that needs the width for its names.
+    line->setWordWrap(true);
     line->setAccessibleName(GalleryFormTexts::tr("See also:") + u' ' + names.join(QStringLiteral(", ")));
     // Last, above the spacer that fills the rest of the page.
     layout->insertWidget(std::max(0, layout->count() - 1), line);
@@ -102,6 +104,7 @@ QLabel *AddInfoLink(QWidget *page, const char *name, const QString &text)
     link->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()));
     link->setTextFormat(Qt::RichText);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    link->setWordWrap(true);
     link->setAccessibleName(text);
     // Below the totals, above whatever fills the rest of the page.
     layout->insertWidget(std::min(3, layout->count()), link);

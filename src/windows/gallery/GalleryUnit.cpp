@@ -25,6 +25,7 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryFoldersPane.h"
 #include "windows/gallery/GalleryHints.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
@@ -134,6 +135,11 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     FoldersTree->setColumnHidden(fcHidden, true);
     FoldersTree->header()->resizeSection(fcHidden, FoldersHiddenWidth);
     FoldersTree->header()->setStretchLastSection(true);
+    // The folder's information beside the tree wraps its lines rather than
+    // hold the tree too narrow for its names.
+    for (QLabel *label : ui_->FoldersInfoPanel->findChildren<QLabel *>())
+        label->setWordWrap(true);
+    FitFoldersPaneToNames(ui_->FoldersSplitter, FoldersTree, fcName);
     connect(FoldersTree, &QTreeView::expanded, this,
             [this](const QModelIndex &i) { FoldersExpansionChanged(i, true); });
     connect(FoldersTree, &QTreeView::collapsed, this,

@@ -7,7 +7,10 @@
 #include "ExportTables.h"
 #include "support/TestText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -253,6 +256,40 @@ TEST(XlsExport, ACellTextThatIsNoNumberEndsTheExport)
     TVExcelExport exporter;
     exporter.OnGetExportText = [](TVExport &, const IExportField &, QString &text) { text = S("five"); };
     EXPECT_THROW(ExportKinds::Run(exporter, table), TExportError);
+}
+
+// A language whose every text of `context` reads "<de>" and its source.
+class XlsTestLanguage : public QTranslator
+{
+public:
+    explicit XlsTestLanguage(const char *context) : context_(context) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return qstrcmp(context, context_) == 0 ? S("<de>") + QString::fromUtf8(source) : QString();
+    }
+
+private:
+    const char *context_;
+};
+
+// The error the user reads is in the program's language; the cell's text
+// stands in it as typed.
+TEST(XlsExport, AConversionErrorIsInTheLanguageInUse)
+{
+    XlsTestLanguage language("VExcelExport");
+    ASSERT_TRUE(QCoreApplication::installTranslator(&language));
+    const auto removeLanguage = qScopeGuard([&language] { QCoreApplication::removeTranslator(&language); });
+    TMemoryData table;
+    ExportTables::FillNameAge(table, {{"Ann", 5}});
+    TVExcelExport exporter;
+    exporter.OnGetExportText = [](TVExport &, const IExportField &, QString &text) { text = S("five"); };
+    try {
+        ExportKinds::Run(exporter, table);
+        ADD_FAILURE() << "the export took \"five\" for a number";
+    } catch (const TExportError &error) {
+        EXPECT_EQ(error.Message(), S("<de>'five' is not a valid integer value"));
+    }
 }
 
 TEST(XlsExport, TakesTheCaptionColourFromTheCaptionFont)
