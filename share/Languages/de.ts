@@ -12765,11 +12765,4 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
         <translation>Eine Tabelle fasst höchstens %1 Zeilen</translation>
     </message>
 </context>
-<context>
-    <name>WebGet</name>
-    <message>
-        <source>The web module zandrel_web could not be loaded:%1</source>
-        <translation>Das Webmodul zandrel_web konnte nicht geladen werden:%1</translation>
-    </message>
-</context>
 </TS>
