@@ -47,7 +47,7 @@ struct TBirthdayBench
         QApplication::processEvents();
         // Without a phone, showing the window took its contacts away.
         form->Phonebook = &book;
-        form->BirthdayCentreYear = 2027;
+        form->BirthdayCentre().Year = 2027;
         form->ShowBirthdayCenterButtonClick();
         QApplication::processEvents();
     }

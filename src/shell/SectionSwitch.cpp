@@ -59,7 +59,7 @@ TSectionTraceNames TraceNames(int key)
     return {name, name + QStringLiteral(" - 1"), name + QStringLiteral(" - reused")};
 }
 
-void Trace(const QString &text)
+void TraceFocusChange(const QString &text)
 {
     CallLogger.Log(QStringLiteral("PhoneTreeFocusChanged - ") + text);
 }
@@ -244,7 +244,7 @@ void TSectionSwitcher::ChangeNodeTimerTimer()
     }
     const bool failed = !failureClass.isEmpty();
     if (failed) {
-        Trace(QStringLiteral("Exception: ") + failureClass + QStringLiteral(" \"") + failureText
+        TraceFocusChange(QStringLiteral("Exception: ") + failureClass + QStringLiteral(" \"") + failureText
               + QLatin1Char('"'));
         failedNode_ = IndexOf(node);
         // Selecting the node again later is a new attempt.
@@ -259,7 +259,7 @@ void TSectionSwitcher::ChangeNodeTimerTimer()
 
 void TSectionSwitcher::Switch(TTreeNode *node)
 {
-    const auto quietStop = [] { Trace(QStringLiteral("EAbort")); };
+    const auto quietStop = [] { TraceFocusChange(QStringLiteral("EAbort")); };
 
     if (!node) {
         CloseForms();
@@ -287,7 +287,7 @@ void TSectionSwitcher::Switch(TTreeNode *node)
     if (level == 0) {
         key = skMyPhones;
     } else {
-        Trace(QStringLiteral("1"));
+        TraceFocusChange(QStringLiteral("1"));
         phone = tree_->FindPhone(node);
         if (!phone) {
             CallLogger.Log("PhoneTreeFocusChanged: phone = nil");
@@ -296,8 +296,8 @@ void TSectionSwitcher::Switch(TTreeNode *node)
         }
         host_.SetPhone(phone);
         tree_->LoadPhoneDataFromDisk(phone);
-        Trace(QStringLiteral("2"));
-        Trace(QStringLiteral("3"));
+        TraceFocusChange(QStringLiteral("2"));
+        TraceFocusChange(QStringLiteral("3"));
         TTreeNode *section = tree_->FindSectionNode(node);
         key = level == 1 ? int(skPhoneInfo) : (section ? section->Data().Kind : 0);
     }
@@ -305,10 +305,10 @@ void TSectionSwitcher::Switch(TTreeNode *node)
     const TSectionTraceNames names = TraceNames(key);
     const TSectionTarget target = MakeSectionTarget(tree, phone, node);
     if (key != skMyPhones)
-        Trace(names.Section);
+        TraceFocusChange(names.Section);
     if (const std::shared_ptr<const TSectionRegistration> section = RegisteredSection(key);
         section && section->TraceView)
-        Trace(section->TraceView(target));
+        TraceFocusChange(section->TraceView(target));
 
     const TSectionFormFactory factory = FactoryOf(key);
     if (!factory) {
@@ -319,14 +319,14 @@ void TSectionSwitcher::Switch(TTreeNode *node)
     }
 
     if (activeForm_ && activeKey_ == key) {
-        Trace(names.Reuse);
+        TraceFocusChange(names.Reuse);
         if (auto *form = dynamic_cast<ISectionForm *>(activeForm_.data())) {
             form->SectionReused(target);
             form->SetSectionTarget(target);
             form->SectionUpdate(target);
         }
     } else {
-        Trace(names.Create);
+        TraceFocusChange(names.Create);
         CloseForms();
         QWidget *created = factory(container_);
         if (!created) {
@@ -349,7 +349,7 @@ void TSectionSwitcher::Switch(TTreeNode *node)
     if (key == skMyPhones)
         CallLogger.Log("PhoneTreeFocusChanged: MyPhones");
     else
-        Trace(names.Section + QStringLiteral(" - 2"));
+        TraceFocusChange(names.Section + QStringLiteral(" - 2"));
 }
 
 // ---- the container ---------------------------------------------------------
