@@ -5,11 +5,8 @@
 
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
-#include "support/shell/TreeFakes.h"
+#include "support/shell/TreeDropRig.h"
 #include "windows/calendar/CalendarMainMenu.h"
-
-#include <QLabel>
-#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -37,41 +34,18 @@ class CalendarTreeDropsTest : public ::testing::Test
 protected:
     CalendarTreeDropsTest()
     {
-        Zed = host.List.Add(QStringLiteral("111"), QStringLiteral("Zed"));
-        Alpha = host.List.Add(QStringLiteral("222"), QStringLiteral("alpha"));
-        tree = std::make_unique<TPhoneTree>(host);
-        tree->FillPhoneTree();
-        // The section as the window library registers it.
-        known = RegisteredSection(nkCalendar);
-        RegisterSection(CalendarSectionRegistration());
+        rig.FillTree();
+        rig.Register(nkCalendar, CalendarSectionRegistration());
     }
 
-    ~CalendarTreeDropsTest() override
-    {
-        if (known)
-            RegisterSection(*known);
-        else
-            RemoveSection(nkCalendar);
-    }
-
-    TTreeFakeHost host;
-    TTreeFakePhone *Zed = nullptr;
-    TTreeFakePhone *Alpha = nullptr;
-    std::unique_ptr<TPhoneTree> tree;
-    std::shared_ptr<const TSectionRegistration> known;
+    TTreeDropRig rig;
 };
 
 } // namespace
 
 TEST_F(CalendarTreeDropsTest, EntriesGoToAnotherPhonesCalendarOrToDoList)
 {
-    QStackedWidget container;
-    QLabel panel;
-    TSectionSwitcher switcher(host, tree.get(), &container, &panel);
-    switcher.RegisterSectionForm(nkCalendar, [](QWidget *parent) { return new TFakeCalendarSection(parent); });
-    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().CalendarNode));
-    switcher.ChangeNodeTimerTimer();
-    auto *calendar = dynamic_cast<TFakeCalendarSection *>(switcher.ActiveSectionForm());
+    auto *calendar = rig.OpenSection<TFakeCalendarSection>(nkCalendar, rig.Alpha->Nodes().CalendarNode);
     ASSERT_NE(calendar, nullptr);
     const QObject *events = calendar->TreeEvents();
 
@@ -84,28 +58,28 @@ TEST_F(CalendarTreeDropsTest, EntriesGoToAnotherPhonesCalendarOrToDoList)
         int Effect;
     };
     const std::vector<TOverCase> cases = {
-        {"other calendar", Zed->Nodes().CalendarNode, ssLeft, true, TPhoneTree::deMove},
-        {"other calendar's kind, right button", Zed->Nodes().AppointmentNode, ssRight, true, TPhoneTree::deCopy},
-        {"other to-do priority", Zed->Nodes().ToDoHighNode, ssMiddle, true, TPhoneTree::deCopy},
-        {"other phonebook", Zed->Nodes().PhonebookNode, ssLeft, false, TPhoneTree::deNone},
-        {"other phone", Zed->Nodes().PhoneNode, ssLeft, false, TPhoneTree::deNone},
-        {"own to-do list", Alpha->Nodes().ToDoNode, ssLeft, false, TPhoneTree::deNone},
+        {"other calendar", rig.Zed->Nodes().CalendarNode, ssLeft, true, TPhoneTree::deMove},
+        {"other calendar's kind, right button", rig.Zed->Nodes().AppointmentNode, ssRight, true, TPhoneTree::deCopy},
+        {"other to-do priority", rig.Zed->Nodes().ToDoHighNode, ssMiddle, true, TPhoneTree::deCopy},
+        {"other phonebook", rig.Zed->Nodes().PhonebookNode, ssLeft, false, TPhoneTree::deNone},
+        {"other phone", rig.Zed->Nodes().PhoneNode, ssLeft, false, TPhoneTree::deNone},
+        {"own to-do list", rig.Alpha->Nodes().ToDoNode, ssLeft, false, TPhoneTree::deNone},
     };
     for (const TOverCase &overCase : cases) {
         int effect = TPhoneTree::deNone;
         bool accept = !overCase.Accept;
-        tree->PhoneTreeDragOver(events, overCase.Shift, const_cast<TTreeNode *>(overCase.Target),
+        rig.Tree->PhoneTreeDragOver(events, overCase.Shift, const_cast<TTreeNode *>(overCase.Target),
                                 TPhoneTree::dmOnNode, effect, accept);
         EXPECT_EQ(accept, overCase.Accept) << overCase.Name;
         EXPECT_EQ(effect, overCase.Effect) << overCase.Name;
     }
 
     // A copy copies and a move moves, to the phone under the mouse only.
-    tree->PhoneTreeDragDrop(events, ssLeft, Alpha->Nodes().ToDoNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
-    tree->PhoneTreeDragDrop(events, ssLeft, Zed->Nodes().PhonebookNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    rig.Tree->PhoneTreeDragDrop(events, ssLeft, rig.Alpha->Nodes().ToDoNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    rig.Tree->PhoneTreeDragDrop(events, ssLeft, rig.Zed->Nodes().PhonebookNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
     EXPECT_TRUE(calendar->MovedTo.isEmpty());
-    tree->PhoneTreeDragDrop(events, ssRight, Zed->Nodes().CalendarNode, TPhoneTree::dmOnNode, TPhoneTree::deCopy);
-    tree->PhoneTreeDragDrop(events, ssLeft, Zed->Nodes().ToDoLowNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
-    EXPECT_EQ(calendar->CopiedTo, QList<IPhone *>{Zed});
-    EXPECT_EQ(calendar->MovedTo, QList<IPhone *>{Zed});
+    rig.Tree->PhoneTreeDragDrop(events, ssRight, rig.Zed->Nodes().CalendarNode, TPhoneTree::dmOnNode, TPhoneTree::deCopy);
+    rig.Tree->PhoneTreeDragDrop(events, ssLeft, rig.Zed->Nodes().ToDoLowNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    EXPECT_EQ(calendar->CopiedTo, QList<IPhone *>{rig.Zed});
+    EXPECT_EQ(calendar->MovedTo, QList<IPhone *>{rig.Zed});
 }

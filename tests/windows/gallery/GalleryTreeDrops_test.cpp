@@ -8,11 +8,8 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
-#include "support/shell/TreeFakes.h"
+#include "support/shell/TreeDropRig.h"
 #include "windows/gallery/GalleryUnit.h"
-
-#include <QLabel>
-#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -51,77 +48,65 @@ class GalleryTreeDropsTest : public ::testing::Test
 protected:
     GalleryTreeDropsTest()
     {
-        Zed = host.List.Add(QStringLiteral("111"), QStringLiteral("Zed"));
-        Alpha = host.List.Add(QStringLiteral("222"), QStringLiteral("alpha"));
-        tree = std::make_unique<TPhoneTree>(host);
-        tree->FillPhoneTree();
+        rig.FillTree();
         // The section as the window library registers it, without its window.
         RegisterGalleryWindow();
         RegisterSectionWindow(nkGallery, {});
     }
 
-    TTreeFakeHost host;
-    TTreeFakePhone *Zed = nullptr;
-    TTreeFakePhone *Alpha = nullptr;
-    std::unique_ptr<TPhoneTree> tree;
+    TTreeDropRig rig;
 };
 
 } // namespace
 
 TEST_F(GalleryTreeDropsTest, GalleryFilesDropOnlyWhereTheyCanMove)
 {
-    QStackedWidget container;
-    QLabel panel;
-    TSectionSwitcher switcher(host, tree.get(), &container, &panel);
-    switcher.RegisterSectionForm(nkGallery, [](QWidget *parent) { return new TFakeGallerySection(parent); });
-    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().ImagesNode));
-    switcher.ChangeNodeTimerTimer();
-    auto *gallery = dynamic_cast<TFakeGallerySection *>(switcher.ActiveSectionForm());
+    auto *gallery = rig.OpenSection<TFakeGallerySection>(nkGallery, rig.Alpha->Nodes().ImagesNode);
     ASSERT_NE(gallery, nullptr);
-    TTreeNode *folderNode = Alpha->GalleryFolderNodes[0];
-    TTreeNode *cardNode = Alpha->Nodes().ImagesNode->Child(1);
+    TTreeNode *folderNode = rig.Alpha->GalleryFolderNodes[0];
+    TTreeNode *cardNode = rig.Alpha->Nodes().ImagesNode->Child(1);
 
     const auto over = [&](TTreeNode *target) {
         int effect = 0;
         bool accept = false;
-        tree->PhoneTreeDragOver(gallery->FilesGrid(), ssLeft, target, TPhoneTree::dmOnNode, effect, accept);
+        rig.Tree->PhoneTreeDragOver(gallery->FilesGrid(), ssLeft, target, TPhoneTree::dmOnNode, effect, accept);
         return accept ? effect : -1;
     };
-    gallery->Selected = {Alpha->ReadOnlyFile};
+    gallery->Selected = {rig.Alpha->ReadOnlyFile};
     EXPECT_EQ(over(folderNode), -1) << "read-only files stay where they are";
-    gallery->Selected = {Alpha->ReadOnlyFile, Alpha->PictureFile};
+    gallery->Selected = {rig.Alpha->ReadOnlyFile, rig.Alpha->PictureFile};
     EXPECT_EQ(over(folderNode), TPhoneTree::deMove);
     EXPECT_EQ(over(cardNode), -1) << "no memory card in the phone";
-    Alpha->HasMemoryCardDrive = true;
+    rig.Alpha->HasMemoryCardDrive = true;
     EXPECT_EQ(over(cardNode), TPhoneTree::deMove);
-    EXPECT_EQ(over(Alpha->Nodes().ImagesNode), -1) << "a media node is no folder";
-    EXPECT_EQ(over(Zed->GalleryFolderNodes[0]), -1) << "another phone's folder";
-    Alpha->Busy = true;
+    EXPECT_EQ(over(rig.Alpha->Nodes().ImagesNode), -1) << "a media node is no folder";
+    EXPECT_EQ(over(rig.Zed->GalleryFolderNodes[0]), -1) << "another phone's folder";
+    rig.Alpha->Busy = true;
     EXPECT_EQ(over(folderNode), -1);
-    Alpha->Busy = false;
+    rig.Alpha->Busy = false;
     gallery->Moving = true;
     EXPECT_EQ(over(folderNode), -1);
     gallery->Moving = false;
-    Alpha->Connected = false;
+    rig.Alpha->Connected = false;
     EXPECT_EQ(over(folderNode), -1);
-    Alpha->Connected = true;
+    rig.Alpha->Connected = true;
 
     // A copy does nothing; a move takes the files that can move.
-    tree->PhoneTreeDragDrop(gallery->FilesGrid(), ssLeft, folderNode, TPhoneTree::dmOnNode, TPhoneTree::deCopy);
+    rig.Tree->PhoneTreeDragDrop(gallery->FilesGrid(), ssLeft, folderNode, TPhoneTree::dmOnNode, TPhoneTree::deCopy);
     EXPECT_EQ(gallery->MovedTo, nullptr);
-    tree->PhoneTreeDragDrop(gallery->FilesGrid(), ssLeft, folderNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
-    EXPECT_EQ(gallery->MovedTo, Alpha->ImagesFolder);
-    EXPECT_EQ(gallery->Moved, QList<TFileTreeItem *>{Alpha->PictureFile});
+    rig.Tree->PhoneTreeDragDrop(gallery->FilesGrid(), ssLeft, folderNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    EXPECT_EQ(gallery->MovedTo, rig.Alpha->ImagesFolder);
+    EXPECT_EQ(gallery->Moved, QList<TFileTreeItem *>{rig.Alpha->PictureFile});
 }
 
 
 TEST_F(GalleryTreeDropsTest, TheSectionsNodesShowTheirFixedCaptionsAndTheirFolders)
 {
-    const TPhoneNodes &n = Alpha->Nodes();
-    TPhoneTreeModel &model = *tree->Model();
+    const TPhoneNodes &n = rig.Alpha->Nodes();
+    TPhoneTreeModel &model = *rig.Tree->Model();
     // A fixed node's caption follows the language, whatever the phone stored.
-    tree->Nodes().GetNodeData(n.SoundsNode)->Caption = QStringLiteral("stale");
+    rig.Tree->Nodes().GetNodeData(n.SoundsNode)->Caption = QStringLiteral("stale");
     EXPECT_EQ(model.GetText(n.SoundsNode), QStringLiteral("Melodies and Sounds"));
     EXPECT_EQ(model.GetStateImageIndex(n.ImagesNode->Child(0)), 346) << "a drive";
-    EXPECT_EQ(model.GetStateImageIndex(Alpha->GalleryFolderNodes[0]), 307) << "a closed folder";
+    EXPECT_EQ(model.GetStateImageIndex(rig.Alpha->GalleryFolderNodes[0]), 307) << "a closed folder";
 }

@@ -5,11 +5,8 @@
 
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
-#include "support/shell/TreeFakes.h"
+#include "support/shell/TreeDropRig.h"
 #include "windows/messages/MessagesMainMenu.h"
-
-#include <QLabel>
-#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -43,44 +40,21 @@ class MessagesTreeDropsTest : public ::testing::Test
 protected:
     MessagesTreeDropsTest()
     {
-        Zed = host.List.Add(QStringLiteral("111"), QStringLiteral("Zed"));
-        Alpha = host.List.Add(QStringLiteral("222"), QStringLiteral("alpha"));
-        for (TTreeFakePhone *phone : {Alpha, Zed})
+        for (TTreeFakePhone *phone : {rig.Alpha, rig.Zed})
             phone->Folders = {{4098, 3, QStringLiteral("Inbox"), 5, 2}, {4099, 3, QStringLiteral("Outbox"), 0, 0},
                               {4300, 3, QStringLiteral("Work"), 3, 0}};
-        tree = std::make_unique<TPhoneTree>(host);
-        tree->FillPhoneTree();
-        // The section as the window library registers it.
-        known = RegisteredSection(nkMessaging);
-        RegisterSection(MessagesSection());
+        rig.FillTree();
+        rig.Register(nkMessaging, MessagesSection());
     }
 
-    ~MessagesTreeDropsTest() override
-    {
-        if (known)
-            RegisterSection(*known);
-        else
-            RemoveSection(nkMessaging);
-    }
-
-    TTreeFakeHost host;
-    TTreeFakePhone *Zed = nullptr;
-    TTreeFakePhone *Alpha = nullptr;
-    std::unique_ptr<TPhoneTree> tree;
-    std::shared_ptr<const TSectionRegistration> known;
+    TTreeDropRig rig;
 };
 
 } // namespace
 
 TEST_F(MessagesTreeDropsTest, MessagesMoveOnlyIntoTheFoldersOfTheirOwnPhone)
 {
-    QStackedWidget container;
-    QLabel panel;
-    TSectionSwitcher switcher(host, tree.get(), &container, &panel);
-    switcher.RegisterSectionForm(nkMessaging, [](QWidget *parent) { return new TFakeMessagesSection(parent); });
-    ASSERT_TRUE(tree->FocusNode(Alpha->FolderNodes[0]));
-    switcher.ChangeNodeTimerTimer();
-    auto *messages = dynamic_cast<TFakeMessagesSection *>(switcher.ActiveSectionForm());
+    auto *messages = rig.OpenSection<TFakeMessagesSection>(nkMessaging, rig.Alpha->FolderNodes[0]);
     ASSERT_NE(messages, nullptr);
     int message = 0;
     messages->Focused = TNodeObject::Of(&message);
@@ -95,17 +69,17 @@ TEST_F(MessagesTreeDropsTest, MessagesMoveOnlyIntoTheFoldersOfTheirOwnPhone)
         bool Accept;
     };
     const std::vector<TOverCase> cases = {
-        {"own folder", Alpha->FolderNodes[2], TPhoneTree::dmOnNode, true},
-        {"a folder the message may not enter", Alpha->FolderNodes[1], TPhoneTree::dmOnNode, false},
-        {"own folder, between nodes", Alpha->FolderNodes[2], TPhoneTree::dmBelow, false},
-        {"own messaging node", Alpha->Nodes().MessagingNode, TPhoneTree::dmOnNode, false},
-        {"own calendar", Alpha->Nodes().CalendarNode, TPhoneTree::dmOnNode, false},
-        {"other phone's folder", Zed->FolderNodes[2], TPhoneTree::dmOnNode, false},
+        {"own folder", rig.Alpha->FolderNodes[2], TPhoneTree::dmOnNode, true},
+        {"a folder the message may not enter", rig.Alpha->FolderNodes[1], TPhoneTree::dmOnNode, false},
+        {"own folder, between nodes", rig.Alpha->FolderNodes[2], TPhoneTree::dmBelow, false},
+        {"own messaging node", rig.Alpha->Nodes().MessagingNode, TPhoneTree::dmOnNode, false},
+        {"own calendar", rig.Alpha->Nodes().CalendarNode, TPhoneTree::dmOnNode, false},
+        {"other phone's folder", rig.Zed->FolderNodes[2], TPhoneTree::dmOnNode, false},
     };
     for (const TOverCase &overCase : cases) {
         int effect = TPhoneTree::deCopy;
         bool accept = !overCase.Accept;
-        tree->PhoneTreeDragOver(grid, ssLeft, const_cast<TTreeNode *>(overCase.Target), overCase.Mode, effect, accept);
+        rig.Tree->PhoneTreeDragOver(grid, ssLeft, const_cast<TTreeNode *>(overCase.Target), overCase.Mode, effect, accept);
         EXPECT_EQ(accept, overCase.Accept) << overCase.Name;
         if (overCase.Accept)
             EXPECT_EQ(effect, TPhoneTree::deMove) << overCase.Name;
@@ -114,20 +88,20 @@ TEST_F(MessagesTreeDropsTest, MessagesMoveOnlyIntoTheFoldersOfTheirOwnPhone)
     int effect = 0;
     bool accept = true;
     messages->RightReleased = true;
-    tree->PhoneTreeDragOver(grid, ssLeft, Alpha->FolderNodes[2], TPhoneTree::dmOnNode, effect, accept);
+    rig.Tree->PhoneTreeDragOver(grid, ssLeft, rig.Alpha->FolderNodes[2], TPhoneTree::dmOnNode, effect, accept);
     EXPECT_FALSE(accept);
     messages->RightReleased = false;
     messages->Focused = {};
     accept = true;
-    tree->PhoneTreeDragOver(grid, ssLeft, Alpha->FolderNodes[2], TPhoneTree::dmOnNode, effect, accept);
+    rig.Tree->PhoneTreeDragOver(grid, ssLeft, rig.Alpha->FolderNodes[2], TPhoneTree::dmOnNode, effect, accept);
     EXPECT_FALSE(accept);
     messages->Focused = TNodeObject::Of(&message);
 
     // Only a move moves, into the folder under the mouse.
-    tree->PhoneTreeDragDrop(grid, ssLeft, Alpha->FolderNodes[2], TPhoneTree::dmOnNode, TPhoneTree::deCopy);
+    rig.Tree->PhoneTreeDragDrop(grid, ssLeft, rig.Alpha->FolderNodes[2], TPhoneTree::dmOnNode, TPhoneTree::deCopy);
     EXPECT_TRUE(messages->MovedTo.isEmpty());
-    tree->PhoneTreeDragDrop(grid, ssLeft, Zed->FolderNodes[2], TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    rig.Tree->PhoneTreeDragDrop(grid, ssLeft, rig.Zed->FolderNodes[2], TPhoneTree::dmOnNode, TPhoneTree::deMove);
     EXPECT_TRUE(messages->MovedTo.isEmpty());
-    tree->PhoneTreeDragDrop(grid, ssLeft, Alpha->FolderNodes[2], TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    rig.Tree->PhoneTreeDragDrop(grid, ssLeft, rig.Alpha->FolderNodes[2], TPhoneTree::dmOnNode, TPhoneTree::deMove);
     EXPECT_EQ(messages->MovedTo, QList<quint32>{4300});
 }

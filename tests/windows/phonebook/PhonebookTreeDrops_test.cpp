@@ -7,11 +7,8 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
-#include "support/shell/TreeFakes.h"
+#include "support/shell/TreeDropRig.h"
 #include "windows/phonebook/PhonebookMainMenu.h"
-
-#include <QLabel>
-#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -48,42 +45,19 @@ class PhonebookTreeDropsTest : public ::testing::Test
 protected:
     PhonebookTreeDropsTest()
     {
-        Zed = host.List.Add(QStringLiteral("111"), QStringLiteral("Zed"));
-        Alpha = host.List.Add(QStringLiteral("222"), QStringLiteral("alpha"));
-        Alpha->Groups = {{1, QStringLiteral("Zeta")}, {2, QStringLiteral("alpha")}};
-        tree = std::make_unique<TPhoneTree>(host);
-        tree->FillPhoneTree();
-        // The section as the window library registers it.
-        known = RegisteredSection(nkPhonebook);
-        RegisterSection(ContactsSection());
+        rig.Alpha->Groups = {{1, QStringLiteral("Zeta")}, {2, QStringLiteral("alpha")}};
+        rig.FillTree();
+        rig.Register(nkPhonebook, ContactsSection());
     }
 
-    ~PhonebookTreeDropsTest() override
-    {
-        if (known)
-            RegisterSection(*known);
-        else
-            RemoveSection(nkPhonebook);
-    }
-
-    TTreeFakeHost host;
-    TTreeFakePhone *Zed = nullptr;
-    TTreeFakePhone *Alpha = nullptr;
-    std::unique_ptr<TPhoneTree> tree;
-    std::shared_ptr<const TSectionRegistration> known;
+    TTreeDropRig rig;
 };
 
 } // namespace
 
 TEST_F(PhonebookTreeDropsTest, ContactsDropOnCallerGroupsAndOtherPhones)
 {
-    QStackedWidget container;
-    QLabel panel;
-    TSectionSwitcher switcher(host, tree.get(), &container, &panel);
-    switcher.RegisterSectionForm(nkPhonebook, [](QWidget *parent) { return new TFakePhonebookSection(parent); });
-    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().PhonebookNode));
-    switcher.ChangeNodeTimerTimer();
-    auto *phonebook = dynamic_cast<TFakePhonebookSection *>(switcher.ActiveSectionForm());
+    auto *phonebook = rig.OpenSection<TFakePhonebookSection>(nkPhonebook, rig.Alpha->Nodes().PhonebookNode);
     ASSERT_NE(phonebook, nullptr);
     const QObject *grid = phonebook->ContactsGrid();
 
@@ -97,63 +71,64 @@ TEST_F(PhonebookTreeDropsTest, ContactsDropOnCallerGroupsAndOtherPhones)
         int Effect;
     };
     const std::vector<TOverCase> cases = {
-        {"own assorted", Alpha->Nodes().AssortedNode, TPhoneTree::dmOnNode, ssLeft, true, TPhoneTree::deMove},
-        {"own group, right button", Alpha->GroupNodes[0], TPhoneTree::dmOnNode, ssRight, true, TPhoneTree::deCopy},
-        {"own calendar", Alpha->Nodes().CalendarNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
-        {"own group, between nodes", Alpha->GroupNodes[0], TPhoneTree::dmAbove, ssLeft, false, TPhoneTree::deNone},
-        {"focused node", Alpha->Nodes().PhonebookNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
-        {"other phone", Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, ssLeft, true, TPhoneTree::deMove},
-        {"other phonebook group", Zed->Nodes().AssortedNode, TPhoneTree::dmOnNode, ssMiddle, true,
+        {"own assorted", rig.Alpha->Nodes().AssortedNode, TPhoneTree::dmOnNode, ssLeft, true, TPhoneTree::deMove},
+        {"own group, right button", rig.Alpha->GroupNodes[0], TPhoneTree::dmOnNode, ssRight, true, TPhoneTree::deCopy},
+        {"own calendar", rig.Alpha->Nodes().CalendarNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
+        {"own group, between nodes", rig.Alpha->GroupNodes[0], TPhoneTree::dmAbove, ssLeft, false, TPhoneTree::deNone},
+        {"focused node", rig.Alpha->Nodes().PhonebookNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
+        {"other phone", rig.Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, ssLeft, true, TPhoneTree::deMove},
+        {"other phonebook group", rig.Zed->Nodes().AssortedNode, TPhoneTree::dmOnNode, ssMiddle, true,
          TPhoneTree::deCopy},
-        {"other calendar", Zed->Nodes().CalendarNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
-        {"root", tree->Nodes().RootNode(), TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
+        {"other calendar", rig.Zed->Nodes().CalendarNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
+        {"root", rig.Tree->Nodes().RootNode(), TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
     };
     for (const TOverCase &overCase : cases) {
         int effect = TPhoneTree::deNone;
         bool accept = true;
-        tree->PhoneTreeDragOver(grid, overCase.Shift, const_cast<TTreeNode *>(overCase.Target), overCase.Mode,
+        rig.Tree->PhoneTreeDragOver(grid, overCase.Shift, const_cast<TTreeNode *>(overCase.Target), overCase.Mode,
                                 effect, accept);
         EXPECT_EQ(accept, overCase.Accept) << overCase.Name;
         EXPECT_EQ(effect, overCase.Effect) << overCase.Name;
     }
     // Another source, or a drag begun with a right click in the grid, is refused.
+    QObject elsewhere;
     int effect = 0;
     bool accept = true;
-    tree->PhoneTreeDragOver(&panel, ssLeft, Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, effect, accept);
+    rig.Tree->PhoneTreeDragOver(&elsewhere, ssLeft, rig.Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, effect, accept);
     EXPECT_FALSE(accept);
     phonebook->RightClick = true;
-    tree->PhoneTreeDragOver(grid, ssLeft, Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, effect, accept);
+    rig.Tree->PhoneTreeDragOver(grid, ssLeft, rig.Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, effect, accept);
     EXPECT_FALSE(accept);
     phonebook->RightClick = false;
 
     // Onto its own "Assorted": accepted, but nothing happens (it is no group).
-    tree->PhoneTreeDragDrop(grid, ssLeft, Alpha->Nodes().AssortedNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    rig.Tree->PhoneTreeDragDrop(grid, ssLeft, rig.Alpha->Nodes().AssortedNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
     EXPECT_TRUE(phonebook->GroupsSet.isEmpty());
     EXPECT_EQ(phonebook->Copies, 0);
     // Onto one of its groups: the contacts join it.
-    tree->PhoneTreeDragDrop(grid, ssLeft, Alpha->GroupNodes[1], TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    rig.Tree->PhoneTreeDragDrop(grid, ssLeft, rig.Alpha->GroupNodes[1], TPhoneTree::dmOnNode, TPhoneTree::deMove);
     EXPECT_EQ(phonebook->GroupsSet, QList<int>{2});
     // Onto another phone: a copy copies, a move also deletes what it copied.
-    tree->PhoneTreeDragDrop(grid, ssRight, Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, TPhoneTree::deCopy);
+    rig.Tree->PhoneTreeDragDrop(grid, ssRight, rig.Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, TPhoneTree::deCopy);
     EXPECT_EQ(phonebook->Copies, 1);
-    EXPECT_EQ(phonebook->CopyTarget, Zed);
+    EXPECT_EQ(phonebook->CopyTarget, rig.Zed);
     EXPECT_EQ(phonebook->Deletes, 0);
-    tree->PhoneTreeDragDrop(grid, ssLeft, Zed->Nodes().PhonebookNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    rig.Tree->PhoneTreeDragDrop(grid, ssLeft, rig.Zed->Nodes().PhonebookNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
     EXPECT_EQ(phonebook->Copies, 2);
     EXPECT_EQ(phonebook->Deletes, 1);
     phonebook->CopyResult = 0;
-    tree->PhoneTreeDragDrop(grid, ssLeft, Zed->Nodes().PhonebookNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    rig.Tree->PhoneTreeDragDrop(grid, ssLeft, rig.Zed->Nodes().PhonebookNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
     EXPECT_EQ(phonebook->Deletes, 1) << "nothing copied, nothing deleted";
 }
 
 
 TEST_F(PhonebookTreeDropsTest, TheSectionsNodesShowTheirChanges)
 {
-    TPhoneTreeModel &model = *tree->Model();
-    host.Mark = true;
-    Alpha->ContactsChanged = true;
-    Alpha->GroupsInUse = {2};
-    EXPECT_EQ(model.GetStateImageIndex(Alpha->Nodes().PhonebookNode), 132);
-    EXPECT_EQ(model.GetStateImageIndex(Alpha->GroupNodes[1]), 132) << "a group with changed contacts";
-    EXPECT_EQ(model.GetStateImageIndex(Alpha->GroupNodes[0]), -1);
+    TPhoneTreeModel &model = *rig.Tree->Model();
+    rig.Host.Mark = true;
+    rig.Alpha->ContactsChanged = true;
+    rig.Alpha->GroupsInUse = {2};
+    EXPECT_EQ(model.GetStateImageIndex(rig.Alpha->Nodes().PhonebookNode), 132);
+    EXPECT_EQ(model.GetStateImageIndex(rig.Alpha->GroupNodes[1]), 132) << "a group with changed contacts";
+    EXPECT_EQ(model.GetStateImageIndex(rig.Alpha->GroupNodes[0]), -1);
 }
