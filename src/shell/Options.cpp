@@ -229,6 +229,10 @@ TOptionsForm::TOptionsForm(TOptionsModel &model, TImportOptions *importOptions, 
         },
         [this](QTreeWidgetItem *item, bool stored) { TreeEditEnded(ui_->PBOCategoryMappingTree, item, stored); });
     ui_->PBOCategoryMappingTree->setItemDelegate(categoryDelegate_);
+    // The pages' texts (German's are longer) make the window wider than the
+    // form was drawn; at that size from the start, it is centred and kept on
+    // the screen as the size it shows.
+    resize(size().expandedTo(minimumSizeHint()));
 
     connect(ui_->OkButton, &QPushButton::clicked, this, &TOptionsForm::OkButtonClick);
     connect(ui_->CancelButton, &QPushButton::clicked, this, &TOptionsForm::CancelButtonClick);

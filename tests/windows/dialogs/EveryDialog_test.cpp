@@ -1,10 +1,21 @@
-// Every editor and dialog of the section windows, and the help, as a user
-// and a screen reader meet them: whole on a 1,024×768 screen, frame and
-// buttons included (a window taller than the screen keeps its buttons out
-// of reach, and no window manager moves them back), and read as a window
-// or a dialog.
+// Every editor and dialog of the section windows and the main window, and the
+// help, as a user and a screen reader meet them: whole on a 1,024×768 screen
+// in English and in German (whose texts are longer), frame and buttons
+// included (a window larger than the screen keeps its buttons out of reach,
+// and no window manager moves them back), and read as a window or a dialog.
 
+#include "options/OptionsModel.h"
+#include "platform/SecretStore.h"
+#include "shell/About.h"
+#include "shell/CrashReport.h"
+#include "shell/DesktopFolderChooser.h"
 #include "shell/HelpViewer.h"
+#include "shell/Options.h"
+#include "shell/PBNFieldsMapping.h"
+#include "shell/PasswordDlg.h"
+#include "shell/PhonePsw.h"
+#include "shell/ShellHost.h"
+#include "shell/TipDialog.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/backup/BackupUnit.h"
 #include "windows/calendar/BirthdayAlarm.h"
@@ -48,7 +59,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -73,6 +86,19 @@ template <class Form> TOpenedWindow WithHost(const char *name)
 {
     return {name, [](IShellHost &host, QWidget *owner) { return new Form(host, owner); }};
 }
+
+// The options window over settings of its own, its passwords kept in memory.
+struct TOwnOptions
+{
+    Zandrel::MemorySecretStore Keyring;
+    TOptionsModel Model{nullptr, nullptr, &Keyring};
+};
+
+class TOwnOptionsForm : private TOwnOptions, public TOptionsForm
+{
+public:
+    explicit TOwnOptionsForm(QWidget *owner) : TOptionsForm(Model, nullptr, nullptr, owner) {}
+};
 
 const TOpenedWindow Windows[] = {
     {"contact editor, new contact",
@@ -122,11 +148,50 @@ const TOpenedWindow Windows[] = {
     Plain<TProfileCopyForm>("profile copy"),
     WithHost<TBackupForm>("backup wizard"),
     Plain<THelpViewer>("help"),
+    Plain<TOwnOptionsForm>("options"),
+    {"about", [](IShellHost &, QWidget *owner) { return new TAboutForm(TShellServices(), owner); }},
+    Plain<TTipDialog>("tip of the day"),
+    Plain<TPasswordDlg>("backup password"),
+    Plain<TPhonePswForm>("phone password"),
+    Plain<TPBNFieldsMappingForm>("address book fields mapping"),
+    {"desktop folder choice",
+     [](IShellHost &, QWidget *owner) {
+         return new TDesktopFolderDlg({QStringLiteral("/home/user/Documents"), QStringLiteral("/home/user/Pictures")},
+                                      owner);
+     }},
+    {"error report",
+     [](IShellHost &, QWidget *owner) {
+         return new TCrashReportForm(QStringLiteral("Access violation"), {}, QString(), nullptr, owner);
+     }},
+};
+
+// The language a window is opened in: the program's own English, or a
+// translation built beside the program.
+class EveryDialogIn : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        const QString language = QString::fromLatin1(GetParam());
+        if (language.isEmpty())
+            return;
+#ifdef ZANDREL_LANGUAGES_DIR
+        const QString file = QStringLiteral(ZANDREL_LANGUAGES_DIR "/") + language + QStringLiteral(".qm");
+        ASSERT_TRUE(translator.load(file)) << file.toStdString();
+        QCoreApplication::installTranslator(&translator);
+#else
+        GTEST_SKIP() << "the build has no language files";
+#endif
+    }
+
+    void TearDown() override { QCoreApplication::removeTranslator(&translator); }
+
+    QTranslator translator;
 };
 
 } // namespace
 
-TEST(EveryDialog, LiesWithinASmallScreen)
+TEST_P(EveryDialogIn, LiesWithinASmallScreen)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
@@ -148,6 +213,11 @@ TEST(EveryDialog, LiesWithinASmallScreen)
         window->hide();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryDialogIn, ::testing::Values("", "de"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(*info.param ? info.param : "en");
+                         });
 
 TEST(EveryDialog, ReadsAsAWindowOrADialog)
 {
