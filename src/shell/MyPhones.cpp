@@ -168,6 +168,7 @@ void TMyPhonesForm::SetHTMLLabels()
     // rather than cut the support link off at both ends.
     WebEMailLabel->setMinimumWidth(WebEMailLabel->sizeHint().width());
     AboutPanel->setFixedWidth(qMax(AboutPanelDesignWidth, AboutPanel->minimumSizeHint().width()));
+    ShowAboutPanelIfRoom();
     for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel})
         label->FitHeightToWidth();
 }
@@ -235,6 +236,7 @@ void TMyPhonesForm::FillPhonesGrid()
         PhonesGrid->setCurrentIndex(model_->index(row, focusedColumn));
     if (completed)
         UpdateStatusBar();
+    ShowAboutPanelIfRoom();
 }
 
 PhoneNodeData *TMyPhonesForm::AddNode(IPhone *phone)
@@ -492,6 +494,22 @@ void TMyPhonesForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TMyPhonesForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ShowAboutPanelIfRoom();
+}
+
+// The phones come first: on a small screen the about panel (its texts are
+// in Help > About too) gives way while the grid beside it could not show
+// each column whole, and comes back when there is room again.
+void TMyPhonesForm::ShowAboutPanelIfRoom()
+{
+    const int room = ui_->ClientLayout->contentsRect().width() - AboutPanel->maximumWidth()
+                     - ui_->ClientLayout->spacing();
+    AboutPanel->setVisible(room >= WholeRowsWidth(PhonesGrid));
 }
 
 // ---- registration --------------------------------------------------------------

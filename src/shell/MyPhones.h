@@ -98,8 +98,10 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void ShowAboutPanelIfRoom();
     PhoneNodeData *AddNode(IPhone *phone);
     QString BaseUrl() const;
     QString SupportUrl() const;

@@ -393,3 +393,14 @@ int ChosenColumnWidth(const QTreeView *view, int column)
         return shrinker->OwnWidth(column);
     return view->header()->sectionSize(column);
 }
+
+int WholeRowsWidth(const QTreeView *view)
+{
+    const QHeaderView *header = view->header();
+    int width = 2 * view->frameWidth();
+    for (int column = 0; column < header->count(); ++column) {
+        if (!header->isSectionHidden(column))
+            width += ColumnContentWidth(view, column);
+    }
+    return width;
+}

@@ -43,6 +43,11 @@ bool ColumnFillsView(const QTreeView *view, int column);
 // user drags its edge) keeps that width from then on. One call per view.
 void ShrinkColumnsToView(QTreeView *view, const QList<int> &columns);
 
+// The width the view needs to show every shown column's caption and the rows
+// it shows now whole, its frame included: what a window can leave it before
+// anything beside it.
+int WholeRowsWidth(const QTreeView *view);
+
 // The width `column` has by choice, worth storing: the width it grows back
 // to while ShrinkColumnsToView holds it, else its width now.
 int ChosenColumnWidth(const QTreeView *view, int column);
