@@ -742,7 +742,7 @@ TEST_F(GalleryWindowTest, TheFolderTreesColumnsShowTheirWholeCaptionsAndCellsInA
     const QHeaderView *header = tree->header();
     for (int column : {fcType, fcTotalFiles, fcTotalSize}) {
         SCOPED_TRACE(column);
-        EXPECT_EQ(form->FoldersRows->headerData(column, Qt::Horizontal).toString().isEmpty(), false);
+        EXPECT_FALSE(form->FoldersRows->headerData(column, Qt::Horizontal).toString().isEmpty());
         EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
         EXPECT_GE(header->sectionSize(column),
                   static_cast<const QAbstractItemView *>(tree)->sizeHintForColumn(column));
