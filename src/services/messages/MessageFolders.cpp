@@ -40,7 +40,7 @@ void AddFolder(const T7650Messages &messages, TNodeTree &tree, TTreeNode *parent
     if (entry.Message.Id != msgLocalServiceId) {
         node = tree.AddChild(parent);
         if (TNodeData *record = tree.GetNodeData(node)) {
-            record->Caption = entry.Message.Details;
+            record->Caption = FolderDisplayName(entry);
             record->Kind = FolderNodeKind;
             record->Data = TNodeObject::Of(&entry);
         }
@@ -88,7 +88,7 @@ std::optional<TMessageFolderFacts> MessageFolderFacts(const T7650Messages &messa
     TMessageFolderFacts facts;
     facts.EntryId = quint32(entry->Message.Id);
     facts.EntryKind = entry->Message.GetEntryKind();
-    facts.Name = entry->Message.Details;
+    facts.Name = FolderDisplayName(*entry);
     facts.MessageCount = counts.Messages;
     facts.UnreadCount = counts.Unread;
     facts.CountText = MessageCountText(TMessageCounts{counts.Messages, counts.Unread}, showTotal);

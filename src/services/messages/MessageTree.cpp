@@ -9,7 +9,6 @@
 #include "link/core/SafeFileName.h"
 #include "link/core/DisplayTexts.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -436,12 +435,10 @@ void T7650Messages::CreateStandardFolders()
         local->ChildCount = quint16(local->Children.Count());
         AddOrUpdateEntry(std::move(local), true);
 
-        AddStandardFolder(msgInboxId, QCoreApplication::translate("T7650Messages", "Inbox"));
-        AddStandardFolder(msgOutboxId, QCoreApplication::translate("T7650Messages", "Outbox"));
-        AddStandardFolder(msgDraftsId, QCoreApplication::translate("T7650Messages", "Drafts"));
-        AddStandardFolder(msgSentId, QCoreApplication::translate("T7650Messages", "Sent"));
+        for (qint32 id : {msgInboxId, msgOutboxId, msgDraftsId, msgSentId})
+            AddStandardFolder(id, StandardFolderName(id));
         if (myFolders)
-            AddStandardFolder(msgMyFoldersId, QCoreApplication::translate("T7650Messages", "My folders"));
+            AddStandardFolder(msgMyFoldersId, StandardFolderName(msgMyFoldersId));
     } catch (const std::exception &) {
         TraceCaughtException("T7650Messages.CreateStandardFolders");
     }

@@ -2,6 +2,7 @@
 
 #include "services/messages/SymbianMsgTypes.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <iterator>
@@ -117,6 +118,25 @@ int MimePartKindOf(const QString &mimeType)
             return row.Kind;
     }
     return 0;
+}
+
+QString StandardFolderName(qint32 id)
+{
+    // Translated at every call, so the names follow a change of language.
+    switch (id) {
+    case msgInboxId: return QCoreApplication::translate("T7650Messages", "Inbox");
+    case msgOutboxId: return QCoreApplication::translate("T7650Messages", "Outbox");
+    case msgDraftsId: return QCoreApplication::translate("T7650Messages", "Drafts");
+    case msgSentId: return QCoreApplication::translate("T7650Messages", "Sent");
+    case msgMyFoldersId: return QCoreApplication::translate("T7650Messages", "My folders");
+    default: return QString();
+    }
+}
+
+QString FolderDisplayName(const TMessageData &entry)
+{
+    const QString standard = StandardFolderName(entry.Message.Id);
+    return standard.isEmpty() ? entry.Message.Details : standard;
 }
 
 QString GetMimeType(const QString &fileName)

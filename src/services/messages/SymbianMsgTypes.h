@@ -143,6 +143,16 @@ public:
     }
 };
 
+// The program's own name, in the current language, of the local service's
+// standard folder `id` (Inbox, Outbox, Drafts, Sent, "My folders"); empty
+// for any other entry. A phone sends these folders' names in English
+// whatever its own language, so the name shown is the program's.
+QString StandardFolderName(qint32 id);
+
+// The name a folder entry shows: a standard folder's own name, any other
+// folder (the user's, a mailbox's) as the phone names it.
+QString FolderDisplayName(const TMessageData &entry);
+
 // Stands for the service being ready; it holds no entries.
 class TMsgFolders
 {

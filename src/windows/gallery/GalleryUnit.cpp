@@ -266,6 +266,14 @@ void TGalleryForm::LoadSettings()
     // sizes leave, and those show without sideways scrolling.
     if (settings_.TreeColumns[fcName - 1] == TGallerySettings().TreeColumns[fcName - 1])
         FillViewWithColumn(FoldersTree, fcName);
+    // The design's widths cut a longer caption ("Dateien gesamt") or a
+    // kind's name: while the user has not sized them, they fit what they
+    // show when the tree first shows its folders.
+    QList<int> unsized;
+    for (int column : {fcType, fcTotalFiles, fcTotalSize})
+        if (settings_.TreeColumns[size_t(column - 1)] == TGallerySettings().TreeColumns[size_t(column - 1)])
+            unsized.append(column);
+    FitColumnsWhenShown(FoldersTree, unsized);
     QHeaderView *grid = FilesGrid->header();
     for (int i = 0; i < int(settings_.Columns.size()) && i + 2 < grid->count(); ++i)
         grid->resizeSection(i + 2, settings_.Columns[size_t(i)]);

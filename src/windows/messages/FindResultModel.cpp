@@ -98,7 +98,7 @@ QString TFindResultModel::FromText(const TMessageData &hit) const
 QString TFindResultModel::FolderName(const TMessageData &hit) const
 {
     const TMessageData *folder = messages_ ? messages_->FindEntry(hit.ParentId) : nullptr;
-    return folder ? folder->Message.Details : QString();
+    return folder ? FolderDisplayName(*folder) : QString();
 }
 
 int TFindResultModel::StorageImage(const TMessageData &hit) const

@@ -214,7 +214,7 @@ QVariant TMessageFolderModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         switch (column) {
-        case ColumnName: return entry->Message.Details;
+        case ColumnName: return FolderDisplayName(*entry);
         case ColumnUnread: return QString::number(row->Totals.Unread);
         case ColumnTotal: return QString::number(row->Totals.Messages);
         case ColumnSize: return tr("%1 Kb").arg(SizeInKB(row->Totals.Size));

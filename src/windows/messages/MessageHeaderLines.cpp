@@ -108,7 +108,7 @@ TMessageInfoTexts MessageInfoTextsOf(const TMessageData &entry, const T7650Messa
     texts.Received = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
                      + locale.toString(when.time(), QStringLiteral("hh:mm:ss"));
     if (const TMessageData *folder = messages.FindEntry(entry.ParentId))
-        texts.Location = folder->Message.Details;
+        texts.Location = FolderDisplayName(*folder);
     const int mtm = m.GetMtmKind();
     if (mtm == mmkSms)
         texts.Type = HeaderLineTexts::tr("Short message");

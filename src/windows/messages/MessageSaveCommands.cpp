@@ -221,7 +221,7 @@ void TMessageSaveCommands::SaveMessagesToSingleFile(const QList<TMessageData *> 
     if (ShownFolderId && !folder)
         return;
     SetSaveFilter(QStringLiteral("Text Documents (*.txt)|*.txt"), QStringLiteral("txt"));
-    SaveItemDialog.FileName = folder ? CleanFileName(folder->Message.Details) : QString();
+    SaveItemDialog.FileName = folder ? CleanFileName(FolderDisplayName(*folder)) : QString();
     const QStringList chosen = AskSaveFile();
     if (chosen.isEmpty())
         return;

@@ -202,7 +202,7 @@ void TMessageTableExport::ExportItemClick(TMessageExportKind kind)
     const TMessageExportCommand &command = MessageExportCommands().at(int(kind));
     ExportSaveDialog.Title =
         MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Export to %1")).arg(MessageExportTr(command.TitleName));
-    ExportSaveDialog.FileName = folder->Message.Details;
+    ExportSaveDialog.FileName = FolderDisplayName(*folder);
     ExportSaveDialog.DefaultExt = QLatin1String(command.DefaultExt);
     ExportSaveDialog.Filter = MessageExportTr(command.Filter);
     const QStringList names =

@@ -871,7 +871,7 @@ void TMessagesForm::UpdateFolderNode(qint32 folderId)
     TPhoneTree &tree = host_.Tree();
     if (TTreeNode *node = FindFolderNode(folderId)) {
         if (TNodeData *record = tree.Nodes().GetNodeData(node))
-            record->Caption = folder->Message.Details;
+            record->Caption = FolderDisplayName(*folder);
         // The counts beside the name are the service's, asked when painted.
         tree.Nodes().InvalidateNode(node);
     }
@@ -881,7 +881,7 @@ void TMessagesForm::UpdateFolderNode(qint32 folderId)
 QString TMessagesForm::GetFolderName(qint32 folderId) const
 {
     const TMessageData *entry = Messages ? Messages->FindEntry(folderId) : nullptr;
-    return entry ? entry->Message.Details : QString();
+    return entry ? FolderDisplayName(*entry) : QString();
 }
 
 void TMessagesForm::ApplyFont()

@@ -308,7 +308,7 @@ void TMessagesFindForm::btnBrowseClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (const TMessageData *chosen = TMoveMsgForm::FolderOf(dialog.FoldersTree()->currentItem()))
-        SetScope(chosen->Message.Id, chosen->Message.Details);
+        SetScope(chosen->Message.Id, FolderDisplayName(*chosen));
 }
 
 TMessageData *TMessagesFindForm::FocusedHit() const

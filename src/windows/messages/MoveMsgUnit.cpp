@@ -72,7 +72,7 @@ QTreeWidgetItem *TMoveMsgForm::AddFolder(QTreeWidgetItem *parent, const TMessage
     messages_ = messages;
     const QSignalBlocker blocker(ui->FoldersTree);
     auto *row = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ui->FoldersTree);
-    row->setText(0, folder.Message.Details);
+    row->setText(0, FolderDisplayName(folder));
     row->setData(0, FolderRole, QVariant::fromValue(static_cast<void *>(const_cast<TMessageData *>(&folder))));
     if (checkable) {
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);

@@ -5,6 +5,9 @@
 #include "link/phone/NodeTree.h"
 #include "services/messages/MessageFolders.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +30,27 @@ TMessageData *AddMessage(T7650Messages &messages, qint32 id, qint32 folder, bool
     entry->Message.UnreadFlag = unread;
     return AddChild(messages, std::move(entry));
 }
+
+// Stands in for a language file: names the standard folders, and any
+// text a phone sends as a folder's name, in German.
+class FolderTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (QByteArray(context) != "T7650Messages")
+            return QString();
+        const QByteArray source(sourceText);
+        if (source == "Inbox")
+            return QStringLiteral("Eingang");
+        if (source == "Sent")
+            return QStringLiteral("Gesendet");
+        if (source == "My folders")
+            return QStringLiteral("Eigene Ordner");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
 
 } // namespace
 
@@ -107,4 +131,38 @@ TEST(MessageFolders, FactsAndCountSuffixes)
     other.CreateStandardFolders();
     EXPECT_FALSE(MessageFolderFacts(messages, TNodeObject::Of(other.FindEntry(msgInboxId)), true));
     EXPECT_FALSE(MessageFolderFacts(messages, TNodeObject::Of(&messages), true));
+}
+
+// The phone names its standard folders in English whatever its language;
+// they show under the program's own names in the language chosen now. A
+// folder the user or a mailbox named keeps the phone's name.
+TEST(MessageFolders, StandardFoldersShowTheProgramsNamesInTheCurrentLanguage)
+{
+    T7650Messages messages;
+    messages.ModelNumber = 6620;
+    messages.CreateStandardFolders();
+    // As a read from the phone leaves them.
+    messages.FindEntry(msgInboxId)->Message.Details = QStringLiteral("Inbox");
+    messages.FindEntry(msgSentId)->Message.Details = QStringLiteral("Sent");
+    AddChild(messages, MakeEntry(0x2000, msgMyFoldersId, mekFolder, 0, QStringLiteral("Sent")));
+    AddChild(messages, MakeEntry(0x100100, msgRootId, mekService, mmkPop3, QStringLiteral("Mailbox")));
+    AddChild(messages, MakeEntry(0x100101, 0x100100, mekFolder, mmkPop3, QStringLiteral("Inbox")));
+    messages.FindEntry(msgMyFoldersId)->Expanded = true;
+
+    FolderTranslator german;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    TNodeTree tree;
+    TTreeNode *messaging = tree.AddChild(nullptr);
+    AddMessageFolderNodes(messages, tree, messaging);
+    const QString outline = Outline(tree, messaging).join(QLatin1Char('|'));
+    const auto inbox = MessageFolderFacts(messages, TNodeObject::Of(messages.FindEntry(msgInboxId)), false);
+    const QString mailboxInbox = FolderDisplayName(*messages.FindEntry(0x100101));
+    QCoreApplication::removeTranslator(&german);
+
+    EXPECT_EQ(outline, QStringLiteral("Eingang|Outbox|Drafts|Gesendet|Eigene Ordner|  Sent|Mailbox|  Inbox"));
+    ASSERT_TRUE(inbox.has_value());
+    EXPECT_EQ(inbox->Name, QStringLiteral("Eingang"));
+    EXPECT_EQ(mailboxInbox, QStringLiteral("Inbox"));
+    // Back in English once the language file is gone.
+    EXPECT_EQ(FolderDisplayName(*messages.FindEntry(msgInboxId)), QStringLiteral("Inbox"));
 }

@@ -36,6 +36,7 @@
 #include <QLocale>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -703,4 +704,55 @@ TEST_F(GalleryWindowTest, AtASmallScreensSizeTheFolderTreeShowsEveryColumnWithou
     Show(Nodes().ImagesNode);
     EXPECT_EQ(form->FoldersTree->header()->sectionSize(fcName), 222);
     EXPECT_FALSE(ColumnFillsView(form->FoldersTree, fcName));
+}
+
+namespace {
+
+// Stands in for the German language file's longer captions of the folder
+// tree's columns.
+class FolderCaptionsTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (QByteArray(context) != "TGalleryFoldersModel")
+            return QString();
+        const QByteArray source(sourceText);
+        if (source == "Type")
+            return QStringLiteral("Dateityp des Ordners");
+        if (source == "Total Files")
+            return QStringLiteral("Dateien gesamt");
+        if (source == "Total Size")
+            return QStringLiteral("Gesamtgröße");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+TEST_F(GalleryWindowTest, TheFolderTreesColumnsShowTheirWholeCaptionsAndCellsInAnyLanguage)
+{
+    FolderCaptionsTranslator german;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    Show(Nodes().ImagesNode);
+    ASSERT_EQ(form->ShowMode, 1);
+    QApplication::processEvents();
+    QTreeView *tree = form->FoldersTree;
+    const QHeaderView *header = tree->header();
+    for (int column : {fcType, fcTotalFiles, fcTotalSize}) {
+        SCOPED_TRACE(column);
+        EXPECT_FALSE(form->FoldersRows->headerData(column, Qt::Horizontal).toString().isEmpty());
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+        EXPECT_GE(header->sectionSize(column),
+                  static_cast<const QAbstractItemView *>(tree)->sizeHintForColumn(column));
+    }
+
+    // A width the user gave stays as it is.
+    form->FoldersTree->header()->resizeSection(fcTotalFiles, 40);
+    form.reset();
+    Show(Nodes().ImagesNode);
+    QApplication::processEvents();
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(form->FoldersTree->header()->sectionSize(fcTotalFiles), 40);
 }

@@ -10,7 +10,9 @@
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessagesStatusTexts.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QTranslator>
 #include <QTreeView>
 
 namespace {
@@ -217,4 +219,33 @@ TEST_F(MessageFoldersTest, FolderNodeTakesTheFoldersNewName)
     trips->Message.Details = QStringLiteral("Holidays");
     form->UpdateFolderNode(0x2001);
     EXPECT_EQ(node->Data().Caption, QStringLiteral("Holidays"));
+}
+
+// What the find window searches and a node after a refresh are named as
+// the tree names them: a standard folder by the program in the language
+// chosen, though the phone calls it "Inbox".
+TEST_F(MessageFoldersTest, AStandardFolderIsNamedInTheLanguageChosen)
+{
+    class InboxTranslator : public QTranslator
+    {
+    public:
+        QString translate(const char *context, const char *sourceText, const char *, int) const override
+        {
+            return QByteArray(context) == "T7650Messages" && QByteArray(sourceText) == "Inbox"
+                       ? QStringLiteral("Eingang")
+                       : QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+    BuildTree();
+    Show(phone.Nodes().MessagingNode);
+    InboxTranslator german;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    const QString name = form->GetFolderName(msgInboxId);
+    form->UpdateFolderNode(msgInboxId);
+    const TTreeNode *node = form->FindFolderNode(msgInboxId);
+    const QString caption = node ? node->Data().Caption : QString();
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(name, QStringLiteral("Eingang"));
+    EXPECT_EQ(caption, QStringLiteral("Eingang"));
 }

@@ -14,6 +14,8 @@
 #include "windows/messages/MessagePartContent.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,31 @@ TEST(MessageView, InformationSumsTheJoinedMessages)
     EXPECT_EQ(texts.Location, S("Inbox"));
     EXPECT_EQ(texts.Type, S("Short message"));
     EXPECT_EQ(GetFullText(head, messages), S("first second"));
+}
+
+// The phone names the standard folders in English; the location line gives
+// the program's name in the language chosen.
+TEST(MessageView, TheLocationOfAMessageInAStandardFolderFollowsTheLanguage)
+{
+    class InboxTranslator : public QTranslator
+    {
+    public:
+        QString translate(const char *context, const char *sourceText, const char *, int) const override
+        {
+            return QByteArray(context) == "T7650Messages" && QByteArray(sourceText) == "Inbox" ? S("Eingang")
+                                                                                                  : QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+    T7650Messages messages;
+    messages.CreateStandardFolders();
+    messages.FindEntry(msgInboxId)->Message.Details = S("Inbox");
+    TMessageData &message = AddViewEntry(messages, 0x4201, msgInboxId, mekMessage, mmkSms);
+    InboxTranslator german;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    const QString location = MessageInfoTextsOf(message, messages).Location;
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(location, S("Eingang"));
 }
 
 TEST(MessageView, SenderPhotoIsTheLastMatchingContacts)
