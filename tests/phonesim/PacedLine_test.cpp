@@ -1,56 +1,42 @@
 // The simulator's paced line never carries bytes faster than its speed: every
 // byte of a reply reaches the far end no earlier than the request's bytes and
-// the reply's bytes up to it would have taken on the line, however early its
-// thread wakes to hand a piece over and however early it deals with the
-// request.
+// the reply's bytes up to it would have taken on the line, however early it
+// deals with the request. The line's clock stands still and the test moves
+// it, so what the far end has been given is compared with what is due, not
+// with how long anything took.
 
 #include "phonesim/PhoneSim.h"
 #include "RawClient.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <ostream>
-#include <vector>
 
 #include <poll.h>
 #include <unistd.h>
 
 namespace {
 
-using PacedClock = std::chrono::steady_clock;
-
 constexpr TAgentRequest kPacedLineRequest{1, 99};
-// Rounds per case: the simulator's wake-up lead is learnt over the first.
+// Rounds per case: each reply starts on a line that the one before has used.
 constexpr int kPacedLineRounds = 4;
 
-struct PacedArrival
+// What the far end can read now, without waiting for more.
+qsizetype ReadWaiting(int fd)
 {
-    qsizetype bytesSoFar = 0;
-    PacedClock::duration at{};  // since the request's write began
-};
-
-// Reads until `count` bytes have come or the deadline passes, noting when
-// each read's bytes arrived.
-std::vector<PacedArrival> ReadArrivals(int fd, qsizetype count, PacedClock::time_point start)
-{
-    std::vector<PacedArrival> arrivals;
     qsizetype total = 0;
-    const PacedClock::time_point deadline = PacedClock::now() + std::chrono::milliseconds(10 * Deadline);
     char buffer[4096];
-    while (total < count && PacedClock::now() < deadline) {
+    for (;;) {
         pollfd pfd{fd, POLLIN, 0};
-        if (::poll(&pfd, 1, 100) <= 0)
-            continue;
+        if (::poll(&pfd, 1, 0) <= 0 || !(pfd.revents & POLLIN))
+            return total;
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got <= 0)
-            continue;
+            return total;
         total += got;
-        arrivals.push_back({total, PacedClock::now() - start});
     }
-    return arrivals;
 }
 
 struct PacedLineCase
@@ -82,24 +68,39 @@ TEST_P(PacedLineSpeed, NoByteArrivesBeforeItsLineTime)
     ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
     RawClient client(sim.SlavePath());
     ASSERT_TRUE(client.IsOpen());
+    sim.StopClock();
 
-    const auto lineTime = [&c](qsizetype bytes) {
-        return std::chrono::duration<double>(double(bytes) * 10.0 / c.baud);
+    // Ten bits a byte; half a byte is asked for too.
+    const auto lineTime = [&c](double bytes) {
+        return std::chrono::nanoseconds(qint64(bytes * 10.0 * 1e9 / c.baud));
     };
     const qsizetype replyBytes = (c.payload + 16) * c.requests;
     for (int round = 1; round <= kPacedLineRounds; ++round) {
+        SCOPED_TRACE(round);
         QByteArray request;
         for (int r = 0; r < c.requests; ++r)
             request += MakeFrame(kPacedLineRequest, quint16(round * 16 + r));
-        const PacedClock::time_point start = PacedClock::now();
         ASSERT_TRUE(client.Write(request));
-        const std::vector<PacedArrival> arrivals = ReadArrivals(client.Fd(), replyBytes, start);
-        ASSERT_FALSE(arrivals.empty());
-        ASSERT_EQ(arrivals.back().bytesSoFar, replyBytes) << "round " << round;
-        for (const PacedArrival &arrival : arrivals) {
-            EXPECT_GE(arrival.at, lineTime(request.size() + arrival.bytesSoFar))
-                << "round " << round << ": " << arrival.bytesSoFar << " of " << replyBytes << " bytes";
+        // The request is in while the clock stands, so its line time and the
+        // reply's run from here.
+        ASSERT_TRUE(sim.WaitForRequests(round * c.requests, 10 * Deadline));
+        std::chrono::nanoseconds moved{0};
+        qsizetype received = 0;
+        for (qsizetype byte = 1; byte <= replyBytes; ++byte) {
+            // Half a byte's time before reply byte `byte` is due it must not
+            // have come.
+            const std::chrono::nanoseconds dueSoon = lineTime(double(request.size() + byte) - 0.5);
+            sim.AdvanceClock(dueSoon - moved);
+            moved = dueSoon;
+            ASSERT_TRUE(sim.WaitForClock(10 * Deadline));
+            received += ReadWaiting(client.Fd());
+            ASSERT_LT(received, byte) << "reply byte " << byte << " of " << replyBytes << " came early";
         }
+        // Once it is all due it all comes.
+        sim.AdvanceClock(lineTime(double(request.size() + replyBytes)) - moved);
+        if (received < replyBytes)
+            received += client.Read(10 * Deadline, replyBytes - received).size();
+        EXPECT_EQ(received, replyBytes);
     }
 }
 

@@ -6,8 +6,6 @@
 #include "platform/KeyringModule.h"
 #include "platform/ProgramModule.h"
 
-#include <QElapsedTimer>
-
 #include <cstdlib>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -18,17 +16,14 @@ TEST(SecretStore, WithoutADesktopBusTheKeyringIsUnavailable)
 {
     // No session bus to reach a keyring through.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zandrel-test-bus", 1);
-    // Waiting for the keyring would take a minute a call; finding no bus takes
-    // a few ms.
-    KeyringSecretStore store(QStringLiteral("Zandrel test"), 60000);
-    QElapsedTimer clock;
-    clock.start();
+    // Finding no bus takes a few ms. A request that waited out its time-out
+    // would answer Failed instead; the time-out is shorter than a desktop
+    // bus's own wait for an answer, so waiting on the bus is caught too.
+    KeyringSecretStore store(QStringLiteral("Zandrel test"), 20000);
     QString secret = QStringLiteral("untouched");
-    const SecretStatus write = store.Write(QStringLiteral("k"), QStringLiteral("v"));
-    EXPECT_TRUE(write == SecretStatus::Unavailable || write == SecretStatus::Failed);
-    EXPECT_NE(store.Read(QStringLiteral("k"), secret), SecretStatus::Ok);
+    EXPECT_EQ(store.Write(QStringLiteral("k"), QStringLiteral("v")), SecretStatus::Unavailable);
+    EXPECT_EQ(store.Read(QStringLiteral("k"), secret), SecretStatus::Unavailable);
     EXPECT_EQ(secret, QStringLiteral("untouched"));
-    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 namespace {

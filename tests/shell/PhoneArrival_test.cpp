@@ -31,7 +31,6 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -245,18 +244,19 @@ TEST_F(PhoneArrivalTest, AKnownPhoneWhoseAgentHangsUpRightAfterTheIMEIIsProbedAg
     ASSERT_EQ(phones.Count(), 1);
     sim = std::make_unique<PhoneSim>();
     // The close may overtake the hand-over of the link or meet its attach;
-    // either way the port must come back to the finder.
-    QElapsedTimer clock;
-    clock.start();
-    int breaks = 0;
-    for (; breaks < 12 && clock.elapsed() < 5000; ++breaks) {
+    // either way the port must come back to the finder. A session that ended
+    // at once holds the port back for three probe time-outs: the tick clock
+    // runs with the system's and is moved past them after each break.
+    TestTickClock clock;
+    clock.RunFromHere();
+    for (int breaks = 0; breaks < 8; ++breaks) {
         SCOPED_TRACE(breaks);
         sim->HangUpAt(AgentRequest::GetIMEI, 1, true);
         StartSim();
         ASSERT_TRUE(WaitFor([&] { return sim->HungUp(); }, 10000));
         ASSERT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom) && !Connected(kIMEI); }, 8000));
+        clock.Advance(3 * 2000);
     }
-    EXPECT_GE(breaks, 1);
     sim->HangUpAt(AgentRequest::GetIMEI, 0);
     StartSim();
     EXPECT_TRUE(WaitFor([&] { return Connected(kIMEI); }, 10000));
@@ -398,24 +398,42 @@ TEST_F(PhoneArrivalTest, ARefusingAgentIsAskedNoMoreOftenThanASilentOne)
     ShowMainWindow();
     sim = std::make_unique<PhoneSim>();
     sim->SetRefuseSession(true);
+    // The probe's first request comes before the port is handed over, so the
+    // port is held back at least until three time-outs after it.
+    std::atomic<bool> probed{false};
+    std::atomic<quint32> probedAtMs{0};
+    sim->OnEveryRequest([&](const SimFrame &) {
+        if (!probed.exchange(true))
+            probedAtMs.store(TickClockMs());
+    });
     StartSim();
     ASSERT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::EndSession) >= 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom); }, 10000));
     sim->ClearRequests();
+    std::atomic<bool> asked{false};
+    std::atomic<quint32> askedAtMs{0};
+    sim->OnEveryRequest([&](const SimFrame &) {
+        if (!asked.exchange(true))
+            askedAtMs.store(TickClockMs());
+    });
     // A probe that meets no agent waits out three time-outs of 2 s: the
     // port's next session is not asked for before they would have passed.
-    // The tick clock runs with the system's, so ten finder cycles go by
-    // first without an ask; then the test moves it on by the three time-outs.
+    // The tick clock stands, and each finder cycle's pause moves it on by its
+    // own length as it begins: ten cycles go by in a moment of the clock.
     TestTickClock clock;
-    clock.RunFromHere();
+    clock.SkipIdleWaits();
     const quint64 cycles = finder->CycleCount();
     ASSERT_TRUE(WaitFor([&] { return finder->CycleCount() - cycles >= 10; }, 60000));
-    EXPECT_EQ(RequestsOf(AgentRequest::Handshake), 0);
-    EXPECT_EQ(sim->RequestCount(), 0);
+    // Only a refused session that took seconds could let the hold-off end
+    // within these cycles, and never before the three time-outs.
+    EXPECT_TRUE(!asked.load() || quint32(askedAtMs.load() - probedAtMs.load()) >= 3 * 2000);
     EXPECT_TRUE(finder->GetPortEnabled(kCom));
     // Once they have passed it is asked again, and refused again; nothing is
     // lost meanwhile.
+    clock.RunFromHere();
     clock.Advance(3 * 2000);
     EXPECT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::Handshake) >= 1; }, 60000));
+    EXPECT_GE(quint32(askedAtMs.load() - probedAtMs.load()), 3u * 2000);
     EXPECT_FALSE(Connected(kIMEI));
     EXPECT_EQ(phones.Count(), 1);
 }

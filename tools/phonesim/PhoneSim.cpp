@@ -316,8 +316,17 @@ void PhoneSim::StopClock()
 void PhoneSim::AdvanceClock(std::chrono::nanoseconds by)
 {
     clockAdvanced_.fetch_add(std::chrono::duration_cast<Clock::duration>(by).count());
+    clockMoves_.fetch_add(1);
     std::lock_guard<std::mutex> lock(stateMutex_);
     Wake();
+}
+
+bool PhoneSim::WaitForClock(int timeoutMs) const
+{
+    const quint64 moves = clockMoves_.load();
+    std::unique_lock<std::mutex> lock(logMutex_);
+    return logChanged_.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)),
+                                [&] { return clockMovesCaughtUp_ >= moves; });
 }
 
 Clock::time_point PhoneSim::Now() const
@@ -618,6 +627,8 @@ void PhoneSim::Run(Link *link)
 
     for (;;) {
         loopPasses_.fetch_add(1);
+        // Read before the clock, so that every move counted here is in `now`.
+        const quint64 clockMoves = clockMoves_.load();
         const Clock::time_point now = Now();
 
         int baud = 0;
@@ -628,7 +639,11 @@ void PhoneSim::Run(Link *link)
         if (!link->out.empty() && !link->headScheduled) {
             const OutPiece &head = link->out.front();
             const Clock::time_point ready = baud > 0 && head.answerFrom ? *head.answerFrom : now;
-            link->headReadyAt = std::max(ready, link->lastWriteAt + head.pause);
+            // On a paced line the line, not the hand-over, says when the last
+            // piece ended: a piece handed over late must not push back the
+            // reply behind it.
+            const Clock::time_point lastEnded = baud > 0 ? link->paceAt : link->lastWriteAt;
+            link->headReadyAt = std::max(ready, lastEnded + head.pause);
             link->headScheduled = true;
         }
         Clock::time_point writeAt = link->headReadyAt;
@@ -650,6 +665,16 @@ void PhoneSim::Run(Link *link)
         }
         const bool haveOutput = !link->out.empty();
         const bool wantWrite = haveOutput && now >= writeAt;
+        if (!wantWrite) {
+            bool caughtUp = false;
+            {
+                std::lock_guard<std::mutex> lock(logMutex_);
+                caughtUp = clockMovesCaughtUp_ < clockMoves;
+                clockMovesCaughtUp_ = std::max(clockMovesCaughtUp_, clockMoves);
+            }
+            if (caughtUp)
+                logChanged_.notify_all();
+        }
 
         // The pause after a failed read or write is no line time: it keeps the
         // system's clock, whatever the line's clock does.

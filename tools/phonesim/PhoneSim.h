@@ -191,6 +191,11 @@ public:
     void StopClock();
     void AdvanceClock(std::chrono::nanoseconds by);
     std::chrono::steady_clock::time_point Now() const;
+    // True once the I/O thread has handed the terminal every reply piece due
+    // by the clock as the last AdvanceClock left it, false when `timeoutMs`
+    // passes first: a test on a stopped clock then knows that whatever the
+    // far end has not been given is not yet due.
+    bool WaitForClock(int timeoutMs) const;
 
     // Diagnostics: passes of the I/O loop (a quiet link must not spin) and
     // bytes dropped before frames.
@@ -254,6 +259,7 @@ private:
     mutable std::condition_variable logChanged_;
     int reading_ = 0;  // a block of received bytes is being dealt with
     bool outputIdle_ = true;
+    quint64 clockMovesCaughtUp_ = 0;  // the AdvanceClock calls whose due pieces are out
 
     mutable std::mutex stateMutex_;  // link, thread, paths, error
     std::condition_variable hungUpChanged_;
@@ -270,6 +276,7 @@ private:
     std::atomic<bool> clockStopped_{false};
     std::atomic<std::chrono::steady_clock::rep> clockStoppedAt_{0};
     std::atomic<std::chrono::steady_clock::rep> clockAdvanced_{0};
+    std::atomic<quint64> clockMoves_{0};
     std::atomic<quint64> loopPasses_{0};
     std::atomic<qint64> pacingLatenessUs_{0};
     std::atomic<quint64> junkBytes_{0};

@@ -3,11 +3,11 @@
 #include "support/TestTickClock.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -171,13 +171,20 @@ TEST(Timers, DelayOnAThreadWithoutEventLoopSleeps)
 
 TEST(Timers, RealClockFollowsTheSystemsMonotonicClock)
 {
-    QElapsedTimer clock;
-    clock.start();
-    const quint32 first = TickClockMs();
-    while (clock.elapsed() < 3) {
+    // The system's monotonic clock in whole milliseconds, cut to 32 bits as
+    // the tick clock is.
+    const auto monotonicMs = [] {
+        using namespace std::chrono;
+        return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    };
+    // Each reading lies between the monotonic clock's readings around it,
+    // however long the thread is held up in between; readings apart in time
+    // show that it moves.
+    for (int round = 0; round < 3; ++round) {
+        const quint32 before = monotonicMs();
+        const quint32 tick = TickClockMs();
+        const quint32 after = monotonicMs();
+        EXPECT_LE(quint32(tick - before), quint32(after - before)) << before << " " << tick << " " << after;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
-    const quint32 second = TickClockMs();
-    // Both count whole milliseconds of the same clock: they may round apart by one.
-    EXPECT_GE(quint32(second - first), 2u);
-    EXPECT_LE(qint64(quint32(second - first)), clock.elapsed() + 1);
 }
