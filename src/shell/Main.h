@@ -433,7 +433,7 @@ private:
     const TShellServices &services_;
     TShellProgress progress_{*this};
     std::unique_ptr<Ui::TMainForm> ui_;
-    TActionTable *menuTable_ = nullptr;
+    std::unique_ptr<TActionTable> menuTable_;
     // The section each of the sections' rows comes from, by the row's name.
     QHash<QByteArray, std::shared_ptr<const TSectionRegistration>> rowSections_;
     TTipDialog *mxTipDialog1 = nullptr;

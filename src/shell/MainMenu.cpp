@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <memory>
+
 namespace {
 
 // What `predicate` answers, false when it fails: each menu rule reads the
@@ -227,7 +229,7 @@ void TMainForm::CreateMenus()
             return true;
         return Holds([&] { return section->Menu.HasCommand(name); });
     };
-    menuTable_ = new TActionTable(*this, rows, std::move(style));
+    menuTable_ = std::make_unique<TActionTable>(*this, rows, std::move(style));
     LanguageItems = new QActionGroup(this);
     LanguageItems->setExclusive(true);
 }
