@@ -8,7 +8,9 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -56,6 +58,13 @@ TActionTable::TActionTable(QWidget &window, const QList<TActionRow> &rows, TActi
         case TActionRow::Menu:
             MakeMenu(row, menu);
             break;
+        case TActionRow::MenuBarMenu: {
+            auto *mainWindow = qobject_cast<QMainWindow *>(&window_);
+            Q_ASSERT_X(mainWindow, "TActionTable", row.Name);
+            MakeMenu(row, nullptr);
+            mainWindow->menuBar()->addMenu(menus_.value(row.Name));
+            break;
+        }
         case TActionRow::DropDownButton: {
             QMenu *dropDown = menus_.value(row.DropDown);
             Q_ASSERT_X(bar && dropDown, "TActionTable", row.Name);
@@ -127,7 +136,7 @@ QAction *TActionTable::MakeCommand(const TActionRow &row)
         font.setBold(true);
         action->setFont(font);
     }
-    if (const TActionHandler handler = row.Handler) {
+    if (const TActionHandler &handler = row.Handler) {
         handlers_.insert(row.Name);
         connect(action, &QAction::triggered, &window_, [this, handler, tag = row.Tag] {
             if (style_.BeforeCommand)
@@ -136,7 +145,7 @@ QAction *TActionTable::MakeCommand(const TActionRow &row)
         });
     }
     if (style_.HandlersRequired)
-        action->setEnabled(bool(row.Handler));
+        action->setEnabled(HasHandler(row.Name));
     actions_.insert(row.Name, action);
     return action;
 }
@@ -207,7 +216,27 @@ void TActionTable::PlaceOnBar(const TActionRow &row, QToolBar *bar, QAction *act
 
 bool TActionTable::HasHandler(const QByteArray &name) const
 {
-    return !style_.HandlersRequired || handlers_.contains(name);
+    if (!style_.HandlersRequired)
+        return true;
+    if (!handlers_.contains(name))
+        return false;
+    // A menu is no command: it opens whatever its items can do.
+    return menus_.contains(name) || !style_.CommandExists || style_.CommandExists(name);
+}
+
+void TActionTable::ApplyRules(const TRule &enabled, const TRule &visible)
+{
+    for (const TActionRow &row : rows_) {
+        if (!row.Name || (row.Placement != TActionRow::Item && row.Placement != TActionRow::Command &&
+                          row.Placement != TActionRow::Menu && row.Placement != TActionRow::MenuBarMenu))
+            continue;
+        if (row.EnabledRule)
+            SetEnabled(row.Name, enabled(row));
+        if (row.VisibleRule) {
+            if (QAction *action = actions_.value(row.Name))
+                action->setVisible(visible(row));
+        }
+    }
 }
 
 void TActionTable::SetEnabled(const QByteArray &name, bool enabled)
@@ -250,11 +279,12 @@ void TActionTable::Retranslate()
             break;
         }
         case TActionRow::Menu:
+        case TActionRow::MenuBarMenu:
             if (QMenu *menu = menus_.value(row.Name); menu && row.Caption) {
                 // A pop-up menu shows no title, but a screen reader names it
                 // by this when it opens. It stays untitled: as a button's
                 // drop-down its title would caption the button.
-                if (row.Parent)
+                if (row.Parent || row.Placement == TActionRow::MenuBarMenu)
                     menu->setTitle(Translated(row.Caption));
                 menu->setAccessibleName(Spoken(Translated(row.Caption)));
                 if (row.Hint)

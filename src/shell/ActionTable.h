@@ -27,11 +27,17 @@ class QWidget;
 // A row's command: a plain function of the window it is built into, run
 // with the row's tag. Any window type converts to it, and so does a lambda
 // without captures, so that each window writes its handlers over its own
-// form type while one builder serves them all.
+// form type while one builder serves them all. A row made at run time (a
+// registered section's row of the main menu) may instead carry a captured
+// handler, which gets the window as the QObject it is.
 class TActionHandler
 {
 public:
+    using TCaptured = std::function<void(QObject &window, int tag)>;
+
     TActionHandler() = default;
+
+    TActionHandler(TCaptured captured) : captured_(std::move(captured)) {}
 
     template <class TWindow>
     TActionHandler(void (*handler)(TWindow &window, int tag))
@@ -45,9 +51,16 @@ public:
     {
     }
 
-    explicit operator bool() const { return handler_ != nullptr; }
-    bool operator==(const TActionHandler &other) const { return handler_ == other.handler_; }
-    void operator()(QObject &window, int tag) const { call_(handler_, window, tag); }
+    explicit operator bool() const { return handler_ != nullptr || captured_; }
+    // The same plain function; captured handlers are never the same.
+    bool operator==(const TActionHandler &other) const { return handler_ && handler_ == other.handler_; }
+    void operator()(QObject &window, int tag) const
+    {
+        if (handler_)
+            call_(handler_, window, tag);
+        else if (captured_)
+            captured_(window, tag);
+    }
 
 private:
     using TErased = void (*)();
@@ -59,6 +72,7 @@ private:
 
     TErased handler_ = nullptr;
     void (*call_)(TErased, QObject &, int) = nullptr;
+    TCaptured captured_;
 };
 
 struct TActionRow
@@ -78,6 +92,8 @@ struct TActionRow
         // A pop-up menu of the window (no Parent), or a sub-menu of the menu
         // Parent.
         Menu,
+        // A menu of the window's menu bar (the window is a QMainWindow).
+        MenuBarMenu,
         // A tool-bar button that only opens the menu DropDown, on any click.
         DropDownButton,
         Separator,
@@ -113,6 +129,10 @@ struct TActionRow
     // A button that shows its caption beside its picture.
     bool TextBeside = false;
     TActionHandler Handler = {};
+    // The window's own numbers of the rules that enable and show the row
+    // (ApplyRules); 0: the row keeps its state.
+    int EnabledRule = 0;
+    int VisibleRule = 0;
 };
 
 // What differs between the windows in how their tables are built.
@@ -135,6 +155,9 @@ struct TActionTableStyle
     int ButtonMinimumWidth = 0;
     // Runs before every command of the table.
     std::function<void()> BeforeCommand = {};
+    // Whether a command that has its handler exists now; one that does not
+    // is disabled whatever its rule. Empty: every such command exists.
+    std::function<bool(const QByteArray &name)> CommandExists = {};
 };
 
 class TActionTable : public QObject
@@ -157,13 +180,17 @@ public:
     const QHash<QByteArray, QAction *> &Actions() const { return actions_; }
     const QList<TActionRow> &Rows() const { return rows_; }
 
-    // The command has its handler (or the table wants none).
+    // The command has its handler (or the table wants none), and exists.
     bool HasHandler(const QByteArray &name) const;
     // The command, menu or drop-down follows its rule; a command that needs
     // a handler runs only once it has one.
     void SetEnabled(const QByteArray &name, bool enabled);
     // What the rule last said; false before it spoke.
     bool RuleEnabled(const QByteArray &name) const { return rules_.value(name); }
+    // Enables the rows that have an EnabledRule and shows those that have a
+    // VisibleRule, as the window's rules say for them.
+    using TRule = std::function<bool(const TActionRow &row)>;
+    void ApplyRules(const TRule &enabled, const TRule &visible);
 
     // Captions, titles, hints and accessible names in the current language;
     // also run whenever the window's language changes.

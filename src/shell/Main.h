@@ -390,15 +390,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // One entry of the main menu's table: the shell's own rows, and the
-    // sections' rows spliced in where the table says (CreateMenus).
-    struct TMenuEntry;
-    static const QList<TMenuEntry> &ShellMenuEntries();
-    TMenuEntry SectionMenuEntry(const std::shared_ptr<const TSectionRegistration> &section, const TMenuRow &row);
-    const QList<TMenuEntry> &MenuEntries() const { return menuEntries_; }
-    // The entry's command exists (Item entries; other kinds open or hold
-    // nothing of their own).
-    static bool EntryHasCommand(const TMenuEntry &entry);
+    // The main menu's table: the shell's own rows, with the sections' rows
+    // between these two (CreateMenus).
+    static const QList<TActionRow> &PhoneMenuRows();
+    static const QList<TActionRow> &ToolsAndHelpMenuRows();
     // What the rules read of the current phone.
     TMenuState ReadMenuState() const;
 
@@ -438,14 +433,9 @@ private:
     const TShellServices &services_;
     TShellProgress progress_{*this};
     std::unique_ptr<Ui::TMainForm> ui_;
-    QList<TMenuEntry> menuEntries_;
-    QHash<QByteArray, QAction *> menuItems_;
-    QHash<QByteArray, QMenu *> menus_;
-    // The item made from each entry (a submenu's own item; none for a
-    // separator), and the other way round, by the entry's place in
-    // menuEntries_.
-    QList<QAction *> entryItems_;
-    QHash<const QAction *, qsizetype> entryOfItem_;
+    std::unique_ptr<TActionTable> menuTable_;
+    // The section each of the sections' rows comes from, by the row's name.
+    QHash<QByteArray, std::shared_ptr<const TSectionRegistration>> rowSections_;
     TTipDialog *mxTipDialog1 = nullptr;
     // The tips file's tips, read as the window is made.
     QStringList tips_;

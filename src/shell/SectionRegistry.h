@@ -8,6 +8,7 @@
 
 #include "link/core/ShiftState.h"
 #include "link/phone/NodeView.h"
+#include "shell/ActionTable.h"
 
 #include <QByteArray>
 #include <QList>
@@ -45,35 +46,18 @@ struct TMenuState
     bool ReadAll() const { return Phone && !Locked && Connected; }
 };
 
-// One row of the main menu's table.
-struct TMenuRow
-{
-    enum TKind { Item, Submenu, Separator };
-
-    TKind Kind = Item;
-    // The objectName, by which code and tests find the item; each row is
-    // named once in the whole menu.
-    const char *Name = nullptr;
-    // The menu the row is in; nullptr: the menu bar.
-    const char *Menu = nullptr;
-    // Source text, translated in the main menu's context "TMainForm", where
-    // the language files keep every caption of the menu.
-    const char *Caption = nullptr;
-    int Shortcut = 0;
-    // The item's data (QAction::data): a command's number, an event kind.
-    int Tag = 0;
-    bool Hidden = false;
-    // The row's enabling or showing follows the section's rule whenever the
-    // status bar is brought up to date; a row without keeps its state.
-    bool EnabledRule = false;
-    bool VisibleRule = false;
-};
-
 // What a section adds to the main menu. The shell asks it by the row's
 // name, with the phone's facts and itself.
 struct TSectionMenu
 {
-    QList<TMenuRow> Rows;
+    // Menus, sub-menus, items and separators, each named once in the whole
+    // menu; the section's menus go on the menu bar (MenuBarMenu). Captions
+    // are translated in the main menu's context "TMainForm", where the
+    // language files keep every caption of the menu. A row with an
+    // EnabledRule or a VisibleRule (any number) follows the section's rule
+    // whenever the status bar is brought up to date; a row without keeps
+    // its state. The items run RunCommand: they carry no handler.
+    QList<TActionRow> Rows;
     // Whether an item's command exists at all: an item without one stays
     // disabled whatever its rule. Empty: every item has one while RunCommand
     // is set.

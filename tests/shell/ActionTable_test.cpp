@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -167,6 +169,77 @@ TEST(ActionTable, CaptionsEverythingAgainWhenTheLanguageChanges)
     EXPECT_EQ(dropDown, QStringLiteral("VIEW"));
     EXPECT_EQ(findSpoken, QStringLiteral("FIND TEXT"));
     EXPECT_EQ(hint, QStringLiteral("KEPT ON THIS COMPUTER"));
+}
+
+// A main window's menu: menus on its menu bar, a row made at run time with a
+// captured handler, a command whose existence the window is asked about, and
+// rows that follow the window's rules.
+TEST(ActionTable, PutsMenusOnTheMenuBarAndFollowsTheWindowsRulesAndCommands)
+{
+    using R = TActionRow;
+    enum : int { WhenOn = 1, WhenOff = 2 };
+    QList<QByteArray> ran;
+    bool laterExists = false;
+    QMainWindow window;
+    const QList<TActionRow> rows = {
+        {.Placement = R::MenuBarMenu, .Name = "FileMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "&File"),
+         .EnabledRule = WhenOn},
+        {.Name = "OpenItem", .Parent = "FileMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Open"), .Tag = 3,
+         .Handler = TActionHandler::TCaptured([&ran, &window](QObject &form, int tag) {
+             EXPECT_EQ(&form, &window);
+             ran << "OpenItem" + QByteArray::number(tag);
+         }),
+         .EnabledRule = WhenOn},
+        {.Name = "LaterItem", .Parent = "FileMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Later"),
+         .Handler = TActionHandler::TCaptured([&ran](QObject &, int) { ran << "LaterItem"; }), .EnabledRule = WhenOn},
+        {.Name = "OffItem", .Parent = "FileMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Off"),
+         .Hidden = true, .Handler = TActionHandler::TCaptured([](QObject &, int) {}), .VisibleRule = WhenOff},
+        {.Placement = R::MenuBarMenu, .Name = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "&Help")},
+    };
+    TActionTable table(window, rows,
+                       {.Context = "TSample",
+                        .CommandExists = [&laterExists](const QByteArray &name) {
+                            return name != "LaterItem" || laterExists;
+                        }});
+
+    QStringList onBar;
+    for (QAction *entry : window.menuBar()->actions())
+        onBar << entry->objectName() + u'=' + entry->text();
+    EXPECT_EQ(onBar, QStringList({"FileMenu=&File", "HelpMenu=&Help"}));
+    EXPECT_EQ(window.menuBar()->actions().constFirst(), table.Menu("FileMenu")->menuAction());
+
+    table.Action("OpenItem")->trigger();
+    EXPECT_EQ(ran, QList<QByteArray>({"OpenItem3"}));
+    // A command that does not exist yet is off from the start, and stays so
+    // whatever its rule, until it exists.
+    EXPECT_FALSE(table.Action("LaterItem")->isEnabled());
+    EXPECT_FALSE(table.HasHandler("LaterItem"));
+
+    struct TCase
+    {
+        bool On;
+        bool LaterExists;
+        bool Menu, Open, Later, OffShown;
+    };
+    const TCase cases[] = {
+        {.On = false, .LaterExists = false, .Menu = false, .Open = false, .Later = false, .OffShown = true},
+        {.On = true, .LaterExists = false, .Menu = true, .Open = true, .Later = false, .OffShown = false},
+        {.On = true, .LaterExists = true, .Menu = true, .Open = true, .Later = true, .OffShown = false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "on " << c.On << ", later exists " << c.LaterExists);
+        laterExists = c.LaterExists;
+        const auto holds = [&](const TActionRow &row) {
+            return row.EnabledRule == WhenOn ? c.On : row.VisibleRule == WhenOff ? !c.On : true;
+        };
+        table.ApplyRules(holds, holds);
+        EXPECT_EQ(table.Action("FileMenu")->isEnabled(), c.Menu);
+        EXPECT_EQ(table.Action("OpenItem")->isEnabled(), c.Open);
+        EXPECT_EQ(table.Action("LaterItem")->isEnabled(), c.Later);
+        EXPECT_EQ(table.Action("OffItem")->isVisible(), c.OffShown);
+        // A row without a rule keeps its state.
+        EXPECT_TRUE(table.Action("HelpMenu")->isEnabled());
+    }
 }
 
 } // namespace

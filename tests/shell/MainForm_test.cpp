@@ -448,11 +448,11 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
     section.Key = key;
     section.MenuPlace = 15;
     section.Menu.Rows = {
-        {.Kind = TMenuRow::Submenu, .Name = "OwnMenu", .Caption = "&Own", .EnabledRule = true},
-        {.Name = "OwnReadItem", .Menu = "OwnMenu", .Caption = "Read", .Tag = 2, .EnabledRule = true},
-        {.Kind = TMenuRow::Separator, .Menu = "OwnMenu"},
-        {.Name = "OwnLaterItem", .Menu = "OwnMenu", .Caption = "Later", .EnabledRule = true},
-        {.Name = "OwnPlainItem", .Menu = "OwnMenu", .Caption = "Plain"},
+        {.Placement = TActionRow::MenuBarMenu, .Name = "OwnMenu", .Caption = "&Own", .EnabledRule = true},
+        {.Name = "OwnReadItem", .Parent = "OwnMenu", .Caption = "Read", .Tag = 2, .EnabledRule = true},
+        {.Placement = TActionRow::Separator, .Parent = "OwnMenu"},
+        {.Name = "OwnLaterItem", .Parent = "OwnMenu", .Caption = "Later", .EnabledRule = true},
+        {.Name = "OwnPlainItem", .Parent = "OwnMenu", .Caption = "Plain"},
     };
     section.Menu.HasCommand = [](const QByteArray &name) { return name != "OwnLaterItem"; };
     section.Menu.IsCommandEnabled = [&](const QByteArray &name, const TMenuState &state, IShellHost &) {

@@ -168,7 +168,7 @@ QList<QByteArray> CalendarMenuAddItems(int model)
 
 TSectionRegistration CalendarSectionRegistration()
 {
-    using R = TMenuRow;
+    using R = TActionRow;
     TSectionRegistration calendar;
     calendar.Key = nkCalendar;
     calendar.Trace = {QStringLiteral("Calendar"), QStringLiteral("Calendar - was another"),
@@ -183,47 +183,47 @@ TSectionRegistration CalendarSectionRegistration()
     // The captions keep the main menu's translation context, where the
     // language files have them.
     calendar.Menu.Rows = {
-        {.Kind = R::Submenu, .Name = "CalendarMenu",
+        {.Placement = R::MenuBarMenu, .Name = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Calendar"), .EnabledRule = true},
-        {.Name = "CalendarReadItem", .Menu = "CalendarMenu",
+        {.Name = "CalendarReadItem", .Parent = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone"), .EnabledRule = true},
-        {.Name = "CalendarWriteItem", .Menu = "CalendarMenu",
+        {.Name = "CalendarWriteItem", .Parent = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone"), .EnabledRule = true},
-        {.Kind = R::Separator, .Menu = "CalendarMenu"},
+        {.Placement = R::Separator, .Parent = "CalendarMenu"},
         // Tagged with the kind of event each adds.
-        {.Kind = R::Submenu, .Name = "CalendarAddItem", .Menu = "CalendarMenu",
+        {.Placement = R::Menu, .Name = "CalendarAddItem", .Parent = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add Event"), .EnabledRule = true},
-        {.Name = "CalendarAddMeetingItem", .Menu = "CalendarAddItem",
+        {.Name = "CalendarAddMeetingItem", .Parent = "CalendarAddItem",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Meeting"), .Tag = 1, .VisibleRule = true},
-        {.Name = "CalendarAddMemoItem", .Menu = "CalendarAddItem",
+        {.Name = "CalendarAddMemoItem", .Parent = "CalendarAddItem",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Memo"), .Tag = 2, .VisibleRule = true},
-        {.Name = "CalendarAddAnniversaryItem", .Menu = "CalendarAddItem",
+        {.Name = "CalendarAddAnniversaryItem", .Parent = "CalendarAddItem",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Anniversary"), .Tag = 3, .VisibleRule = true},
-        {.Name = "CalendarAddAppointmentItem", .Menu = "CalendarAddItem",
+        {.Name = "CalendarAddAppointmentItem", .Parent = "CalendarAddItem",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Appointment"), .Tag = 4, .VisibleRule = true},
-        {.Name = "CalendarAddReminderItem", .Menu = "CalendarAddItem",
+        {.Name = "CalendarAddReminderItem", .Parent = "CalendarAddItem",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Reminder"), .Tag = 5, .VisibleRule = true},
-        {.Name = "CalendarAddAllDayEventItem", .Menu = "CalendarAddItem",
+        {.Name = "CalendarAddAllDayEventItem", .Parent = "CalendarAddItem",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "All Day Event"), .Tag = 6, .VisibleRule = true},
-        {.Name = "CalendarAddTaskItem", .Menu = "CalendarAddItem",
+        {.Name = "CalendarAddTaskItem", .Parent = "CalendarAddItem",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Task"), .Tag = 7, .VisibleRule = true},
-        {.Name = "CalendarDeleteSelectedItem", .Menu = "CalendarMenu",
+        {.Name = "CalendarDeleteSelectedItem", .Parent = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete selected Events"), .EnabledRule = true},
-        {.Name = "CalendarDeleteAllItem", .Menu = "CalendarMenu",
+        {.Name = "CalendarDeleteAllItem", .Parent = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all Events"), .EnabledRule = true},
-        {.Kind = R::Separator, .Menu = "CalendarMenu"},
-        {.Name = "CalendarFindItem", .Menu = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Find ...")},
-        {.Kind = R::Separator, .Menu = "CalendarMenu"},
-        {.Name = "CalendarLoadFromFileItem", .Menu = "CalendarMenu",
+        {.Placement = R::Separator, .Parent = "CalendarMenu"},
+        {.Name = "CalendarFindItem", .Parent = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Find ...")},
+        {.Placement = R::Separator, .Parent = "CalendarMenu"},
+        {.Name = "CalendarLoadFromFileItem", .Parent = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load from file ..."), .EnabledRule = true},
-        {.Name = "CalendarSaveToFileItem", .Menu = "CalendarMenu",
+        {.Name = "CalendarSaveToFileItem", .Parent = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save to file ..."), .EnabledRule = true},
     };
     // An "Add Event" item adds an entry of the kind its tag stands for,
     // once an editor for that kind is there.
     QHash<QByteArray, int> addKinds;
-    for (const TMenuRow &row : calendar.Menu.Rows) {
-        if (row.Menu && qstrcmp(row.Menu, "CalendarAddItem") == 0)
+    for (const TActionRow &row : calendar.Menu.Rows) {
+        if (row.Parent && qstrcmp(row.Parent, "CalendarAddItem") == 0)
             addKinds.insert(QByteArray(row.Name), row.Tag - 1);
     }
     calendar.Menu.HasCommand = [addKinds](const QByteArray &name) {

@@ -44,7 +44,7 @@ void SendSMSItemClick(IShellHost &host)
 
 TSectionRegistration MessagesSection()
 {
-    using R = TMenuRow;
+    using R = TActionRow;
     TSectionRegistration messages;
     messages.Key = nkMessaging;
     messages.Trace = {QStringLiteral("Messaging - 1"), QStringLiteral("Messaging - 2"),
@@ -53,8 +53,9 @@ TSectionRegistration MessagesSection()
     messages.NodeView = MessagesNodeView;
     messages.Drops = MessagesTreeDrops();
     messages.Menu.Rows = {
-        {.Kind = R::Submenu, .Name = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SMS"), .VisibleRule = true},
-        {.Name = "SendSMSItem", .Menu = "SMSMenu",
+        {.Placement = R::MenuBarMenu, .Name = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SMS"),
+         .VisibleRule = true},
+        {.Name = "SendSMSItem", .Parent = "SMSMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Send SMS..."), .EnabledRule = true},
     };
     const auto visible = [](const QByteArray &, const TMenuState &s, IShellHost &host) {

@@ -31,12 +31,12 @@ int OutlookVersion()
 
 // The window's own table exports, shown while no report module offers its
 // exports in their place.
-bool IsTableExportRow(const TMenuRow &row)
+bool IsTableExportRow(const TActionRow &row)
 {
     return row.Tag >= 20 && row.Tag <= 28;
 }
 
-// When a row is enabled.
+// When a row is enabled: its EnabledRule.
 enum class TPhonebookMenuRule {
     None,
     // The phone's contacts can be worked on.
@@ -56,127 +56,115 @@ enum class TPhonebookMenuRule {
     Never,
 };
 
-struct TPhonebookMenuRow
+const QList<TActionRow> &PhonebookMenuRows()
 {
-    TMenuRow Row;
-    TPhonebookMenuRule Rule = TPhonebookMenuRule::None;
-};
-
-const QList<TPhonebookMenuRow> &PhonebookMenuRows()
-{
-    using R = TMenuRow;
+    using R = TActionRow;
     using Rule = TPhonebookMenuRule;
     // The captions keep the main menu's translation context, where the
     // language files have them.
-    static const QList<TPhonebookMenuRow> rows{
-        {{.Kind = R::Submenu, .Name = "PhonebookMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Phonebook")},
-         Rule::Contacts},
-        {{.Name = "PhonebookReadItem", .Menu = "PhonebookMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone"), .Tag = 2},
-         Rule::ReadContacts},
-        {{.Name = "PhonebookWriteItem", .Menu = "PhonebookMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone"), .Tag = 3},
-         Rule::WriteContacts},
-        {{.Kind = R::Separator, .Menu = "PhonebookMenu"}},
-        {{.Name = "PhonebookAddItem", .Menu = "PhonebookMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Add contact"), .Tag = 1},
-         Rule::Forwarded},
-        {{.Name = "PhonebookDeleteSelectedItem", .Menu = "PhonebookMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Delete selected contacts"), .Tag = 4},
-         Rule::Window},
-        {{.Name = "PhonebookDeleteAllItem", .Menu = "PhonebookMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all contacts"), .Tag = 5},
-         Rule::Window},
-        {{.Kind = R::Separator, .Menu = "PhonebookMenu"}},
-        {{.Name = "PhonebookLoadItem", .Menu = "PhonebookMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Load from file..."), .Tag = 6},
-         Rule::Forwarded},
-        {{.Name = "PhonebookSaveItem", .Menu = "PhonebookMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Save to file..."), .Tag = 7},
-         Rule::Forwarded},
-        {{.Kind = R::Separator, .Menu = "PhonebookMenu"}},
-        {{.Kind = R::Submenu, .Name = "PhonebookImportMenu", .Menu = "PhonebookMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Import")}},
-        {{.Name = "PhonebookImportOutlookSelectedItem", .Menu = "PhonebookImportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Selected items"), .Tag = 8},
-         Rule::OutlookSelection},
-        {{.Name = "PhonebookImportOutlookDefaultItem", .Menu = "PhonebookImportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Default folder"), .Tag = 9},
-         Rule::OutlookDefault},
-        {{.Name = "PhonebookImportOutlookAnotherItem", .Menu = "PhonebookImportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook C&ustom folder..."), .Tag = 10},
-         Rule::OutlookCustom},
+    static const QList<TActionRow> rows{
+        {.Placement = R::MenuBarMenu, .Name = "PhonebookMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Phonebook"),
+         .EnabledRule = int(Rule::Contacts)},
+        {.Name = "PhonebookReadItem", .Parent = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone"),
+         .Tag = 2, .EnabledRule = int(Rule::ReadContacts)},
+        {.Name = "PhonebookWriteItem", .Parent = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone"),
+         .Tag = 3, .EnabledRule = int(Rule::WriteContacts)},
+        {.Placement = R::Separator, .Parent = "PhonebookMenu"},
+        {.Name = "PhonebookAddItem", .Parent = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Add contact"), .Tag = 1, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookDeleteSelectedItem", .Parent = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Delete selected contacts"),
+         .Tag = 4, .EnabledRule = int(Rule::Window)},
+        {.Name = "PhonebookDeleteAllItem", .Parent = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all contacts"), .Tag = 5, .EnabledRule = int(Rule::Window)},
+        {.Placement = R::Separator, .Parent = "PhonebookMenu"},
+        {.Name = "PhonebookLoadItem", .Parent = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Load from file..."),
+         .Tag = 6, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookSaveItem", .Parent = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Save to file..."), .Tag = 7, .EnabledRule = int(Rule::Forwarded)},
+        {.Placement = R::Separator, .Parent = "PhonebookMenu"},
+        {.Placement = R::Menu, .Name = "PhonebookImportMenu", .Parent = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Import")},
+        {.Name = "PhonebookImportOutlookSelectedItem", .Parent = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Selected items"),
+         .Tag = 8, .EnabledRule = int(Rule::OutlookSelection)},
+        {.Name = "PhonebookImportOutlookDefaultItem", .Parent = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Default folder"),
+         .Tag = 9, .EnabledRule = int(Rule::OutlookDefault)},
+        {.Name = "PhonebookImportOutlookAnotherItem", .Parent = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook C&ustom folder..."),
+         .Tag = 10, .EnabledRule = int(Rule::OutlookCustom)},
         // No Lotus Notes on this system.
-        {{.Name = "PhonebookImportLotusItem", .Menu = "PhonebookImportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Lotus Notes address book"), .Tag = 11},
-         Rule::Never},
-        {{.Name = "PhonebookImportWABItem", .Menu = "PhonebookImportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Windows address book (default)"), .Tag = 12},
-         Rule::Window},
-        {{.Name = "PhonebookImportWABFileItem", .Menu = "PhonebookImportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."), .Tag = 13},
-         Rule::Window},
-        {{.Name = "PhonebookImportCSVItem", .Menu = "PhonebookImportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file"), .Tag = 14},
-         Rule::Forwarded},
+        {.Name = "PhonebookImportLotusItem", .Parent = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Lotus Notes address book"),
+         .Tag = 11, .EnabledRule = int(Rule::Never)},
+        {.Name = "PhonebookImportWABItem", .Parent = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Windows address book (default)"),
+         .Tag = 12, .EnabledRule = int(Rule::Window)},
+        {.Name = "PhonebookImportWABFileItem", .Parent = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."),
+         .Tag = 13, .EnabledRule = int(Rule::Window)},
+        {.Name = "PhonebookImportCSVItem", .Parent = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file"), .Tag = 14, .EnabledRule = int(Rule::Forwarded)},
         // The report module's entries take the place of the hidden table
         // exports.
-        {{.Kind = R::Submenu, .Name = "PhonebookExportMenu", .Menu = "PhonebookMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Export")}},
-        {{.Name = "PhonebookExportOutlookDefaultItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Default folder"), .Tag = 15},
-         Rule::OutlookDefault},
-        {{.Name = "PhonebookExportOutlookAnotherItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook C&ustom folder..."), .Tag = 16},
-         Rule::OutlookCustom},
-        {{.Name = "PhonebookExportLotusItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Lotus Notes address book"), .Tag = 17},
-         Rule::Never},
-        {{.Name = "PhonebookExportWABDefaultItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Windows address book (default)"), .Tag = 18},
-         Rule::Window},
-        {{.Name = "PhonebookExportWABFileItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."), .Tag = 19},
-         Rule::Window},
-        {{.Name = "PhonebookSaveVCardItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "vCard file(s)..."), .Tag = 30},
-         Rule::Forwarded},
-        {{.Name = "PhonebookExportCSVItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file..."), .Tag = 20, .Hidden = true},
-         Rule::Forwarded},
-        {{.Name = "PhonebookExportExcelItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Microsoft &Excel file..."), .Tag = 21, .Hidden = true},
-         Rule::Forwarded},
-        {{.Name = "PhonebookExportTextTabItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Text file (tab-delimited)..."), .Tag = 22, .Hidden = true},
-         Rule::Forwarded},
-        {{.Name = "PhonebookExportHTMLItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&HTML file..."), .Tag = 23, .Hidden = true},
-         Rule::Forwarded},
-        {{.Name = "PhonebookExportSYLKItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SYLK file..."), .Tag = 24, .Hidden = true},
-         Rule::Forwarded},
-        {{.Name = "PhonebookExportRTFItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&RTF file..."), .Tag = 25, .Hidden = true},
-         Rule::Forwarded},
-        {{.Name = "PhonebookExportDIFItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "DIF (Data Interchange Format) file..."),
-          .Tag = 26, .Hidden = true},
-         Rule::Forwarded},
-        {{.Name = "PhonebookExportXMLItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&XML file..."), .Tag = 27, .Hidden = true},
-         Rule::Forwarded},
-        {{.Name = "PhonebookExportDBFItem", .Menu = "PhonebookExportMenu",
-          .Caption = QT_TRANSLATE_NOOP("TMainForm", "DBF file..."), .Tag = 28, .Hidden = true},
-         Rule::Forwarded},
+        {.Placement = R::Menu, .Name = "PhonebookExportMenu", .Parent = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Export")},
+        {.Name = "PhonebookExportOutlookDefaultItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Default folder"),
+         .Tag = 15, .EnabledRule = int(Rule::OutlookDefault)},
+        {.Name = "PhonebookExportOutlookAnotherItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook C&ustom folder..."),
+         .Tag = 16, .EnabledRule = int(Rule::OutlookCustom)},
+        {.Name = "PhonebookExportLotusItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Lotus Notes address book"),
+         .Tag = 17, .EnabledRule = int(Rule::Never)},
+        {.Name = "PhonebookExportWABDefaultItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Windows address book (default)"),
+         .Tag = 18, .EnabledRule = int(Rule::Window)},
+        {.Name = "PhonebookExportWABFileItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."),
+         .Tag = 19, .EnabledRule = int(Rule::Window)},
+        {.Name = "PhonebookSaveVCardItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "vCard file(s)..."), .Tag = 30, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookExportCSVItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file..."),
+         .Tag = 20, .Hidden = true, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookExportExcelItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Microsoft &Excel file..."),
+         .Tag = 21, .Hidden = true, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookExportTextTabItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Text file (tab-delimited)..."),
+         .Tag = 22, .Hidden = true, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookExportHTMLItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&HTML file..."),
+         .Tag = 23, .Hidden = true, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookExportSYLKItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SYLK file..."),
+         .Tag = 24, .Hidden = true, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookExportRTFItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&RTF file..."),
+         .Tag = 25, .Hidden = true, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookExportDIFItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "DIF (Data Interchange Format) file..."),
+         .Tag = 26, .Hidden = true, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookExportXMLItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&XML file..."),
+         .Tag = 27, .Hidden = true, .EnabledRule = int(Rule::Forwarded)},
+        {.Name = "PhonebookExportDBFItem", .Parent = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "DBF file..."),
+         .Tag = 28, .Hidden = true, .EnabledRule = int(Rule::Forwarded)},
     };
     return rows;
 }
 
-const TPhonebookMenuRow *PhonebookMenuRow(const QByteArray &name)
+const TActionRow *PhonebookMenuRow(const QByteArray &name)
 {
-    for (const TPhonebookMenuRow &row : PhonebookMenuRows()) {
-        if (row.Row.Name && name == row.Row.Name)
+    for (const TActionRow &row : PhonebookMenuRows()) {
+        if (row.Name && name == row.Name)
             return &row;
     }
     return nullptr;
@@ -187,14 +175,14 @@ bool PhoneHasContacts(const IPhone *phone)
     return phone && phone->HasService(TPhoneServiceRole::Contacts);
 }
 
-bool PhonebookMenuEnabled(const TPhonebookMenuRow &row, const TMenuState &state, IShellHost &host)
+bool PhonebookMenuEnabled(const TActionRow &row, const TMenuState &state, IShellHost &host)
 {
     using Rule = TPhonebookMenuRule;
     IPhone *phone = host.Phone();
     // While the window shows, an item follows its control.
     const auto *window = dynamic_cast<const IPhonebookCommands *>(host.ActiveSectionForm());
-    const int tag = row.Row.Tag;
-    switch (row.Rule) {
+    const int tag = row.Tag;
+    switch (TPhonebookMenuRule(row.EnabledRule)) {
     case Rule::None:
         return true;
     case Rule::Contacts:
@@ -223,13 +211,13 @@ bool PhonebookMenuEnabled(const TPhonebookMenuRow &row, const TMenuState &state,
 
 // An item brings the window of the current phone's contacts up and runs the
 // control it forwards to, when that is enabled there.
-void RunPhonebookMenuCommand(const TPhonebookMenuRow &row, IShellHost &host)
+void RunPhonebookMenuCommand(const TActionRow &row, IShellHost &host)
 {
     if (!PhoneHasContacts(host.Phone()))
         return;
     auto *window = dynamic_cast<IPhonebookCommands *>(host.SelectSection(nkPhonebook));
-    if (window && window->IsCommandEnabled(row.Row.Tag))
-        window->RunCommand(row.Row.Tag);
+    if (window && window->IsCommandEnabled(row.Tag))
+        window->RunCommand(row.Tag);
 }
 
 // The report module's entries in the "&Export" menu: the contacts report on
@@ -258,8 +246,8 @@ void RefreshMainExportMenu(TMainExportEntries &built, IShellHost &host,
     }
     QList<QAction *> tableExports;
     for (QAction *item : exports->actions()) {
-        const TPhonebookMenuRow *row = PhonebookMenuRow(item->objectName().toLatin1());
-        if (row && IsTableExportRow(row->Row))
+        const TActionRow *row = PhonebookMenuRow(item->objectName().toLatin1());
+        if (row && IsTableExportRow(*row))
             tableExports.append(item);
     }
     ShowExportItems(tableExports, {exports});
@@ -296,17 +284,13 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
     section.MenuPlace = 10;
     section.NodeView = PhonebookNodeView;
     section.Drops = PhonebookTreeDrops();
-    for (const TPhonebookMenuRow &row : PhonebookMenuRows()) {
-        TMenuRow menuRow = row.Row;
-        menuRow.EnabledRule = row.Rule != TPhonebookMenuRule::None;
-        section.Menu.Rows.append(menuRow);
-    }
+    section.Menu.Rows = PhonebookMenuRows();
     section.Menu.HasCommand = [exists](const QByteArray &name) {
-        const TPhonebookMenuRow *row = PhonebookMenuRow(name);
-        return row && exists(row->Row.Tag);
+        const TActionRow *row = PhonebookMenuRow(name);
+        return row && exists(row->Tag);
     };
     section.Menu.IsCommandEnabled = [](const QByteArray &name, const TMenuState &state, IShellHost &host) {
-        const TPhonebookMenuRow *row = PhonebookMenuRow(name);
+        const TActionRow *row = PhonebookMenuRow(name);
         return row && PhonebookMenuEnabled(*row, state, host);
     };
     section.Menu.Refresh = [built = std::make_shared<TMainExportEntries>()](
@@ -314,7 +298,7 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
         RefreshMainExportMenu(*built, host, menu);
     };
     section.Menu.RunCommand = [](const QByteArray &name, IShellHost &host) {
-        if (const TPhonebookMenuRow *row = PhonebookMenuRow(name))
+        if (const TActionRow *row = PhonebookMenuRow(name))
             RunPhonebookMenuCommand(*row, host);
     };
     return section;
