@@ -9,10 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+class IPhone;
 class IShellHost;
 class QWidget;
 class TFileManager;
+class TFileTreeItem;
 class TGalleryFilesModel;
+class TTreeNode;
 
 class IGalleryContext
 {
@@ -32,12 +35,30 @@ public:
     virtual TFileManager *Files() const = 0;
     // The window's media kind: 0 images, 1 melodies, 2 videos, 3 all.
     virtual int ShownMediaKind() const = 0;
+    // The phone shown, whose nodes the phone tree holds; null while the
+    // window has no phone.
+    virtual IPhone *Phone() const = 0;
+    // The folder shown; none stands for the whole storage, as does the file
+    // tree's root.
+    virtual TFileTreeItem *CurrentFolder() const = 0;
+    // Where local files are written at `location` (1 phone memory, 3 memory
+    // card) for the folder kind: the folder shown (a file: its folder), at
+    // the root the kind's standard folder.
+    virtual QString WriteTargetPath(int location, int folderKind) const = 0;
     // A command runs: the others wait for it.
     virtual bool IsBusy() const = 0;
+    virtual void SetBusy(bool busy) = 0;
     // The phone path of the folder the Add button writes pictures into now.
     virtual QString AddButtonFolder() const = 0;
     // The phone is connected and its link usable.
     virtual bool PhoneConnected() const = 0;
+
+    // ---- the phone tree ----
+    // The phone tree's nodes brought up to the file tree.
+    virtual void RefreshPhoneTree() = 0;
+    // Focuses the phone tree's node of `folder` (a file: its folder) below
+    // the media node `kindNode`; its change rebuilds the window there.
+    virtual void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode) = 0;
 
     // ---- the rows ----
     // The rows of the grid, which the thumbnail list shows too.

@@ -10,6 +10,7 @@
 #include "shell/SectionParentForm.h"
 #include "windows/gallery/GalleryActionRules.h"
 #include "windows/gallery/GalleryContext.h"
+#include "windows/gallery/GalleryFolderCommands.h"
 #include "windows/gallery/GalleryFolderMenuRules.h"
 #include "windows/gallery/GalleryOpenDialogs.h"
 #include "windows/gallery/GallerySave.h"
@@ -168,7 +169,7 @@ public:
     void LabelShowModeClick();
     // Focuses the phone tree's node of `folder` (a file: its folder) below
     // the media node `kindNode`.
-    void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode);
+    void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode) override;
     void SelectCurrentFolderInPhoneTree();
     // The overview's "view all" links: every file of the kind (0 images,
     // 1 melodies, 2 videos) in the details grid, by the kind's node.
@@ -255,7 +256,7 @@ public:
     void ReadInfoItemClick();
     // The phone tree's nodes brought up to the file tree, with
     // CurrentFolder's node selected and the tree's events held meanwhile.
-    void RefreshPhoneTree();
+    void RefreshPhoneTree() override;
     // The focused file, when not read.
     void ReadCurrentBodyItemClick();
     // The selected rows, or every row, of the grid or the list.
@@ -286,16 +287,10 @@ public:
     // Deletes several files and folders with the progress window; a refused
     // one stays and the rest go on; cancel ends after the current one.
     void DeleteFileRows(const QStringList &paths);
-    // A new folder, named in TNewFolderForm, in CurrentFolder (at the root,
-    // in the kind's folder of the phone memory); the phone tree then shows
-    // it.
-    void NewFolderButtonClick();
-    // Where NewFolderButtonClick makes its folder; none when the view has
-    // no such folder.
-    TFileTreeItem *NewFolderParent() const;
-    // The phone tree shows CurrentFolder's parent, or from a drive the
-    // media kind's node.
-    void UpButtonClick();
+    // ---- the Files page's folder commands (TGalleryFolderCommands) ----
+    void NewFolderButtonClick() { folderCommands_.NewFolderButtonClick(); }
+    TFileTreeItem *NewFolderParent() const { return folderCommands_.NewFolderParent(); }
+    void UpButtonClick() { folderCommands_.UpButtonClick(); }
 
     // The Read button's drop-down; its items follow the rules as it opens.
     QMenu *ReadMenu = nullptr;
@@ -438,14 +433,17 @@ public:
     QWidget *DialogParent() override { return this; }
     int ShownMediaKind() const override { return MediaKind; }
     bool IsBusy() const override { return Busy; }
+    void SetBusy(bool busy) override { Busy = busy; }
+    IPhone *Phone() const override { return TSectionParentForm::Phone(); }
     bool PhoneConnected() const override { return IsPhoneConnected(); }
     TGalleryFilesModel &FileRows() const override { return *FilesRows; }
     QString AddButtonFolder() const override;
+    QString WriteTargetPath(int location, int folderKind) const override;
     void AddPictures(const QStringList &localFiles) override;
 
     // ---- state ----
     // None stands for the whole storage, as does the file tree's root.
-    TFileTreeItem *CurrentFolder() const;
+    TFileTreeItem *CurrentFolder() const override;
     void SetCurrentFolder(const TFileTreeItem *item);
 
     int ShowMode = 0;
@@ -543,7 +541,6 @@ private:
     // phone memory and skips refused files, `toThumbnails` adds list items.
     int WriteFiles(const QStringList &names, int location, int textKind, int folderKind, bool imageWriter,
                    bool toThumbnails);
-    QString WriteTargetPath(int location, int folderKind) const;
     void SortGrid();
     void FocusFirstRow();
     int FocusedRow() const;
@@ -624,6 +621,7 @@ private:
     TGallerySaveCommands saveCommands_{*this};
     TGalleryWallpaperCommands wallpaperCommands_{*this};
     TGalleryShareCommands shareCommands_{*this};
+    TGalleryFolderCommands folderCommands_{*this};
 };
 
 // The gallery window now showing; null when none.
