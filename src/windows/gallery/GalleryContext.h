@@ -5,6 +5,8 @@
 // command group is a class of its own over this interface, so it holds no
 // widget; TGalleryForm implements it.
 
+#include "windows/gallery/GalleryFolderMenuRules.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,6 +61,22 @@ public:
     // Focuses the phone tree's node of `folder` (a file: its folder) below
     // the media node `kindNode`; its change rebuilds the window there.
     virtual void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode) = 0;
+
+    // ---- the folder tree ----
+    // The folder tree page is shown.
+    virtual bool FolderTreeShown() const = 0;
+    // The file tree's item of the tree's focused node; none when none.
+    virtual TFileTreeItem *FocusedFolderItem() const = 0;
+    // The folder menu's states for the focused node.
+    virtual TGalleryFolderMenuStates FolderMenuStates() const = 0;
+    // The folder shown changes; the tree built again focuses it.
+    virtual void SetCurrentFolder(const TFileTreeItem *item) = 0;
+    virtual void FillTreeView() = 0;
+    // Reads the listing of the tree's folder at `path` for the kind shown.
+    virtual void ReadFolderListing(const QString &path) = 0;
+    // The tree stops painting while its rows may name items the phone is
+    // changing, and paints again.
+    virtual void HoldTreePainting(bool hold) = 0;
 
     // ---- the rows ----
     // The rows of the grid, which the thumbnail list shows too.

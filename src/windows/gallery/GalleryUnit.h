@@ -18,6 +18,7 @@
 #include "windows/gallery/GallerySection.h"
 #include "windows/gallery/GallerySettings.h"
 #include "windows/gallery/GalleryShareCommands.h"
+#include "windows/gallery/GalleryTreeNames.h"
 #include "windows/gallery/GalleryWallpaperCommands.h"
 
 #include <QHash>
@@ -101,7 +102,7 @@ public:
     void UpdateCaptionLinks();
     void ApplyViewMode(int mode);
     void UpdateColumnsForKind();
-    void FillTreeView();
+    void FillTreeView() override;
     void FillFoldersTree(int fileModelKind);
     void FillFileList();
     void ApplyStorageFilter();
@@ -323,15 +324,11 @@ public:
     // The desktop's applications "Open with" offers; none: the system's.
     // Tests set it.
     Zandrel::IDesktopApplications *DesktopApplications = nullptr;
-    // Makes a folder, named in TNewFolderForm, below the focused node and
-    // focuses it.
-    void NewFolderItemClick();
-    // The focused folder or file through the rename dialog.
-    void RenameItemClick();
-    // Each asks the new name and renames; the path of the item afterwards
-    // (the old one when nothing changed).
-    QString RenameFileItem(const QString &path);
-    QString RenameFolderItem(const QString &path);
+    // Naming in the folder tree (TGalleryTreeNames).
+    void NewFolderItemClick() { treeNames_.NewFolderItemClick(); }
+    void RenameItemClick() { treeNames_.RenameItemClick(); }
+    QString RenameFileItem(const QString &path) { return treeNames_.RenameFileItem(path); }
+    QString RenameFolderItem(const QString &path) { return treeNames_.RenameFolderItem(path); }
     // The focused or selected nodes after the question: a folder alone is
     // emptied file by file (DeleteFolderItem), several go with the
     // progress window.
@@ -439,12 +436,17 @@ public:
     TGalleryFilesModel &FileRows() const override { return *FilesRows; }
     QString AddButtonFolder() const override;
     QString WriteTargetPath(int location, int folderKind) const override;
+    bool FolderTreeShown() const override { return ShowMode == 1; }
+    TFileTreeItem *FocusedFolderItem() const override;
+    TGalleryFolderMenuStates FolderMenuStates() const override;
+    void ReadFolderListing(const QString &path) override;
+    void HoldTreePainting(bool hold) override;
     void AddPictures(const QStringList &localFiles) override;
 
     // ---- state ----
     // None stands for the whole storage, as does the file tree's root.
     TFileTreeItem *CurrentFolder() const override;
-    void SetCurrentFolder(const TFileTreeItem *item);
+    void SetCurrentFolder(const TFileTreeItem *item) override;
 
     int ShowMode = 0;
     int FilesViewMode = 0;
@@ -567,7 +569,6 @@ private:
     void ConnectThumbsCaptionEditing();
     // The selected nodes' paths in the tree's order.
     QStringList SelectedFolderPaths() const;
-    void ShowTreeError(const QString &text);
     // The file nodes below `under` (the tree's top for an invalid index)
     // whose local copy is not on disk.
     QList<QModelIndex> UnreadFileNodes(const QModelIndex &under) const;
@@ -622,6 +623,7 @@ private:
     TGalleryWallpaperCommands wallpaperCommands_{*this};
     TGalleryShareCommands shareCommands_{*this};
     TGalleryFolderCommands folderCommands_{*this};
+    TGalleryTreeNames treeNames_{*this};
 };
 
 // The gallery window now showing; null when none.

@@ -30,6 +30,12 @@ public:
     QList<int> Selected;
     int NameEdits = 0;
     int TreeRefreshes = 0;
+    bool TreeShown = false;
+    TFileTreeItem *FocusedItem = nullptr;
+    TGalleryFolderMenuStates MenuStates;
+    int TreeFills = 0;
+    QStringList ListingsRead;
+    QList<std::pair<bool, qsizetype>> PaintingChanges;
     QList<std::pair<const TFileTreeItem *, TTreeNode *>> FoldersSelected;
     // What storing a typed name does besides (the window may go there).
     std::function<void()> OnNameEdit;
@@ -51,6 +57,15 @@ public:
     {
         FoldersSelected.append({folder, kindNode});
     }
+    bool FolderTreeShown() const override { return TreeShown; }
+    TFileTreeItem *FocusedFolderItem() const override { return FocusedItem; }
+    TGalleryFolderMenuStates FolderMenuStates() const override { return MenuStates; }
+    void SetCurrentFolder(const TFileTreeItem *item) override { Folder = const_cast<TFileTreeItem *>(item); }
+    void FillTreeView() override { ++TreeFills; }
+    void ReadFolderListing(const QString &path) override { ListingsRead.append(path); }
+    // Each change of the tree's painting, with the number of boxes shown
+    // before it.
+    void HoldTreePainting(bool hold) override { PaintingChanges.append({hold, Shell.Boxes.size()}); }
     TGalleryFilesModel &FileRows() const override { return Rows; }
     QList<int> SelectedRows() const override { return Selected; }
     int FocusedFileRow() const override { return Selected.isEmpty() ? -1 : Selected.constFirst(); }
