@@ -13,6 +13,7 @@
 #include "shell/SectionForms.h"
 #include "windows/phonebook/BirthdayCentre.h"
 #include "windows/phonebook/ContactActions.h"
+#include "windows/phonebook/PhonebookContactClipboard.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookMainMenu.h"
 #include "windows/phonebook/PhonebookProgress.h"
@@ -155,6 +156,7 @@ public:
     IContactsService *ShownContacts() const override { return Phonebook; }
     TSymbianCallerGroup *ShownCallerGroup() const override { return GroupFilter; }
     bool AssortedShown() const override { return AssortedView; }
+    int ShownModelNumber() const override { return ModelNumber; }
     TPhonebookGridModel &GridRows() const override { return *model_; }
     QList<int> SelectedRowIndexes() const override;
     void CancelCellEdit() override;
@@ -162,7 +164,10 @@ public:
     void EndRowChanges() override;
     void UnselectRows(const QList<const TPhonebookRow *> &rows) override;
     void FocusGridRow(const TPhonebookRow *row) override;
+    void ClearSelection() override;
+    void FocusGridControl() override;
     void RepaintRows() override;
+    void RepaintSpeedDials() override;
     void UpdateCommands() override;
     void UpdateCounts() override;
     void CallerGroupsChanged() override;
@@ -219,13 +224,9 @@ public:
 
     // ---- the clipboard and the find dialogs (PhonebookClipboard.cpp,
     // PhonebookFind.cpp) ----
-    // The selected contacts go to the clipboard in the program's own format
-    // (with a text rendition for other programs). Pasted contacts join this
-    // phone's contacts as new ones kept on the computer, in the caller group
-    // shown; one that is here already is renamed "Copy of ..." until it is
-    // unique, or dropped once its first name reached the model's limit.
-    void CopyContactItemClick();
-    void PasteContactItemClick();
+    // Whole contacts (TPhonebookContactClipboard).
+    void CopyContactItemClick() { contactClipboard_.CopyContactItemClick(); }
+    void PasteContactItemClick() { contactClipboard_.PasteContactItemClick(); }
     // The focused cell's value as text (the picture cell's as a picture).
     // The paste puts clipboard text into the focused cell's in-place editor,
     // leaving the clipboard as it was, or a picture into the picture cell.
@@ -673,6 +674,7 @@ private:
     // Made with the window's controls; children of the window.
     TSpeedDialPanel *speedDials_ = nullptr;
     TBirthdayCentre *birthdays_ = nullptr;
+    TPhonebookContactClipboard contactClipboard_{*this};
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.
