@@ -16,6 +16,7 @@
 #include "windows/phonebook/PhonebookContactClipboard.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookMainMenu.h"
+#include "windows/phonebook/PhonebookPhoneTransfer.h"
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
@@ -177,12 +178,15 @@ public:
     // PhonebookFind.cpp); the changes reach a phone with its next write ----
     // The tree's drop onto another phone: its caller group when the node
     // shows one.
-    int CopySelectedToPhone(IPhone *target, const TNodeObject &targetData) override;
-    // Copies of the selected contacts that are not marked deleted join the
-    // target's contacts (in `group` when given) as new ones; one the target
-    // holds already takes the copy's data and keeps its own phone id. The
-    // number copied; 0 without a target.
-    int CopySelectedToPhone(IPhone *target, const TSymbianCallerGroup *group);
+    // Copies to another phone are TPhonebookPhoneTransfer's.
+    int CopySelectedToPhone(IPhone *target, const TNodeObject &targetData) override
+    {
+        return phoneTransfer_.CopySelectedToPhone(target, targetData);
+    }
+    int CopySelectedToPhone(IPhone *target, const TSymbianCallerGroup *group)
+    {
+        return phoneTransfer_.CopySelectedToPhone(target, group);
+    }
     // The other-phone menus' items, the phone in their data; the move takes
     // the selected contacts out only once something was copied.
     void CopyToListItemClick(QAction *item);
@@ -279,7 +283,7 @@ public:
     // `force` takes it out of the local contacts at once. The questions
     // follow the options "WarnPhonebookContactDelete", "...ItemDelete" and
     // "...AllItemsDelete".
-    void DeleteSelectedContacts(bool force);
+    void DeleteSelectedContacts(bool force) override;
     // The toolbar's "Delete selected contacts" (and the context menu's
     // "Delete"), and "Delete all contacts" of the rows shown: both only
     // mark what the phone holds.
@@ -675,6 +679,7 @@ private:
     TSpeedDialPanel *speedDials_ = nullptr;
     TBirthdayCentre *birthdays_ = nullptr;
     TPhonebookContactClipboard contactClipboard_{*this};
+    TPhonebookPhoneTransfer phoneTransfer_{*this};
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.

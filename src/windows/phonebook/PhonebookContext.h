@@ -58,6 +58,10 @@ public:
     // The grid takes the keyboard focus.
     virtual void FocusGridControl() = 0;
 
+    // The selected contacts are deleted; `force` takes them out of the
+    // local contacts at once.
+    virtual void DeleteSelectedContacts(bool force) = 0;
+
     // ---- bringing the window up to date ----
     // The grid draws its rows anew (values, heights).
     virtual void RepaintRows() = 0;

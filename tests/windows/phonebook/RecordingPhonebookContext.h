@@ -43,6 +43,7 @@ public:
     void FocusGridRow(const TPhonebookRow *row) override { Focused = row ? row->Entry->GetFirstName() : QString(); }
     void ClearSelection() override {}
     void FocusGridControl() override {}
+    void DeleteSelectedContacts(bool force) override { Deletes << force; }
     void RepaintRows() override { ++Repaints; }
     void RepaintSpeedDials() override {}
     void UpdateCommands() override { ++CommandUpdates; }
@@ -60,6 +61,7 @@ public:
     int RowChangesOpen = 0;
     QStringList Unselected;
     std::optional<QString> Focused;
+    QList<bool> Deletes;
     int Repaints = 0;
     int CommandUpdates = 0;
     int CountUpdates = 0;
