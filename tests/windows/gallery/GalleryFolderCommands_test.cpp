@@ -160,7 +160,9 @@ TEST(GalleryFolderCommandGroupTest, UpGoesToTheParentFolderFromADriveToTheKindsN
         if (c.parentSelected)
             expected.append({phone.Item(c.parentSelected), imagesNode});
         EXPECT_EQ(context.FoldersSelected, expected);
-        EXPECT_EQ(context.Shell.NodesToSelect, c.kindNodeSelected ? QList<TTreeNode *>{imagesNode} : QList<TTreeNode *>{});
+        const QList<TTreeNode *> kindNodeSelected =
+            c.kindNodeSelected ? QList<TTreeNode *>{imagesNode} : QList<TTreeNode *>{};
+        EXPECT_EQ(context.Shell.NodesToSelect, kindNodeSelected);
     }
 }
 
