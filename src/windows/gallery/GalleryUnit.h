@@ -19,6 +19,7 @@
 #include "windows/gallery/GallerySettings.h"
 #include "windows/gallery/GalleryShareCommands.h"
 #include "windows/gallery/GalleryTreeNames.h"
+#include "windows/gallery/GalleryTreeProperties.h"
 #include "windows/gallery/GalleryWallpaperCommands.h"
 
 #include <QHash>
@@ -339,9 +340,8 @@ public:
     int DeleteFolderPauseMs = 500;
     // A folder left without children is shown closed.
     void CollapseEmptyFolder(const QString &path);
-    // The focused node's drive, folder or file in TPropertiesForm; a new
-    // name there renames it.
-    void PropertiesFolderItemClick();
+    // The focused node's properties (TGalleryTreeProperties).
+    void PropertiesFolderItemClick() { treeProperties_.PropertiesFolderItemClick(); }
     // Writes the files chosen in the kind's open dialog into CurrentFolder,
     // at its drive's location; only Details writes.
     void AddFilesItemClick();
@@ -624,6 +624,7 @@ private:
     TGalleryShareCommands shareCommands_{*this};
     TGalleryFolderCommands folderCommands_{*this};
     TGalleryTreeNames treeNames_{*this};
+    TGalleryTreeProperties treeProperties_{*this};
 };
 
 // The gallery window now showing; null when none.
