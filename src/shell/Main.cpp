@@ -34,6 +34,7 @@
 #include "shell/Options.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneArrival.h"
+#include "shell/PhoneRemoval.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
@@ -191,7 +192,8 @@ void ForwardKeyDownToForms(QWidget *control, int &key, Qt::KeyboardModifiers shi
 
 TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
     : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TMainForm>()),
-      treeHost_(std::make_unique<TMainTreeHost>(*this)), phoneArrival_(std::make_unique<TPhoneArrival>(*this))
+      treeHost_(std::make_unique<TMainTreeHost>(*this)), phoneArrival_(std::make_unique<TPhoneArrival>(*this)),
+      phoneRemoval_(std::make_unique<TPhoneRemoval>(*this))
 {
     // Before the first menu pops up: the windows' context menus and
     // drop-downs join the accessible tree.
@@ -1391,114 +1393,12 @@ QWidget *TMainForm::SelectSection(int key)
 
 void TMainForm::PhoneRemoveItemClick()
 {
-    IPhone *phone = phone_;
-    if (RemovePhoneTimer->isActive() || !phone || treeEventsCount_ > 0 || SectionSwitchRunning)
-        return;
-    if (!AskWarning(tr("Removing the phone will erase its data from disk. Do you want to remove the current phone?")))
-        return;
-    CallLogger.Log("PhoneRemoveItemClick");
-    TPhoneFinder *finder = services_.Finder;
-    if (finder)
-        finder->SetActive(false);
-    PhoneTree->setUpdatesEnabled(false);
-    WholePhoneRunning = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::unique_ptr<IPhone> toFree;
-    bool busyTaken = false;
-    bool failed = false;
-    QString failure;
-    try {
-        PhoneTree->clearFocus();
-        ProcessPending();
-        phone->Disconnect();
-        PhoneTree->FocusNode(PhoneTree->Nodes().RootNode());
-        BeginBusy(true);
-        busyTaken = true;
-        CallLogger.Log("PhoneRemoveItemClick - 1");
-        TTreeNode *node = PhoneNode(phone);
-        if (node)
-            PhoneTree->Nodes().DeleteChildren(node);
-        CallLogger.Log("PhoneRemoveItemClick - 2");
-        if (node) {
-            DisableTreeEvents();
-            const auto enable = qScopeGuard([this] { EnableTreeEvents(); });
-            PhoneTree->Nodes().DeleteNode(node);
-        }
-        phone->SetTree(nullptr);
-        CallLogger.Log("PhoneRemoveItemClick - 3");
-        if (phone_ == phone)
-            SetPhone(nullptr);
-        phone->OnDisconnected = nullptr;
-        const QString imei = phone->GetIMEI();
-        if (!imei.isEmpty()) {
-            Guarded("PhoneRemoveItemClick - delete", [&] {
-                const int index = services_.Phones ? services_.Phones->IndexOfIMEI(imei) : -1;
-                if (index < 0)
-                    CallLogger.Log(QStringLiteral("PhoneRemoveItemClick: Phone with IMEI=\"%1\" not found!").arg(imei));
-                else
-                    toFree = services_.Phones->Delete(index);
-                // Only the folder named by the phone's own valid IMEI
-                // inside the folder of its kind; links are not followed.
-                if (IsValidIMEI(imei)) {
-                    const QString folder = phone->GetDataDir();
-                    const TPhoneFolderKind kind =
-                        phone->IsWinCE() ? TPhoneFolderKind::WindowsMobile : TPhoneFolderKind::Symbian;
-                    const QString expected = QFileInfo(PhoneDataFolder::PathOf(imei, kind)).absoluteFilePath();
-                    if (!folder.isEmpty() && QFileInfo(folder).absoluteFilePath() == expected
-                        && !QFileInfo(folder).isSymLink())
-                        DeleteDirectory(folder, true);
-                    else
-                        CallLogger.Log("PhoneRemoveItemClick - folder not the phone's own");
-                }
-            });
-        }
-        CallLogger.Log("PhoneRemoveItemClick - 4");
-        CallLogger.Log("PhoneRemoveItemClick - 5");
-        if (services_.MyPhonesForm)
-            Guarded("MyPhonesForm", [this] { PostToSection(services_.MyPhonesForm(), WM_UPDATE_PHONE_STATUS); });
-        busyTaken = false;
-        EndBusy();
-        CallLogger.Log("PhoneRemoveItemClick - 6");
-        Guarded("PhoneRemoveItemClick - focus", [this] {
-            PhoneTree->FocusNode(PhoneTree->Nodes().RootNode());
-        });
-    } catch (const std::exception &error) {
-        failed = true;
-        failure = QString::fromUtf8(error.what());
-    } catch (...) {
-        failed = true;
-    }
-    if (busyTaken) {
-        CallLogger.Log("PhoneRemoveItemClick - 5");
-        EndBusy();
-    }
-    if (finder)
-        finder->SetActive(true);
-    QApplication::restoreOverrideCursor();
-    WholePhoneRunning = false;
-    PhoneTree->setUpdatesEnabled(true);
-    if (failed) {
-        CallLogger.Log(QStringLiteral("Exception - PhoneRemoveItemClick: %1").arg(failure));
-        // The phone object stays with whoever still holds it.
-        if (toFree)
-            phoneToFree_ = std::move(toFree);
-        ShowError(failure.isEmpty() ? tr("The phone could not be removed.") : failure);
-        UpdateStatusBar();
-        return;
-    }
-    if (toFree) {
-        phoneToFree_ = std::move(toFree);
-        RemovePhoneTimer->start();
-    }
-    UpdateStatusBar();
-    CallLogger.Log("Exit - PhoneRemoveItemClick");
+    phoneRemoval_->RemoveCurrentPhone();
 }
 
 void TMainForm::RemovePhoneTimerTimer()
 {
-    RemovePhoneTimer->stop();
-    phoneToFree_.reset();
-    RefreshFolderList();
+    phoneRemoval_->FreeRemovedPhone();
 }
 
 TMelodyDialog *TMainForm::LoadMIDIDialog()

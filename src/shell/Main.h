@@ -46,6 +46,7 @@ class IPhone;
 class TMainTreeHost;
 class TMelodyDialog;
 class TPhoneArrival;
+class TPhoneRemoval;
 class TPhoneFinder;
 class TPhoneTree;
 class TSectionSwitcher;
@@ -155,7 +156,8 @@ public:
     void HideConnectionHint();
     void ConnectErrorButtonClick();
     void HideHintTimerTimer();
-    // "Remove phone...": the current phone and its cache folder.
+    // "Remove phone...": the current phone and its cache folder
+    // (TPhoneRemoval).
     void PhoneRemoveItemClick();
     void RemovePhoneTimerTimer();
     // The connection hint window while it shows.
@@ -428,6 +430,7 @@ private:
     // The arrival of a phone reaches its node, the section shown and the
     // questions.
     friend class TPhoneArrival;
+    friend class TPhoneRemoval;
     // It shows the end callbacks' messages.
     friend class TShellProgress;
     const TShellServices &services_;
@@ -468,6 +471,8 @@ private:
     std::unique_ptr<IPhone> phoneToFree_;
     // A phone's arrival and departure as the finder reports them.
     std::unique_ptr<TPhoneArrival> phoneArrival_;
+    // "Remove phone..." and freeing the removed phone.
+    std::unique_ptr<TPhoneRemoval> phoneRemoval_;
 };
 
 // The main window while it exists.

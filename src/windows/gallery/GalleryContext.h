@@ -5,14 +5,19 @@
 // command group is a class of its own over this interface, so it holds no
 // widget; TGalleryForm implements it.
 
+#include "windows/gallery/GalleryFolderMenuRules.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class IPhone;
 class IShellHost;
 class QWidget;
 class TFileManager;
+class TFileTreeItem;
 class TGalleryFilesModel;
+class TTreeNode;
 
 class IGalleryContext
 {
@@ -32,12 +37,46 @@ public:
     virtual TFileManager *Files() const = 0;
     // The window's media kind: 0 images, 1 melodies, 2 videos, 3 all.
     virtual int ShownMediaKind() const = 0;
+    // The phone shown, whose nodes the phone tree holds; null while the
+    // window has no phone.
+    virtual IPhone *Phone() const = 0;
+    // The folder shown; none stands for the whole storage, as does the file
+    // tree's root.
+    virtual TFileTreeItem *CurrentFolder() const = 0;
+    // Where local files are written at `location` (1 phone memory, 3 memory
+    // card) for the folder kind: the folder shown (a file: its folder), at
+    // the root the kind's standard folder.
+    virtual QString WriteTargetPath(int location, int folderKind) const = 0;
     // A command runs: the others wait for it.
     virtual bool IsBusy() const = 0;
+    virtual void SetBusy(bool busy) = 0;
     // The phone path of the folder the Add button writes pictures into now.
     virtual QString AddButtonFolder() const = 0;
     // The phone is connected and its link usable.
     virtual bool PhoneConnected() const = 0;
+
+    // ---- the phone tree ----
+    // The phone tree's nodes brought up to the file tree.
+    virtual void RefreshPhoneTree() = 0;
+    // Focuses the phone tree's node of `folder` (a file: its folder) below
+    // the media node `kindNode`; its change rebuilds the window there.
+    virtual void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode) = 0;
+
+    // ---- the folder tree ----
+    // The folder tree page is shown.
+    virtual bool FolderTreeShown() const = 0;
+    // The file tree's item of the tree's focused node; none when none.
+    virtual TFileTreeItem *FocusedFolderItem() const = 0;
+    // The folder menu's states for the focused node.
+    virtual TGalleryFolderMenuStates FolderMenuStates() const = 0;
+    // The folder shown changes; the tree built again focuses it.
+    virtual void SetCurrentFolder(const TFileTreeItem *item) = 0;
+    virtual void FillTreeView() = 0;
+    // Reads the listing of the tree's folder at `path` for the kind shown.
+    virtual void ReadFolderListing(const QString &path) = 0;
+    // The tree stops painting while its rows may name items the phone is
+    // changing, and paints again.
+    virtual void HoldTreePainting(bool hold) = 0;
 
     // ---- the rows ----
     // The rows of the grid, which the thumbnail list shows too.

@@ -1,9 +1,12 @@
-// The Files page's folder commands: a new folder in the folder shown, and
-// the step up to its parent, both through the phone tree, which rebuilds
-// the window on the folder it selects.
+// The Files page's folder commands. The window may go during the name
+// dialog or any wait on the phone: each step after one checks it is still
+// there.
+
+#include "windows/gallery/GalleryFolderCommands.h"
 
 #include "windows/gallery/GalleryCommands.h"
-#include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/GalleryContext.h"
+#include "windows/gallery/GalleryRows.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/DirList.h"
@@ -11,15 +14,15 @@
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
 #include "services/files/n7650files.h"
-#include "shell/PhoneTree.h"
+#include "shell/NewFolderUnit.h"
 #include "shell/ShellHost.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
-#include "shell/NewFolderUnit.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScopeGuard>
+#include <QPointer>
+#include <QWidget>
 
 #include <exception>
 
@@ -46,31 +49,38 @@ static TTreeNode *KindNode(const IPhone &phone, int mediaKind)
                                                                                                     : nullptr;
 }
 
-TFileTreeItem *TGalleryForm::NewFolderParent() const
+TGalleryFolderCommands::TGalleryFolderCommands(IGalleryContext &context) : context_(context)
 {
-    if (!files_ || MediaKind < 0 || MediaKind > 2)
+}
+
+TFileTreeItem *TGalleryFolderCommands::NewFolderParent() const
+{
+    TFileManager *files = context_.Files();
+    const int mediaKind = context_.ShownMediaKind();
+    if (!files || mediaKind < 0 || mediaKind > 2)
         return nullptr;
     // The root names no drive: a new folder there goes where the Add
     // button writes, into the kind's folder of the phone memory.
-    const QString path = WriteTargetPath(dkPhoneMemory, FileModelKind(MediaKind));
-    return path.isEmpty() ? nullptr : files_->FindItem(path);
+    const QString path = context_.WriteTargetPath(dkPhoneMemory, FileModelKind(mediaKind));
+    return path.isEmpty() ? nullptr : files->FindItem(path);
 }
 
-void TGalleryForm::NewFolderButtonClick()
+void TGalleryFolderCommands::NewFolderButtonClick()
 {
-    if (Busy || !IsPhoneConnected() || !files_)
+    if (context_.IsBusy() || !context_.PhoneConnected() || !context_.Files())
         return;
-    const QPointer<TGalleryForm> self(this);
+    const QPointer<QWidget> window(context_.DialogParent());
     QString name;
     {
-        TNewFolderForm dialog(this);
-        dialog.edFolderName()->setText(tr("Folder"));
-        dialog.edFolderName()->setFont(QFont(host_.MainFont().family(), dialog.edFolderName()->font().pointSize()));
-        Busy = true;
+        TNewFolderForm dialog(window);
+        dialog.edFolderName()->setText(GalleryFormTexts::tr("Folder"));
+        dialog.edFolderName()->setFont(
+            QFont(context_.Host().MainFont().family(), dialog.edFolderName()->font().pointSize()));
+        context_.SetBusy(true);
         const int answer = dialog.exec();
-        if (!self)
+        if (!window)
             return;
-        Busy = false;
+        context_.SetBusy(false);
         if (answer != QDialog::Accepted)
             return;
         name = dialog.edFolderName()->text().trimmed();
@@ -78,54 +88,55 @@ void TGalleryForm::NewFolderButtonClick()
     TFileTreeItem *parent = NewFolderParent();
     if (name.isEmpty() || !parent)
         return;
+    const int mediaKind = context_.ShownMediaKind();
     const QString path = parent->GetPath() + name;
     int status = 255;
     TFileTreeItem *made = nullptr;
     try {
-        made = files_->CreateFolder(parent, name, true, status);
+        made = context_.Files()->CreateFolder(parent, name, true, status);
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.NewFolderButtonClick - ") + QString::fromUtf8(error.what()));
     }
-    if (!self || !files_)
+    if (!window || !context_.Files())
         return;
     if ((status != 0 && status != 11) || !made) {
-        host_.ShowMessageBox(QMessageBox::Critical,
-                             GalleryCreateErrorText(status == 0 || status == 11 ? 255 : status, path),
-                             QMessageBox::Ok);
+        context_.Host().ShowMessageBox(QMessageBox::Critical,
+                                       GalleryCreateErrorText(status == 0 || status == 11 ? 255 : status, path),
+                                       QMessageBox::Ok);
         return;
     }
     const QString madePath = made->GetPath();
-    files_->SpecialFolders().Add(madePath, 1 << (MediaKind + 1));
+    context_.Files()->SpecialFolders().Add(madePath, 1 << (mediaKind + 1));
     if (status == 11
-        && host_.ShowMessageBox(
+        && context_.Host().ShowMessageBox(
                QMessageBox::Critical,
                GalleryFormTexts::tr("Folder \"%1\" already exists. Do you wish to read the folder to get it's content?")
                    .arg(path),
                QMessageBox::Ok | QMessageBox::Cancel)
                == QMessageBox::Ok) {
-        if (!self || !files_)
+        if (!window || !context_.Files())
             return;
-        if (TFileTreeItem *folder = files_->FindItem(madePath)) {
-            TGalleryTransferScope scope(host_);
-            files_->ReadTree(folder, MediaKind + 1, false, true, {});
+        if (TFileTreeItem *folder = context_.Files()->FindItem(madePath)) {
+            TGalleryTransferScope scope(context_.Host());
+            context_.Files()->ReadTree(folder, mediaKind + 1, false, true, {});
         }
     }
-    if (!self || !files_ || !Phone())
+    if (!window || !context_.Files() || !context_.Phone())
         return;
-    RefreshPhoneTree();
-    SelectInPhoneTree(files_->FindItem(madePath), KindNode(*Phone(), MediaKind));
+    context_.RefreshPhoneTree();
+    context_.SelectInPhoneTree(context_.Files()->FindItem(madePath), KindNode(*context_.Phone(), mediaKind));
 }
 
-void TGalleryForm::UpButtonClick()
+void TGalleryFolderCommands::UpButtonClick()
 {
-    const TFileTreeItem *current = CurrentFolder();
-    if (!current || !current->Parent() || !Phone())
+    const TFileTreeItem *current = context_.CurrentFolder();
+    if (!current || !current->Parent() || !context_.Phone())
         return;
-    TTreeNode *kindNode = KindNode(*Phone(), MediaKind);
+    TTreeNode *kindNode = KindNode(*context_.Phone(), context_.ShownMediaKind());
     if (current->GetKind() == tikDrive) {
         if (kindNode)
-            host_.SelectNodeLater(kindNode);
+            context_.Host().SelectNodeLater(kindNode);
         return;
     }
-    SelectInPhoneTree(current->Parent(), kindNode);
+    context_.SelectInPhoneTree(current->Parent(), kindNode);
 }

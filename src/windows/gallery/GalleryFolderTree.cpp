@@ -194,6 +194,26 @@ TGalleryFolderMenuSnapshot TGalleryForm::FolderMenuSnapshot() const
     return s;
 }
 
+TFileTreeItem *TGalleryForm::FocusedFolderItem() const
+{
+    return FolderNodeItem(FocusedFolderNode());
+}
+
+TGalleryFolderMenuStates TGalleryForm::FolderMenuStates() const
+{
+    return GalleryFolderMenuStates(FolderMenuSnapshot());
+}
+
+void TGalleryForm::ReadFolderListing(const QString &path)
+{
+    ReadFolderInfo(FoldersRows->IndexOfPath(path).siblingAtColumn(fcName), FileModelKind(MediaKind));
+}
+
+void TGalleryForm::HoldTreePainting(bool hold)
+{
+    FoldersTree->setUpdatesEnabled(!hold);
+}
+
 void TGalleryForm::FoldersPopupMenuPopup()
 {
     const TGalleryFolderMenuStates states = GalleryFolderMenuStates(FolderMenuSnapshot());

@@ -1,9 +1,11 @@
-// Naming in the folder tree: a new folder below the focused node, and
-// renaming the focused folder or file through the rename dialog. The tree is
-// built again from the file tree afterwards, with the named node focused.
+// The window may go during a dialog or any wait on the phone: each step
+// after one checks it is still there.
+
+#include "windows/gallery/GalleryTreeNames.h"
 
 #include "windows/gallery/GalleryCommands.h"
-#include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/GalleryContext.h"
+#include "windows/gallery/GalleryFolderMenuRules.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/DirList.h"
@@ -11,7 +13,6 @@
 #include "link/phone/n7650sys.h"
 #include "services/files/n7650files.h"
 #include "shell/ShellHost.h"
-#include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GalleryTexts.h"
@@ -23,7 +24,9 @@
 #include <QFileIconProvider>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTreeView>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
 
 #include <exception>
 
@@ -61,132 +64,138 @@ QString GalleryRenameDialogErrorText(int status, bool folder, const QString &old
     return GalleryFormTexts::tr("Cannot rename \"%1\": %2").arg(typedName, GalleryFormTexts::tr("Unknown error."));
 }
 
-void TGalleryForm::NewFolderItemClick()
+TGalleryTreeNames::TGalleryTreeNames(IGalleryContext &context) : context_(context)
 {
-    const QModelIndex node = FocusedFolderNode();
-    TFileTreeItem *parent = FolderNodeItem(node);
-    if (ShowMode != 1 || Busy || !parent || !IsPhoneConnected() || !files_
-        || !GalleryFolderMenuStates(FolderMenuSnapshot()).NewFolder.Enabled)
+}
+
+void TGalleryTreeNames::NewFolderItemClick()
+{
+    TFileTreeItem *parent = context_.FocusedFolderItem();
+    if (!context_.FolderTreeShown() || context_.IsBusy() || !parent || !context_.PhoneConnected()
+        || !context_.Files() || !context_.FolderMenuStates().NewFolder.Enabled)
         return;
     const QString parentPath = parent->GetPath();
-    const QPointer<TGalleryForm> self(this);
+    const int mediaKind = context_.ShownMediaKind();
+    const QPointer<QWidget> window(context_.DialogParent());
     QString name;
     {
-        TNewFolderForm dialog(this);
-        dialog.edFolderName()->setText(tr("Folder"));
-        Busy = true;
+        TNewFolderForm dialog(window);
+        dialog.edFolderName()->setText(GalleryFormTexts::tr("Folder"));
+        context_.SetBusy(true);
         const int answer = dialog.exec();
-        if (!self)
+        if (!window)
             return;
-        Busy = false;
+        context_.SetBusy(false);
         if (answer != QDialog::Accepted)
             return;
         name = dialog.edFolderName()->text().trimmed();
     }
-    parent = files_ ? files_->FindItem(parentPath) : nullptr;
+    TFileManager *files = context_.Files();
+    parent = files ? files->FindItem(parentPath) : nullptr;
     if (name.isEmpty() || !parent)
         return;
     const QString path = parentPath + name;
     int status = fsNoReply;
     TFileTreeItem *made = nullptr;
     try {
-        made = files_->CreateFolder(parent, name, true, status);
+        made = files->CreateFolder(parent, name, true, status);
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.NewFolderItemClick - ") + QString::fromUtf8(error.what()));
     }
-    if (!self || !files_)
+    if (!window || !(files = context_.Files()))
         return;
     if ((status != fsDone && status != fsAlreadyExists) || !made) {
-        host_.ShowMessageBox(QMessageBox::Critical,
-                             GalleryCreateErrorText(status == fsDone || status == fsAlreadyExists ? fsNoReply : status,
-                                                    path),
-                             QMessageBox::Ok);
+        context_.Host().ShowMessageBox(
+            QMessageBox::Critical,
+            GalleryCreateErrorText(status == fsDone || status == fsAlreadyExists ? fsNoReply : status, path),
+            QMessageBox::Ok);
         return;
     }
     const QString madePath = made->GetPath();
-    files_->SpecialFolders().Add(madePath, 1 << (MediaKind + 1));
-    if (TFileTreeItem *opened = files_->FindItem(parentPath); opened && opened->Entry())
+    files->SpecialFolders().Add(madePath, 1 << (mediaKind + 1));
+    if (TFileTreeItem *opened = files->FindItem(parentPath); opened && opened->Entry())
         opened->Entry()->ViewMark = 1;
-    SetCurrentFolder(made);
-    FillTreeView();
+    context_.SetCurrentFolder(made);
+    context_.FillTreeView();
     if (status == fsAlreadyExists
-        && host_.ShowMessageBox(
+        && context_.Host().ShowMessageBox(
                QMessageBox::Critical,
                GalleryFormTexts::tr("Folder \"%1\" already exists. Do you wish to read the folder to get it's content?")
                    .arg(path),
                QMessageBox::Ok | QMessageBox::Cancel)
                == QMessageBox::Ok
-        && self)
-        ReadFolderInfo(FoldersRows->IndexOfPath(madePath).siblingAtColumn(fcName), FileModelKind(MediaKind));
-    if (self && files_)
-        RefreshPhoneTree();
+        && window)
+        context_.ReadFolderListing(madePath);
+    if (window && context_.Files())
+        context_.RefreshPhoneTree();
 }
 
-void TGalleryForm::RenameItemClick()
+void TGalleryTreeNames::RenameItemClick()
 {
-    if (ShowMode != 1 || Busy || !GalleryFolderMenuStates(FolderMenuSnapshot()).Rename.Enabled)
+    if (!context_.FolderTreeShown() || context_.IsBusy() || !context_.FolderMenuStates().Rename.Enabled)
         return;
-    TFileTreeItem *item = FolderNodeItem(FocusedFolderNode());
+    TFileTreeItem *item = context_.FocusedFolderItem();
     if (!item)
         return;
-    const QPointer<TGalleryForm> self(this);
+    const QPointer<QWidget> window(context_.DialogParent());
     const QString renamed =
         item->GetKind() == tikFile ? RenameFileItem(item->GetPath()) : RenameFolderItem(item->GetPath());
-    if (!self || !files_)
+    if (!window || !context_.Files())
         return;
-    if (TFileTreeItem *now = files_->FindItem(renamed))
-        SetCurrentFolder(now);
-    FillTreeView();
+    if (TFileTreeItem *now = context_.Files()->FindItem(renamed))
+        context_.SetCurrentFolder(now);
+    context_.FillTreeView();
 }
 
 // The box is shown with the tree's painting held, as its rows may name
 // items the phone has just changed.
-void TGalleryForm::ShowTreeError(const QString &text)
+void TGalleryTreeNames::ShowTreeError(const QString &text)
 {
-    const QPointer<QTreeView> tree(FoldersTree);
-    tree->setUpdatesEnabled(false);
-    host_.ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
-    if (tree)
-        tree->setUpdatesEnabled(true);
+    const QPointer<QWidget> window(context_.DialogParent());
+    context_.HoldTreePainting(true);
+    context_.Host().ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
+    if (window)
+        context_.HoldTreePainting(false);
 }
 
-QString TGalleryForm::RenameFileItem(const QString &path)
+QString TGalleryTreeNames::RenameFileItem(const QString &path)
 {
-    TFileTreeItem *item = files_ ? files_->FindItem(path) : nullptr;
+    TFileTreeItem *item = context_.Files() ? context_.Files()->FindItem(path) : nullptr;
     if (!item || !item->Entry())
         return path;
     const QString oldName = item->GetName();
-    const QPointer<TGalleryForm> self(this);
+    const QPointer<QWidget> window(context_.DialogParent());
     QString typed;
     {
-        TRenameFolderForm dialog(this);
-        dialog.setWindowTitle(tr("Rename File"));
-        dialog.SetFolderLabel(tr("Type new name for this file:"));
+        TRenameFolderForm dialog(window);
+        dialog.setWindowTitle(GalleryFormTexts::tr("Rename File"));
+        dialog.SetFolderLabel(GalleryFormTexts::tr("Type new name for this file:"));
         dialog.SetItemName(oldName);
         const QString local = item->Entry()->LocalPath;
         const QIcon icon = !local.isEmpty() && QFileInfo::exists(local) ? QFileIconProvider().icon(QFileInfo(local))
                                                                         : GalleryIcon(TGalleryIcon::File);
         dialog.Picture = icon.pixmap(RenamePictureSize, RenamePictureSize);
         dialog.ShowPicture = true;
-        if (dialog.exec() != QDialog::Accepted || !self)
+        if (dialog.exec() != QDialog::Accepted || !window)
             return path;
         typed = dialog.GetItemName().trimmed();
     }
     QCoreApplication::processEvents();
-    item = self && files_ ? files_->FindItem(path) : nullptr;
+    TFileManager *files = window ? context_.Files() : nullptr;
+    item = files ? files->FindItem(path) : nullptr;
     const QString name = AdjustRenameTarget(typed, oldName);
     if (!item || typed.isEmpty() || name.isEmpty())
         return path;
     int status = fsNoReply;
-    FoldersTree->setUpdatesEnabled(false);
+    context_.HoldTreePainting(true);
     try {
-        status = files_->RenameFile(item, name, true);
+        status = files->RenameFile(item, name, true);
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.RenameFileItem - ") + QString::fromUtf8(error.what()));
     }
-    if (!self)
+    if (!window)
         return path;
-    FoldersTree->setUpdatesEnabled(true);
+    context_.HoldTreePainting(false);
     if (const QString error = GalleryRenameDialogErrorText(status, false, oldName, typed, path); !error.isEmpty()) {
         ShowTreeError(error);
         return path;
@@ -194,51 +203,53 @@ QString TGalleryForm::RenameFileItem(const QString &path)
     return ExtractParentFolder(path) + name;
 }
 
-QString TGalleryForm::RenameFolderItem(const QString &path)
+QString TGalleryTreeNames::RenameFolderItem(const QString &path)
 {
-    TFileTreeItem *item = files_ ? files_->FindItem(path) : nullptr;
-    if (!Phone() || !item || !item->Entry() || !item->Parent())
+    TFileTreeItem *item = context_.Files() ? context_.Files()->FindItem(path) : nullptr;
+    if (!context_.Phone() || !item || !item->Entry() || !item->Parent())
         return path;
     const QString oldName = item->GetName();
     const QString parentPath = item->Parent()->GetPath();
-    const QPointer<TGalleryForm> self(this);
+    const QPointer<QWidget> window(context_.DialogParent());
     QString typed;
     {
-        TRenameFolderForm dialog(this);
+        TRenameFolderForm dialog(window);
         dialog.SetItemName(oldName);
         dialog.Picture = GalleryIcon(TGalleryIcon::Folder).pixmap(RenamePictureSize, RenamePictureSize);
         dialog.ShowPicture = true;
-        if (dialog.exec() != QDialog::Accepted || !self)
+        if (dialog.exec() != QDialog::Accepted || !window)
             return path;
         typed = dialog.GetItemName().trimmed();
     }
     QCoreApplication::processEvents();
-    item = self && files_ ? files_->FindItem(path) : nullptr;
+    TFileManager *files = window ? context_.Files() : nullptr;
+    item = files ? files->FindItem(path) : nullptr;
     if (!item || typed.isEmpty())
         return path;
     const QString newPath = parentPath + typed + QLatin1Char('\\');
     int status = fsNoReply;
-    FoldersTree->setUpdatesEnabled(false);
+    context_.HoldTreePainting(true);
     try {
-        status = files_->RenameFolder(item, typed, true);
+        status = files->RenameFolder(item, typed, true);
         // A folder the phone does not have is made under the new name.
-        if (status == fsNotFound && self && files_) {
-            TFileTreeItem *parent = files_->FindItem(parentPath);
-            TFileTreeItem *made = parent ? files_->CreateFolder(parent, typed, true, status) : nullptr;
+        if (status == fsNotFound && window && (files = context_.Files())) {
+            TFileTreeItem *parent = files->FindItem(parentPath);
+            TFileTreeItem *made = parent ? files->CreateFolder(parent, typed, true, status) : nullptr;
             if (!made)
                 status = fsNotFound;
         }
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.RenameFolderItem - ") + QString::fromUtf8(error.what()));
     }
-    if (!self)
+    if (!window)
         return path;
-    FoldersTree->setUpdatesEnabled(true);
+    context_.HoldTreePainting(false);
     if (const QString error = GalleryRenameDialogErrorText(status, true, oldName, typed, path); !error.isEmpty()) {
         ShowTreeError(error);
         return path;
     }
     if (status == fsDone)
-        RefreshPhoneTree();
-    return files_ && files_->FindItem(newPath) ? newPath : path;
+        context_.RefreshPhoneTree();
+    files = context_.Files();
+    return files && files->FindItem(newPath) ? newPath : path;
 }

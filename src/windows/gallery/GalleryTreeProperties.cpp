@@ -1,8 +1,10 @@
-// The properties of the folder tree's focused drive, folder or file in
-// TPropertiesForm, and the rename the dialog's name field asks for.
+// The dialog's values are laid out here; the rename it asks for goes to the
+// file service.
+
+#include "windows/gallery/GalleryTreeProperties.h"
 
 #include "windows/gallery/GalleryCommands.h"
-#include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/GalleryContext.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
@@ -21,7 +23,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QTreeView>
+#include <QPointer>
+#include <QWidget>
 
 #include <exception>
 
@@ -52,20 +55,29 @@ QImage IconImageOf(const QIcon &icon, const QColor &background)
 
 } // namespace
 
-void TGalleryForm::PropertiesFolderItemClick()
+TGalleryTreeProperties::TGalleryTreeProperties(IGalleryContext &context) : context_(context)
 {
-    TFileTreeItem *item = FolderNodeItem(FocusedFolderNode());
+}
+
+void TGalleryTreeProperties::PropertiesFolderItemClick()
+{
+    TFileTreeItem *item = context_.FocusedFolderItem();
+    TFileManager *files = context_.Files();
+    if (!files)
+        return;
     if (!item || !item->Entry())
         return;
     const QString path = item->GetPath();
     const QString oldName = item->GetName();
     const TreeItemKind kind = item->GetKind();
     const TMobileFile &file = *item->Entry();
-    const QPointer<TGalleryForm> self(this);
+    // The window may go while the dialog is open; this command group goes
+    // with it.
+    const QPointer<QWidget> window(context_.DialogParent());
 
-    TPropertiesForm dialog(this);
-    dialog.ReadyToApply = [self] {
-        return self && self->IsPhoneConnected() && !self->Busy && !self->Phone()->IsBusy();
+    TPropertiesForm dialog(window);
+    dialog.ReadyToApply = [window, this] {
+        return window && context_.PhoneConnected() && !context_.IsBusy() && !context_.Phone()->IsBusy();
     };
     dialog.edItemName()->setText(oldName);
     QIcon icon;
@@ -82,11 +94,11 @@ void TGalleryForm::PropertiesFolderItemClick()
                    ? QFileIconProvider().icon(QFileInfo(file.LocalPath))
                    : GalleryIcon(TGalleryIcon::File);
     } else {
-        size = files_->GetTotalSize(item, 0, files_->CardVolumeId);
-        count = files_->CountFiles(item, 0, files_->CardVolumeId);
+        size = files->GetTotalSize(item, 0, files->CardVolumeId);
+        count = files->CountFiles(item, 0, files->CardVolumeId);
         if (kind == tikDrive) {
             location = path.toUpper();
-            type = files_->GetDriveKind(path) == dkMemoryCard ? GalleryFormTexts::tr("Flash Disk")
+            type = files->GetDriveKind(path) == dkMemoryCard ? GalleryFormTexts::tr("Flash Disk")
                                                               : GalleryFormTexts::tr("Mobile Disk");
             icon = QFileIconProvider().icon(QFileIconProvider::Drive);
             dialog.edItemName()->setEnabled(false);
@@ -108,27 +120,27 @@ void TGalleryForm::PropertiesFolderItemClick()
     if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("btnOK")))
         ok->setEnabled(false);
 
-    if (dialog.exec() != QDialog::Accepted || !self || !files_)
+    if (dialog.exec() != QDialog::Accepted || !window || !(files = context_.Files()))
         return;
     const QString typed = dialog.edItemName()->text().trimmed();
-    item = files_->FindItem(path);
+    item = files->FindItem(path);
     QString shown = path;
     if (item && kind != tikDrive && !typed.isEmpty() && typed != oldName) {
         int status = fsNoReply;
         try {
-            status = kind == tikFile ? files_->RenameFile(item, typed, true) : files_->RenameFolder(item, typed, true);
+            status = kind == tikFile ? files->RenameFile(item, typed, true) : files->RenameFolder(item, typed, true);
         } catch (const std::exception &error) {
             CallLogger.Log(QStringLiteral("GalleryForm.PropertiesFolderItemClick - ")
                            + QString::fromUtf8(error.what()));
         }
-        if (!self || !files_)
+        if (!window || !(files = context_.Files()))
             return;
         if (status == fsDone)
             shown = ExtractParentFolder(kind == tikFile ? path : path.chopped(1)) + typed
                     + (kind == tikFile ? QString() : QStringLiteral("\\"));
     }
-    if (TFileTreeItem *now = files_->FindItem(shown))
-        SetCurrentFolder(now);
-    FillTreeView();
-    RefreshPhoneTree();
+    if (TFileTreeItem *now = files->FindItem(shown))
+        context_.SetCurrentFolder(now);
+    context_.FillTreeView();
+    context_.RefreshPhoneTree();
 }

@@ -10,6 +10,7 @@
 #include "shell/SectionParentForm.h"
 #include "windows/gallery/GalleryActionRules.h"
 #include "windows/gallery/GalleryContext.h"
+#include "windows/gallery/GalleryFolderCommands.h"
 #include "windows/gallery/GalleryFolderMenuRules.h"
 #include "windows/gallery/GalleryOpenDialogs.h"
 #include "windows/gallery/GallerySave.h"
@@ -17,6 +18,8 @@
 #include "windows/gallery/GallerySection.h"
 #include "windows/gallery/GallerySettings.h"
 #include "windows/gallery/GalleryShareCommands.h"
+#include "windows/gallery/GalleryTreeNames.h"
+#include "windows/gallery/GalleryTreeProperties.h"
 #include "windows/gallery/GalleryWallpaperCommands.h"
 
 #include <QHash>
@@ -100,7 +103,7 @@ public:
     void UpdateCaptionLinks();
     void ApplyViewMode(int mode);
     void UpdateColumnsForKind();
-    void FillTreeView();
+    void FillTreeView() override;
     void FillFoldersTree(int fileModelKind);
     void FillFileList();
     void ApplyStorageFilter();
@@ -168,7 +171,7 @@ public:
     void LabelShowModeClick();
     // Focuses the phone tree's node of `folder` (a file: its folder) below
     // the media node `kindNode`.
-    void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode);
+    void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode) override;
     void SelectCurrentFolderInPhoneTree();
     // The overview's "view all" links: every file of the kind (0 images,
     // 1 melodies, 2 videos) in the details grid, by the kind's node.
@@ -255,7 +258,7 @@ public:
     void ReadInfoItemClick();
     // The phone tree's nodes brought up to the file tree, with
     // CurrentFolder's node selected and the tree's events held meanwhile.
-    void RefreshPhoneTree();
+    void RefreshPhoneTree() override;
     // The focused file, when not read.
     void ReadCurrentBodyItemClick();
     // The selected rows, or every row, of the grid or the list.
@@ -286,16 +289,10 @@ public:
     // Deletes several files and folders with the progress window; a refused
     // one stays and the rest go on; cancel ends after the current one.
     void DeleteFileRows(const QStringList &paths);
-    // A new folder, named in TNewFolderForm, in CurrentFolder (at the root,
-    // in the kind's folder of the phone memory); the phone tree then shows
-    // it.
-    void NewFolderButtonClick();
-    // Where NewFolderButtonClick makes its folder; none when the view has
-    // no such folder.
-    TFileTreeItem *NewFolderParent() const;
-    // The phone tree shows CurrentFolder's parent, or from a drive the
-    // media kind's node.
-    void UpButtonClick();
+    // ---- the Files page's folder commands (TGalleryFolderCommands) ----
+    void NewFolderButtonClick() { folderCommands_.NewFolderButtonClick(); }
+    TFileTreeItem *NewFolderParent() const { return folderCommands_.NewFolderParent(); }
+    void UpButtonClick() { folderCommands_.UpButtonClick(); }
 
     // The Read button's drop-down; its items follow the rules as it opens.
     QMenu *ReadMenu = nullptr;
@@ -328,15 +325,11 @@ public:
     // The desktop's applications "Open with" offers; none: the system's.
     // Tests set it.
     Zandrel::IDesktopApplications *DesktopApplications = nullptr;
-    // Makes a folder, named in TNewFolderForm, below the focused node and
-    // focuses it.
-    void NewFolderItemClick();
-    // The focused folder or file through the rename dialog.
-    void RenameItemClick();
-    // Each asks the new name and renames; the path of the item afterwards
-    // (the old one when nothing changed).
-    QString RenameFileItem(const QString &path);
-    QString RenameFolderItem(const QString &path);
+    // Naming in the folder tree (TGalleryTreeNames).
+    void NewFolderItemClick() { treeNames_.NewFolderItemClick(); }
+    void RenameItemClick() { treeNames_.RenameItemClick(); }
+    QString RenameFileItem(const QString &path) { return treeNames_.RenameFileItem(path); }
+    QString RenameFolderItem(const QString &path) { return treeNames_.RenameFolderItem(path); }
     // The focused or selected nodes after the question: a folder alone is
     // emptied file by file (DeleteFolderItem), several go with the
     // progress window.
@@ -347,9 +340,8 @@ public:
     int DeleteFolderPauseMs = 500;
     // A folder left without children is shown closed.
     void CollapseEmptyFolder(const QString &path);
-    // The focused node's drive, folder or file in TPropertiesForm; a new
-    // name there renames it.
-    void PropertiesFolderItemClick();
+    // The focused node's properties (TGalleryTreeProperties).
+    void PropertiesFolderItemClick() { treeProperties_.PropertiesFolderItemClick(); }
     // Writes the files chosen in the kind's open dialog into CurrentFolder,
     // at its drive's location; only Details writes.
     void AddFilesItemClick();
@@ -438,15 +430,23 @@ public:
     QWidget *DialogParent() override { return this; }
     int ShownMediaKind() const override { return MediaKind; }
     bool IsBusy() const override { return Busy; }
+    void SetBusy(bool busy) override { Busy = busy; }
+    IPhone *Phone() const override { return TSectionParentForm::Phone(); }
     bool PhoneConnected() const override { return IsPhoneConnected(); }
     TGalleryFilesModel &FileRows() const override { return *FilesRows; }
     QString AddButtonFolder() const override;
+    QString WriteTargetPath(int location, int folderKind) const override;
+    bool FolderTreeShown() const override { return ShowMode == 1; }
+    TFileTreeItem *FocusedFolderItem() const override;
+    TGalleryFolderMenuStates FolderMenuStates() const override;
+    void ReadFolderListing(const QString &path) override;
+    void HoldTreePainting(bool hold) override;
     void AddPictures(const QStringList &localFiles) override;
 
     // ---- state ----
     // None stands for the whole storage, as does the file tree's root.
-    TFileTreeItem *CurrentFolder() const;
-    void SetCurrentFolder(const TFileTreeItem *item);
+    TFileTreeItem *CurrentFolder() const override;
+    void SetCurrentFolder(const TFileTreeItem *item) override;
 
     int ShowMode = 0;
     int FilesViewMode = 0;
@@ -543,7 +543,6 @@ private:
     // phone memory and skips refused files, `toThumbnails` adds list items.
     int WriteFiles(const QStringList &names, int location, int textKind, int folderKind, bool imageWriter,
                    bool toThumbnails);
-    QString WriteTargetPath(int location, int folderKind) const;
     void SortGrid();
     void FocusFirstRow();
     int FocusedRow() const;
@@ -570,7 +569,6 @@ private:
     void ConnectThumbsCaptionEditing();
     // The selected nodes' paths in the tree's order.
     QStringList SelectedFolderPaths() const;
-    void ShowTreeError(const QString &text);
     // The file nodes below `under` (the tree's top for an invalid index)
     // whose local copy is not on disk.
     QList<QModelIndex> UnreadFileNodes(const QModelIndex &under) const;
@@ -624,6 +622,9 @@ private:
     TGallerySaveCommands saveCommands_{*this};
     TGalleryWallpaperCommands wallpaperCommands_{*this};
     TGalleryShareCommands shareCommands_{*this};
+    TGalleryFolderCommands folderCommands_{*this};
+    TGalleryTreeNames treeNames_{*this};
+    TGalleryTreeProperties treeProperties_{*this};
 };
 
 // The gallery window now showing; null when none.

@@ -13,8 +13,10 @@
 #include "shell/SectionForms.h"
 #include "windows/phonebook/BirthdayCentre.h"
 #include "windows/phonebook/ContactActions.h"
+#include "windows/phonebook/PhonebookContactClipboard.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookMainMenu.h"
+#include "windows/phonebook/PhonebookPhoneTransfer.h"
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
@@ -155,6 +157,7 @@ public:
     IContactsService *ShownContacts() const override { return Phonebook; }
     TSymbianCallerGroup *ShownCallerGroup() const override { return GroupFilter; }
     bool AssortedShown() const override { return AssortedView; }
+    int ShownModelNumber() const override { return ModelNumber; }
     TPhonebookGridModel &GridRows() const override { return *model_; }
     QList<int> SelectedRowIndexes() const override;
     void CancelCellEdit() override;
@@ -162,7 +165,10 @@ public:
     void EndRowChanges() override;
     void UnselectRows(const QList<const TPhonebookRow *> &rows) override;
     void FocusGridRow(const TPhonebookRow *row) override;
+    void ClearSelection() override;
+    void FocusGridControl() override;
     void RepaintRows() override;
+    void RepaintSpeedDials() override;
     void UpdateCommands() override;
     void UpdateCounts() override;
     void CallerGroupsChanged() override;
@@ -172,12 +178,15 @@ public:
     // PhonebookFind.cpp); the changes reach a phone with its next write ----
     // The tree's drop onto another phone: its caller group when the node
     // shows one.
-    int CopySelectedToPhone(IPhone *target, const TNodeObject &targetData) override;
-    // Copies of the selected contacts that are not marked deleted join the
-    // target's contacts (in `group` when given) as new ones; one the target
-    // holds already takes the copy's data and keeps its own phone id. The
-    // number copied; 0 without a target.
-    int CopySelectedToPhone(IPhone *target, const TSymbianCallerGroup *group);
+    // Copies to another phone are TPhonebookPhoneTransfer's.
+    int CopySelectedToPhone(IPhone *target, const TNodeObject &targetData) override
+    {
+        return phoneTransfer_.CopySelectedToPhone(target, targetData);
+    }
+    int CopySelectedToPhone(IPhone *target, const TSymbianCallerGroup *group)
+    {
+        return phoneTransfer_.CopySelectedToPhone(target, group);
+    }
     // The other-phone menus' items, the phone in their data; the move takes
     // the selected contacts out only once something was copied.
     void CopyToListItemClick(QAction *item);
@@ -219,13 +228,9 @@ public:
 
     // ---- the clipboard and the find dialogs (PhonebookClipboard.cpp,
     // PhonebookFind.cpp) ----
-    // The selected contacts go to the clipboard in the program's own format
-    // (with a text rendition for other programs). Pasted contacts join this
-    // phone's contacts as new ones kept on the computer, in the caller group
-    // shown; one that is here already is renamed "Copy of ..." until it is
-    // unique, or dropped once its first name reached the model's limit.
-    void CopyContactItemClick();
-    void PasteContactItemClick();
+    // Whole contacts (TPhonebookContactClipboard).
+    void CopyContactItemClick() { contactClipboard_.CopyContactItemClick(); }
+    void PasteContactItemClick() { contactClipboard_.PasteContactItemClick(); }
     // The focused cell's value as text (the picture cell's as a picture).
     // The paste puts clipboard text into the focused cell's in-place editor,
     // leaving the clipboard as it was, or a picture into the picture cell.
@@ -278,7 +283,7 @@ public:
     // `force` takes it out of the local contacts at once. The questions
     // follow the options "WarnPhonebookContactDelete", "...ItemDelete" and
     // "...AllItemsDelete".
-    void DeleteSelectedContacts(bool force);
+    void DeleteSelectedContacts(bool force) override;
     // The toolbar's "Delete selected contacts" (and the context menu's
     // "Delete"), and "Delete all contacts" of the rows shown: both only
     // mark what the phone holds.
@@ -673,6 +678,8 @@ private:
     // Made with the window's controls; children of the window.
     TSpeedDialPanel *speedDials_ = nullptr;
     TBirthdayCentre *birthdays_ = nullptr;
+    TPhonebookContactClipboard contactClipboard_{*this};
+    TPhonebookPhoneTransfer phoneTransfer_{*this};
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.

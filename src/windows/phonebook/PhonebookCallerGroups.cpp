@@ -70,9 +70,24 @@ void TPhonebookForm::FocusGridRow(const TPhonebookRow *row)
     PBGrid->FocusChanged();
 }
 
+void TPhonebookForm::ClearSelection()
+{
+    PBGrid->selectionModel()->clearSelection();
+}
+
+void TPhonebookForm::FocusGridControl()
+{
+    PBGrid->setFocus();
+}
+
 void TPhonebookForm::RepaintRows()
 {
     PBGrid->viewport()->update();
+}
+
+void TPhonebookForm::RepaintSpeedDials()
+{
+    SpeedDialsGrid->viewport()->update();
 }
 
 void TPhonebookForm::UpdateCommands()

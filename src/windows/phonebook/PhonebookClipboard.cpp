@@ -1,7 +1,6 @@
-// The contacts window's clipboard commands: whole contacts in the program's
-// own format (so that another window or another running copy can paste
-// them), and single cell values as text or picture. Pasted contacts become
-// new contacts kept on the computer; they reach a phone with its next write.
+// The contacts window's clipboard commands of single cell values, as text or
+// picture, and the paste menu; whole contacts go through
+// TPhonebookContactClipboard.
 
 #include "windows/phonebook/Phonebook.h"
 
@@ -74,24 +73,6 @@ bool TakesPastedValue(int tag)
         return false;
     }
 }
-
-// A long paste keeps the window alive without paying for an event-loop
-// pass per contact.
-class TEventPump
-{
-public:
-    TEventPump() { clock_.start(); }
-    void Pump()
-    {
-        if (clock_.elapsed() < 20)
-            return;
-        QCoreApplication::processEvents();
-        clock_.restart();
-    }
-
-private:
-    QElapsedTimer clock_;
-};
 
 // The text the focused cell shows on its line, as the copy takes it; empty
 // when the cell has nothing to copy as text.
@@ -178,107 +159,6 @@ void PasteIntoEditor(QWidget *editor, const QString &text)
 }
 
 } // namespace
-
-// ---- whole contacts ------------------------------------------------------------------
-
-void TPhonebookForm::CopyContactItemClick()
-{
-    const QList<int> selected = PBGrid->SelectedRowIndexes();
-    if (selected.isEmpty())
-        return;
-    QList<const TSymbianPhonebookEntry *> contacts;
-    contacts.reserve(selected.size());
-    for (const int visible : selected) {
-        const TPhonebookRow *row = GridModel()->RowAt(visible);
-        contacts << (row ? row->Entry : nullptr);
-    }
-    if (!ZDLSClipboards().CopyContacts(contacts))
-        ShowMessage(QMessageBox::Critical, tr("Cannot copy contacts to clipboard!"), QMessageBox::Ok);
-}
-
-void TPhonebookForm::PasteContactItemClick()
-{
-    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> pasted;
-    if (!ZDLSClipboards().PasteContacts(&pasted) || !Phonebook)
-        return;
-    const int maxFirstName = TSymbianPhoneNumber::MaxLengthOf(FieldKind::FirstName, ModelNumber);
-
-    const QPointer<TPhonebookForm> self(this);
-    const TShellRef shell(host_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    shell->BeginBusy(true);
-    const auto unlock = qScopeGuard([shell] {
-        QApplication::restoreOverrideCursor();
-        if (shell)
-            shell->EndBusy();
-    });
-    QCoreApplication::processEvents();
-    if (!self || !Phonebook)
-        return;
-
-    TPhonebookGridModel *model = GridModel();
-    if (pasted.size() > 1)
-        PBGrid->selectionModel()->clearSelection();
-    const int group = GroupFilter ? GroupFilter->ID() : -1;
-    TSymbianPhonebook *book = &Phonebook->Contacts();
-    TPhonebookRow *lastRow = nullptr;
-    TEventPump pump;
-    for (std::unique_ptr<TSymbianPhonebookEntry> &contact : pasted) {
-        if (!contact)
-            continue;
-        // MaxLengthOf gives 0 for a model without a limit of its own: there
-        // the renaming goes on until the name is unique.
-        bool duplicate = false;
-        while (book->FindSameContact(contact.get())) {
-            const QString first = contact->GetFirstName();
-            if (maxFirstName > 0 && first.size() >= maxFirstName) {
-                duplicate = true;
-                break;
-            }
-            contact->SetFirstName(tr("Copy of ") + first);
-        }
-        if (duplicate)
-            continue;
-        if (group >= 0) {
-            contact->Groups.Clear();
-            contact->Groups.Add(group);
-        }
-        contact->SetStorage(1);
-        contact->PreviousStorage = 3;
-        TSymbianPhonebookEntry *added = book->AddForeignEntry(std::move(contact));
-        if (!added)
-            continue;
-        TPhonebookRow *row = model->AddEntryRow(added);
-        model->UpdateRowHeight(row);
-        lastRow = row;
-        pump.Pump();
-        if (!self)
-            return;
-    }
-
-    try {
-        QItemSelectionModel *selection = PBGrid->selectionModel();
-        selection->clearSelection();
-        model->Resort();
-        const int visible = lastRow ? model->VisibleRowOf(lastRow) : -1;
-        if (visible >= 0) {
-            const QModelIndex current = PBGrid->currentIndex();
-            const QModelIndex index = model->index(visible, current.isValid() ? current.column()
-                                                                             : ColumnIndexOfTag(Tag::Name));
-            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            PBGrid->scrollTo(index);
-            PBGrid->FocusChanged();
-        }
-    } catch (...) {
-        LogFailure("PasteContactItemClick");
-    }
-    UpdateActions();
-    PBGrid->setFocus();
-    SpeedDialsGrid->viewport()->update();
-    if (Phone)
-        Phone->UpdatePhoneTree(TTreeChange::Nothing());
-}
 
 // ---- cell values ---------------------------------------------------------------------
 

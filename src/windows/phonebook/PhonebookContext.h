@@ -35,6 +35,8 @@ public:
     virtual TSymbianCallerGroup *ShownCallerGroup() const = 0;
     // The "Assorted" node is shown: the contacts in no caller group.
     virtual bool AssortedShown() const = 0;
+    // The shown phone's model number, which sets the limits of its fields.
+    virtual int ShownModelNumber() const = 0;
 
     // ---- the rows ----
     virtual TPhonebookGridModel &GridRows() const = 0;
@@ -51,10 +53,20 @@ public:
     // The row becomes the focused one and is selected too, scrolled into
     // view, in the focused column.
     virtual void FocusGridRow(const TPhonebookRow *row) = 0;
+    // No row stays selected.
+    virtual void ClearSelection() = 0;
+    // The grid takes the keyboard focus.
+    virtual void FocusGridControl() = 0;
+
+    // The selected contacts are deleted; `force` takes them out of the
+    // local contacts at once.
+    virtual void DeleteSelectedContacts(bool force) = 0;
 
     // ---- bringing the window up to date ----
     // The grid draws its rows anew (values, heights).
     virtual void RepaintRows() = 0;
+    // The speed-dial panel draws anew: the contacts its cells name changed.
+    virtual void RepaintSpeedDials() = 0;
     // The commands' enabled and shown states after a change of data.
     virtual void UpdateCommands() = 0;
     // The status bar counts the contacts again.

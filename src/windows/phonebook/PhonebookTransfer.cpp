@@ -1,8 +1,8 @@
 // The contacts window's commands that move contact data to another place
-// without the phone: copying or moving the selected contacts to another
-// known phone, and moving one field to another column or contact by
-// dragging it inside the grid. Only the contacts in memory change; each
-// phone gets them with its next write.
+// without the phone: the other-phone menus, whose copies and moves
+// TPhonebookPhoneTransfer makes, and moving one field to another column or
+// contact by dragging it inside the grid. Only the contacts in memory
+// change; each phone gets them with its next write.
 
 #include "windows/phonebook/Phonebook.h"
 
@@ -41,36 +41,10 @@ const QString TPhonebookForm::FieldDragMimeType = QStringLiteral("application/x-
 
 namespace {
 
-void Inform(TPhonebookForm &form, const QString &text)
-{
-    form.ShowMessage(QMessageBox::Information, text, QMessageBox::Ok);
-}
-
-// The target's contacts from its cache folder, unless they are in memory
-// already: a copy must merge with what the phone holds, not stand beside it.
-void LoadTargetContacts(IShellHost &host, IPhone *target)
-{
-    try {
-        host.Tree().LoadPhoneDataFromDisk(target);
-    } catch (...) {
-        LogFailure("CopySelectedToPhone - LoadPhoneDataFromDisk");
-    }
-}
-
 // The phone a menu item of the other-phone menus stands for.
 IPhone *PhoneOfItem(const QAction *item)
 {
     return item ? static_cast<IPhone *>(item->data().value<void *>()) : nullptr;
-}
-
-QString TransferredText(int count, bool moved)
-{
-    if (count == 1)
-        return moved ? QCoreApplication::translate("TPhonebookForm", "One entry was moved")
-                     : QCoreApplication::translate("TPhonebookForm", "One entry was copied");
-    return (moved ? QCoreApplication::translate("TPhonebookForm", "%1 entries were moved")
-                  : QCoreApplication::translate("TPhonebookForm", "%1 entries were copied"))
-        .arg(count);
 }
 
 bool InAnyNumberColumn(int tag)
@@ -185,85 +159,14 @@ TFieldDrop FieldDropAt(const TPhonebookForm &form, const QObject *source, const 
 
 // ---- copying to another phone --------------------------------------------------------
 
-int TPhonebookForm::CopySelectedToPhone(IPhone *target, const TNodeObject &targetData)
-{
-    if (!target)
-        return 0;
-    // Only a group still listed by the target counts; any other node of the
-    // phone takes the copies without a group.
-    const TSymbianCallerGroup *group = nullptr;
-    try {
-        if (GetCallerGroup(*target, targetData))
-            group = targetData.As<TSymbianCallerGroup>();
-    } catch (...) {
-        LogFailure("CopySelectedToPhone - GetCallerGroup");
-    }
-    return CopySelectedToPhone(target, group);
-}
-
-int TPhonebookForm::CopySelectedToPhone(IPhone *target, const TSymbianCallerGroup *group)
-{
-    if (!target)
-        return 0;
-    LoadTargetContacts(host_, target);
-    TPhoneService *service = target->Service(TPhoneServiceRole::Contacts);
-    auto *contacts = dynamic_cast<TSymbianPhonebook *>(service);
-    int count = 0;
-    if (contacts) {
-        for (const int visible : PBGrid->SelectedRowIndexes()) {
-            const TPhonebookRow *row = GridModel()->RowAt(visible);
-            const TSymbianPhonebookEntry *selected = row ? row->Entry : nullptr;
-            if (!selected || selected->Deleted)
-                continue;
-            auto copy = std::make_unique<TSymbianPhonebookEntry>();
-            copy->LoadFromString(selected->SaveToString());
-            copy->PreviousStorage = 3;
-            TSymbianPhonebookEntry *added = contacts->AddForeignEntry(std::move(copy));
-            if (!added)
-                continue;
-            if (group) {
-                try {
-                    if (added->Groups.IndexOf(group->ID()) < 0) {
-                        added->Groups.Add(group->ID());
-                        added->Changed = true;
-                    }
-                } catch (...) {
-                    LogFailure("CopySelectedToPhone - group");
-                }
-            }
-            ++count;
-        }
-    }
-    UpdateActions();
-    try {
-        target->UpdatePhoneTree(TTreeChange::Of(service));
-    } catch (...) {
-        LogFailure("CopySelectedToPhone - UpdatePhoneTree");
-    }
-    return count;
-}
-
 void TPhonebookForm::CopyToListItemClick(QAction *item)
 {
-    IPhone *target = PhoneOfItem(item);
-    if (!target)
-        return;
-    const int count = CopySelectedToPhone(target, static_cast<const TSymbianCallerGroup *>(nullptr));
-    Inform(*this, TransferredText(count, false));
+    phoneTransfer_.CopyToPhone(PhoneOfItem(item));
 }
 
 void TPhonebookForm::MoveToListItemClick(QAction *item)
 {
-    IPhone *target = PhoneOfItem(item);
-    if (!target)
-        return;
-    const QPointer<TPhonebookForm> self(this);
-    const int count = CopySelectedToPhone(target, static_cast<const TSymbianCallerGroup *>(nullptr));
-    // Nothing copied, nothing to take away.
-    if (count > 0)
-        DeleteSelectedContacts(true);
-    if (self)
-        Inform(*this, TransferredText(count, true));
+    phoneTransfer_.MoveToPhone(PhoneOfItem(item));
 }
 
 void TPhonebookForm::ConnectTransferCommands()

@@ -1,6 +1,8 @@
 // The Files page's new-folder and level-up commands, end to end against the
 // simulated agent.
 
+#include "FakeGalleryContext.h"
+#include "GalleryPhone.h"
 #include "GalleryTransferRig.h"
 
 #include "link/core/Converters.h"
@@ -8,6 +10,7 @@
 #include "shell/PhoneTree.h"
 #include "support/shell/ModalDialogs.h"
 #include "windows/gallery/GalleryCommands.h"
+#include "windows/gallery/GalleryFolderCommands.h"
 #include "shell/NewFolderUnit.h"
 
 #include <QAction>
@@ -122,4 +125,69 @@ TEST_F(GalleryFolderCommandsTest, UpShowsTheParentFolder)
     window->Action("UpButton")->trigger();
 
     EXPECT_TRUE(WaitFor([&] { return form->PhoneTree->FocusedNode() == ImagesFolderNode(nullptr); }));
+}
+
+// The command group on a fake window context: no gallery window is made.
+TEST(GalleryFolderCommandGroupTest, UpGoesToTheParentFolderFromADriveToTheKindsNode)
+{
+    const TGalleryPhone phone(S("352099001761922"));
+    TTreeNode *imagesNode = phone.Phone->Nodes().ImagesNode;
+    ASSERT_NE(imagesNode, nullptr);
+    struct Case
+    {
+        const char *shown;
+        const char *parentSelected;
+        bool kindNodeSelected;
+    };
+    const Case cases[] = {
+        {"c:\\Nokia\\Images\\Holiday\\", "c:\\Nokia\\Images\\", false},
+        {"c:\\", nullptr, true},
+        // The root has no parent: nothing moves.
+        {"", nullptr, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        TFakeGalleryContext context;
+        context.FileTree = phone.Files;
+        context.PhoneShown = phone.Phone.get();
+        context.Folder = *c.shown ? phone.Item(c.shown) : phone.Files->Root();
+        ASSERT_NE(context.Folder, nullptr);
+        TGalleryFolderCommands commands(context);
+
+        commands.UpButtonClick();
+
+        QList<std::pair<const TFileTreeItem *, TTreeNode *>> expected;
+        if (c.parentSelected)
+            expected.append({phone.Item(c.parentSelected), imagesNode});
+        EXPECT_EQ(context.FoldersSelected, expected);
+        const QList<TTreeNode *> kindNodeSelected =
+            c.kindNodeSelected ? QList<TTreeNode *>{imagesNode} : QList<TTreeNode *>{};
+        EXPECT_EQ(context.Shell.NodesToSelect, kindNodeSelected);
+    }
+}
+
+TEST(GalleryFolderCommandGroupTest, TheNameDialogHoldsTheWindowBusyAndACancelMakesNothing)
+{
+    const TGalleryPhone phone(S("352099001761922"));
+    TFakeGalleryContext context;
+    context.FileTree = phone.Files;
+    context.PhoneShown = phone.Phone.get();
+    context.Connected = true;
+    context.Folder = phone.Item("c:\\Nokia\\Images\\");
+    context.WriteFolder = S("c:\\Nokia\\Images\\");
+    const int childrenBefore = context.Folder->GetChildCount();
+    bool busyDuringDialog = false;
+    OnModal([&](QDialog &dialog) {
+        busyDuringDialog = context.Busy;
+        dialog.reject();
+    });
+    TGalleryFolderCommands commands(context);
+
+    commands.NewFolderButtonClick();
+
+    EXPECT_TRUE(busyDuringDialog);
+    EXPECT_FALSE(context.Busy);
+    EXPECT_EQ(context.Folder->GetChildCount(), childrenBefore);
+    EXPECT_EQ(context.TreeRefreshes, 0);
+    EXPECT_TRUE(context.FoldersSelected.isEmpty());
 }

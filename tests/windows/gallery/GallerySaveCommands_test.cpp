@@ -2,6 +2,7 @@
 
 #include "GalleryPhone.h"
 
+#include "FakeGalleryContext.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/gallery/GalleryContext.h"
@@ -17,40 +18,6 @@
 #include <memory>
 
 namespace {
-
-class TFakeGalleryContext : public IGalleryContext
-{
-public:
-    mutable TFakeShellHost Shell;
-    std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
-    TFileManager *FileTree = nullptr;
-    mutable TGalleryFilesModel Rows;
-    int MediaKind = 0;
-    bool Busy = false;
-    QList<int> Selected;
-    int NameEdits = 0;
-    // What storing a typed name does besides (the window may go there).
-    std::function<void()> OnNameEdit;
-
-    IShellHost &Host() const override { return Shell; }
-    QWidget *DialogParent() override { return Window.get(); }
-    TFileManager *Files() const override { return FileTree; }
-    int ShownMediaKind() const override { return MediaKind; }
-    bool IsBusy() const override { return Busy; }
-    bool PhoneConnected() const override { return false; }
-    QString AddButtonFolder() const override { return {}; }
-    void AddPictures(const QStringList &) override {}
-    TGalleryFilesModel &FileRows() const override { return Rows; }
-    QList<int> SelectedRows() const override { return Selected; }
-    int FocusedFileRow() const override { return Selected.isEmpty() ? -1 : Selected.constFirst(); }
-    void EndNameEdit() override
-    {
-        ++NameEdits;
-        if (OnNameEdit)
-            OnNameEdit();
-    }
-    void ShowPartProgress(int, const QString &, int, int, int, bool &) override {}
-};
 
 class GallerySaveCommandsTest : public ::testing::Test
 {

@@ -8,6 +8,7 @@
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
 #include "GridTestContacts.h"
+#include "RecordingPhonebookContext.h"
 #include "link/phone/NodeTree.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
@@ -60,54 +61,6 @@ public:
 
 private:
     IPhone &phone_;
-};
-
-// The window as the commands see it, keeping what they asked of it.
-class TRecordingContext : public IPhonebookContext
-{
-public:
-    TRecordingContext(IShellHost &shell, TPhonebookGridModel &rows) : shell_(shell), rows_(rows) {}
-
-    IShellHost &Shell() const override { return shell_; }
-    QWidget *DialogParent() override { return nullptr; }
-    IPhone *ShownPhone() const override { return Phone; }
-    T7650Phonebook *ShownContacts() const override { return Contacts; }
-    TSymbianCallerGroup *ShownCallerGroup() const override { return Group; }
-    bool AssortedShown() const override { return Assorted; }
-    TPhonebookGridModel &GridRows() const override { return rows_; }
-    QList<int> SelectedRowIndexes() const override { return Selected; }
-    void CancelCellEdit() override { ++EditsCancelled; }
-    void BeginRowChanges() override { ++RowChangesOpen; }
-    void EndRowChanges() override { --RowChangesOpen; }
-    void UnselectRows(const QList<const TPhonebookRow *> &rows) override
-    {
-        for (const TPhonebookRow *row : rows)
-            Unselected << row->Entry->GetFirstName();
-    }
-    void FocusGridRow(const TPhonebookRow *row) override { Focused = row ? row->Entry->GetFirstName() : QString(); }
-    void RepaintRows() override { ++Repaints; }
-    void UpdateCommands() override { ++CommandUpdates; }
-    void UpdateCounts() override { ++CountUpdates; }
-    void CallerGroupsChanged() override { ++GroupChanges; }
-
-    IPhone *Phone = nullptr;
-    T7650Phonebook *Contacts = nullptr;
-    TSymbianCallerGroup *Group = nullptr;
-    bool Assorted = false;
-    QList<int> Selected;
-
-    int EditsCancelled = 0;
-    int RowChangesOpen = 0;
-    QStringList Unselected;
-    std::optional<QString> Focused;
-    int Repaints = 0;
-    int CommandUpdates = 0;
-    int CountUpdates = 0;
-    int GroupChanges = 0;
-
-private:
-    IShellHost &shell_;
-    TPhonebookGridModel &rows_;
 };
 
 // The node the window shows.
