@@ -11,9 +11,8 @@ class IPhone;
 class QMenu;
 
 // The node a section window is to show. Each section reads its own view of
-// the node through the function beside its node interface (MessagesViewOf,
-// CalendarEntryFilterOf, ToDoViewOf, GalleryViewOf, PhonebookViewOf), so the
-// shell learns nothing of a section to switch to it.
+// the node from it through its own node interface, so the shell learns
+// nothing of a section to switch to it.
 struct TSectionTarget
 {
     IPhone *Phone = nullptr;

@@ -295,6 +295,8 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
     section.TraceView = PhonebookViewTrace;
     section.MenuPlace = 10;
     section.NodeView = PhonebookNodeView;
+    section.ChildOrder = CallerGroupNodeOrder;
+    section.ChildOrderTrace = QStringLiteral("phonebook");
     section.Drops = PhonebookTreeDrops();
     for (const TPhonebookMenuRow &row : PhonebookMenuRows()) {
         TMenuRow menuRow = row.Row;
