@@ -43,6 +43,7 @@ public:
     virtual void SectionClosing() {}
 
     // A menu that replaces the tree's own for nodes with a data object while
-    // this window shows (the contacts window's caller-group menu).
+    // this window shows: the window's commands for the objects its nodes
+    // stand for.
     virtual QMenu *PhoneTreePopupMenu() const { return nullptr; }
 };
