@@ -608,7 +608,9 @@ QMenu *TPhoneTree::PhoneTreeGetPopupMenu(TTreeNode *node)
     if (record->Data) {
         if (auto *form = dynamic_cast<ISectionForm *>(ActiveSectionForm())) {
             if (QMenu *own = form->PhoneTreePopupMenu()) {
-                CallLogger.Log("PhoneTreeGetPopupMenu: CallerGroups");
+                const std::shared_ptr<const TSectionRegistration> owner =
+                    switcher_ ? RegisteredSection(switcher_->ActiveSectionKey()) : nullptr;
+                CallLogger.Log(QStringLiteral("PhoneTreeGetPopupMenu: ") + (owner ? owner->TreeMenuTrace : QString()));
                 menu = own;
             }
         }

@@ -167,6 +167,9 @@ struct TSectionRegistration
     std::function<int(const IPhone &phone, const TTreeNode *a, const TTreeNode *b)> ChildOrder;
     // The name the phone tree's trace gives the section when it sorts them.
     QString ChildOrderTrace;
+    // The name the phone tree's trace gives the menu the section's window
+    // shows in place of the tree's own (ISectionForm::PhoneTreePopupMenu).
+    QString TreeMenuTrace;
     // A node of the section is opened (`expanded`) or closed in the phone
     // tree, for a section that remembers its open nodes; empty: nothing.
     std::function<void(const IPhone &phone, TTreeNode *node, bool expanded)> NodeExpanded;

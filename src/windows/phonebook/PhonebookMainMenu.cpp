@@ -297,6 +297,7 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
     section.NodeView = PhonebookNodeView;
     section.ChildOrder = CallerGroupNodeOrder;
     section.ChildOrderTrace = QStringLiteral("phonebook");
+    section.TreeMenuTrace = QStringLiteral("CallerGroups");
     section.Drops = PhonebookTreeDrops();
     for (const TPhonebookMenuRow &row : PhonebookMenuRows()) {
         TMenuRow menuRow = row.Row;
