@@ -8700,14 +8700,6 @@ kinderleicht ....</translation>
 <context>
     <name>TPhoneTree</name>
     <message>
-        <source>Deleted items</source>
-        <translation>Gelöschte Objekte</translation>
-    </message>
-    <message>
-        <source>Assorted</source>
-        <translation>Verschiedenes</translation>
-    </message>
-    <message>
         <source>Reading phone information from disk: </source>
         <translation>Telefoninformationen werden von der Festplatte gelesen: </translation>
     </message>

@@ -2,7 +2,7 @@
 // The caller-group nodes' interface is declared with the phone, whose
 // subtree builds the nodes (link/phone/CallerGroupNodes.h); beside it, the
 // view the contacts window takes from a node of its section, and what the
-// section's nodes show in the phone tree.
+// section's nodes show in the phone tree and in which order.
 
 #include "link/phone/CallerGroupNodes.h"
 #include "link/phone/NodeTree.h"
@@ -26,3 +26,9 @@ TPhonebookView PhonebookViewOf(const IPhone &phone, const TTreeNode *node);
 // phonebook node), whether a group or "Assorted" holds changed contacts or
 // has changed itself. The "Deleted items" node shows nothing of its own.
 bool PhonebookNodeView(const IPhone &phone, const TTreeNode *node, TNodeView &view);
+
+// The order of the phonebook node's children: the caller groups by caption
+// in the user's locale, then "Assorted", then "Deleted items". A group is
+// never taken for one of the two fixed nodes, even when the user named it
+// so. 0 unless both are children of the phone's phonebook node.
+int CallerGroupNodeOrder(const IPhone &phone, const TTreeNode *a, const TTreeNode *b);

@@ -4,7 +4,6 @@
 
 #include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
-#include "link/phone/FileTree.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneSubtree.h"
 #include "platform/AnsiCodec.h"
@@ -42,31 +41,6 @@ namespace {
 
 constexpr int ImageSize = 16;
 constexpr int ImageGap = 2;
-
-// The views of a gallery folder as the bit set behind ExpandedViews.
-enum : int { viewImages = 1, viewSounds = 2, viewVideos = 4 };
-
-int ExpandedViewsToBits(int code)
-{
-    static const int bits[8] = {0,
-                                viewImages,
-                                viewSounds,
-                                viewVideos,
-                                viewImages | viewSounds,
-                                viewImages | viewVideos,
-                                viewSounds | viewVideos,
-                                viewImages | viewSounds | viewVideos};
-    return code >= 0 && code < 8 ? bits[code] : -1;
-}
-
-int BitsToExpandedViews(int bits)
-{
-    for (int code = 0; code < 8; ++code) {
-        if (ExpandedViewsToBits(code) == bits)
-            return code;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -401,36 +375,6 @@ int TPhoneTree::ComparePhoneNodes(const TTreeNode *a, const TTreeNode *b) const
     }
 }
 
-int TPhoneTree::CompareCallerGroupNodes(const TTreeNode *a, const TTreeNode *b) const
-{
-    try {
-        const TNodeTree &tree = Nodes();
-        if (tree.GetNodeLevel(a) != 3 || tree.GetNodeLevel(b) != 3 || a->Parent() != b->Parent())
-            return 0;
-        // A caller group is never taken for one of the two fixed nodes, even
-        // when the user named it so.
-        const auto rank = [](const TTreeNode *node) {
-            const TNodeData &data = node->Data();
-            if (data.Kind == nkCallerGroup)
-                return 0;
-            if (data.Kind == nkDeletedItems || data.Caption == tr("Deleted items"))
-                return 2;
-            if (data.Kind == nkAssorted || data.Caption == tr("Assorted"))
-                return 1;
-            return 0;
-        };
-        const int rankA = rank(a);
-        const int rankB = rank(b);
-        if (rankA != rankB)
-            return rankA < rankB ? -1 : 1;
-        if (rankA != 0)
-            return 0;
-        return WideCompareText(a->Data().Caption, b->Data().Caption);
-    } catch (...) {
-        return 0;
-    }
-}
-
 void TPhoneTree::PhoneTreeStructureChange(TTreeNode *node)
 {
     if (!node || Nodes().GetNodeLevel(node) < 2) {
@@ -442,11 +386,16 @@ void TPhoneTree::PhoneTreeStructureChange(TTreeNode *node)
         CallLogger.Log("Exit - PhoneTreeStructureChange: mph = nil");
         return;
     }
-    TTreeNode *phonebook = phone->Nodes().PhonebookNode;
-    if (phonebook && FindSectionNode(node) == phonebook) {
-        CallLogger.Log("PhoneTreeStructureChange: Sorting phonebook");
-        Nodes().SortChildren(phonebook, [this](const TTreeNode *a, const TTreeNode *b) {
-            return CompareCallerGroupNodes(a, b);
+    const std::shared_ptr<const TSectionRegistration> section = SectionOf(node);
+    if (section && section->ChildOrder) {
+        CallLogger.Log(QStringLiteral("PhoneTreeStructureChange: Sorting ") + section->ChildOrderTrace);
+        Nodes().SortChildren(FindSectionNode(node), [&](const TTreeNode *a, const TTreeNode *b) {
+            // Two nodes the section cannot compare keep their order.
+            try {
+                return section->ChildOrder(*phone, a, b);
+            } catch (...) {
+                return 0;
+            }
         });
     }
 }
@@ -476,22 +425,10 @@ void TPhoneTree::LoadPhoneDataFromDisk(IPhone *phone)
     restore();
 }
 
-int TPhoneTree::MediaViewOf(TTreeNode *node) const
+std::shared_ptr<const TSectionRegistration> TPhoneTree::SectionOf(TTreeNode *node) const
 {
-    IPhone *phone = FindPhone(node);
-    if (!phone)
-        return 0;
-    const TTreeNode *media = Nodes().GetAncestorAtLevel(node, 3);
-    const TPhoneNodes &nodes = phone->Nodes();
-    if (!media || media == node)
-        return 0;
-    if (media == nodes.ImagesNode)
-        return viewImages;
-    if (media == nodes.SoundsNode)
-        return viewSounds;
-    if (media == nodes.VideosNode)
-        return viewVideos;
-    return 0;
+    const TTreeNode *section = Nodes().GetAncestorAtLevel(node, 2);
+    return section ? RegisteredSection(section->Data().Kind) : nullptr;
 }
 
 void TPhoneTree::PhoneTreeExpanding(TTreeNode *node, bool &allowed)
@@ -502,12 +439,9 @@ void TPhoneTree::PhoneTreeExpanding(TTreeNode *node, bool &allowed)
             return;
         LoadPhoneDataFromDisk(phone);
 
-        if (TFileTreeItem *item = node->Data().Data.As<TFileTreeItem>()) {
-            const int view = MediaViewOf(node);
-            const int bits = ExpandedViewsToBits(item->ExpandedViews);
-            if (view && bits >= 0)
-                item->ExpandedViews = quint8(BitsToExpandedViews(bits | view));
-            return;
+        if (const std::shared_ptr<const TSectionRegistration> section = SectionOf(node);
+            section && section->NodeExpanded) {
+            section->NodeExpanded(*phone, node, true);
         }
 
         if (Nodes().GetNodeLevel(node) == 1 && phone->IsLocked() && !passwordDialogOpen_) {
@@ -542,13 +476,13 @@ void TPhoneTree::PhoneTreeExpanding(TTreeNode *node, bool &allowed)
 void TPhoneTree::PhoneTreeCollapsing(TTreeNode *node)
 {
     try {
-        TFileTreeItem *item = Nodes().Contains(node) ? node->Data().Data.As<TFileTreeItem>() : nullptr;
-        if (!item)
+        IPhone *phone = Nodes().Contains(node) ? FindPhone(node) : nullptr;
+        if (!phone)
             return;
-        const int view = MediaViewOf(node);
-        const int bits = ExpandedViewsToBits(item->ExpandedViews);
-        if (view && bits >= 0)
-            item->ExpandedViews = quint8(BitsToExpandedViews(bits & ~view));
+        if (const std::shared_ptr<const TSectionRegistration> section = SectionOf(node);
+            section && section->NodeExpanded) {
+            section->NodeExpanded(*phone, node, false);
+        }
     } catch (...) {
         CallLogger.Log("Exception - PhoneTreeCollapsing");
     }
@@ -674,7 +608,9 @@ QMenu *TPhoneTree::PhoneTreeGetPopupMenu(TTreeNode *node)
     if (record->Data) {
         if (auto *form = dynamic_cast<ISectionForm *>(ActiveSectionForm())) {
             if (QMenu *own = form->PhoneTreePopupMenu()) {
-                CallLogger.Log("PhoneTreeGetPopupMenu: CallerGroups");
+                const std::shared_ptr<const TSectionRegistration> owner =
+                    switcher_ ? RegisteredSection(switcher_->ActiveSectionKey()) : nullptr;
+                CallLogger.Log(QStringLiteral("PhoneTreeGetPopupMenu: ") + (owner ? owner->TreeMenuTrace : QString()));
                 menu = own;
             }
         }

@@ -67,10 +67,8 @@ public:
     void SortPhoneTree();
     // Phones by alias; 0 unless both are phone nodes of one parent.
     int ComparePhoneNodes(const TTreeNode *a, const TTreeNode *b) const;
-    // Caller groups by caption, then "Assorted", then "Deleted items"; 0
-    // unless both are level-3 nodes of one parent.
-    int CompareCallerGroupNodes(const TTreeNode *a, const TTreeNode *b) const;
-    // Sorts the caller groups again when `node` lies in a phonebook section.
+    // Sorts the children of the section node `node` lies under again, as
+    // its section orders them.
     void PhoneTreeStructureChange(TTreeNode *node);
 
     // The phone node above `node` (level 1), and its section node (level 2,
@@ -131,8 +129,9 @@ private:
     bool DropOf(const QObject *source, TShiftState shift, TTreeNode *target, TDropMode mode,
                 TSectionDrop &drop);
     QWidget *ActiveSectionForm() const;
-    // The media node (images, sounds or videos) above a gallery node.
-    int MediaViewOf(TTreeNode *node) const;
+    // The section `node` lies in; null above the sections or for a section
+    // nobody registered.
+    std::shared_ptr<const TSectionRegistration> SectionOf(TTreeNode *node) const;
     void SetDropTarget(TTreeNode *node);
 
     IPhoneTreeHost &host_;

@@ -11,9 +11,8 @@ class IPhone;
 class QMenu;
 
 // The node a section window is to show. Each section reads its own view of
-// the node through the function beside its node interface (MessagesViewOf,
-// CalendarEntryFilterOf, ToDoViewOf, GalleryViewOf, PhonebookViewOf), so the
-// shell learns nothing of a section to switch to it.
+// the node from it through its own node interface, so the shell learns
+// nothing of a section to switch to it.
 struct TSectionTarget
 {
     IPhone *Phone = nullptr;
@@ -44,6 +43,7 @@ public:
     virtual void SectionClosing() {}
 
     // A menu that replaces the tree's own for nodes with a data object while
-    // this window shows (the contacts window's caller-group menu).
+    // this window shows: the window's commands for the objects its nodes
+    // stand for.
     virtual QMenu *PhoneTreePopupMenu() const { return nullptr; }
 };

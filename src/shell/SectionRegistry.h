@@ -2,7 +2,8 @@
 // A section as the shell knows it besides its window: the node kind of its
 // section node, the names the section switch traces it by, its rows of the
 // main menu with the rules and commands behind them, what its nodes show in
-// the phone tree, and what it takes dropped on the tree from its window.
+// the phone tree, how they sort and what they keep of being opened, and what
+// it takes dropped on the tree from its window.
 // The library that owns a section registers it at start, as it registers the
 // section's window. The shell itself names no section.
 
@@ -144,6 +145,18 @@ struct TSectionRegistration
     // What a node of the section (its section node or one below) shows in
     // the phone tree beyond what it stores; false or empty: nothing more.
     std::function<bool(const IPhone &phone, const TTreeNode *node, TNodeView &view)> NodeView;
+    // The order of the section node's children, kept whenever the section's
+    // nodes change: negative, 0 or positive as `a` goes before, with or
+    // after `b`. Empty: they stay in the order the phone built them.
+    std::function<int(const IPhone &phone, const TTreeNode *a, const TTreeNode *b)> ChildOrder;
+    // The name the phone tree's trace gives the section when it sorts them.
+    QString ChildOrderTrace;
+    // The name the phone tree's trace gives the menu the section's window
+    // shows in place of the tree's own (ISectionForm::PhoneTreePopupMenu).
+    QString TreeMenuTrace;
+    // A node of the section is opened (`expanded`) or closed in the phone
+    // tree, for a section that remembers its open nodes; empty: nothing.
+    std::function<void(const IPhone &phone, TTreeNode *node, bool expanded)> NodeExpanded;
     TSectionDrops Drops;
 };
 

@@ -1,5 +1,6 @@
-// The phone tree knows no section: what a section's nodes show and where
-// the drags from its window go are the section's registration.
+// The phone tree knows no section: what a section's nodes show, how they
+// sort, what they keep of being opened and where the drags from its window
+// go are the section's registration.
 
 #include "shell/PhoneTree.h"
 
@@ -225,4 +226,60 @@ TEST_F(PhoneTreeSectionsTest, ADragGoesToTheSectionWhoseWindowItComesFrom)
     EXPECT_EQ(drops[0].second, TPhoneTree::deMove);
     tree->PhoneTreeDragDrop(&stranger, ssLeft, Items[1], TPhoneTree::dmOnNode, TPhoneTree::deMove);
     EXPECT_EQ(drops.size(), 1);
+}
+
+TEST_F(PhoneTreeSectionsTest, ASectionOrdersItsChildrenAndHearsItsNodesOpenAndClose)
+{
+    const auto captions = [](const TTreeNode *parent) {
+        QStringList result;
+        for (int row = 0; row < parent->ChildCount(); ++row)
+            result << parent->Child(row)->Data().Caption;
+        return result;
+    };
+    for (TTreeNode *section : Sections) {
+        for (const char *caption : {"b", "c", "a"})
+            AddNode(section, QString::fromLatin1(caption), OwnKind, {});
+    }
+    QList<const IPhone *> ordered;
+    QList<std::pair<const TTreeNode *, bool>> opened;
+    TSectionRegistration own;
+    own.Key = OwnKind;
+    // Backwards by caption, which no order of the tree's own would give.
+    own.ChildOrder = [&](const IPhone &phone, const TTreeNode *a, const TTreeNode *b) {
+        ordered.append(&phone);
+        return b->Data().Caption.compare(a->Data().Caption);
+    };
+    own.NodeExpanded = [&](const IPhone &phone, TTreeNode *node, bool expanded) {
+        EXPECT_EQ(&phone, Alpha);
+        opened.append({node, expanded});
+    };
+    RegisterSection(own);
+
+    // A change anywhere in the section sorts its section node's children;
+    // the same section of another phone keeps its order.
+    tree->PhoneTreeStructureChange(Items[0]);
+    EXPECT_EQ(captions(Sections[0]), (QStringList{"c", "b", "a", "Stored caption"}));
+    EXPECT_EQ(captions(Sections[1]), (QStringList{"Stored caption", "b", "c", "a"}));
+    ASSERT_FALSE(ordered.isEmpty());
+    EXPECT_EQ(ordered.count(Alpha), ordered.size());
+    // Another section's change asks this one nothing.
+    ordered.clear();
+    tree->PhoneTreeStructureChange(Alpha->Nodes().LogNode);
+    EXPECT_TRUE(ordered.isEmpty());
+
+    // The section hears its own nodes open and close, no other.
+    bool allowed = true;
+    tree->PhoneTreeExpanding(Items[0], allowed);
+    EXPECT_TRUE(allowed);
+    tree->PhoneTreeCollapsing(Items[0]);
+    tree->PhoneTreeExpanding(Alpha->Nodes().LogNode, allowed);
+    tree->PhoneTreeCollapsing(Alpha->Nodes().PhoneNode);
+    const QList<std::pair<const TTreeNode *, bool>> expected = {{Items[0], true}, {Items[0], false}};
+    EXPECT_EQ(opened, expected);
+
+    // Without the registration the children stay as they are.
+    RemoveSection(OwnKind);
+    AddNode(Sections[0], QStringLiteral("d"), OwnKind, {});
+    tree->PhoneTreeStructureChange(Items[0]);
+    EXPECT_EQ(captions(Sections[0]), (QStringList{"c", "b", "a", "Stored caption", "d"}));
 }

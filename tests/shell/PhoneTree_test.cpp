@@ -1,5 +1,6 @@
 #include "shell/PhoneTree.h"
 
+#include "contacts/CallerGroupNodes.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ThemePictures.h"
@@ -170,8 +171,8 @@ TEST_F(PhoneTreeTest, CallerGroupsSortBeforeAssortedAndDeletedItems)
     EXPECT_EQ(parent->Child(3)->Data().Kind, nkAssorted);
 
     // Nodes of other levels or parents are not compared.
-    EXPECT_EQ(tree->CompareCallerGroupNodes(parent, parent->Child(0)), 0);
-    EXPECT_EQ(tree->CompareCallerGroupNodes(parent->Child(0), Alpha->Nodes().AssortedNode), 0);
+    EXPECT_EQ(CallerGroupNodeOrder(*Zed, parent, parent->Child(0)), 0);
+    EXPECT_EQ(CallerGroupNodeOrder(*Zed, parent->Child(0), Alpha->Nodes().AssortedNode), 0);
     EXPECT_EQ(tree->ComparePhoneNodes(Alpha->Nodes().PhoneNode, parent), 0);
     EXPECT_LT(tree->ComparePhoneNodes(Alpha->Nodes().PhoneNode, Zed->Nodes().PhoneNode), 0);
 }

@@ -1,7 +1,8 @@
 // The shell's tests see the sections' nodes as the program shows them. In
 // the program each section window's library registers its section's view of
 // its nodes at start; these tests link no section window, so they register
-// the same views, the ones beside the sections' node interfaces.
+// the same views, orders and memories of open nodes, the ones beside the
+// sections' node interfaces.
 
 #include "contacts/CallerGroupNodes.h"
 #include "link/phone/NodeTree.h"
@@ -30,6 +31,10 @@ public:
             TSectionRegistration section = known ? *known : TSectionRegistration{};
             section.Key = key;
             section.NodeView = view;
+            if (key == nkPhonebook)
+                section.ChildOrder = CallerGroupNodeOrder;
+            if (key == nkGallery)
+                section.NodeExpanded = GalleryNodeExpanded;
             RegisterSection(std::move(section));
         }
     }

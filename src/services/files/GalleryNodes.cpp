@@ -17,6 +17,31 @@
 
 namespace {
 
+// The media nodes as the bit set behind TFileTreeItem::ExpandedViews.
+enum : int { viewImages = 1, viewSounds = 2, viewVideos = 4 };
+
+int ExpandedViewsToBits(int code)
+{
+    static const int bits[8] = {0,
+                                viewImages,
+                                viewSounds,
+                                viewVideos,
+                                viewImages | viewSounds,
+                                viewImages | viewVideos,
+                                viewSounds | viewVideos,
+                                viewImages | viewSounds | viewVideos};
+    return code >= 0 && code < 8 ? bits[code] : -1;
+}
+
+int BitsToExpandedViews(int bits)
+{
+    for (int code = 0; code < 8; ++code) {
+        if (ExpandedViewsToBits(code) == bits)
+            return code;
+    }
+    return 0;
+}
+
 QString Tr(const char *text)
 {
     return QCoreApplication::translate("TSymbianPhone", text);
@@ -187,4 +212,22 @@ bool GalleryNodeView(const IPhone &phone, const TTreeNode *node, TNodeView &view
     else
         return false;
     return true;
+}
+
+void GalleryNodeExpanded(const IPhone &phone, TTreeNode *node, bool expanded)
+{
+    TFileTreeItem *item = node->Data().Data.As<TFileTreeItem>();
+    if (!item)
+        return;
+    const TPhoneNodes &nodes = phone.Nodes();
+    const std::pair<const TTreeNode *, int> media[] = {
+        {nodes.ImagesNode, viewImages}, {nodes.SoundsNode, viewSounds}, {nodes.VideosNode, viewVideos}};
+    for (const auto &[mediaNode, view] : media) {
+        if (!mediaNode || node == mediaNode || !LiesInSection(node, mediaNode))
+            continue;
+        const int bits = ExpandedViewsToBits(item->ExpandedViews);
+        if (bits >= 0)
+            item->ExpandedViews = quint8(BitsToExpandedViews(expanded ? bits | view : bits & ~view));
+        return;
+    }
 }

@@ -3,8 +3,9 @@
 // "Melodies and Sounds" and Videos nodes, the drives and folders of the
 // phone's file tree that can hold that kind of file. Each added node has
 // kind -1 (nkMessageFolder) and its file-tree item as data. Beside them, the
-// view the gallery window takes from a node of its section, and what the
-// section's nodes show in the phone tree.
+// view the gallery window takes from a node of its section, what the
+// section's nodes show in the phone tree, and what a folder keeps of being
+// opened there.
 
 #include "link/phone/NodeView.h"
 
@@ -52,3 +53,9 @@ TGalleryView::TViewKind GalleryViewKind(const TGalleryView &view, bool treeViewM
 // nodes their captions in the current language, a drive its picture, a
 // folder whether it is open.
 bool GalleryNodeView(const IPhone &phone, const TTreeNode *node, TNodeView &view);
+
+// A folder node opened (`expanded`) or closed in the phone tree: its
+// file-tree item keeps under which of the media nodes it is open
+// (TFileTreeItem::ExpandedViews), so that the folder opens there again. A
+// code it cannot read stays as it is; other nodes keep nothing.
+void GalleryNodeExpanded(const IPhone &phone, TTreeNode *node, bool expanded);

@@ -547,6 +547,7 @@ void RegisterGalleryWindow()
     section.Key = nkGallery;
     section.Trace = {QStringLiteral("Gallery"), QStringLiteral("Gallery - 1"), QStringLiteral("Gallery - reused")};
     section.NodeView = GalleryNodeView;
+    section.NodeExpanded = GalleryNodeExpanded;
     section.Drops = GalleryTreeDrops();
     RegisterSection(std::move(section));
 }

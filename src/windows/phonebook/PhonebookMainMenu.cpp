@@ -283,6 +283,9 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
     section.TraceView = PhonebookViewTrace;
     section.MenuPlace = 10;
     section.NodeView = PhonebookNodeView;
+    section.ChildOrder = CallerGroupNodeOrder;
+    section.ChildOrderTrace = QStringLiteral("phonebook");
+    section.TreeMenuTrace = QStringLiteral("CallerGroups");
     section.Drops = PhonebookTreeDrops();
     section.Menu.Rows = PhonebookMenuRows();
     section.Menu.HasCommand = [exists](const QByteArray &name) {
