@@ -12,12 +12,14 @@
 #include "link/phone/NodeTree.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
+#include "shell/SectionRegistry.h"
 #include "shell/ShellHost.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/phonebook/CallerGroupCommands.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookMainMenu.h"
 
 #include <QMessageBox>
 
@@ -72,6 +74,8 @@ struct TWorld
 {
     TWorld()
     {
+        // The tree orders the groups as the section registers it.
+        RegisterSection(ContactsSection());
         book.CallerGroupList().NewGroup(Friends, QStringLiteral("Friends"), true);
         book.CallerGroupList().NewGroup(Family, QStringLiteral("Family"), true);
         GridTest::AddContacts(book, Contacts);
