@@ -54,6 +54,10 @@ public:
     // For a far end that will not answer: an answer cannot be missed, so a
     // wait with nothing to do ends as its time-out would, without the pause.
     void SkipIdleWaits() { skipIdleWaits_ = true; }
+    // From here on a wait with nothing to do pauses again, on a clock that
+    // still stands until the test moves it: the far end's answers end a wait,
+    // and the code's own pauses hold it where it is.
+    void StopSkippingIdleWaits() { skipIdleWaits_ = false; }
 
     // From here on the clock runs with the system's from where it stands
     // (Advance still moves it ahead), and waits no longer skip: for a test

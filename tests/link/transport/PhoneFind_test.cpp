@@ -398,17 +398,28 @@ TEST_F(FinderTest, APortWhosePhoneLeftAtOnceWaitsAsLongAsThreeProbeTimeOuts)
     EXPECT_EQ(sim.RequestCount(), 0);
     // Three probe time-outs of 2 s after the hand-over the port is asked
     // again, in the cycle under way or the next (counted on the simulator's
-    // thread as the request arrives).
+    // thread as the request arrives). The finder's pauses now hold it on the
+    // standing clock, so however late the request arrives, the cycles it
+    // could have run meanwhile are only those the clock's move allows.
     std::atomic<qint64> cycleOfTheAsk{-1};
     sim.OnEveryRequest([&](const SimFrame &) {
         qint64 none = -1;
         cycleOfTheAsk.compare_exchange_strong(none, qint64(f.CycleCount()));
     });
+    clock.StopSkippingIdleWaits();
     const quint64 movedAt = f.CycleCount();
     clock.Advance(3 * 2000);
+    // A pause the finder began just after the move stands on the clock:
+    // while the ask has not come, the clock moves on by one pause, each
+    // allowing the finder one more cycle at most.
+    int nudges = 0;
+    while (!WaitUntil([&] { return sim.RequestCount() > 0; }, 2000) && nudges < 3) {
+        clock.Advance(200);
+        ++nudges;
+    }
     ASSERT_TRUE(WaitUntil([&] { return sim.RequestCount() > 0; }, 30000));
     EXPECT_EQ(sim.Requests().first().Request(), AgentRequest::GetMemoryCardId);
-    EXPECT_LE(cycleOfTheAsk.load() - qint64(movedAt), 2);
+    EXPECT_LE(cycleOfTheAsk.load() - qint64(movedAt), 2 + nudges);
     sim.OnEveryRequest(nullptr);
 }
 
