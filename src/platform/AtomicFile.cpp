@@ -4,6 +4,8 @@
 
 #include <QSaveFile>
 
+#include <fcntl.h>
+
 namespace Zandrel {
 
 bool WriteAllTo(QIODevice &device, const QByteArray &bytes, QString *reason)
@@ -21,6 +23,15 @@ bool WriteAllTo(QIODevice &device, const QByteArray &bytes, QString *reason)
         written += step;
     }
     return true;
+}
+
+void StartWritingToDisk(QFileDevice &file)
+{
+    // The kernel would hold the bytes until the commit's flush, or until
+    // far more of them are waiting; the flush only hands Qt's buffer over.
+    if (!file.flush() || file.handle() < 0)
+        return;
+    ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool IsSaveTemporaryName(QStringView name, QStringView targetName)

@@ -36,6 +36,12 @@ enum class SaveResult {
 SaveResult SaveFileAtomically(const QString &fileName, const DeviceWriter &write, QString *reason = nullptr,
                               QFileDevice::Permissions permissions = {});
 
+// Starts putting the bytes written to `file` so far on the disk and returns
+// without waiting for them, so that a writer that makes its bytes slowly
+// (an encryption) has the disk working meanwhile and the final flush of the
+// save waits only for what came last. A failure shows at that flush.
+void StartWritingToDisk(QFileDevice &file);
+
 // Whether `name` (a file name without its folder) is what a save of the file
 // named `targetName` calls its temporary file: the target's name, a dot and
 // six letters. A save that never finished (the program was killed) leaves

@@ -5,6 +5,7 @@
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
 #include "exchange/backup/MessagesBackupRestore.h"
+#include "exchange/backup/RC6Writer.h"
 #include "exchange/backup/rc6.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace Zandrel {
@@ -92,31 +94,24 @@ bool TakePhonebookFiles(IContactsService &contacts, TBackupFileWrites &writes, Q
     return TakeMadeNow(QString::fromLatin1(DefLabelsFileName), labels, writes, error);
 }
 
-// The protected form: the whole plain form encrypted, then the trailer.
-bool EncryptBackup(const QByteArray &plain, const QString &password, QByteArray &out, QString *error)
+// The cipher of a protected backup, keyed by the password without its
+// surrounding blanks, its vector from their upper-case form; raises
+// EKeyError for a password it cannot take. The key texts are wiped once
+// keyed; the cipher forgets the key when it goes.
+std::unique_ptr<TRC6> KeyedBackupCipher(const QString &password)
 {
-    TRC6 cipher;
-    cipher.SetCipherMode(TCipherMode::CBC);
-    cipher.SetKeySize(TKeySize::Large256);
+    auto cipher = std::make_unique<TRC6>();
+    cipher->SetCipherMode(TCipherMode::CBC);
+    cipher->SetKeySize(TKeySize::Large256);
     QByteArray key = RC6PasswordBytes(password.trimmed());
     QByteArray vector = key.toUpper();
     const auto forget = qScopeGuard([&] {
-        cipher.Burn();
         key.fill('\0');
         vector.fill('\0');
     });
-    try {
-        cipher.SetKey(key);
-        cipher.SetIV(vector);
-        // The encrypted form's size is known: its bytes are placed once.
-        out.clear();
-        out.reserve(plain.size() + TRC6::BlockSize + qsizetype(sizeof EncryptedBackupTrailer));
-        cipher.EncryptAppend(plain, out);
-    } catch (const Exception &failure) {
-        return BackupFail(error, failure.Message());
-    }
-    out += EncryptedBackupTrailer;
-    return true;
+    cipher->SetKey(key);
+    cipher->SetIV(vector);
+    return cipher;
 }
 
 // The service holding the section's data when the phone gave them, in this
@@ -169,14 +164,50 @@ bool GatherBackupFiles(const TBackupJob &job, TBackupFiles &files, QString *erro
     return true;
 }
 
-// The whole backup file's bytes from its files: the cabinet, its trailer
-// and, with a password, their encryption. Needs nothing but its arguments,
-// so it runs on the save worker.
-bool PackBackupFiles(const TBackupFiles &files, const std::optional<QString> &password, QByteArray &out,
+// A backup ready to be written: its plain form (the cabinet and its
+// trailer) and, with a password, the keyed cipher that encrypts that form on
+// its way to the file. A protected backup's plain form does not stay behind
+// in freed memory.
+struct TPackedBackup
+{
+    QByteArray Plain;
+    std::unique_ptr<TRC6> Cipher;
+
+    TPackedBackup() = default;
+    TPackedBackup(const TPackedBackup &) = delete;
+    TPackedBackup &operator=(const TPackedBackup &) = delete;
+    ~TPackedBackup()
+    {
+        if (Cipher)
+            Plain.fill('\0');
+    }
+
+    // The backup file's bytes to `destination`: the plain form as it is,
+    // or encrypted piece by piece as it is written and then the encrypted
+    // form's trailer, so that the cipher's work overlaps the file's way to
+    // the disk instead of preceding it.
+    bool WriteTo(QIODevice &destination, QString *why) const
+    {
+        if (!Cipher)
+            return WriteAllTo(destination, Plain, why);
+        TRC6Writer encrypted(*Cipher, destination);
+        const bool taken = encrypted.write(Plain) == Plain.size();
+        if (!encrypted.Finish(why) || !taken)
+            return false;
+        return WriteAllTo(destination, QByteArray(EncryptedBackupTrailer), why);
+    }
+};
+
+// The backup's files packed: the cipher keyed first, so that a password it
+// cannot take fails before the files are compressed, then the cabinet and
+// its trailer. Needs nothing but its arguments, so it runs on the save
+// worker.
+bool PackBackupFiles(const TBackupFiles &files, const std::optional<QString> &password, TPackedBackup &packed,
                      QString *error)
 {
-    QByteArray plain;
     try {
+        if (password)
+            packed.Cipher = KeyedBackupCipher(*password);
         TCABFile cabinet;
         cabinet.SetCompressionType(typMSZIP);
         for (const auto &[name, bytes] : files.Files()) {
@@ -184,7 +215,7 @@ bool PackBackupFiles(const TBackupFiles &files, const std::optional<QString> &pa
             entry.Name = name;
             entry.Data = bytes;
         }
-        QBuffer buffer(&plain);
+        QBuffer buffer(&packed.Plain);
         buffer.open(QIODevice::ReadWrite);
         if (!cabinet.MakeCabinet(buffer))
             return BackupFail(error, TBackupText::tr("Can not compress files"));
@@ -192,16 +223,11 @@ bool PackBackupFiles(const TBackupFiles &files, const std::optional<QString> &pa
         const QString why = failure.Detail().isEmpty() ? failure.Message()
                                                        : failure.Message() + QStringLiteral(": ") + failure.Detail();
         return BackupFail(error, why);
+    } catch (const Exception &failure) {
+        return BackupFail(error, failure.Message());
     }
-    plain += PlainBackupTrailer;
-    if (!password) {
-        out = std::move(plain);
-        return true;
-    }
-    const bool encrypted = EncryptBackup(plain, *password, out, error);
-    // A protected backup's plain form does not stay behind in freed memory.
-    plain.fill('\0');
-    return encrypted;
+    packed.Plain += PlainBackupTrailer;
+    return true;
 }
 
 // Runs `step` on the save worker and waits for it, the calling thread
@@ -342,14 +368,12 @@ bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *err
     TBackupFiles files;
     if (!GatherBackupFiles(job, files, error))
         return false;
-    QByteArray out;
-    const auto pack = [&](QString *why) { return PackBackupFiles(files, job.Password, out, why); };
-    if (!RunOffTheCallingThread(pack, error))
-        return false;
-    QString why;
-    if (!WriteAllTo(destination, out, &why))
-        return BackupFail(error, why);
-    return true;
+    // The caller waits for the worker, which writes to its device.
+    const auto packAndWrite = [&](QString *why) {
+        TPackedBackup packed;
+        return PackBackupFiles(files, job.Password, packed, why) && packed.WriteTo(destination, why);
+    };
+    return RunOffTheCallingThread(packAndWrite, error);
 }
 
 bool CreateBackupFile(const TBackupJob &job, QString *error)
@@ -371,10 +395,10 @@ bool CreateBackupFile(const TBackupJob &job, QString *error)
     // A backup holds the user's messages and contacts: readable by its owner
     // alone.
     const auto packAndSave = [&](QString *reason) {
-        QByteArray out;
-        if (!PackBackupFiles(files, job.Password, out, reason))
+        TPackedBackup packed;
+        if (!PackBackupFiles(files, job.Password, packed, reason))
             return false;
-        const auto write = [&out](QIODevice &device, QString *writeWhy) { return WriteAllTo(device, out, writeWhy); };
+        const auto write = [&packed](QIODevice &device, QString *writeWhy) { return packed.WriteTo(device, writeWhy); };
         const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         QString saveWhy;
         if (SaveFileAtomically(fileName, write, &saveWhy, ownerOnly) == SaveResult::Saved)

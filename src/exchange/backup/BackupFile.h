@@ -112,7 +112,8 @@ bool MakeBackupFiles(TBackupFileWrites writes, TBackupFiles &files, QString *err
 // The section's files of the phone: TakeBackupSection, then MakeBackupFiles.
 bool SaveBackupSection(IPhone &phone, TBackupSection section, TBackupFiles &files, QString *error);
 
-// The whole backup written to `destination` (open for writing); false with
+// The whole backup written to `destination` (open for writing) by the save
+// worker, the calling thread serving its event queue meanwhile; false with
 // the reason shown to the user. The history is not touched.
 bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *error);
 

@@ -166,26 +166,40 @@ void TRC6::EncryptBlocks(const std::uint8_t *in, std::uint8_t *out, std::size_t 
     }
 }
 
-void TRC6::EncryptAppend(QByteArrayView plain, QByteArray &out)
+void TRC6::EncryptWholeBlocks(const std::uint8_t *in, std::uint8_t *out, std::size_t length)
 {
     CheckReady();
     if (!engine_)
         throw EKeyError(QStringLiteral("RC6: Key not set"));
+    if (length >= std::size_t(BlockSize))
+        EncryptBlocks(in, out, length - length % BlockSize);
+}
+
+void TRC6::EncryptLastBlock(QByteArrayView rest, std::uint8_t *out)
+{
+    CheckReady();
+    if (!engine_)
+        throw EKeyError(QStringLiteral("RC6: Key not set"));
+    // An input of whole blocks gets one more block of sixteen 16s, so the
+    // padding can always be taken off again.
+    const int count = int(rest.size() % BlockSize);
+    std::uint8_t *const last = chunk_.data();
+    if (count > 0)
+        std::memcpy(last, rest.data() + rest.size() - count, std::size_t(count));
+    std::memset(last + count, BlockSize - count, std::size_t(BlockSize - count));
+    EncryptBlocks(last, out, BlockSize);
+    explicit_bzero(last, BlockSize);
+}
+
+void TRC6::EncryptAppend(QByteArrayView plain, QByteArray &out)
+{
+    CheckReady();
     const qsizetype whole = plain.size() - plain.size() % BlockSize;
     const qsizetype start = out.size();
     out.resize(start + whole + BlockSize);
     auto *const target = reinterpret_cast<std::uint8_t *>(out.data()) + start;
-    if (whole > 0)
-        EncryptBlocks(reinterpret_cast<const std::uint8_t *>(plain.data()), target, std::size_t(whole));
-    // The last block is padded as a file's last chunk is: an input of whole
-    // blocks gets one more block of sixteen 16s.
-    const int rest = int(plain.size() - whole);
-    std::uint8_t *const last = chunk_.data();
-    if (rest > 0)
-        std::memcpy(last, plain.data() + whole, std::size_t(rest));
-    std::memset(last + rest, BlockSize - rest, std::size_t(BlockSize - rest));
-    EncryptBlocks(last, target + whole, BlockSize);
-    explicit_bzero(last, BlockSize);
+    EncryptWholeBlocks(reinterpret_cast<const std::uint8_t *>(plain.data()), target, std::size_t(whole));
+    EncryptLastBlock(plain.sliced(whole), target + whole);
 }
 
 void TRC6::EncryptFile(QIODevice &input, QIODevice &output)

@@ -93,6 +93,15 @@ public:
     void EncryptChunk(int count);
     std::uint8_t *Chunk() { return chunk_.data(); }
 
+    // `length` bytes of whole blocks from `in` to `out` (which may be the
+    // same) in the current mode, the chain carried on from the last call.
+    // Raises EKeyError when not ready.
+    void EncryptWholeBlocks(const std::uint8_t *in, std::uint8_t *out, std::size_t length);
+    // The last 0 to 15 bytes of an input padded to one block, as a file's
+    // last chunk is, encrypted to `out` (16 bytes). Raises EKeyError when
+    // not ready.
+    void EncryptLastBlock(QByteArrayView rest, std::uint8_t *out);
+
     // The whole of `plain`, padded, appended to `out`, which grows once: the
     // blocks go from the one straight into the other, chained on from the
     // last call as the device form's are, so both make the same bytes.
