@@ -12,10 +12,22 @@
 // counts the allocations of an encryption (every malloc, realloc and
 // operator new of the run) per 4096 bytes: the output keeps its room from
 // one iteration to the next, so it stays near 0.
+//
+// Rc6BenchSaveBackup: the 16 MiB saved as a backup file is (atomically,
+// flushed to the disk), in three forms side by side in every iteration:
+// plain, encrypted whole before the write (as the backup was made before
+// the encrypting device), and encrypted while written (TRC6Writer).
+// "plain_ms", "whole_ms", "riding_ms" are the medians of each form;
+// "riding_extra" is what the password adds to the plain save when it rides
+// on the write, "whole_extra" when it came first.
 
+#include "exchange/backup/RC6Writer.h"
 #include "exchange/backup/rc6.h"
+#include "platform/AtomicFile.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <crypto++/aes.h>
 #include <crypto++/modes.h>
@@ -23,10 +35,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -145,6 +159,70 @@ void Rc6BenchEncryptFile(benchmark::State &state)
         outputBytes.size());
 }
 BENCHMARK(Rc6BenchEncryptFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(Rc6BenchMinSeconds);
+
+double Rc6BenchMedianMs(std::vector<double> seconds)
+{
+    if (seconds.empty())
+        return 0;
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2] * 1000;
+}
+
+void Rc6BenchSaveBackup(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("bench.sbk"));
+    // The plain form as the cabinet leaves it: warm, burnt after a
+    // protected save.
+    QByteArray plain = Rc6BenchInput();
+    const auto save = [&](const Zandrel::DeviceWriter &write) {
+        if (Zandrel::SaveFileAtomically(path, write) != Zandrel::SaveResult::Saved)
+            state.SkipWithError("the file was not saved");
+    };
+    const auto plainSave = [&] { save([&](QIODevice &file, QString *why) { return Zandrel::WriteAllTo(file, plain, why); }); };
+    const auto wholeSave = [&] {
+        Zandrel::TRC6 cipher;
+        Rc6BenchKeyed(cipher);
+        QByteArray out;
+        out.reserve(plain.size() + Zandrel::TRC6::BlockSize + 6);
+        cipher.EncryptAppend(plain, out);
+        out += "QXJV2P";
+        plain.fill('\0');
+        save([&](QIODevice &file, QString *why) { return Zandrel::WriteAllTo(file, out, why); });
+    };
+    const auto ridingSave = [&] {
+        Zandrel::TRC6 cipher;
+        Rc6BenchKeyed(cipher);
+        save([&](QIODevice &file, QString *why) {
+            Zandrel::TRC6Writer encrypted(cipher, file);
+            encrypted.write(plain);
+            return encrypted.Finish(why) && Zandrel::WriteAllTo(file, QByteArray("QXJV2P"), why);
+        });
+        plain.fill('\0');
+    };
+    std::vector<double> plainSeconds;
+    std::vector<double> wholeSeconds;
+    std::vector<double> ridingSeconds;
+    for (auto _ : state) {
+        // The order turns, so that no form always follows the same one.
+        const std::function<void()> forms[] = {plainSave, wholeSave, ridingSave};
+        std::vector<double> *timings[] = {&plainSeconds, &wholeSeconds, &ridingSeconds};
+        for (int k = 0; k < 3; ++k) {
+            const int form = int((state.iterations() + std::size_t(k)) % 3);
+            state.PauseTiming();
+            std::memcpy(plain.data(), Rc6BenchInput().constData(), std::size_t(plain.size()));
+            state.ResumeTiming();
+            timings[form]->push_back(Rc6BenchSecondsOf(forms[form]));
+        }
+    }
+    const double plainMs = Rc6BenchMedianMs(plainSeconds);
+    state.counters["plain_ms"] = plainMs;
+    state.counters["whole_ms"] = Rc6BenchMedianMs(wholeSeconds);
+    state.counters["riding_ms"] = Rc6BenchMedianMs(ridingSeconds);
+    state.counters["whole_extra"] = plainMs > 0 ? Rc6BenchMedianMs(wholeSeconds) / plainMs - 1 : 0;
+    state.counters["riding_extra"] = plainMs > 0 ? Rc6BenchMedianMs(ridingSeconds) / plainMs - 1 : 0;
+}
+BENCHMARK(Rc6BenchSaveBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 void Rc6BenchMemcpy(benchmark::State &state)
 {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <system_error>
 
@@ -114,6 +115,19 @@ std::unique_ptr<TRC6> KeyedBackupCipher(const QString &password)
     return cipher;
 }
 
+// The cipher keyed on a thread of its own, none without a password: the
+// first key of a session loads the cipher's module, which takes about as
+// long as a section's files, so it loads while the sections are gathered
+// instead of after them.
+using TBackupKeying = std::future<std::unique_ptr<TRC6>>;
+
+TBackupKeying StartKeying(const std::optional<QString> &password)
+{
+    if (!password)
+        return std::async(std::launch::deferred, [] { return std::unique_ptr<TRC6>(); });
+    return std::async(std::launch::async, [password = *password] { return KeyedBackupCipher(password); });
+}
+
 // The service holding the section's data when the phone gave them, in this
 // run or an earlier one; none, with the reason, for data never read.
 const TPhoneService *ServiceReadFrom(IPhone &phone, TBackupSection section, QString *error)
@@ -198,16 +212,14 @@ struct TPackedBackup
     }
 };
 
-// The backup's files packed: the cipher keyed first, so that a password it
-// cannot take fails before the files are compressed, then the cabinet and
-// its trailer. Needs nothing but its arguments, so it runs on the save
-// worker.
-bool PackBackupFiles(const TBackupFiles &files, const std::optional<QString> &password, TPackedBackup &packed,
-                     QString *error)
+// The backup's files packed: the keyed cipher taken first, so that a
+// password it cannot take fails before the files are compressed, then the
+// cabinet and its trailer. Needs nothing but its arguments, so it runs on
+// the save worker.
+bool PackBackupFiles(const TBackupFiles &files, TBackupKeying &keying, TPackedBackup &packed, QString *error)
 {
     try {
-        if (password)
-            packed.Cipher = KeyedBackupCipher(*password);
+        packed.Cipher = keying.get();
         TCABFile cabinet;
         cabinet.SetCompressionType(typMSZIP);
         for (const auto &[name, bytes] : files.Files()) {
@@ -365,13 +377,14 @@ bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *err
 {
     if (!job.Phone || !job.Sections)
         return BackupFail(error, TBackupText::tr("No phone to back up."));
+    TBackupKeying keying = StartKeying(job.Password);
     TBackupFiles files;
     if (!GatherBackupFiles(job, files, error))
         return false;
     // The caller waits for the worker, which writes to its device.
     const auto packAndWrite = [&](QString *why) {
         TPackedBackup packed;
-        return PackBackupFiles(files, job.Password, packed, why) && packed.WriteTo(destination, why);
+        return PackBackupFiles(files, keying, packed, why) && packed.WriteTo(destination, why);
     };
     return RunOffTheCallingThread(packAndWrite, error);
 }
@@ -389,6 +402,7 @@ bool CreateBackupFile(const TBackupJob &job, QString *error)
     if (!job.Phone || !job.Sections)
         return BackupFail(error, TBackupText::tr("No phone to back up."));
     // The whole backup is made before the older file is touched.
+    TBackupKeying keying = StartKeying(job.Password);
     TBackupFiles files;
     if (!GatherBackupFiles(job, files, error))
         return false;
@@ -396,7 +410,7 @@ bool CreateBackupFile(const TBackupJob &job, QString *error)
     // alone.
     const auto packAndSave = [&](QString *reason) {
         TPackedBackup packed;
-        if (!PackBackupFiles(files, job.Password, packed, reason))
+        if (!PackBackupFiles(files, keying, packed, reason))
             return false;
         const auto write = [&packed](QIODevice &device, QString *writeWhy) { return packed.WriteTo(device, writeWhy); };
         const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
