@@ -7,6 +7,7 @@
 #include "contacts/n7650pbk.h"
 #include "exchange/backup/BackupFile.h"
 #include "exchange/backup/BackupRestoreClasses.h"
+#include "exchange/backup/rc6.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/CacheSaves.h"
@@ -320,6 +321,17 @@ TEST_F(BackupFileTest, APasswordEncryptsTheWholePlainFormWithRc6Cbc)
     const QByteArray unprotected = plain.chopped(pad);
     ASSERT_TRUE(unprotected.endsWith("QXJV2N"));
     EXPECT_EQ(CabinetNames(unprotected.chopped(6)), (QStringList{S("Backup.ini"), S("Profiles.dat")}));
+
+    // Byte for byte what encrypting the whole plain form at once makes, as
+    // the backup was made before its encryption rode on the write.
+    TRC6 whole;
+    whole.SetCipherMode(TCipherMode::CBC);
+    whole.SetKeySize(TKeySize::Large256);
+    whole.SetKey("secret");
+    whole.SetIV("SECRET");
+    QByteArray reference;
+    whole.EncryptAppend(unprotected, reference);
+    EXPECT_EQ(file, reference + EncryptedBackupTrailer);
 }
 
 // ---- failures: the reason, no file, an older backup whole, no work folder ----
@@ -398,6 +410,30 @@ TEST_F(BackupFileTest, ARefusedWriteOfTheDestinationIsAFailure)
     }
 }
 
+TEST_F(BackupFileTest, ARefusedWriteOfAProtectedBackupIsAFailureWhereverItComes)
+{
+    // The encrypted form reaches the device in pieces: the refusal may come
+    // at the first, in the middle or at the last one, or at the trailer.
+    TBackupJob job = Job(S("device.sbk"));
+    job.SaveSection = NoiseSaver(600000);
+    job.Password = S("secret");
+    sections->ClearAll();
+    sections->SetFlag(TBackupSection::Profiles, true);
+    QBuffer whole;
+    whole.open(QIODevice::WriteOnly);
+    QString made;
+    ASSERT_TRUE(WriteBackupFile(job, whole, &made)) << made.toStdString();
+    const qint64 size = whole.data().size();
+    for (const qint64 limit : {qint64(0), qint64(100), qint64(300 * 1024), size - 40, size - 3}) {
+        SCOPED_TRACE(limit);
+        FailDevice device(limit);
+        QString error;
+        EXPECT_FALSE(WriteBackupFile(job, device, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_LE(device.Written().size(), limit);
+    }
+}
+
 // ---- a full disk ----
 
 // How big a backup is decides how it meets a full disk: a small one waits in
@@ -457,7 +493,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BackupFullDisk,
                          ::testing::Values(FullDiskCase{"Small", 6000, false},
                                            FullDiskCase{"SmallWithPassword", 6000, true},
                                            FullDiskCase{"Large", 40000, false},
-                                           FullDiskCase{"LargeWithPassword", 40000, true}),
+                                           FullDiskCase{"LargeWithPassword", 40000, true},
+                                           FullDiskCase{"SeveralPiecesWithPassword", 600000, true}),
                          [](const ::testing::TestParamInfo<FullDiskCase> &info) {
                              return std::string(info.param.name);
                          });
