@@ -459,20 +459,31 @@ void TMainForm::FormShow()
 {
     insideFormShow_ = true;
     const auto done = qScopeGuard([this] { insideFormShow_ = false; });
-    // Between the steps the queue is served, which also paints what changed
-    // on the splash; an unchanged splash is not painted again (each frame of
-    // it would cost the main window's first frame a good half millisecond),
-    // and its progress repaints itself as it moves.
-    auto step = [this] { ProcessPending(); };
+    FormShowBeforeFirstFrame();
+    FormShowAfterFirstFrame();
+}
 
+void TMainForm::FormShowBeforeFirstFrame()
+{
     // The menu items by their rules: no Outlook and no Lotus Notes on this
     // system, so their items stay off.
     ApplyMenuRules();
+    // The window's stored bounds and font: the first frame is painted where
+    // and as large as the window stays.
+    LoadWindowSettings();
+}
+
+void TMainForm::FormShowAfterFirstFrame()
+{
+    // Between the steps the queue is served, which also paints what changed
+    // on the splash; an unchanged splash is not painted again (each frame of
+    // it would cost the main window's first frame a good half millisecond),
+    // and its progress repaints itself as it moves. The first of them paints
+    // the window's first frame, under the splash, before the phones load.
+    auto step = [this] { ProcessPending(); };
     step();
 
-    // The window's stored bounds and font, then the Languages menu.
-    LoadWindowSettings();
-    step();
+    // The Languages menu.
     BuildLanguageMenu();
     step();
 
@@ -532,10 +543,12 @@ void TMainForm::FormShow()
     ApplyMainFont();
     PhoneTree->viewport()->update();
 
-    // The splash goes and the status bar fills.
+    // The splash goes and the status bar fills. Freed at once: this runs
+    // outside any event of the splash's, where a later deletion would wait
+    // for the program's event loop.
     if (TSplashForm *splash = SplashForm) {
         splash->hide();
-        splash->deleteLater();
+        delete splash;
     }
     UpdateStatusBar();
     // Without stored bounds the first size also shows the panels as their
@@ -691,7 +704,34 @@ void TMainForm::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
-    FormShow();
+    // Before the window is mapped: what its first frame shows.
+    insideFormShow_ = true;
+    firstShowingPending_ = true;
+    try {
+        FormShowBeforeFirstFrame();
+    } catch (...) {
+        insideFormShow_ = firstShowingPending_ = false;
+        throw;
+    }
+}
+
+void TMainForm::setVisible(bool visible)
+{
+    QMainWindow::setVisible(visible);
+    // Mapped now: the rest of the first showing paints the first frame
+    // with its first pass of the queue, then loads the phones under it.
+    if (!firstShowingPending_)
+        return;
+    firstShowingPending_ = false;
+    {
+        const auto done = qScopeGuard([this] { insideFormShow_ = false; });
+        FormShowAfterFirstFrame();
+    }
+    CloseIfAskedDuringFirstShowing();
+}
+
+void TMainForm::CloseIfAskedDuringFirstShowing()
+{
     if (terminationRequested_)
         QTimer::singleShot(0, this, &TMainForm::RequestClose);
     else if (closeAfterShow_)
