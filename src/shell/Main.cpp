@@ -278,11 +278,10 @@ void TMainForm::CreateStatusBar()
     SignalLevelBar = ui_->SignalLevelBar;
     BatteryLevelBar = ui_->BatteryLevelBar;
 
-    GotoWebButton->setIcon(NamedThemePicture("internet-web-browser", QStyle::SP_DriveNetIcon));
+    // Their pictures come once the first frame is painted (ShowStatusBarPictures).
     connect(GotoWebButton, &QToolButton::clicked, this,
             [this] { OpenAddress(services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl()); });
     MainStatusBar->AddPanel(GotoWebButton, 24);
-    ConnectErrorButton->setIcon(NamedThemePicture("dialog-information", QStyle::SP_MessageBoxInformation));
     connect(ConnectErrorButton, &QToolButton::clicked, this, [this] { ConnectErrorButtonClick(); });
     MainStatusBar->AddPanel(ConnectErrorButton, 24);
 
@@ -291,19 +290,29 @@ void TMainForm::CreateStatusBar()
     MainStatusBar->AddTextPanel(150); // firmware
     MainStatusBar->AddPanel(ui_->Panel5, 100); // network, with its tooltip from the form
 
-    auto levelPanel = [this](const char *name, QStyle::StandardPixmap fallback, QProgressBar *bar) {
-        auto *picture = new QLabel(MainStatusBar);
-        picture->setPixmap(NamedThemePicture(name, fallback).pixmap(16, 16));
+    auto levelPanel = [this](QLabel *&picture, QProgressBar *bar) {
+        picture = new QLabel(MainStatusBar);
         picture->setAlignment(Qt::AlignCenter);
         MainStatusBar->AddPanel(picture, 16);
         MainStatusBar->AddPanel(bar, 32);
     };
-    levelPanel("network-mobile-100", QStyle::SP_DriveNetIcon, SignalLevelBar);
-    levelPanel("battery-100", QStyle::SP_DriveHDIcon, BatteryLevelBar);
+    levelPanel(signalPicture_, SignalLevelBar);
+    levelPanel(batteryPicture_, BatteryLevelBar);
 
     MainStatusBar->AddTextPanel(80);       // phones
     MainStatusBar->AddTextPanel(90);       // connected
     MainStatusBar->AddTextPanel(0, true);  // messages
+}
+
+void TMainForm::ShowStatusBarPictures()
+{
+    if (statusBarPictures_)
+        return;
+    statusBarPictures_ = true;
+    GotoWebButton->setIcon(NamedThemePicture("internet-web-browser", QStyle::SP_DriveNetIcon));
+    ConnectErrorButton->setIcon(NamedThemePicture("dialog-information", QStyle::SP_MessageBoxInformation));
+    signalPicture_->setPixmap(NamedThemePicture("network-mobile-100", QStyle::SP_DriveNetIcon).pixmap(16, 16));
+    batteryPicture_->setPixmap(NamedThemePicture("battery-100", QStyle::SP_DriveHDIcon).pixmap(16, 16));
 }
 
 void TMainForm::FontItemClick()
@@ -550,6 +559,10 @@ void TMainForm::FormShowAfterFirstFrame()
         splash->hide();
         delete splash;
     }
+    // The status bar's pictures, drawn from the picture theme's scalable
+    // files, were left out of the first frame: reading them cost it more
+    // than the rest of the bar.
+    ShowStatusBarPictures();
     UpdateStatusBar();
     // Without stored bounds the first size also shows the panels as their
     // texts and the window's font have made them.

@@ -405,6 +405,11 @@ private:
 
     void CreateLayout();
     void CreateStatusBar();
+    // The status bar's pictures, once (after the window's first frame).
+    void ShowStatusBarPictures();
+    bool statusBarPictures_ = false;
+    QLabel *signalPicture_ = nullptr;
+    QLabel *batteryPicture_ = nullptr;
     void CreateMenus();
     // Enables and shows the menu's items by their rules.
     void ApplyMenuRules();

@@ -582,21 +582,27 @@ TEST_F(MainFormTest, FirstShowingPaintsTheWindowBeforeThePhonesLoad)
         int count = 0;
     } paints;
     shell.Phones.Add(QStringLiteral("350000000000001"));
-    int paintsWhenPhonesLoad = -1;
-    bool splashWhenPhonesLoad = false;
-    shell.Phones.OnLoadPhones = [&] {
-        paintsWhenPhonesLoad = paints.count;
-        splashWhenPhonesLoad = SplashForm && SplashForm->isVisible();
-    };
     (new TSplashForm)->show();
     QApplication::processEvents();
     TMainForm form(shell.Services);
     form.installEventFilter(&paints);
+    int paintsWhenPhonesLoad = -1;
+    bool splashWhenPhonesLoad = false;
+    bool picturesWhenPhonesLoad = true;
+    shell.Phones.OnLoadPhones = [&] {
+        paintsWhenPhonesLoad = paints.count;
+        splashWhenPhonesLoad = SplashForm && SplashForm->isVisible();
+        picturesWhenPhonesLoad = !form.GotoWebButton->icon().isNull();
+    };
     form.show();
     EXPECT_GE(paintsWhenPhonesLoad, 1);
     EXPECT_TRUE(splashWhenPhonesLoad);
+    // The status bar's pictures are no part of that frame.
+    EXPECT_FALSE(picturesWhenPhonesLoad);
     // The first showing is whole when show() returns.
     EXPECT_EQ(form.PhoneTree->Nodes().RootNode()->ChildCount(), 1);
+    EXPECT_FALSE(form.GotoWebButton->icon().isNull());
+    EXPECT_FALSE(form.ConnectErrorButton->icon().isNull());
     QApplication::processEvents();
     EXPECT_EQ(SplashForm, nullptr);
 }
