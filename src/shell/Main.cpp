@@ -738,7 +738,12 @@ void TMainForm::setVisible(bool visible)
     firstShowingPending_ = false;
     {
         const auto done = qScopeGuard([this] { insideFormShow_ = false; });
-        FormShowAfterFirstFrame();
+        // Outside the show event now: a failure is reported as one that
+        // leaves an event handler is, and the start-up goes on.
+        DeliverGuarded([this] {
+            FormShowAfterFirstFrame();
+            return true;
+        });
     }
     CloseIfAskedDuringFirstShowing();
 }
