@@ -278,11 +278,10 @@ void TMainForm::CreateStatusBar()
     SignalLevelBar = ui_->SignalLevelBar;
     BatteryLevelBar = ui_->BatteryLevelBar;
 
-    GotoWebButton->setIcon(NamedThemePicture("internet-web-browser", QStyle::SP_DriveNetIcon));
+    // Their pictures come once the first frame is painted (ShowStatusBarPictures).
     connect(GotoWebButton, &QToolButton::clicked, this,
             [this] { OpenAddress(services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl()); });
     MainStatusBar->AddPanel(GotoWebButton, 24);
-    ConnectErrorButton->setIcon(NamedThemePicture("dialog-information", QStyle::SP_MessageBoxInformation));
     connect(ConnectErrorButton, &QToolButton::clicked, this, [this] { ConnectErrorButtonClick(); });
     MainStatusBar->AddPanel(ConnectErrorButton, 24);
 
@@ -291,19 +290,29 @@ void TMainForm::CreateStatusBar()
     MainStatusBar->AddTextPanel(150); // firmware
     MainStatusBar->AddPanel(ui_->Panel5, 100); // network, with its tooltip from the form
 
-    auto levelPanel = [this](const char *name, QStyle::StandardPixmap fallback, QProgressBar *bar) {
-        auto *picture = new QLabel(MainStatusBar);
-        picture->setPixmap(NamedThemePicture(name, fallback).pixmap(16, 16));
+    auto levelPanel = [this](QLabel *&picture, QProgressBar *bar) {
+        picture = new QLabel(MainStatusBar);
         picture->setAlignment(Qt::AlignCenter);
         MainStatusBar->AddPanel(picture, 16);
         MainStatusBar->AddPanel(bar, 32);
     };
-    levelPanel("network-mobile-100", QStyle::SP_DriveNetIcon, SignalLevelBar);
-    levelPanel("battery-100", QStyle::SP_DriveHDIcon, BatteryLevelBar);
+    levelPanel(signalPicture_, SignalLevelBar);
+    levelPanel(batteryPicture_, BatteryLevelBar);
 
     MainStatusBar->AddTextPanel(80);       // phones
     MainStatusBar->AddTextPanel(90);       // connected
     MainStatusBar->AddTextPanel(0, true);  // messages
+}
+
+void TMainForm::ShowStatusBarPictures()
+{
+    if (statusBarPictures_)
+        return;
+    statusBarPictures_ = true;
+    GotoWebButton->setIcon(NamedThemePicture("internet-web-browser", QStyle::SP_DriveNetIcon));
+    ConnectErrorButton->setIcon(NamedThemePicture("dialog-information", QStyle::SP_MessageBoxInformation));
+    signalPicture_->setPixmap(NamedThemePicture("network-mobile-100", QStyle::SP_DriveNetIcon).pixmap(16, 16));
+    batteryPicture_->setPixmap(NamedThemePicture("battery-100", QStyle::SP_DriveHDIcon).pixmap(16, 16));
 }
 
 void TMainForm::FontItemClick()
@@ -459,20 +468,31 @@ void TMainForm::FormShow()
 {
     insideFormShow_ = true;
     const auto done = qScopeGuard([this] { insideFormShow_ = false; });
-    // Between the steps the queue is served, which also paints what changed
-    // on the splash; an unchanged splash is not painted again (each frame of
-    // it would cost the main window's first frame a good half millisecond),
-    // and its progress repaints itself as it moves.
-    auto step = [this] { ProcessPending(); };
+    FormShowBeforeFirstFrame();
+    FormShowAfterFirstFrame();
+}
 
+void TMainForm::FormShowBeforeFirstFrame()
+{
     // The menu items by their rules: no Outlook and no Lotus Notes on this
     // system, so their items stay off.
     ApplyMenuRules();
+    // The window's stored bounds and font: the first frame is painted where
+    // and as large as the window stays.
+    LoadWindowSettings();
+}
+
+void TMainForm::FormShowAfterFirstFrame()
+{
+    // Between the steps the queue is served, which also paints what changed
+    // on the splash; an unchanged splash is not painted again (each frame of
+    // it would cost the main window's first frame a good half millisecond),
+    // and its progress repaints itself as it moves. The first of them paints
+    // the window's first frame, under the splash, before the phones load.
+    auto step = [this] { ProcessPending(); };
     step();
 
-    // The window's stored bounds and font, then the Languages menu.
-    LoadWindowSettings();
-    step();
+    // The Languages menu.
     BuildLanguageMenu();
     step();
 
@@ -532,11 +552,17 @@ void TMainForm::FormShow()
     ApplyMainFont();
     PhoneTree->viewport()->update();
 
-    // The splash goes and the status bar fills.
+    // The splash goes and the status bar fills. Freed at once: this runs
+    // outside any event of the splash's, where a later deletion would wait
+    // for the program's event loop.
     if (TSplashForm *splash = SplashForm) {
         splash->hide();
-        splash->deleteLater();
+        delete splash;
     }
+    // The status bar's pictures, drawn from the picture theme's scalable
+    // files, were left out of the first frame: reading them cost it more
+    // than the rest of the bar.
+    ShowStatusBarPictures();
     UpdateStatusBar();
     // Without stored bounds the first size also shows the panels as their
     // texts and the window's font have made them.
@@ -691,7 +717,39 @@ void TMainForm::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
-    FormShow();
+    // Before the window is mapped: what its first frame shows.
+    insideFormShow_ = true;
+    firstShowingPending_ = true;
+    try {
+        FormShowBeforeFirstFrame();
+    } catch (...) {
+        insideFormShow_ = firstShowingPending_ = false;
+        throw;
+    }
+}
+
+void TMainForm::setVisible(bool visible)
+{
+    QMainWindow::setVisible(visible);
+    // Mapped now: the rest of the first showing paints the first frame
+    // with its first pass of the queue, then loads the phones under it.
+    if (!firstShowingPending_)
+        return;
+    firstShowingPending_ = false;
+    {
+        const auto done = qScopeGuard([this] { insideFormShow_ = false; });
+        // Outside the show event now: a failure is reported as one that
+        // leaves an event handler is, and the start-up goes on.
+        DeliverGuarded([this] {
+            FormShowAfterFirstFrame();
+            return true;
+        });
+    }
+    CloseIfAskedDuringFirstShowing();
+}
+
+void TMainForm::CloseIfAskedDuringFirstShowing()
+{
     if (terminationRequested_)
         QTimer::singleShot(0, this, &TMainForm::RequestClose);
     else if (closeAfterShow_)

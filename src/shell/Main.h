@@ -73,7 +73,11 @@ public:
     // Life cycle; the window's own events call them (the first showing runs
     // FormShow, a close request FormCloseQuery and then FormClose).
     void FormCreate();
+    // The first showing's steps in one go. The first show() runs them in two
+    // parts around the window's mapping (setVisible), so that its first frame
+    // is on the screen before the phones load.
     void FormShow();
+    void setVisible(bool visible) override;
     void FormCloseQuery(bool &allow);
     void FormClose();
     void FormDestroy();
@@ -401,6 +405,11 @@ private:
 
     void CreateLayout();
     void CreateStatusBar();
+    // The status bar's pictures, once (after the window's first frame).
+    void ShowStatusBarPictures();
+    bool statusBarPictures_ = false;
+    QLabel *signalPicture_ = nullptr;
+    QLabel *batteryPicture_ = nullptr;
     void CreateMenus();
     // Enables and shows the menu's items by their rules.
     void ApplyMenuRules();
@@ -459,6 +468,15 @@ private:
     bool placedAtFirstStart_ = false;
     bool shown_ = false;
     bool insideFormShow_ = false;
+    // What shapes the first frame (menu rules, stored bounds), and the rest
+    // of the first showing: the phones, the tree, the options, the splash's end.
+    void FormShowBeforeFirstFrame();
+    void FormShowAfterFirstFrame();
+    // After the first showing: a close asked for meanwhile.
+    void CloseIfAskedDuringFirstShowing();
+    // showEvent has run the first part; setVisible runs the rest once the
+    // window is mapped.
+    bool firstShowingPending_ = false;
     // The user closed the window during its first showing.
     bool closeAfterShow_ = false;
     bool terminationRequested_ = false;

@@ -332,22 +332,30 @@ int ProgramMain(int argc, char **argv)
         };
         QObject::connect(&mainForm, &TMainForm::FormClosed, &app, [] { QCoreApplication::exit(0); });
 
-        // The first showing runs FormShow, which closes the splash. The
-        // start-up tip follows the main window's first frame too.
-        WhenFirstPainted(&mainForm, [&] {
+        // The first showing runs FormShow, which closes the splash; the
+        // window's first frame is painted early in it, under the splash.
+        // What waits for that frame waits for the end of the first showing
+        // as well, whichever comes last, so that the start-up tip still
+        // follows the splash's end.
+        int untilFirstFrameAndShowing = 2;
+        const auto afterFirstFrame = [&] {
+            if (--untilFirstFrameAndShowing != 0)
+                return;
             startFinder();
             makeProgressWindows();
             options.SetOptionsForm(makeOptionsForm());
             if (!lastFatalSignal.isEmpty())
                 mainForm.OfferFatalSignalReport(lastFatalSignal, lastFatalSignalPath);
             mainForm.ShowStartupTip();
-        });
+        };
+        WhenFirstPainted(&mainForm, afterFirstFrame);
         // A log-out or Ctrl+C that came while the window was being made
         // found neither a window to close nor a running loop to end: the
         // first showing closes the window instead.
         if (terminated)
             mainForm.RequestClose();
         mainForm.show();
+        QMetaObject::invokeMethod(&mainForm, afterFirstFrame, Qt::QueuedConnection);
         QTimer::singleShot(FinderStartAtTheLatestMs, &mainForm, [&] {
             if (!mainForm.Closing()) {
                 startFinder();

@@ -567,6 +567,46 @@ TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
     EXPECT_EQ(form.MainStatusBar->PanelText(3), QStringLiteral("<p align=\"center\">350000000000002</p>"));
 }
 
+// The window's first frame is on the screen before the phones load: the
+// phones, the tree and the options follow it, under the splash.
+TEST_F(MainFormTest, FirstShowingPaintsTheWindowBeforeThePhonesLoad)
+{
+    struct Paints : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } paints;
+    shell.Phones.Add(QStringLiteral("350000000000001"));
+    (new TSplashForm)->show();
+    QApplication::processEvents();
+    TMainForm form(shell.Services);
+    form.installEventFilter(&paints);
+    int paintsWhenPhonesLoad = -1;
+    bool splashWhenPhonesLoad = false;
+    bool picturesWhenPhonesLoad = true;
+    shell.Phones.OnLoadPhones = [&] {
+        paintsWhenPhonesLoad = paints.count;
+        splashWhenPhonesLoad = SplashForm && SplashForm->isVisible();
+        picturesWhenPhonesLoad = !form.GotoWebButton->icon().isNull();
+    };
+    form.show();
+    EXPECT_GE(paintsWhenPhonesLoad, 1);
+    EXPECT_TRUE(splashWhenPhonesLoad);
+    // The status bar's pictures are no part of that frame.
+    EXPECT_FALSE(picturesWhenPhonesLoad);
+    // The first showing is whole when show() returns.
+    EXPECT_EQ(form.PhoneTree->Nodes().RootNode()->ChildCount(), 1);
+    EXPECT_FALSE(form.GotoWebButton->icon().isNull());
+    EXPECT_FALSE(form.ConnectErrorButton->icon().isNull());
+    QApplication::processEvents();
+    EXPECT_EQ(SplashForm, nullptr);
+}
+
 TEST_F(MainFormTest, FirstShowingPaintsTheSplashOnlyForItsProgress)
 {
     struct SplashPaints : QObject

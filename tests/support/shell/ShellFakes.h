@@ -135,6 +135,8 @@ public:
     void LoadPhones(bool onlyBasic, const TLoadProgress &progress) override
     {
         log_.Add(QStringLiteral("LoadPhones onlyBasic=%1").arg(onlyBasic));
+        if (OnLoadPhones)
+            OnLoadPhones();
         if (progress)
             progress(Count(), Count());
     }
@@ -147,6 +149,7 @@ public:
     }
     bool ExternalDir() const override { return External; }
 
+    std::function<void()> OnLoadPhones;
     std::function<void()> OnSaveAll;
     bool SaveResult = true;
     bool External = false;
