@@ -235,6 +235,10 @@ public:
     int EndReadContact();
     // 0 with the field filled, 1 for no such field, 255 without a reply.
     int ReadField(quint16 index, TSymbianPhoneNumber &field);
+    // The same for a field request's reply that came in a series.
+    int FieldFromReply(quint16 index, const QByteArray &reply, TSymbianPhoneNumber &field);
+    // The requests of one open contact's fields.
+    static QList<TAgentCall> FieldCalls(int fieldCount);
     int ReadCallerGroupName(qint32 id, QString &name);
     // Status 0 with the contact and number, 2 for a free position.
     int ReadSpeedDial(quint16 position, qint32 &contactId, QString &number);

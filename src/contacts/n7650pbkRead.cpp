@@ -252,10 +252,15 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             entry->Hidden = header.Hidden;
             for (const qint32 group : header.Groups)
                 entry->Groups.Add(group);
+            // The field requests depend on no reply but the header's, so they
+            // go out together and the line does not stand idle for a round
+            // trip per field. The end of the contact waits for them: a field
+            // whose value is a file is fetched while the contact is open.
+            const QList<QByteArray> replies = Channel.RequestSeries(FieldCalls(header.FieldCount));
             for (int f = 0; f < header.FieldCount; ++f) {
                 try {
                     auto field = std::make_unique<TSymbianPhoneNumber>();
-                    if (ReadField(quint16(f), *field) != 0) {
+                    if (FieldFromReply(quint16(f), replies.at(f), *field) != 0) {
                         if (!LinkAlive())
                             return ContactLinkLost;
                         continue;

@@ -173,7 +173,20 @@ int T7650Phonebook::EndReadContact()
 
 int T7650Phonebook::ReadField(quint16 index, TSymbianPhoneNumber &field)
 {
-    const QByteArray reply = Request(AgentRequest::ReadContactField, BE16ToBytes(index), FieldTimeout);
+    return FieldFromReply(index, Request(AgentRequest::ReadContactField, BE16ToBytes(index), FieldTimeout), field);
+}
+
+QList<TAgentCall> T7650Phonebook::FieldCalls(int fieldCount)
+{
+    QList<TAgentCall> calls;
+    calls.reserve(fieldCount);
+    for (int f = 0; f < fieldCount; ++f)
+        calls.append({AgentRequest::ReadContactField, BE16ToBytes(quint16(f)), FieldTimeout});
+    return calls;
+}
+
+int T7650Phonebook::FieldFromReply(quint16 index, const QByteArray &reply, TSymbianPhoneNumber &field)
+{
     if (reply.isEmpty())
         return pbNoReply;
     if (reply.size() == 8 && GetBE16(reply, 5) == 2 && GetBE16(reply, 7) == 1)

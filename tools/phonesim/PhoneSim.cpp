@@ -740,11 +740,18 @@ void PhoneSim::Run(Link *link)
                 // A paced request is answered as soon as it is read, and its
                 // reply is held until the request's last byte would be in:
                 // the thread then wakes once per request, for the reply, and
-                // the handler's time is not added to the line's.
+                // the handler's time is not added to the line's. Of several
+                // requests read together, each is in once its own bytes are,
+                // as the bytes still buffered behind it tell: the agent takes
+                // its input in order and answers each in turn.
                 SimFrame frame;
                 while (link->assembler.Next(frame)) {
-                    Dispatch(*link, frame,
-                             baud > 0 ? std::optional<Clock::time_point>(link->inLineFree) : std::nullopt);
+                    std::optional<Clock::time_point> answerFrom;
+                    if (baud > 0) {
+                        const qsizetype behind = std::min<qsizetype>(link->assembler.Buffered(), n);
+                        answerFrom = link->inLineFree - LineTime(behind, baud);
+                    }
+                    Dispatch(*link, frame, answerFrom);
                 }
                 junkBytes_.store(link->assembler.JunkBytes());
                 malformedFrames_.store(link->assembler.MalformedFrames());
