@@ -133,9 +133,13 @@ int T7650Phonebook::ReadContactIDs(QList<qint32> &ids)
 
 int T7650Phonebook::ReadContactHeader(qint32 id, TPBContactHeader &header)
 {
+    return ContactHeaderFromReply(
+        Request(AgentRequest::ReadContactHeader, BE32ToBytes(quint32(id)), qint32(Timeout)), header);
+}
+
+int T7650Phonebook::ContactHeaderFromReply(const QByteArray &reply, TPBContactHeader &header)
+{
     header = TPBContactHeader();
-    const QByteArray reply =
-        Request(AgentRequest::ReadContactHeader, BE32ToBytes(quint32(id)), qint32(Timeout));
     if (reply.isEmpty())
         return pbNoReply;
     if (reply.size() <= 10)

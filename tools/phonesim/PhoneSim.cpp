@@ -205,6 +205,13 @@ void PhoneSim::HangUpAt(TAgentRequest request, int occurrence, bool answer)
     faults_.hangUpAtDropsReply = false;
 }
 
+void PhoneSim::LoseReplyAt(TAgentRequest request, int occurrence)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.loseReplyKey = Key(request.Group, request.Command);
+    faults_.loseReplyCount = std::max(0, occurrence);
+}
+
 void PhoneSim::DropReplyAt(TAgentRequest request, int occurrence)
 {
     std::lock_guard<std::mutex> lock(faultsMutex_);
@@ -548,6 +555,9 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame, std::optional<Clock::
             answerBeforeHangUp = faults_.hangUpAtAnswer;
             dropReply = faults_.hangUpAtDropsReply;
         }
+        if (faults_.loseReplyCount > 0 && faults_.loseReplyKey == Key(frame.group, frame.command)
+            && --faults_.loseReplyCount == 0)
+            dropReply = true;
     }
     if (faults.silent || agentExited_.load() || !answerBeforeHangUp)
         return;
