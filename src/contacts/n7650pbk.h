@@ -352,7 +352,8 @@ private:
     int ReadNextContactHeader(qint32 id, TPBContactHeader &header);
     void SendPendingContactEnd();
     // While set, ReadContact leaves the end of a contact without a picture
-    // to go out with the next request; ContactEndPending says one waits.
+    // to go out with the next contact's header; ContactEndPending says one
+    // waits.
     bool DeferContactEnd = false;
     bool ContactEndPending = false;
 

@@ -73,6 +73,7 @@ struct TAgentCall
 // in flight keep both directions of the line busy without piling requests up
 // in its input buffer.
 constexpr int SeriesWindow = 8;
+
 // Markers, group, command, length and sequence around the payload.
 constexpr qsizetype AgentFrameOverhead = 16;
 // How long each request of a port probe waits for the agent.
