@@ -72,6 +72,14 @@ public:
         if (!reply.isEmpty())
             ReplyBytes += reply.size() + kReplyFrameExtra;
     }
+    void TransactSeries(const QList<TAgentCall> &calls, QList<QByteArray> &replies) override
+    {
+        TComReader::TransactSeries(calls, replies);
+        for (const QByteArray &reply : replies) {
+            if (!reply.isEmpty())
+                ReplyBytes += reply.size() + kReplyFrameExtra;
+        }
+    }
 
     qint64 ReplyBytes = 0;
 };

@@ -43,6 +43,17 @@ public:
         }
         reply.append(payload);
     }
+    // A series takes its replies from the input in the order its requests
+    // go out, as single requests do.
+    void TransactSeries(const QList<TAgentCall> &calls, QList<QByteArray> &replies) override
+    {
+        replies.clear();
+        for (const TAgentCall &call : calls) {
+            QByteArray reply;
+            Transact(call.Request.Group, call.Request.Command, call.Payload, call.TimeoutMs, reply);
+            replies.append(reply);
+        }
+    }
     QString GetIMEI() override { return IMEI; }
     qsizetype Requests() const { return requests_; }
 

@@ -232,9 +232,15 @@ public:
     // One page: the next start index and the last-page flag.
     int ReadContactIDPage(quint16 start, QList<qint32> &ids, quint16 &next, bool &lastPage);
     int ReadContactHeader(qint32 id, TPBContactHeader &header);
+    // The same for a header request's reply that came in a series.
+    int ContactHeaderFromReply(const QByteArray &reply, TPBContactHeader &header);
     int EndReadContact();
     // 0 with the field filled, 1 for no such field, 255 without a reply.
     int ReadField(quint16 index, TSymbianPhoneNumber &field);
+    // The same for a field request's reply that came in a series.
+    int FieldFromReply(quint16 index, const QByteArray &reply, TSymbianPhoneNumber &field);
+    // The requests of one open contact's fields.
+    static QList<TAgentCall> FieldCalls(int fieldCount);
     int ReadCallerGroupName(qint32 id, QString &name);
     // Status 0 with the contact and number, 2 for a free position.
     int ReadSpeedDial(quint16 position, qint32 &contactId, QString &number);
@@ -337,6 +343,19 @@ public:
 private:
     // The database bracket of one operation (n7650pbkRead.cpp).
     class TDatabaseBracket;
+    // A read of all contacts sends each contact's end together with the next
+    // contact's header (n7650pbkRead.cpp).
+    class TDeferredContactEnds;
+
+    // The header of the next contact, sent together with the end of the
+    // contact before it when that end is still to go.
+    int ReadNextContactHeader(qint32 id, TPBContactHeader &header);
+    void SendPendingContactEnd();
+    // While set, ReadContact leaves the end of a contact without a picture
+    // to go out with the next contact's header; ContactEndPending says one
+    // waits.
+    bool DeferContactEnd = false;
+    bool ContactEndPending = false;
 
     QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
     {

@@ -8,6 +8,7 @@
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "link/core/Converters.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650sys.h"
@@ -83,6 +84,22 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
     return pbDone;
 }
 
+class T7650Phonebook::TDeferredContactEnds
+{
+public:
+    explicit TDeferredContactEnds(T7650Phonebook &book) : book_(book) { book_.DeferContactEnd = true; }
+    ~TDeferredContactEnds()
+    {
+        book_.DeferContactEnd = false;
+        book_.SendPendingContactEnd();
+    }
+    TDeferredContactEnds(const TDeferredContactEnds &) = delete;
+    TDeferredContactEnds &operator=(const TDeferredContactEnds &) = delete;
+
+private:
+    T7650Phonebook &book_;
+};
+
 qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPhoneCallbacks &callbacks)
 {
     TDatabaseBracket bracket(*this);
@@ -152,6 +169,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         ForgetRemovedNotOnPhone(QSet<qint32>(ids.cbegin(), ids.cend()));
 
         const qint32 total = qint32(ids.size());
+        const TDeferredContactEnds deferredEnds(*this);
         for (qint32 i = 0; i < total; ++i) {
             const qint32 id = ids.at(i);
             // The user took it out; the phone has it still, as no request
@@ -215,9 +233,11 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
         for (;;) {
             bool cancel = false;
             CallHandler(callbacks.OnProgress, Owner, int(memory), int(pbOpRead), total, index, added, cancel);
-            if (cancel)
+            if (cancel) {
+                SendPendingContactEnd();
                 return 2;
-            if (ReadContactHeader(id, header) == 0)
+            }
+            if (ReadNextContactHeader(id, header) == 0)
                 break;
             // No choice of the user brings a broken link back.
             if (!LinkAlive())
@@ -252,10 +272,15 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             entry->Hidden = header.Hidden;
             for (const qint32 group : header.Groups)
                 entry->Groups.Add(group);
+            // The field requests depend on no reply but the header's, so they
+            // go out together and the line does not stand idle for a round
+            // trip per field. The end of the contact waits for them: a field
+            // whose value is a file is fetched while the contact is open.
+            const QList<QByteArray> replies = Channel.RequestSeries(FieldCalls(header.FieldCount));
             for (int f = 0; f < header.FieldCount; ++f) {
                 try {
                     auto field = std::make_unique<TSymbianPhoneNumber>();
-                    if (ReadField(quint16(f), *field) != 0) {
+                    if (FieldFromReply(quint16(f), replies.at(f), *field) != 0) {
                         if (!LinkAlive())
                             return ContactLinkLost;
                         continue;
@@ -287,7 +312,13 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             oldEntry->SetStorage(0);
         }
 
-        EndReadContact();
+        // Nothing goes on the line between this end and the next header
+        // unless there is a picture to fetch, so the end can wait for the
+        // header and spare the line a round trip.
+        if (DeferContactEnd && !picture)
+            ContactEndPending = true;
+        else
+            EndReadContact();
         if (picture)
             FetchPicture(*picture);
         // What was read is the phone's copy.
@@ -298,6 +329,26 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
         return 2;
     }
     return 0;
+}
+
+int T7650Phonebook::ReadNextContactHeader(qint32 id, TPBContactHeader &header)
+{
+    if (!ContactEndPending)
+        return ReadContactHeader(id, header);
+    ContactEndPending = false;
+    const QList<QByteArray> replies = Channel.RequestSeries(
+        {{AgentRequest::EndReadContact, QByteArray(), qint32(Timeout)},
+         {AgentRequest::ReadContactHeader, BE32ToBytes(quint32(id)), qint32(Timeout)}});
+    ContactOpen = false;
+    return ContactHeaderFromReply(replies.at(1), header);
+}
+
+void T7650Phonebook::SendPendingContactEnd()
+{
+    if (!ContactEndPending)
+        return;
+    ContactEndPending = false;
+    EndReadContact();
 }
 
 void T7650Phonebook::FetchPicture(TSymbianPhoneNumber &field)

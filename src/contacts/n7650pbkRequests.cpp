@@ -133,9 +133,13 @@ int T7650Phonebook::ReadContactIDs(QList<qint32> &ids)
 
 int T7650Phonebook::ReadContactHeader(qint32 id, TPBContactHeader &header)
 {
+    return ContactHeaderFromReply(
+        Request(AgentRequest::ReadContactHeader, BE32ToBytes(quint32(id)), qint32(Timeout)), header);
+}
+
+int T7650Phonebook::ContactHeaderFromReply(const QByteArray &reply, TPBContactHeader &header)
+{
     header = TPBContactHeader();
-    const QByteArray reply =
-        Request(AgentRequest::ReadContactHeader, BE32ToBytes(quint32(id)), qint32(Timeout));
     if (reply.isEmpty())
         return pbNoReply;
     if (reply.size() <= 10)
@@ -173,7 +177,20 @@ int T7650Phonebook::EndReadContact()
 
 int T7650Phonebook::ReadField(quint16 index, TSymbianPhoneNumber &field)
 {
-    const QByteArray reply = Request(AgentRequest::ReadContactField, BE16ToBytes(index), FieldTimeout);
+    return FieldFromReply(index, Request(AgentRequest::ReadContactField, BE16ToBytes(index), FieldTimeout), field);
+}
+
+QList<TAgentCall> T7650Phonebook::FieldCalls(int fieldCount)
+{
+    QList<TAgentCall> calls;
+    calls.reserve(fieldCount);
+    for (int f = 0; f < fieldCount; ++f)
+        calls.append({AgentRequest::ReadContactField, BE16ToBytes(quint16(f)), FieldTimeout});
+    return calls;
+}
+
+int T7650Phonebook::FieldFromReply(quint16 index, const QByteArray &reply, TSymbianPhoneNumber &field)
+{
     if (reply.isEmpty())
         return pbNoReply;
     if (reply.size() == 8 && GetBE16(reply, 5) == 2 && GetBE16(reply, 7) == 1)

@@ -9,11 +9,13 @@
 #include "contacts/PhoneNumber.h"
 #include "link/core/Converters.h"
 #include "link/transport/BasicReader.h"
+#include "support/TestTickClock.h"
 
 #include <QDateTime>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -526,3 +528,45 @@ TEST_F(PhonebookReadTest, AManyPagedBookIsReadWholeAndSmartlyAgain)
 }
 
 } // namespace
+
+TEST_F(PhonebookReadTest, AFieldWhoseReplyIsLostIsDroppedAndTheRestOfTheContactKept)
+{
+    ASSERT_EQ(book.OpenDatabase(), 0);
+    const auto fieldIds = [](const TSymbianPhonebookEntry &entry) {
+        QList<qint32> ids;
+        for (int i = 0; i < entry.Fields().Count(); ++i)
+            ids.append(entry.Fields().GetField(i)->ID());
+        return ids;
+    };
+    std::unique_ptr<TSymbianPhonebookEntry> whole;
+    ASSERT_EQ(book.ReadContact(13, nullptr, whole, 0, true, 0, TPBCallbacks(), 1, 1, 0), 0);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(fieldIds(*whole), (QList<qint32>{0, 1, 2, 3}));
+
+    // The second field's reply is lost on the line. The agent answers in
+    // order, so the third field's reply shows it lost: the tick clock
+    // stands, and no time-out is waited for.
+    sim->ClearRequests();
+    sim->LoseReplyAt(ReadContactField, 2);
+    std::unique_ptr<TSymbianPhonebookEntry> entry;
+    {
+        TestTickClock clock;
+        const quint32 start = clock.NowMs();
+        clock.AdvanceIfStillWaitingAfter(std::chrono::seconds(30), 61000);
+        ASSERT_EQ(book.ReadContact(13, nullptr, entry, 0, true, 0, TPBCallbacks(), 1, 1, 0), 0);
+        EXPECT_EQ(clock.NowMs(), start);
+    }
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(fieldIds(*entry), (QList<qint32>{0, 2, 3}));
+    EXPECT_EQ(entry->Fields().GetField(1)->ValueText(), whole->Fields().GetField(2)->ValueText());
+    EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{ReadContactHeader, ReadContactField, ReadContactField,
+                                                   ReadContactField, ReadContactField, EndReadContact}));
+    EXPECT_TRUE(link->Active);
+    EXPECT_FALSE(link->Busy);
+
+    // A whole read goes on past such a contact.
+    sim->LoseReplyAt(ReadContactField, 2);
+    EXPECT_EQ(book.ReadFromPhone(0, false, log.Callbacks()), 0);
+    EXPECT_EQ(book.Count(), 4);
+    EXPECT_EQ(log.finishes, QList<qint32>{0});
+}

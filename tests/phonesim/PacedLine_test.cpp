@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <ostream>
@@ -45,7 +46,8 @@ struct PacedLineCase
     int baud;
     qsizetype payload;
     // Requests written back to back in one write; each reply waits for its
-    // own request and for the replies before it.
+    // own request's bytes (the line carries both ways at once) and for the
+    // replies before it.
     int requests = 1;
 };
 
@@ -74,12 +76,23 @@ TEST_P(PacedLineSpeed, NoByteArrivesBeforeItsLineTime)
     const auto lineTime = [&c](double bytes) {
         return std::chrono::nanoseconds(qint64(bytes * 10.0 * 1e9 / c.baud));
     };
-    const qsizetype replyBytes = (c.payload + 16) * c.requests;
+    const qsizetype oneReply = c.payload + 16;
+    const qsizetype replyBytes = oneReply * c.requests;
     for (int round = 1; round <= kPacedLineRounds; ++round) {
         SCOPED_TRACE(round);
         QByteArray request;
-        for (int r = 0; r < c.requests; ++r)
+        // Where each reply may start on the line, in bytes' time from the
+        // write: once its own request is in and the reply before it is out.
+        QList<qsizetype> replyStart;
+        for (int r = 0; r < c.requests; ++r) {
             request += MakeFrame(kPacedLineRequest, quint16(round * 16 + r));
+            replyStart.append(std::max<qsizetype>(request.size(), r == 0 ? 0 : replyStart.last() + oneReply));
+        }
+        // Reply byte `byte` (1-based over all the replies) is due after this many bytes' time.
+        const auto due = [&](qsizetype byte) {
+            const qsizetype r = (byte - 1) / oneReply;
+            return replyStart.at(r) + (byte - r * oneReply);
+        };
         ASSERT_TRUE(client.Write(request));
         // The request is in while the clock stands, so its line time and the
         // reply's run from here.
@@ -89,7 +102,7 @@ TEST_P(PacedLineSpeed, NoByteArrivesBeforeItsLineTime)
         for (qsizetype byte = 1; byte <= replyBytes; ++byte) {
             // Half a byte's time before reply byte `byte` is due it must not
             // have come.
-            const std::chrono::nanoseconds dueSoon = lineTime(double(request.size() + byte) - 0.5);
+            const std::chrono::nanoseconds dueSoon = lineTime(double(due(byte)) - 0.5);
             sim.AdvanceClock(dueSoon - moved);
             moved = dueSoon;
             ASSERT_TRUE(sim.WaitForClock(10 * Deadline));
@@ -97,7 +110,7 @@ TEST_P(PacedLineSpeed, NoByteArrivesBeforeItsLineTime)
             ASSERT_LT(received, byte) << "reply byte " << byte << " of " << replyBytes << " came early";
         }
         // Once it is all due it all comes.
-        sim.AdvanceClock(lineTime(double(request.size() + replyBytes)) - moved);
+        sim.AdvanceClock(lineTime(double(due(replyBytes))) - moved);
         if (received < replyBytes)
             received += client.Read(10 * Deadline, replyBytes - received).size();
         EXPECT_EQ(received, replyBytes);

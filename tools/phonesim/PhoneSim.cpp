@@ -205,6 +205,13 @@ void PhoneSim::HangUpAt(TAgentRequest request, int occurrence, bool answer)
     faults_.hangUpAtDropsReply = false;
 }
 
+void PhoneSim::LoseReplyAt(TAgentRequest request, int occurrence)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.loseReplyKey = Key(request.Group, request.Command);
+    faults_.loseReplyCount = std::max(0, occurrence);
+}
+
 void PhoneSim::DropReplyAt(TAgentRequest request, int occurrence)
 {
     std::lock_guard<std::mutex> lock(faultsMutex_);
@@ -548,6 +555,9 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame, std::optional<Clock::
             answerBeforeHangUp = faults_.hangUpAtAnswer;
             dropReply = faults_.hangUpAtDropsReply;
         }
+        if (faults_.loseReplyCount > 0 && faults_.loseReplyKey == Key(frame.group, frame.command)
+            && --faults_.loseReplyCount == 0)
+            dropReply = true;
     }
     if (faults.silent || agentExited_.load() || !answerBeforeHangUp)
         return;
@@ -740,11 +750,18 @@ void PhoneSim::Run(Link *link)
                 // A paced request is answered as soon as it is read, and its
                 // reply is held until the request's last byte would be in:
                 // the thread then wakes once per request, for the reply, and
-                // the handler's time is not added to the line's.
+                // the handler's time is not added to the line's. Of several
+                // requests read together, each is in once its own bytes are,
+                // as the bytes still buffered behind it tell: the agent takes
+                // its input in order and answers each in turn.
                 SimFrame frame;
                 while (link->assembler.Next(frame)) {
-                    Dispatch(*link, frame,
-                             baud > 0 ? std::optional<Clock::time_point>(link->inLineFree) : std::nullopt);
+                    std::optional<Clock::time_point> answerFrom;
+                    if (baud > 0) {
+                        const qsizetype behind = std::min<qsizetype>(link->assembler.Buffered(), n);
+                        answerFrom = link->inLineFree - LineTime(behind, baud);
+                    }
+                    Dispatch(*link, frame, answerFrom);
                 }
                 junkBytes_.store(link->assembler.JunkBytes());
                 malformedFrames_.store(link->assembler.MalformedFrames());

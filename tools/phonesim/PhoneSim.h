@@ -155,6 +155,10 @@ public:
     // so the phone changes) and the reply is lost with the line: the far end
     // never learns what the phone did.
     void DropReplyAt(TAgentRequest request, int occurrence = 1);
+    // The `occurrence`-th `request` from now on is carried out (its handler
+    // runs) and its reply is lost on the line, which stays up: a burst of
+    // noise that spoils one frame. An occurrence below 1 cancels.
+    void LoseReplyAt(TAgentRequest request, int occurrence = 1);
     // The agent refuses every session: the handshake's reply says "not
     // accepted" (position 8 is 0); everything else is answered as usual.
     void SetRefuseSession(bool on);
@@ -224,6 +228,8 @@ private:
         int hangUpAtCount = 0;
         bool hangUpAtAnswer = false;
         bool hangUpAtDropsReply = false;
+        quint32 loseReplyKey = 0;
+        int loseReplyCount = 0;
         bool refuseSession = false;
         struct Refusal
         {

@@ -45,3 +45,25 @@ QByteArray TAgentChannel::Request(TAgentRequest request, const QByteArray &paylo
     lastReply_ = reply;
     return lastReply_;
 }
+
+QList<QByteArray> TAgentChannel::RequestSeries(const QList<TAgentCall> &calls)
+{
+    lastReply_.clear();
+    QList<QByteArray> replies(calls.size());
+    if (!Alive()) {
+        linkLost_ = true;
+        return replies;
+    }
+    // As with one request: what the series' link hands back after it went
+    // away or was replaced answers nothing this service holds.
+    TBasicReader *const link = link_;
+    const std::weak_ptr<const void> life = life_;
+    link->TransactSeries(calls, replies);
+    if (life.expired() || link_ != link || !link->Active) {
+        linkLost_ = true;
+        replies = QList<QByteArray>(calls.size());
+    }
+    if (!replies.isEmpty())
+        lastReply_ = replies.constLast();
+    return replies;
+}

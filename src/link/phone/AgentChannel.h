@@ -9,8 +9,10 @@
 // link may still hand over.
 
 #include "link/transport/AgentRequests.h"
+#include "link/transport/BasicReader.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <memory>
 
@@ -34,6 +36,11 @@ public:
     // link, without a reply in time, and when the link closed, went away or
     // was replaced while the request waited. The last two set LinkLost().
     QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs);
+    // Requests sent together, replies paired with them in order (see
+    // TBasicReader::TransactSeries): one reply per call, empty for each that
+    // got none. A link that closed, went away or was replaced meanwhile
+    // empties them all and sets LinkLost(). LastReply() is the last call's.
+    QList<QByteArray> RequestSeries(const QList<TAgentCall> &calls);
     // The reply of the last request; empty when it got none.
     const QByteArray &LastReply() const { return lastReply_; }
 

@@ -82,10 +82,7 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
         {
             if (life.expired())
                 return;
-            {
-                std::lock_guard lock(link->handoffMutex_);
-                link->waiter_ = nullptr;
-            }
+            link->EndWaiting();
             link->Busy = wasBusy;
             link->InTransaction = false;
         }
@@ -98,14 +95,7 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
     const QByteArray frame = AgentFrame(group, command, payload, sequence);
 
     QAbstractEventDispatcher *const dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
-    {
-        // A stale frame or half-assembled input belongs to an earlier request.
-        std::lock_guard lock(handoffMutex_);
-        frameSlot_.clear();
-        frameFull_ = false;
-        waiter_ = dispatcher;
-        ResetReceiveSide();
-    }
+    BeginWaiting(dispatcher, false);
     try {
         WriteFrame(frame);
     } catch (...) {
@@ -115,7 +105,7 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
         return;
 
     TickTimeout deadline;
-    StartTimeout(deadline, timeoutMs <= 0 ? kZeroTimeoutTicks : TimeoutTicks(timeoutMs));
+    StartTimeout(deadline, ReplyDeadlineTicks(timeoutMs));
     for (;;) {
         QByteArray received;
         if (TakeFrame(received)) {
@@ -133,21 +123,58 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
         // pass): no reply can come, so the caller hears of it at once.
         if (!Active)
             return;
-        const qint64 bound = NextPassMs(deadline);
-        if (dispatcher) {
-            try {
-                ProcessMessagesPass(bound);
-            } catch (...) {
-                // A failing handler must not end the wait for this reply.
-            }
-            if (life.expired())
-                return;
-        } else {
-            std::unique_lock lock(handoffMutex_);
-            frameArrived_.wait_for(lock, std::chrono::milliseconds(bound),
-                                   [this] { return frameFull_ || abandoned_; });
-        }
+        if (!WaitPass(deadline, dispatcher, life))
+            return;
     }
+}
+
+void TBasicReader::BeginWaiting(QAbstractEventDispatcher *dispatcher, bool queueReplies)
+{
+    // A stale frame or half-assembled input belongs to an earlier request.
+    std::lock_guard lock(handoffMutex_);
+    frameSlot_.clear();
+    frameFull_ = false;
+    frameQueue_.clear();
+    queueReplies_ = queueReplies;
+    waiter_ = dispatcher;
+    ResetReceiveSide();
+}
+
+void TBasicReader::EndWaiting()
+{
+    std::lock_guard lock(handoffMutex_);
+    waiter_ = nullptr;
+    queueReplies_ = false;
+    frameQueue_.clear();
+}
+
+bool TBasicReader::WaitPass(const TickTimeout &deadline, QAbstractEventDispatcher *dispatcher,
+                            const std::weak_ptr<const void> &life)
+{
+    const qint64 bound = NextPassMs(deadline);
+    if (dispatcher) {
+        try {
+            ProcessMessagesPass(bound);
+        } catch (...) {
+            // A failing handler must not end the wait for this reply.
+        }
+        return !life.expired();
+    }
+    std::unique_lock lock(handoffMutex_);
+    frameArrived_.wait_for(lock, std::chrono::milliseconds(bound),
+                           [this] { return FrameWaitingLocked() || abandoned_; });
+    return true;
+}
+
+void TBasicReader::WriteFrames(const QList<QByteArray> &frames)
+{
+    for (const QByteArray &frame : frames)
+        WriteFrame(frame);
+}
+
+qint32 TBasicReader::ReplyDeadlineTicks(qint32 timeoutMs)
+{
+    return timeoutMs <= 0 ? kZeroTimeoutTicks : TimeoutTicks(timeoutMs);
 }
 
 void TBasicReader::Abandon()
@@ -222,7 +249,7 @@ quint16 TBasicReader::NextSequence(quint16 sequence)
 bool TBasicReader::FrameWaiting() const
 {
     std::lock_guard lock(handoffMutex_);
-    return frameFull_;
+    return FrameWaitingLocked();
 }
 
 void TBasicReader::HandOverFrame(const QByteArray &frame)
@@ -233,8 +260,12 @@ void TBasicReader::HandOverFrame(const QByteArray &frame)
 
 void TBasicReader::HandOverFrameLocked(const QByteArray &frame)
 {
-    frameSlot_ = frame;
-    frameFull_ = true;
+    if (queueReplies_) {
+        frameQueue_.push_back(frame);
+    } else {
+        frameSlot_ = frame;
+        frameFull_ = true;
+    }
     if (waiter_)
         waiter_->wakeUp();
     frameArrived_.notify_one();
@@ -243,6 +274,11 @@ void TBasicReader::HandOverFrameLocked(const QByteArray &frame)
 bool TBasicReader::TakeFrame(QByteArray &frame)
 {
     std::lock_guard lock(handoffMutex_);
+    if (!frameQueue_.empty()) {
+        frame = std::move(frameQueue_.front());
+        frameQueue_.pop_front();
+        return true;
+    }
     if (!frameFull_)
         return false;
     frame = std::move(frameSlot_);

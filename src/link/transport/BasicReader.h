@@ -14,10 +14,13 @@
 //   - ResetReceiveSide(): forget partly assembled input (assembly buffer,
 //     expected length). Called right before WriteFrame with the hand-off lock
 //     held, so it never races the reading thread's assembly.
+//   - WriteFrames(frames): put several request frames on the wire in order
+//     (a series); by default one WriteFrame each.
 //   - The reading thread assembles frames and hands each complete one over,
 //     markers included, with HandOverFrame(frame). An assembler that holds
 //     HandoffLock() while it works on its buffer calls HandOverFrameLocked
-//     instead. A frame still waiting in the slot is replaced. Handing over
+//     instead. A frame still waiting in the slot is replaced, except while a
+//     series waits: its replies queue up in the order they came. Handing over
 //     wakes the waiting thread at once (its event dispatcher, or the condition
 //     variable on a thread without one), so a reply costs no polling delay.
 //   - GetIMEI (the identification probe), Close (tear the transport down,
@@ -33,10 +36,12 @@
 #include "link/transport/Timers.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -54,6 +59,21 @@ inline QByteArray AgentFrame(TAgentRequest request, const QByteArray &payload, q
 }
 
 constexpr qsizetype MaxAgentPayload = 0xFFFF;
+
+// One request of a series (TBasicReader::TransactSeries).
+struct TAgentCall
+{
+    TAgentRequest Request;
+    QByteArray Payload;
+    qint32 TimeoutMs = 0;
+};
+
+// How many requests of a series wait for their replies at once. The agent
+// reads its serial input in order and answers each request in turn, so a few
+// in flight keep both directions of the line busy without piling requests up
+// in its input buffer.
+constexpr int SeriesWindow = 8;
+
 // Markers, group, command, length and sequence around the payload.
 constexpr qsizetype AgentFrameOverhead = 16;
 // How long each request of a port probe waits for the agent.
@@ -107,6 +127,18 @@ public:
     {
         Transact(request.Group, request.Command, payload, timeoutMs, reply);
     }
+    // Requests that do not depend on each other's replies, sent in order
+    // with up to SeriesWindow of them in flight, so the line does not stand
+    // idle for a round trip per request. `replies` gets one reply per call,
+    // in the calls' order, each as Transact would give it. The agent answers
+    // in order: a reply to a later request means the earlier ones' replies
+    // were lost, and they stay empty at once. The oldest request still
+    // waiting waits at most its own time-out, counted from when it became
+    // the oldest (not before its write). A closed or abandoned link ends the
+    // series, leaving the rest empty. All replies are empty, nothing is sent
+    // and no flag changes on an inactive link, inside another transaction,
+    // and when a payload cannot be framed.
+    virtual void TransactSeries(const QList<TAgentCall> &calls, QList<QByteArray> &replies);
     // The identification probe: the IMEI, or empty when the agent did not
     // answer; fills IMEI, AgentVersion and IsUIQ3.
     virtual QString GetIMEI() = 0;
@@ -149,6 +181,7 @@ public:
 
 protected:
     virtual void WriteFrame(const QByteArray &frame) = 0;
+    virtual void WriteFrames(const QList<QByteArray> &frames);
     virtual void ResetReceiveSide() {}
     // Any thread, after Abandon: cut short the transport's own waits.
     virtual void AbandonTransport() {}
@@ -161,6 +194,19 @@ protected:
 
 private:
     bool TakeFrame(QByteArray &frame);
+    // A reply's wait in ticks: timeoutMs * 17 div 1000, 5 ticks for 0.
+    static qint32 ReplyDeadlineTicks(qint32 timeoutMs);
+    bool FrameWaitingLocked() const { return frameFull_ || !frameQueue_.empty(); }
+    // Before a transaction's first write: drop stale frames and partial
+    // input, note who waits, and whether replies queue (a series) or replace
+    // each other.
+    void BeginWaiting(QAbstractEventDispatcher *dispatcher, bool queueReplies);
+    void EndWaiting();
+    // One pass of a wait for a frame until `deadline`: the event queue when
+    // the thread has one, else the hand-off's condition variable. False
+    // when the link was destroyed meanwhile.
+    bool WaitPass(const TickTimeout &deadline, QAbstractEventDispatcher *dispatcher,
+                  const std::weak_ptr<const void> &life);
 
     std::shared_ptr<const int> life_;
     std::atomic<bool> abandoned_{false};
@@ -170,6 +216,9 @@ private:
     std::condition_variable frameArrived_;
     QByteArray frameSlot_;
     bool frameFull_ = false;
+    // A series' replies, oldest first, while queueReplies_ is set.
+    std::deque<QByteArray> frameQueue_;
+    bool queueReplies_ = false;
     // The waiting thread's dispatcher, woken by a hand-over; null while no
     // transaction waits or when the waiting thread has none.
     QAbstractEventDispatcher *waiter_ = nullptr;

@@ -108,6 +108,13 @@ void TComReader::WriteFrame(const QByteArray &frame)
     port_->WriteString(frame);
 }
 
+// A series goes out in one write, as a real agent finds it: several frames
+// waiting together in its serial input buffer.
+void TComReader::WriteFrames(const QList<QByteArray> &frames)
+{
+    port_->WriteString(frames.join());
+}
+
 void TComReader::ResetReceiveSide()
 {
     assembler_.Reset();

@@ -60,6 +60,7 @@ public:
 
 protected:
     void WriteFrame(const QByteArray &frame) override;
+    void WriteFrames(const QList<QByteArray> &frames) override;
     void ResetReceiveSide() override;
     void AbandonTransport() override;
 
