@@ -241,6 +241,9 @@ public:
     int FieldFromReply(quint16 index, const QByteArray &reply, TSymbianPhoneNumber &field);
     // The requests of one open contact's fields.
     static QList<TAgentCall> FieldCalls(int fieldCount);
+    // The phone path a field reply's file value names; empty for any other
+    // value or a cut reply.
+    static QString FileValuePath(const QByteArray &reply);
     int ReadCallerGroupName(qint32 id, QString &name);
     // Status 0 with the contact and number, 2 for a free position.
     int ReadSpeedDial(quint16 position, qint32 &contactId, QString &number);

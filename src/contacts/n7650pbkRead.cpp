@@ -25,6 +25,23 @@ namespace {
 // The phone's modification time is the same as the cached one.
 constexpr double kSameTime = 0.00001;
 
+// The phone paths (case folded, as the phone's own) that more than one
+// field reply of a series names.
+QSet<QString> FilesNamedTwice(const QList<QByteArray> &replies)
+{
+    QSet<QString> seen;
+    QSet<QString> twice;
+    for (const QByteArray &reply : replies) {
+        const QString path = T7650Phonebook::FileValuePath(reply).toCaseFolded();
+        if (path.isEmpty())
+            continue;
+        if (seen.contains(path))
+            twice.insert(path);
+        seen.insert(path);
+    }
+    return twice;
+}
+
 } // namespace
 
 qint32 T7650Phonebook::ReadFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks)
@@ -277,10 +294,18 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             // trip per field. The end of the contact waits for them: a field
             // whose value is a file is fetched while the contact is open.
             const QList<QByteArray> replies = Channel.RequestSeries(FieldCalls(header.FieldCount));
+            // An agent may write every file value into one file of its own:
+            // a later field of the series has then written over an earlier
+            // one's, and the last has it still. Each such field is asked for
+            // again on its own, which writes its file anew for the fetch.
+            const QSet<QString> sharedFiles = FilesNamedTwice(replies);
             for (int f = 0; f < header.FieldCount; ++f) {
                 try {
                     auto field = std::make_unique<TSymbianPhoneNumber>();
-                    if (FieldFromReply(quint16(f), replies.at(f), *field) != 0) {
+                    const bool again = !sharedFiles.isEmpty() && sharedFiles.contains(FileValuePath(replies.at(f)).toCaseFolded());
+                    const int read = again ? ReadField(quint16(f), *field)
+                                           : FieldFromReply(quint16(f), replies.at(f), *field);
+                    if (read != 0) {
                         if (!LinkAlive())
                             return ContactLinkLost;
                         continue;

@@ -189,6 +189,50 @@ QList<TAgentCall> T7650Phonebook::FieldCalls(int fieldCount)
     return calls;
 }
 
+namespace {
+
+// Where the parts of a field reply lie (the layout of a ReadContactField
+// reply); nothing when the reply is cut short.
+struct TFieldReplyLayout
+{
+    qsizetype types = 0;
+    qsizetype afterTypes = 0;
+    qsizetype labelLength = 0;
+    int kind = 0;
+    QByteArray value;
+};
+
+std::optional<TFieldReplyLayout> FieldReplyLayout(const QByteArray &reply)
+{
+    TFieldReplyLayout layout;
+    if (!Holds(reply, 11, 2))
+        return std::nullopt;
+    layout.types = GetBE16(reply, 11);
+    layout.afterTypes = 13 + 8 * layout.types;
+    if (!Holds(reply, 13, 8 * layout.types + 8 + 4 + 2))
+        return std::nullopt;
+    layout.labelLength = GetBE16(reply, layout.afterTypes + 12);
+    const qsizetype afterLabel = layout.afterTypes + 14 + layout.labelLength;
+    if (!Holds(reply, layout.afterTypes + 14, layout.labelLength + 4))
+        return std::nullopt;
+    layout.kind = GetBE16(reply, afterLabel);
+    const qsizetype valueLength = GetBE16(reply, afterLabel + 2);
+    if (!Holds(reply, afterLabel + 4, valueLength))
+        return std::nullopt;
+    layout.value = reply.mid(afterLabel + 3, valueLength);
+    return layout;
+}
+
+} // namespace
+
+QString T7650Phonebook::FileValuePath(const QByteArray &reply)
+{
+    const std::optional<TFieldReplyLayout> layout = FieldReplyLayout(reply);
+    if (!layout || layout->kind != 5)
+        return QString();
+    return UCS2ToWideStr(layout->value);
+}
+
 int T7650Phonebook::FieldFromReply(quint16 index, const QByteArray &reply, TSymbianPhoneNumber &field)
 {
     if (reply.isEmpty())
@@ -196,25 +240,15 @@ int T7650Phonebook::FieldFromReply(quint16 index, const QByteArray &reply, TSymb
     if (reply.size() == 8 && GetBE16(reply, 5) == 2 && GetBE16(reply, 7) == 1)
         return 1;
 
-    if (!Holds(reply, 11, 2))
+    const std::optional<TFieldReplyLayout> layout = FieldReplyLayout(reply);
+    if (!layout)
         return pbNoReply;
-    const qsizetype types = GetBE16(reply, 11);
-    const qsizetype afterTypes = 13 + 8 * types;
-    if (!Holds(reply, 13, 8 * types + 8 + 4 + 2))
-        return pbNoReply;
-    const qsizetype labelLength = GetBE16(reply, afterTypes + 12);
-    const qsizetype afterLabel = afterTypes + 14 + labelLength;
-    if (!Holds(reply, afterTypes + 14, labelLength + 4))
-        return pbNoReply;
-    const int kind = GetBE16(reply, afterLabel);
-    const qsizetype valueLength = GetBE16(reply, afterLabel + 2);
-    if (!Holds(reply, afterLabel + 4, valueLength))
-        return pbNoReply;
-    const QByteArray value = reply.mid(afterLabel + 3, valueLength);
+    const qsizetype afterTypes = layout->afterTypes;
+    const QByteArray &value = layout->value;
 
     // Later requests address the field by its index, not by the phone's id.
     field.SetID(index);
-    for (qsizetype i = 0; i < types; ++i)
+    for (qsizetype i = 0; i < layout->types; ++i)
         field.FieldTypes().AddUnique(qint32(HexUid(reply, 13 + 8 * i)));
     field.SetVoiceDial(GetVoiceDialFlag(field.FieldTypes()));
     field.SetVCardFieldType(qint32(HexUid(reply, afterTypes)));
@@ -222,9 +256,9 @@ int T7650Phonebook::FieldFromReply(quint16 index, const QByteArray &reply, TSymb
     field.SetHidden(GetFlagByte(reply, afterTypes + 9));
     field.SetPrivate(GetFlagByte(reply, afterTypes + 10));
     field.SetReadOnly(GetFlagByte(reply, afterTypes + 11));
-    field.SetFieldLabel(UCS2ToWideStrAll(reply.mid(afterTypes + 13, labelLength)));
+    field.SetFieldLabel(UCS2ToWideStrAll(reply.mid(afterTypes + 13, layout->labelLength)));
 
-    switch (kind) {
+    switch (layout->kind) {
     case 1:
         field.SetValueText(UCS2ToWideStr(value));
         break;

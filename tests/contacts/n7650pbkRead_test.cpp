@@ -570,3 +570,38 @@ TEST_F(PhonebookReadTest, AFieldWhoseReplyIsLostIsDroppedAndTheRestOfTheContactK
     EXPECT_EQ(book.Count(), 4);
     EXPECT_EQ(log.finishes, QList<qint32>{0});
 }
+
+TEST_F(PhonebookReadTest, FileValuesTheAgentWritesIntoOneFileEachKeepTheirOwnBytes)
+{
+    // The agent writes both of the contact's file values into one file of
+    // its own: sent together, the second field's request has overwritten
+    // the first's file before the first is fetched.
+    const QByteArray first("first file value");
+    const QByteArray second("the second file value");
+    sim->WithPhone([&](PhoneDescription &p) {
+        for (SimContact &contact : p.contacts.entries) {
+            if (contact.id != 12)
+                continue;
+            contact.fields.clear();
+            for (const QByteArray &bytes : {first, second}) {
+                SimContactField field;
+                field.label = QStringLiteral("Data");
+                field.kind = SimValueFile;
+                field.fileName = QStringLiteral("PB_VALUE.TMP");
+                field.value = bytes;
+                contact.fields.append(field);
+            }
+        }
+    });
+    ASSERT_EQ(book.OpenDatabase(), 0);
+    sim->ClearRequests();
+    std::unique_ptr<TSymbianPhonebookEntry> entry;
+    ASSERT_EQ(book.ReadContact(12, nullptr, entry, 0, true, 0, TPBCallbacks(), 1, 1, 0), 0);
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(entry->Fields().Count(), 2);
+    EXPECT_EQ(entry->Fields().GetField(0)->ValueData(), first);
+    EXPECT_EQ(entry->Fields().GetField(1)->ValueData(), second);
+    // Each was asked for again on its own, and its file fetched and deleted.
+    EXPECT_EQ(IdsAskedFor(ReadContactField).size(), 4);
+    EXPECT_TRUE(FileEndingIn(QStringLiteral("PB_VALUE.TMP")).isEmpty());
+}
