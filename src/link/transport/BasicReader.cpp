@@ -62,6 +62,21 @@ void TBasicReader::Close()
     Active = false;
 }
 
+TBasicReader::TTransactionScope::TTransactionScope(TBasicReader &link)
+    : link_(link), life_(link.life_), wasBusy_(link.Busy.exchange(true))
+{
+    link.InTransaction = true;
+}
+
+TBasicReader::TTransactionScope::~TTransactionScope()
+{
+    if (life_.expired())
+        return;
+    link_.EndWaiting();
+    link_.Busy = wasBusy_;
+    link_.InTransaction = false;
+}
+
 void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
                             QByteArray &reply)
 {
@@ -69,26 +84,9 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
     if (!Active || InTransaction || abandoned_ || payload.size() > MaxAgentPayload)
         return;
 
-    // The wait runs the event queue, whose handlers may free this link (a
-    // disconnect handler lets an IrDA link go): from then on nothing here
-    // touches the object again.
+    // The wait may free this link: from then on nothing here touches it.
     const std::weak_ptr<const void> life = life_;
-    struct Restore
-    {
-        TBasicReader *link;
-        std::weak_ptr<const void> life;
-        bool wasBusy;
-        ~Restore()
-        {
-            if (life.expired())
-                return;
-            link->EndWaiting();
-            link->Busy = wasBusy;
-            link->InTransaction = false;
-        }
-    };
-    InTransaction = true;
-    const Restore restore{this, life, Busy.exchange(true)};
+    const TTransactionScope transaction(*this);
 
     Sequence = NextSequence(Sequence);
     const quint16 sequence = Sequence;

@@ -202,6 +202,22 @@ private:
     // each other.
     void BeginWaiting(QAbstractEventDispatcher *dispatcher, bool queueReplies);
     void EndWaiting();
+    // Holds the link busy and in a transaction for one request or series.
+    // The wait runs the event queue, whose handlers may free the link (a
+    // disconnect handler lets an IrDA link go): then it touches nothing.
+    class TTransactionScope
+    {
+    public:
+        explicit TTransactionScope(TBasicReader &link);
+        ~TTransactionScope();
+        TTransactionScope(const TTransactionScope &) = delete;
+        TTransactionScope &operator=(const TTransactionScope &) = delete;
+
+    private:
+        TBasicReader &link_;
+        std::weak_ptr<const void> life_;
+        bool wasBusy_;
+    };
     // One pass of a wait for a frame until `deadline`: the event queue when
     // the thread has one, else the hand-off's condition variable. False
     // when the link was destroyed meanwhile.

@@ -20,22 +20,7 @@ void TBasicReader::TransactSeries(const QList<TAgentCall> &calls, QList<QByteArr
         return;
 
     const std::weak_ptr<const void> life = life_;
-    struct Restore
-    {
-        TBasicReader *link;
-        std::weak_ptr<const void> life;
-        bool wasBusy;
-        ~Restore()
-        {
-            if (life.expired())
-                return;
-            link->EndWaiting();
-            link->Busy = wasBusy;
-            link->InTransaction = false;
-        }
-    };
-    InTransaction = true;
-    const Restore restore{this, life, Busy.exchange(true)};
+    const TTransactionScope transaction(*this);
 
     QAbstractEventDispatcher *const dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     BeginWaiting(dispatcher, true);
