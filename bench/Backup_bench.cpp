@@ -2,7 +2,7 @@
 // 2,000 calendar entries, with and without a password.
 //
 // - "seconds": the whole backup; target under 5 s, the password adding at
-//   most 25%.
+//   most 5% (compare password:1 with password:0 of the same run).
 // - "line_seconds": the time the same data take on a 115200-baud line at 10
 //   bits a byte, counting only the sections' own file bytes (each record
 //   crosses the line at least once as big as it is stored, so this is a

@@ -6,8 +6,11 @@
 //   of a full read against the time its bytes need on the line ("line_ms":
 //   every request frame of the request log and every reply frame, at the
 //   line's byte rate); "overhead" is the share by which the read is longer
-//   and "line_ratio" the read over the line. The 2,000-contact read also
-//   runs at 460800 baud, the speed the link switches to.
+//   and "line_ratio" the read over the line (target: 1.1). The line time
+//   adds both directions as if they took turns; requests sent together
+//   travel while replies are on the wire, so a read can come in below 1.
+//   The 2,000-contact read also runs at 460800 baud, the speed the link
+//   switches to.
 // - BM_FullRead, unpaced: "us_per_contact" shows what each contact costs on
 //   our side; it should stay flat from 2,000 to 10,000.
 // - BM_SmartRead: a second read over a cached book; "header_per_contact"
