@@ -382,7 +382,10 @@ bool TGalleryForm::LoadRowPicture(int row)
 void TGalleryForm::FinishGridPictures()
 {
     LoadingImages = false;
-    FocusFirstRow();
+    // The fill focused a row already; the keys may have moved it on while
+    // the pictures loaded, and the focus stays where they left it.
+    if (!FilesGrid->currentIndex().isValid())
+        FocusFirstRow();
     FilesGrid->scrollTo(FilesGrid->currentIndex());
     UpdateActionTexts();
 }

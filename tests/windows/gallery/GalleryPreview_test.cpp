@@ -145,6 +145,24 @@ TEST_F(GalleryPreviewTest, OnlyTheLastFocusShowsAfterTheDelay)
     }
 }
 
+// The grid's pictures load after the fill: the focus the keys moved on
+// meanwhile is not taken back to the first row when they are in.
+TEST_F(GalleryPreviewTest, TheFocusMovedWhilePicturesLoadStays)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 5);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
+    form->FilesGrid->selectionModel()->setCurrentIndex(form->FilesRows->index(3, gcName),
+                                                       QItemSelectionModel::ClearAndSelect);
+    WaitForTimer(form->ReadImagesTimer);
+    QDeadlineTimer deadline(5000);
+    while (form->LoadingImages && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_FALSE(form->LoadingImages);
+    EXPECT_EQ(form->FocusedFileRow(), 3);
+    WaitForTimer(form->PreviewTimer);
+    EXPECT_EQ(form->PreviewFilePanel->Attribute("lbFileName"), S("p0003.png"));
+}
+
 TEST_F(GalleryPreviewTest, TheStepButtonsMoveTheFocusInBothViews)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 5);
