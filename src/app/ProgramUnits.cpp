@@ -1,15 +1,22 @@
 #include "app/ProgramUnits.h"
 
 #include "contacts/ContactsReadStep.h"
+#include "contacts/ContactsRegistration.h"
 #include "exchange/reports/FastExportSections.h"
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 #include "link/phone/n7650Phone.h"
 #include "platform/MobileDevice.h"
+#include "services/applications/ApplicationsPhoneService.h"
 #include "services/applications/ApplicationsReadStep.h"
+#include "services/calendar/CalendarPhoneService.h"
 #include "services/calendar/CalendarReadSteps.h"
+#include "services/files/FilesPhoneService.h"
 #include "services/files/FilesReadStep.h"
+#include "services/log/LogPhoneService.h"
 #include "services/log/LogReadStep.h"
+#include "services/messages/MessagesPhoneService.h"
 #include "services/messages/MessagesReadStep.h"
+#include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/ProfilesReadStep.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "windows/applications/AppManUnit.h"
@@ -27,6 +34,14 @@
 
 void RegisterProgramUnits()
 {
+    // The data services every phone owns, before the first phone is made.
+    RegisterContactsService();
+    RegisterCalendarServices();
+    RegisterProfilesService();
+    RegisterLogService();
+    RegisterFilesService();
+    RegisterMessagesService();
+    RegisterApplicationsService();
     // The section windows are the windows library's: the shell finds them
     // by node kind once they are registered.
     RegisterPhonebookWindow();

@@ -4,7 +4,6 @@
 #include "shell/ThemePictures.h"
 #include "shell/ThemeStyle.h"
 
-#include "contacts/ContactsRegistration.h"
 #include "contacts/ImportOptions.h"
 #include "link/core/FatalSignalTrace.h"
 #include "link/core/ModelTables.h"
@@ -22,12 +21,6 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/TermSignals.h"
-#include "services/applications/ApplicationsPhoneService.h"
-#include "services/calendar/CalendarPhoneService.h"
-#include "services/files/FilesPhoneService.h"
-#include "services/log/LogPhoneService.h"
-#include "services/messages/MessagesPhoneService.h"
-#include "services/profiles/ProfilesPhoneService.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopHandoff.h"
@@ -183,14 +176,6 @@ int ProgramMain(int argc, char **argv)
     // The addresses are known before any window that links to them.
     LoadURLContainer();
     SetThumbnailWriter(&WriteThumbnail);
-    // The data services every phone owns, before the first phone is made.
-    RegisterContactsService();
-    RegisterCalendarServices();
-    RegisterProfilesService();
-    RegisterLogService();
-    RegisterFilesService();
-    RegisterMessagesService();
-    RegisterApplicationsService();
     TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());
     // The main window loads the import options when it is made and saves
