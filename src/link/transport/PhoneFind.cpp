@@ -365,12 +365,12 @@ void TFindThread::PayPauses()
     if (owedMs_ <= 0)
         return;
     const quint32 ms = quint32(std::exchange(owedMs_, 0));
-    // Counted on the tick clock in short passes, so that a test's clock
-    // decides when the pause is over; Terminate ends it at once.
+    // Counted on the tick clock, so that a test's clock decides when the
+    // pause is over; Terminate ends it at once.
     const quint32 start = TickClockMs();
     std::unique_lock lock(waitMutex_);
     while (!terminated_) {
-        const qint64 pass = NextPassMs(start, ms);
+        const qint64 pass = NextSleepMs(start, ms);
         if (pass <= 0)
             return;
         wake_.wait_for(lock, std::chrono::milliseconds(pass), [this] { return terminated_.load(); });

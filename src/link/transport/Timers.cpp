@@ -118,6 +118,14 @@ qint64 NextPassMs(quint32 startMs, quint32 lengthMs)
     return std::min(remaining(), MaxPassMs);
 }
 
+qint64 NextSleepMs(quint32 startMs, quint32 lengthMs)
+{
+    const qint64 pass = NextPassMs(startMs, lengthMs);
+    if (pass <= 0 || g_clockReplaced)
+        return pass;
+    return std::max<qint64>(0, qint64(lengthMs) - qint64(TickClockMs() - startMs));
+}
+
 void ProcessMessagesPass(qint64 maxWaitMs)
 {
     maxWaitMs = std::clamp<qint64>(maxWaitMs, 0, MaxPassMs);

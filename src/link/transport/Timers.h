@@ -42,6 +42,11 @@ qint64 NextPassMs(const TickTimeout &timeout);
 // The same for a pause counted in clock milliseconds rather than ticks: one
 // of `lengthMs` begun at `startMs` (a TickClockMs reading). 0 once it is over.
 qint64 NextPassMs(quint32 startMs, quint32 lengthMs);
+// How long a thread that serves no event queue may sleep in one go for such a
+// pause: all that is left of it on the system's clock, so an idle thread
+// wakes once a pause; at most MaxPassMs while a test has replaced the clock,
+// so that the sleeper notices the test moving it.
+qint64 NextSleepMs(quint32 startMs, quint32 lengthMs);
 
 // Pauses for MsToTicks(ms) ticks while the calling thread's event queue keeps
 // running; at least one pass of event processing always takes place. Without

@@ -124,6 +124,25 @@ TEST_F(TimersOnFakeClock, IdleHandlerMayMoveTheClockBeforeAPause)
     EXPECT_EQ(asked.size(), 2);
 }
 
+// A thread with no event queue sleeps a pause in one go on the system's
+// clock, and in passes a test's clock can end while it is replaced.
+TEST(Timers, ASleepTakesThePauseWholeUnlessTheClockIsReplaced)
+{
+    const quint32 start = TickClockMs();
+    const qint64 whole = NextSleepMs(start, 60000);
+    EXPECT_GT(whole, MaxPassMs);
+    EXPECT_LE(whole, 60000);
+    EXPECT_EQ(NextSleepMs(start - 70000, 60000), 0);
+
+    std::atomic<quint32> now{1000};
+    SetTickClockSource([&] { return now.load(); });
+    EXPECT_EQ(NextSleepMs(1000, 60000), MaxPassMs);
+    EXPECT_EQ(NextSleepMs(1000, 30), 30);
+    now = 1030;
+    EXPECT_EQ(NextSleepMs(1000, 30), 0);
+    SetTickClockSource({});
+}
+
 TEST(Timers, DelayZeroProcessesEventsAndReturnsWithinATick)
 {
     TestTickClock clock;
