@@ -28,6 +28,11 @@
 
 namespace {
 
+// A read of thousands of entries reports every one; the window shows the
+// count a few times a second, which is all an eye follows, so the texts
+// and the event loop's pass cost the read nothing that shows on the line.
+constexpr qint64 EntryLineRefreshMs = 100;
+
 // The progress window's property that keeps the phone being loaded, so that
 // a phone's own steps land inside its share of the overall bar.
 constexpr char LoadingPhoneTag[] = "Tag";
@@ -151,6 +156,7 @@ void TShellProgress::Start(const IEntryTexts &texts, IPhone *sender, int memory,
     if (!goOn)
         return;
     const QString text = texts.Heading(operation, memory);
+    entryShown_.invalidate();
     CreateWaitForm();
     FullRange(0, 100);
     FullPosition(0);
@@ -163,14 +169,21 @@ void TShellProgress::Start(const IEntryTexts &texts, IPhone *sender, int memory,
 void TShellProgress::Progress(const IEntryTexts &texts, int operation, qint32 total, qint32 position, qint32 count,
                               bool &stop)
 {
+    TakeStop(stop);
+    // The first and the last entry always show; the waits of the link serve
+    // the event loop between the lines shown.
+    const bool last = position >= total;
+    if (entryShown_.isValid() && !entryShown_.hasExpired(EntryLineRefreshMs) && !last)
+        return;
+    entryShown_.start();
     const QString line = texts.EntryLine(operation, position, total, count);
     if (WaitForm2)
         FullText(WaitForm2->OperationText + texts.LineSeparator() + line);
     if (WaitForm2 && total != WaitForm2->GetFullMax())
         FullMax(total);
     FullPosition(std::max(position, 0));
-    TakeStop(stop);
     ProcessMessages();
+    TakeStop(stop);
 }
 
 void TShellProgress::EntryError(const IEntryTexts &texts, int operation, qint32 entry, qint32 &action)

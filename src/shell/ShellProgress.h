@@ -10,6 +10,8 @@
 
 #include "link/phone/ReadAllSteps.h"
 
+#include <QElapsedTimer>
+
 class TMainForm;
 
 class TShellProgress final : public IReadAllProgress
@@ -55,4 +57,6 @@ private:
     TMainForm &form_;
     // The wait window's stop, kept after the window is hidden.
     bool waitStopped_ = false;
+    // When an entry operation's line was last shown.
+    QElapsedTimer entryShown_;
 };

@@ -183,6 +183,33 @@ TEST_F(MainProgressTest, ProgressShowsTheEntryUnderTheOperationAndHandsBackTheSt
     }
 }
 
+// A read reports every entry; the window may skip lines in between, but the
+// first and the last entry show and every call hands the stop back.
+TEST_F(MainProgressTest, ABurstOfEntriesShowsItsEndsAndHandsBackEveryStop)
+{
+    bool goOn = false;
+    Start(Phonebook, &phone, 0, pbOpRead, goOn);
+    ASSERT_TRUE(goOn);
+    ASSERT_TRUE(WaitForm2);
+    const QString heading = WaitForm2->OperationText;
+    const TPBCallbacks callbacks = form.PhonebookCallbacks();
+    bool stop = false;
+    callbacks.OnProgress(&phone, 0, pbOpRead, 5000, 1, 0, stop);
+    EXPECT_EQ(WaitForm2->GetFullText(), heading + u'\n' + QStringLiteral("Processing entry 1 of 5000. Added: 0"));
+    for (qint32 position = 2; position < 5000 && !stop; ++position) {
+        if (position == 4000)
+            WaitForm2->Cancelled = true;
+        callbacks.OnProgress(&phone, 0, pbOpRead, 5000, position, position - 1, stop);
+        EXPECT_EQ(stop, position >= 4000) << position;
+    }
+    EXPECT_TRUE(stop);
+    WaitForm2->Cancelled = false;
+    callbacks.OnProgress(&phone, 0, pbOpRead, 5000, 5000, 4999, stop);
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(WaitForm2->GetFullText(), heading + u'\n' + QStringLiteral("Processing entry 5000 of 5000. Added: 4999"));
+    EXPECT_EQ(WaitForm2->pbFull->value(), 5000);
+}
+
 TEST_F(MainProgressTest, EntryErrorAsksAbortRetryIgnore)
 {
     const struct
