@@ -1,8 +1,12 @@
 // The whole-phone backup of a phone with 10,000 contacts, 5,000 messages and
 // 2,000 calendar entries, with and without a password.
 //
-// - "seconds": the whole backup; target under 5 s, the password adding at
-//   most 5% (compare password:1 with password:0 of the same run).
+// - "seconds" and "password_seconds": the whole backup without and with a
+//   password, the medians of backups made in turn; target under 5 s.
+// - "password_cost": the median over those pairs of the password backup's
+//   time against the plain one's just before it, less one (target: at most
+//   0.05). Pairs taken in turn see the same machine, so a load that comes
+//   and goes moves both sides of a pair alike.
 // - "line_seconds": the time the same data take on a 115200-baud line at 10
 //   bits a byte, counting only the sections' own file bytes (each record
 //   crosses the line at least once as big as it is stored, so this is a
@@ -19,6 +23,7 @@
 
 #include "BenchContacts.h"
 #include "LoopGapMeter.h"
+#include "PairedRatio.h"
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
@@ -42,6 +47,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 using namespace Zandrel;
 
@@ -123,32 +129,47 @@ void BM_Backup(benchmark::State &state)
     job.Phone = phone.get();
     job.Sections = &sections;
     job.FileName = QDir(out.path()).filePath(QStringLiteral("bench.sbk"));
-    if (state.range(0))
-        job.Password = QStringLiteral("secret");
     job.ServeEvents = [] { QCoreApplication::processEvents(); };
     TLoopGapMeter gaps;
-    double seconds = 0;
     qint64 maxGap = 0;
-    for (auto _ : state) {
+    qint64 plainBytes = 0;
+    const auto timedBackup = [&](std::optional<QString> password) {
+        job.Password = std::move(password);
         gaps.Start();
         QElapsedTimer clock;
         clock.start();
         QString error;
-        if (!CreateBackupFile(job, &error))
+        if (!CreateBackupFile(job, &error)) {
             state.SkipWithError(error.toUtf8().constData());
-        seconds = clock.nsecsElapsed() / 1e9;
+            return -1.0;
+        }
+        const double seconds = clock.nsecsElapsed() / 1e9;
         QCoreApplication::processEvents();
         maxGap = std::max(maxGap, gaps.Stop());
+        return seconds;
+    };
+    std::vector<double> plain;
+    std::vector<double> protectedBackups;
+    for (auto _ : state) {
+        const double without = timedBackup(std::nullopt);
+        plainBytes = QFileInfo(job.FileName).size();
+        const double with = timedBackup(QStringLiteral("secret"));
+        if (without < 0 || with < 0)
+            return;
+        plain.push_back(without);
+        protectedBackups.push_back(with);
     }
     const double lineSeconds = lineBytes / kLineBytesPerSecond;
-    state.counters["seconds"] = seconds;
+    state.counters["seconds"] = BenchPairs::Median(plain);
+    state.counters["password_seconds"] = BenchPairs::Median(protectedBackups);
+    state.counters["password_cost"] = BenchPairs::MedianRatio(protectedBackups, plain) - 1.0;
     state.counters["line_seconds"] = lineSeconds;
-    state.counters["share_of_line"] = seconds / lineSeconds;
+    state.counters["share_of_line"] = BenchPairs::Median(plain) / lineSeconds;
     state.counters["max_gap_ms"] = double(maxGap);
-    state.counters["file_bytes"] = double(QFileInfo(job.FileName).size());
+    state.counters["file_bytes"] = double(plainBytes);
 }
 
-BENCHMARK(BM_Backup)->ArgName("password")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The history's counts beyond its data, as its tests load them.
 QByteArray HistoryClaimingMoreThanItHolds(int row, std::string &label)

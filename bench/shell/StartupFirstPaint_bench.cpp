@@ -13,6 +13,8 @@
 //   program named by $ZANDREL_BASELINE_PROGRAM (an older one, to compare a
 //   change with in the same run, under the same load), when set.
 
+#include "PairedRatio.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,11 +53,8 @@ double TimeToPaint(const QString &program, const QString &title, const QStringLi
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using BenchPairs::Median;
+using BenchPairs::MedianRatio;
 
 void BM_StartupToFirstPaint(benchmark::State &state)
 {
@@ -85,12 +84,12 @@ void BM_StartupToFirstPaint(benchmark::State &state)
     state.counters["bare_ms"] = Median(bare);
     state.counters["program_ms"] = Median(program);
     state.counters["splash_ms"] = Median(splash);
-    state.counters["program_per_bare"] = Median(program) / Median(bare);
+    state.counters["program_per_bare"] = MedianRatio(program, bare);
     state.counters["text_ms"] = Median(text);
-    state.counters["program_per_text"] = Median(program) / Median(text);
+    state.counters["program_per_text"] = MedianRatio(program, text);
     if (!baselineProgram.isEmpty()) {
         state.counters["baseline_ms"] = Median(baseline);
-        state.counters["baseline_per_bare"] = Median(baseline) / Median(bare);
+        state.counters["baseline_per_bare"] = MedianRatio(baseline, bare);
     }
 }
 BENCHMARK(BM_StartupToFirstPaint)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
