@@ -368,12 +368,24 @@ bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool valid
         errorCode = 6;
         return false;
     }
-    // The message is whole by now; these only dress it as it was.
-    if (unread)
-        SetEntryFlags(newId, true, false);
-    SetEntryDate(newId, dateTime);
+    // The unread mark, the date and the state are the message as it was: a
+    // restore finds it again by its date, so a copy without it is no copy.
+    if (unread && SetEntryFlags(newId, true, false) != msgStatusOk) {
+        errorCode = 7;
+        return false;
+    }
+    if (SetEntryDate(newId, dateTime) != msgStatusOk) {
+        errorCode = 8;
+        return false;
+    }
     // A sent message comes back sent, a failed one failed.
-    SetSendingState(newId, sendingState != 0 ? sendingState : SendingStateNotApplicable);
-    ReadEntryDetails(newId, size);
+    if (SetSendingState(newId, sendingState != 0 ? sendingState : SendingStateNotApplicable) != msgStatusOk) {
+        errorCode = 9;
+        return false;
+    }
+    if (ReadEntryDetails(newId, size) != msgStatusOk) {
+        errorCode = 10;
+        return false;
+    }
     return true;
 }
