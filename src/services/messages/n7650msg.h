@@ -289,12 +289,21 @@ public:
     std::unique_ptr<TMsgFolders> Folders;
 
     // ---- entries left half-made on the phone ----
+    enum class TUnfinishedKind {
+        Message,
+        // A folder a restore made and has not filled yet.
+        Folder,
+        // A message whose create went out as the link broke: the phone may
+        // have made it under an id never learnt. Told by its texts (Id 0).
+        Unanswered,
+    };
     struct TUnfinishedEntry
     {
         qint32 Id = 0;
         qint32 FolderId = 0;
-        // A folder a restore made and has not filled yet; else a message.
-        bool Folder = false;
+        TUnfinishedKind Kind = TUnfinishedKind::Message;
+        QString Description;
+        QString Details;
     };
     // A message this program began on the phone and could neither finish nor
     // take back, because the link broke in between. The list is kept in the
@@ -417,6 +426,12 @@ private:
     // phone still holds it in `folderId`: a message sent or moved since is
     // left alone. Holds Busy for its run.
     TTakeBack TakeBackEntry(qint32 id, qint32 folderId);
+    // Removes the message an unanswered create made, when the phone holds
+    // one: a message of the folder the tree does not know, of the create's
+    // texts, and still without a body. Holds Busy for its run.
+    TTakeBack TakeBackUnansweredCreate(const TUnfinishedEntry &create);
+    // Remembers a create the link cut off before its answer.
+    void RememberUnansweredCreate(qint32 folderId, const QString &description, const QString &details);
     // Writes the list of unfinished entries (removes the file when it is
     // empty); false when the cache folder did not take it.
     bool KeepUnfinishedEntries() const;

@@ -288,8 +288,13 @@ T7650Messages::TTakeBack T7650Messages::TakeBackEntry(qint32 id, qint32 folderId
 int T7650Messages::WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description,
                                      const QString &details, const QString &body, qint32 &newId)
 {
-    if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk)
+    if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk) {
+        // The link went with the request: the phone may have made the entry
+        // and its id was never heard.
+        if (!LinkAlive())
+            RememberUnansweredCreate(folderId, description, details);
         return 1;
+    }
     if (newId == 0)
         return 2;
     if (!body.isEmpty() && WriteBodyText(newId, body, false) != msgStatusOk)

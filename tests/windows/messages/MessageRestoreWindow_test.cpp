@@ -993,6 +993,8 @@ TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDa
 INSTANTIATE_TEST_SUITE_P(
     Steps, MessageRestoreCutTest,
     testing::Values(TRestoreCut{"Create", AgentRequest::CreateMessageEntry, false},
+                    // Made on the phone under an id the program never hears.
+                    TRestoreCut{"CreateDone", AgentRequest::CreateMessageEntry, true},
                     TRestoreCut{"Body", AgentRequest::WriteMessageBody, true},
                     TRestoreCut{"Sender", AgentRequest::SetMessageSender, true},
                     TRestoreCut{"Recipients", AgentRequest::AddMessageRecipient, true},
