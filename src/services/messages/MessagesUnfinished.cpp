@@ -17,8 +17,8 @@
 
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
-#include "link/transport/BasicReader.h"
 #include "link/store/CacheSaves.h"
+#include "link/transport/BasicReader.h"
 
 #include <QFile>
 
@@ -121,8 +121,9 @@ void T7650Messages::TakeBackUnfinishedEntries()
             left.append(entry);
             continue;
         }
-        const TTakeBack result = entry.Kind == TUnfinishedKind::Unanswered ? TakeBackUnansweredCreate(entry)
-                                                                            : TakeBackEntry(entry.Id, entry.FolderId);
+        const TTakeBack result = entry.Kind == TUnfinishedKind::Unanswered
+                                     ? TakeBackUnansweredCreate(entry)
+                                     : TakeBackEntry(entry.Id, entry.FolderId);
         if (result == TTakeBack::Kept) {
             left.append(entry);
             continue;
@@ -158,13 +159,17 @@ void T7650Messages::RememberUnfinishedFolder(qint32 id, qint32 parentId)
 
 bool T7650Messages::IsUnfinishedFolder(qint32 id) const
 {
-    return std::any_of(Unfinished.cbegin(), Unfinished.cend(),
-                       [id](const TUnfinishedEntry &entry) { return entry.Kind == TUnfinishedKind::Folder && entry.Id == id; });
+    return std::any_of(Unfinished.cbegin(), Unfinished.cend(), [id](const TUnfinishedEntry &entry) {
+        return entry.Kind == TUnfinishedKind::Folder && entry.Id == id;
+    });
 }
 
 void T7650Messages::ForgetUnfinishedFolder(qint32 id)
 {
-    if (Unfinished.removeIf([id](const TUnfinishedEntry &entry) { return entry.Kind == TUnfinishedKind::Folder && entry.Id == id; }) > 0)
+    const qsizetype forgotten = Unfinished.removeIf([id](const TUnfinishedEntry &entry) {
+        return entry.Kind == TUnfinishedKind::Folder && entry.Id == id;
+    });
+    if (forgotten > 0)
         KeepUnfinishedEntries();
 }
 
