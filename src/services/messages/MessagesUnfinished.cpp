@@ -189,7 +189,10 @@ T7650Messages::TTakeBack T7650Messages::TakeBackUnansweredCreate(const TUnfinish
         return TTakeBack::Kept;
     if (folder.Status != msgStatusOk)
         return TTakeBack::NotThere;
-    for (qint32 child : folder.ChildIds) {
+    // The phone lists a folder's newest entries last: the half is met first
+    // from the end.
+    for (auto it = folder.ChildIds.crbegin(); it != folder.ChildIds.crend(); ++it) {
+        const qint32 child = *it;
         // A message the program has read is no half of its own.
         if (FindEntry(child))
             continue;
