@@ -262,10 +262,16 @@ void TLotusStorage::InitSections()
     const QString mailServer =
         LotusAbbreviatedServer(Session->GetEnvironmentString(QStringLiteral("MailServer"), true));
     const QString mailBase = LotusMailBase(Session->GetEnvironmentString(QStringLiteral("MailFile"), true));
-    // An empty mail server walks this machine twice, as a replica on the
-    // server and one here would both be walked.
-    for (const QString &server : {QString(), mailServer})
+    // This machine, then the mail server's replica. Without a mail server
+    // both name this machine, which is walked once: its mail file's calendar
+    // would be offered twice.
+    QStringList walked;
+    for (const QString &server : {QString(), mailServer}) {
+        if (walked.contains(server, Qt::CaseInsensitive))
+            continue;
+        walked << server;
         WalkServer(server, mailBase, !books.Items.isEmpty(), position, maximum);
+    }
 
     DoProcess(this, lpsDone, maximum, maximum);
     Initialized = true;

@@ -102,6 +102,11 @@ int T7650Messages::FindDuplicate(const TMessageData &record, qint32 folderId) co
             continue;
         if (WideCompareText(entry.Message.Description, record.Message.Description) != 0)
             continue;
+        // Two answers of one text in one second differ by their sender (or
+        // recipients) and may by the rest of their text.
+        if (WideCompareText(entry.Message.Details, record.Message.Details) != 0
+            || entry.Message.Body != record.Message.Body)
+            continue;
         if (DateTimeToStr(entry.Message.Date) == date)
             return i;
     }

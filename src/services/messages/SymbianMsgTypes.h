@@ -102,6 +102,13 @@ public:
     // its own, so such a path changes with the id and says nothing of the
     // message itself.
     bool PhoneFolderNamesId() const;
+    // The characters of the message's text: a smart message keeps its text
+    // as the raw bytes of its BIO data, one 8-bit character each, and has
+    // no body of its own.
+    qint64 SymbolCount() const
+    {
+        return GetCategory() == mcBio && Body.isEmpty() ? Bio.BioData.size() : Body.size();
+    }
 
     int GetEntryKind() const { return MessageEntryKindOf(EntryTypeUid); }
     void SetEntryKind(int kind) { EntryTypeUid = MessageEntryTypeUidOf(kind); }

@@ -112,9 +112,10 @@ public:
     TMessageData *FindEntry(qint32 id) const;
     int FindSameEntry(const TMessageData &record) const;
     // The entry in the folder `folderId` that holds the stored `record`
-    // already: the same date to the second, state and description (in any
-    // case), and the same store path where neither path names its entry's
-    // id; -1 when there is none or the folder is not on the phone.
+    // already: the same date to the second, state, description and details
+    // (in any case), body, and the same store path where neither path names
+    // its entry's id; -1 when there is none or the folder is not on the
+    // phone.
     int FindDuplicate(const TMessageData &record, qint32 folderId) const;
     int AddOrUpdateEntry(std::unique_ptr<TMessageData> record, bool update);
     int MergeEntry(std::unique_ptr<TMessageData> record, bool update);
@@ -272,9 +273,12 @@ public:
                             const QString &centreNumber, const QString &centreName, const QString &details,
                             const QString &description, int &errorCode, qint32 &newId, qint32 &size);
     // A stored message written back with its sender, date, flags and sending
-    // state (0, no state known: 9, not applicable). `errorCode`: 0 none, -1
-    // no link or Busy, 1 entry not created, 2 no entry id, 3 body, 4 sender,
-    // 5 recipients, 6 fields.
+    // state (0, no state known: 9, not applicable); true only when every step
+    // was taken. `errorCode`: 0 none, -1 no link or Busy, 1 entry not
+    // created, 2 no entry id, 3 body, 4 sender, 5 recipients, 6 fields, 7
+    // unread mark, 8 date, 9 sending state, 10 its details not read back. A
+    // half-made entry stays on the phone (`newId`): the caller takes it back
+    // (TakeBackHalfMadeEntry).
     bool RestoreShortMessage(qint32 folderId, bool unread, bool validity, bool deliveryReport, bool unicode,
                              TDateTime dateTime, quint8 sendingState, const QStringList &numbers,
                              const QStringList &names,
@@ -285,10 +289,21 @@ public:
     std::unique_ptr<TMsgFolders> Folders;
 
     // ---- entries left half-made on the phone ----
+    enum class TUnfinishedKind {
+        Message,
+        // A folder a restore made and has not filled yet.
+        Folder,
+        // A message whose create went out as the link broke: the phone may
+        // have made it under an id never learnt. Told by its texts (Id 0).
+        Unanswered,
+    };
     struct TUnfinishedEntry
     {
         qint32 Id = 0;
         qint32 FolderId = 0;
+        TUnfinishedKind Kind = TUnfinishedKind::Message;
+        QString Description;
+        QString Details;
     };
     // A message this program began on the phone and could neither finish nor
     // take back, because the link broke in between. The list is kept in the
@@ -297,10 +312,21 @@ public:
     const QList<TUnfinishedEntry> &UnfinishedEntries() const { return Unfinished; }
     // Reads the list kept in the cache folder; a missing file holds none.
     void LoadUnfinishedEntries();
-    // At every connection: each remembered entry is taken back (and leaves
+    // At every connection: each remembered message is taken back (and leaves
     // the local tree); those the phone could not take back now stay listed
-    // for the next connection, the others are forgotten.
+    // for the next connection, the others are forgotten. Folders stay listed
+    // for the restore that fills them.
     void TakeBackUnfinishedEntries();
+    // A message this program began and must not keep (a step refused or cut
+    // off): taken back now when the phone lets it, else remembered and taken
+    // back at the next connection.
+    void TakeBackHalfMadeEntry(qint32 id, qint32 folderId);
+    // A folder a restore made in `parentId`, remembered until the restore
+    // has put every message into it, so that a restore cut off before that
+    // is finished in the same folder rather than in a twin of it.
+    void RememberUnfinishedFolder(qint32 id, qint32 parentId);
+    bool IsUnfinishedFolder(qint32 id) const;
+    void ForgetUnfinishedFolder(qint32 id);
 
     // ---- message events and the outbox watch (UI thread) ----
     // After every keep-alive: starts the outbox watch, asks the phone for its
@@ -400,6 +426,12 @@ private:
     // phone still holds it in `folderId`: a message sent or moved since is
     // left alone. Holds Busy for its run.
     TTakeBack TakeBackEntry(qint32 id, qint32 folderId);
+    // Removes the message an unanswered create made, when the phone holds
+    // one: a message of the folder the tree does not know, of the create's
+    // texts, and still without a body. Holds Busy for its run.
+    TTakeBack TakeBackUnansweredCreate(const TUnfinishedEntry &create);
+    // Remembers a create the link cut off before its answer.
+    void RememberUnansweredCreate(qint32 folderId, const QString &description, const QString &details);
     // Writes the list of unfinished entries (removes the file when it is
     // empty); false when the cache folder did not take it.
     bool KeepUnfinishedEntries() const;

@@ -288,8 +288,13 @@ T7650Messages::TTakeBack T7650Messages::TakeBackEntry(qint32 id, qint32 folderId
 int T7650Messages::WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description,
                                      const QString &details, const QString &body, qint32 &newId)
 {
-    if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk)
+    if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk) {
+        // The link went with the request: the phone may have made the entry
+        // and its id was never heard.
+        if (!LinkAlive())
+            RememberUnansweredCreate(folderId, description, details);
         return 1;
+    }
     if (newId == 0)
         return 2;
     if (!body.isEmpty() && WriteBodyText(newId, body, false) != msgStatusOk)
@@ -368,12 +373,24 @@ bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool valid
         errorCode = 6;
         return false;
     }
-    // The message is whole by now; these only dress it as it was.
-    if (unread)
-        SetEntryFlags(newId, true, false);
-    SetEntryDate(newId, dateTime);
+    // The unread mark, the date and the state are the message as it was: a
+    // restore finds it again by its date, so a copy without it is no copy.
+    if (unread && SetEntryFlags(newId, true, false) != msgStatusOk) {
+        errorCode = 7;
+        return false;
+    }
+    if (SetEntryDate(newId, dateTime) != msgStatusOk) {
+        errorCode = 8;
+        return false;
+    }
     // A sent message comes back sent, a failed one failed.
-    SetSendingState(newId, sendingState != 0 ? sendingState : SendingStateNotApplicable);
-    ReadEntryDetails(newId, size);
+    if (SetSendingState(newId, sendingState != 0 ? sendingState : SendingStateNotApplicable) != msgStatusOk) {
+        errorCode = 9;
+        return false;
+    }
+    if (ReadEntryDetails(newId, size) != msgStatusOk) {
+        errorCode = 10;
+        return false;
+    }
     return true;
 }

@@ -340,10 +340,15 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, cons
             }
             // A folder of the name that holds every message already (one a
             // first restore made) takes the restore: no twin of it is made.
+            // So does one a restore cut off made and left part filled, as
+            // long as nothing else was put into it.
             const QList<const TMessageData *> wanted = RestorableMessages(stored, folder.StoredId);
             const TFolderPlace place = PlaceRestoredFolder(siblings, folder.Name, [&](int sibling) {
+                const qint32 siblingId = siblingIds[sibling];
+                if (messages->IsUnfinishedFolder(siblingId) && HoldsOnlyRestored(*messages, siblingId, wanted))
+                    return true;
                 return std::all_of(wanted.cbegin(), wanted.cend(), [&](const TMessageData *message) {
-                    return phoneHolds.Contains(*message, siblingIds[sibling]);
+                    return phoneHolds.Contains(*message, siblingId);
                 });
             });
             folder.Name = place.Name;
@@ -360,8 +365,10 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, cons
                 folder.PhoneId = newId;
                 result.append(folder);
                 restored.append({folder.StoredId, newId});
-                // A folder the tree holds already keeps its children.
+                // A folder the tree holds already keeps its children. A new
+                // one is remembered until its messages are all in it.
                 if (!messages->FindEntry(newId)) {
+                    messages->RememberUnfinishedFolder(newId, parentId);
                     auto entry = std::make_unique<TMessageData>();
                     entry->ParentId = parentId;
                     entry->FolderKind = mfkUserFolder;
@@ -411,7 +418,14 @@ bool TMessageBackupCommands::RestoreFolderMessages(const TRestoreFolder &folder,
     const int count = int(picked.size());
     progress.Show();
     progress.SetOverall(MessagesProgressText(folder.Name, 0, count), 0, count);
-    return RestoreMessages(picked, folder.Name, folder.PhoneId);
+    const qsizetype leftOutBefore = notRestored_.size();
+    const bool cancelled = RestoreMessages(picked, folder.Name, folder.PhoneId);
+    // A folder this restore made is done with once it holds every message;
+    // until then the next restore goes on filling it.
+    T7650Messages *phoneMessages = context_.ShownMessages();
+    if (!cancelled && phoneMessages && notRestored_.size() == leftOutBefore)
+        phoneMessages->ForgetUnfinishedFolder(folder.PhoneId);
+    return cancelled;
 }
 
 bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &picked, const QString &folderName,
@@ -450,23 +464,24 @@ bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &
             int errorCode = 0;
             qint32 newId = 0;
             qint32 size = 0;
-            // A message the phone refuses is left out; the next one follows.
-            if (messages->RestoreShortMessage(targetId, m.UnreadFlag, false, false, NeedsUnicode(m.Body), m.Date,
+            // A message counts as restored once every step and its reading
+            // back went through; the phone's copy is then listed as it is.
+            std::unique_ptr<TMessageData> entry;
+            const bool restored =
+                messages->RestoreShortMessage(targetId, m.UnreadFlag, false, false, NeedsUnicode(m.Body), m.Date,
                                               m.SendingState, recipients.Numbers, recipients.Names, QString(),
                                               QString(), m.Body, m.Details, m.Description, m.From, errorCode,
-                                              newId, size)) {
-                std::unique_ptr<TMessageData> entry;
-                if (messages->ReadEntry(newId, entry) == msgStatusOk && entry)
-                    messages->AddOrUpdateEntry(std::move(entry), true);
+                                              newId, size)
+                && messages->ReadEntry(newId, entry) == msgStatusOk && entry;
+            if (restored) {
+                messages->AddOrUpdateEntry(std::move(entry), true);
                 listInTarget(newId);
             } else {
-                // Left out whole: what the phone made before the refused
-                // step would stay unlisted, undated, and be written again
-                // by the next restore.
-                if (newId != 0) {
-                    quint8 status = 0;
-                    messages->DeleteEntry(newId, targetId, status);
-                }
+                // Left out whole: what the phone made before the refused or
+                // cut step would stay unlisted, wrongly dated, and be written
+                // again by the next restore. Without the link it goes at the
+                // next connection.
+                messages->TakeBackHalfMadeEntry(newId, targetId);
                 notRestored_.append(tr("\"%1\" folder: %2, %3: %4")
                                         .arg(folderName, MessageDateText(DecodeDateTime(m.Date)), m.Details,
                                              m.Description));

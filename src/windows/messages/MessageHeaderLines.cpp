@@ -101,7 +101,7 @@ TMessageInfoTexts MessageInfoTextsOf(const TMessageData &entry, const T7650Messa
     texts.Details = m.Details;
     const qint64 size = SumOverJoined(entry, messages, [](const TMessageData &e) { return qint64(e.Message.Size); });
     const qint64 symbols =
-        SumOverJoined(entry, messages, [](const TMessageData &e) { return qint64(e.Message.Body.size()); });
+        SumOverJoined(entry, messages, [](const TMessageData &e) { return e.Message.SymbolCount(); });
     texts.Size = HeaderLineTexts::tr("%1 bytes  (%2 symbols)").arg(size).arg(symbols);
     const QDateTime when = DecodeDateTime(m.Date);
     const QLocale locale;

@@ -107,9 +107,26 @@ bool TRestoreDuplicates::Contains(const TMessageData &stored, qint32 folderId) c
 QString TRestoreDuplicates::KeyOf(const TMessageData &entry, qint32 folderId)
 {
     // The fields FindDuplicate compares: the folder, the date to the second
-    // as the windows show it, the state, the text without case.
+    // as the windows show it, the state, the text and the sender or
+    // recipients without case, the whole body.
     const QChar separator(0x1F);
     return QString::number(folderId) + separator
            + DecodeDateTime(entry.Message.Date).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + separator
-           + QString::number(entry.State) + separator + entry.Message.Description.toCaseFolded();
+           + QString::number(entry.State) + separator + entry.Message.Description.toCaseFolded() + separator
+           + entry.Message.Details.toCaseFolded() + separator + entry.Message.Body;
+}
+
+bool HoldsOnlyRestored(const T7650Messages &phoneMessages, qint32 folderId,
+                       const QList<const TMessageData *> &stored)
+{
+    QSet<QString> keys;
+    for (const TMessageData *message : stored)
+        keys.insert(TRestoreDuplicates::KeyOf(*message, folderId));
+    for (int i = 0; i < phoneMessages.GetCount(); ++i) {
+        const TMessageData *entry = phoneMessages.GetEntry(i);
+        if (entry->ParentId == folderId && entry->Message.GetEntryKind() == mekMessage
+            && !keys.contains(TRestoreDuplicates::KeyOf(*entry, folderId)))
+            return false;
+    }
+    return true;
 }

@@ -65,9 +65,10 @@ public:
     explicit TRestoreDuplicates(const T7650Messages &phoneMessages);
     // Whether the phone's folder `folderId` holds the stored message.
     bool Contains(const TMessageData &stored, qint32 folderId) const;
+    // The fields a message is told by in the folder `folderId`.
+    static QString KeyOf(const TMessageData &entry, qint32 folderId);
 
 private:
-    static QString KeyOf(const TMessageData &entry, qint32 folderId);
     // The store paths of the phone's messages of one key; a path that names
     // its message's id matches any.
     struct TPaths
@@ -77,3 +78,8 @@ private:
     };
     QHash<QString, TPaths> keys_;
 };
+
+// Whether every message in the phone's folder `folderId` is one of
+// `stored`: nothing but a restore of them has put a message there.
+bool HoldsOnlyRestored(const T7650Messages &phoneMessages, qint32 folderId,
+                       const QList<const TMessageData *> &stored);

@@ -45,8 +45,6 @@ QString SendFailedText()
 
 // The state a message the phone took for sending is watched in.
 constexpr quint8 SendAccepted = 2;
-// The agent's answer for an entry it does not hold.
-constexpr quint8 EditorEntryUnknown = 254;
 
 } // namespace
 
@@ -128,11 +126,7 @@ void TShortMessageEditForm::RemoveHalfMadeEntry(qint32 folderId)
     // Whatever the phone answers, the user is told the message failed. An
     // entry that could not be removed now (the link broke before the
     // message was whole) is taken back at the next connection.
-    quint8 status = 0;
-    if (phone_->IsConnected() && messages->DeleteEntry(NewEntryId, folderId, status) == msgStatusOk)
-        return;
-    if (status != EditorEntryUnknown)
-        messages->RememberUnfinishedEntry(NewEntryId, folderId);
+    messages->TakeBackHalfMadeEntry(NewEntryId, folderId);
 }
 
 TMessageData *TShortMessageEditForm::UnsentEntry() const

@@ -490,7 +490,7 @@ void TShortMessageEditForm::LoadMessage(const TMessageData *entry)
         if (messages_)
             ui->edSize->setText(MessageInfoTextsOf(*entry, *messages_).Size);
         else
-            ui->edSize->setText(EditorTexts::tr("%1 bytes  (%2 symbols)").arg(m.Size).arg(m.Body.size()));
+            ui->edSize->setText(EditorTexts::tr("%1 bytes  (%2 symbols)").arg(m.Size).arg(m.SymbolCount()));
         const bool outgoing =
             entry->ParentId == msgOutboxId || entry->ParentId == msgSentId || entry->ParentId == msgDraftsId;
         if (outgoing) {

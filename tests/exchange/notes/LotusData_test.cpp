@@ -153,12 +153,21 @@ INSTANTIATE_TEST_SUITE_P(
                           LotusMailDatabase(s);
                       },
                       {}, {LotusLocalTitle, S("\"hub/Example\" calendar")}, {LotusNoBooks}},
-        LotusBuildRow{"AnEmptyMailServerWalksThisMachineTwice",
+        // Without a mail server the mail file is this machine's only: its
+        // calendar is offered once, and a book of the folder once.
+        LotusBuildRow{"AnEmptyMailServerListsThisMachinesCalendarOnce",
                       [](LotusFakeSession &s) {
                           s.Environment.remove(S("MailServer"));
                           LotusMailDatabase(s);
                       },
-                      {}, {LotusLocalTitle, LotusLocalTitle}, {LotusNoBooks}},
+                      {}, {LotusLocalTitle}, {LotusNoBooks}},
+        LotusBuildRow{"AnEmptyMailServerListsTheFoldersBookOnce",
+                      [](LotusFakeSession &s) {
+                          s.Environment.remove(S("MailServer"));
+                          s.AddDatabase(QString(), S("names.nsf"), S("Directory book"), 10);
+                          LotusMailDatabase(s);
+                      },
+                      {S("Directory book")}, {LotusLocalTitle}, {LotusNoBooks}},
         LotusBuildRow{"TheMailBaseMatchesCaseAndAllButTheExtension",
                       [](LotusFakeSession &s) {
                           s.AddDatabase(QString(), S("JDOE.nsf"), S("other case"))->CalendarViews = {true};

@@ -158,3 +158,73 @@ TEST_F(MessagesUnfinished, NothingIsTakenBackOverABusyLink)
     EXPECT_EQ(ParentOnPhone(0x310010), std::optional<quint32>(msgOutboxId));
     EXPECT_EQ(messages.UnfinishedEntries().size(), 1);
 }
+
+// A restore cut off twice: once after it made a folder, once as its create
+// went out, the answer lost with the line. After a restart the folder is
+// still remembered for the next restore to fill, and the message the create
+// made under an id never heard leaves the phone; a message of the same
+// texts that has its body is not taken for it.
+TEST_F(MessagesUnfinished, ARestartKeepsUnfilledFoldersAndTakesBackCreatesCutBeforeTheirAnswer)
+{
+    Begin();
+    constexpr qint32 folderId = 0x100110;
+    messages.RememberUnfinishedFolder(folderId, msgMyFoldersId);
+    sim->DropReplyAt(AgentRequest::CreateMessageEntry);
+    int error = 0;
+    qint32 id = 0;
+    qint32 size = 0;
+    EXPECT_FALSE(messages.RestoreShortMessage(msgInboxId, false, true, false, true, 39000.5, 0, {}, {}, QString(),
+                                              QString(), QStringLiteral("Cut reply"), UnfinishedNumber2,
+                                              QStringLiteral("Cut reply"), UnfinishedNumber2, error, id, size));
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(id, 0);
+    ASSERT_FALSE(messages.IsConnected());
+    const auto cutOnPhone = [&] {
+        return sim->WithPhone([](PhoneDescription &p) {
+            QStringList bodies;
+            for (const SimMessageEntry &e : p.messages.entries) {
+                if (e.description == QStringLiteral("Cut reply"))
+                    bodies << e.body;
+            }
+            bodies.sort();
+            return bodies;
+        });
+    };
+    ASSERT_EQ(cutOnPhone(), QStringList{QString()});
+    sim->WithPhone([](PhoneDescription &p) {
+        SimMessageEntry whole;
+        whole.id = 0x100190;
+        whole.parent = quint32(msgInboxId);
+        whole.entryType = kUnfinishedSmsType;
+        whole.mtm = kUnfinishedSmsMtm;
+        whole.description = QStringLiteral("Cut reply");
+        whole.details = UnfinishedNumber2;
+        whole.body = QStringLiteral("Cut reply");
+        p.messages.Add(whole);
+        p.messages.Reindex();
+    });
+
+    T7650Messages later;
+    later.DataDir = cache.path();
+    later.LoadUnfinishedEntries();
+    ASSERT_EQ(later.UnfinishedEntries().size(), 2);
+    const T7650Messages::TUnfinishedEntry unanswered = later.UnfinishedEntries().at(1);
+    EXPECT_EQ(unanswered.Kind, T7650Messages::TUnfinishedKind::Unanswered);
+    EXPECT_EQ(unanswered.FolderId, msgInboxId);
+    EXPECT_EQ(unanswered.Description, QStringLiteral("Cut reply"));
+    EXPECT_EQ(unanswered.Details, UnfinishedNumber2);
+    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+    later.SetTransport(link.get());
+    SettleSession();
+    later.TakeBackUnfinishedEntries();
+    EXPECT_EQ(cutOnPhone(), QStringList{QStringLiteral("Cut reply")});
+    ASSERT_EQ(later.UnfinishedEntries().size(), 1);
+    EXPECT_TRUE(later.IsUnfinishedFolder(folderId));
+    EXPECT_EQ(ParentOnPhone(folderId), std::optional<quint32>(msgMyFoldersId));
+    EXPECT_FALSE(link->Busy);
+
+    later.ForgetUnfinishedFolder(folderId);
+    EXPECT_TRUE(later.UnfinishedEntries().isEmpty());
+    EXPECT_FALSE(QFile::exists(KeptFile()));
+    later.SetTransport(nullptr);
+}

@@ -278,6 +278,12 @@ TEST_F(MessagesWrite, ARefusedStepEndsTheMessageBeforeItIsSent)
         {"restored fields", true, AgentRequest::SetMessageEntryFields, 1, 6,
          {AgentRequest::SetMessageEntryFlags, AgentRequest::SetMessageEntryDate,
           AgentRequest::SetMessageSendingState}},
+        // The restored message is found again by its date and is what it
+        // was only with its mark and state: none of them may be missing.
+        {"unread mark", true, AgentRequest::SetMessageEntryFlags, 1, 7, {AgentRequest::SetMessageEntryDate}},
+        {"date", true, AgentRequest::SetMessageEntryDate, 1, 8, {AgentRequest::SetMessageSendingState}},
+        {"sending state", true, AgentRequest::SetMessageSendingState, 1, 9, {AgentRequest::ReadMessageEntryInfo}},
+        {"details read back", true, AgentRequest::ReadMessageEntryInfo, 1, 10, {}},
     };
     // Three pieces, so that a piece after the refused one would be seen.
     const QString body = Body(600);

@@ -157,6 +157,15 @@ TEST(MessageRestoreRules, DuplicateKeysAnswerAsFindDuplicate)
     // named after it.
     const QString ownFolder = S("C:\\System\\Mail\\00001001_S\\4\\00300004_F\\");
     phone.AddOrUpdateEntry(message(0x300004, msgDraftsId, S("Written back"), date, 0, ownFolder), false);
+    // Two people answer a group message alike in the same second: the
+    // sender (or recipients) and the body tell the answers apart.
+    const auto answer = [&](qint32 id, const QString &details, const QString &body) {
+        auto e = message(id, msgOutboxId, S("OK"), date, 0, QString());
+        e->Message.Details = details;
+        e->Message.Body = body;
+        return e;
+    };
+    phone.AddOrUpdateEntry(answer(4, S("Ann Lee"), S("OK")), false);
 
     const double sameSecond = date + 0.2 / 86400;
     const double nextSecond = date + 1.0 / 86400;
@@ -186,6 +195,10 @@ TEST(MessageRestoreRules, DuplicateKeysAnswerAsFindDuplicate)
         {"stored path names its id, other path", message(0x100063, msgInboxId, S("Hello Ann"), date, 0, storedFolder),
          msgInboxId, true},
         {"path names another id", message(9, msgInboxId, S("Hello Ann"), date, 0, storedFolder), msgInboxId, false},
+        {"same sender and body", answer(9, S("Ann Lee"), S("OK")), msgOutboxId, true},
+        {"sender in other case", answer(9, S("ANN LEE"), S("OK")), msgOutboxId, true},
+        {"other sender", answer(9, S("Bob Ray"), S("OK")), msgOutboxId, false},
+        {"other body", answer(9, S("Ann Lee"), S("OK!")), msgOutboxId, false},
     };
     const TRestoreDuplicates duplicates(phone);
     for (const Row &row : rows) {

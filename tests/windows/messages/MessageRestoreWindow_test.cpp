@@ -804,6 +804,10 @@ TEST_P(MessageRestoreReceivedTest, AMessageThePhoneRefusesIsNamedAndLeavesNothin
         {"entry", AgentRequest::CreateMessageEntry, 2},
         {"sender", AgentRequest::SetMessageSender, 1},
         {"fields", AgentRequest::SetMessageEntryFields, 1},
+        // Without its own date the message would be found by no later
+        // restore, and written again by each.
+        {"date", AgentRequest::SetMessageEntryDate, 1},
+        {"sending state", AgentRequest::SetMessageSendingState, 1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.Name);
@@ -837,3 +841,228 @@ INSTANTIATE_TEST_SUITE_P(CommandSets, MessageRestoreReceivedTest,
                          [](const testing::TestParamInfo<TRestorePhone> &info) {
                              return std::string(info.param.Name);
                          });
+
+// Two people answer a group message alike in the same second: a restore
+// tells their answers apart, brings the one deleted back, and a second
+// restore brings neither twice.
+TEST_F(MessageRestoreWindowTest, SameTextSameSecondFromTwoSendersComesBackOnceEach)
+{
+    const QDateTime sent(QDate(2007, 6, 4), QTime(12, 0, 5));
+    const QStringList senders{S("+491703334455"), S("+491709998877")};
+    TMessagesForm *window = Connect([&](PhoneDescription &p) {
+        for (int i = 0; i < senders.size(); ++i) {
+            SimMessageEntry sms = SimSms(0x100170 + quint32(i), quint32(msgInboxId), S("OK"));
+            sms.date = sent;
+            sms.details = senders[i];
+            sms.from = senders[i];
+            sms.to.clear();
+            p.messages.Add(sms);
+        }
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("answers.qsb"));
+    chosen = {file};
+    window->Action("BackupItem")->trigger();
+    RemoveFromPhone({0x100171});
+    T7650Messages &messages = *PhoneMessages(*phone);
+    messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(0x100171)));
+
+    const auto answersOnPhone = [&] {
+        QStringList from;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType)) {
+            if (e.description == S("OK")) {
+                EXPECT_EQ(e.date, sent) << e.details.toStdString();
+                from << e.details;
+            }
+        }
+        from.sort();
+        return from;
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        boxes.clear();
+        sim->ClearRequests();
+        Restore(*window, file, {msgInboxId});
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), run == 1 ? 1 : 0);
+        EXPECT_EQ(answersOnPhone(), senders);
+        ExpectIdle();
+    }
+}
+
+namespace {
+
+// The step of a restored message at which the link goes, and whether the
+// phone carried that step out before (its reply lost with the line).
+struct TRestoreCut
+{
+    const char *Name;
+    TAgentRequest Step;
+    bool Done;
+};
+
+class MessageRestoreCutTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestoreCut>
+{
+protected:
+    // The phone's Inbox messages of that text.
+    QList<SimMessageEntry> InboxWith(const QString &text)
+    {
+        QList<SimMessageEntry> found;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType)) {
+            if (e.description == text)
+                found << e;
+        }
+        return found;
+    }
+
+    // Waits until the window's phone has gone, then plugs it in again.
+    bool Reconnect(TMessagesForm &window)
+    {
+        if (!WaitFor([&] { return !phone->IsConnected(); }))
+            return false;
+        StartSim();
+        return WaitFor([&] { return phone->IsConnected() && window.Action("RestoreButton")->isEnabled(); });
+    }
+};
+
+const QString kCutText = QStringLiteral("See you at the station");
+const QDateTime kCutDate(QDate(2007, 3, 9), QTime(18, 20, 45));
+
+} // namespace
+
+// The link goes at one step of a restored message and comes back: the
+// half-made copy leaves the phone at the connection, the next restore
+// writes the message once, with its own date, and a third finds it.
+TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDate)
+{
+    TMessagesForm *window = Connect([](PhoneDescription &p) {
+        SimMessageEntry sms = SimSms(0x100180, quint32(msgInboxId), kCutText);
+        sms.date = kCutDate;
+        sms.unread = true;
+        sms.from = S("+123");
+        p.messages.Add(sms);
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("cut.qsb"));
+    chosen = {file};
+    window->Action("BackupItem")->trigger();
+    RemoveFromPhone({0x100180});
+    T7650Messages &messages = *PhoneMessages(*phone);
+    messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(0x100180)));
+
+    boxes.clear();
+    sim->ClearRequests();
+    if (GetParam().Done)
+        sim->DropReplyAt(GetParam().Step);
+    else
+        sim->HangUpAt(GetParam().Step);
+    Restore(*window, file, {msgInboxId});
+    ASSERT_TRUE(Reconnect(*window));
+    // The user was told, and nothing of it is listed.
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(S("1 message(s) could not be written to the phone and were not restored:")))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(InboxWith(kCutText).isEmpty());
+    EXPECT_TRUE(messages.UnfinishedEntries().isEmpty());
+
+    boxes.clear();
+    sim->ClearRequests();
+    Restore(*window, file, {msgInboxId});
+    EXPECT_TRUE(pickerShown);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    const QList<SimMessageEntry> onPhone = InboxWith(kCutText);
+    ASSERT_EQ(onPhone.size(), 1);
+    EXPECT_EQ(onPhone[0].date, kCutDate);
+    EXPECT_EQ(onPhone[0].body, kCutText);
+    EXPECT_TRUE(onPhone[0].unread);
+    EXPECT_EQ(onPhone[0].to, QStringList{S("+456")});
+    ExpectIdle();
+
+    ReadAgain(*window);
+    window = ShowNode(window->FindFolderNode(msgInboxId));
+    ASSERT_NE(window, nullptr);
+    sim->ClearRequests();
+    Restore(*window, file, {msgInboxId});
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 0);
+    EXPECT_EQ(InboxWith(kCutText).size(), 1);
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MessageRestoreCutTest,
+    testing::Values(TRestoreCut{"Create", AgentRequest::CreateMessageEntry, false},
+                    // Made on the phone under an id the program never hears.
+                    TRestoreCut{"CreateDone", AgentRequest::CreateMessageEntry, true},
+                    TRestoreCut{"Body", AgentRequest::WriteMessageBody, true},
+                    TRestoreCut{"Sender", AgentRequest::SetMessageSender, true},
+                    TRestoreCut{"Recipients", AgentRequest::AddMessageRecipient, true},
+                    TRestoreCut{"Fields", AgentRequest::SetMessageEntryFields, true},
+                    TRestoreCut{"Unread", AgentRequest::SetMessageEntryFlags, true},
+                    TRestoreCut{"Date", AgentRequest::SetMessageEntryDate, true},
+                    TRestoreCut{"DateNotSent", AgentRequest::SetMessageEntryDate, false},
+                    TRestoreCut{"SendingState", AgentRequest::SetMessageSendingState, true},
+                    TRestoreCut{"Details", AgentRequest::ReadMessageEntryInfo, true},
+                    TRestoreCut{"ReadBack", AgentRequest::ReadMessageEntryHeader, true}),
+    [](const testing::TestParamInfo<TRestoreCut> &info) { return std::string(info.param.Name); });
+
+// A restore cut off after it made a folder for the messages: the next
+// restore fills that folder rather than making a twin of it.
+TEST_F(MessageRestoreWindowTest, AFolderMadeByACutRestoreIsFilledByTheNext)
+{
+    TMessagesForm *window = Connect([](PhoneDescription &p) {
+        p.messages.Add(SimFolder(0x100146, S("Archive")));
+        p.messages.Add(SimSms(0x100147, 0x100146, S("Old one")));
+        p.messages.Add(SimSms(0x100148, 0x100146, S("New one")));
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("archive.qsb"));
+    chosen = {file};
+    window->Action("BackupItem")->trigger();
+    RemoveFromPhone({0x100148});
+    T7650Messages &messages = *PhoneMessages(*phone);
+    messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(0x100148)));
+
+    // "Archive" lacks a message: the restore makes "Archive (2)" for both,
+    // and the link goes before the first of them is written.
+    sim->HangUpAt(AgentRequest::CreateMessageEntry);
+    Restore(*window, file, {0x100146});
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected() && window->Action("RestoreButton")->isEnabled(); }));
+    const auto folderNames = [&] {
+        QStringList names;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
+            if (e.details.startsWith(S("Archive")))
+                names << e.details;
+        }
+        names.sort();
+        return names;
+    };
+    ASSERT_EQ(folderNames(), (QStringList{S("Archive"), S("Archive (2)")}));
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        sim->ClearRequests();
+        boxes.clear();
+        Restore(*window, file, {0x100146});
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        EXPECT_EQ(RequestCount(AgentRequest::CreateMessageFolder), 0);
+        EXPECT_EQ(folderNames(), (QStringList{S("Archive"), S("Archive (2)")}));
+        quint32 twinId = 0;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
+            if (e.details == S("Archive (2)"))
+                twinId = e.id;
+        }
+        QStringList texts;
+        for (const SimMessageEntry &e : SimChildren(twinId, kSimMessageType))
+            texts << e.description;
+        texts.sort();
+        EXPECT_EQ(texts, (QStringList{S("New one"), S("Old one")}));
+        ExpectIdle();
+    }
+    // Filled, the folder is no longer remembered.
+    EXPECT_TRUE(messages.UnfinishedEntries().isEmpty());
+}

@@ -230,6 +230,18 @@ TEST(MessageView, InformationSumsTheJoinedMessages)
     EXPECT_EQ(GetFullText(head, messages), S("first second"));
 }
 
+// A smart message keeps its text in its BIO data and has no body: its
+// symbols are the characters of that data.
+TEST(MessageView, ASmartMessageCountsTheSymbolsOfItsData)
+{
+    T7650Messages messages;
+    messages.CreateStandardFolders();
+    TMessageData &smart = AddViewEntry(messages, 0x4301, msgInboxId, mekMessage, mmkBio);
+    smart.Message.Bio.BioData = QByteArray("BEGIN:VCARD\r\nN:Doe;John\r\nEND:VCARD\r\n");
+    smart.Message.Size = 222;
+    EXPECT_EQ(MessageInfoTextsOf(smart, messages).Size, S("222 bytes  (36 symbols)"));
+}
+
 // The phone names the standard folders in English; the location line gives
 // the program's name in the language chosen.
 TEST(MessageView, TheLocationOfAMessageInAStandardFolderFollowsTheLanguage)
