@@ -77,15 +77,6 @@ TPhoneStore WithText(TPhoneStore store, qint32 id, const QString &label, const Q
     return store;
 }
 
-TSymbianPhoneNumber *FieldLabelled(TSymbianPhonebookEntry *entry, const QString &label)
-{
-    for (int i = 0; entry && i < entry->Fields().Count(); ++i) {
-        if (entry->Fields().GetField(i)->FieldLabel() == label)
-            return entry->Fields().GetField(i);
-    }
-    return nullptr;
-}
-
 // The user's edit of one text field.
 void Edit(TSymbianPhonebookEntry *entry, const QString &label, const QString &text)
 {
@@ -154,37 +145,7 @@ protected:
         return 0;
     }
 
-    // Every contact the book holds as the phone's and not marked as read in
-    // part holds each field of the phone's contact that a read keeps, with
-    // its value.
-    void ExpectNoneKeptInPart() const
-    {
-        const PhoneDescription phone = sim->Phone();
-        for (int i = 0; i < book->Count(); ++i) {
-            TSymbianPhonebookEntry *entry = book->GetEntry(i);
-            if (entry->ID() < 1 || entry->PhoneStorage() != 0 || entry->ReadInPart())
-                continue;
-            const SimContact *contact = phone.contacts.Find(quint32(entry->ID()));
-            ASSERT_NE(contact, nullptr) << entry->ID();
-            int kept = 0;
-            for (const SimContactField &field : contact->fields) {
-                if (field.hidden || field.value.isEmpty() || field.value == U(QStringLiteral(" ")))
-                    continue;
-                ++kept;
-                SCOPED_TRACE(field.label.toStdString());
-                const TSymbianPhoneNumber *held = FieldLabelled(entry, field.label);
-                ASSERT_NE(held, nullptr) << "contact " << entry->ID();
-                if (field.kind == SimValueFile)
-                    EXPECT_EQ(held->ValueData(), field.value) << "contact " << entry->ID();
-                else if (field.kind == SimValueText)
-                    EXPECT_EQ(held->ValueText(), UCS2ToWideStr(field.value)) << "contact " << entry->ID();
-                // A picture the contact names comes with its bytes.
-                if (held->GetKind() == FieldKind::Picture && !held->ValueText().isEmpty())
-                    EXPECT_FALSE(held->ValueData().isEmpty()) << "contact " << entry->ID();
-            }
-            EXPECT_EQ(entry->Fields().Count(), kept) << "contact " << entry->ID();
-        }
-    }
+    void ExpectNoneKeptInPart() const { ExpectNoContactKeptInPart(*book, sim->Phone()); }
 
     std::unique_ptr<T7650Phonebook> book;
 };
