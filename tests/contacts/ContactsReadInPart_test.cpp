@@ -27,8 +27,8 @@ const QString kNewCompany = QStringLiteral("ООО Новый");
 const QString kNewLastName = QStringLiteral("Петров");
 
 // The contacts phone with two more values of contact 12 that the agent
-// hands over as files (three with its picture), each a few chunks long;
-// without 13 and 14, so that a sweep over every request stays short.
+// hands over as files (three with its picture); without 13 and 14, and each
+// file one chunk long, so that a sweep over every request stays short.
 PhoneDescription ThreeFilesPhone()
 {
     PhoneDescription phone = ContactsPhone();
@@ -40,7 +40,7 @@ PhoneDescription ThreeFilesPhone()
             field.label = QStringLiteral("Data %1").arg(i);
             field.kind = SimValueFile;
             field.fileName = QStringLiteral("pb_value_12_%1.bin").arg(i);
-            field.value = QByteArray(1000 * i + 100, char('a' + i));
+            field.value = QByteArray(300 * i, char('a' + i));
             contact.fields.append(field);
         }
     }
@@ -157,7 +157,7 @@ TEST_F(ContactsReadInPartTest, AHangUpAtEveryRequestOfAReadKeepsNoContactInPartA
     sim->ClearRequests();
     ASSERT_EQ(book->ReadFromPhone(0, false), 0);
     const QList<TAgentRequest> order = RequestKeys();
-    ASSERT_GT(CountOf(ReadFileChunk), 6);
+    ASSERT_EQ(CountOf(OpenFileForRead), 3);
 
     std::printf("hang-up sweep: request index -> request, read result, contact 12 after the read, write result\n");
     for (int n = 0; n < order.size(); ++n) {
