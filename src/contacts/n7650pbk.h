@@ -391,8 +391,9 @@ private:
     // come.
     bool FetchPicture(TSymbianPhoneNumber &field);
     // Takes the unchanged cached copy of phone contact `id` out of the
-    // container, for a new copy to take its place.
-    void DropCachedCopy(qint32 id);
+    // container for a new copy to take its place, when either of them was
+    // read in part (`freshInPart`: the new one).
+    void DropCachedCopy(qint32 id, bool freshInPart);
     // False when the value's file did not come whole.
     bool FetchValueFile(const QString &path, TSymbianPhoneNumber &field);
 

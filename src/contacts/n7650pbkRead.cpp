@@ -207,11 +207,11 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             if (read != 0)
                 throw TPBException(2);
             if (fresh) {
-                // A copy read in part compares unlike the whole one it
-                // replaces, which would stay beside it as a contact of the
-                // computer's own and go to the phone as a second one.
-                if (fresh->ReadInPart())
-                    DropCachedCopy(id);
+                // A copy read in part compares unlike a whole one, and the
+                // one it does not take for the same would stay beside it as
+                // a contact of the computer's own, to go to the phone as a
+                // second one.
+                DropCachedCopy(id, fresh->ReadInPart());
                 AddEntry(std::move(fresh), true);
                 ++added;
             }
@@ -251,10 +251,10 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     return result;
 }
 
-void T7650Phonebook::DropCachedCopy(qint32 id)
+void T7650Phonebook::DropCachedCopy(qint32 id, bool freshInPart)
 {
     TSymbianPhonebookEntry *held = FindEntry(1, qint16(id));
-    if (!held || held->ID() != id || held->Changed)
+    if (!held || held->ID() != id || held->Changed || (!freshInPart && !held->ReadInPart()))
         return;
     // A local id first: a contact of the phone's id that leaves the
     // container would count as the user's removal.

@@ -256,6 +256,10 @@ TEST_F(ContactsReadInPartTest, AContactReadWithoutAFieldIsMarkedReadAgainAndLose
         EXPECT_FALSE(Entry(12)->ReadInPart());
         EXPECT_EQ(book->ContactsReadInPart, 0);
         ExpectNoneKeptInPart();
+        // The whole copy takes the place of the one read in part.
+        EXPECT_EQ(book->Count(), count);
+        for (int i = 0; i < book->Count(); ++i)
+            EXPECT_EQ(book->GetEntry(i)->PhoneStorage(), 0);
     }
 }
 
