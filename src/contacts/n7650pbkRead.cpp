@@ -220,8 +220,12 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         RemoveUnknownGroups();
         for (int i = 0; i < Count(); ++i) {
             TSymbianPhonebookEntry *entry = GetEntry(i);
-            if (entry->PhoneStorage() == 1)
+            // The phone no longer has it: there are no fields left there
+            // that it failed to read.
+            if (entry->PhoneStorage() == 1) {
                 entry->SetID(NewLocalID());
+                entry->UnreadFields.clear();
+            }
         }
         for (int i = 0; i < Count(); ++i)
             GetEntry(i)->Changed = false;
@@ -244,7 +248,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     RebuildNameIndex();
     ContactsReadInPart = 0;
     for (int i = 0; i < Count(); ++i) {
-        if (GetEntry(i)->ReadInPart())
+        if (GetEntry(i)->PhoneStorage() == 0 && GetEntry(i)->ReadInPart())
             ++ContactsReadInPart;
     }
     CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
