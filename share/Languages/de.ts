@@ -4969,6 +4969,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Die Verbindung zum Telefon wurde unterbrochen. Die nicht geschriebenen Änderungen bleiben für das nächste Schreiben erhalten.</translation>
     </message>
     <message>
+        <source>%d contact(s) could not be read whole from the phone. They are read again at the next read.</source>
+        <translation>%d Kontakt(e) konnten nicht vollständig vom Telefon gelesen werden. Sie werden beim nächsten Lesen erneut gelesen.</translation>
+    </message>
+    <message>
         <source>Error reading phonebook: </source>
         <translation>Fehler beim Lesen des Telefonbuchs: </translation>
     </message>

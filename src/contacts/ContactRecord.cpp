@@ -38,6 +38,8 @@ QByteArray TSymbianPhonebookEntry::SaveToString() const
     // Only where set: the records of the contacts held read as before.
     if (Removed)
         record.AddFlag("Removed", true);
+    if (!UnreadFields.isEmpty())
+        record.AddNumbers("UnreadFields", UnreadFields);
     return record.ToBase64();
 }
 
@@ -75,6 +77,13 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         DeviceDisplayName = !wideDisplayName.isEmpty() ? HexToWideStr(wideDisplayName)
                                                        : Zandrel::AnsiCodec::toUnicode(record.Value("DisplayName"));
         Removed = record.Flag("Removed");
+        UnreadFields.clear();
+        for (const QByteArray &item : record.Value("UnreadFields").split(',')) {
+            bool ok = false;
+            const qint32 index = item.trimmed().toInt(&ok);
+            if (ok)
+                UnreadFields.append(index);
+        }
     } catch (const std::exception &) {
         // A broken record keeps what was read before the break.
     }

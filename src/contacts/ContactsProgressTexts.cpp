@@ -46,11 +46,26 @@ public:
         // nothing is lost.
         if (!text.isEmpty() && operation != pbOpRead && result != pbInterrupted && sender && !sender->IsConnected())
             return ProgressLinkLostText(text);
+        if (operation == pbOpRead && sender) {
+            if (const T7650Phonebook *book = sender->Service<T7650Phonebook>())
+                return WithReadInPartText(text, book->ContactsReadInPart);
+        }
         return text;
     }
 };
 
 } // namespace
+
+QString WithReadInPartText(const QString &resultText, qint32 readInPart)
+{
+    if (readInPart <= 0)
+        return resultText;
+    const QString part = FillProgressText(
+        EntryTr(QT_TRANSLATE_NOOP("TMainForm", "%d contact(s) could not be read whole from the phone. They are read "
+                                               "again at the next read.")),
+        {QString::number(readInPart)});
+    return resultText.isEmpty() ? part : resultText + QStringLiteral(".\n") + part;
+}
 
 const IEntryTexts &PhonebookEntryTexts()
 {

@@ -10,3 +10,7 @@ const IEntryTexts &PhonebookEntryTexts();
 // went: `resultText` and what became of the changes. Every change the phone
 // did not confirm keeps its mark, so the next write sends it.
 QString ProgressLinkLostText(const QString &resultText);
+
+// The result of a read, and how many contacts it could not read whole and
+// reads again next time (none: the result alone).
+QString WithReadInPartText(const QString &resultText, qint32 readInPart);

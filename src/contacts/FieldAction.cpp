@@ -78,13 +78,18 @@ void TFieldActionScheduler::BuildPlan(const TSymbianPhonebookEntry &local, const
 {
     Clear();
     const TSymbianPhoneNumberList &phoneFields = phone.Fields();
+    // What the user never saw of the phone's contact is not the user's to
+    // change: the contact may lack a field because its read failed, not
+    // because the user removed it.
+    const auto unread = [&](const TSymbianPhoneNumber *held) { return local.FieldUnread(held->ID()); };
+    const bool mayDelete = !local.ReadInPart() || SamePhoneTime(local.LastModified, phone.LastModified);
 
     // The phone's fields `field` may be written over: same kind and
     // location, not yet taken by another local field. Asked afresh each
     // time, so that no phone field is paired twice.
     const auto candidates = [&](const TSymbianPhoneNumber *field) {
         QList<TSymbianPhoneNumber *> list = phoneFields.ListKind(field->GetKind(), field->GetLocation());
-        list.removeIf([this](const TSymbianPhoneNumber *held) { return HasActionFor(held); });
+        list.removeIf([&](const TSymbianPhoneNumber *held) { return HasActionFor(held) || unread(held); });
         return list;
     };
     const auto firstWhere = [](const QList<TSymbianPhoneNumber *> &list, auto &&matches) -> TSymbianPhoneNumber * {
@@ -156,9 +161,9 @@ void TFieldActionScheduler::BuildPlan(const TSymbianPhonebookEntry &local, const
     // the fields still to delete as they are. A hidden field is a blank one
     // the phone keeps for its own layout (an address part, say): it is not
     // the user's to lose.
-    for (int i = phoneFields.Count() - 1; i >= 0; --i) {
+    for (int i = phoneFields.Count() - 1; i >= 0 && mayDelete; --i) {
         TSymbianPhoneNumber *held = phoneFields.GetField(i);
-        if (!held->Hidden() && !HasActionFor(held))
+        if (!held->Hidden() && !HasActionFor(held) && !unread(held))
             AddAction(TFieldAction::Delete, nullptr, held);
     }
 

@@ -53,7 +53,10 @@ public:
     // expected completed (CompleteAddress) for locations 0 to 2. The result:
     // the updates in the order found, then the deletions from the highest
     // phone field index down, then the additions; so updates and deletions
-    // address valid indexes while the plan is carried out.
+    // address valid indexes while the plan is carried out. When `local` was
+    // read in part, the phone's fields it never read are neither written
+    // over nor deleted; and when the phone's copy is no longer the one it
+    // was read from, no field is deleted at all.
     void BuildPlan(const TSymbianPhonebookEntry &local, const TSymbianPhonebookEntry &phone);
 
 private:

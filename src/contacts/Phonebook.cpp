@@ -301,6 +301,7 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         if (trusted) {
             target->SetStorage(entry->PhoneStorage());
             target->SetID(entry->ID());
+            target->UnreadFields = entry->UnreadFields;
         }
         TSymbianPhoneNumberList &into = target->Fields();
         const TSymbianPhoneNumberList &from = entry->Fields();

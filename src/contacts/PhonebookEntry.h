@@ -11,9 +11,11 @@
 #include "link/media/Bitmap.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -61,6 +63,17 @@ public:
     // Taken out of the container by the user while the phone still holds
     // it (the container's deleted list); kept so that no read brings it back.
     bool Removed = false;
+    // The indexes of the phone's fields that the last read of the contact
+    // could not bring (AllFieldsUnread: it saw none of them); empty after a
+    // whole read. Such a contact is read again by the next read, even a fast
+    // one, and a write leaves the phone's fields it never read alone.
+    QList<qint32> UnreadFields;
+    static constexpr qint32 AllFieldsUnread = -1;
+    bool ReadInPart() const { return !UnreadFields.isEmpty(); }
+    bool FieldUnread(qint32 index) const
+    {
+        return UnreadFields.contains(AllFieldsUnread) || UnreadFields.contains(index);
+    }
     // A display name the device gives (mobile devices only).
     QString DeviceDisplayName;
 
@@ -164,6 +177,12 @@ private:
 // Plain functions on a contact.
 int CountFieldsOfKind(const TSymbianPhonebookEntry *entry, TFieldKind kind);
 void GetFieldValuesOfKind(const TSymbianPhonebookEntry *entry, TFieldKind kind, QStringList *values);
+// Two of the phone's modification times of a contact are the same one.
+inline bool SamePhoneTime(TDateTime a, TDateTime b)
+{
+    return std::abs(a - b) <= 0.00001;
+}
+
 bool SameFields(const TSymbianPhonebookEntry *a, const TSymbianPhonebookEntry *b);
 int IndexOfTooLongField(const TSymbianPhonebookEntry *entry);
 void ClearVoiceDials(TSymbianPhonebookEntry *entry);

@@ -252,6 +252,10 @@ public:
     // 0 with the size, 1 for a size below 1.
     int ReadDatabaseSize(qint32 &size);
 
+    // The contacts that the last read of all contacts left read in part
+    // (their UnreadFields): the next read reads them again.
+    qint32 ContactsReadInPart = 0;
+
     // The result ReadContact gives when the link broke under it.
     static constexpr qint32 ContactLinkLost = 3;
 
@@ -383,8 +387,15 @@ private:
     // found among `phoneIds`, lowest first, for the write to fill instead
     // of creating more.
     QList<qint32> FindUnansweredCreates(const QList<qint32> &phoneIds);
-    void FetchPicture(TSymbianPhoneNumber &field);
-    void FetchValueFile(const QString &path, TSymbianPhoneNumber &field);
+    // False when the phone has the picture's file and its bytes did not
+    // come.
+    bool FetchPicture(TSymbianPhoneNumber &field);
+    // Takes the unchanged cached copy of phone contact `id` out of the
+    // container for a new copy to take its place, when either of them was
+    // read in part (`freshInPart`: the new one).
+    void DropCachedCopy(qint32 id, bool freshInPart);
+    // False when the value's file did not come whole.
+    bool FetchValueFile(const QString &path, TSymbianPhoneNumber &field);
 
     // A create's reply was lost: the phone may hold an empty contact above
     // this identifier (the highest it listed before the create) that no

@@ -8,6 +8,7 @@
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "contacts/SpeedDialBindings.h"
 #include "link/core/Converters.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
@@ -21,9 +22,6 @@
 #include <optional>
 
 namespace {
-
-// The phone's modification time is the same as the cached one.
-constexpr double kSameTime = 0.00001;
 
 // The phone paths (case folded, as the phone's own) that more than one
 // field reply of a series names.
@@ -148,9 +146,12 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     for (int i = 0; i < Count(); ++i) {
         TSymbianPhonebookEntry *entry = GetEntry(i);
         before.insert(entry, {entry->ID(), entry->PhoneStorage(), entry->PreviousStorage, entry->Changed});
-        if (smart && !entry->Changed && entry->ID() >= 1 && entry->PhoneStorage() != 1)
+        if (smart && !entry->Changed && entry->ID() >= 1 && entry->PhoneStorage() != 1 && !entry->ReadInPart())
             keepable.insert(entry->ID());
     }
+    // New copies take the place of the contacts the speed dials name, and
+    // the phone's table is read only after the last contact.
+    const TSpeedDialBindings speedDials(*this);
     // Every contact counts as gone from the phone until the phone lists it.
     for (int i = 0; i < Count(); ++i)
         GetEntry(i)->SetStorage(1);
@@ -206,6 +207,11 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             if (read != 0)
                 throw TPBException(2);
             if (fresh) {
+                // A copy read in part compares unlike a whole one, and the
+                // one it does not take for the same would stay beside it as
+                // a contact of the computer's own, to go to the phone as a
+                // second one.
+                DropCachedCopy(id, fresh->ReadInPart());
                 AddEntry(std::move(fresh), true);
                 ++added;
             }
@@ -214,8 +220,12 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         RemoveUnknownGroups();
         for (int i = 0; i < Count(); ++i) {
             TSymbianPhonebookEntry *entry = GetEntry(i);
-            if (entry->PhoneStorage() == 1)
+            // The phone no longer has it: there are no fields left there
+            // that it failed to read.
+            if (entry->PhoneStorage() == 1) {
                 entry->SetID(NewLocalID());
+                entry->UnreadFields.clear();
+            }
         }
         for (int i = 0; i < Count(); ++i)
             GetEntry(i)->Changed = false;
@@ -234,9 +244,26 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         }
     }
 
+    speedDials.Restore(*this);
     RebuildNameIndex();
+    ContactsReadInPart = 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (GetEntry(i)->PhoneStorage() == 0 && GetEntry(i)->ReadInPart())
+            ++ContactsReadInPart;
+    }
     CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
     return result;
+}
+
+void T7650Phonebook::DropCachedCopy(qint32 id, bool freshInPart)
+{
+    TSymbianPhonebookEntry *held = FindEntry(1, qint16(id));
+    if (!held || held->ID() != id || held->Changed || (!freshInPart && !held->ReadInPart()))
+        return;
+    // A local id first: a contact of the phone's id that leaves the
+    // container would count as the user's removal.
+    held->SetID(NewLocalID());
+    RemoveEntry(held);
 }
 
 qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
@@ -247,6 +274,7 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
     newEntry.reset();
     try {
         TPBContactHeader header;
+        bool headerIgnored = false;
         for (;;) {
             bool cancel = false;
             CallHandler(callbacks.OnProgress, Owner, int(memory), int(pbOpRead), total, index, added, cancel);
@@ -265,6 +293,7 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             CallHandler(callbacks.OnError, Owner, int(memory), int(pbOpRead), index, action);
             if (action == pbActionIgnore) {
                 header = TPBContactHeader();
+                headerIgnored = true;
                 break;
             }
             if (action != pbActionRetry)
@@ -278,7 +307,7 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
         }
 
         TSymbianPhoneNumber *picture = nullptr;
-        if (oldTime == 0 || std::abs(oldTime - header.LastModified) > kSameTime) {
+        if (oldTime == 0 || !SamePhoneTime(oldTime, header.LastModified)) {
             auto entry = std::make_unique<TSymbianPhonebookEntry>();
             entry->SetPhonebook(this);
             entry->SetID(id);
@@ -289,6 +318,9 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             entry->Hidden = header.Hidden;
             for (const qint32 group : header.Groups)
                 entry->Groups.Add(group);
+            // Without its header the read saw none of the phone's fields.
+            if (headerIgnored)
+                entry->UnreadFields.append(TSymbianPhonebookEntry::AllFieldsUnread);
             // The field requests depend on no reply but the header's, so they
             // go out together and the line does not stand idle for a round
             // trip per field. The end of the contact waits for them: a field
@@ -308,6 +340,7 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
                     if (read != 0) {
                         if (!LinkAlive())
                             return ContactLinkLost;
+                        entry->UnreadFields.append(f);
                         continue;
                     }
                     if (field->ValueType() == TSymbianPhoneNumber::TextValue &&
@@ -326,6 +359,7 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
                 } catch (const std::exception &) {
                     // The contact is read without the field.
                     TraceCaughtException("T7650Contacts.ReadContact field");
+                    entry->UnreadFields.append(f);
                 }
             }
             if (!keepAll) {
@@ -344,8 +378,17 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             ContactEndPending = true;
         else
             EndReadContact();
-        if (picture)
-            FetchPicture(*picture);
+        if (picture && !FetchPicture(*picture)) {
+            if (!LinkAlive()) {
+                newEntry.reset();
+                return ContactLinkLost;
+            }
+            // Without its bytes the picture is not read: the phone's stays
+            // as it is, and the next read brings it.
+            const qint32 index = picture->ID();
+            newEntry->Fields().DeleteField(newEntry->Fields().IndexOf(picture));
+            newEntry->UnreadFields.append(index);
+        }
         // What was read is the phone's copy.
         if (newEntry)
             newEntry->Changed = false;
@@ -376,17 +419,20 @@ void T7650Phonebook::SendPendingContactEnd()
     EndReadContact();
 }
 
-void T7650Phonebook::FetchPicture(TSymbianPhoneNumber &field)
+bool T7650Phonebook::FetchPicture(TSymbianPhoneNumber &field)
 {
     if (!SystemService || !LinkAlive())
-        return;
+        return false;
     const QString path = PicturePath(field.ValueText());
     const std::unique_ptr<TMobileFile> info = SystemService->GetFileInfo(path);
+    // A reference to no file on the phone is read whole as it is.
     if (!info || info->IsFolder)
-        return;
+        return LinkAlive();
     QByteArray bytes;
-    if (SystemService->DownloadFileByBlocks(path, info->Size, bytes, false, TFilePartProgress()))
-        field.SetDataBesideText(bytes);
+    if (!SystemService->DownloadFileByBlocks(path, info->Size, bytes, false, TFilePartProgress()))
+        return false;
+    field.SetDataBesideText(bytes);
+    return true;
 }
 
 qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
@@ -395,20 +441,32 @@ qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
     if (bracket.Begin(standAlone, -1) != 0)
         return -1;
 
-    for (int position = 1; position <= PhonebookReply::LastSpeedDial; ++position)
-        SetSpeedDial(position, nullptr);
+    // Every position is read before the table changes: a read that fails
+    // half-way leaves it as it was, marks and all, so that a write does not
+    // take the positions it did not reach for ones the user cleared.
+    struct TPhoneSpeedDial
+    {
+        int Position;
+        qint32 Contact;
+        QString Number;
+    };
+    QList<TPhoneSpeedDial> held;
     for (int position = GetPhonebookKind(ModelNumber()); position <= PhonebookReply::LastSpeedDial; ++position) {
         qint32 contact = 0;
         QString number;
         const int result = ReadSpeedDial(quint16(position), contact, number);
         if (result != 0 && result != 2)
             return result;
-        if (result == 0) {
-            TSymbianPhonebookEntry *entry = FindEntry(0, qint16(contact));
-            const int at = entry ? entry->Fields().FindNumber(number, false, -1) : -1;
-            if (at >= 0)
-                SetSpeedDial(position, entry->Fields().GetField(at));
-        }
+        if (result == 0)
+            held.append({position, contact, number});
+    }
+    for (int position = 1; position <= PhonebookReply::LastSpeedDial; ++position)
+        SetSpeedDial(position, nullptr);
+    for (const TPhoneSpeedDial &dial : std::as_const(held)) {
+        TSymbianPhonebookEntry *entry = FindEntry(0, qint16(dial.Contact));
+        const int at = entry ? entry->Fields().FindNumber(dial.Number, false, -1) : -1;
+        if (at >= 0)
+            SetSpeedDial(dial.Position, entry->Fields().GetField(at));
     }
     // The table now is the phone's: no position waits to be written. (The
     // container clears marks only all at once.)

@@ -270,7 +270,10 @@ int T7650Phonebook::FieldFromReply(quint16 index, const QByteArray &reply, TSymb
             field.SetValueDateTime(date);
         break;
     case 5:
-        FetchValueFile(UCS2ToWideStr(value), field);
+        // A value the phone has and the read could not bring is no empty
+        // value: the field is not read.
+        if (!FetchValueFile(UCS2ToWideStr(value), field))
+            return pbNoReply;
         break;
     default:
         field.SetUnknownValue();
@@ -279,21 +282,25 @@ int T7650Phonebook::FieldFromReply(quint16 index, const QByteArray &reply, TSymb
     return 0;
 }
 
-void T7650Phonebook::FetchValueFile(const QString &path, TSymbianPhoneNumber &field)
+bool T7650Phonebook::FetchValueFile(const QString &path, TSymbianPhoneNumber &field)
 {
-    if (path.isEmpty() || !SystemService)
-        return;
+    if (path.isEmpty())
+        return true;
+    if (!SystemService)
+        return false;
     QByteArray bytes;
     if (!SystemService->DownloadFile(path, 0, bytes, false, TFilePartProgress()))
-        return;
+        return false;
     // The agent writes such files into its own folder for us to fetch; a
-    // path anywhere else is one of the user's files and stays.
-    if (!InAgentFolder(path)) {
+    // path anywhere else is one of the user's files and stays. Removing the
+    // agent's file is its housekeeping: the bytes are whole whether or not
+    // it goes.
+    if (!InAgentFolder(path))
         CallLogger.Log("Contacts: a field's value file lies outside the agent's folder and was left on the phone");
-    } else if (SystemService->DeleteFile(path) != fsDone) {
-        return;
-    }
+    else if (SystemService->DeleteFile(path) != fsDone)
+        CallLogger.Log("Contacts: the agent's file of a field's value could not be removed from the phone");
     field.SetValueData(bytes);
+    return true;
 }
 
 int T7650Phonebook::ReadCallerGroupName(qint32 id, QString &name)

@@ -380,8 +380,10 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
         TPhoneCallbacks readCallbacks;
         readCallbacks.OnError = callbacks.OnError;
         std::unique_ptr<TSymbianPhonebookEntry> phoneCopy;
+        // A plan over a copy without some of the phone's fields would add
+        // them a second time or pair others wrongly.
         if (ReadContact(entry->ID(), nullptr, phoneCopy, pbPhoneMemory, true, 0, readCallbacks, 1, 1, 0) != 0 ||
-            !phoneCopy)
+            !phoneCopy || phoneCopy->ReadInPart())
             return pbReadContactError;
         if (OpenContactForEdit(entry->ID()) != 0)
             return pbModifyContactError;

@@ -88,6 +88,13 @@ bool T7650Phonebook::WriteFieldActions(TSymbianPhonebookEntry &entry, TSymbianPh
         onPhone.push_back(phoneFields.GetField(i));
     QHash<const TSymbianPhoneNumber *, TSymbianPhoneNumber *> localOf;
     QSet<const TSymbianPhoneNumber *> paired;
+    // The phone's fields the local contact never read: they keep no local
+    // field, and the contact learns where they stand afterwards.
+    QSet<const TSymbianPhoneNumber *> unread;
+    for (const TSymbianPhoneNumber *held : onPhone) {
+        if (entry.FieldUnread(held->ID()))
+            unread.insert(held);
+    }
 
     for (int a = 0; a < plan.Count(); ++a) {
         const TFieldAction *action = plan.GetAction(a);
@@ -156,17 +163,25 @@ bool T7650Phonebook::WriteFieldActions(TSymbianPhonebookEntry &entry, TSymbianPh
         if (paired.contains(local))
             continue;
         for (const TSymbianPhoneNumber *phone : onPhone) {
-            if (phone && !paired.contains(phone) && !localOf.contains(phone) && SameAsKept(*local, *phone)) {
+            if (phone && !paired.contains(phone) && !localOf.contains(phone) && !unread.contains(phone) &&
+                SameAsKept(*local, *phone)) {
                 localOf.insert(phone, local);
                 paired.insert(phone);
                 break;
             }
         }
     }
+    QList<qint32> stillUnread;
     for (size_t at = 0; at < onPhone.size(); ++at) {
         if (TSymbianPhoneNumber *local = localOf.value(onPhone[at]))
             local->SetID(qint32(at));
+        if (unread.contains(onPhone[at]))
+            stillUnread.append(qint32(at));
     }
+    // A refused request drops the contact's changes on the phone, which
+    // then keeps its fields where they were.
+    if (allTaken && !entry.FieldUnread(TSymbianPhonebookEntry::AllFieldsUnread))
+        entry.UnreadFields = stillUnread;
     return allTaken;
 }
 

@@ -4,6 +4,9 @@
 // through.
 
 #include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "link/core/Converters.h"
 #include "support/BytesByHand.h"
 #include "support/SimSessionRig.h"
 
@@ -18,6 +21,47 @@
 inline PhoneDescription ContactsPhone()
 {
     return PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/contacts.json"));
+}
+
+// The field of `entry` with that label; none when there is none.
+inline TSymbianPhoneNumber *FieldLabelled(const TSymbianPhonebookEntry *entry, const QString &label)
+{
+    for (int i = 0; entry && i < entry->Fields().Count(); ++i) {
+        if (entry->Fields().GetField(i)->FieldLabel() == label)
+            return entry->Fields().GetField(i);
+    }
+    return nullptr;
+}
+
+// Every contact `book` holds as the phone's and does not mark as read in
+// part holds each field of the phone's contact that a read keeps, with its
+// value (a picture it names with its bytes), and no other.
+inline void ExpectNoContactKeptInPart(const T7650Phonebook &book, const PhoneDescription &phone)
+{
+    for (int i = 0; i < book.Count(); ++i) {
+        const TSymbianPhonebookEntry *entry = book.GetEntry(i);
+        if (entry->ID() < 1 || entry->PhoneStorage() != 0 || entry->ReadInPart())
+            continue;
+        SCOPED_TRACE(entry->ID());
+        const SimContact *contact = phone.contacts.Find(quint32(entry->ID()));
+        ASSERT_NE(contact, nullptr);
+        int kept = 0;
+        for (const SimContactField &field : contact->fields) {
+            if (field.hidden || field.value.isEmpty() || field.value == H("0020"))
+                continue;
+            ++kept;
+            SCOPED_TRACE(field.label.toStdString());
+            const TSymbianPhoneNumber *held = FieldLabelled(entry, field.label);
+            ASSERT_NE(held, nullptr);
+            if (field.kind == SimValueFile)
+                EXPECT_EQ(held->ValueData(), field.value);
+            else if (field.kind == SimValueText)
+                EXPECT_EQ(held->ValueText(), UCS2ToWideStr(field.value));
+            if (held->GetKind() == FieldKind::Picture && !held->ValueText().isEmpty())
+                EXPECT_FALSE(held->ValueData().isEmpty());
+        }
+        EXPECT_EQ(entry->Fields().Count(), kept);
+    }
 }
 
 class PhonebookRig : public SimSessionRig

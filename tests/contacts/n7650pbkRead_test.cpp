@@ -422,6 +422,8 @@ TEST_F(PhonebookReadTest, AHangUpMidReadEndsWithAFailureAndRestoresBusy)
         {"inside a contact", ReadContactField, 8, false},
         {"at a header", ReadContactHeader, 3, false},
         {"at a picture block", ReadFileBlock, 1, false},
+        {"at a value file's chunk", ReadFileChunk, 1, false},
+        {"at a value file's delete", AgentRequest::DeleteFile, 1, false},
         {"at a speed dial", ReadSpeedDial, 2, true},
     };
     for (const ReadHangUpCase &c : cases) {
@@ -440,6 +442,9 @@ TEST_F(PhonebookReadTest, AHangUpMidReadEndsWithAFailureAndRestoresBusy)
         EXPECT_EQ(book.WasRead, c.contactsRead);
         EXPECT_FALSE(link->Busy);
         EXPECT_EQ(book.Transport(), nullptr);
+        // What the read did take is whole.
+        ExpectNoContactKeptInPart(book, sim->Phone());
+        EXPECT_EQ(book.ContactsReadInPart, 0);
     }
 }
 
@@ -558,6 +563,8 @@ TEST_F(PhonebookReadTest, AFieldWhoseReplyIsLostIsDroppedAndTheRestOfTheContactK
     }
     ASSERT_TRUE(entry);
     EXPECT_EQ(fieldIds(*entry), (QList<qint32>{0, 2, 3}));
+    // The contact knows which of the phone's fields it lacks.
+    EXPECT_EQ(entry->UnreadFields, QList<qint32>{1});
     EXPECT_EQ(entry->Fields().GetField(1)->ValueText(), whole->Fields().GetField(2)->ValueText());
     EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{ReadContactHeader, ReadContactField, ReadContactField,
                                                    ReadContactField, ReadContactField, EndReadContact}));

@@ -384,15 +384,26 @@ bool T7650System::DownloadFile(const QString &name, qint32 total, QByteArray &re
         qsizetype lastLength = 0;
         for (int attempt = 0; attempt < kChunkTries && chunk <= kMaxChunkNumber; ++attempt) {
             reply = Request(AgentRequest::ReadFileChunk, BE16ToBytes(quint32(chunk)), kChunkTimeOut);
+            // No answer, or the agent's error form (at any length: the
+            // agent may pad it out to the whole length field), ends the
+            // download.
+            if (reply.size() < 5 || quint8(reply.at(4)) == 0xFF) {
+                whole = false;
+                break;
+            }
+            // An empty chunk ends the file.
             if (reply.size() <= 6) {
-                // An empty chunk ends the file; no answer, or the agent's
-                // error form, ends the download.
-                if (reply.size() < 5 || quint8(reply.at(4)) == 0xFF)
-                    whole = false;
                 lastLength = 0;
                 break;
             }
-            const QByteArray bytes = reply.mid(6, GetBE16(reply, 5));
+            // A chunk is never longer than the chunk asked for, and carries
+            // the bytes its length names: anything else is no part of the file.
+            const qsizetype length = GetBE16(reply, 5);
+            if (length > kChunkSize || length > reply.size() - 6) {
+                whole = false;
+                break;
+            }
+            const QByteArray bytes = reply.mid(6, length);
             data.append(bytes);
             lastLength = bytes.size();
             ++chunk;

@@ -208,6 +208,36 @@ TEST_F(SystemFilesTest, ChunkDownloadOfAMissingFileAsksNoChunk)
     EXPECT_EQ(RequestKeys(), QList<TAgentRequest>{AgentRequest::OpenFileForRead});
 }
 
+TEST_F(SystemFilesTest, AChunkReplyLongerThanAskedOrInTheErrorFormFailsTheDownload)
+{
+    const QString name = QStringLiteral("C:\\Data\\blob.bin");
+    const QByteArray bytes = RandomBytes(3 * 1024 + 100, 11);
+    PutFile(name, bytes);
+    struct Case
+    {
+        const char *what;
+        QByteArray secondChunk;
+    };
+    const Case cases[] = {
+        // The agent's error word padded out to the whole length field.
+        {"the error form at full length", QByteArray(65535, '\xEE')},
+        {"one byte more than a chunk", QByteArray(1025, 'a')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.RefuseRequest(AgentRequest::ReadFileChunk, c.secondChunk, 2);
+        QByteArray result("stale");
+        EXPECT_FALSE(sys.DownloadFile(name, 4, result, true, nullptr));
+        EXPECT_TRUE(result.isEmpty());
+        EXPECT_EQ(RequestKeys().last(), AgentRequest::CloseFile);
+        EXPECT_FALSE(link->Busy);
+        // A whole file is still read whole.
+        sim.RefuseRequest(AgentRequest::ReadFileChunk, QByteArray(), 0);
+        ASSERT_TRUE(sys.DownloadFile(name, 4, result, true, nullptr));
+        EXPECT_EQ(result, bytes);
+    }
+}
+
 TEST_F(SystemFilesTest, BlockSizeFollowsTheModel)
 {
     const QString name = QStringLiteral("C:\\Data\\Images\\a.jpg");

@@ -309,6 +309,20 @@ TEST_F(MessagesRig, DownloadsLandInTheMessagesFolder)
     EXPECT_EQ(FilesInCache(), (QStringList{QStringLiteral("photo.jpg"), QStringLiteral("photo[2].jpg")}));
 }
 
+TEST_F(MessagesRig, AnErrorReplyToAPartsChunkStoresNothing)
+{
+    Begin();
+    bool cancelled = false;
+    ASSERT_TRUE(messages.ReadFolder(msgInboxId, nullptr, cancelled));
+    TMessageData *photo = messages.FindEntry(0x100104);
+    ASSERT_NE(photo, nullptr);
+    // The agent's error word padded out to the whole length field.
+    sim->RefuseRequest(AgentRequest::ReadFileChunk, QByteArray(65535, '\xEE'));
+    EXPECT_TRUE(messages.DownloadEntryFiles(messages.IndexOfEntry(photo), false, false, nullptr).isEmpty());
+    EXPECT_FALSE(photo->Downloaded);
+    EXPECT_TRUE(FilesInCache().isEmpty());
+}
+
 TEST_F(MessagesRig, Symbian9PartsComeInBlocksAndHostileNamesStayInside)
 {
     Begin(Symbian9Model);
