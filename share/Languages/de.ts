@@ -694,6 +694,10 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
         <source>Don&apos;t show this message again</source>
         <translation>Diese Meldung nicht mehr anzeigen</translation>
     </message>
+    <message>
+        <source>The program cannot start: its lock file &quot;%1&quot; cannot be created (%2).</source>
+        <translation>Das Programm kann nicht starten: Seine Sperrdatei &quot;%1&quot; kann nicht angelegt werden (%2).</translation>
+    </message>
 </context>
 <context>
     <name>Resample</name>
