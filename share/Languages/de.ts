@@ -5125,6 +5125,22 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Die Nachrichten konnten nicht vom Telefon gelesen werden.</translation>
     </message>
     <message>
+        <source>Error reading applications: </source>
+        <translation>Fehler beim Lesen der Anwendungen: </translation>
+    </message>
+    <message>
+        <source>The applications could not be read from the phone.</source>
+        <translation>Die Anwendungen konnten nicht vom Telefon gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Error reading call log: </source>
+        <translation>Fehler beim Lesen des Anrufprotokolls: </translation>
+    </message>
+    <message>
+        <source>The call log could not be read from the phone.</source>
+        <translation>Das Anrufprotokoll konnte nicht vom Telefon gelesen werden.</translation>
+    </message>
+    <message>
         <source>Reading messages information... Wait, please.</source>
         <translation>Informationen zu den Nachrichten werden gelesen... Bitte warten.</translation>
     </message>

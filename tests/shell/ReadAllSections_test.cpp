@@ -453,6 +453,31 @@ TEST_F(ReadAllSectionsTest, AUIQ3PhoneKeepsEveryEntryOfItsCalendar)
     EXPECT_EQ(CalendarCache(kAllEntryTypes).size(), 12);
 }
 
+// A refused application count or first log event is a failed read of that
+// section: the read says so and the caches keep what the last read found,
+// while the other sections are read as ever.
+TEST_F(ReadAllSectionsTest, ARefusedCountOrFirstEventIsToldAndKeepsTheSectionsCache)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    const QStringList log = LogCache();
+    ASSERT_FALSE(log.isEmpty());
+    ASSERT_EQ(ApplicationsCache(), kSimApplications);
+
+    sim->RefuseRequest(AgentRequest::GetApplicationCount, QByteArray::fromHex("FFEC"));
+    sim->RefuseRequest(AgentRequest::ReadFirstLogEvent, QByteArray::fromHex("00"));
+    EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.last(), Failed("Error reading call log: The call log could not be read from the phone.\r"
+                                    "Error reading applications: The applications could not be read from the "
+                                    "phone.\r"));
+    EXPECT_EQ(LogCache(), log);
+    EXPECT_EQ(ApplicationsCache(), kSimApplications);
+    EXPECT_EQ(ProfilesCache(), kSimProfiles);
+}
+
 TEST_F(ReadAllSectionsTest, StopDuringTheLogEndsOnlyThatStep)
 {
     ShowMainWindow();
