@@ -374,6 +374,8 @@ TEST_F(ReadAllSectionsTest, ALinkLostDuringTheCalendarEndsTheReadAndKeepsTheCont
     EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_EQ(errors.last(), Failed("The phone was disconnected."));
+    // The calendar's own end told the same, not a lack of memory.
+    EXPECT_EQ(errors.first(), QStringLiteral("The phone was disconnected.")) << errors.join('|').toStdString();
     EXPECT_EQ(ContactsCache().size(), kSectionContacts);
     EXPECT_EQ(CalendarCache({1, 3, 4}), QStringList());
     EXPECT_EQ(LogCache(), QStringList());
@@ -476,6 +478,22 @@ TEST_F(ReadAllSectionsTest, ARefusedCountOrFirstEventIsToldAndKeepsTheSectionsCa
     EXPECT_EQ(LogCache(), log);
     EXPECT_EQ(ApplicationsCache(), kSimApplications);
     EXPECT_EQ(ProfilesCache(), kSimProfiles);
+}
+
+// A link cut while the messages are read (the second folder of the tree) is
+// named in the summary, and is no whole read.
+TEST_F(ReadAllSectionsTest, ALinkLostDuringTheMessagesIsNamedInTheSummary)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    sim->HangUpAt(AgentRequest::ReadMessageEntryInfo, 2);
+
+    EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.last(), Failed("Error reading messages: The phone was disconnected.\r"));
+    EXPECT_EQ(ProfilesCache(), kSimProfiles);
+    EXPECT_EQ(MessagesCache(), QStringList());
 }
 
 TEST_F(ReadAllSectionsTest, StopDuringTheLogEndsOnlyThatStep)
