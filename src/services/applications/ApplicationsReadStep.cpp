@@ -69,9 +69,10 @@ void RegisterApplicationsReadSteps()
         });
         service->OnProgress = ApplicationsReadProgress(progress);
         service->OnTransfer = ApplicationItemProgress(progress);
+        const QString failed =
+            QCoreApplication::translate("TMainForm", "The applications could not be read from the phone.");
         if (!service->ReadApplications(true) && !progress.Stopped())
-            throw Zandrel::Exception(QCoreApplication::translate(
-                "TMainForm", QT_TRANSLATE_NOOP("TMainForm", "The applications could not be read from the phone.")));
+            throw Zandrel::Exception(failed);
     };
     step.Cache = [](IPhone *phone) -> TPhoneService * { return ApplicationsOf(phone); };
     RegisterReadAllStep(std::move(step));

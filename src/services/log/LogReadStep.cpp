@@ -53,9 +53,10 @@ void RegisterLogReadSteps()
             progress.HideProgress();
         });
         log.OnProgress = LogReadProgress(progress);
+        const QString failed =
+            QCoreApplication::translate("TMainForm", "The call log could not be read from the phone.");
         if (!log.ReadFromPhone(false) && !progress.Stopped())
-            throw Zandrel::Exception(QCoreApplication::translate(
-                "TMainForm", QT_TRANSLATE_NOOP("TMainForm", "The call log could not be read from the phone.")));
+            throw Zandrel::Exception(failed);
     };
     step.Cache = [](IPhone *phone) -> TPhoneService * { return LogOf(phone); };
     RegisterReadAllStep(std::move(step));
