@@ -694,6 +694,10 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
         <source>Don&apos;t show this message again</source>
         <translation>Diese Meldung nicht mehr anzeigen</translation>
     </message>
+    <message>
+        <source>The program cannot start: its lock file &quot;%1&quot; cannot be created (%2).</source>
+        <translation>Das Programm kann nicht starten: Seine Sperrdatei &quot;%1&quot; kann nicht angelegt werden (%2).</translation>
+    </message>
 </context>
 <context>
     <name>Resample</name>
@@ -5123,6 +5127,22 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>The messages could not be read from the phone.</source>
         <translation>Die Nachrichten konnten nicht vom Telefon gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Error reading applications: </source>
+        <translation>Fehler beim Lesen der Anwendungen: </translation>
+    </message>
+    <message>
+        <source>The applications could not be read from the phone.</source>
+        <translation>Die Anwendungen konnten nicht vom Telefon gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Error reading call log: </source>
+        <translation>Fehler beim Lesen des Anrufprotokolls: </translation>
+    </message>
+    <message>
+        <source>The call log could not be read from the phone.</source>
+        <translation>Das Anrufprotokoll konnte nicht vom Telefon gelesen werden.</translation>
     </message>
     <message>
         <source>Reading messages information... Wait, please.</source>

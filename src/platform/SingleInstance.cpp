@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -48,28 +49,39 @@ bool LockedFileIsCurrent(int handle, const QByteArray &path)
 
 } // namespace
 
-bool TSingleInstance::Acquire(int waitMs)
+TSingleInstance::TAcquired TSingleInstance::Acquire(int waitMs)
 {
     if (Held())
-        return true;
+        return TAcquired::Taken;
+    errorText_.clear();
+    // Only a lock that another process holds keeps this start out; a file
+    // that cannot be made says nothing about other instances.
+    const auto unavailable = [this](int error) {
+        errorText_ = QString::fromLocal8Bit(std::strerror(error));
+        return TAcquired::Unavailable;
+    };
     const QByteArray path = QFile::encodeName(fileName_);
     const QDeadlineTimer deadline(qMax(0, waitMs));
     for (;;) {
         const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (handle < 0)
-            return false;
+        if (handle < 0) {
+            if (errno == EINTR)
+                continue;
+            return unavailable(errno);
+        }
         if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
             if (LockedFileIsCurrent(handle, path)) {
                 handle_ = handle;
-                return true;
+                return TAcquired::Taken;
             }
         } else if (errno != EWOULDBLOCK && errno != EINTR) {
+            const int error = errno;
             ::close(handle);
-            return false;
+            return unavailable(error);
         }
         ::close(handle);
         if (deadline.hasExpired())
-            return false;
+            return TAcquired::HeldElsewhere;
         QThread::msleep(1);
     }
 }

@@ -17,15 +17,25 @@ public:
     TSingleInstance(const TSingleInstance &) = delete;
     TSingleInstance &operator=(const TSingleInstance &) = delete;
 
-    // Takes the lock, waiting at most `waitMs`. False when another live
-    // process holds it (or the folder cannot hold a lock file); the caller
-    // then ends at once.
-    bool Acquire(int waitMs);
+    enum class TAcquired {
+        Taken,
+        // Another live process holds it: the caller ends at once.
+        HeldElsewhere,
+        // The lock file cannot be made or locked (a read-only or missing
+        // folder): nobody holds it, and ErrorText() says why.
+        Unavailable,
+    };
+
+    // Takes the lock, waiting at most `waitMs` for another holder to let go.
+    TAcquired Acquire(int waitMs);
     bool Held() const;
     QString FileName() const { return fileName_; }
+    // The system's reason of the last Unavailable.
+    QString ErrorText() const { return errorText_; }
 
 private:
     QString fileName_;
+    QString errorText_;
     int handle_ = -1; // the locked file while held
 };
 

@@ -95,11 +95,14 @@ void TMainForm::ReadSteps(IPhone *phone, bool skipExtras, QString &errors)
                 throw TReadAllAbort{interrupted};
             break;
         case TReadAllStep::IgnoreFailure:
+        case TReadAllStep::CollectFailureOfStep:
             try {
                 step.Read(progress, phone);
             } catch (...) {
-                CallLogger.Log(
-                    QStringLiteral("ReadAllPhoneData - step %1 failed: %2").arg(number).arg(FailureMessage()));
+                const QString message = FailureMessage();
+                CallLogger.Log(QStringLiteral("ReadAllPhoneData - step %1 failed: %2").arg(number).arg(message));
+                if (step.Errors == TReadAllStep::CollectFailureOfStep)
+                    errors += prefix + message + QChar(13);
                 whole = false;
             }
             // The user's stop ends only this step.

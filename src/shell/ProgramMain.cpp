@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -147,11 +148,21 @@ int ProgramMain(int argc, char **argv)
     // One instance: a second start ends here, before it touches anything of
     // the first one's (trace file, folders) or opens a window.
     Zandrel::TSingleInstance instance(QString::fromLatin1(Zandrel::ProgramInstanceName));
-    if (!instance.Acquire(10))
+    const Zandrel::TSingleInstance::TAcquired acquired = instance.Acquire(10);
+    if (acquired == Zandrel::TSingleInstance::TAcquired::HeldElsewhere)
         return 0;
 
     // What leaves an event handler is caught at delivery and reported.
     TProgramApplication app(argc, argv);
+    // A data folder that cannot hold the lock cannot hold the program's
+    // files either: the user is told why nothing opens, and nothing starts.
+    if (acquired == Zandrel::TSingleInstance::TAcquired::Unavailable) {
+        NameApplication();
+        QMessageBox::critical(nullptr, QCoreApplication::applicationName(),
+                              QObject::tr("The program cannot start: its lock file \"%1\" cannot be created (%2).")
+                                  .arg(QDir::toNativeSeparators(instance.FileName()), instance.ErrorText()));
+        return 1;
+    }
     // Before the first window asks for a picture.
     InstallPictureTheme();
     InstallThemeStyle();

@@ -12,7 +12,8 @@
 #include <functional>
 
 // Runs the program; returns its exit code when the main window has closed,
-// or at once (0) when another instance is running.
+// at once (0) when another instance is running, or 1 once the user has been
+// told that the data folder cannot hold the instance lock.
 int ProgramMain(int argc, char **argv);
 
 // Names the application for the desktop and the settings. It gets no display

@@ -1,5 +1,18 @@
 // The address file is signed as a bare number: its check is one modular
 // power, with no padding scheme.
+//
+// What that check can and cannot hold off, so that nobody leans on it for
+// more: the signature covers the payload's residue modulo n only, without
+// a hash or padding, so whoever holds one signed file can make other
+// payloads of the same residue that verify with its signature (and
+// products of signed payloads verify with the product of their
+// signatures); and a 576-bit modulus is within reach of a determined
+// factoring effort. The cipher hides the text from a casual look, nothing
+// more. The key and the cipher constants are built in, never read from the
+// user's settings, and the numbers that are their own powers under any
+// exponent (0, 1 and n - 1) are refused, so the file cannot be forged
+// without a signed one at hand. What a file can steer is which web pages
+// the links open, and those are opened only as web addresses.
 
 #include "shell/URLContainer.h"
 
@@ -7,7 +20,6 @@
 #include "link/core/TraceLog.h"
 #include "platform/Abort.h"
 #include "platform/ProgramDir.h"
-#include "platform/Registry.h"
 #include "shell/MainIntf.h"
 #include "shell/PowMod.h"
 
@@ -24,8 +36,6 @@ constexpr char BuiltInModulus[] =
     "tBrCN+iNg9O2Zo8CxdKD9kAfMzoZum5kqnaU7URrTZK1KFH8HuuUshFwcNtvcTrdKiU2J2VXYYnGH+m67HmILtWo7cYCF1HB";
 constexpr TURLCipherKey BuiltInCipher{0x5A17, 0x6F3B, 0x2C49};
 
-const QString URLsSection = QStringLiteral("URLs");
-
 int SixBitsOf(char c)
 {
     if (c >= 'A' && c <= 'Z')
@@ -41,6 +51,52 @@ int SixBitsOf(char c)
     return -1;
 }
 
+// The big-endian number without its leading zero bytes.
+QByteArrayView BigNumberDigits(QByteArrayView number)
+{
+    while (!number.isEmpty() && number.front() == '\0')
+        number = number.sliced(1);
+    return number;
+}
+
+// -1, 0 or 1 as a is below, equal to or above b, both big-endian numbers.
+int CompareBigNumbers(QByteArrayView a, QByteArrayView b)
+{
+    a = BigNumberDigits(a);
+    b = BigNumberDigits(b);
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const auto x = quint8(a[i]);
+        const auto y = quint8(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+// The big-endian number less `amount` (a small amount, below the number).
+QByteArray BigNumberLess(QByteArrayView number, quint8 amount)
+{
+    QByteArray result = number.toByteArray();
+    int borrow = amount;
+    for (qsizetype i = result.size() - 1; i >= 0 && borrow > 0; --i) {
+        const int digit = quint8(result[i]) - borrow;
+        borrow = digit < 0 ? 1 : 0;
+        result[i] = char(digit < 0 ? digit + 256 : digit);
+    }
+    return result;
+}
+
+// 2 <= value <= n - 2: outside that range a number is its own power under
+// every odd exponent, so it proves nothing.
+bool InSignedRange(QByteArrayView value, QByteArrayView modulus)
+{
+    if (CompareBigNumbers(modulus, QByteArrayView("\x04", 1)) < 0)
+        return false;
+    return CompareBigNumbers(value, QByteArrayView("\x02", 1)) >= 0 && CompareBigNumbers(value, BigNumberLess(modulus, 2)) <= 0;
+}
+
 quint16 NextState(quint16 state, unsigned char enciphered, const TURLCipherKey &key)
 {
     return quint16((enciphered + state) * key.Multiplier + key.Addend);
@@ -50,23 +106,12 @@ quint16 NextState(quint16 state, unsigned char enciphered, const TURLCipherKey &
 
 TURLVerificationKey URLVerificationKey()
 {
-    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
-                                  Zandrel::RegAccess::ReadOnly);
-    return {ini.ReadString(URLsSection, QStringLiteral("VerifyExponent"), QString::fromLatin1(BuiltInExponent))
-                .toLatin1(),
-            ini.ReadString(URLsSection, QStringLiteral("VerifyModulus"), QString::fromLatin1(BuiltInModulus))
-                .toLatin1()};
+    return {QByteArray(BuiltInExponent), QByteArray(BuiltInModulus)};
 }
 
 TURLCipherKey URLCipherKey()
 {
-    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
-                                  Zandrel::RegAccess::ReadOnly);
-    const auto read = [&ini](const char *name, quint16 builtIn) {
-        return quint16(ini.ReadInteger(URLsSection, QString::fromLatin1(name), builtIn));
-    };
-    return {read("DecipherStart", BuiltInCipher.Start), read("DecipherMultiplier", BuiltInCipher.Multiplier),
-            read("DecipherAddend", BuiltInCipher.Addend)};
+    return BuiltInCipher;
 }
 
 QByteArray DecodeBigNumberText(QByteArrayView text)
@@ -91,10 +136,15 @@ QByteArray DecodeBigNumberText(QByteArrayView text)
 bool VerifyURLSignature(const QByteArray &payload, const QByteArray &signature, const TURLVerificationKey &key)
 {
     const QByteArray modulus = DecodeBigNumberText(key.Modulus);
-    QByteArray powered;
     QByteArray reduced;
-    return PowMod(signature, DecodeBigNumberText(key.Exponent), modulus, powered)
-           && PowMod(payload, QByteArray("\x01", 1), modulus, reduced) && powered == reduced;
+    if (!PowMod(payload, QByteArray("\x01", 1), modulus, reduced))
+        return false;
+    // A signature of 1 would verify every payload of residue 1, and a
+    // signature at or above n is no signature the signer makes.
+    if (!InSignedRange(signature, modulus) || !InSignedRange(reduced, modulus))
+        return false;
+    QByteArray powered;
+    return PowMod(signature, DecodeBigNumberText(key.Exponent), modulus, powered) && powered == reduced;
 }
 
 QByteArray URLDecipher(const QByteArray &enciphered, const TURLCipherKey &key)

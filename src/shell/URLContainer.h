@@ -26,9 +26,8 @@ struct TURLCipherKey
     quint16 Addend = 0;
 };
 
-// The keys under the program's settings key (section "URLs"), falling back
-// to the built-in ones, so that a reseller's file can be read without a new
-// build.
+// The built-in keys. They are never taken from the user's settings: a key
+// anyone may write would let anyone sign.
 TURLVerificationKey URLVerificationKey();
 TURLCipherKey URLCipherKey();
 
@@ -36,7 +35,8 @@ TURLCipherKey URLCipherKey();
 QByteArray DecodeBigNumberText(QByteArrayView text);
 
 // True when signature to the power e modulo n equals payload modulo n, both
-// read as unsigned big-endian numbers.
+// read as unsigned big-endian numbers, and the signature and the payload's
+// residue both lie in 2 .. n - 2.
 bool VerifyURLSignature(const QByteArray &payload, const QByteArray &signature, const TURLVerificationKey &key);
 
 // The stream cipher in both directions; each state step uses the

@@ -11,6 +11,7 @@
 #include "platform/calendar/DesktopCalendarStore.h"
 #include "platform/calendar/DesktopICalendar.h"
 #include "platform/calendar/ICalendarModule.h"
+#include "platform/calendar/ICalendarNesting.h"
 #include "support/TestFiles.h"
 
 #include "DesktopFolderFakes.h"
@@ -361,6 +362,55 @@ TEST_F(DesktopCalendarTest, FoldersShowTheirKindAndSkipUnfinishedFiles)
     EXPECT_EQ(selection->Item(3)->MessageClass(), QStringLiteral("IPM.Activity"));
     chooser.active = false;
     EXPECT_EQ(store->Selection(), nullptr);
+}
+
+// Components nested deeper than any calendar item would overflow the stack
+// of libical's recursion on the thread that reads the folder: such a file is
+// passed over with a line naming it, before libical sees it, however its
+// lines are folded or written. Items of a real depth are read as ever.
+TEST_F(DesktopCalendarTest, AFileNestingTooDeepIsPassedOverWithALine)
+{
+    const auto nested = [](int levels, const QByteArray &begin) {
+        QByteArray inner;
+        for (int i = 0; i < levels; ++i)
+            inner += begin;
+        for (int i = 0; i < levels; ++i)
+            inner += "END:VEVENT\r\n";
+        return Wrap("BEGIN:VEVENT\r\nUID:n\r\nSUMMARY:Nested\r\n" + inner + "END:VEVENT\r\n");
+    };
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+    } cases[] = {
+        // The shape of a file that ended the program: 7.8 MB, under the size limit.
+        {"deep.ics", nested(300000, "BEGIN:VEVENT\r\n")},
+        {"eleven.ics", nested(ICalendarNestingLimit - 1, "BEGIN:VEVENT\r\n")},
+        {"folded.ics", nested(ICalendarNestingLimit, "BE\r\n GIN:VEVENT\r\n")},
+        {"lower.ics", nested(ICalendarNestingLimit, "begin;x-a=b:VEVENT\n")},
+    };
+    for (const auto &c : cases)
+        WriteFile(In("default", QString::fromLatin1(c.Name)), c.Bytes);
+    WriteFile(In("default", "alarm.ics"),
+              Event("a", "With an alarm", "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"));
+    WriteFile(In("default", "limit.ics"), nested(ICalendarNestingLimit - 2, "BEGIN:VEVENT\r\n"));
+
+    const auto store = Open();
+    ASSERT_TRUE(store);
+    IDesktopCalendarFolder *calendar = store->DefaultCalendarFolder();
+    ASSERT_TRUE(calendar);
+    ASSERT_EQ(calendar->Count(), 2);
+    EXPECT_EQ(calendar->Item(1)->Subject(), QStringLiteral("With an alarm"));
+    EXPECT_EQ(calendar->Item(2)->Subject(), QStringLiteral("Nested"));
+    const QStringList problems = calendar->Problems();
+    ASSERT_EQ(problems.size(), std::size(cases)) << problems.join('\n').toStdString();
+    for (const auto &c : cases) {
+        const QString file = QDir::toNativeSeparators(In("default", QString::fromLatin1(c.Name)));
+        EXPECT_EQ(problems.filter(file).size(), 1) << c.Name;
+    }
+    QString why;
+    EXPECT_EQ(TICalendar::Parse(cases[0].Bytes, &why), nullptr);
+    EXPECT_FALSE(why.isEmpty());
 }
 
 TEST_F(DesktopCalendarTest, NewItemsGoToTheDefaultFoldersUnderTheirUid)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -126,6 +127,30 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
     ASSERT_TRUE(again->waitForFinished(20000));
     EXPECT_EQ(again->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(again->exitCode(), 0);
+}
+
+// A data folder that cannot hold the one-instance lock is not taken for a
+// running instance: the start tells why in a message box and makes no main
+// window. A folder in the lock file's place refuses the file even to root.
+TEST(Program, ADataFolderThatCannotHoldTheLockIsToldInAMessageBox)
+{
+    TProgramHome home;
+    ASSERT_TRUE(QDir().mkpath(home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock")));
+    QObject owner;
+    const QString widgetsFile = home.Path() + QStringLiteral("/widgets.txt");
+    QProcessEnvironment painting;
+    painting.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
+    painting.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), home.Path() + QStringLiteral("/maps.txt"));
+    painting.insert(QStringLiteral("ZANDREL_TEST_WIDGETS_FILE"), widgetsFile);
+    QProcess *program = home.Start(&owner, painting);
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0) << "no window painted";
+    QFile file(widgetsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the start ended without a word";
+    const QByteArray widgets = file.readAll();
+    EXPECT_TRUE(widgets.contains("QMessageBox")) << widgets.constData();
+    EXPECT_FALSE(widgets.contains("TMainForm")) << widgets.constData();
 }
 
 // What only one window needs (pictures in formats of the image plugins,

@@ -374,6 +374,8 @@ TEST_F(ReadAllSectionsTest, ALinkLostDuringTheCalendarEndsTheReadAndKeepsTheCont
     EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_EQ(errors.last(), Failed("The phone was disconnected."));
+    // The calendar's own end told the same, not a lack of memory.
+    EXPECT_EQ(errors.first(), QStringLiteral("The phone was disconnected.")) << errors.join('|').toStdString();
     EXPECT_EQ(ContactsCache().size(), kSectionContacts);
     EXPECT_EQ(CalendarCache({1, 3, 4}), QStringList());
     EXPECT_EQ(LogCache(), QStringList());
@@ -451,6 +453,47 @@ TEST_F(ReadAllSectionsTest, AUIQ3PhoneKeepsEveryEntryOfItsCalendar)
     EXPECT_EQ(CalendarCache({5}), (QStringList{"Parking ticket", "Take the pills"}));
     EXPECT_EQ(CalendarCache({2}), (QStringList{"Buy milk", "Renew passport"}));
     EXPECT_EQ(CalendarCache(kAllEntryTypes).size(), 12);
+}
+
+// A refused application count or first log event is a failed read of that
+// section: the read says so and the caches keep what the last read found,
+// while the other sections are read as ever.
+TEST_F(ReadAllSectionsTest, ARefusedCountOrFirstEventIsToldAndKeepsTheSectionsCache)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    const QStringList log = LogCache();
+    ASSERT_FALSE(log.isEmpty());
+    ASSERT_EQ(ApplicationsCache(), kSimApplications);
+
+    sim->RefuseRequest(AgentRequest::GetApplicationCount, QByteArray::fromHex("FFEC"));
+    sim->RefuseRequest(AgentRequest::ReadFirstLogEvent, QByteArray::fromHex("00"));
+    EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.last(), Failed("Error reading call log: The call log could not be read from the phone.\r"
+                                    "Error reading applications: The applications could not be read from the "
+                                    "phone.\r"));
+    EXPECT_EQ(LogCache(), log);
+    EXPECT_EQ(ApplicationsCache(), kSimApplications);
+    EXPECT_EQ(ProfilesCache(), kSimProfiles);
+}
+
+// A link cut while the messages are read (the second folder of the tree) is
+// named in the summary, and is no whole read.
+TEST_F(ReadAllSectionsTest, ALinkLostDuringTheMessagesIsNamedInTheSummary)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    sim->HangUpAt(AgentRequest::ReadMessageEntryInfo, 2);
+
+    EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.last(), Failed("Error reading messages: The phone was disconnected.\r"));
+    EXPECT_EQ(ProfilesCache(), kSimProfiles);
+    EXPECT_EQ(MessagesCache(), QStringList());
 }
 
 TEST_F(ReadAllSectionsTest, StopDuringTheLogEndsOnlyThatStep)

@@ -63,7 +63,7 @@ public:
         URLContainer().Load(QString(), {}, {});
     }
     QString URLsPath() const { return dir_.filePath(QStringLiteral("Data/URLs.dat")); }
-    // The test key and constants as the program's settings.
+    // The test key and constants where a hand in the settings would put them.
     void StoreTestKeys(const TURLTestKey &key) const
     {
         Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
@@ -148,15 +148,74 @@ TEST(URLContainer, OneChangedByteOfPayloadOrSignatureIsRejected)
     }
 }
 
-TEST(URLContainer, StartUpReadsTheFileWithTheKeysOfTheSettings)
+// Whoever may write the user's settings may not choose the key: a file
+// signed with a key of the settings' is rejected as any other.
+TEST(URLContainer, StartUpTakesNoKeyOrCipherFromTheSettings)
 {
     const TURLProgramFolder folder;
     const TURLTestKey key = LoadURLTestKey();
     folder.StoreTestKeys(key);
+    EXPECT_NE(URLVerificationKey().Modulus, key.Public.Modulus);
+    EXPECT_NE(URLCipherKey().Start, URLTestCipher.Start);
     WriteFile(folder.URLsPath(), MakeURLFile(URLTestItems, key.Public, key.PrivateExponent, URLTestCipher));
-    LoadURLContainer();
-    EXPECT_EQ(URLContainer().GetBaseUrl(), S("https://reseller.example/"));
-    EXPECT_EQ(URLContainer().GetLangUrl(), S("https://reseller.example/languages"));
+    EXPECT_NO_THROW(LoadURLContainer());
+    EXPECT_TRUE(URLContainer().Items().isEmpty());
+    EXPECT_EQ(URLContainer().GetBaseUrl(), DefaultBaseUrl());
+}
+
+// The sum of two big-endian numbers, or of a number and -1.
+QByteArray Sum(const QByteArray &a, const QByteArray &b, int sign = 1)
+{
+    const qsizetype width = qMax(a.size(), b.size()) + 1;
+    const QByteArray x = QByteArray(width - a.size(), '\0') + a;
+    const QByteArray y = QByteArray(width - b.size(), '\0') + b;
+    QByteArray sum(width, '\0');
+    int carry = 0;
+    for (qsizetype i = width - 1; i >= 0; --i) {
+        const int digit = quint8(x[i]) + sign * quint8(y[i]) + carry;
+        carry = digit < 0 ? -1 : digit >> 8;
+        sum[i] = char(digit & 0xFF);
+    }
+    return sum;
+}
+
+// 0, 1 and n - 1 are their own powers, and a number at or above n stands
+// for a smaller one: none of them proves that the signer signed.
+TEST(URLContainer, SignaturesAndPayloadsOutsideTwoToNMinusTwoAreRejected)
+{
+    const TURLProgramFolder folder;
+    const TURLTestKey key = LoadURLTestKey();
+    const QByteArray n = DecodeBigNumberText(key.Public.Modulus);
+    const QByteArray one(1, '\1');
+    const QByteArray zero(1, '\0');
+    const QByteArray good = MakeURLFile(URLTestItems, key.Public, key.PrivateExponent, URLTestCipher);
+    QList<QByteArray> lines = good.split('\n');
+    for (QByteArray &line : lines)
+        line = line.trimmed();
+    const QByteArray signature = Base64Decode(lines[0]);
+    const QByteArray payload = Base64Decode(lines.mid(1).join());
+    ASSERT_TRUE(VerifyURLSignature(payload, signature, key.Public));
+
+    const struct
+    {
+        const char *Name;
+        QByteArray Signature;
+        QByteArray Payload;
+    } cases[] = {
+        {"zero", zero, zero},
+        {"one", one, one},
+        {"one for a payload of residue one", one, Sum(n, one)},
+        {"n - 1", Sum(n, one, -1), Sum(n, one, -1)},
+        {"zero for a payload of n", zero, n},
+        {"a good signature plus n", Sum(signature, n), payload},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(VerifyURLSignature(c.Payload, c.Signature, key.Public)) << c.Name;
+        WriteFile(folder.URLsPath(), Base64Encode(c.Signature) + "\r\n" + Base64Encode(c.Payload) + "\r\n");
+        TURLContainer container;
+        EXPECT_THROW(container.Load(folder.URLsPath(), key.Public, URLTestCipher), Zandrel::EAbort) << c.Name;
+        EXPECT_TRUE(container.Items().isEmpty()) << c.Name;
+    }
 }
 
 TEST(URLContainer, StartUpGoesOnWithTheBuiltInAddressesAfterARejectedFile)

@@ -97,6 +97,9 @@ struct TReadAllStep
         CollectFailure,
         // Failures are passed over, and a stop ends only this step.
         IgnoreFailure,
+        // A thrown failure is collected with ErrorPrefix and the read goes
+        // on; a stop ends only this step.
+        CollectFailureOfStep,
     };
 
     int Step = 0;

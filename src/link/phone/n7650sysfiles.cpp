@@ -555,7 +555,8 @@ int T7650System::GetApplicationCount()
     if (!Transport())
         return -1;
     const QByteArray reply = Request(AgentRequest::GetApplicationCount, QByteArray(), kApplicationTimeOut);
-    if (reply.size() < 8 || GetBE16(reply, 7) != 0)
+    // A reply too short to hold the count is no count of 0.
+    if (reply.size() < 10 || GetBE16(reply, 7) != 0)
         return -1;
     return GetBE16(reply, 9);
 }

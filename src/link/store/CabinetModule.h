@@ -38,9 +38,11 @@ public:
     // Extracts into `folder`, asking `place` for each member in the order
     // the library reads them (the previous one is then complete): the name
     // below `folder` to write it to, "/" between folders, or empty to skip
-    // it. False with the library's message when the cabinet is damaged.
+    // it. False with the library's message when the cabinet is damaged
+    // (`damaged` set) or a member could not be written (a full disk: the
+    // disk's failure, not the cabinet's).
     virtual bool ExtractInto(const QString &folder, const std::function<QString(int member)> &place,
-                             QString &error) = 0;
+                             QString &error, bool &damaged) = 0;
 };
 
 // One member to put into a new cabinet: read from `Path` when it is written,

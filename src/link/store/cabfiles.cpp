@@ -318,12 +318,16 @@ bool TCABFile::Extract()
     } context{this, target, &loaded.files};
 
     QString message;
+    bool damaged = false;
     const bool ok = loaded.cabinet->ExtractInto(
-        staging.path(), [&context](int member) { return context.Place(member); }, message);
+        staging.path(), [&context](int member) { return context.Place(member); }, message, damaged);
     if (!ok || context.aborted) {
-        lastError_ = context.aborted
-                         ? QStringLiteral("Extracting \"%1\" was stopped").arg(cabFile_)
-                         : QStringLiteral("The cabinet \"%1\" is damaged: %2").arg(cabFile_, message);
+        if (context.aborted)
+            lastError_ = QStringLiteral("Extracting \"%1\" was stopped").arg(cabFile_);
+        else if (damaged)
+            lastError_ = QStringLiteral("The cabinet \"%1\" is damaged: %2").arg(cabFile_, message);
+        else
+            lastError_ = QStringLiteral("The cabinet \"%1\" could not be extracted: %2").arg(cabFile_, message);
         return false;
     }
     try {

@@ -1,6 +1,7 @@
 // The vdir calendar store: its folders, their files and the items in them.
 
 #include "platform/calendar/DesktopCalendarStore.h"
+#include "platform/calendar/ICalendarNesting.h"
 
 #include "platform/DesktopContactStore.h"
 #include "platform/DesktopContacts.h"
@@ -176,6 +177,13 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
             const std::optional<QByteArray> bytes = ReadDesktopFile(file, Skipped);
             if (!bytes)
                 continue;
+            if (ICalendarNestsDeeperThan(*bytes)) {
+                Skipped << QStringLiteral("%1 was skipped: its components nest deeper than the %2 levels a "
+                                          "calendar file may have")
+                               .arg(QDir::toNativeSeparators(file))
+                               .arg(ICalendarNestingLimit);
+                continue;
+            }
             if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes))
                 parsed.emplace_back(file, std::move(calendar));
         }

@@ -4,6 +4,7 @@
 
 #include "platform/ProgramModule.h"
 #include "platform/calendar/ICalendarModule.h"
+#include "platform/calendar/ICalendarNesting.h"
 
 namespace Zandrel {
 
@@ -25,6 +26,12 @@ std::unique_ptr<TICalendar> TICalendar::New(bool task)
 
 std::unique_ptr<TICalendar> TICalendar::Parse(const QByteArray &bytes, QString *error)
 {
+    // Refused before libical sees it, whoever asks.
+    if (ICalendarNestsDeeperThan(bytes)) {
+        if (error)
+            *error = QStringLiteral("The file's components nest deeper than %1 levels").arg(ICalendarNestingLimit);
+        return nullptr;
+    }
     const TProgramModule &module = ICalendarModule();
     if (!module.Loaded()) {
         if (error)

@@ -3,6 +3,7 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
 #include "link/phone/ReadAllSteps.h"
+#include "platform/Exception.h"
 #include "services/applications/ApplicationsPhoneService.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,9 @@ void RegisterApplicationsReadSteps()
     TReadAllStep step;
     step.Step = rasApplications;
     step.Extra = true;
-    step.Errors = TReadAllStep::IgnoreFailure;
+    step.ErrorContext = "TMainForm";
+    step.ErrorPrefix = QT_TRANSLATE_NOOP("TMainForm", "Error reading applications: ");
+    step.Errors = TReadAllStep::CollectFailureOfStep;
     step.Applies = [](IPhone *phone) {
         return ApplicationsOf(phone) && SupportsApplications(phone->GetModelNumber());
     };
@@ -66,7 +69,10 @@ void RegisterApplicationsReadSteps()
         });
         service->OnProgress = ApplicationsReadProgress(progress);
         service->OnTransfer = ApplicationItemProgress(progress);
-        service->ReadApplications(true);
+        const QString failed =
+            QCoreApplication::translate("TMainForm", "The applications could not be read from the phone.");
+        if (!service->ReadApplications(true) && !progress.Stopped())
+            throw Zandrel::Exception(failed);
     };
     step.Cache = [](IPhone *phone) -> TPhoneService * { return ApplicationsOf(phone); };
     RegisterReadAllStep(std::move(step));

@@ -78,8 +78,11 @@ public:
     // ---- reading ----
     // The list from the phone, keeping the objects (icon, files) of
     // applications still installed, matched by UID, then by path; with
-    // `readDetails` the icons too, else only the files.
-    void ReadApplications(bool readDetails);
+    // `readDetails` the icons too, else only the files. False when the read
+    // did not get the whole list (a refused or lost count keeps the list as
+    // it was; a stop, a lost link or an application that could not be read
+    // keeps the old applications not met).
+    bool ReadApplications(bool readDetails);
     // Icons and files of every listed application.
     void ReadAllDetails();
     void ReadApplicationDetails(TOneApplication &app);

@@ -73,7 +73,7 @@ QString ProgressTitle(const TOneApplication &app)
 
 } // namespace
 
-void T7650AppMan::ReadApplications(bool readDetails)
+bool T7650AppMan::ReadApplications(bool readDetails)
 {
     Changed = true;
     QList<TOneApplication *> old;
@@ -85,15 +85,20 @@ void T7650AppMan::ReadApplications(bool readDetails)
     };
 
     T7650System *system = fileManager_->System();
+    // Only a count of 0 says the phone has no applications; a refused or
+    // lost count says nothing, and the list stays as it was.
     const int count = system ? system->GetApplicationCount() : -1;
-    if (count < 1) {
-        dropOld();
-        return;
-    }
+    if (count < 0)
+        return false;
+    // An application that cannot be read is passed over; the old ones are
+    // then not dropped, since that one may be among them.
+    bool whole = true;
     for (int i = 0; i < count; ++i) {
         TApplicationInfo info;
-        if (!system->GetApplicationInfo(info))
+        if (!system->GetApplicationInfo(info)) {
+            whole = false;
             continue;
+        }
         TOneApplication *app = nullptr;
         for (TOneApplication *candidate : old)
             if (candidate->UID == info.UID) {
@@ -123,7 +128,7 @@ void T7650AppMan::ReadApplications(bool readDetails)
         const QString text = ProgressTitle(*app) + QLatin1Char(' ') +
                              QCoreApplication::translate("T7650AppMan", "[%1 of %2 ]").arg(i + 1).arg(count);
         if (!Report(i, count, text))
-            return;
+            return false;
         ResolveFakeApp(*app);
         if (readDetails)
             ReadApplicationDetails(*app);
@@ -131,9 +136,11 @@ void T7650AppMan::ReadApplications(bool readDetails)
             CollectApplicationFiles(*app);
         system->Handshake(false);
         if (!Connected())
-            return;
+            return false;
     }
-    dropOld();
+    if (whole)
+        dropOld();
+    return whole;
 }
 
 void T7650AppMan::ReadAllDetails()

@@ -12,6 +12,12 @@ QString Number(qint32 value)
     return QString::number(value);
 }
 
+// A read the link broke off says so, not what a refusal would.
+QString DisconnectedText()
+{
+    return EntryTr(QT_TRANSLATE_NOOP("TMainForm", "The phone was disconnected."));
+}
+
 class TCalendarEntryTexts final : public IEntryTexts
 {
 public:
@@ -54,7 +60,13 @@ public:
                                        QT_TRANSLATE_NOOP("TMainForm", "Can't delete calendar now")));
         case entryNoMemory: return EntryTr(QT_TRANSLATE_NOOP("TMainForm", "No memory available"));
         case entryInterrupted: return InterruptedByUserText();
-        default: return QString();
+        case clLinkLost: return DisconnectedText();
+        default: {
+            // What the phone refused in a read, by its own error's meaning.
+            const qint32 phoneError =
+                operation == phoneOpRead && result <= clReadRefused ? PhoneErrorOfResult(result) : 0;
+            return phoneError != 0 ? PhoneErrorText(phoneError) : QString();
+        }
         }
     }
 };
@@ -102,10 +114,12 @@ public:
             return sender ? text + QStringLiteral(": ") + CheckingConnectionText() : text;
         }
         case entryInterrupted: return InterruptedByUserText();
+        case clLinkLost: return DisconnectedText();
         default: {
-            // What the phone refused in a write, by its own error's meaning
-            // (a read ends with the service's own results only).
-            const qint32 phoneError = operation == phoneOpRead ? 0 : PhoneErrorOfResult(result);
+            // What the phone refused, by its own error's meaning (a read
+            // says it in its own form of result only).
+            const qint32 phoneError =
+                operation != phoneOpRead || result <= clReadRefused ? PhoneErrorOfResult(result) : 0;
             return phoneError != 0 ? PhoneErrorText(phoneError) : QString();
         }
         }

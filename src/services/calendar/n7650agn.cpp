@@ -6,6 +6,7 @@
 
 #include "link/core/Converters.h"
 #include "link/core/ModelTables.h"
+#include "link/phone/EntryTexts.h"
 #include "link/transport/BasicReader.h"
 #include "services/calendar/n7650agnOperation.h"
 
@@ -47,16 +48,24 @@ int CalendarReplyStatus(const QByteArray &reply)
 
 qint32 PhoneErrorOfResult(qint32 result)
 {
+    if (result < clReadRefused && result > clReadRefused - clNoReply)
+        return result - clReadRefused;
     switch (result) {
     case clReadIdsError:
     case clCheckingConnection:
     case clCommunicationError:
     case clNotStarted:
+    case clLinkLost:
     case clWriteCancelled:
         return 0;
     default:
         return result < 0 && result > -clNoReply ? result : 0;
     }
+}
+
+qint32 ReadRefusal(int status)
+{
+    return status > 0 && status < clNoReply ? clReadRefused - status : qint32(entryNotNow);
 }
 
 QString T7650Calendar::PhoneText(const QString &text)

@@ -63,10 +63,15 @@ enum : qint32 {
     clDone = 0,
     clReadIdsError = -2,
     clCheckingConnection = -3,
-    // The agenda did not open, an entry could not be read, or the link was
-    // lost.
+    // The agenda did not open or an entry could not be read; a write also
+    // ends with it when the link was lost.
     clCommunicationError = -5,
     clNotStarted = -10,
+    // The link went away during a read.
+    clLinkLost = -11,
+    // A read ends with clReadRefused minus the status of the step the phone
+    // refused (ReadRefusal), apart from every other result.
+    clReadRefused = -1000,
     clWriteCancelled = -33,
     // The user abandoned the delete phase.
     clDeleteAbandoned = 2,
@@ -82,9 +87,14 @@ inline constexpr int clAgendaInUse = 14;
 inline constexpr int clAgendaAlreadyOpen = 242;
 
 // The phone's error code (negative) when a result of WriteChanges is minus
-// the status of a step the phone refused; 0 for the service's own results
-// and every other one.
+// the status of a step the phone refused, or a result of ReadAll is a
+// ReadRefusal; 0 for the service's own results and every other one.
 qint32 PhoneErrorOfResult(qint32 result);
+
+// The result of a read that the phone refused with `status` (a reply's
+// status, clNoReply without one): the phone's own reason when it gave one,
+// else "not now".
+qint32 ReadRefusal(int status);
 
 // A type set: bit n stands for EntryType n (1 appointment, 2 to-do, 3
 // event, 4 anniversary, 5 reminder).

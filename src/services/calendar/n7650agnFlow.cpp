@@ -64,7 +64,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
         QList<Key> keys;
         const int status = Keys::ReadList(*this, keys, types);
         if (LinkLost())
-            throw TCalendarException(clCommunicationError);
+            throw TCalendarException(clLinkLost);
         if (status != 0)
             throw TCalendarException(clReadIdsError);
         // The empty records a cut write may have left go before the rest
@@ -78,7 +78,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
                 keys.removeAll(Keys::KeyOf(leftover));
         }
         if (LinkLost())
-            throw TCalendarException(clCommunicationError);
+            throw TCalendarException(clLinkLost);
         SettleLostCreate(leftovers);
         Keys::Unfinished(*this) &= QSet<Key>(keys.begin(), keys.end());
         Keys::ForgetUnreadable(*this);
@@ -90,7 +90,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
             std::unique_ptr<T7650CalendarBasicEntry> entry;
             const int read = Keys::ReadEntry(*this, entry, mode, keys[i], callbacks, total, i + 1, added);
             if (LinkLost())
-                throw TCalendarException(clCommunicationError);
+                throw TCalendarException(clLinkLost);
             // Not read, so not known to be gone: its cached copy keeps its
             // place on the phone. Only the UID set ends with this when the
             // last entry is the one not read.
@@ -99,14 +99,15 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
                 result = read;
                 continue;
             }
+            // A refusal ends the read with the phone's reason.
             if (read != 0)
-                throw TCalendarException(clCommunicationError);
+                throw TCalendarException(read < 0 ? read : ReadRefusal(read));
             result = clDone;
             if (entry && Keys::Unfinished(*this).remove(keys[i]) && HoldsNoEntryText(*entry)) {
                 const int holder = Keys::IndexOf(*this, keys[i]);
                 const bool gone = Keys::DeleteOne(*this, Keys::Delete(keys[i], nullptr, false)) == 0;
                 if (LinkLost())
-                    throw TCalendarException(clCommunicationError);
+                    throw TCalendarException(clLinkLost);
                 if (gone && holder >= 0) {
                     Keys::Forget(*GetEntry(holder));
                 } else if (!gone) {

@@ -196,7 +196,8 @@ int T7650Calendar::ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     for (;;) {
         if (CalendarProgress(*this, callbacks, mode, phoneOpRead, total, index, added))
             throw TCalendarException(clDone);
-        if (ReadEntryData(uid, data) == 0)
+        const int status = ReadEntryData(uid, data);
+        if (status == 0)
             break;
         const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpRead, index);
         if (choice == phoneChoiceRetry)
@@ -207,7 +208,7 @@ int T7650Calendar::ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry,
             AddUnreadableUid(uid);
             break;
         }
-        return clDeleteAbandoned;
+        return ReadRefusal(status);
     }
     if (data.Unreadable)
         return clLastEntryUnreadable;

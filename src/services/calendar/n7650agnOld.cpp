@@ -375,7 +375,8 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     for (;;) {
         if (CalendarProgress(*this, callbacks, mode, phoneOpRead, total, index, added))
             throw TCalendarException(clDone);
-        if (ReadEntryCommon(id, common) == 0)
+        const int status = ReadEntryCommon(id, common);
+        if (status == 0)
             break;
         const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpRead, index);
         if (choice == phoneChoiceRetry)
@@ -385,7 +386,7 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
             LastEntrySkipped = true;
             break;
         }
-        return clDeleteAbandoned;
+        return ReadRefusal(status);
     }
 
     // The entry the agent opened is closed whichever way this ends.
@@ -394,7 +395,8 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
             ClosePhoneEntry();
     });
     TCalendarSyncPart sync;
-    const int result = ReadSyncData(sync);
+    const int syncStatus = ReadSyncData(sync);
+    const int result = syncStatus == 0 ? 0 : ReadRefusal(syncStatus);
     const int entryType = common.TypeCode + 1;
     if (entryType < 1 || entryType > 4)
         return result;
@@ -411,7 +413,7 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     // A part the phone would not give ends the read: what is left could
     // not be trusted either.
     if (partStatus != 0)
-        throw TCalendarException(clCommunicationError);
+        throw TCalendarException(LinkLost() ? clLinkLost : ReadRefusal(partStatus));
 
     entry = CreateEntryByType(entryType);
     T7650CalendarBasicEntry &e = *entry;

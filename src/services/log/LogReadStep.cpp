@@ -3,6 +3,7 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
 #include "link/phone/ReadAllSteps.h"
+#include "platform/Exception.h"
 #include "services/log/LogPhoneService.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,9 @@ void RegisterLogReadSteps()
     TReadAllStep step;
     step.Step = rasLog;
     step.Extra = true;
-    step.Errors = TReadAllStep::IgnoreFailure;
+    step.ErrorContext = "TMainForm";
+    step.ErrorPrefix = QT_TRANSLATE_NOOP("TMainForm", "Error reading call log: ");
+    step.Errors = TReadAllStep::CollectFailureOfStep;
     step.Applies = [](IPhone *phone) { return LogOf(phone) && SupportsCallLog(phone->GetModelNumber()); };
     step.Read = [](IReadAllProgress &progress, IPhone *phone) {
         TLogPhoneService *service = LogOf(phone);
@@ -50,7 +53,10 @@ void RegisterLogReadSteps()
             progress.HideProgress();
         });
         log.OnProgress = LogReadProgress(progress);
-        log.ReadFromPhone(false);
+        const QString failed =
+            QCoreApplication::translate("TMainForm", "The call log could not be read from the phone.");
+        if (!log.ReadFromPhone(false) && !progress.Stopped())
+            throw Zandrel::Exception(failed);
     };
     step.Cache = [](IPhone *phone) -> TPhoneService * { return LogOf(phone); };
     RegisterReadAllStep(std::move(step));

@@ -304,7 +304,8 @@ bool TLogReadRun::ReadEvents(int count)
     if (count <= 0)
         return true;
     T7650LogInt::TCursor cursor = Log.ReadFirst();
-    for (int i = 0; cursor == T7650LogInt::TCursor::Event; ++i) {
+    int read = 0;
+    for (int i = 0; cursor == T7650LogInt::TCursor::Event; ++i, ++read) {
         ProcessEvents();
         const bool cancel = Progress(count, i, true);
         ProcessEvents();
@@ -327,7 +328,10 @@ bool TLogReadRun::ReadEvents(int count)
             Swap(at, i);
         cursor = Log.ReadNext();
     }
-    return cursor == T7650LogInt::TCursor::End;
+    // The agent says "no current event" alike for the end of the list and
+    // for a refused step: fewer events than it counted is a read cut short,
+    // and taking it for the whole log would mark the rest gone.
+    return cursor == T7650LogInt::TCursor::End && read >= count;
 }
 
 bool TLogReadRun::Run()

@@ -98,7 +98,13 @@ void RegisterMessagesReadSteps()
         if (!service)
             return;
         T7650Messages &messages = service->Messages();
-        const QString failed = Tr(QT_TRANSLATE_NOOP("TMainForm", "The messages could not be read from the phone."));
+        // A read the link broke off names that, not a failure of the phone's.
+        const auto failure = [phone, &messages] {
+            return Zandrel::Exception(phone->IsConnected() && messages.IsConnected()
+                                          ? Tr(QT_TRANSLATE_NOOP("TMainForm",
+                                                                 "The messages could not be read from the phone."))
+                                          : Tr(QT_TRANSLATE_NOOP("TMainForm", "The phone was disconnected.")));
+        };
         {
             // The folders report no counts: the animated window shows them.
             progress.LockProgress(false);
@@ -107,7 +113,7 @@ void RegisterMessagesReadSteps()
                               false);
             const auto hideWait = qScopeGuard([&] { progress.HideWait(); });
             if (!messages.ReadAll(MessagesInfoProgress(progress)) && !progress.Stopped())
-                throw Zandrel::Exception(failed);
+                throw failure();
         }
         progress.LockProgress(true);
         if (progress.Stopped())
@@ -120,7 +126,7 @@ void RegisterMessagesReadSteps()
         if (!messages.ReadAllFiles(IsUIQModel(phone->GetModelNumber()), MessagePartProgress(progress),
                                    MessagesReadProgress(progress))
             && !progress.Stopped())
-            throw Zandrel::Exception(failed);
+            throw failure();
     };
     step.Cache = [](IPhone *phone) -> TPhoneService * { return MessagesOf(phone); };
     RegisterReadAllStep(std::move(step));

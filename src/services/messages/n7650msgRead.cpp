@@ -865,6 +865,10 @@ bool T7650Messages::ReadAll(const TFilePartProgress &progress)
             return false;
         whole = whole && !cancelled;
     }
+    // A link that went away midway leaves folders unread (the tree's own
+    // read passes over a service it could not read): that is no read.
+    if (!IsConnected())
+        return false;
     if (whole && OnReadWhole)
         OnReadWhole();
     return true;
@@ -959,5 +963,6 @@ bool T7650Messages::ReadAllFiles(bool consultListing, const TFilePartProgress &b
         if (blockProgress)
             DownloadEntryFiles(IndexOfEntry(attachments[size_t(i)]), false, consultListing, blockProgress);
     }
-    return true;
+    // Files not downloaded because the link went away are no whole read.
+    return IsConnected();
 }

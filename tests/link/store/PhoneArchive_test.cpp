@@ -7,6 +7,7 @@
 #include "CabinetTestFiles.h"
 #include "link/store/cabfiles.h"
 #include "link/store/PhoneDataFolder.h"
+#include "support/FileSizeLimit.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
 
@@ -16,6 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -289,6 +294,47 @@ TEST_F(PhoneArchiveTest, PhoneLoadedFromArchive)
     EXPECT_FALSE(LoadPhoneFromArchive(fromBroken, broken, true, confirm));
     EXPECT_FALSE(fromBroken.archived);
     EXPECT_TRUE(fromBroken.loads.isEmpty());
+}
+
+// A disk that fills while the archive is opened is told as the disk's
+// failure, with the system's reason, not as a damaged archive; a damaged
+// archive still says so. Neither leaves a phone folder behind.
+TEST_F(PhoneArchiveTest, AFullDiskWhileOpeningIsToldAsSuchNotAsADamagedArchive)
+{
+    ASSERT_TRUE(PackPhoneFolder(source, archive));
+    const QByteArray whole = ReadTestFile(archive);
+    const QString cut = dir.filePath("cut.qfp");
+    WriteFile(cut, whole.left(whole.size() - 2000));
+    const struct
+    {
+        const char *Name;
+        QString Archive;
+        bool DiskFull;
+        QString Reason;
+    } cases[] = {
+        {"full disk", archive, true, QString::fromLocal8Bit(std::strerror(EFBIG))},
+        {"cut archive", cut, false, QStringLiteral("is damaged")},
+    };
+    for (const auto &c : cases) {
+        StandInPhone phone;
+        QString error;
+        bool opened = false;
+        {
+            // Each file may grow to 1000 bytes: PB.dat does not fit.
+            std::optional<FileSizeLimit> capped;
+            if (c.DiskFull) {
+                capped.emplace(1000);
+                ASSERT_TRUE(capped->Active());
+            }
+            opened = LoadPhoneFromArchive(phone, c.Archive, false, {}, &error);
+        }
+        EXPECT_FALSE(opened) << c.Name;
+        EXPECT_TRUE(error.contains(c.Reason)) << c.Name << ": " << error.toStdString();
+        if (c.DiskFull)
+            EXPECT_FALSE(error.contains(QStringLiteral("damaged"))) << error.toStdString();
+        EXPECT_TRUE(phone.loads.isEmpty()) << c.Name;
+        EXPECT_EQ(SymbianEntries(), QStringList()) << c.Name;
+    }
 }
 
 TEST_F(PhoneArchiveTest, ExtractCabinetToSecuresTheFiles)

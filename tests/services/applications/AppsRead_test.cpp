@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <functional>
+
 namespace {
 
 using namespace AgentRequest;
@@ -227,13 +229,42 @@ TEST_F(AppsReadTest, ACancelOrAFailingHandlerStopsAndKeepsWhatIsNotRead)
     }
 }
 
-TEST_F(AppsReadTest, NoAnswerToTheCountEmptiesTheList)
+// A count the agent refused, lost or cut says nothing about the phone: the
+// list stays as it was and the read says it failed. Only a count of 0 is a
+// phone without applications.
+TEST_F(AppsReadTest, ACountThatDidNotComeKeepsTheListAndFails)
 {
-    apps.ReadApplications(false);
+    ASSERT_TRUE(apps.ReadApplications(false));
     ASSERT_EQ(apps.Applications().Count(), 6);
-    sim->RefuseRequest(GetApplicationCount, QByteArray::fromHex("FFEC"));
-    apps.ReadApplications(false);
+    const struct
+    {
+        const char *Name;
+        std::function<void(PhoneSim &)> Fault;
+    } cases[] = {
+        {"refused", [](PhoneSim &s) { s.RefuseRequest(GetApplicationCount, QByteArray::fromHex("FFEC")); }},
+        {"no count", [](PhoneSim &s) { s.RefuseRequest(GetApplicationCount, QByteArray::fromHex("0000")); }},
+        {"lost", [](PhoneSim &s) { s.LoseReplyAt(GetApplicationCount); }},
+    };
+    for (const auto &c : cases) {
+        c.Fault(*sim);
+        EXPECT_FALSE(apps.ReadApplications(false)) << c.Name;
+        EXPECT_EQ(Titles(), (QStringList{"Notes", "Game", "Chess", "Solo", "Tetris", "Blank"})) << c.Name;
+    }
+
+    sim->WithPhone([](PhoneDescription &p) { p.source.insert("applications", QJsonArray()); });
+    EXPECT_TRUE(apps.ReadApplications(false));
     EXPECT_EQ(apps.Applications().Count(), 0);
+}
+
+// An application the agent would not describe may be one of those cached:
+// the read keeps every old application and says it is not whole.
+TEST_F(AppsReadTest, AnApplicationThatCannotBeReadKeepsTheOldOnes)
+{
+    ASSERT_TRUE(apps.ReadApplications(false));
+    sim->RefuseRequest(GetApplicationInfo, QByteArray::fromHex("FFFF"), 6);
+    EXPECT_FALSE(apps.ReadApplications(false));
+    EXPECT_NE(ByUid(SimAppBlankUid), nullptr);
+    EXPECT_EQ(apps.Applications().Count(), 6);
 }
 
 TEST_F(AppsReadTest, AnApplicationThatCannotBeReadIsSkipped)

@@ -4,6 +4,10 @@
 // write that ends early costs the phone an entry.
 
 #include "CalendarServiceRig.h"
+#include "link/phone/EntryTexts.h"
+#include "link/phone/PhoneErrorTexts.h"
+#include "link/phone/PhoneProgress.h"
+#include "services/calendar/CalendarProgressTexts.h"
 
 #include "support/BytesByHand.h"
 #include "CalendarTestSupport.h"
@@ -199,10 +203,10 @@ TEST_F(OlderCalendarTest, FailuresOfTheAgentEndTheReadWithTheirResult)
          [](PhoneSim &s) { s.RefuseRequest(AgentRequest::ReadEntryIdPage, H("00 00 00 05 00 00 00")); },
          clReadIdsError, 1},
         {"sync refused", [](PhoneSim &s) { s.RefuseRequest(AgentRequest::ReadSyncData, H("00 01"), 2); },
-         clCommunicationError, 1},
+         ReadRefusal(1), 1},
         // A failed own part ends the read as a failure, not as success.
         {"part refused", [](PhoneSim &s) { s.RefuseRequest(AgentRequest::ReadEventPart, H("00 01")); },
-         clCommunicationError, 1},
+         ReadRefusal(1), 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +224,49 @@ TEST_F(OlderCalendarTest, FailuresOfTheAgentEndTheReadWithTheirResult)
         sim->RefuseRequest(AgentRequest::ReadEntryIdPage, {}, 0);
         sim->RefuseRequest(AgentRequest::ReadSyncData, {}, 0);
         sim->RefuseRequest(AgentRequest::ReadEventPart, {}, 0);
+    }
+}
+
+// A read that ends early tells why: the phone's own reason for a step it
+// refused, the disconnection for a link that went away; never a lack of
+// memory that nobody reported.
+TEST_F(OlderCalendarTest, AReadThatEndsEarlyTellsItsOwnReason)
+{
+    const struct
+    {
+        const char *Name;
+        std::function<void(PhoneSim &)> Fault;
+        QString Text;
+    } cases[] = {
+        {"entry refused", [](PhoneSim &s) { s.RefuseRequest(AgentRequest::ReadEntryCommon, H("FF FF"), 2); },
+         PhoneErrorText(-1)},
+        {"sync refused", [](PhoneSim &s) { s.RefuseRequest(AgentRequest::ReadSyncData, H("FF F2"), 2); },
+         PhoneErrorText(-14)},
+        {"part refused", [](PhoneSim &s) { s.RefuseRequest(AgentRequest::ReadEventPart, H("FF FB")); },
+         PhoneErrorText(-5)},
+        {"no reply, link up", [](PhoneSim &s) { s.LoseReplyAt(AgentRequest::ReadEntryCommon, 2); },
+         QStringLiteral("Can't read calendar now")},
+        {"link cut at an entry", [](PhoneSim &s) { s.HangUpAt(AgentRequest::ReadEntryCommon, 2); },
+         QStringLiteral("The phone was disconnected.")},
+        {"link cut at a part", [](PhoneSim &s) { s.HangUpAt(AgentRequest::ReadEventPart, 1); },
+         QStringLiteral("The phone was disconnected.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (&c != &cases[0]) {
+            TearDown();
+            Begin(CalendarPhone(kOlderCalendar), OlderModel);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        calendar.Timeout = 300;
+        c.Fault(*sim);
+        TCallbackLog log;
+        log.Choice = phoneChoiceAbort;
+        const qint32 result = calendar.ReadAll(0, clAllTypes, true, log.Callbacks());
+        EXPECT_EQ(log.FinishResult, result);
+        const QString text = CalendarEntryTexts().ResultText(phoneOpRead, result, nullptr);
+        EXPECT_EQ(text, c.Text) << result;
+        EXPECT_EQ(ToDoEntryTexts().ResultText(phoneOpRead, result, nullptr).isEmpty(), c.Text.isEmpty()) << result;
     }
 }
 
@@ -370,9 +417,9 @@ TEST_F(OlderCalendarTest, AHangUpInAReadPutsEveryMarkBackAndDisconnects)
     TCallbackLog log;
     bool whole = false;
     calendar.OnReadWhole = [&whole] { whole = true; };
-    EXPECT_EQ(calendar.ReadAll(0, clAllTypes, true, log.Callbacks()), clCommunicationError);
+    EXPECT_EQ(calendar.ReadAll(0, clAllTypes, true, log.Callbacks()), clLinkLost);
     EXPECT_FALSE(whole);
-    EXPECT_EQ(log.FinishResult, clCommunicationError);
+    EXPECT_EQ(log.FinishResult, clLinkLost);
     QList<int> after;
     for (int i = 0; i < calendar.GetCount(); ++i)
         after << calendar.GetEntry(i)->GetStorage();

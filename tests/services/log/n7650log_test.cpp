@@ -297,6 +297,37 @@ TEST_F(LogRead, ACountTooShortToReadIsNoCountOfZero)
     EXPECT_FALSE(log.Modified);
 }
 
+// The agent answers "no current event" alike for the end of its list and for
+// a step it refused: a list that ends before the count it gave is no whole
+// log, and must not mark the cached events gone.
+TEST_F(LogRead, AStepRefusedBeforeTheCountIsReachedLeavesTheListAsItWas)
+{
+    const struct
+    {
+        const char *Name;
+        TAgentRequest Refused;
+        int Occurrence;
+    } cases[] = {
+        {"first", AgentRequest::ReadFirstLogEvent, 1},
+        {"next", AgentRequest::ReadNextLogEvent, 2},
+    };
+    for (const auto &c : cases) {
+        for (const bool fullReload : {false, true}) {
+            Begin(ThreeEvents());
+            log.AddEvent(Cached(12, false));
+            log.AddEvent(Cached(99, false));
+            log.Modified = false;
+            sim->RefuseRequest(c.Refused, QByteArray::fromHex("00"), c.Occurrence);
+            EXPECT_FALSE(log.ReadFromPhone(fullReload)) << c.Name;
+            EXPECT_EQ(Summary(), "12 99") << c.Name;
+            EXPECT_EQ(log.GetEvent(0)->FirstText, "cached 12") << c.Name;
+            EXPECT_FALSE(log.Modified) << c.Name;
+            TearDown();
+            log.ClearEvents();
+        }
+    }
+}
+
 TEST_F(LogRead, ACancelLeavesTheListAsItWas)
 {
     Begin(ThreeEvents());

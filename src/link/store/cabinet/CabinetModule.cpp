@@ -231,8 +231,9 @@ public:
     const QList<TCabinetMember> &Members() const override { return members; }
 
     bool ExtractInto(const QString &folder, const std::function<QString(int member)> &place,
-                     QString &error) override
+                     QString &error, bool &damaged) override
     {
+        damaged = false;
         struct Context
         {
             const std::function<QString(int)> *place;
@@ -260,8 +261,12 @@ public:
         GOwned<GFile> target(FileForPath(folder));
         const bool ok = gcab_cabinet_extract_simple(cabinet.get(), target.get(), onFile, &context, nullptr, &raw);
         GErrorOwned owned(raw);
-        if (!ok)
+        if (!ok) {
             error = ErrorMessage(raw);
+            // The library's own errors are about the cabinet's bytes; the
+            // others come from the files it writes.
+            damaged = !raw || raw->domain == GCAB_ERROR;
+        }
         return ok;
     }
 };
