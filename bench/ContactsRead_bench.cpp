@@ -3,12 +3,14 @@
 // fields each.
 //
 // - BM_FullRead, paced (921600 baud, 10 bits a byte, both ways): the time
-//   of a full read against the time its bytes need on the line ("line_ms":
-//   every request frame of the request log and every reply frame, at the
-//   line's byte rate); "overhead" is the share by which the read is longer
-//   and "line_ratio" the read over the line (target: 1.1). The line time
-//   adds both directions as if they took turns; requests sent together
-//   travel while replies are on the wire, so a read can come in below 1.
+//   of a full read against the time its bytes need on the line. The line
+//   carries both directions at once, and with requests in flight it is used
+//   so: its limit is the longer direction. "request_line_ms" is every
+//   request frame of the request log and "reply_line_ms" every reply frame,
+//   each at the line's byte rate; "line_ms" is the longer of the two,
+//   "overhead" the share by which the read is longer and "line_ratio" the
+//   read over it (target: 1.1). "line_ratio_both_ways" is the read over both
+//   directions added as if they took turns, the figure given before.
 //   The 2,000-contact read also runs at 460800 baud, the speed the link
 //   switches to.
 // - BM_FullRead, unpaced: "us_per_contact" shows what each contact costs on
@@ -25,8 +27,8 @@
 //   "sim_passes_per_request" counts the simulator's I/O-loop turns.
 // - "sim_late_us_per_request": how much later than the line the simulator
 //   delivered each reply because its own thread woke late (a busy machine);
-//   "line_ratio_sim_on_time" is the read without that time over the line,
-//   the program's own share of "line_ratio".
+//   "line_ratio_sim_on_time" is the read without that time over the line
+//   ("line_ms"), the program's own share of "line_ratio".
 
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650sys.h"
@@ -156,7 +158,8 @@ void BM_FullRead(benchmark::State &state)
     TLoopGapMeter gaps;
     qint64 maxGap = 0;
     qint64 totalMs = 0;
-    qint64 lineBytes = 0;
+    qint64 requestBytes = 0;
+    qint64 replyBytes = 0;
     qint64 cpuUs = 0;
     qsizetype requests = 0;
     quint64 simPasses = 0;
@@ -185,7 +188,8 @@ void BM_FullRead(benchmark::State &state)
             state.SkipWithError("the read failed");
             return;
         }
-        lineBytes = rig.RequestLineBytes() + rig.link.ReplyBytes;
+        requestBytes = rig.RequestLineBytes();
+        replyBytes = rig.link.ReplyBytes;
     }
     const double iterations = double(state.iterations());
     const double readMs = double(totalMs) / iterations;
@@ -194,12 +198,18 @@ void BM_FullRead(benchmark::State &state)
     state.counters["requests"] = double(requests);
     state.counters["sim_passes_per_request"] = double(simPasses) / double(requests);
     state.counters["max_gap_ms"] = double(maxGap);
-    state.counters["line_bytes"] = double(lineBytes);
+    state.counters["line_bytes"] = double(requestBytes + replyBytes);
     if (baud > 0) {
-        const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
+        const auto msOnLine = [baud](qint64 bytes) { return double(bytes) * 10.0 * 1000.0 / baud; };
+        const double requestLineMs = msOnLine(requestBytes);
+        const double replyLineMs = msOnLine(replyBytes);
+        const double lineMs = std::max(requestLineMs, replyLineMs);
+        state.counters["request_line_ms"] = requestLineMs;
+        state.counters["reply_line_ms"] = replyLineMs;
         state.counters["line_ms"] = lineMs;
         state.counters["overhead"] = readMs / lineMs - 1.0;
         state.counters["line_ratio"] = readMs / lineMs;
+        state.counters["line_ratio_both_ways"] = readMs / (requestLineMs + replyLineMs);
         state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(requests);
         const double simLateMs = double(simLateUs) / 1000.0 / iterations;
         state.counters["sim_late_us_per_request"] = simLateMs * 1000.0 / double(requests);

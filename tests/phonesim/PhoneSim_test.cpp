@@ -208,6 +208,25 @@ TEST_F(PhoneSimTest, TwoFramesInOneWriteAreAnsweredInOrder)
     EXPECT_EQ(second->command, AgentRequest::Probe.ReplyCommand());
 }
 
+TEST_F(PhoneSimTest, AnAgentServingOneRequestAtATimeLosesWhatCameWithItButNotWhatFollowsItsReply)
+{
+    sim.SetOneRequestAtATime(true);
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::GetIMEI, 1) + MakeFrame(AgentRequest::Probe, 2) +
+                              MakeFrame(AgentRequest::Probe, 3)));
+    const auto first = client->ReadFrame(Deadline);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->sequence, 1);
+    ExpectSilence(1);
+    EXPECT_EQ(sim.DroppedRequests(), 2u);
+
+    // Sent once the reply is in, a request finds the agent free.
+    const auto next = Ask(AgentRequest::Probe, 4);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->sequence, 4);
+    EXPECT_EQ(sim.RequestCount(), 2);
+    EXPECT_EQ(sim.DroppedRequests(), 2u);
+}
+
 TEST_F(PhoneSimTest, UnknownRequestIsLoggedAndNotAnswered)
 {
     ASSERT_TRUE(client->Write(MakeFrame(kUnknownRequest, 3, "abc")));

@@ -99,6 +99,9 @@ struct PhoneSim::Link
     // On a paced line, when the last request read so far has its last byte
     // in: the far end writes to the terminal without a line speed.
     Clock::time_point inLineFree{};
+    // What a one-request-at-a-time agent did not read, cut into frames only
+    // to count them.
+    SimFrameAssembler lostInput;
 };
 
 PhoneSim::PhoneSim(PhoneDescription phone) : phone_(std::move(phone))
@@ -230,6 +233,20 @@ void PhoneSim::RefuseRequest(TAgentRequest request, QByteArray payload, int occu
         return;
     }
     faults_.refusals[key] = {std::move(payload), occurrence - 1, std::max(0, times)};
+}
+
+void PhoneSim::SetOneRequestAtATime(bool on)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.oneRequestAtATime = on;
+}
+
+void PhoneSim::DropInput(Link &link, const QByteArray &bytes)
+{
+    link.lostInput.Feed(bytes);
+    SimFrame frame;
+    while (link.lostInput.Next(frame))
+        droppedRequests_.fetch_add(1);
 }
 
 void PhoneSim::SetRefuseSession(bool on)
@@ -735,7 +752,18 @@ void PhoneSim::Run(Link *link)
 
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(link->master, buffer, sizeof buffer);
-            if (n > 0) {
+            // As the agent is now, not as it was when the wait began.
+            bool oneAtATime = false;
+            {
+                std::lock_guard<std::mutex> lock(faultsMutex_);
+                oneAtATime = faults_.oneRequestAtATime;
+            }
+            // The agent works on a request until its reply is out: what
+            // it would have read meanwhile is lost.
+            if (n > 0 && oneAtATime && !link->out.empty()) {
+                DropInput(*link, QByteArray(buffer, n));
+            } else if (n > 0) {
+                link->lostInput.Clear();
                 link->assembler.Feed(QByteArray(buffer, n));
                 {
                     std::lock_guard<std::mutex> lock(logMutex_);
@@ -762,6 +790,14 @@ void PhoneSim::Run(Link *link)
                         answerFrom = link->inLineFree - LineTime(behind, baud);
                     }
                     Dispatch(*link, frame, answerFrom);
+                    if (oneAtATime && !link->out.empty()) {
+                        // Whatever came in behind the request it now works
+                        // on is not read.
+                        while (link->assembler.Next(frame))
+                            droppedRequests_.fetch_add(1);
+                        link->assembler.Clear();
+                        break;
+                    }
                 }
                 junkBytes_.store(link->assembler.JunkBytes());
                 malformedFrames_.store(link->assembler.MalformedFrames());

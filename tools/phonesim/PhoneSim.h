@@ -168,6 +168,12 @@ public:
     // writes its status in its own form, so the caller gives the whole
     // payload. An occurrence below 1 cancels the refusals of that request.
     void RefuseRequest(TAgentRequest request, QByteArray payload, int occurrence = 1, int times = 1);
+    // An agent that serves one request at a time and does not read its line
+    // meanwhile: input that arrives while it works on a request (from the
+    // moment the request is in until its reply is written whole) is lost,
+    // and so is whatever came in together with that request behind it.
+    // Requests lost so are not logged; DroppedRequests() counts them.
+    void SetOneRequestAtATime(bool on);
     bool HungUp() const { return hungUp_.load(); }
 
     // --- The request log ---------------------------------------------------
@@ -211,6 +217,9 @@ public:
     std::chrono::microseconds PacingLateness() const { return std::chrono::microseconds(pacingLatenessUs_.load()); }
     quint64 JunkBytes() const { return junkBytes_.load(); }
     quint64 MalformedFrames() const { return malformedFrames_.load(); }
+    // Whole request frames lost in the input of a one-request-at-a-time
+    // agent (SetOneRequestAtATime).
+    quint64 DroppedRequests() const { return droppedRequests_.load(); }
 
 private:
     struct Faults
@@ -231,6 +240,7 @@ private:
         quint32 loseReplyKey = 0;
         int loseReplyCount = 0;
         bool refuseSession = false;
+        bool oneRequestAtATime = false;
         struct Refusal
         {
             QByteArray payload;
@@ -246,6 +256,9 @@ private:
     // reply starts on the line from then.
     void Dispatch(Link &link, const SimFrame &frame, std::optional<std::chrono::steady_clock::time_point> answerFrom);
     void Wake();
+    // A one-request-at-a-time agent loses `bytes`; the whole frames among
+    // them are counted.
+    void DropInput(Link &link, const QByteArray &bytes);
     bool Drained(Link &link) const;
     void CloseLink(Link &link);
     void RemoveComLink();
@@ -287,4 +300,5 @@ private:
     std::atomic<qint64> pacingLatenessUs_{0};
     std::atomic<quint64> junkBytes_{0};
     std::atomic<quint64> malformedFrames_{0};
+    std::atomic<quint64> droppedRequests_{0};
 };

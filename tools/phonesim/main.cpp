@@ -59,6 +59,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("filler"), QStringLiteral("Send filler bytes 0x88 before every reply.")},
         {QStringLiteral("baud"), QStringLiteral("Pace output at <n> baud (10 bits a byte)."), QStringLiteral("n")},
         {QStringLiteral("refuse-session"), QStringLiteral("Refuse every agent session (the handshake).")},
+        {QStringLiteral("one-at-a-time"),
+         QStringLiteral("Serve one request at a time, losing what arrives meanwhile.")},
         {QStringLiteral("test-applications"), QStringLiteral("Install the test applications with their files.")},
     });
     parser.process(app);
@@ -91,6 +93,8 @@ int main(int argc, char *argv[])
         sim.SetBaudRate(ReadNumber(parser, QStringLiteral("baud"), 1, 100000000));
     if (parser.isSet(QStringLiteral("refuse-session")))
         sim.SetRefuseSession(true);
+    if (parser.isSet(QStringLiteral("one-at-a-time")))
+        sim.SetOneRequestAtATime(true);
     const int com = parser.isSet(QStringLiteral("com")) ? ReadNumber(parser, QStringLiteral("com"), 1, 255) : 0;
 
     if (!sim.Start(com)) {

@@ -87,12 +87,21 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
     // The wait may free this link: from then on nothing here touches it.
     const std::weak_ptr<const void> life = life_;
     const TTransactionScope transaction(*this);
+    TransactInScope({group, command}, payload, timeoutMs, reply,
+                    QAbstractEventDispatcher::instance(QThread::currentThread()), life);
+}
 
+bool TBasicReader::TransactInScope(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs,
+                                   QByteArray &reply, QAbstractEventDispatcher *dispatcher,
+                                   const std::weak_ptr<const void> &life)
+{
+    reply.clear();
+    if (!Active || abandoned_)
+        return true;
     Sequence = NextSequence(Sequence);
     const quint16 sequence = Sequence;
-    const QByteArray frame = AgentFrame(group, command, payload, sequence);
+    const QByteArray frame = AgentFrame(request, payload, sequence);
 
-    QAbstractEventDispatcher *const dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     BeginWaiting(dispatcher, false);
     try {
         WriteFrame(frame);
@@ -100,7 +109,7 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
         // Not reported: without a reply the wait ends by time-out.
     }
     if (life.expired())
-        return;
+        return false;
 
     TickTimeout deadline;
     StartTimeout(deadline, ReplyDeadlineTicks(timeoutMs));
@@ -108,21 +117,22 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
         QByteArray received;
         if (TakeFrame(received)) {
             bool matched = false;
-            Guarded("TBasicReader.ReplyFromFrame",
-                    [&] { matched = ReplyFromFrame(received, group, command, sequence, reply); });
+            Guarded("TBasicReader.ReplyFromFrame", [&] {
+                matched = ReplyFromFrame(received, request.Group, request.Command, sequence, reply);
+            });
             if (matched)
-                return;
+                return true;
             reply.clear();
             continue;
         }
         if (TimedOut(deadline) || abandoned_)
-            return;
+            return true;
         // The link went away while we waited (its close notice ran during a
         // pass): no reply can come, so the caller hears of it at once.
         if (!Active)
-            return;
+            return true;
         if (!WaitPass(deadline, dispatcher, life))
-            return;
+            return false;
     }
 }
 

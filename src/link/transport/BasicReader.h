@@ -74,6 +74,17 @@ struct TAgentCall
 // in its input buffer.
 constexpr int SeriesWindow = 8;
 
+// What the agent of a link has shown of requests that reach it while it still
+// works on an earlier one. The frame protocol promises one reply to one
+// request and nothing more: an agent may serve one request at a time and lose
+// what arrives meanwhile.
+enum class TAgentSeries
+{
+    Untried,  // no series has shown it yet
+    Taken,    // it answered every request of a series sent together
+    Dropped,  // it lost them: requests go one at a time for the rest of the session
+};
+
 // Markers, group, command, length and sequence around the payload.
 constexpr qsizetype AgentFrameOverhead = 16;
 // How long each request of a port probe waits for the agent.
@@ -127,18 +138,26 @@ public:
     {
         Transact(request.Group, request.Command, payload, timeoutMs, reply);
     }
-    // Requests that do not depend on each other's replies, sent in order
-    // with up to SeriesWindow of them in flight, so the line does not stand
-    // idle for a round trip per request. `replies` gets one reply per call,
-    // in the calls' order, each as Transact would give it. The agent answers
-    // in order: a reply to a later request means the earlier ones' replies
-    // were lost, and they stay empty at once. The oldest request still
-    // waiting waits at most its own time-out, counted from when it became
-    // the oldest (not before its write). A closed or abandoned link ends the
-    // series, leaving the rest empty. All replies are empty, nothing is sent
-    // and no flag changes on an inactive link, inside another transaction,
-    // and when a payload cannot be framed.
+    // Requests that do not depend on each other's replies and may be asked
+    // again (reads), sent in order with up to SeriesWindow of them in
+    // flight, so the line does not stand idle for a round trip per request.
+    // `replies` gets one reply per call, in the calls' order, each as
+    // Transact would give it. The agent answers in order: a reply to a later
+    // request means the earlier ones' replies were lost, and they stay empty
+    // at once. The oldest request still waiting waits at most its own
+    // time-out, counted from when it became the oldest (not before its
+    // write). A closed or abandoned link ends the series, leaving the rest
+    // empty. All replies are empty, nothing is sent and no flag changes on an
+    // inactive link, inside another transaction, and when a payload cannot
+    // be framed.
+    // Until the agent has answered a whole series (AgentSeries), no request
+    // joins one in flight before all of those have their replies. When a
+    // reply of such a series came and the oldest request still waiting gets
+    // none in its time, the agent has lost what reached it while it worked:
+    // every request of the series without a reply is asked again alone, and
+    // every later series of the link goes one request at a time.
     virtual void TransactSeries(const QList<TAgentCall> &calls, QList<QByteArray> &replies);
+    TAgentSeries AgentSeries() const { return agentSeries_; }
     // The identification probe: the IMEI, or empty when the agent did not
     // answer; fills IMEI, AgentVersion and IsUIQ3.
     virtual QString GetIMEI() = 0;
@@ -194,6 +213,18 @@ protected:
 
 private:
     bool TakeFrame(QByteArray &frame);
+    // One request and its wait inside a transaction scope. False when the
+    // link was destroyed meanwhile.
+    bool TransactInScope(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs, QByteArray &reply,
+                         QAbstractEventDispatcher *dispatcher, const std::weak_ptr<const void> &life);
+    enum class TSeriesEnd { Done, AskAlone, LinkGone };
+    // The series with requests in flight together; AskAlone when the agent
+    // has just shown that it loses them.
+    TSeriesEnd SendSeries(const QList<TAgentCall> &calls, QList<QByteArray> &replies,
+                          QAbstractEventDispatcher *dispatcher, const std::weak_ptr<const void> &life);
+    // Asks every call that has no reply yet, one at a time, in order.
+    void AskAlone(const QList<TAgentCall> &calls, QList<QByteArray> &replies, QAbstractEventDispatcher *dispatcher,
+                  const std::weak_ptr<const void> &life);
     // A reply's wait in ticks: timeoutMs * 17 div 1000, 5 ticks for 0.
     static qint32 ReplyDeadlineTicks(qint32 timeoutMs);
     bool FrameWaitingLocked() const { return frameFull_ || !frameQueue_.empty(); }
@@ -226,6 +257,7 @@ private:
 
     std::shared_ptr<const int> life_;
     std::atomic<bool> abandoned_{false};
+    TAgentSeries agentSeries_ = TAgentSeries::Untried;
 
     // Hand-off slot, shared with the reading thread under handoffMutex_.
     mutable std::mutex handoffMutex_;

@@ -112,6 +112,7 @@ TEST_F(TransactSeriesTest, RequestsInFlightAreAnsweredInOrderAndPairedWithTheirR
     EXPECT_EQ(link.Sequence, quint16(kCalls));
     EXPECT_FALSE(link.Busy);
     EXPECT_FALSE(link.InTransaction);
+    EXPECT_EQ(link.AgentSeries(), TAgentSeries::Taken);
 }
 
 TEST_F(TransactSeriesTest, AMissingReplyLeavesOnlyItsRequestEmptyWithoutWaitingItsTimeOut)
@@ -147,6 +148,8 @@ TEST_F(TransactSeriesTest, AMissingReplyLeavesOnlyItsRequestEmptyWithoutWaitingI
         EXPECT_EQ(clock.NowMs(), start);
         EXPECT_FALSE(link.Busy);
         EXPECT_FALSE(link.InTransaction);
+        // The later replies show an agent that took the requests in flight.
+        EXPECT_NE(link.AgentSeries(), TAgentSeries::Dropped);
     }
 }
 
@@ -197,4 +200,28 @@ TEST_F(TransactSeriesTest, AHangUpEndsTheSeriesAtOnce)
     EXPECT_TRUE(replies.at(4).isEmpty());
     EXPECT_EQ(clock.NowMs(), start);
     EXPECT_FALSE(link.InTransaction);
+}
+
+TEST_F(TransactSeriesTest, AnAgentThatServesOneRequestAtATimeLosesNoReplyAndIsAskedOneByOneFromThen)
+{
+    sim.SetOneRequestAtATime(true);
+    // The agent says nothing of the requests it lost: only a time-out on the
+    // running tick clock shows it, once (ten times a busy machine's reply).
+    constexpr qint32 kTimeoutMs = 3000;
+    QList<QByteArray> replies;
+    link.TransactSeries(SeriesEchoCalls(SeriesWindow + 4, kTimeoutMs), replies);
+
+    EXPECT_EQ(Echoed(replies), Expected({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    const quint64 dropped = sim.DroppedRequests();
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(link.AgentSeries(), TAgentSeries::Dropped);
+    EXPECT_FALSE(link.Busy);
+    EXPECT_FALSE(link.InTransaction);
+
+    // From now on one request at a time: none is lost or asked twice.
+    sim.ClearRequests();
+    link.TransactSeries(SeriesEchoCalls(5, kTimeoutMs), replies);
+    EXPECT_EQ(Echoed(replies), Expected({0, 1, 2, 3, 4}));
+    EXPECT_EQ(sim.DroppedRequests(), dropped);
+    EXPECT_EQ(sim.RequestCount(), 5);
 }
