@@ -145,6 +145,8 @@ public:
     // a file of that name.
     static QString UploadTempName(const QString &target, int attempt = 1);
     static QString SetAsideName(const QString &target, int attempt = 1);
+    // How many of those names an operation tries before it gives up.
+    static constexpr int WorkingNameAttempts = 100;
 
     // ---- writes a cut left on the phone (n7650filesReplace.cpp) ----
     // Settles, at a connection, each file a cut write left: a temporary copy
