@@ -4372,6 +4372,22 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>&quot;%1&quot; could not be replaced to the end. The phone keeps its old file whole; at the next connection it goes if the new file took its name, else it takes its name again.</source>
         <translation>„%1“ konnte nicht vollständig ersetzt werden. Das Telefon behält seine alte Datei unversehrt; bei der nächsten Verbindung wird sie gelöscht, wenn die neue Datei ihren Namen übernommen hat, sonst erhält sie ihren Namen zurück.</translation>
     </message>
+    <message>
+        <source>Connection lost.</source>
+        <translation>Verbindung unterbrochen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; may not have taken its name: the phone&apos;s last answer was lost. Read the folder again once the phone is connected.</source>
+        <translation>„%1“ hat seinen Namen möglicherweise nicht erhalten: Die letzte Antwort des Telefons ging verloren. Lesen Sie den Ordner erneut, sobald das Telefon verbunden ist.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was written; the phone&apos;s last answer was lost.</source>
+        <translation>„%1“ wurde geschrieben; die letzte Antwort des Telefons ging verloren.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was replaced; the phone&apos;s last answer was lost.</source>
+        <translation>„%1“ wurde ersetzt; die letzte Antwort des Telefons ging verloren.</translation>
+    </message>
 </context>
 <context>
     <name>TGalleryPie</name>

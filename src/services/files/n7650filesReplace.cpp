@@ -61,11 +61,15 @@ QString TFileManager::TOperation::FreeName(const QString &target, QString (*name
     return QString();
 }
 
-int TFileManager::TOperation::ReplaceWith(TFileTreeItem &folder, const QString &target, bool occupied,
+int TFileManager::TOperation::ReplaceWith(TFileTreeItem *folder, const QString &target, bool occupied,
                                           const std::function<int()> &bringIn, TReplaceOutcome &outcome)
 {
-    if (!occupied)
-        return bringIn();
+    if (!occupied) {
+        const int status = bringIn();
+        if (status == fsNoReply)
+            outcome = TReplaceOutcome::Unknown;
+        return status;
+    }
     T7650System *system = Files.System();
     int status = fsDone;
     const QString aside = FreeName(target, &SetAsideName, status);
@@ -92,10 +96,16 @@ int TFileManager::TOperation::ReplaceWith(TFileTreeItem &folder, const QString &
         return status;
     }
     // The old file's local copies show a file the phone no longer holds.
-    if (TFileTreeItem *old = folder.FindChild(target, system->GetVolumeUniqueId(target)); old && old->Entry())
+    if (TFileTreeItem *old = folder ? folder->FindChild(target, system->GetVolumeUniqueId(target)) : nullptr;
+        old && old->Entry())
         Files.DropLocalFiles(*old->Entry());
-    if (Gone(system->DeleteFile(aside)))
+    // The new file has the name whatever the delete answers; a set-aside
+    // file it leaves goes at the next connection.
+    const int dropped = system->DeleteFile(aside);
+    if (Gone(dropped))
         unfinished.Forget({aside});
+    else if (dropped == fsNoReply)
+        outcome = TReplaceOutcome::Replaced;
     return fsDone;
 }
 

@@ -33,21 +33,3 @@ QString GalleryWriteFailureLine(int status, const QString &name, const QString &
                                         : GalleryStatusReason(status == fsDone || status == fsNotFound ? fsNoReply : status, path);
     return GalleryFormTexts::tr("Cannot write \"%1\": %2").arg(name, reason);
 }
-
-QString GalleryWriteFailuresText(const QStringList &lines, bool linkLost, const QStringList &pending)
-{
-    if (lines.isEmpty() && !linkLost && pending.isEmpty())
-        return {};
-    QStringList text;
-    if (linkLost)
-        text << GalleryFormTexts::tr("Connection lost. The files not written stay on the computer only.");
-    text << lines;
-    // A file whose replace is left unsettled is not among those kept.
-    if (!lines.isEmpty() || (linkLost && pending.isEmpty()))
-        text << GalleryFormTexts::tr("Files already on the phone under these names were kept as they were.");
-    for (const QString &name : pending)
-        text << GalleryFormTexts::tr("\"%1\" could not be replaced to the end. The phone keeps its old file whole; at the next "
-                          "connection it goes if the new file took its name, else it takes its name again.")
-                    .arg(name);
-    return text.join(u'\n');
-}
