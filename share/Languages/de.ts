@@ -2462,6 +2462,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
 <context>
     <name>TCallsLogForm</name>
     <message>
+        <source>%1 of %2 events could not be deleted from the phone; they stay in the log.</source>
+        <translation>%1 von %2 Ereignissen konnten nicht vom Telefon gelöscht werden; sie bleiben im Protokoll.</translation>
+    </message>
+    <message>
         <source>Already reading</source>
         <translation>Wird bereits gelesen</translation>
     </message>
