@@ -10061,6 +10061,14 @@ kinderleicht ....</translation>
 <context>
     <name>TProfilesForm</name>
     <message>
+        <source>%1 of %2 profiles could not be read: %3</source>
+        <translation>%1 von %2 Profilen konnten nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 profiles could not be written: %3</source>
+        <translation>%1 von %2 Profilen konnten nicht geschrieben werden: %3</translation>
+    </message>
+    <message>
         <source>Profiles</source>
         <translation>Profile</translation>
     </message>
