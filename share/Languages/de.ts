@@ -4392,6 +4392,18 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>&quot;%1&quot; was replaced; the phone&apos;s last answer was lost.</source>
         <translation>„%1“ wurde ersetzt; die letzte Antwort des Telefons ging verloren.</translation>
     </message>
+    <message>
+        <source>Cannot move &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht verschoben werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was copied to &quot;%2&quot;, but stays where it was: %3</source>
+        <translation>„%1“ wurde nach „%2“ kopiert, bleibt aber, wo es war: %3</translation>
+    </message>
+    <message>
+        <source>Connection lost. The files not moved stay where they were.</source>
+        <translation>Verbindung unterbrochen. Die nicht verschobenen Dateien bleiben, wo sie waren.</translation>
+    </message>
 </context>
 <context>
     <name>TGalleryPie</name>

@@ -129,6 +129,9 @@ public:
     bool DownloadFile(TFileTreeItem *file, int &status, bool ownBusy, const TFilePartProgress &progress) override;
     TFileTreeItem *CopyFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                             const QString &newName, bool ownBusy, int &status) override;
+    // A move to another drive that reached the target but whose source the
+    // phone would not delete answers the new node with the delete's status:
+    // the move became a copy and the source stays.
     TFileTreeItem *MoveFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                             const QString &newName, bool ownBusy, int &status) override;
     // Puts the local file into the folder as `name`, replacing a file of

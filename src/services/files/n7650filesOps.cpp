@@ -314,16 +314,32 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
         return nullptr;
 
     const QString sourcePath = source->GetPath();
+    // Across drives the phone moves by a copy and a delete: the copy alone
+    // takes the old file's place, so that a source the phone will not let
+    // go is told apart from a target that did not come.
+    const bool acrossDrives = move && sourcePath.at(0).toUpper() != target.at(0).toUpper();
     TReplaceOutcome outcome = TReplaceOutcome::Kept;
     status = operation.ReplaceWith(
         targetFolder, target, occupied,
-        [&] { return move ? system->MoveFile(sourcePath, target, false) : system->CopyFile(sourcePath, target); },
+        [&] {
+            return move && !acrossDrives ? system->MoveFile(sourcePath, target, false)
+                                         : system->CopyFile(sourcePath, target);
+        },
         outcome);
     if (status != fsDone)
         return nullptr;
     TFileTreeItem *node = nullptr;
     if (std::unique_ptr<TMobileFile> entry = StatFile(target, false))
         node = InsertEntry(targetFolder, std::move(entry));
+    if (acrossDrives) {
+        const int dropped = system->DeleteFile(sourcePath);
+        if (dropped != fsDone && dropped != fsNotFound) {
+            // The move became a copy: the source stays, and so do its node
+            // and local copies.
+            status = dropped;
+            move = false;
+        }
+    }
     TMobileFile &from = *source->Entry();
     if (move) {
         if (node && node->Entry()) {

@@ -25,11 +25,30 @@ QString GalleryStatusReason(int status, const QString &path)
     }
 }
 
+namespace {
+
+// Why a file could not be put into `path`: the phone's "disk full" belongs
+// to writes only, and a status that means success elsewhere is no reason.
+QString WriteReason(int status, const QString &path)
+{
+    return status == 26 ? GalleryFormTexts::tr("There is not enough space on drive \"%1\".").arg(path.left(2).toUpper())
+                        : GalleryStatusReason(status == fsDone || status == fsNotFound ? fsNoReply : status, path);
+}
+
+} // namespace
+
 QString GalleryWriteFailureLine(int status, const QString &name, const QString &path)
 {
-    // The phone's "disk full" belongs to writes only.
-    const QString reason = status == 26 ? GalleryFormTexts::tr("There is not enough space on drive \"%1\".")
-                                              .arg(path.left(2).toUpper())
-                                        : GalleryStatusReason(status == fsDone || status == fsNotFound ? fsNoReply : status, path);
-    return GalleryFormTexts::tr("Cannot write \"%1\": %2").arg(name, reason);
+    return GalleryFormTexts::tr("Cannot write \"%1\": %2").arg(name, WriteReason(status, path));
+}
+
+QString GalleryMoveFailureLine(int status, const QString &name, const QString &path)
+{
+    return GalleryFormTexts::tr("Cannot move \"%1\": %2").arg(name, WriteReason(status, path));
+}
+
+QString GalleryMoveSourceStaysLine(int status, const QString &name, const QString &path)
+{
+    return GalleryFormTexts::tr("\"%1\" was copied to \"%2\", but stays where it was: %3")
+        .arg(name, path, GalleryStatusReason(status, path));
 }
