@@ -167,14 +167,15 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
     TBasicReader *link = system ? system->Transport() : nullptr;
     if (!link)
         return;
-    // Paths only from here on: any wait may rebuild the tree.
+    // Paths only from here on: any wait may rebuild the tree. A file that
+    // lies in the target already stays as it is.
+    const QString targetPath = target->GetPath();
     QStringList paths;
     for (const TFileTreeItem *item : items)
-        if (item)
+        if (item && !(item->Parent() && SamePath(item->Parent()->GetPath(), targetPath)))
             paths << item->GetPath();
     if (paths.isEmpty())
         return;
-    const QString targetPath = target->GetPath();
     const QPointer<TGalleryForm> self(this);
     QWidget *shown = view == gmvThumbs ? static_cast<QWidget *>(ThumbsList)
                      : view == gmvGrid ? static_cast<QWidget *>(FilesGrid)

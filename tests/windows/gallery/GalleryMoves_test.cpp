@@ -166,6 +166,22 @@ TEST_F(GalleryMovesTest, AReplacingMoveWhoseSourceStaysSaysSo)
           "use."));
 }
 
+TEST_F(GalleryMovesTest, AFileDroppedOntoItsOwnFolderStaysWithoutAQuestion)
+{
+    TGalleryForm *window = OpenTenWithOther();
+    ASSERT_NE(window, nullptr);
+    sim->ClearRequests();
+
+    window->MoveFilesToFolder(Items({S("p01.png")}), Folder("C:\\Nokia\\Images\\Ten\\"));
+
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Ten\\p01.png")), SmallPng(20));
+    for (const SimFrame &request : sim->Requests())
+        EXPECT_TRUE(request.Request() != AgentRequest::RenameFile && request.Request() != AgentRequest::MoveFile);
+    EXPECT_TRUE(RowNames(*window).contains(S("p01.png")));
+}
+
 TEST_F(GalleryMovesTest, YesToAllReplacesTheRestWithoutAsking)
 {
     TGalleryForm *window = OpenTenWithOther();
