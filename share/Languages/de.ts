@@ -2466,6 +2466,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
 <context>
     <name>TCallsLogForm</name>
     <message>
+        <source>%1 of %2 events could not be deleted from the phone; they stay in the log.</source>
+        <translation>%1 von %2 Ereignissen konnten nicht vom Telefon gelöscht werden; sie bleiben im Protokoll.</translation>
+    </message>
+    <message>
         <source>Already reading</source>
         <translation>Wird bereits gelesen</translation>
     </message>
@@ -4375,6 +4379,34 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>&quot;%1&quot; could not be replaced to the end. The phone keeps its old file whole; at the next connection it goes if the new file took its name, else it takes its name again.</source>
         <translation>„%1“ konnte nicht vollständig ersetzt werden. Das Telefon behält seine alte Datei unversehrt; bei der nächsten Verbindung wird sie gelöscht, wenn die neue Datei ihren Namen übernommen hat, sonst erhält sie ihren Namen zurück.</translation>
+    </message>
+    <message>
+        <source>Connection lost.</source>
+        <translation>Verbindung unterbrochen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; may not have taken its name: the phone&apos;s last answer was lost. Read the folder again once the phone is connected.</source>
+        <translation>„%1“ hat seinen Namen möglicherweise nicht erhalten: Die letzte Antwort des Telefons ging verloren. Lesen Sie den Ordner erneut, sobald das Telefon verbunden ist.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was written; the phone&apos;s last answer was lost.</source>
+        <translation>„%1“ wurde geschrieben; die letzte Antwort des Telefons ging verloren.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was replaced; the phone&apos;s last answer was lost.</source>
+        <translation>„%1“ wurde ersetzt; die letzte Antwort des Telefons ging verloren.</translation>
+    </message>
+    <message>
+        <source>Cannot move &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht verschoben werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was copied to &quot;%2&quot;, but stays where it was: %3</source>
+        <translation>„%1“ wurde nach „%2“ kopiert, bleibt aber, wo es war: %3</translation>
+    </message>
+    <message>
+        <source>Connection lost. The files not moved stay where they were.</source>
+        <translation>Verbindung unterbrochen. Die nicht verschobenen Dateien bleiben, wo sie waren.</translation>
     </message>
 </context>
 <context>
@@ -10064,6 +10096,14 @@ kinderleicht ....</translation>
 </context>
 <context>
     <name>TProfilesForm</name>
+    <message>
+        <source>%1 of %2 profiles could not be read: %3</source>
+        <translation>%1 von %2 Profilen konnten nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 profiles could not be written: %3</source>
+        <translation>%1 von %2 Profilen konnten nicht geschrieben werden: %3</translation>
+    </message>
     <message>
         <source>Profiles</source>
         <translation>Profile</translation>

@@ -42,6 +42,14 @@ bool Same(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The file an upload writes into in place stays open until the upload is
+// closed or aborted, also across a lost link: the file server refuses to
+// delete, rename or move it meanwhile.
+bool HeldByUpload(const FileState &state, const PhoneDescription &phone, const QString &path)
+{
+    return phone.uploadsInPlace && state.uploading && Same(path, state.uploadPath);
+}
+
 bool StartsWith(const QString &text, const QString &prefix)
 {
     return text.startsWith(prefix, Qt::CaseInsensitive);
@@ -545,10 +553,14 @@ void InstallFileHandlers(PhoneSim &sim)
     });
 
     // Delete a file.
-    sim.On(AgentRequest::DeleteFile, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::DeleteFile, [state](const SimRequest &rq, SimReply &rp) {
         const QString path = PayloadPath(rq);
         if (!DriveReady(rq.phone, path)) {
             Status(rp, SimErrNotReady);
+            return;
+        }
+        if (HeldByUpload(*state, rq.phone, path)) {
+            Status(rp, SimErrInUse);
             return;
         }
         const qsizetype file = FindFile(rq.phone, path);
@@ -565,20 +577,28 @@ void InstallFileHandlers(PhoneSim &sim)
     });
 
     // Rename a file or folder; the new name must be free.
-    sim.On(AgentRequest::RenameFile, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::RenameFile, [state](const SimRequest &rq, SimReply &rp) {
         QString from, to;
         if (!NamePair(rq, from, to)) {
             Status(rp, SimErrArgument);
+            return;
+        }
+        if (HeldByUpload(*state, rq.phone, from) || HeldByUpload(*state, rq.phone, to)) {
+            Status(rp, SimErrInUse);
             return;
         }
         Status(rp, MoveEntry(rq.phone, from, to, false));
     });
 
     // Move on one drive; an existing target file is replaced.
-    sim.On(AgentRequest::MoveFile, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::MoveFile, [state](const SimRequest &rq, SimReply &rp) {
         QString from, to;
         if (!NamePair(rq, from, to)) {
             Status(rp, SimErrArgument);
+            return;
+        }
+        if (HeldByUpload(*state, rq.phone, from) || HeldByUpload(*state, rq.phone, to)) {
+            Status(rp, SimErrInUse);
             return;
         }
         Status(rp, MoveEntry(rq.phone, from, to, true));

@@ -273,6 +273,9 @@ public:
     int UploadFile(const QString &name, const QByteArray &bytes, bool skipIfBusy, const TFilePartProgress &progress);
     int UploadLocalFile(const QString &name, const QString &localPath, bool skipIfBusy,
                         const TFilePartProgress &progress);
+    // Ends the upload the agent holds open, if any, dropping what it got:
+    // one cut off by a lost link stays open on the phone, its file in use.
+    void AbortUpload();
 
     // ---- applications, clock, dialling, snapshot ----
     // The number of installed applications; -1 on failure. Resets the

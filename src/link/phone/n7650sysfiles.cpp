@@ -548,6 +548,12 @@ int T7650System::UploadLocalFile(const QString &name, const QString &localPath, 
     return UploadSource(name, source, source.size(), progress);
 }
 
+void T7650System::AbortUpload()
+{
+    if (Transport())
+        Request(AgentRequest::AbortFileWrite, QByteArray(), kAbortTimeOut);
+}
+
 // ---- applications, clock, dialling, snapshot ---------------------------------------
 
 int T7650System::GetApplicationCount()

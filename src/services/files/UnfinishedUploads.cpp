@@ -3,6 +3,7 @@
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
+#include "services/files/n7650files.h"
 
 #include <QFile>
 
@@ -27,13 +28,53 @@ QByteArray UnfinishedText(const QList<TUnfinishedUpload> &files)
     return text;
 }
 
+// "X:\folder\name": a drive, then names of one component each, none of
+// them empty, "." or "..", and nothing the file server reads as a pattern.
+bool IsPhoneFilePath(const QString &path)
+{
+    if (path.size() < 4 || !path.at(0).isLetter() || path.at(0).unicode() > 0x7F || path.at(1) != QLatin1Char(':')
+        || path.at(2) != QLatin1Char('\\'))
+        return false;
+    const QStringList names = path.mid(3).split(QLatin1Char('\\'));
+    return std::all_of(names.cbegin(), names.cend(), [](const QString &name) {
+        return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+            && std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+                   return c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char(':')
+                       || c == QLatin1Char('*') || c == QLatin1Char('?');
+               });
+    });
+}
+
+// The path is one of the names `name` gives beside `target`.
+bool IsNameBeside(const QString &path, const QString &target, QString (*name)(const QString &, int))
+{
+    for (int attempt = 1; attempt <= TFileManager::WorkingNameAttempts; ++attempt)
+        if (SamePhonePath(path, name(target, attempt)))
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool TUnfinishedUpload::IsWorkingName() const
+{
+    if (!Target.isEmpty())
+        return IsPhoneFilePath(Target) && IsNameBeside(Path, Target, &TFileManager::SetAsideName);
+    // A temporary copy's target is its own name without the suffix.
+    const qsizetype suffix = Path.lastIndexOf(QLatin1Char('.'));
+    if (suffix < 0)
+        return false;
+    const QString target = Path.left(suffix);
+    return IsPhoneFilePath(target) && IsNameBeside(Path, target, &TFileManager::UploadTempName);
+}
 
 TUnfinishedUploads::TUnfinishedUploads(QString fileName) : fileName_(std::move(fileName)) {}
 
-QList<TUnfinishedUpload> TUnfinishedUploads::Load() const
+QList<TUnfinishedUpload> TUnfinishedUploads::Load(bool *dropped) const
 {
     QList<TUnfinishedUpload> files;
+    if (dropped)
+        *dropped = false;
     if (fileName_.isEmpty())
         return files;
     QFile file(fileName_);
@@ -45,11 +86,20 @@ QList<TUnfinishedUpload> TUnfinishedUploads::Load() const
         if (line.endsWith('\r'))
             line.chop(1);
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 2)
+        if (fields.size() != 2) {
+            if (dropped && !line.isEmpty())
+                *dropped = true;
             continue;
+        }
         const TUnfinishedUpload upload{HexToWideStr(fields[0]), HexToWideStr(fields[1])};
-        if (!upload.Path.isEmpty())
+        if (upload.IsWorkingName()) {
             files.append(upload);
+        } else if (!line.isEmpty()) {
+            if (dropped)
+                *dropped = true;
+            CallLogger.Log(QStringLiteral("An unfinished upload not of the program's making was dropped: ")
+                           + upload.Path);
+        }
     }
     return files;
 }
@@ -66,14 +116,15 @@ void TUnfinishedUploads::Remember(const TUnfinishedUpload &file)
 
 void TUnfinishedUploads::Forget(const QStringList &paths)
 {
-    if (fileName_.isEmpty() || paths.isEmpty())
+    if (fileName_.isEmpty())
         return;
-    QList<TUnfinishedUpload> files = Load();
+    bool dropped = false;
+    QList<TUnfinishedUpload> files = Load(&dropped);
     const qsizetype removed = files.removeIf([&paths](const TUnfinishedUpload &listed) {
         return std::any_of(paths.cbegin(), paths.cend(),
                            [&listed](const QString &path) { return SamePhonePath(listed.Path, path); });
     });
-    if (removed > 0)
+    if (removed > 0 || dropped)
         Keep(files);
 }
 

@@ -8,7 +8,12 @@
 // the target as hex of their UCS-2 form, parted by a TAB, ended by CR LF.
 //
 // The list is read and written whole at every change and kept nowhere else:
-// the gallery's and the applications' file managers share it.
+// the gallery's and the applications' file managers share it. It travels
+// with the cache folder (a whole-phone archive holds it), so a line is
+// trusted only when its names are those the file manager makes: a
+// temporary copy named after its target, or an old file set aside beside
+// the target it goes back to. Any other line is skipped and dropped at the
+// next write, never settled on the phone.
 
 #include <QList>
 #include <QString>
@@ -16,6 +21,10 @@
 
 struct TUnfinishedUpload
 {
+    // The names are those the file manager gives a temporary copy or an old
+    // file set aside, in the folder of their target.
+    bool IsWorkingName() const;
+
     // The phone file the program made or set aside.
     QString Path;
     // For an old file set aside, the name it goes back to unless the new
@@ -29,10 +38,12 @@ public:
     // An empty file name keeps nothing (a phone without a cache folder).
     explicit TUnfinishedUploads(QString fileName);
 
-    // A missing or foreign file holds none.
-    QList<TUnfinishedUpload> Load() const;
+    // A missing or foreign file holds none; `dropped` tells whether lines
+    // were skipped as not of the file manager's making.
+    QList<TUnfinishedUpload> Load(bool *dropped = nullptr) const;
     // Adds the file, or gives a listed path its new target.
     void Remember(const TUnfinishedUpload &file);
+    // Forgets the paths; lines not of the file manager's making go too.
     void Forget(const QStringList &paths);
 
 private:

@@ -52,7 +52,7 @@ inline constexpr int fsTargetNotFolder = 2;
 // The phone's own status for a name it cannot take.
 inline constexpr int fsBadName = 28;
 
-// What a failed write left under its target's name.
+// What a write that did not end well left under its target's name.
 enum class TReplaceOutcome {
     // The phone's file of that name, if there was one, is as it was.
     Kept,
@@ -60,6 +60,15 @@ enum class TReplaceOutcome {
     // the old file was set aside: the next connection keeps the new file
     // when the phone took it, else puts the old one back.
     Pending,
+    // The link broke as a new file (none of that name before) was given
+    // its name: the phone holds it under the name, or the next connection
+    // deletes what is left of it.
+    Unknown,
+    // The new file has the name; the phone's answer to a later step was
+    // lost (the status is then 0, but the file has no node).
+    Written,
+    // The same, and the new file replaced an old one.
+    Replaced,
 };
 
 class TFileManager : public TAbstractFileManager
@@ -120,6 +129,9 @@ public:
     bool DownloadFile(TFileTreeItem *file, int &status, bool ownBusy, const TFilePartProgress &progress) override;
     TFileTreeItem *CopyFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                             const QString &newName, bool ownBusy, int &status) override;
+    // A move to another drive that reached the target but whose source the
+    // phone would not delete answers the new node with the delete's status:
+    // the move became a copy and the source stays.
     TFileTreeItem *MoveFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                             const QString &newName, bool ownBusy, int &status) override;
     // Puts the local file into the folder as `name`, replacing a file of
@@ -139,12 +151,20 @@ public:
     TFileTreeItem *UploadFile(TFileTreeItem *targetFolder, const QString &name, bool ownBusy,
                               const TFilePartProgress &progress, int &status, const QString &localFile,
                               bool replace, TReplaceOutcome *outcome = nullptr);
+    // Puts the local file at a phone path outside the tree (a file of the
+    // phone's own, such as its wallpaper) the same way, replacing a file of
+    // that name; the folder is made when the phone has none. The status;
+    // `outcome` says what a failure left under the name.
+    int UploadFileTo(const QString &target, const QString &localFile, bool ownBusy,
+                     const TFilePartProgress &progress, TReplaceOutcome *outcome = nullptr);
     // The phone path an upload to `target` travels under, and the name an
     // old file is set aside under while a new one takes its place: the
     // first choice, then (attempt 2 on) numbered ones when the phone holds
     // a file of that name.
     static QString UploadTempName(const QString &target, int attempt = 1);
     static QString SetAsideName(const QString &target, int attempt = 1);
+    // How many of those names an operation tries before it gives up.
+    static constexpr int WorkingNameAttempts = 100;
 
     // ---- writes a cut left on the phone (n7650filesReplace.cpp) ----
     // Settles, at a connection, each file a cut write left: a temporary copy
@@ -209,6 +229,10 @@ private:
     TFileTreeItem *CopyOrMove(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                               const QString &newName, bool ownBusy, int &status, bool move);
     QString CopyLocalFile(const QString &localFile, const QString &phoneName);
+    // The phone side of both uploads: `folderNode` (none outside the tree)
+    // loses the old file's local copies once the new one has the name.
+    int PutFile(TOperation &operation, TFileTreeItem *folderNode, const QString &target, const QString &localFile,
+                const TFilePartProgress &progress, bool replace, TReplaceOutcome &outcome);
     void DropLocalFiles(TMobileFile &entry);
     // True when the file is settled: gone, or an old file back in place.
     bool SettleUnfinishedUpload(const TUnfinishedUpload &file);

@@ -41,19 +41,21 @@ public:
     // with; `occupied` (Replaced) says whether there is one. A phone that
     // does not answer whether there is one ends the operation. False with
     // the status to end with.
-    bool MakeRoomFor(TFileTreeItem &folder, const QString &target, TExisting existing, int &status,
+    bool MakeRoomFor(const QString &folder, const QString &target, TExisting existing, int &status,
                      bool *occupied = nullptr);
 
     // A name beside `target` that no phone file has (`name` gives the
     // choices by attempt); empty with the status to end with when the phone
     // did not answer or held every choice (n7650filesReplace.cpp).
     QString FreeName(const QString &target, QString (*name)(const QString &, int), int &status);
-    // Brings a file to `target` in `folder` through `bringIn` (the request
-    // that renames, moves or copies it there). When `occupied`, the old file
-    // is set aside first and deleted only once the new one is in place; a
-    // new file the phone refuses puts the old one back. The status of the
-    // whole; `outcome` says what a failure left under the name.
-    int ReplaceWith(TFileTreeItem &folder, const QString &target, bool occupied, const std::function<int()> &bringIn,
+    // Brings a file to `target` through `bringIn` (the request that
+    // renames, moves or copies it there). When `occupied`, the old file is
+    // set aside first and deleted only once the new one is in place; a new
+    // file the phone refuses puts the old one back. The status of the
+    // whole; `outcome` says what a failure, or a success whose last answer
+    // was lost, left under the name. `folder` (none outside the tree) is
+    // the tree's folder of the target.
+    int ReplaceWith(TFileTreeItem *folder, const QString &target, bool occupied, const std::function<int()> &bringIn,
                     TReplaceOutcome &outcome);
 
 private:

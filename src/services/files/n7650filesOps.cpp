@@ -89,13 +89,12 @@ TFileTreeItem *TFileManager::InsertEntry(TFileTreeItem *parent, std::unique_ptr<
     return parent->InsertFile(std::move(entry), volume, true);
 }
 
-bool TFileManager::TOperation::MakeRoomFor(TFileTreeItem &folder, const QString &target, TExisting existing,
+bool TFileManager::TOperation::MakeRoomFor(const QString &folderPath, const QString &target, TExisting existing,
                                            int &status, bool *occupied)
 {
     T7650System *system = Files.System();
     if (occupied)
         *occupied = false;
-    const QString folderPath = folder.GetPath();
     if (!system->FolderExists(folderPath)) {
         status = system->CreateFolder(folderPath);
         if (status != fsDone && status != fsAlreadyExists)
@@ -310,21 +309,37 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
     }
     using TExisting = TOperation::TExisting;
     bool occupied = false;
-    if (!operation.MakeRoomFor(*targetFolder, target, overwrite ? TExisting::Replaced : TExisting::Refused, status,
-                               &occupied))
+    if (!operation.MakeRoomFor(targetFolder->GetPath(), target, overwrite ? TExisting::Replaced : TExisting::Refused,
+                               status, &occupied))
         return nullptr;
 
     const QString sourcePath = source->GetPath();
+    // Across drives the phone moves by a copy and a delete: the copy alone
+    // takes the old file's place, so that a source the phone will not let
+    // go is told apart from a target that did not come.
+    const bool acrossDrives = move && sourcePath.at(0).toUpper() != target.at(0).toUpper();
     TReplaceOutcome outcome = TReplaceOutcome::Kept;
     status = operation.ReplaceWith(
-        *targetFolder, target, occupied,
-        [&] { return move ? system->MoveFile(sourcePath, target, false) : system->CopyFile(sourcePath, target); },
+        targetFolder, target, occupied,
+        [&] {
+            return move && !acrossDrives ? system->MoveFile(sourcePath, target, false)
+                                         : system->CopyFile(sourcePath, target);
+        },
         outcome);
     if (status != fsDone)
         return nullptr;
     TFileTreeItem *node = nullptr;
     if (std::unique_ptr<TMobileFile> entry = StatFile(target, false))
         node = InsertEntry(targetFolder, std::move(entry));
+    if (acrossDrives) {
+        const int dropped = system->DeleteFile(sourcePath);
+        if (dropped != fsDone && dropped != fsNotFound) {
+            // The move became a copy: the source stays, and so do its node
+            // and local copies.
+            status = dropped;
+            move = false;
+        }
+    }
     TMobileFile &from = *source->Entry();
     if (move) {
         if (node && node->Entry()) {
@@ -372,36 +387,17 @@ TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QStri
         status = fsNoReply;
         return nullptr;
     }
-    T7650System *system = System();
     const QString target = targetFolder->GetPath() + name;
-    using TExisting = TOperation::TExisting;
-    bool occupied = false;
-    if (!operation.MakeRoomFor(*targetFolder, target, replace ? TExisting::Replaced : TExisting::Refused, status,
-                               &occupied))
+    status = PutFile(operation, targetFolder, target, localFile, progress, replace, left);
+    if (status != fsDone)
         return nullptr;
-    const QString upload = operation.FreeName(target, &UploadTempName, status);
-    if (upload.isEmpty())
-        return nullptr;
-    // Listed before the phone may hold it: a cut from here on leaves it.
-    TUnfinishedUploads unfinished = UnfinishedUploads();
-    unfinished.Remember({upload, QString()});
-    status = system->UploadLocalFile(upload, localFile, false, progress);
-    if (status == fsDone) {
-        status = operation.ReplaceWith(
-            *targetFolder, target, occupied, [&] { return system->RenameFile(upload, target); }, left);
-    }
-    if (status != fsDone) {
-        // The agent drops a refused or cancelled upload itself; what a cut
-        // left waits for the next connection.
-        const int dropped = system->DeleteFile(upload);
-        if (dropped == fsDone || dropped == fsNotFound)
-            unfinished.Forget({upload});
-        return nullptr;
-    }
-    unfinished.Forget({upload});
     std::unique_ptr<TMobileFile> entry = StatFile(target, false);
-    if (!entry)
+    if (!entry) {
+        // The file has its name; only the phone's word on it was lost.
+        if (left == TReplaceOutcome::Kept)
+            left = TReplaceOutcome::Written;
         return nullptr;
+    }
     TFileTreeItem *node = InsertEntry(targetFolder, std::move(entry));
     if (node && node->Entry()) {
         node->Entry()->LocalPath = CopyLocalFile(localFile, name);
@@ -409,4 +405,50 @@ TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QStri
             node->Entry()->ThumbnailPath = MakeThumbnail(node->Entry()->LocalPath, kThumbnailSize);
     }
     return node;
+}
+
+int TFileManager::UploadFileTo(const QString &target, const QString &localFile, bool ownBusy,
+                               const TFilePartProgress &progress, TReplaceOutcome *outcome)
+{
+    TReplaceOutcome left = TReplaceOutcome::Kept;
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('\\'));
+    TOperation operation(*this, slash > 0 && IsPlainName(target.mid(slash + 1)), ownBusy);
+    const int status = operation ? PutFile(operation, nullptr, target, localFile, progress, true, left) : int(fsNoReply);
+    if (outcome)
+        *outcome = left;
+    return status;
+}
+
+int TFileManager::PutFile(TOperation &operation, TFileTreeItem *folderNode, const QString &target,
+                          const QString &localFile, const TFilePartProgress &progress, bool replace,
+                          TReplaceOutcome &outcome)
+{
+    T7650System *system = System();
+    using TExisting = TOperation::TExisting;
+    int status = fsDone;
+    bool occupied = false;
+    if (!operation.MakeRoomFor(ExtractParentFolder(target), target, replace ? TExisting::Replaced : TExisting::Refused,
+                               status, &occupied))
+        return status;
+    const QString upload = operation.FreeName(target, &UploadTempName, status);
+    if (upload.isEmpty())
+        return status;
+    // Listed before the phone may hold it: a cut from here on leaves it.
+    TUnfinishedUploads unfinished = UnfinishedUploads();
+    unfinished.Remember({upload, QString()});
+    status = system->UploadLocalFile(upload, localFile, false, progress);
+    if (status == fsDone) {
+        status = operation.ReplaceWith(
+            folderNode, target, occupied, [&] { return system->RenameFile(upload, target); }, outcome);
+    }
+    if (status != fsDone) {
+        // The agent drops a refused or cancelled upload itself; what a cut
+        // left waits for the next connection.
+        const int dropped = system->DeleteFile(upload);
+        if (dropped == fsDone || dropped == fsNotFound)
+            unfinished.Forget({upload});
+        return status;
+    }
+    unfinished.Forget({upload});
+    return fsDone;
 }

@@ -10,10 +10,9 @@
 
 #include <QDir>
 
-namespace {
+#include <algorithm>
 
-// More numbered names than any user keeps beside one file.
-constexpr int FreeNameAttempts = 100;
+namespace {
 
 QString NumberedName(const QString &target, QLatin1StringView suffix, int attempt)
 {
@@ -48,7 +47,7 @@ TUnfinishedUploads TFileManager::UnfinishedUploads() const
 QString TFileManager::TOperation::FreeName(const QString &target, QString (*name)(const QString &, int), int &status)
 {
     T7650System *system = Files.System();
-    for (int attempt = 1; attempt <= FreeNameAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= WorkingNameAttempts; ++attempt) {
         const QString candidate = name(target, attempt);
         const int there = system->FileExistsStatus(candidate);
         if (there == fsNoReply) {
@@ -62,11 +61,15 @@ QString TFileManager::TOperation::FreeName(const QString &target, QString (*name
     return QString();
 }
 
-int TFileManager::TOperation::ReplaceWith(TFileTreeItem &folder, const QString &target, bool occupied,
+int TFileManager::TOperation::ReplaceWith(TFileTreeItem *folder, const QString &target, bool occupied,
                                           const std::function<int()> &bringIn, TReplaceOutcome &outcome)
 {
-    if (!occupied)
-        return bringIn();
+    if (!occupied) {
+        const int status = bringIn();
+        if (status == fsNoReply)
+            outcome = TReplaceOutcome::Unknown;
+        return status;
+    }
     T7650System *system = Files.System();
     int status = fsDone;
     const QString aside = FreeName(target, &SetAsideName, status);
@@ -93,10 +96,16 @@ int TFileManager::TOperation::ReplaceWith(TFileTreeItem &folder, const QString &
         return status;
     }
     // The old file's local copies show a file the phone no longer holds.
-    if (TFileTreeItem *old = folder.FindChild(target, system->GetVolumeUniqueId(target)); old && old->Entry())
+    if (TFileTreeItem *old = folder ? folder->FindChild(target, system->GetVolumeUniqueId(target)) : nullptr;
+        old && old->Entry())
         Files.DropLocalFiles(*old->Entry());
-    if (Gone(system->DeleteFile(aside)))
+    // The new file has the name whatever the delete answers; a set-aside
+    // file it leaves goes at the next connection.
+    const int dropped = system->DeleteFile(aside);
+    if (Gone(dropped))
         unfinished.Forget({aside});
+    else if (dropped == fsNoReply)
+        outcome = TReplaceOutcome::Replaced;
     return fsDone;
 }
 
@@ -104,11 +113,18 @@ void TFileManager::SettleUnfinishedUploads()
 {
     TUnfinishedUploads unfinished = UnfinishedUploads();
     const QList<TUnfinishedUpload> files = unfinished.Load();
-    if (files.isEmpty())
+    if (files.isEmpty()) {
+        // Lines not of our making go all the same.
+        unfinished.Forget({});
         return;
+    }
     const TOperation operation(*this, true, true);
     if (!operation)
         return;
+    // A temporary copy cut off by a lost link may still be open on the
+    // agent, which then refuses its delete: the dead transfer ends first.
+    if (std::any_of(files.cbegin(), files.cend(), [](const TUnfinishedUpload &file) { return file.Target.isEmpty(); }))
+        System()->AbortUpload();
     QStringList settled;
     for (const TUnfinishedUpload &file : files) {
         if (SettleUnfinishedUpload(file))

@@ -192,7 +192,7 @@ namespace {
 // Asks the progress callback (a cancel ends the transfer) and, after a
 // failure, the error callback: retry, go on or abort.
 template <typename Attempt>
-int RetryLoop(IPhone *phone, int kind, int flag, int donePlusOne, int number, int count,
+int RetryLoop(IPhone *phone, int kind, int flag, int donePlusOne, int number, int count, int profileId,
               const TPhoneCallbacks &callbacks, Attempt attempt)
 {
     for (;;) {
@@ -205,7 +205,7 @@ int RetryLoop(IPhone *phone, int kind, int flag, int donePlusOne, int number, in
         int decision = profAbort;
         if (callbacks.OnError) {
             decision = profRetry;
-            CallHandler(callbacks.OnError, phone, flag, kind, number, decision);
+            CallHandler(callbacks.OnError, phone, flag, kind, profileId, decision);
         }
         if (decision != profRetry)
             return decision == profIgnore ? profIgnore : profAbort;
@@ -220,7 +220,7 @@ int TNokiaProfiles::ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &p
     profile.reset();
     std::unique_ptr<TProfile> read;
     bool complete = false;
-    const int result = RetryLoop(Phone, profRead, flag, donePlusOne, number, count, callbacks, [&] {
+    const int result = RetryLoop(Phone, profRead, flag, donePlusOne, number, count, index + 1, callbacks, [&] {
         const int status = ReadProfile(index, read);
         complete = status == 0;
         return status;
@@ -236,7 +236,7 @@ int TNokiaProfiles::WriteProfileWithRetry(TProfile &profile, bool &written, int 
                                           int count, const TPhoneCallbacks &callbacks)
 {
     written = false;
-    const int result = RetryLoop(Phone, profWrite, flag, donePlusOne, number, count, callbacks, [&] {
+    const int result = RetryLoop(Phone, profWrite, flag, donePlusOne, number, count, profile.Id, callbacks, [&] {
         const int status = WriteProfile(profile);
         written = status == 0;
         return status;
@@ -245,6 +245,12 @@ int TNokiaProfiles::WriteProfileWithRetry(TProfile &profile, bool &written, int 
 }
 
 // ---- the list ---------------------------------------------------------------------------
+
+QString TNokiaProfiles::ListName(int index) const
+{
+    const TProfile *profile = index >= 0 && size_t(index) < Profiles.size() ? Profiles[size_t(index)].get() : nullptr;
+    return profile && !profile->Name.isEmpty() ? profile->Name : BuiltInName(index);
+}
 
 bool TNokiaProfiles::BeginTransfer(int kind, int flag, const TPhoneCallbacks &callbacks, int &result)
 {
@@ -266,6 +272,8 @@ int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TPhoneCallback
     int result = 0;
     if (!BeginTransfer(profRead, flag, callbacks, result))
         return result;
+    LastSkipped.clear();
+    LastCount = ProfileCount;
     std::optional<TBusyGuard> busy(std::in_place, Transport());
     if (openClose && !OpenSession())
         return profCannotOpen;
@@ -278,6 +286,8 @@ int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TPhoneCallback
                 throw TProfileException(profAbort);
             if (read && CopyProfile(i, *read))
                 ++copied;
+            else
+                LastSkipped << ListName(i);
         }
     } catch (const TProfileException &e) {
         result = e.Result;
@@ -311,6 +321,8 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
         for (const auto &profile : Profiles)
             count += profile->Changed ? 1 : 0;
     }
+    LastSkipped.clear();
+    LastCount = count;
     int number = 0;
     int written = 0;
     try {
@@ -324,6 +336,8 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
                 ++written;
             if (result == profAbort)
                 throw TProfileException(profAbort);
+            if (!done)
+                LastSkipped << ListName(profile->Id - 1);
         }
     } catch (const TProfileException &e) {
         result = e.Result;

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -165,6 +166,8 @@ public:
     int WriteProfile(TProfile &profile);
 
     // 0 go on, 2 abort. Only a profile read in full comes back in `profile`.
+    // The progress counts `number` of `count`; an error names the phone's
+    // profile (its id).
     int ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &profile, int flag, int donePlusOne, int number,
                              int count, const TPhoneCallbacks &callbacks);
     int WriteProfileWithRetry(TProfile &profile, bool &written, int flag, int donePlusOne, int number, int count,
@@ -181,6 +184,11 @@ public:
     // passed over after a failure, no abort, no cancel).
     std::function<void()> OnReadWhole;
     int WriteToPhone(bool onlyChanged, int flag, bool openClose, const TPhoneCallbacks &callbacks = {});
+    // The names of the profiles the last read or write passed over after
+    // an error the user chose to ignore, and how many it had to transfer:
+    // its result alone does not say, for an ignored profile goes on as 0.
+    QStringList LastSkipped;
+    int LastCount = 0;
     // Copies the read profile's settings into the list profile at the read
     // profile's id through the setters, then clears its Changed.
     bool CopyProfile(int index, const TProfile &read);
@@ -215,6 +223,8 @@ private:
     int Set(TAgentRequest request, const QByteArray &payload);
     // -3 or 0 and whether the transfer may go on; the busy and start steps.
     bool BeginTransfer(int kind, int flag, const TPhoneCallbacks &callbacks, int &result);
+    // The name the list shows for the profile of that 0-based index.
+    QString ListName(int index) const;
 
     TAgentChannel Channel;
 };

@@ -119,10 +119,13 @@ void TCallsLogForm::DeleteSelected(bool alsoLocal)
     if (answer != QMessageBox::Yes)
         return;
     SetReading(true);
-    TCallsLogDelete(*this).DeleteEvents(alsoLocal, rows);
+    TCallsLogDelete deletes(*this);
+    const int handled = deletes.DeleteEvents(alsoLocal, rows);
     SetReading(false);
     UpdateActions();
     LogRecordsList->setFocus();
+    if (const QString refused = CallsLogDeleteRefusedText(deletes.Refused(), handled); !refused.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Warning, refused, QMessageBox::Ok);
 }
 
 bool TCallsLogForm::DeleteProgress(int total, int done)

@@ -4,6 +4,8 @@
 #include "windows/calllog/CallsLogContext.h"
 #include "windows/calllog/CallsLogModel.h"
 
+#include <QCoreApplication>
+
 int TCallsLogDelete::DeleteEvents(bool alsoLocal, const QList<int> &rows)
 {
     const int total = int(rows.size());
@@ -33,10 +35,22 @@ bool TCallsLogDelete::DeleteEventRow(int row, bool alsoLocal)
         deleted = event->DeleteFromPhone(alsoLocal);
     // With `alsoLocal` a successful delete freed the event; a gone one
     // always leaves the list.
+    if (!wasGone && !deleted)
+        ++refused_;
     const bool rowGoes = wasGone || (deleted && alsoLocal);
     if (rowGoes)
         rows.RemoveRowAt(row);
     else if (deleted)
         rows.RowsChanged();
     return rowGoes;
+}
+
+QString CallsLogDeleteRefusedText(int refused, int total)
+{
+    if (refused <= 0)
+        return {};
+    return QCoreApplication::translate("TCallsLogForm",
+                                       "%1 of %2 events could not be deleted from the phone; they stay in the log.")
+        .arg(refused)
+        .arg(total);
 }

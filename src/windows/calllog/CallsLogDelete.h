@@ -5,6 +5,7 @@
 // delete the phone refused never hides an event that is still there.
 
 #include <QList>
+#include <QString>
 
 class ICallsLogContext;
 
@@ -18,7 +19,15 @@ public:
     int DeleteEvents(bool alsoLocal, const QList<int> &rows);
     // True when the row left the grid.
     bool DeleteEventRow(int row, bool alsoLocal);
+    // The rows whose event the phone did not delete (refused, or no phone)
+    // since the group was made.
+    int Refused() const { return refused_; }
 
 private:
     ICallsLogContext &context_;
+    int refused_ = 0;
 };
+
+// The box after a delete whose `refused` of `total` events stayed on the
+// phone; empty when none did.
+QString CallsLogDeleteRefusedText(int refused, int total);

@@ -106,8 +106,8 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
     a.PreviewItem.Visible = images;
     a.WallpaperItem.Visible = images;
     a.OperatorLogoItem.Visible = images;
-    // Not part of the state updates: the command makes its own tests.
-    a.OperatorLogoItem.Enabled = images;
+    // Both write a converted read picture to the phone the same way.
+    a.OperatorLogoItem.Enabled = images && a.WallpaperItem.Enabled;
     a.CopyItem.Visible = images;
     a.ReadCurrentFileItem.Enabled = s.Connected && !s.LocalCopy;
     a.ReadSelectedFilesItem.Enabled = s.Connected && s.SelCount > 0 && s.UnreadSelected;

@@ -19,11 +19,11 @@ QString GalleryStatusReason(int status, const QString &path);
 // One file a write to the phone could not put there: its name and the
 // reason; 26 is a full drive.
 QString GalleryWriteFailureLine(int status, const QString &name, const QString &path);
-// The error box after a write: the link lost on the way when it was, the
-// files that did not go, one a line, that the phone kept its own files of
-// those names as they were, and each file (by name) whose replace was left
-// for the next connection to settle; empty when nothing failed.
-QString GalleryWriteFailuresText(const QStringList &lines, bool linkLost, const QStringList &pending = {});
+// The same for a file that could not be moved into the folder `path`.
+QString GalleryMoveFailureLine(int status, const QString &name, const QString &path);
+// A file moved into the folder `path` whose source the phone would not
+// delete: the move became a copy.
+QString GalleryMoveSourceStaysLine(int status, const QString &name, const QString &path);
 
 // Why a delete of `status` failed: "The file locked or already in use." for
 // 14 and 22, else "Unknown error."; empty for a success (0 or 1).

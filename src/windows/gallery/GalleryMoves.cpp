@@ -12,6 +12,7 @@
 #include "services/files/n7650files.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/WaitAnim.h"
+#include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 
 #include <exception>
@@ -165,14 +167,15 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
     TBasicReader *link = system ? system->Transport() : nullptr;
     if (!link)
         return;
-    // Paths only from here on: any wait may rebuild the tree.
+    // Paths only from here on: any wait may rebuild the tree. A file that
+    // lies in the target already stays as it is.
+    const QString targetPath = target->GetPath();
     QStringList paths;
     for (const TFileTreeItem *item : items)
-        if (item)
+        if (item && !(item->Parent() && SamePath(item->Parent()->GetPath(), targetPath)))
             paths << item->GetPath();
     if (paths.isEmpty())
         return;
-    const QString targetPath = target->GetPath();
     const QPointer<TGalleryForm> self(this);
     QWidget *shown = view == gmvThumbs ? static_cast<QWidget *>(ThumbsList)
                      : view == gmvGrid ? static_cast<QWidget *>(FilesGrid)
@@ -181,6 +184,9 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
     // Old path to new path of every file moved; the rows follow at the end,
     // in one change of the model.
     QHash<QString, QString> movedPaths;
+    // Each file that did not go as asked, told at the end.
+    QStringList failures;
+    bool linkLost = false;
     {
         const TGalleryMoveBusy busy(*this);
         const TGalleryTransferScope scope(host_);
@@ -196,8 +202,10 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
             QCoreApplication::processEvents();
             if (!self)
                 return;
-            if (!files_ || !IsPhoneConnected())
+            if (!files_ || !IsPhoneConnected()) {
+                linkLost = true;
                 break;
+            }
             TFileTreeItem *item = files_->FindItem(path);
             TFileTreeItem *folder = files_->FindItem(targetPath);
             if (!item || !folder)
@@ -230,8 +238,24 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
                 CallLogger.Log(QStringLiteral("GalleryForm.MoveItems - ") + QString::fromUtf8(error.what()));
                 continue;
             }
-            if (status != fsDone || !moved)
+            const QString name = path.section(QLatin1Char('\\'), -1);
+            if (moved && status != fsDone) {
+                // The file reached the target; the phone kept its source.
+                failures << GalleryMoveSourceStaysLine(status, name, targetPath);
+                anyMoved = true;
                 continue;
+            }
+            if (status != fsDone || !moved) {
+                // A file of that name the user chose to keep is no failure.
+                if (status == fsAlreadyExists)
+                    continue;
+                if (!files_ || !IsPhoneConnected()) {
+                    linkLost = true;
+                    break;
+                }
+                failures << GalleryMoveFailureLine(status, name, targetPath);
+                continue;
+            }
             anyMoved = true;
             movedPaths.insert(path, moved->GetPath());
             painting.Step();
@@ -240,6 +264,13 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
             MovedRows(movedPaths, view);
         if (WaitAnimForm)
             WaitAnimForm->HideForm();
+    }
+    if (linkLost)
+        failures.prepend(GalleryFormTexts::tr("Connection lost. The files not moved stay where they were."));
+    if (!failures.isEmpty()) {
+        host_.ShowMessageBox(QMessageBox::Warning, failures.join(u'\n'), QMessageBox::Ok);
+        if (!self)
+            return;
     }
     if (view == gmvFolderTree) {
         if (anyMoved)

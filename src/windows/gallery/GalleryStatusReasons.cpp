@@ -25,29 +25,30 @@ QString GalleryStatusReason(int status, const QString &path)
     }
 }
 
-QString GalleryWriteFailureLine(int status, const QString &name, const QString &path)
+namespace {
+
+// Why a file could not be put into `path`: the phone's "disk full" belongs
+// to writes only, and a status that means success elsewhere is no reason.
+QString WriteReason(int status, const QString &path)
 {
-    // The phone's "disk full" belongs to writes only.
-    const QString reason = status == 26 ? GalleryFormTexts::tr("There is not enough space on drive \"%1\".")
-                                              .arg(path.left(2).toUpper())
-                                        : GalleryStatusReason(status == fsDone || status == fsNotFound ? fsNoReply : status, path);
-    return GalleryFormTexts::tr("Cannot write \"%1\": %2").arg(name, reason);
+    return status == 26 ? GalleryFormTexts::tr("There is not enough space on drive \"%1\".").arg(path.left(2).toUpper())
+                        : GalleryStatusReason(status == fsDone || status == fsNotFound ? fsNoReply : status, path);
 }
 
-QString GalleryWriteFailuresText(const QStringList &lines, bool linkLost, const QStringList &pending)
+} // namespace
+
+QString GalleryWriteFailureLine(int status, const QString &name, const QString &path)
 {
-    if (lines.isEmpty() && !linkLost && pending.isEmpty())
-        return {};
-    QStringList text;
-    if (linkLost)
-        text << GalleryFormTexts::tr("Connection lost. The files not written stay on the computer only.");
-    text << lines;
-    // A file whose replace is left unsettled is not among those kept.
-    if (!lines.isEmpty() || (linkLost && pending.isEmpty()))
-        text << GalleryFormTexts::tr("Files already on the phone under these names were kept as they were.");
-    for (const QString &name : pending)
-        text << GalleryFormTexts::tr("\"%1\" could not be replaced to the end. The phone keeps its old file whole; at the next "
-                          "connection it goes if the new file took its name, else it takes its name again.")
-                    .arg(name);
-    return text.join(u'\n');
+    return GalleryFormTexts::tr("Cannot write \"%1\": %2").arg(name, WriteReason(status, path));
+}
+
+QString GalleryMoveFailureLine(int status, const QString &name, const QString &path)
+{
+    return GalleryFormTexts::tr("Cannot move \"%1\": %2").arg(name, WriteReason(status, path));
+}
+
+QString GalleryMoveSourceStaysLine(int status, const QString &name, const QString &path)
+{
+    return GalleryFormTexts::tr("\"%1\" was copied to \"%2\", but stays where it was: %3")
+        .arg(name, path, GalleryStatusReason(status, path));
 }

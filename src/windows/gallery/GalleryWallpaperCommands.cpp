@@ -13,9 +13,9 @@
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
 #include "windows/gallery/GalleryWallpaper.h"
+#include "windows/gallery/GalleryWriteReport.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
@@ -28,9 +28,6 @@ namespace {
 
 // The phone's folder of the wallpaper and operator-logo files.
 const QString PhoneDataFolder = QStringLiteral("C:\\system\\Data\\");
-// The new file is uploaded under this suffix first, so that the phone keeps
-// its old one until the new one is whole.
-const QString UploadSuffix = QStringLiteral(".new");
 // The phone reads the new file only after a short rest of the link.
 constexpr int SettleMs = 200;
 
@@ -62,15 +59,12 @@ bool TGalleryWallpaperCommands::WriteWallpaperFile(const QString &localPath)
                              QMessageBox::Ok);
         return false;
     }
-    QFile local(localPath);
-    const QByteArray bytes = local.open(QIODevice::ReadOnly) ? local.readAll() : QByteArray();
     // An empty file would only take the phone's good one away.
-    if (bytes.isEmpty())
+    if (QFileInfo(localPath).size() == 0)
         return false;
 
     const QString name = QFileInfo(localPath).fileName();
     const QString target = PhoneDataFolder + name;
-    const QString upload = target + UploadSuffix;
     const QPointer<QWidget> self(context_.DialogParent());
     std::optional<TGalleryTransferScope> scope;
     scope.emplace(context_.Host(), GalleryFormTexts::tr("Writing wallpaper image..."), 1);
@@ -86,31 +80,18 @@ bool TGalleryWallpaperCommands::WriteWallpaperFile(const QString &localPath)
             cancel = true;
     };
 
-    int status = fsDone;
-    // The old file went before the new one failed to take its place.
-    bool oldGone = false;
-    if (!system->FolderExists(PhoneDataFolder)) {
-        status = system->CreateFolder(PhoneDataFolder);
-        if (status == fsAlreadyExists)
-            status = fsDone;
-    }
+    // The phone's file is replaced as any upload replaces one: the old file
+    // goes only once the new one has its name, and what a cut leaves is
+    // settled at the next connection.
+    TReplaceOutcome outcome = TReplaceOutcome::Kept;
+    const int status = files->UploadFileTo(target, localPath, false, progress, &outcome);
     if (!self)
         return false;
-    if (status == fsDone) {
-        status = system->UploadFile(upload, bytes, false, progress);
-        if (status != fsDone) {
-            system->DeleteFile(upload);
-        } else {
-            // Only a whole new file takes the old one's place.
-            system->DeleteFile(target);
-            status = system->RenameFile(upload, target);
-            oldGone = status != fsDone;
-            if (status == fsDone) {
-                system->NotifyUploadDone(QString());
-                if (WaitForm2)
-                    WaitForm2->SetFullPosition(1);
-            }
-        }
+    const bool written = status == fsDone && outcome == TReplaceOutcome::Kept;
+    if (written) {
+        system->NotifyUploadDone(QString());
+        if (WaitForm2)
+            WaitForm2->SetFullPosition(1);
     }
     QEventLoop settle;
     QTimer::singleShot(SettleMs, &settle, &QEventLoop::quit);
@@ -120,14 +101,16 @@ bool TGalleryWallpaperCommands::WriteWallpaperFile(const QString &localPath)
     busy.reset();
     scope.reset();
     // A cancel is the user's own; anything else is told.
-    if (status != fsDone && status != fsCancelled) {
-        const bool linkLost = !context_.PhoneConnected();
-        QString text = GalleryWriteFailuresText({GalleryWriteFailureLine(status, name, target)}, linkLost);
-        if (oldGone)
-            text = text.section(u'\n', 0, -2);
-        context_.Host().ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
+    if (!written && status != fsCancelled) {
+        TGalleryWriteReport report;
+        report.LinkLost = !context_.PhoneConnected();
+        report.Add(outcome, name);
+        if (outcome == TReplaceOutcome::Kept)
+            report.Failures << GalleryWriteFailureLine(status, name, target);
+        report.LeftUnwritten = TGalleryWriteReport::NotWritten(outcome);
+        context_.Host().ShowMessageBox(QMessageBox::Warning, report.Text(), QMessageBox::Ok);
     }
-    return status == fsDone && self;
+    return written && self;
 }
 
 void TGalleryWallpaperCommands::SetPhoneWallpaper(bool operatorLogo)

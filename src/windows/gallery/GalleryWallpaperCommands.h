@@ -2,7 +2,7 @@
 // The focused read picture made the phone's wallpaper or operator logo: it
 // is converted on the computer (GalleryWallpaper.h) and written into the
 // phone's "C:\system\Data\" under its own name, the phone's old file
-// replaced only by a whole new one.
+// replaced as any upload replaces one.
 
 #include <QString>
 

@@ -18,6 +18,7 @@
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTransfers.h"
+#include "windows/gallery/GalleryWriteReport.h"
 #include "windows/gallery/ReplaceForm.h"
 
 #include <QFileInfo>
@@ -149,10 +150,8 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
 
     int written = 0;
     bool cancelled = false;
-    bool linkLost = false;
     bool replaceAll = false;
-    QStringList failures;
-    QStringList pending;
+    TGalleryWriteReport report;
     QString lastPath;
     try {
         for (int i = 0; i < count; ++i) {
@@ -213,20 +212,20 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
                 break;
             }
             // The phone may have left during the wait, its files with it.
-            if (!files_) {
-                linkLost = true;
-                break;
-            }
-            if (status != fsDone || !item || !item->Entry()) {
-                const bool unsettled = outcome == TReplaceOutcome::Pending;
-                if (unsettled)
-                    pending << name;
-                if (!IsPhoneConnected()) {
-                    linkLost = true;
+            const bool phoneGone = !files_;
+            if (phoneGone && status == fsDone && outcome == TReplaceOutcome::Kept)
+                outcome = TReplaceOutcome::Written;
+            if (phoneGone || status != fsDone || !item || !item->Entry()) {
+                report.Add(outcome, name);
+                if (TGalleryWriteReport::HasName(outcome))
+                    ++written;
+                if (phoneGone || !IsPhoneConnected()) {
+                    report.LinkLost = true;
+                    report.LeftUnwritten = i + 1 < count || TGalleryWriteReport::NotWritten(outcome);
                     break;
                 }
-                if (!unsettled)
-                    failures << GalleryWriteFailureLine(status, name, targetPath);
+                if (outcome == TReplaceOutcome::Kept)
+                    report.Failures << GalleryWriteFailureLine(status, name, targetPath);
                 continue;
             }
             TFileRec rec;
@@ -272,7 +271,7 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     painting.reset();
     busy.reset();
     scope.reset();
-    if (const QString text = GalleryWriteFailuresText(failures, linkLost, pending); !text.isEmpty()) {
+    if (const QString text = report.Text(); !text.isEmpty()) {
         host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
         if (!self)
             return 0;

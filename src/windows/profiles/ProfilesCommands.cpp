@@ -71,6 +71,11 @@ void TProfilesForm::ReadFromPhone()
         const int result = profiles_->ReadFromPhone(0, true, host_.EntryCallbacks(ProfileEntryTexts()));
         if (result != 0)
             ShowError(tr("Error reading profiles: "));
+        else if (!profiles_->LastSkipped.isEmpty())
+            ShowError(tr("%1 of %2 profiles could not be read: %3")
+                          .arg(profiles_->LastSkipped.size())
+                          .arg(profiles_->LastCount)
+                          .arg(profiles_->LastSkipped.join(QStringLiteral(", "))));
     }
     RefillGrid();
 }
@@ -104,6 +109,14 @@ void TProfilesForm::WriteToPhone(bool changedOnly)
             error = host_.LastOperationError();
     }
     RefillGrid();
+    // A profile passed over after "Ignore" leaves the result 0.
+    if (result == 0 && error.isEmpty() && !profiles_->LastSkipped.isEmpty()) {
+        ShowError(tr("%1 of %2 profiles could not be written: %3")
+                      .arg(profiles_->LastSkipped.size())
+                      .arg(profiles_->LastCount)
+                      .arg(profiles_->LastSkipped.join(QStringLiteral(", "))));
+        return;
+    }
     if (result == 0 && error.isEmpty()) {
         host_.ShowMessageBox(QMessageBox::Information, tr("Profiles are written successfully"), QMessageBox::Ok);
         return;

@@ -705,6 +705,75 @@ TEST_F(FileManagerSimTest, WhatACutUploadLeftGoesAtTheNextConnection)
     EXPECT_TRUE(files.UnfinishedUploads().Load().isEmpty());
 }
 
+TEST_F(FileManagerSimTest, APartialUploadTheAgentStillHoldsOpenIsAbortedThenDeleted)
+{
+    // The program was killed in the middle of the blocks: the agent keeps
+    // the transfer open, and with it the half file.
+    sim.WithPhone([](PhoneDescription &p) { p.uploadsInPlace = true; });
+    ReadAllFolders();
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("up.bin"));
+    ASSERT_TRUE(WriteFile(local, QByteArray(20000, 'n')));
+    const QString partial = TFileManager::UploadTempName(QStringLiteral("C:\\Data\\up.bin"));
+    sim.HangUpAt(AgentRequest::WriteFileBlock, 3);
+    int status = 0;
+    EXPECT_EQ(files.UploadFile(Node("c:\\data\\"), QStringLiteral("up.bin"), true, {}, status, local), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ASSERT_NE(PhoneContent(partial), "<missing>");
+
+    // Still listed while the phone will not let it go.
+    sim.RefuseRequest(AgentRequest::AbortFileWrite, BE16ToBytes(quint16(SimErrInUse)));
+    files.SettleUnfinishedUploads();
+    EXPECT_NE(PhoneContent(partial), "<missing>");
+    EXPECT_EQ(files.UnfinishedUploads().Load().size(), 1);
+
+    sim.ClearRequests();
+    files.SettleUnfinishedUploads();
+    EXPECT_EQ(PhoneContent(partial), "<missing>");
+    EXPECT_TRUE(files.UnfinishedUploads().Load().isEmpty());
+    const QList<SimFrame> abort = RequestsOf(AgentRequest::AbortFileWrite);
+    ASSERT_EQ(abort.size(), 1);
+}
+
+TEST_F(FileManagerSimTest, OnlyLeftoversNamedAsTheProgramNamesThemAreSettled)
+{
+    // The list comes with the cache folder, which a whole-phone archive
+    // may bring from anywhere.
+    sim.WithPhone([](PhoneDescription &p) {
+        StoreSimFile(p, "C:\\Nokia\\Installs\\Game.sis", "game", QDateTime());
+        StoreSimFile(p, "C:\\Data\\Docs\\note.txt.old", "mine", QDateTime());
+        StoreSimFile(p, "C:\\Data\\big.bin.new", "left", QDateTime());
+        StoreSimFile(p, "C:\\Data\\Docs\\a.new", "a", QDateTime());
+    });
+    const struct
+    {
+        const char *Path, *Target;
+    } lines[] = {
+        {"C:\\Nokia\\Installs\\Game.sis", ""},               // not a temporary name
+        {"C:\\Data\\Docs\\note.txt", "C:\\Data\\big.bin"},     // not set aside beside its target
+        {"C:\\Data\\Docs\\note.txt.old", "C:\\Data\\note.txt"}, // another folder than its target's
+        {"C:\\Data\\Docs\\*.new", ""},                      // a pattern
+        {"C:\\Data\\..\\Data\\Docs\\a.new", ""},            // a way out of the folder
+        {"C:\\Data\\big.bin.new", ""},                       // the program's own
+    };
+    QByteArray text;
+    for (const auto &line : lines)
+        text += WideStrToHex(QString::fromLatin1(line.Path)) + '\t' + WideStrToHex(QString::fromLatin1(line.Target))
+            + "\r\n";
+    text += "garbage\r\n";
+    const QString list = QDir(cache.path()).filePath(QStringLiteral("UnfinishedUploads.dat"));
+    ASSERT_TRUE(WriteFile(list, text));
+    const QStringList before = PhoneNamesIn(QStringLiteral("C:\\Data\\Docs\\"));
+
+    files.SettleUnfinishedUploads();
+
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Nokia\\Installs\\Game.sis")), "game");
+    EXPECT_EQ(PhoneNamesIn(QStringLiteral("C:\\Data\\Docs\\")), before);
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\note.txt")), "<missing>");
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\big.bin.new")), "<missing>");
+    // The other lines are dropped, not kept for a later connection.
+    EXPECT_FALSE(QFileInfo::exists(list));
+}
+
 TEST_F(FileManagerSimTest, AnUploadThatMayNotReplaceLeavesAFileOfItsNameAlone)
 {
     ReadAllFolders();

@@ -176,6 +176,32 @@ TEST_F(CallsLogLinkTest, DeleteKeepsTheRowDrawnAsDeletedAndShiftDeleteRemovesIt)
     EXPECT_EQ(PhoneLog(*phone)->IndexOfId(5), -1);
 }
 
+TEST_F(CallsLogLinkTest, ADeleteThePhoneRefusesIsToldAndTheEventStays)
+{
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+    window->LogRecordsList->clearSelection();
+    for (const qint32 id : {5, 6})
+        window->LogRecordsList->selectionModel()->select(window->Rows->index(RowOfEvent(id), 0),
+                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The phone refuses the first of the two.
+    sim->RefuseRequest(AgentRequest::DeleteLogEvent, QByteArray(2, '\0'));
+
+    window->DeleteSelected(false);
+
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("Delete selected event(s)?"),
+                                  QStringLiteral("1 of 2 events could not be deleted from the phone; they stay in "
+                                                 "the log.")}));
+    QList<qint32> onPhone;
+    for (const auto &event : sim->Phone().logs.events)
+        if (event.id == 5 || event.id == 6)
+            onPhone << qint32(event.id);
+    ASSERT_EQ(onPhone.size(), 1);
+    // The row of the refused event shows it as the phone still holds it.
+    ASSERT_GE(RowOfEvent(onPhone.constFirst()), 0);
+    EXPECT_FALSE(window->Rows->EventAt(RowOfEvent(onPhone.constFirst()))->NotOnPhone);
+}
+
 TEST_F(CallsLogLinkTest, TheDeleteQuestionIsCaptionedWarning)
 {
     OpenLog();

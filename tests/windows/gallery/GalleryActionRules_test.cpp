@@ -177,7 +177,21 @@ TEST(GalleryActionRules, FamiliesDecideTheAddMenuAndTheWallpaper)
         const TGalleryActionStates a = GalleryActionStates(s);
         EXPECT_EQ(a.AddDropDown, c.DropDown);
         EXPECT_EQ(a.WallpaperItem.Enabled, c.Wallpaper);
+        EXPECT_EQ(a.OperatorLogoItem.Enabled, c.Wallpaper);
     }
+}
+
+TEST(GalleryActionRules, TheWallpaperAndTheOperatorLogoWaitAlikeForAReadPicture)
+{
+    TGalleryActionSnapshot s = ImagesFolder();
+    s.LocalCopy = false;
+    EXPECT_FALSE(GalleryActionStates(s).WallpaperItem.Enabled);
+    EXPECT_FALSE(GalleryActionStates(s).OperatorLogoItem.Enabled);
+    s.LocalCopy = true;
+    EXPECT_TRUE(GalleryActionStates(s).WallpaperItem.Enabled);
+    EXPECT_TRUE(GalleryActionStates(s).OperatorLogoItem.Enabled);
+    s.Connected = false;
+    EXPECT_FALSE(GalleryActionStates(s).OperatorLogoItem.Enabled);
 }
 
 TEST(GalleryActionRules, CaptionsHintsImagesAndPositionByKind)

@@ -6,6 +6,7 @@
 
 #include "link/core/Converters.h"
 #include "link/phone/FileManager.h"
+#include "services/files/n7650files.h"
 #include "shell/PhoneTree.h"
 #include "support/shell/ModalDialogs.h"
 #include "windows/gallery/GalleryFilesGrid.h"
@@ -83,6 +84,41 @@ protected:
         return names;
     }
 
+    // Moves "Sunset.png" of the pictures' folder onto the card's own file
+    // of that name after the user agreed, `arm` making a step fail: the
+    // user reads `box`, the source stays, the card holds `onCard` and no
+    // set-aside file.
+    void MoveSunsetOntoTheCardsFailing(const std::function<void(PhoneSim &)> &arm, const QByteArray &onCard,
+                                       const QString &box)
+    {
+        const QString source = S("C:\\Nokia\\Images\\Ten\\Sunset.png");
+        const QString cardFile = S("E:\\Images\\Sunset.png");
+        Connect([&](PhoneDescription &phone) {
+            PhoneFile file;
+            file.path = source;
+            file.data = SmallPng(7);
+            phone.files << file;
+            file.path = cardFile;
+            file.data = "card's own";
+            phone.files << file;
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        TGalleryForm *window = Select(ImagesFolderNode("Ten"));
+        ASSERT_NE(window, nullptr);
+        window->AskReplaceHook = [](const QString &, const QString &, bool) { return int(raYes); };
+        arm(*sim);
+
+        window->MoveFilesToFolder(Items({S("Sunset.png")}), Folder("E:\\Images\\"));
+
+        EXPECT_EQ(boxes, QStringList{box});
+        EXPECT_EQ(PhoneContent(source), SmallPng(7));
+        EXPECT_EQ(PhoneContent(cardFile), onCard);
+        EXPECT_EQ(PhoneContent(TFileManager::SetAsideName(cardFile)), QByteArray("(none)"));
+        EXPECT_TRUE(RowNames(*window).contains(S("Sunset.png")));
+        EXPECT_NE(files->FindItem(source), nullptr);
+        EXPECT_EQ(form->BusyCount(), 0);
+    }
+
     QStringList asked;
     QList<bool> singles;
     QList<int> answers;
@@ -113,6 +149,37 @@ TEST_F(GalleryMovesTest, OneFileOntoItsNameAsksWithOnlyYesAndNo)
     EXPECT_EQ(window->FilesRows->RowCount(), 9);
     EXPECT_FALSE(window->Busy);
     EXPECT_EQ(form->BusyCount(), 0);
+}
+
+TEST_F(GalleryMovesTest, AReplacingMoveToAFullCardIsToldAndKeepsTheCardsFile)
+{
+    MoveSunsetOntoTheCardsFailing([](PhoneSim &sim) { sim.RefuseRequest(AgentRequest::CopyFile, BE16ToBytes(quint16(-26))); },
+                                  "card's own", S("Cannot move \"Sunset.png\": There is not enough space on drive \"E:\"."));
+}
+
+TEST_F(GalleryMovesTest, AReplacingMoveWhoseSourceStaysSaysSo)
+{
+    // The old card file's delete comes first, then the source's.
+    MoveSunsetOntoTheCardsFailing(
+        [](PhoneSim &sim) { sim.RefuseRequest(AgentRequest::DeleteFile, BE16ToBytes(quint16(-14)), 2); }, SmallPng(7),
+        S("\"Sunset.png\" was copied to \"E:\\Images\\\", but stays where it was: The file locked or already in "
+          "use."));
+}
+
+TEST_F(GalleryMovesTest, AFileDroppedOntoItsOwnFolderStaysWithoutAQuestion)
+{
+    TGalleryForm *window = OpenTenWithOther();
+    ASSERT_NE(window, nullptr);
+    sim->ClearRequests();
+
+    window->MoveFilesToFolder(Items({S("p01.png")}), Folder("C:\\Nokia\\Images\\Ten\\"));
+
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Ten\\p01.png")), SmallPng(20));
+    for (const SimFrame &request : sim->Requests())
+        EXPECT_TRUE(request.Request() != AgentRequest::RenameFile && request.Request() != AgentRequest::MoveFile);
+    EXPECT_TRUE(RowNames(*window).contains(S("p01.png")));
 }
 
 TEST_F(GalleryMovesTest, YesToAllReplacesTheRestWithoutAsking)

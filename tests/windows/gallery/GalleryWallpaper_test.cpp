@@ -148,9 +148,9 @@ TEST_F(GalleryWallpaperTest, TheWallpaperIsUploadedThenPutInPlaceAndTheUserTold)
     EXPECT_FALSE(local.isEmpty());
     EXPECT_EQ(PhoneContent(PhoneWallpaper), local);
     EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
-    // No folder yet: it is made; the new file goes up under its own name
-    // and takes the old one's place only then.
-    EXPECT_EQ(FileRequests(), (QStringList{S("1/97"), S("1/71"), S("1/67"), S("1/69"), S("1/61"), S("1/65"),
+    // No folder yet: it is made; the new file goes up under a name the
+    // phone does not hold and takes its own name only then.
+    EXPECT_EQ(FileRequests(), (QStringList{S("1/97"), S("1/71"), S("1/85"), S("1/67"), S("1/69"), S("1/61"),
                                            S("1/75"), S("1/163")}));
     EXPECT_EQ(form->BusyCount(), 0);
 }
@@ -211,6 +211,65 @@ TEST_F(GalleryWallpaperTest, ARefusedUploadKeepsTheOldWallpaper)
     EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
     EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
     EXPECT_EQ(form->BusyCount(), 0);
+}
+
+TEST_F(GalleryWallpaperTest, TheOldWallpaperGoesOnlyOnceTheNewOneHasItsName)
+{
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) {
+        phone.uploadsInPlace = true;
+        WithDataFolder(phone, "old");
+    });
+    ASSERT_NE(window, nullptr);
+    const QString aside = TFileManager::SetAsideName(PhoneWallpaper);
+
+    // The phone will not give the new file the name (the old one in use).
+    sim->RefuseRequest(AgentRequest::RenameFile, BE16ToBytes(quint16(-14)), 2);
+    window->WallpaperItemClick();
+    EXPECT_EQ(boxes, QStringList{S("Cannot write \"backgroundimage.mbm\": The file locked or already in use.\n"
+                                   "Files already on the phone under these names were kept as they were.")});
+    EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
+    EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
+    EXPECT_FALSE(PhoneHas(aside));
+
+    // The cable goes as the new file is to take the name: both stay, listed
+    // for the next connection, which puts the old one back.
+    boxes.clear();
+    sim->HangUpAt(AgentRequest::RenameFile, 2);
+    window->WallpaperItemClick();
+    EXPECT_EQ(boxes, QStringList{S("Connection lost. The files not written stay on the computer only.\n"
+                                   "\"backgroundimage.mbm\" could not be replaced to the end. The phone keeps its "
+                                   "old file whole; at the next connection it goes if the new file took its name, "
+                                   "else it takes its name again.")});
+    EXPECT_EQ(PhoneContent(aside), QByteArray("old"));
+    EXPECT_EQ(form->BusyCount(), 0);
+    StartSim();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+    ASSERT_TRUE(sim->WaitForIdle(3000));
+    EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
+    EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
+    EXPECT_FALSE(PhoneHas(aside));
+}
+
+TEST_F(GalleryWallpaperTest, ANewWallpaperWhoseLastAnswerIsLostIsToldAsInPlace)
+{
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) {
+        phone.uploadsInPlace = true;
+        WithDataFolder(phone, "old");
+    });
+    ASSERT_NE(window, nullptr);
+    // The old wallpaper's delete is carried out; its answer goes with the
+    // cable.
+    sim->DropReplyAt(AgentRequest::DeleteFile);
+
+    window->WallpaperItemClick();
+
+    EXPECT_EQ(boxes, QStringList{S("Connection lost.\n"
+                                   "\"backgroundimage.mbm\" was replaced; the phone's last answer was lost.")});
+    const QByteArray local = ReadFile(Zandrel::ProgramPath(S("Data/backgroundimage.mbm")));
+    EXPECT_EQ(PhoneContent(PhoneWallpaper), local);
+    EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
+    EXPECT_FALSE(PhoneHas(TFileManager::SetAsideName(PhoneWallpaper)));
 }
 
 TEST_F(GalleryWallpaperTest, ABusyPhoneIsLeftAloneWithAWarning)

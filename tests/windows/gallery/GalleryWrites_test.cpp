@@ -83,6 +83,42 @@ protected:
         EXPECT_FALSE(WaitForm2 && WaitForm2->isVisible());
     }
 
+    // Writes a picture as "C:\Nokia\Images\Ten\<name>" (replacing a file
+    // of that name), the phone carrying out `cut` while its answer is lost
+    // with the cable: the user reads `box`, the phone holds the new file,
+    // and the next connection leaves nothing beside it.
+    void WriteCutAsTheNameIsTaken(const char *fileName, TAgentRequest cut, int written, const QString &box)
+    {
+        Connect([](PhoneDescription &phone) { phone.uploadsInPlace = true; });
+        ASSERT_FALSE(HasFatalFailure());
+        TGalleryForm *window = OpenTen();
+        ASSERT_NE(window, nullptr);
+        const QString phonePath = S("C:\\Nokia\\Images\\Ten\\") + QString::fromLatin1(fileName);
+        const QString name = local.filePath(QString::fromLatin1(fileName));
+        const QByteArray bytes(20000, 'n');
+        WriteFile(name, bytes);
+        const QStringList names{name};
+        window->AskReplaceHook = [](const QString &, const QString &, bool) { return int(raYes); };
+        sim->DropReplyAt(cut);
+
+        EXPECT_EQ(window->WriteImages(1, &names), written);
+
+        EXPECT_EQ(boxes, QStringList{box});
+        const PhoneFile *file = sim->Phone().File(phonePath);
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(file->Content() == bytes);
+
+        StartSim();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+        ASSERT_TRUE(sim->WaitForIdle(3000));
+        const PhoneDescription settled = sim->Phone();
+        ASSERT_NE(settled.File(phonePath), nullptr);
+        EXPECT_TRUE(settled.File(phonePath)->Content() == bytes);
+        EXPECT_EQ(settled.File(TFileManager::SetAsideName(phonePath)), nullptr);
+        EXPECT_EQ(settled.File(TFileManager::UploadTempName(phonePath)), nullptr);
+    }
+
     QTemporaryDir local;
     const QString lowMemory = S("Not enough phone memory space. Do you want to cancel writing process?");
 };
@@ -327,6 +363,21 @@ TEST_F(GalleryWritesTest, ALinkCutAtARenameWhileWritingOverAPhoneFileKeepsItWhol
     EXPECT_TRUE(settled.File(phonePath)->Content() == old);
     EXPECT_EQ(settled.File(TFileManager::SetAsideName(phonePath)), nullptr);
     EXPECT_EQ(settled.File(TFileManager::UploadTempName(phonePath)), nullptr);
+}
+
+// The new file has the name; the set-aside old one's delete is cut.
+TEST_F(GalleryWritesTest, AReplaceWhoseLastAnswerIsLostIsToldAsWritten)
+{
+    WriteCutAsTheNameIsTaken("p01.png", AgentRequest::DeleteFile, 1,
+                             S("Connection lost.\n\"p01.png\" was replaced; the phone's last answer was lost."));
+}
+
+// A new name: its rename went through as the cable went.
+TEST_F(GalleryWritesTest, ANewFileWhoseRenameAnswerIsLostIsNotToldAsKept)
+{
+    WriteCutAsTheNameIsTaken("fresh.png", AgentRequest::RenameFile, 0,
+                             S("Connection lost.\n\"fresh.png\" may not have taken its name: the phone's last "
+                               "answer was lost. Read the folder again once the phone is connected."));
 }
 
 TEST_F(GalleryWritesTest, TheStandardFolderIsNamedAndWrittenAsThePhoneSpellsIt)

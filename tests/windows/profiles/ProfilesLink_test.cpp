@@ -225,6 +225,36 @@ TEST_F(ProfilesLinkTest, ARefusedWriteNeverSaysSuccess)
     EXPECT_TRUE(window->Profiles()->IsChanged()) << "the change is still to be sent";
 }
 
+TEST_F(ProfilesLinkTest, AProfilePassedOverAfterIgnoreIsToldByItsName)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    window->Profiles()->Profiles[2]->SetVolume(8);
+    window->Profiles()->Profiles[4]->SetVolume(9);
+    window->UpdateButtons();
+    services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+        boxes << text;
+        return int(text.startsWith(S("Error ")) && text.contains(u'#') ? QMessageBox::Ignore : QMessageBox::Ok);
+    };
+    // The phone refuses the first changed profile's volume; the user
+    // ignores it.
+    sim->RefuseRequest(AgentRequest::SetProfileVolume, BE16ToBytes(1));
+
+    window->WriteButton->trigger();
+
+    EXPECT_EQ(boxes, QStringList({S("Error writing Profile #3"), S("1 of 2 profiles could not be written: Office")}));
+    const SimProfiles written = sim->Phone().profiles;
+    EXPECT_EQ(written.profiles[2].volume, 5);
+    EXPECT_EQ(written.profiles[4].volume, 9);
+    EXPECT_TRUE(window->Profiles()->Profiles[2]->Changed) << "still to be sent";
+
+    // The same for a read: the second profile's volume is refused.
+    boxes.clear();
+    sim->RefuseRequest(AgentRequest::GetProfileVolume, BE16ToBytes(1), 2);
+    window->ReadButton->trigger();
+    EXPECT_EQ(boxes, QStringList({S("Error reading Profile #2"), S("1 of 5 profiles could not be read: Quiet")}));
+}
+
 TEST_F(ProfilesLinkTest, WithoutALinkWritingSaysTheDisconnectedPhone)
 {
     ReadProfiles();

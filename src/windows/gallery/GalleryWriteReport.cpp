@@ -1,0 +1,50 @@
+#include "windows/gallery/GalleryWriteReport.h"
+
+#include "windows/gallery/GalleryTexts.h"
+
+void TGalleryWriteReport::Add(TReplaceOutcome outcome, const QString &name)
+{
+    switch (outcome) {
+    case TReplaceOutcome::Kept:
+        break;
+    case TReplaceOutcome::Pending:
+        Pending << name;
+        break;
+    case TReplaceOutcome::Unknown:
+        Unknown << name;
+        break;
+    case TReplaceOutcome::Written:
+        Written << name;
+        break;
+    case TReplaceOutcome::Replaced:
+        Replaced << name;
+        break;
+    }
+}
+
+QString TGalleryWriteReport::Text() const
+{
+    QStringList text;
+    if (LinkLost)
+        text << (LeftUnwritten ? GalleryFormTexts::tr("Connection lost. The files not written stay on the computer only.")
+                               : GalleryFormTexts::tr("Connection lost."));
+    text << Failures;
+    // A file the write left changed is told on its own line, never among
+    // those kept as they were.
+    const bool changed = !Pending.isEmpty() || !Unknown.isEmpty() || !Written.isEmpty() || !Replaced.isEmpty();
+    if (!Failures.isEmpty() || (LinkLost && !changed))
+        text << GalleryFormTexts::tr("Files already on the phone under these names were kept as they were.");
+    for (const QString &name : Pending)
+        text << GalleryFormTexts::tr("\"%1\" could not be replaced to the end. The phone keeps its old file whole; at the next "
+                          "connection it goes if the new file took its name, else it takes its name again.")
+                    .arg(name);
+    for (const QString &name : Unknown)
+        text << GalleryFormTexts::tr("\"%1\" may not have taken its name: the phone's last answer was lost. Read the "
+                                     "folder again once the phone is connected.")
+                    .arg(name);
+    for (const QString &name : Written)
+        text << GalleryFormTexts::tr("\"%1\" was written; the phone's last answer was lost.").arg(name);
+    for (const QString &name : Replaced)
+        text << GalleryFormTexts::tr("\"%1\" was replaced; the phone's last answer was lost.").arg(name);
+    return text.join(u'\n');
+}
