@@ -126,6 +126,12 @@ int T7650Messages::StoreEntry(std::unique_ptr<TMessageData> record, bool update,
     // it would update: the entry would be written and not read back.
     if (fromCache && record->Message.GetEntryKind() == mekNone)
         return -1;
+    // An entry is never its own child, whatever a damaged store says: the
+    // folder views would show it inside itself and count it twice.
+    if (record->Children.IndexOf(record->Message.Id) >= 0) {
+        record->Children.Remove(record->Message.Id);
+        record->ChildCount = quint16(record->Children.Count());
+    }
     const int same = update ? FindSameEntry(*record) : -1;
     if (same < 0) {
         record->Modified = !update;

@@ -203,9 +203,10 @@ void ToIds(QStringView field, TIntegerList &ids)
 
 // One line of the file; none when it does not read whole. The fields that
 // may be empty keep their defaults then. `oldDir` is the folder the first
-// downloaded copy of the file lay in.
+// downloaded copy of the file lay in. `mended` is set for a line taken with
+// a fault put right.
 std::unique_ptr<TMessageData> ReadMessageLine(const QByteArray &bytes, const QString &messagesDir, QString &oldDir,
-                                              bool &oldDirKnown)
+                                              bool &oldDirKnown, bool &mended)
 {
     const QString line = QString::fromLatin1(bytes);
     const QList<QStringView> fields = QStringView(line).split(QLatin1Char('\t'));
@@ -265,10 +266,21 @@ std::unique_ptr<TMessageData> ReadMessageLine(const QByteArray &bytes, const QSt
     } catch (const EBadField &) {
         return nullptr;
     }
-    // An entry is never its own child: a tree that says so would show the
-    // entry inside itself and count what it holds twice.
-    if (e->Children.IndexOf(m.Id) >= 0)
-        return nullptr;
+    // An entry is never its own child or parent: a tree that says so shows
+    // the entry inside itself and counts what it holds twice. The line is
+    // mended (a standard folder has its place) and the file told damaged.
+    if (e->Children.IndexOf(m.Id) >= 0) {
+        e->Children.Remove(m.Id);
+        e->ChildCount = quint16(e->Children.Count());
+        mended = true;
+    }
+    if (e->ParentId == m.Id) {
+        if (m.Id == msgLocalServiceId)
+            e->ParentId = msgRootId;
+        else if (QList<qint32>{msgInboxId, msgOutboxId, msgDraftsId, msgSentId, msgMyFoldersId}.contains(m.Id))
+            e->ParentId = msgLocalServiceId;
+        mended = true;
+    }
 
     // A cache folder copied elsewhere: its paths follow it. Only a folder
     // that was itself a "Messages" folder moves.
@@ -369,12 +381,13 @@ bool T7650Messages::LoadFromDevice(QIODevice &device, QString *error)
         start = end + 1;
         if (lineBytes.endsWith('\r'))
             lineBytes.chop(1);
-        std::unique_ptr<TMessageData> e = ended ? ReadMessageLine(lineBytes, messagesDir, oldDir, oldDirKnown)
-                                                : nullptr;
-        if (!e) {
+        bool mended = false;
+        std::unique_ptr<TMessageData> e =
+            ended ? ReadMessageLine(lineBytes, messagesDir, oldDir, oldDirKnown, mended) : nullptr;
+        if (!e || mended)
             damaged << number;
+        if (!e)
             continue;
-        }
         MergeEntry(std::move(e), true);
     }
     if (damaged.isEmpty()) {

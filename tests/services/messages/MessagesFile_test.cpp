@@ -190,8 +190,11 @@ TEST_F(MessagesFile, ADamagedLineIsSkippedAndTheLoadGoesOn)
     QString error;
     EXPECT_FALSE(Load(messages, content, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("8 of 11 lines"))) << error.toStdString();
-    for (qint32 id : {0x100, 0x102, 0x107, 0x104, 0x105, 0x108, 0x109, 0x10A})
+    for (qint32 id : {0x100, 0x102, 0x107, 0x104, 0x105, 0x108, 0x109})
         EXPECT_EQ(messages.FindEntry(id), nullptr) << id;
+    // An entry listed as its own child is taken without that child.
+    ASSERT_NE(messages.FindEntry(0x10A), nullptr);
+    EXPECT_EQ(messages.FindEntry(0x10A)->Children.Count(), 0);
     ASSERT_NE(messages.FindEntry(0x101), nullptr);
     EXPECT_EQ(messages.FindEntry(0x101)->Message.MtmUid, 0);
     ASSERT_NE(messages.FindEntry(0x103), nullptr);
@@ -259,6 +262,28 @@ TEST_F(MessagesFile, ACacheThatDoesNotReadWholeIsSetAsideAndWhatReadsIsShown)
         EXPECT_EQ(SetAside(cache).size(), 1);
         EXPECT_TRUE(again.Messages().IsSaved());
     }
+}
+
+TEST_F(MessagesFile, AnInboxThatIsItsOwnParentHoldsEachMessageOnce)
+{
+    const auto load = [](T7650Messages &into, const QString &name) {
+        into.ModelNumber = 6620;
+        return into.LoadFromDisk(TestDataPath(QStringLiteral("services/messages/") + name));
+    };
+    T7650Messages whole;
+    ASSERT_TRUE(load(whole, QStringLiteral("tree.dat")));
+    // A copy: the load sets the damaged file aside.
+    const QString copy = dir.filePath(QStringLiteral("Messages.dat"));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("services/messages/unreadable/inbox-own-parent.dat")), copy));
+    messages.ModelNumber = 6620;
+    EXPECT_FALSE(messages.LoadFromDisk(copy));
+    const TMessageData *inbox = messages.FindEntry(msgInboxId);
+    ASSERT_NE(inbox, nullptr);
+    EXPECT_EQ(inbox->ParentId, msgLocalServiceId);
+    EXPECT_EQ(inbox->Children.Values(), whole.FindEntry(msgInboxId)->Children.Values());
+    EXPECT_EQ(messages.CountFolderMessages(msgInboxId, false), whole.CountFolderMessages(msgInboxId, false));
+    EXPECT_EQ(messages.GetCount(), whole.GetCount());
+    EXPECT_EQ(SetAside(copy).size(), 1);
 }
 
 TEST_F(MessagesFile, ACacheNamedByWhatIsNotAFileBlocksNothing)
