@@ -4665,6 +4665,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Zandrel II wurde beim letzten Lauf unerwartet beendet: %1</translation>
     </message>
     <message>
+        <source>The cache file &quot;%1&quot; could not be read. It is kept as &quot;%2&quot;.</source>
+        <translation>Die Cache-Datei &quot;%1&quot; konnte nicht gelesen werden. Sie wurde als &quot;%2&quot; aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Reading the phone again rebuilds what it held.</source>
+        <translation>Erneutes Lesen des Telefons stellt ihren Inhalt wieder her.</translation>
+    </message>
+    <message>
         <source>Phone explorer (tm)</source>
         <translation>Telefon-Explorer (tm)</translation>
     </message>

@@ -2,6 +2,7 @@
 
 #include "link/core/Converters.h"
 #include "link/core/StrF.h"
+#include "link/store/RegularFiles.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 
@@ -98,7 +99,7 @@ bool LoadFieldLabels(TFieldLabelList &list, const QString &path)
 {
     list.Labels.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFileForReading(file))
         return false;
     return LoadFieldLabels(list, file);
 }

@@ -125,6 +125,7 @@ public:
     QObject *MessageWindow() const override { return &form_; }
     QMenu *PhoneTreePopupMenu() const override { return form_.Menu("PhoneMenu"); }
     void UpdateStatusBar() override { form_.UpdateStatusBar(); }
+    void TellSetAsideCaches(IPhone &phone) override { form_.TellSetAsideCaches(phone); }
     void ActiveSectionFormChanged(QWidget *form) override { form_.activeSectionForm_ = form; }
     void SectionMinimumSizeChanged(const QSize &size) override
     {
@@ -1265,6 +1266,8 @@ void TMainForm::OptionsItemClick()
 void TMainForm::FillPhoneTree()
 {
     PhoneTree->FillPhoneTree();
+    // The phones were just loaded.
+    TellSetAsideCaches();
 }
 
 void TMainForm::PostToSection(QWidget *window, int message)

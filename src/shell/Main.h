@@ -125,6 +125,10 @@ public:
 
     // The root's children become the known phones.
     void FillPhoneTree();
+    // Tells the user which of the phone's caches its load could not read
+    // and set aside (each once); the second form for every known phone.
+    void TellSetAsideCaches(IPhone &phone);
+    void TellSetAsideCaches();
 
     // ---- phone arrival and departure (TPhoneArrival) ----
     // The finder's OnPhoneFound: a link with an IMEI (the handler owns the

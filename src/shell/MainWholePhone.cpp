@@ -49,6 +49,15 @@ QString FailureMessage()
     }
 }
 
+// One reason a line: a reason may end in a quoted name, and the next
+// begins with one.
+void AddReason(QString &errors, const QString &reason)
+{
+    if (!errors.isEmpty())
+        errors += QLatin1Char('\n');
+    errors += reason;
+}
+
 } // namespace
 
 void TMainForm::ReadSteps(IPhone *phone, bool skipExtras, QString &errors)
@@ -80,7 +89,7 @@ void TMainForm::ReadSteps(IPhone *phone, bool skipExtras, QString &errors)
             if (LastErrorText == interrupted || progress.Stopped())
                 throw TReadAllAbort{interrupted};
             if (!LastErrorText.isEmpty()) {
-                errors += prefix + LastErrorText + QChar(13);
+                AddReason(errors, prefix + LastErrorText);
                 whole = false;
             }
             break;
@@ -88,7 +97,7 @@ void TMainForm::ReadSteps(IPhone *phone, bool skipExtras, QString &errors)
             try {
                 step.Read(progress, phone);
             } catch (...) {
-                errors += prefix + FailureMessage() + QChar(13);
+                AddReason(errors, prefix + FailureMessage());
                 whole = false;
             }
             if (progress.Stopped())
@@ -115,7 +124,7 @@ void TMainForm::ReadSteps(IPhone *phone, bool skipExtras, QString &errors)
         TPhoneService *cache = whole && step.Cache ? step.Cache(phone) : nullptr;
         QString why;
         if (cache && !SaveReadAllCache(*phone, *cache, &why))
-            errors += prefix + (why.isEmpty() ? tr("The phone's data could not be saved.") : why) + QChar(13);
+            AddReason(errors, prefix + (why.isEmpty() ? tr("The phone's data could not be saved.") : why));
     }
 }
 
@@ -232,7 +241,7 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
     if (!failed && !phone->SaveToDisk(false)) {
         // The phone stays unsaved, and the user learns why.
         const QString why = phone->LastSaveError();
-        errors += why.isEmpty() ? tr("The phone's data could not be saved.") : why;
+        AddReason(errors, why.isEmpty() ? tr("The phone's data could not be saved.") : why);
     }
     const bool result = errors.isEmpty();
 

@@ -423,6 +423,7 @@ void TPhoneTree::LoadPhoneDataFromDisk(IPhone *phone)
         throw;
     }
     restore();
+    host_.TellSetAsideCaches(*phone);
 }
 
 std::shared_ptr<const TSectionRegistration> TPhoneTree::SectionOf(TTreeNode *node) const

@@ -67,4 +67,7 @@ public:
     virtual void SetFinderActive(bool) {}
     virtual void ShowLoadProgress(const QString &) {}
     virtual void HideLoadProgress() {}
+    // The phone's cache was read: the user learns which files of it could
+    // not be read and were set aside.
+    virtual void TellSetAsideCaches(IPhone &) {}
 };

@@ -212,6 +212,30 @@ TEST_F(WholePhoneTest, AContactsCacheThatCannotBeWrittenIsReportedAndTheOldOneSt
     ExpectNothingHeld();
 }
 
+TEST_F(WholePhoneTest, AFullDiskTellsEachReasonOnALineOfItsOwn)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectNewPhone();
+    ASSERT_NE(phone, nullptr);
+    {
+        // No file of the phone fits: the contacts' cache and the phone's
+        // own save fail, each for its own reason.
+        const FileSizeLimit full{1};
+        ASSERT_TRUE(full.Active());
+        errors.clear();
+        EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+    }
+    ASSERT_EQ(errors.size(), 1);
+    ASSERT_TRUE(errors.first().startsWith(Failed(QString())));
+    const QStringList lines = errors.first().mid(Failed(QString()).size()).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 2) << errors.first().toStdString();
+    for (const QString &line : lines) {
+        EXPECT_FALSE(line.trimmed().isEmpty());
+        EXPECT_FALSE(line.contains(QLatin1Char('\r'))) << line.toStdString();
+    }
+    ExpectNothingHeld();
+}
+
 TEST_F(WholePhoneTest, RefusesADisconnectedOrBusyPhoneAndDeclinedChangesWithoutTouchingIt)
 {
     ShowMainWindow();

@@ -4,6 +4,7 @@
 
 #include "link/core/Converters.h"
 #include "link/phone/FileTree.h"
+#include "link/store/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +93,7 @@ bool TSpecialDirectoryList::LoadFromFile(const QString &file)
     QFile in(file);
     if (!in.exists())
         return true;
-    if (!in.open(QIODevice::ReadOnly))
+    if (!OpenRegularFileForReading(in))
         return false;
     const QByteArray content = in.readAll();
     if (in.error() != QFileDevice::NoError)

@@ -4,8 +4,11 @@
 
 #include "link/core/Converters.h"
 #include "link/core/SafeFileName.h"
+#include "link/store/RegularFiles.h"
+#include "link/store/UnreadableFiles.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
+#include "platform/BoundedRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -324,13 +327,23 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
         return true;
     }
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    QString why;
+    if (!OpenRegularFileForReading(in, &why)) {
+        listingError_ = why;
+        return false;
+    }
+    const QByteArray bytes = ReadAtMost(in, MaxListingSize + 1);
+    if (in.error() != QFileDevice::NoError) {
         listingError_ = QStringLiteral("Can't read file \"%1\": %2").arg(file, in.errorString());
         return false;
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        listingError_ = QStringLiteral("Can't read file \"%1\": %2").arg(file, in.errorString());
+    if (bytes.size() > MaxListingSize) {
+        // No listing this program writes comes near it. Kept aside, so that
+        // a person may still look at it and the next save does not write
+        // over it.
+        listingError_ = QStringLiteral("File \"%1\" is larger than a file listing can be").arg(file);
+        in.close();
+        SetAsideUnreadableFile(file, listingError_);
         return false;
     }
     // Behind the mark, UTF-8 whose first name may itself begin with U+FEFF.

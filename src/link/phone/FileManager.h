@@ -114,7 +114,11 @@ public:
     // other line becomes a node of its own below the node its parent path
     // names, so a listing that was written reads back into the tree that
     // wrote it; over nodes already there, the lines refresh them.
+    // A file that is not a regular one is refused; one larger than
+    // MaxListingSize is refused and set aside (UnreadableFiles.h).
     virtual bool LoadListing(const QString &file, bool setUpSpecialsWhenMissing);
+    // A phone's tree of tens of thousands of files lists in a few megabytes.
+    static constexpr qint64 MaxListingSize = 64 * 1024 * 1024;
     // Written atomically; false (ListingError() says why) when it failed,
     // the old file then staying whole.
     virtual bool SaveListing(const QString &file);

@@ -16,6 +16,7 @@
 
 #include "link/phone/NodeTree.h"
 #include "link/phone/PhoneService.h"
+#include "link/store/UnreadableFiles.h"
 
 #include <QString>
 
@@ -142,6 +143,10 @@ public:
     virtual QString LastSaveError() const { return QString(); }
     // A service has changes the phone has not got yet.
     virtual bool IsModified() const = 0;
+    // The cache files that loads of the folder found unreadable and set
+    // aside, not told yet; each is handed out once, for the user to learn
+    // which caches a read of the phone must rebuild.
+    virtual QList<TSetAsideFile> TakeSetAsideFiles() { return {}; }
 
     // ---- whole-phone archives ----
     // Saves every cache and packs the phone's cache folder into the archive;

@@ -267,6 +267,9 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
     if (onlyBasic)
         return;
 
+    // What the services set aside is told to the user once, by whoever
+    // shows the phone.
+    const TSetAsideRecord setAside;
     for (int step = 0; step < LoadSteps; ++step) {
         ReportLoadStep(step, QString::fromLatin1(LoadOrder[step].text));
         TPhoneService *service = Service(LoadOrder[step].role);
@@ -285,6 +288,7 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
             service->LoadFromDisk(folder);
         });
     }
+    setAside_ += setAside.Files();
     LoadPhoneReadTimes(*this, folder);
     saved_ = true;
     dataLoaded_ = true;

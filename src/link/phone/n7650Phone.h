@@ -27,6 +27,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TBasicReader;
@@ -135,6 +136,7 @@ public:
     void SetArchived(bool archived) { archived_ = archived; }
     const QString &DataFolder() const { return dataFolder_; }
     QString LastSaveError() const override { return lastSaveError_; }
+    QList<TSetAsideFile> TakeSetAsideFiles() override { return std::exchange(setAside_, {}); }
     const TPhoneBasicInfo &BasicInfo() const { return info_; }
     quint32 MachineUID() const { return machineUID_; }
     const QStringList &SMSCentreNumbers() const { return smsCentreNumbers_; }
@@ -222,6 +224,7 @@ private:
     // TransportClosed is running.
     bool closing_ = false;
     QString lastSaveError_;
+    QList<TSetAsideFile> setAside_;
     QString defaultFolder_;
     // The attached transport, shared with the services; null once closed.
     TBasicReader *transport_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "link/compress/compress.h"
 #include "link/store/Crc32.h"
+#include "link/store/RegularFiles.h"
 #include "platform/Abort.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
@@ -413,8 +414,9 @@ bool LoadStringListFromCacheFile(const QString &fileName, const QByteArray &keyT
     if (!list || !QFileInfo::exists(fileName))
         return false;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ECacheFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    QString why;
+    if (!OpenRegularFileForReading(file, &why))
+        throw ECacheFileError(why);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ECacheFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));

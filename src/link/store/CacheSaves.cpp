@@ -2,6 +2,7 @@
 
 #include "link/store/CacheSaves.h"
 
+#include "link/core/TraceLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 
@@ -12,11 +13,13 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QThread>
-#include <QThreadPool>
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace Zandrel {
 
@@ -79,16 +82,64 @@ private:
 
 namespace {
 
-// One thread, so saves land in the order they were started.
-QThreadPool &SaveWorker()
+bool StartStdThread(const std::function<void()> &run)
 {
-    static QThreadPool *const pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        made->setExpiryTimeout(-1);
-        return made;
-    }();
-    return *pool;
+    try {
+        std::thread(run).detach();
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
+}
+
+// The saves waiting for the worker, and whether a worker thread is there to
+// take them. One worker at a time, so saves land in the order they were
+// started. The worker ends as soon as it finds nothing more to do, and the
+// next save starts it again: a thread that cannot be started is then seen
+// at the save that needed it, never counted as one that runs. Never freed:
+// a worker that has just ended may still be leaving its lock while the
+// program ends.
+struct TSaveQueue
+{
+    std::mutex Mutex;
+    std::condition_variable Idle;
+    std::deque<std::shared_ptr<CacheSave>> Waiting;
+    bool WorkerAlive = false;
+    CacheSaveThreadStart Start = StartStdThread;
+};
+
+TSaveQueue &Queue()
+{
+    static TSaveQueue *const queue = new TSaveQueue;
+    return *queue;
+}
+
+// The end of a save wakes the UI thread's wait through a queued call; the
+// application outlives the worker's saves (see WaitForPendingCacheSaves).
+void WakeUIThread()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+}
+
+void RunWorker()
+{
+    TSaveQueue &queue = Queue();
+    for (;;) {
+        std::shared_ptr<CacheSave> save;
+        {
+            const std::lock_guard lock(queue.Mutex);
+            if (queue.Waiting.empty()) {
+                queue.WorkerAlive = false;
+                queue.Idle.notify_all();
+                return;
+            }
+            save = std::move(queue.Waiting.front());
+            queue.Waiting.pop_front();
+        }
+        save->Run();
+        WakeUIThread();
+    }
 }
 
 bool OnUIThread()
@@ -99,18 +150,42 @@ bool OnUIThread()
 
 } // namespace
 
+CacheSaveThreadStart SetCacheSaveThreadStart(CacheSaveThreadStart start)
+{
+    TSaveQueue &queue = Queue();
+    const std::lock_guard lock(queue.Mutex);
+    CacheSaveThreadStart previous = std::move(queue.Start);
+    queue.Start = start ? std::move(start) : CacheSaveThreadStart(StartStdThread);
+    return previous;
+}
+
 std::shared_ptr<CacheSave> StartCacheSave(CacheSaveJob job)
 {
     auto save = std::make_shared<CacheSave>(std::move(job));
-    // The end of a save wakes the UI thread's wait through a queued call;
-    // the application outlives the worker's saves (see
-    // WaitForPendingCacheSaves).
-    QCoreApplication *app = QCoreApplication::instance();
-    SaveWorker().start([save, app] {
-        save->Run();
-        if (app)
-            QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
-    });
+    TSaveQueue &queue = Queue();
+    {
+        std::unique_lock lock(queue.Mutex);
+        queue.Waiting.push_back(save);
+        if (queue.WorkerAlive)
+            return save;
+        // No worker: the queue held nothing before this save.
+        queue.WorkerAlive = true;
+        bool started = false;
+        try {
+            started = queue.Start(RunWorker);
+        } catch (...) {
+            started = false;
+        }
+        if (started)
+            return save;
+        queue.WorkerAlive = false;
+        queue.Waiting.clear();
+        queue.Idle.notify_all();
+    }
+    // Without a thread the save is done here, late for the event loop but
+    // whole and told as its own result; the next save tries a thread again.
+    CallLogger.Log("The cache-save thread could not be started; the file is written on the calling thread");
+    save->Run();
     return save;
 }
 
@@ -154,7 +229,9 @@ bool KeepCacheList(const QString &fileName, const QByteArray &text, QString *rea
 
 void WaitForPendingCacheSaves()
 {
-    SaveWorker().waitForDone();
+    TSaveQueue &queue = Queue();
+    std::unique_lock lock(queue.Mutex);
+    queue.Idle.wait(lock, [&queue] { return !queue.WorkerAlive; });
 }
 
 } // namespace Zandrel

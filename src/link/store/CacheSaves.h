@@ -3,7 +3,9 @@
 // takes long enough to stop the user interface, and it needs nothing but
 // the lines to write: the caller takes those on the UI thread and hands the
 // rest to one worker, which runs the saves in the order they came (a later
-// save of a file always lands after an earlier one).
+// save of a file always lands after an earlier one). When the worker's
+// thread cannot be started, the save is done on the calling thread instead:
+// no save waits for a thread that is not there.
 //
 // The caller waits for its save and gets its result as if it had written
 // the file itself; on the UI thread the wait serves the event loop, as the
@@ -38,6 +40,12 @@ bool RunCacheSave(CacheSaveJob job, QString *reason = nullptr);
 // whole through the worker, or the file removed when the text is empty (its
 // folder made when missing). False with the reason when it was not kept.
 bool KeepCacheList(const QString &fileName, const QByteArray &text, QString *reason = nullptr);
+// Starts `run` on a new thread; false when no thread could be started. It
+// must not run `run` itself.
+using CacheSaveThreadStart = std::function<bool(const std::function<void()> &run)>;
+// Replaces how the worker's thread is started (an empty one: a plain thread
+// again) and gives back the one before; tests make the start fail with it.
+CacheSaveThreadStart SetCacheSaveThreadStart(CacheSaveThreadStart start);
 // Waits until no save is queued or running. For the end of the program,
 // after its event loop and before its application object goes: it does not
 // serve events.

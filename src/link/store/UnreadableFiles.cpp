@@ -11,7 +11,25 @@ namespace {
 // keeps a broken file system from looping here.
 constexpr int MaxSuffix = 1000;
 
+thread_local TSetAsideRecord *currentRecord = nullptr;
+
 } // namespace
+
+TSetAsideRecord::TSetAsideRecord() : outer_(currentRecord)
+{
+    currentRecord = this;
+}
+
+TSetAsideRecord::~TSetAsideRecord()
+{
+    currentRecord = outer_;
+}
+
+void TSetAsideRecord::Note(const TSetAsideFile &file)
+{
+    if (currentRecord)
+        currentRecord->files_.append(file);
+}
 
 QString SetAsideUnreadableFile(const QString &fileName, const QString &reason, const QDateTime &when)
 {
@@ -31,6 +49,7 @@ QString SetAsideUnreadableFile(const QString &fileName, const QString &reason, c
         if (file.rename(target)) {
             CallLogger.Log(QStringLiteral("Unreadable file \"%1\" (%2) set aside as \"%3\"")
                                .arg(fileName, reason, QFileInfo(target).fileName()));
+            TSetAsideRecord::Note({fileName, target});
             return target;
         }
         CallLogger.Log(QStringLiteral("Unreadable file \"%1\" (%2) could not be set aside: %3")

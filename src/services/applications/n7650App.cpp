@@ -4,6 +4,7 @@
 #include "services/files/n7650files.h"
 
 #include "link/phone/n7650sys.h"
+#include "link/store/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ void T7650AppMan::LoadFromDisk(const QString &folder)
     const QDir dir(folder);
     fileManager_->LoadListing(dir.filePath(FilesListingName), true);
     QFile file(dir.filePath(AppsFileName));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFileForReading(file))
         return;
     ReadAppsFile(file, *applications_, &spare_);
 }

@@ -10,6 +10,7 @@
 #include "link/core/TraceLog.h"
 #include "link/store/CacheFile.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/RegularFiles.h"
 #include "link/store/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
 #include "services/calendar/Calendar.h"
@@ -369,9 +370,8 @@ bool TSymbianCalendar::LoadTodoLists(const QString &fileName, QString *error)
     QFile file(fileName);
     if (!file.exists())
         return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, QStringLiteral("\"%1\" could not be read: %2")
-                               .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    if (QString why; !OpenRegularFileForReading(file, &why))
+        return Fail(error, why);
     const QByteArrayList lines = CacheFileLines(file.readAll());
     const bool wasOn = ControlsOn;
     ControlsOn = false;

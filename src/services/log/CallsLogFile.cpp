@@ -6,6 +6,7 @@
 
 #include "link/core/Converters.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/RegularFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 #include "services/log/n7650log.h"
@@ -238,7 +239,7 @@ bool T7650Log::LoadFromFile(const QString &path)
     if (!file.exists())
         return false;
     LoadError = false;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFileForReading(file))
         return false;
     const QByteArray bytes = file.readAll();
     file.close();

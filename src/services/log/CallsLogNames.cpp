@@ -5,6 +5,7 @@
 // read, for its missed calls to read as missed.
 
 #include "link/core/TraceLog.h"
+#include "link/store/RegularFiles.h"
 #include "platform/AtomicFile.h"
 #include "services/log/CallsLogFile.h"
 #include "services/log/n7650log.h"
@@ -66,7 +67,7 @@ void T7650Log::LoadDirectionNamesFromFile(const QString &path)
     }
     // Until the next read brings the names again, only the standard names
     // read as directions.
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray bytes = OpenRegularFileForReading(file) ? file.readAll() : QByteArray();
     if (!LoadDirectionNamesFromBytes(bytes))
         CallLogger.Log(QStringLiteral("Direction names not read from \"%1\"").arg(QFileInfo(path).fileName()));
 }

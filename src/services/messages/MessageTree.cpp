@@ -131,6 +131,12 @@ int T7650Messages::StoreEntry(std::unique_ptr<TMessageData> record, bool update,
     // it would update: the entry would be written and not read back.
     if (fromCache && record->Message.GetEntryKind() == mekNone)
         return -1;
+    // An entry is never its own child, whatever a damaged store says: the
+    // folder views would show it inside itself and count it twice.
+    if (record->Children.IndexOf(record->Message.Id) >= 0) {
+        record->Children.Remove(record->Message.Id);
+        record->ChildCount = quint16(record->Children.Count());
+    }
     const int same = update ? FindSameEntry(*record) : -1;
     if (same < 0) {
         record->Modified = !update;
@@ -402,15 +408,44 @@ bool T7650Messages::IsSaved() const
     return true;
 }
 
-void T7650Messages::AddStandardFolder(qint32 id, const QString &name)
+std::vector<std::unique_ptr<TMessageData>> T7650Messages::StandardFolders() const
 {
-    auto folder = std::make_unique<TMessageData>();
-    folder->ParentId = msgLocalServiceId;
-    folder->Message.Id = id;
-    folder->Message.SetEntryKind(mekFolder);
-    folder->Message.Details = name;
-    folder->FolderKind = quint8(GetFolderKind(*folder));
-    AddOrUpdateEntry(std::move(folder), true);
+    std::vector<std::unique_ptr<TMessageData>> folders;
+    const bool myFolders = !IsUIQModel(ModelNumber) && !IsModel9x00Or77x0(ModelNumber);
+
+    auto root = std::make_unique<TMessageData>();
+    root->Message.Id = msgRootId;
+    root->ParentId = 1;
+    root->Message.SetEntryKind(mekRoot);
+    root->Children.Add(msgLocalServiceId);
+    root->ChildCount = 1;
+    folders.push_back(std::move(root));
+
+    auto local = std::make_unique<TMessageData>();
+    local->Message.Id = msgLocalServiceId;
+    local->ParentId = msgRootId;
+    local->Message.SetEntryKind(mekFolder);
+    local->Message.Details = QStringLiteral("Local");
+    for (qint32 id : {msgInboxId, msgOutboxId, msgDraftsId, msgSentId})
+        local->Children.Add(id);
+    if (myFolders)
+        local->Children.Add(msgMyFoldersId);
+    local->ChildCount = quint16(local->Children.Count());
+    folders.push_back(std::move(local));
+
+    QList<qint32> ids{msgInboxId, msgOutboxId, msgDraftsId, msgSentId};
+    if (myFolders)
+        ids << msgMyFoldersId;
+    for (qint32 id : std::as_const(ids)) {
+        auto folder = std::make_unique<TMessageData>();
+        folder->ParentId = msgLocalServiceId;
+        folder->Message.Id = id;
+        folder->Message.SetEntryKind(mekFolder);
+        folder->Message.Details = StandardFolderName(id);
+        folder->FolderKind = quint8(GetFolderKind(*folder));
+        folders.push_back(std::move(folder));
+    }
+    return folders;
 }
 
 void T7650Messages::CreateStandardFolders()
@@ -418,33 +453,29 @@ void T7650Messages::CreateStandardFolders()
     if (GetCount() >= 6)
         return;
     try {
-        const bool myFolders = !IsUIQModel(ModelNumber) && !IsModel9x00Or77x0(ModelNumber);
-
-        auto root = std::make_unique<TMessageData>();
-        root->Message.Id = msgRootId;
-        root->ParentId = 1;
-        root->Message.SetEntryKind(mekRoot);
-        root->Children.Add(msgLocalServiceId);
-        root->ChildCount = 1;
-        AddOrUpdateEntry(std::move(root), true);
-
-        auto local = std::make_unique<TMessageData>();
-        local->Message.Id = msgLocalServiceId;
-        local->ParentId = msgRootId;
-        local->Message.SetEntryKind(mekFolder);
-        local->Message.Details = QStringLiteral("Local");
-        for (qint32 id : {msgInboxId, msgOutboxId, msgDraftsId, msgSentId})
-            local->Children.Add(id);
-        if (myFolders)
-            local->Children.Add(msgMyFoldersId);
-        local->ChildCount = quint16(local->Children.Count());
-        AddOrUpdateEntry(std::move(local), true);
-
-        for (qint32 id : {msgInboxId, msgOutboxId, msgDraftsId, msgSentId})
-            AddStandardFolder(id, StandardFolderName(id));
-        if (myFolders)
-            AddStandardFolder(msgMyFoldersId, StandardFolderName(msgMyFoldersId));
+        for (auto &folder : StandardFolders())
+            AddOrUpdateEntry(std::move(folder), true);
     } catch (const std::exception &) {
         TraceCaughtException("T7650Messages.CreateStandardFolders");
+    }
+}
+
+void T7650Messages::AddMissingStandardFolders()
+{
+    try {
+        for (auto &folder : StandardFolders()) {
+            const qint32 id = folder->Message.Id;
+            const qint32 parentId = folder->ParentId;
+            if (!FindEntry(id))
+                AddOrUpdateEntry(std::move(folder), true);
+            TMessageData *parent = FindEntry(parentId);
+            if (parent && parent->Children.IndexOf(id) < 0) {
+                parent->Children.Add(id);
+                parent->ChildCount = quint16(parent->Children.Count());
+                parent->Saved = false;
+            }
+        }
+    } catch (const std::exception &) {
+        TraceCaughtException("T7650Messages.AddMissingStandardFolders");
     }
 }

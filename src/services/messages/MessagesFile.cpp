@@ -16,6 +16,8 @@
 #include "link/core/Guarded.h"
 #include "link/core/SafeFileName.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/RegularFiles.h"
+#include "link/store/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/AnsiCodec.h"
 
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -171,21 +174,181 @@ bool T7650Messages::SaveToDisk(const QString &fileName, QString *error) const
     return saved;
 }
 
+namespace {
+
+// The text of a hex field: whole quadruples of hex digits only.
+QString ToText(QStringView field)
+{
+    if (field.size() % 4 != 0)
+        throw EBadField();
+    for (const QChar c : field) {
+        const char16_t unit = c.unicode();
+        if (unit >= 128 || !std::isxdigit(int(unit)))
+            throw EBadField();
+    }
+    return HexToWideStr(field);
+}
+
+// Comma text of ids, each followed by ",".
+void ToIds(QStringView field, TIntegerList &ids)
+{
+    if (!field.isEmpty() && !field.endsWith(u','))
+        throw EBadField();
+    for (const QStringView id : field.split(u',', Qt::SkipEmptyParts))
+        ToInt32(id);
+    if (field.contains(QStringLiteral(",,")) || field.startsWith(u','))
+        throw EBadField();
+    ids.SetCommaText(field);
+}
+
+// One line of the file; none when it does not read whole. The fields that
+// may be empty keep their defaults then. `oldDir` is the folder the first
+// downloaded copy of the file lay in. `mended` is set for a line taken with
+// a fault put right.
+std::unique_ptr<TMessageData> ReadMessageLine(const QByteArray &bytes, const QString &messagesDir, QString &oldDir,
+                                              bool &oldDirKnown, bool &mended)
+{
+    const QString line = QString::fromLatin1(bytes);
+    const QList<QStringView> fields = QStringView(line).split(QLatin1Char('\t'));
+    // Every field ends with a TAB; files of older versions end at field 32.
+    if (fields.size() < 33 || !fields.last().isEmpty())
+        return nullptr;
+    auto field = [&fields](int number) { return number < fields.size() ? fields[number - 1] : QStringView(); };
+    if (field(1).size() != 1)
+        return nullptr;
+    auto e = std::make_unique<TMessageData>();
+    TBasicMessage &m = e->Message;
+    try {
+        e->State = ToByte(field(1));
+        e->MarkedDeleted = ToFlag(field(2));
+        e->ParentId = ToInt32(field(3));
+        e->ChildCount = quint16(ToNumber(field(4), 0, 65535));
+        ToIds(field(5), e->Children);
+        e->FolderKind = ToByte(field(6));
+        e->Downloaded = ToFlag(field(7));
+        m.Id = ToInt32(field(8));
+        m.UnreadFlag = ToFlag(field(9));
+        m.EntryFlag2 = ToFlag(field(10));
+        m.EntryFlag3 = ToFlag(field(11));
+        m.EntryFlag4 = ToFlag(field(12));
+        m.EntryFlag5 = ToFlag(field(13));
+        m.Priority = ToByte(field(14));
+        bool dateOk = false;
+        m.Date = DecimalTextToFloat(field(15), &dateOk);
+        if (!dateOk)
+            throw EBadField();
+        m.Size = ToInt32(field(16));
+        m.Description = ToText(field(17));
+        m.Details = ToText(field(18));
+        m.Body = ToText(field(19));
+        m.ToList = ListFromText(ToText(field(20)));
+        m.CcList = ListFromText(ToText(field(21)));
+        m.BccList = ListFromText(ToText(field(22)));
+        m.From = ToText(field(23));
+        m.Subject = ToText(field(24));
+        if (!field(25).isEmpty())
+            m.EntryTypeUid = ToInt32(field(25));
+        if (!field(26).isEmpty())
+            m.MtmUid = ToInt32(field(26));
+        m.PhoneFolder = ToText(field(27));
+        m.LocalFile = ToText(field(28));
+        m.MimeType = ToText(field(29));
+        if (!field(30).isEmpty())
+            m.Bio.BioUid = ToInt32(field(30));
+        m.Bio.BioData = Zandrel::AnsiCodec::fromUnicode(ToText(field(31)));
+        if (!field(32).isEmpty())
+            m.SendingState = ToByte(field(32));
+        ToIds(field(33), e->LinkedIds);
+        if (!field(34).isEmpty())
+            e->LinkedTo = ToInt32(field(34));
+        if (!field(35).isEmpty())
+            e->Expanded = ToFlag(field(35));
+    } catch (const EBadField &) {
+        return nullptr;
+    }
+    // An entry is never its own child or parent: a tree that says so shows
+    // the entry inside itself and counts what it holds twice. The line is
+    // mended (a standard folder has its place) and the file told damaged.
+    if (e->Children.IndexOf(m.Id) >= 0) {
+        e->Children.Remove(m.Id);
+        e->ChildCount = quint16(e->Children.Count());
+        mended = true;
+    }
+    if (e->ParentId == m.Id) {
+        if (m.Id == msgLocalServiceId)
+            e->ParentId = msgRootId;
+        else if (QList<qint32>{msgInboxId, msgOutboxId, msgDraftsId, msgSentId, msgMyFoldersId}.contains(m.Id))
+            e->ParentId = msgLocalServiceId;
+        mended = true;
+    }
+
+    // A cache folder copied elsewhere: its paths follow it. Only a folder
+    // that was itself a "Messages" folder moves.
+    if (!m.LocalFile.isEmpty()) {
+        const QString path = HostPath(m.LocalFile);
+        if (!oldDirKnown) {
+            oldDirKnown = true;
+            oldDir = QFileInfo(path).path() + QLatin1Char('/');
+        }
+        QString rooted = path;
+        if (oldDir.compare(messagesDir, Qt::CaseInsensitive) != 0 && oldDir.endsWith(QStringLiteral("/Messages/"))
+            && path.startsWith(oldDir))
+            rooted = (messagesDir + path.mid(oldDir.size())).left(1024);
+        m.LocalFile = !messagesDir.isEmpty() && T7650Messages::IsInMessagesDir(messagesDir, rooted) ? rooted
+                                                                                                    : QString();
+        if (m.LocalFile.isEmpty())
+            e->Downloaded = false;
+    }
+    return e;
+}
+
+} // namespace
+
 bool T7650Messages::LoadFromDisk(const QString &fileName, QString *error)
 {
     Clear();
-    QFile file(fileName);
-    if (!file.exists()) {
+    UnreadCacheFile.clear();
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink()) {
         CreateStandardFolders();
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        CreateStandardFolders();
+    QFile file(fileName);
+    QString why;
+    const bool whole = OpenRegularFileForReading(file, &why) && LoadFromDevice(file, &why);
+    if (whole)
+        return true;
+    AddMissingStandardFolders();
+    // What could be read is shown, and is what the next save writes; the
+    // file itself is kept for a later run or a person, so that save does not
+    // replace it with less.
+    for (const auto &entry : Entries)
+        entry->Saved = false;
+    const QString keptAs = SetAsideUnreadableFile(fileName, why);
+    if (keptAs.isEmpty()) {
+        const QFileInfo still(fileName);
+        if (still.exists() || still.isSymLink())
+            UnreadCacheFile = still.absoluteFilePath();
+    }
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool T7650Messages::KeepUnreadCacheFile(const QString &fileName, QString *error)
+{
+    if (UnreadCacheFile.isEmpty() || UnreadCacheFile != QFileInfo(fileName).absoluteFilePath())
+        return true;
+    const QFileInfo info(fileName);
+    if ((info.exists() || info.isSymLink())
+        && SetAsideUnreadableFile(fileName, QStringLiteral("not read at load")).isEmpty()) {
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("\"%1\" could not be read and is kept; the messages were not saved.")
+                         .arg(QDir::toNativeSeparators(fileName));
         return false;
     }
-    return LoadFromDevice(file, error);
+    UnreadCacheFile.clear();
+    return true;
 }
 
 bool T7650Messages::LoadFromDevice(QIODevice &device, QString *error)
@@ -194,116 +357,54 @@ bool T7650Messages::LoadFromDevice(QIODevice &device, QString *error)
     const QString messagesDir = MessagesDir();
     QString oldDir;
     bool oldDirKnown = false;
-    bool ok = true;
+    // Lines that did not read whole, by number from 1.
+    QList<qsizetype> damaged;
 
     const QByteArray content = device.readAll();
+    if (const auto *file = qobject_cast<const QFileDevice *>(&device); file && file->error() != QFileDevice::NoError) {
+        AddMissingStandardFolders();
+        if (error)
+            *error = device.errorString();
+        return false;
+    }
     qsizetype start = 0;
+    qsizetype number = 0;
     while (start < content.size()) {
+        ++number;
         qsizetype end = content.indexOf('\n', start);
-        if (end < 0)
+        // The program ends every line it writes: a last line without its end
+        // is a file cut short.
+        const bool ended = end >= 0;
+        if (!ended)
             end = content.size();
         QByteArray lineBytes = content.mid(start, end - start);
         start = end + 1;
         if (lineBytes.endsWith('\r'))
             lineBytes.chop(1);
-        const QString line = QString::fromLatin1(lineBytes);
-        const QList<QStringView> fields = QStringView(line).split(QLatin1Char('\t'));
-        auto field = [&fields](int number) { return number <= fields.size() ? fields[number - 1] : QStringView(); };
-
-        if (field(1).size() != 1)
+        bool mended = false;
+        std::unique_ptr<TMessageData> e =
+            ended ? ReadMessageLine(lineBytes, messagesDir, oldDir, oldDirKnown, mended) : nullptr;
+        if (!e || mended)
+            damaged << number;
+        if (!e)
             continue;
-        auto e = std::make_unique<TMessageData>();
-        TBasicMessage &m = e->Message;
-        try {
-            e->State = ToByte(field(1));
-        } catch (const EBadField &) {
-            e->State = 0;
-        }
-        try {
-            e->MarkedDeleted = ToFlag(field(2));
-            e->ParentId = ToInt32(field(3));
-            e->ChildCount = quint16(ToNumber(field(4), 0, 65535));
-            e->Children.SetCommaText(field(5));
-            e->FolderKind = ToByte(field(6));
-            e->Downloaded = ToFlag(field(7));
-            m.Id = ToInt32(field(8));
-            m.UnreadFlag = ToFlag(field(9));
-            m.EntryFlag2 = ToFlag(field(10));
-            m.EntryFlag3 = ToFlag(field(11));
-            m.EntryFlag4 = ToFlag(field(12));
-            m.EntryFlag5 = ToFlag(field(13));
-            m.Priority = ToByte(field(14));
-            bool dateOk = false;
-            m.Date = DecimalTextToFloat(field(15), &dateOk);
-            if (!dateOk)
-                throw EBadField();
-            m.Size = ToInt32(field(16));
-            m.Description = HexToWideStr(field(17));
-            m.Details = HexToWideStr(field(18));
-            m.Body = HexToWideStr(field(19));
-            m.ToList = ListFromText(HexToWideStr(field(20)));
-            m.CcList = ListFromText(HexToWideStr(field(21)));
-            m.BccList = ListFromText(HexToWideStr(field(22)));
-            m.From = HexToWideStr(field(23));
-            m.Subject = HexToWideStr(field(24));
-            auto guarded = [](QStringView text, auto &&store) {
-                if (text.isEmpty())
-                    return;
-                try {
-                    store(text);
-                } catch (const EBadField &) {
-                    // An optional number that does not read keeps its default;
-                    // the record is kept and the next field still read.
-                }
-            };
-            guarded(field(25), [&](QStringView t) { m.EntryTypeUid = ToInt32(t); });
-            guarded(field(26), [&](QStringView t) { m.MtmUid = ToInt32(t); });
-            m.PhoneFolder = HexToWideStr(field(27));
-            m.LocalFile = HexToWideStr(field(28));
-            m.MimeType = HexToWideStr(field(29));
-            guarded(field(30), [&](QStringView t) { m.Bio.BioUid = ToInt32(t); });
-            m.Bio.BioData = Zandrel::AnsiCodec::fromUnicode(HexToWideStr(field(31)));
-            guarded(field(32), [&](QStringView t) { m.SendingState = ToByte(t); });
-        } catch (const EBadField &) {
-            // The message is kept with the fields read so far.
-            TraceCaughtException("T7650Messages.LoadFromDevice record");
-        }
-
-        // A cache folder copied elsewhere: its paths follow it. Only a folder
-        // that was itself a "Messages" folder moves.
-        if (!m.LocalFile.isEmpty()) {
-            const QString path = HostPath(m.LocalFile);
-            if (!oldDirKnown) {
-                oldDirKnown = true;
-                oldDir = QFileInfo(path).path() + QLatin1Char('/');
-            }
-            QString rooted = path;
-            if (oldDir.compare(messagesDir, Qt::CaseInsensitive) != 0 && oldDir.endsWith(QStringLiteral("/Messages/"))
-                && path.startsWith(oldDir))
-                rooted = (messagesDir + path.mid(oldDir.size())).left(1024);
-            m.LocalFile = !messagesDir.isEmpty() && IsInMessagesDir(rooted) ? rooted : QString();
-            if (m.LocalFile.isEmpty())
-                e->Downloaded = false;
-        }
-
-        e->LinkedIds.SetCommaText(field(33));
-        bool linkedOk = false;
-        e->LinkedTo = field(34).toInt(&linkedOk);
-        if (!linkedOk)
-            e->LinkedTo = 0;
-        if (!field(35).isEmpty()) {
-            bool expandedOk = false;
-            const int expanded = field(35).toInt(&expandedOk);
-            if (!expandedOk) {
-                if (error)
-                    *error = QStringLiteral("Messages.dat: a damaged line");
-                ok = false;
-                break;
-            }
-            e->Expanded = expanded == 1;
-        }
         MergeEntry(std::move(e), true);
     }
-    CreateStandardFolders();
-    return ok;
+    if (damaged.isEmpty()) {
+        CreateStandardFolders();
+        return true;
+    }
+    // The folders the readable messages lie in must be there to show them.
+    AddMissingStandardFolders();
+    QStringList numbers;
+    for (qsizetype line : std::as_const(damaged).first(qMin<qsizetype>(damaged.size(), 10)))
+        numbers << QString::number(line);
+    if (damaged.size() > 10)
+        numbers << QStringLiteral("...");
+    if (error)
+        *error = QStringLiteral("%1 of %2 lines could not be read (line %3)")
+                     .arg(damaged.size())
+                     .arg(number)
+                     .arg(numbers.join(QStringLiteral(", ")));
+    return false;
 }

@@ -54,7 +54,8 @@ bool TMessagesPhoneService::SaveToDisk(const QString &folder, bool force, QStrin
     Service.DataDir = folder;
     if (!force && Service.IsSaved())
         return true;
-    return Service.SaveToDisk(CacheFileName(folder), error);
+    const QString fileName = CacheFileName(folder);
+    return Service.KeepUnreadCacheFile(fileName, error) && Service.SaveToDisk(fileName, error);
 }
 
 bool TMessagesPhoneService::ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex)

@@ -143,6 +143,10 @@ public:
     qint64 GetTotalSize(const TMessageData &entry) const;
     bool IsSaved() const;
     void CreateStandardFolders();
+    // The root, the local service and the standard folders that the tree
+    // lacks (a cache read in part), each listed by its parent; the entries
+    // there are left as they are.
+    void AddMissingStandardFolders();
 
     // ---- "Messages.dat" ----
     // The phone's "Messages" folder in its cache folder, ending with "/";
@@ -152,11 +156,19 @@ public:
     // name that stays inside it: the only downloaded-copy paths read from a
     // file that are ever opened or deleted.
     static bool IsInMessagesDir(const QString &messagesDir, const QString &localPath);
-    // A missing file gives the standard folders; false with the reason for a
-    // file that could not be read or ended in a damaged line (the entries
-    // before it stay).
+    // A missing file gives the standard folders. A file that does not read
+    // whole (it cannot be opened, is no regular file, or has lines that do
+    // not read) gives false with the reason: the lines that read are in the
+    // tree, unsaved, and the file is set aside under its ".err" name
+    // (link/store/UnreadableFiles.h); a damaged line is skipped.
     bool LoadFromDisk(const QString &fileName, QString *error = nullptr);
+    // False, with the reason, when a line did not read whole; the others are
+    // taken.
     bool LoadFromDevice(QIODevice &device, QString *error = nullptr);
+    // Before a save of `fileName`: a file that the last load could not read
+    // and could not set aside is set aside now; false with the reason when
+    // it still stands there, and must not be written over.
+    bool KeepUnreadCacheFile(const QString &fileName, QString *error);
     // Atomically; the old file stays when the write fails. The entries are
     // taken at once and written on the cache-save worker
     // (link/store/CacheSaves.h) while the event loop runs: the tree may
@@ -394,7 +406,8 @@ private:
     bool StoreDownload(TMessageData &entry, const QByteArray &bytes);
     bool IsInMessagesDir(const QString &localPath) const;
     const std::vector<int> *Positions(qint32 id) const;
-    void AddStandardFolder(qint32 id, const QString &name);
+    // The root, the local service and the standard folders, new.
+    std::vector<std::unique_ptr<TMessageData>> StandardFolders() const;
 
     void StopEvents();
     // Adds the record or updates the first entry it matches (with `update`);
@@ -443,6 +456,8 @@ private:
     mutable bool IndexStale = false;
 
     QList<TUnfinishedEntry> Unfinished;
+    // The cache file the last load could not read nor set aside (absolute).
+    QString UnreadCacheFile;
 
     TAgentChannel Channel;
     // Set as the service ends: the timers and the keep-alive's poll then do

@@ -6,6 +6,7 @@
 #include "link/core/Converters.h"
 #include "link/core/ModelTables.h"
 #include "link/core/StrF.h"
+#include "link/store/RegularFiles.h"
 #include "link/transport/BasicReader.h"
 #include "platform/AtomicFile.h"
 
@@ -225,7 +226,7 @@ void TNokiaProfiles::LoadFromBytes(const QByteArray &bytes, bool markUnchanged)
 bool TNokiaProfiles::LoadFromFile(const QString &fileName, bool markUnchanged)
 {
     QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists() || !OpenRegularFileForReading(file))
         return false;
     // A profile file is five short lines; a huge file is no profile file.
     constexpr qint64 maxBytes = 1 << 20;

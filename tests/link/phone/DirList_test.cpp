@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 } // namespace
@@ -93,6 +95,17 @@ TEST(SpecialDirectoryList, DamagedLinesAreSkippedAndReported)
     untouched.Add(S("c:\\"), sdfImages);
     EXPECT_TRUE(untouched.LoadFromFile(dir.path() + S("/missing.dat")));
     EXPECT_EQ(untouched.Count(), 1);
+}
+
+TEST(SpecialDirectoryList, AFileThatIsNoRegularFileBlocksNothing)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + S("/Specials.dat");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    TSpecialDirectoryList list;
+    list.Add(S("c:\\"), sdfImages);
+    EXPECT_FALSE(list.LoadFromFile(file));
+    EXPECT_EQ(list.Count(), 1);
 }
 
 TEST(SpecialDirectoryList, FailedWriteIsReported)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 namespace {
@@ -329,6 +331,32 @@ TEST_F(Listing, DatesReadWithEitherDecimalSeparator)
     EXPECT_EQ(a->Entry()->Date, 39338.25);
     EXPECT_EQ(a->Entry()->Size, 0);
     EXPECT_EQ(a->VolumeId, 0u);
+}
+
+TEST_F(Listing, AListingBeyondItsBoundIsRefusedAndKeptAside)
+{
+    // Sparse: the disk holds none of it, a read would hold all of it.
+    {
+        QFile big(file);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(TAbstractFileManager::MaxListingSize + 1));
+    }
+    TStubFileManager fm;
+    Prepare(fm);
+    EXPECT_FALSE(fm.LoadListing(file, false));
+    EXPECT_TRUE(fm.ListingError().contains(S("larger than"))) << fm.ListingError().toStdString();
+    EXPECT_EQ(fm.Root()->GetChildCount(), 0);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(base).entryList({S("Files.dat.*.err")}, QDir::Files).size(), 1);
+}
+
+TEST_F(Listing, AListingThatIsNoRegularFileBlocksNothing)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    TStubFileManager fm;
+    Prepare(fm);
+    EXPECT_FALSE(fm.LoadListing(file, false));
+    EXPECT_EQ(fm.Root()->GetChildCount(), 0);
 }
 
 TEST_F(Listing, ChildBeforeItsParentIsDropped)

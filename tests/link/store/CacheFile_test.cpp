@@ -20,6 +20,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Locked = QStringLiteral("File locked -- valid key required");
@@ -309,6 +311,23 @@ TEST_F(CacheFileTest, DamagedFilesAreErrors)
     for (qsizetype keep : {qsizetype(5), qsizetype(12), qsizetype(21), file.size() / 2, file.size() - 1}) {
         WriteBytes(Path(), file.left(keep));
         EXPECT_NE(LoadError(QByteArray()), QStringLiteral("no error")) << keep;
+    }
+}
+
+TEST_F(CacheFileTest, WhatIsNotARegularFileIsAnErrorAndBlocksNothing)
+{
+    // A FIFO would block the open until a writer came; a folder reads as
+    // nothing. Neither is a cache.
+    const QString fifo = Path(QStringLiteral("fifo.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = Path(QStringLiteral("folder.dat"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString link = Path(QStringLiteral("link.dat"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    for (const QString &name : {fifo, folder, link}) {
+        QByteArrayList lines{"kept"};
+        EXPECT_THROW(LoadStringListFromCacheFile(name, QByteArray(), &lines), ECacheFileError) << name.toStdString();
+        EXPECT_EQ(lines, QByteArrayList{"kept"});
     }
 }
 

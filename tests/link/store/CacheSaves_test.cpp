@@ -8,6 +8,8 @@
 #include "support/TestText.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMetaObject>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -125,6 +127,36 @@ TEST(CacheSaves, TheEndOfTheProgramWaitsForASaveStillRunning)
     EXPECT_TRUE(Zandrel::CacheSaveDone(*save));
     releaser.join();
     EXPECT_TRUE(Zandrel::WaitForCacheSave(save));
+}
+
+TEST(CacheSaves, AThreadThatCannotStartLeavesNoSaveWaiting)
+{
+    // The worker of earlier saves is gone, so the next save needs a thread.
+    Zandrel::WaitForPendingCacheSaves();
+    int starts = 0;
+    const Zandrel::CacheSaveThreadStart plain = Zandrel::SetCacheSaveThreadStart([&starts](const auto &) {
+        ++starts;
+        return false;
+    });
+    const std::thread::id caller = std::this_thread::get_id();
+    QString reason;
+    std::thread::id ranOn;
+    EXPECT_TRUE(Zandrel::RunCacheSave([&](QString *) { ranOn = std::this_thread::get_id(); return true; }, &reason));
+    EXPECT_EQ(ranOn, caller);
+    // The job's own failure is still its caller's, and a later save tries a
+    // thread again.
+    EXPECT_FALSE(Zandrel::RunCacheSave([](QString *why) { *why = S("No space left on device"); return false; },
+                                       &reason));
+    EXPECT_EQ(reason, S("No space left on device"));
+    EXPECT_EQ(starts, 2);
+    const QTemporaryDir folder;
+    const QString list = folder.filePath(S("Kept.txt"));
+    EXPECT_TRUE(Zandrel::KeepCacheList(list, QByteArrayLiteral("C:\\Data\\a.jpg\r\n"), &reason));
+    EXPECT_TRUE(QFile::exists(list));
+    // Nothing counts a thread that never ran: the end does not wait for it.
+    Zandrel::WaitForPendingCacheSaves();
+    Zandrel::SetCacheSaveThreadStart(plain);
+    EXPECT_TRUE(Zandrel::RunCacheSave([](QString *) { return true; }));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "MessagesTestSupport.h"
 
+#include "services/messages/MessagesPhoneService.h"
+
 #include "link/core/Converters.h"
 #include "support/CacheSaveHold.h"
 #include "support/FailDevice.h"
@@ -16,6 +18,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -157,7 +161,7 @@ TEST_F(MessagesFile, EveryFieldRoundTrips)
     EXPECT_EQ(Saved(loaded), file);
 }
 
-TEST_F(MessagesFile, LinesAndFieldsThatDoNotReadAreAbsorbed)
+TEST_F(MessagesFile, ADamagedLineIsSkippedAndTheLoadGoesOn)
 {
     QMap<int, QByteArray> twoDigitState = SmsFields(0x100);
     twoDigitState[1] = "10";
@@ -174,27 +178,124 @@ TEST_F(MessagesFile, LinesAndFieldsThatDoNotReadAreAbsorbed)
     badLinked[34] = "x";
     QMap<int, QByteArray> badExpanded = SmsFields(0x105);
     badExpanded[35] = "x";
+    QMap<int, QByteArray> badHex = SmsFields(0x108);
+    badHex[17] = Hex(QStringLiteral("Hi")) + "0G";
+    QMap<int, QByteArray> badChildren = SmsFields(0x109);
+    badChildren[5] = "12,x3,";
+    QMap<int, QByteArray> ownChild = SmsFields(0x10A);
+    ownChild[5] = QByteArray::number(0x10A) + ',';
     const QByteArray content = Line(twoDigitState) + Line(noMtm) + Line(badUnread) + Line(badBioUid) + Line(commaDate)
-                               + Line(badLinked) + Line(badExpanded) + Line(SmsFields(0x106));
+                               + Line(badLinked) + Line(badExpanded) + Line(badHex) + Line(badChildren)
+                               + Line(ownChild) + Line(SmsFields(0x106));
     QString error;
     EXPECT_FALSE(Load(messages, content, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(messages.FindEntry(0x100), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("8 of 11 lines"))) << error.toStdString();
+    for (qint32 id : {0x100, 0x102, 0x107, 0x104, 0x105, 0x108, 0x109})
+        EXPECT_EQ(messages.FindEntry(id), nullptr) << id;
+    // An entry listed as its own child is taken without that child.
+    ASSERT_NE(messages.FindEntry(0x10A), nullptr);
+    EXPECT_EQ(messages.FindEntry(0x10A)->Children.Count(), 0);
     ASSERT_NE(messages.FindEntry(0x101), nullptr);
     EXPECT_EQ(messages.FindEntry(0x101)->Message.MtmUid, 0);
-    // The step stops at the bad field, before the entry learns its kind, so
-    // the line brings nothing; a bad uid of its own stops nothing else.
-    EXPECT_EQ(messages.FindEntry(0x102), nullptr);
-    const TMessageData *bio = messages.FindEntry(0x107);
-    ASSERT_NE(bio, nullptr);
-    EXPECT_EQ(bio->Message.Bio.BioUid, 0);
-    EXPECT_EQ(bio->Message.Bio.BioData, QByteArray("AB"));
+    ASSERT_NE(messages.FindEntry(0x103), nullptr);
     EXPECT_EQ(messages.FindEntry(0x103)->Message.Date, 39000.25);
-    EXPECT_EQ(messages.FindEntry(0x104)->LinkedTo, 0);
-    // A bad last field ends the load; the standard folders are there all the same.
-    EXPECT_EQ(messages.FindEntry(0x105), nullptr);
-    EXPECT_EQ(messages.FindEntry(0x106), nullptr);
+    // A damaged line does not end the load.
+    EXPECT_NE(messages.FindEntry(0x106), nullptr);
     EXPECT_NE(messages.FindEntry(msgInboxId), nullptr);
+}
+
+namespace {
+
+// The files kept aside beside `fileName`.
+QStringList SetAside(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return info.dir().entryList({info.fileName() + QStringLiteral(".*.err")}, QDir::Files | QDir::System);
+}
+
+} // namespace
+
+TEST_F(MessagesFile, ACacheThatDoesNotReadWholeIsSetAsideAndWhatReadsIsShown)
+{
+    const QList<qint32> messageIds{0x100100, 0x100101, 0x100102, 0x100103};
+    const struct {
+        const char *file;
+        QList<qint32> lost;
+    } cases[] = {
+        {"byte-in-first-line.dat", {}},
+        {"byte-in-last-line.dat", {0x100103}},
+        {"cut.dat", {0x100103}},
+        {"utf16.dat", messageIds},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QTemporaryDir phone;
+        const QString cache = TMessagesPhoneService::CacheFileName(phone.path());
+        const QByteArray original =
+            ReadTestFile(TestDataPath(QStringLiteral("services/messages/unreadable/") + QLatin1String(c.file)));
+        ASSERT_FALSE(original.isEmpty());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(cache).path()));
+        WriteFile(cache, original);
+
+        TMessagesPhoneService service;
+        service.LoadFromDisk(phone.path());
+        const T7650Messages &loaded = service.Messages();
+        for (qint32 id : messageIds)
+            EXPECT_EQ(loaded.FindEntry(id) != nullptr, !c.lost.contains(id)) << id;
+        for (qint32 id : {msgRootId, msgLocalServiceId, msgInboxId, msgSentId})
+            EXPECT_NE(loaded.FindEntry(id), nullptr) << id;
+        // The file is kept as it was, under its own name no more.
+        EXPECT_FALSE(QFileInfo::exists(cache));
+        const QStringList kept = SetAside(cache);
+        ASSERT_EQ(kept.size(), 1);
+        const QString keptPath = QFileInfo(cache).dir().filePath(kept.first());
+        EXPECT_EQ(ReadTestFile(keptPath), original);
+
+        // What was read is saved; the file set aside stays as it was.
+        QString error;
+        EXPECT_TRUE(service.SaveToDisk(phone.path(), false, &error)) << error.toStdString();
+        EXPECT_EQ(ReadTestFile(keptPath), original);
+        TMessagesPhoneService again;
+        again.LoadFromDisk(phone.path());
+        for (qint32 id : messageIds)
+            EXPECT_EQ(again.Messages().FindEntry(id) != nullptr, !c.lost.contains(id)) << id;
+        EXPECT_EQ(SetAside(cache).size(), 1);
+        EXPECT_TRUE(again.Messages().IsSaved());
+    }
+}
+
+TEST_F(MessagesFile, AnInboxThatIsItsOwnParentHoldsEachMessageOnce)
+{
+    const auto load = [](T7650Messages &into, const QString &name) {
+        into.ModelNumber = 6620;
+        return into.LoadFromDisk(TestDataPath(QStringLiteral("services/messages/") + name));
+    };
+    T7650Messages whole;
+    ASSERT_TRUE(load(whole, QStringLiteral("tree.dat")));
+    // A copy: the load sets the damaged file aside.
+    const QString copy = dir.filePath(QStringLiteral("Messages.dat"));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("services/messages/unreadable/inbox-own-parent.dat")), copy));
+    messages.ModelNumber = 6620;
+    EXPECT_FALSE(messages.LoadFromDisk(copy));
+    const TMessageData *inbox = messages.FindEntry(msgInboxId);
+    ASSERT_NE(inbox, nullptr);
+    EXPECT_EQ(inbox->ParentId, msgLocalServiceId);
+    EXPECT_EQ(inbox->Children.Values(), whole.FindEntry(msgInboxId)->Children.Values());
+    EXPECT_EQ(messages.CountFolderMessages(msgInboxId, false), whole.CountFolderMessages(msgInboxId, false));
+    EXPECT_EQ(messages.GetCount(), whole.GetCount());
+    EXPECT_EQ(SetAside(copy).size(), 1);
+}
+
+TEST_F(MessagesFile, ACacheNamedByWhatIsNotAFileBlocksNothing)
+{
+    const QTemporaryDir phone;
+    const QString cache = TMessagesPhoneService::CacheFileName(phone.path());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cache).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cache).constData(), 0600), 0);
+    TMessagesPhoneService service;
+    service.LoadFromDisk(phone.path());
+    EXPECT_NE(service.Messages().FindEntry(msgInboxId), nullptr);
+    EXPECT_EQ(SetAside(cache).size(), 1);
 }
 
 TEST_F(MessagesFile, AMissingFileGivesTheStandardFolders)

@@ -1,0 +1,106 @@
+// Caches a phone's load could not read: they are set aside, and the main
+// window tells the user once which they were, where they are kept and that
+// a read of the phone rebuilds them.
+
+#include "contacts/ContactsRegistration.h"
+#include "link/phone/PhoneServiceFactories.h"
+#include "link/store/PhoneDataFolder.h"
+#include "services/applications/ApplicationsPhoneService.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "services/files/FilesPhoneService.h"
+#include "services/log/LogPhoneService.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "services/profiles/ProfilesPhoneService.h"
+#include "support/TestFiles.h"
+#include "support/shell/PhoneSimRig.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace {
+
+class SetAsideCachesTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        const std::vector<TPhoneServiceFactory> before = PhoneServiceFactories();
+        RegisterContactsService();
+        RegisterCalendarServices();
+        RegisterProfilesService();
+        RegisterLogService();
+        RegisterFilesService();
+        RegisterApplicationsService();
+        RegisterMessagesService();
+        for (const TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(before.begin(), before.end(), factory) == before.end())
+                added.push_back(factory);
+        }
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return int(QMessageBox::Ok);
+        };
+    }
+
+    void TearDown() override
+    {
+        PhoneSimRig::TearDown();
+        for (const TPhoneServiceFactory factory : added)
+            UnregisterPhoneServiceFactory(factory);
+    }
+
+    std::vector<TPhoneServiceFactory> added;
+    QStringList boxes;
+};
+
+} // namespace
+
+TEST_F(SetAsideCachesTest, TheUserIsToldOnceWhichCachesWereSetAsideAndWhere)
+{
+    StorePhone(kIMEI);
+    const QString folder = PhoneDataFolder::PathOf(kIMEI);
+    WriteFile(folder + QStringLiteral("/PB.dat"), QByteArrayLiteral("not a cache file"));
+    WriteFile(TMessagesPhoneService::CacheFileName(folder), QByteArrayLiteral("0\t0\tdamaged\t\r\n"));
+    // The start loads every phone's data and fills the tree.
+    ShowMainWindow(false, true);
+
+    ASSERT_EQ(boxes.size(), 1);
+    const QString &told = boxes.first();
+    const QStringList kept = QDir(folder).entryList({QStringLiteral("PB.dat.*.err")}, QDir::Files)
+                             + QDir(folder + QStringLiteral("/Messages"))
+                                   .entryList({QStringLiteral("Messages.dat.*.err")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 2);
+    for (const QString &name : kept)
+        EXPECT_TRUE(told.contains(name)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(folder + QStringLiteral("/PB.dat\"")))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Reading the phone again rebuilds"))) << told.toStdString();
+
+    // Once: the next refill of the tree tells nothing.
+    form->FillPhoneTree();
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+TEST_F(SetAsideCachesTest, CachesNamedByWhatIsNoFileBlockNoStart)
+{
+    // A FIFO's open waits for a writer that never comes; the phone's load
+    // must pass by every one.
+    StorePhone(kIMEI);
+    const QString folder = PhoneDataFolder::PathOf(kIMEI);
+    for (const QString &name : PhoneCacheFileNames()) {
+        if (name == QLatin1String(BasicInfoFileName))
+            continue;
+        const QString path = folder + QLatin1Char('/') + name;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+    }
+    phoneList.LoadPhones(false);
+    ASSERT_EQ(phones.Count(), 1);
+    EXPECT_TRUE(phones.GetPhone(0)->IsDataLoaded());
+}
