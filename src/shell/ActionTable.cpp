@@ -23,7 +23,24 @@ QString Spoken(QString text)
     return text.remove(u'&');
 }
 
+QList<TRegisteredActionTable> &ActionTables()
+{
+    static QList<TRegisteredActionTable> tables;
+    return tables;
+}
+
 } // namespace
+
+bool RegisterActionTable(const TRegisteredActionTable &table)
+{
+    ActionTables().append(table);
+    return true;
+}
+
+QList<TRegisteredActionTable> RegisteredActionTables()
+{
+    return ActionTables();
+}
 
 TActionTable::TActionTable(QWidget &window, const QList<TActionRow> &rows, TActionTableStyle style,
                            const QList<QToolBar *> &toolBars)

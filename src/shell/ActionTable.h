@@ -169,6 +169,21 @@ struct TActionRowFault
     QString Text;
 };
 
+// A window's table as a check of every table walks it: the rows, the tool
+// bars they name, and whether the window is a main window.
+struct TRegisteredActionTable
+{
+    const char *Window = nullptr;
+    const QList<TActionRow> &(*Rows)() = nullptr;
+    QList<QByteArray> ToolBars;
+    bool MainWindow = false;
+};
+
+// Adds a window's table to those RegisteredActionTables lists; returns
+// true, so that the table's own file registers it as it is loaded.
+bool RegisterActionTable(const TRegisteredActionTable &table);
+QList<TRegisteredActionTable> RegisteredActionTables();
+
 class TActionTable : public QObject
 {
 public:
