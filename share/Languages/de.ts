@@ -1357,6 +1357,10 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <source>Cannot install &quot;%1&quot;: %2</source>
         <translation>„%1“ kann nicht installiert werden: %2</translation>
     </message>
+    <message>
+        <source>Application manager tools</source>
+        <translation>Werkzeuge der Programmverwaltung</translation>
+    </message>
 </context>
 <context>
     <name>TAppsListView</name>
@@ -2661,6 +2665,74 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Filter by date range</source>
         <translation>Nach Zeitraum gefiltert</translation>
     </message>
+    <message>
+        <source>Log records tools</source>
+        <translation>Protokollwerkzeuge</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Spalten</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>Eingehend</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>Ausgehend</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Verpasst</translation>
+    </message>
+    <message>
+        <source>SMS</source>
+        <translation>SMS</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>GPRS</source>
+        <translation>GPRS</translation>
+    </message>
+    <message>
+        <source>Wi-Fi</source>
+        <translation>WLAN</translation>
+    </message>
+    <message>
+        <source>CSD</source>
+        <translation>CSD</translation>
+    </message>
+    <message>
+        <source>Phone number</source>
+        <translation>Telefonnummer</translation>
+    </message>
+    <message>
+        <source>Remote party</source>
+        <translation>Gegenstelle</translation>
+    </message>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Date|Time</source>
+        <translation>Datum|Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
 </context>
 <context>
     <name>TCallsLogModel</name>
@@ -2703,6 +2775,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>kind</source>
         <translation>Art</translation>
+    </message>
+    <message>
+        <source>Traffic in: %1, out: %2</source>
+        <translation>Datenverkehr ein: %1, aus: %2</translation>
     </message>
 </context>
 <context>
@@ -10319,6 +10395,10 @@ kinderleicht ....</translation>
     <message>
         <source>Warnings</source>
         <translation>Warnungen</translation>
+    </message>
+    <message>
+        <source>Profiles tools</source>
+        <translation>Profilwerkzeuge</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "shell/ActionTable.h"
 
+#include "link/core/TraceLog.h"
 #include "shell/SystemImages.h"
 #include "shell/ThemePictures.h"
 #include "shell/controls/BarControls.h"
@@ -22,20 +23,51 @@ QString Spoken(QString text)
     return text.remove(u'&');
 }
 
+QList<TRegisteredActionTable> &ActionTables()
+{
+    static QList<TRegisteredActionTable> tables;
+    return tables;
+}
+
 } // namespace
+
+bool RegisterActionTable(const TRegisteredActionTable &table)
+{
+    ActionTables().append(table);
+    return true;
+}
+
+QList<TRegisteredActionTable> RegisteredActionTables()
+{
+    return ActionTables();
+}
 
 TActionTable::TActionTable(QWidget &window, const QList<TActionRow> &rows, TActionTableStyle style,
                            const QList<QToolBar *> &toolBars)
-    : window_(window), rows_(rows), style_(std::move(style))
+    : window_(window), style_(std::move(style))
 {
+    QList<QByteArray> barNames;
     for (QToolBar *bar : toolBars) {
-        if (bar)
-            bars_.insert(bar->objectName().toLatin1(), bar);
+        if (bar) {
+            barNames.append(bar->objectName().toLatin1());
+            Hold(bars_, barNames.constLast(), bar);
+        }
+    }
+    // A mistake in a table costs its row, never the window: the row is
+    // named where a report of the run finds it.
+    QSet<int> faulty;
+    for (const TActionRowFault &fault : CheckRows(rows, barNames, qobject_cast<QMainWindow *>(&window_))) {
+        faulty.insert(fault.Row);
+        CallLogger.Log(QStringLiteral("ActionTable %1: row %2 left out: %3")
+                           .arg(QString::fromLatin1(style_.Context), QString::number(fault.Row), fault.Text));
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!faulty.contains(i))
+            rows_.append(rows.at(i));
     }
     for (const TActionRow &row : rows_) {
         QToolBar *bar = row.Parent ? bars_.value(row.Parent) : nullptr;
         QMenu *menu = row.Parent && !bar ? menus_.value(row.Parent) : nullptr;
-        Q_ASSERT_X(!row.Parent || bar || menu, "TActionTable", row.Parent);
         switch (row.Placement) {
         case TActionRow::Command:
             MakeCommand(row);
@@ -48,7 +80,6 @@ TActionTable::TActionTable(QWidget &window, const QList<TActionRow> &rows, TActi
             break;
         case TActionRow::Use: {
             QAction *command = actions_.value(row.Name);
-            Q_ASSERT_X(command, "TActionTable", row.Name);
             if (bar)
                 PlaceOnBar(row, bar, command);
             else
@@ -58,27 +89,24 @@ TActionTable::TActionTable(QWidget &window, const QList<TActionRow> &rows, TActi
         case TActionRow::Menu:
             MakeMenu(row, menu);
             break;
-        case TActionRow::MenuBarMenu: {
-            auto *mainWindow = qobject_cast<QMainWindow *>(&window_);
-            Q_ASSERT_X(mainWindow, "TActionTable", row.Name);
+        case TActionRow::MenuBarMenu:
             MakeMenu(row, nullptr);
-            mainWindow->menuBar()->addMenu(menus_.value(row.Name));
+            static_cast<QMainWindow &>(window_).menuBar()->addMenu(menus_.value(row.Name));
             break;
-        }
         case TActionRow::DropDownButton: {
             QMenu *dropDown = menus_.value(row.DropDown);
-            Q_ASSERT_X(bar && dropDown, "TActionTable", row.Name);
             // Taken before the entry becomes the menu's own action, whose
             // picture the menu shows as its own.
             const QIcon rowPicture = PictureOf(row);
             const QIcon picture = rowPicture.isNull() ? dropDown->icon() : rowPicture;
             QAction *entry = AddMenuButton(bar, row.Name, QString(), dropDown);
             entry->setIcon(picture);
-            dropDowns_.insert(row.Name, entry);
+            Hold(dropDowns_, row.Name, entry);
             QToolButton *button = BarButton(bar, entry);
             if (row.TextBeside)
                 button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             buttons_.insert(row.Name, button);
+            buttonBars_.insert(row.Name, row.Parent);
             break;
         }
         case TActionRow::Separator:
@@ -94,6 +122,79 @@ TActionTable::TActionTable(QWidget &window, const QList<TActionRow> &rows, TActi
 }
 
 TActionTable::~TActionTable() = default;
+
+template <class T>
+void TActionTable::Hold(QHash<QByteArray, T *> &held, const QByteArray &name, T *object)
+{
+    held.insert(name, object);
+    connect(object, &QObject::destroyed, this, [&held, name, object] {
+        if (held.value(name) == object)
+            held.remove(name);
+    });
+}
+
+QList<TActionRowFault> TActionTable::CheckRows(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars,
+                                               bool mainWindow)
+{
+    QList<TActionRowFault> faults;
+    QSet<QByteArray> names;
+    QSet<QByteArray> commands;
+    QSet<QByteArray> menus;
+    const QSet<QByteArray> bars(toolBars.begin(), toolBars.end());
+    for (int i = 0; i < rows.size(); ++i) {
+        const TActionRow &row = rows.at(i);
+        const QString named = row.Name ? QStringLiteral("\"%1\"").arg(QLatin1String(row.Name))
+                                       : QStringLiteral("(%1)").arg(row.Parent ? QLatin1String(row.Parent)
+                                                                               : QLatin1String("nowhere"));
+        const auto fault = [&](const QString &why) { faults.append({i, named + QStringLiteral(": ") + why}); };
+        const bool onBar = row.Parent && bars.contains(row.Parent);
+        const bool inMenu = row.Parent && menus.contains(row.Parent);
+        const bool makesName = row.Placement != TActionRow::Use && row.Placement != TActionRow::Separator;
+        if (row.Placement != TActionRow::Separator && !row.Name) {
+            fault(QStringLiteral("it has no name"));
+        } else if (row.Parent && !onBar && !inMenu) {
+            fault(QStringLiteral("no menu or tool bar \"%1\" is made before it").arg(QLatin1String(row.Parent)));
+        } else if (row.DropDown && !menus.contains(row.DropDown)) {
+            fault(QStringLiteral("no menu \"%1\" is made before it").arg(QLatin1String(row.DropDown)));
+        } else if (makesName && names.contains(row.Name)) {
+            fault(QStringLiteral("the name is taken"));
+        } else if ((row.Placement == TActionRow::Item || row.Placement == TActionRow::Use
+                    || row.Placement == TActionRow::Separator || row.Placement == TActionRow::DropDownButton)
+                   && !row.Parent) {
+            fault(QStringLiteral("it stands in no menu and on no tool bar"));
+        } else if ((row.Placement == TActionRow::Command || row.Placement == TActionRow::Item
+                    || row.Placement == TActionRow::DropDownButton)
+                   && !row.Caption && !row.Hint) {
+            fault(QStringLiteral("it says nothing of what it does"));
+        } else if (row.Placement == TActionRow::Use && !commands.contains(row.Name)) {
+            fault(QStringLiteral("no command of that name is made before it"));
+        } else if ((row.Placement == TActionRow::Menu || row.Placement == TActionRow::MenuBarMenu) && onBar) {
+            fault(QStringLiteral("a menu cannot stand on a tool bar"));
+        } else if (row.Placement == TActionRow::MenuBarMenu && (row.Parent || !mainWindow)) {
+            fault(QStringLiteral("only a main window's menu bar holds it"));
+        } else if (row.Placement == TActionRow::DropDownButton && (!onBar || !row.DropDown)) {
+            fault(QStringLiteral("a drop-down button stands on a tool bar and opens a menu"));
+        } else {
+            if (makesName)
+                names.insert(row.Name);
+            if (row.Placement == TActionRow::Command || row.Placement == TActionRow::Item)
+                commands.insert(row.Name);
+            if (row.Placement == TActionRow::Menu || row.Placement == TActionRow::MenuBarMenu)
+                menus.insert(row.Name);
+        }
+    }
+    return faults;
+}
+
+QToolButton *TActionTable::Button(const QByteArray &name) const
+{
+    QToolButton *button = buttons_.value(name);
+    if (button && button->objectName() == QLatin1String(name))
+        return button;
+    // The bar gave the entry a new button, under the old one's name.
+    QToolBar *bar = bars_.value(buttonBars_.value(name));
+    return bar ? bar->findChild<QToolButton *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly) : nullptr;
+}
 
 QString TActionTable::Translated(const char *text) const
 {
@@ -146,7 +247,7 @@ QAction *TActionTable::MakeCommand(const TActionRow &row)
     }
     if (style_.HandlersRequired)
         action->setEnabled(HasHandler(row.Name));
-    actions_.insert(row.Name, action);
+    Hold(actions_, row.Name, action);
     return action;
 }
 
@@ -159,12 +260,14 @@ void TActionTable::MakeMenu(const TActionRow &row, QMenu *parentMenu)
         menu->setIcon(picture);
     QAction *entry = menu->menuAction();
     entry->setObjectName(QString::fromLatin1(row.Name));
+    // A sub-menu may show by its check that one of its items is on.
+    entry->setCheckable(row.Checkable);
     if (row.Hidden)
         entry->setVisible(false);
     if (parentMenu)
         parentMenu->addMenu(menu);
-    menus_.insert(row.Name, menu);
-    actions_.insert(row.Name, entry);
+    Hold(menus_, row.Name, menu);
+    Hold(actions_, row.Name, entry);
     // A menu opens whatever its items can do: it needs no handler.
     handlers_.insert(row.Name);
 }
@@ -191,7 +294,6 @@ void TActionTable::Place(const TActionRow &row, QMenu *menu, QAction *action)
 void TActionTable::PlaceOnBar(const TActionRow &row, QToolBar *bar, QAction *action)
 {
     QMenu *dropDown = row.DropDown ? menus_.value(row.DropDown) : nullptr;
-    Q_ASSERT_X(!row.DropDown || dropDown, "TActionTable", row.DropDown);
     const char *name = row.ButtonName ? row.ButtonName : row.Name;
     QToolButton *button = nullptr;
     if (row.Placement == TActionRow::Use) {
@@ -212,6 +314,7 @@ void TActionTable::PlaceOnBar(const TActionRow &row, QToolBar *bar, QAction *act
     if (row.TextBeside)
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     buttons_.insert(name, button);
+    buttonBars_.insert(name, row.Parent);
 }
 
 bool TActionTable::HasHandler(const QByteArray &name) const
@@ -264,14 +367,17 @@ void TActionTable::Retranslate()
     for (const TActionRow &row : rows_) {
         switch (row.Placement) {
         case TActionRow::Command:
-            RetranslateAction(row, actions_.value(row.Name));
+            if (QAction *action = actions_.value(row.Name))
+                RetranslateAction(row, action);
             break;
         case TActionRow::Item:
         case TActionRow::Use: {
             QAction *action = actions_.value(row.Name);
+            if (!action)
+                break;
             if (row.Placement == TActionRow::Item)
                 RetranslateAction(row, action);
-            QToolButton *button = buttons_.value(row.ButtonName ? row.ButtonName : row.Name);
+            QToolButton *button = Button(row.ButtonName ? row.ButtonName : row.Name);
             if (!button || row.Parent == nullptr || !bars_.contains(row.Parent))
                 break;
             const char *spoken = row.Hint ? row.Hint : row.Caption;
@@ -292,7 +398,7 @@ void TActionTable::Retranslate()
             }
             break;
         case TActionRow::DropDownButton:
-            if (QAction *entry = dropDowns_.value(row.Name)) {
+            if (QAction *entry = dropDowns_.value(row.Name); entry && bars_.contains(row.Parent)) {
                 SetMenuButtonCaption(bars_.value(row.Parent), entry, Translated(row.Caption));
                 if (row.Hint)
                     entry->setToolTip(Translated(row.Hint));

@@ -12,7 +12,9 @@
 #include <QIcon>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
+#include <QString>
 
 #include <functional>
 #include <type_traits>
@@ -160,20 +162,52 @@ struct TActionTableStyle
     std::function<bool(const QByteArray &name)> CommandExists = {};
 };
 
+// A row the builder cannot build, and why.
+struct TActionRowFault
+{
+    int Row = -1;
+    QString Text;
+};
+
+// A window's table as a check of every table walks it: the rows, the tool
+// bars they name, and whether the window is a main window.
+struct TRegisteredActionTable
+{
+    const char *Window = nullptr;
+    const QList<TActionRow> &(*Rows)() = nullptr;
+    QList<QByteArray> ToolBars;
+    bool MainWindow = false;
+};
+
+// Adds a window's table to those RegisteredActionTables lists; returns
+// true, so that the table's own file registers it as it is loaded.
+bool RegisterActionTable(const TRegisteredActionTable &table);
+QList<TRegisteredActionTable> RegisteredActionTables();
+
 class TActionTable : public QObject
 {
 public:
     // Builds `rows` into `window`: the pop-up menus are the window's, the
-    // rows whose Parent names a tool bar of `toolBars` go on that bar.
+    // rows whose Parent names a tool bar of `toolBars` go on that bar. A row
+    // that CheckRows finds at fault is named in the trace log and left out;
+    // the others are built.
     TActionTable(QWidget &window, const QList<TActionRow> &rows, TActionTableStyle style,
                  const QList<QToolBar *> &toolBars = {});
     ~TActionTable() override;
+
+    // The rows of `rows` that cannot be built as they stand, in table order:
+    // a row without a name or named twice, a command that says nothing, a
+    // row whose menu, tool bar, command or drop-down is not made before it,
+    // a menu on a tool bar, a menu-bar menu outside a main window. A row
+    // under a row at fault is at fault too.
+    static QList<TActionRowFault> CheckRows(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars,
+                                            bool mainWindow);
 
     // A command, item or sub-menu's entry; nullptr for an unknown name.
     QAction *Action(const QByteArray &name) const { return actions_.value(name); }
     QMenu *Menu(const QByteArray &name) const { return menus_.value(name); }
     // A command's, an item's or a drop-down's button on its tool bar.
-    QToolButton *Button(const QByteArray &name) const { return buttons_.value(name); }
+    QToolButton *Button(const QByteArray &name) const;
     // The tool-bar entry of a DropDownButton row: enable and caption it, not its
     // button.
     QAction *DropDownEntry(const QByteArray &name) const { return dropDowns_.value(name); }
@@ -208,13 +242,19 @@ private:
     void Place(const TActionRow &row, QMenu *menu, QAction *action);
     void RetranslateAction(const TActionRow &row, QAction *action);
 
+    // Lets go of what the window deleted before the table.
+    template <class T> void Hold(QHash<QByteArray, T *> &held, const QByteArray &name, T *object);
+
     QWidget &window_;
-    const QList<TActionRow> rows_;
+    QList<TActionRow> rows_;
     const TActionTableStyle style_;
     QHash<QByteArray, QToolBar *> bars_;
     QHash<QByteArray, QAction *> actions_;
     QHash<QByteArray, QMenu *> menus_;
-    QHash<QByteArray, QToolButton *> buttons_;
+    // A bar may replace a button while the table lives (a drop-down put on
+    // a command later): the button is found again on its bar by its name.
+    QHash<QByteArray, QPointer<QToolButton>> buttons_;
+    QHash<QByteArray, QByteArray> buttonBars_;
     QHash<QByteArray, QAction *> dropDowns_;
     QHash<QByteArray, QActionGroup *> radioGroups_;
     QSet<QByteArray> handlers_;

@@ -35,6 +35,7 @@
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneArrival.h"
 #include "shell/PhoneRemoval.h"
+#include "link/phone/NodeTree.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
@@ -79,6 +80,21 @@ QPointer<TMainForm> MainForm;
 bool PromptBillableEvents = true;
 
 namespace {
+
+// The first node below `node` (itself included) of `kind` that shows
+// `object`.
+TTreeNode *FindNodeShowing(TTreeNode *node, int kind, const TNodeObject &object)
+{
+    if (!node)
+        return nullptr;
+    if (node->Data().Kind == kind && node->Data().Data == object)
+        return node;
+    for (int row = 0; row < node->ChildCount(); ++row) {
+        if (TTreeNode *found = FindNodeShowing(node->Child(row), kind, object))
+            return found;
+    }
+    return nullptr;
+}
 
 // Panels of the status bar.
 enum : int {
@@ -1124,6 +1140,11 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
     ProcessPending();
 
     const QPersistentModelIndex focused = PhoneTree->currentIndex();
+    // The switch builds some nodes anew in the new language (a phone's
+    // message folders): the place is found again by what it shows.
+    const TTreeNode *focusedNode = PhoneTree->FocusedNode();
+    const int focusedKind = focusedNode ? focusedNode->Data().Kind : 0;
+    const TNodeObject focusedObject = focusedNode ? focusedNode->Data().Data : TNodeObject();
     PhoneTree->setCurrentIndex(QModelIndex());
     PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), false);
     ProcessPending();
@@ -1146,7 +1167,12 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
         WaitForm2->LabelStop->show();
 
     Guarded("LanguageItemClick - focus", [&] {
-        if (focused.isValid()) {
+        if (!focused.isValid() && focusedObject) {
+            if (TTreeNode *again = FindNodeShowing(PhoneTree->Nodes().RootNode(), focusedKind, focusedObject))
+                PhoneTree->FocusNode(again);
+            ProcessPending();
+            PhoneTree->selectionModel()->select(PhoneTree->currentIndex(), QItemSelectionModel::ClearAndSelect);
+        } else if (focused.isValid()) {
             PhoneTree->setCurrentIndex(focused);
             ProcessPending();
             PhoneTree->selectionModel()->select(focused, QItemSelectionModel::ClearAndSelect);
@@ -1174,6 +1200,9 @@ void TMainForm::LanguageChanged(const TLanguageRecord &language)
 {
     RetranslateUi();
     LoadHelpAndTips();
+    // The folder bar's entries say their phone counts and the work folder
+    // in words.
+    Guarded("RefreshFolderList", [&] { RefreshFolderList(); });
     if (IPhoneList *phones = services_.Phones) {
         for (int i = 0; i < phones->Count(); ++i) {
             Guarded("UpdatePhoneTree", [&] {

@@ -4,6 +4,8 @@
 
 #include "ui_TipDialog.h"
 
+#include <QEvent>
+
 TTipDialog::TTipDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TTipDialog>())
@@ -26,6 +28,16 @@ TTipDialog::TTipDialog(QWidget *parent)
 }
 
 TTipDialog::~TTipDialog() = default;
+
+void TTipDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui_->retranslateUi(this);
+        // The form's texts stand in for the tip until it is shown again.
+        ShowTip(current_);
+    }
+}
 
 void TTipDialog::SetTips(const QStringList &tips)
 {

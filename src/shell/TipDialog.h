@@ -37,6 +37,9 @@ public:
     bool ShowAtStartup() const;
     void SetShowAtStartup(bool show);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void ShowTip(int index);
 

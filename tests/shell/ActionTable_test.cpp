@@ -1,6 +1,7 @@
 #include "shell/ActionTable.h"
 
 #include "shell/ThemePictures.h"
+#include "shell/controls/BarControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,6 +170,70 @@ TEST(ActionTable, CaptionsEverythingAgainWhenTheLanguageChanges)
     EXPECT_EQ(dropDown, QStringLiteral("VIEW"));
     EXPECT_EQ(findSpoken, QStringLiteral("FIND TEXT"));
     EXPECT_EQ(hint, QStringLiteral("KEPT ON THIS COMPUTER"));
+}
+
+// The window may replace a button the table made (a drop-down put on a
+// command later) and delete a menu of it: a language switch afterwards
+// names the button that shows now and lets go of what is gone.
+TEST(ActionTable, CaptionsTheButtonsAWindowReplacedAndLetsGoOfWhatItDeleted)
+{
+    TBuilt built;
+    TActionTable &table = built.Table;
+    QToolBar *bar = built.Window.Bar;
+    SetBarDropDown(bar, table.Action("ViewDay"), table.Menu("ViewMenu"));
+    delete table.Menu("MoreMenu");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    TShoutingTranslator shouting;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&shouting));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&built.Window, &change);
+    QCoreApplication::removeTranslator(&shouting);
+
+    auto *shown = bar->findChild<QToolButton *>(QStringLiteral("DayButton"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(table.Button("DayButton"), shown);
+    EXPECT_EQ(shown->accessibleName(), QStringLiteral("DAY"));
+    EXPECT_EQ(table.Menu("MoreMenu"), nullptr);
+    EXPECT_EQ(table.Action("MoreMenu"), nullptr);
+    EXPECT_EQ(table.Action("ViewWeek")->text(), QStringLiteral("WEEK"));
+}
+
+// A table with mistakes in it: each row at fault is named, and left out
+// with the rows under it; the window gets the others.
+TEST(ActionTable, NamesTheRowsItCannotBuildAndBuildsTheOthers)
+{
+    using R = TActionRow;
+    const QList<TActionRow> rows = {
+        {.Placement = R::Command, .Name = "Good", .Caption = QT_TRANSLATE_NOOP("TSample", "Good")},
+        {.Name = "Misplaced", .Parent = "NoSuchMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Misplaced")},
+        {.Placement = R::Use, .Name = "NoSuchCommand", .Parent = "SampleBar"},
+        {.Placement = R::Menu, .Name = "Good", .Caption = QT_TRANSLATE_NOOP("TSample", "Twice")},
+        {.Placement = R::Command, .Name = "Silent"},
+        {.Placement = R::MenuBarMenu, .Name = "FileMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "File")},
+        {.Name = "UnderFile", .Parent = "FileMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Open")},
+        {.Placement = R::DropDownButton, .Name = "Drop", .Parent = "SampleBar",
+         .Caption = QT_TRANSLATE_NOOP("TSample", "Drop"), .DropDown = "NoSuchMenu"},
+        {.Placement = R::Use, .Name = "Good", .Parent = "SampleBar"},
+    };
+    QList<int> faulty;
+    QStringList texts;
+    for (const TActionRowFault &fault : TActionTable::CheckRows(rows, {"SampleBar"}, false)) {
+        faulty << fault.Row;
+        texts << fault.Text;
+    }
+    EXPECT_EQ(faulty, QList<int>({1, 2, 3, 4, 5, 6, 7})) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts.value(1).contains(QStringLiteral("\"NoSuchCommand\""))) << texts.value(1).toStdString();
+
+    TSampleWindow window;
+    TActionTable table(window, rows, {.Context = "TSample"}, {window.Bar});
+    EXPECT_NE(table.Action("Good"), nullptr);
+    EXPECT_NE(table.Button("Good"), nullptr);
+    for (const char *left : {"Misplaced", "NoSuchCommand", "Silent", "FileMenu", "UnderFile", "Drop"})
+        EXPECT_EQ(table.Action(left), nullptr) << left;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&window, &change);
+    EXPECT_EQ(table.Action("Good")->text(), QStringLiteral("Good"));
 }
 
 // A main window's menu: menus on its menu bar, a row made at run time with a

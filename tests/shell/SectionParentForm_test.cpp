@@ -4,7 +4,10 @@
 #include "shell/WindowMessages.h"
 #include "support/shell/TreeFakes.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -68,12 +71,23 @@ TEST(SectionParentForm, LaysOutTheCaptionBandToolBarClientAndStatusBar)
     EXPECT_EQ(form->lbCaption->text(), QStringLiteral("<b>Log</b> records"));
     EXPECT_EQ(form->lbSubCaption->text(), QStringLiteral("Calls & events"));
     EXPECT_EQ(form->minimumSize(), QSize(560, 450));
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkBlue);
+    form->MainToolBar->addAction(QIcon(picture), QStringLiteral("Read"));
     form->resize(793, 499);
     form->show();
+    // The other sections' bars, which nothing squeezes: their buttons are
+    // what these windows' buttons are.
+    QToolBar free;
+    free.setIconSize(QSize(16, 16));
+    free.addAction(QIcon(picture), QStringLiteral("Read"));
+    free.show();
     QApplication::processEvents();
     EXPECT_EQ(form->PanelCaption->height(), 56);
-    EXPECT_EQ(form->ToolBarPanel->height(), 24);
-    EXPECT_LE(form->MainToolBar->height(), 24);
+    const QWidget *button = form->MainToolBar->widgetForAction(form->MainToolBar->actions().constFirst());
+    const QWidget *freeButton = free.widgetForAction(free.actions().constFirst());
+    EXPECT_EQ(button->size(), freeButton->size());
+    EXPECT_GE(button->height(), 22);
     EXPECT_EQ(form->StatusBar->height(), 22);
     EXPECT_EQ(form->PanelCaption->y(), 0);
     EXPECT_EQ(form->StatusBar->geometry().bottom(), form->height() - 1);

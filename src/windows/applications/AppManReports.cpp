@@ -20,43 +20,15 @@
 #include <QToolButton>
 #include <QTreeView>
 
-void TAppManForm::CreateReportMenus()
+void TAppManForm::HelpButtonClick()
 {
-    ExportPopup = new QMenu(this);
-    ExportPopup->setObjectName(QStringLiteral("ExportPopup"));
-    PopupPrint = new QMenu(this);
-    PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
-    BtnExport = AddMenuButton(MainToolBar, "BtnExport", tr("Export"), ExportPopup);
-    BtnPrint = AddMenuButton(MainToolBar, "BtnPrint", tr("Print"), PopupPrint);
+    if (TWMessageForm::HelpHook)
+        TWMessageForm::HelpHook(this, AppManHelpContext);
+}
 
-    PopupList = new QMenu(this);
-    PopupList->setObjectName(QStringLiteral("PopupList"));
-    // Kept hidden: the phone agent cannot send one application's icon alone.
-    MenuItemReadIcon = PopupList->addAction(tr("Read icon"));
-    MenuItemReadIcon->setObjectName(QStringLiteral("MenuItemReadIcon"));
-    MenuItemReadIcon->setVisible(false);
-    PopupList->addSeparator();
-    MenuItemListRun = PopupList->addAction(tr("Run"), this, &TAppManForm::DefaultRun);
-    MIExpSel = PopupList->addMenu(tr("Export selected"));
-    MIExpSel->menuAction()->setObjectName(QStringLiteral("MIExpSel"));
-    AppsList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(AppsList, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupList->popup(AppsList->viewport()->mapToGlobal(at)); });
-
-    ToolButton6 = new QAction(tr("Help"), this);
-    ToolButton6->setObjectName(QStringLiteral("ToolButton6"));
-    connect(ToolButton6, &QAction::triggered, this, [this] {
-        if (TWMessageForm::HelpHook)
-            TWMessageForm::HelpHook(this, AppManHelpContext);
-    });
-    AddCommandButton(MainToolBar, "ToolButton6", ToolButton6)->setAccessibleName(tr("Help"));
-    ToolButton7 = new QAction(tr("Web support"), this);
-    ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
-    connect(ToolButton7, &QAction::triggered, this, [this] {
-        const TShellServices &services = host_.Services();
-        OpenURL(SupportUrlOf(services));
-    });
-    AddCommandButton(MainToolBar, "ToolButton7", ToolButton7)->setAccessibleName(tr("Web support"));
+void TAppManForm::SupportButtonClick()
+{
+    OpenURL(SupportUrlOf(host_.Services()));
 }
 
 void TAppManForm::BuildReportMenus()

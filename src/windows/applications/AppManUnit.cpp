@@ -8,7 +8,6 @@
 #include "link/phone/NodeTree.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "services/applications/n7650App.h"
-#include "shell/CommandPictures.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/ColumnFitting.h"
 #include "shell/FittedPictures.h"
@@ -26,6 +25,7 @@
 #include "shell/MainIntf.h"
 #include "shell/controls/HelpContext.h"
 #include "windows/applications/AppInstall.h"
+#include "windows/applications/AppManActions.h"
 #include "windows/applications/AppManHelp.h"
 #include "windows/applications/AppsListView.h"
 #include "windows/applications/AppsRows.h"
@@ -100,19 +100,9 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
         StatusBar->addWidget(StatusPanels[i]);
     }
 
-    CreateReadMenu();
-    CreateRunMenu();
+    CreateActions();
     CreateFilterMenu();
     CreateColumnMenu();
-    CreateReportMenus();
-    ApplyCommandPictures(this, {{"btnread", 118},
-                                {"btnRun", tpRun},
-                                {"BtnInstall", tpInstall},
-                                {"BtnFilter", tpFilter},
-                                {"BtnExport", 278},
-                                {"BtnPrint", 47},
-                                {"ToolButton6", 369},
-                                {"ToolButton7", 83}});
     SetHelpContext(this, AppManHelpContext);
     SetHelpContext(PopupRead, AppManReadHelpContext);
     SetHelpContext(PopupRun, AppManRunHelpContext);
@@ -141,54 +131,54 @@ TAppManForm::~TAppManForm()
     FormDestroy();
 }
 
-void TAppManForm::CreateReadMenu()
+void TAppManForm::CreateActions()
 {
-    PopupRead = new QMenu(this);
-    PopupRead->setObjectName(QStringLiteral("PopupRead"));
-    MenuItemReadAll = PopupRead->addAction(tr("Read (All)"), this, [this] { ReadNewEngine(armAll); });
+    MainToolBar->setAccessibleName(tr("Application manager tools"));
+    ActionsTable = std::make_unique<TActionTable>(*this, AppManActionRows(), AppManActionStyle(),
+                                                  QList<QToolBar *>{MainToolBar});
+    const auto action = [this](const char *name) { return ActionsTable->Action(name); };
+    btnread = action("btnread");
+    PopupRead = ActionsTable->Menu("PopupRead");
+    MenuItemReadAll = action("MenuItemReadAll");
+    MenuItemReadIcons = action("MenuItemReadIcons");
+    MenuItemReadTitles = action("MenuItemReadTitles");
+    btnRun = action("btnRun");
+    PopupRun = ActionsTable->Menu("PopupRun");
+    MenuItemDefaultRun = action("MenuItemDefaultRun");
+    MenuItemRunWithParameters = action("MenuItemRunWithParameters");
+    BtnInstall = action("BtnInstall");
+    BtnFilter = action("BtnFilter");
+    PopupFilter = ActionsTable->Menu("PopupFilter");
+    MenuItemNoFilter = action("MenuItemNoFilter");
+    MenuItemUseFilter = action("MenuItemUseFilter");
+    ExportPopup = ActionsTable->Menu("ExportPopup");
+    PopupPrint = ActionsTable->Menu("PopupPrint");
+    BtnExport = ActionsTable->DropDownEntry("BtnExport");
+    BtnPrint = ActionsTable->DropDownEntry("BtnPrint");
+    PopupList = ActionsTable->Menu("PopupList");
+    MenuItemReadIcon = action("MenuItemReadIcon");
+    MenuItemListRun = action("MenuItemListRun");
+    MIExpSel = ActionsTable->Menu("MIExpSel");
+    ToolButton6 = action("ToolButton6");
+    ToolButton7 = action("ToolButton7");
     PopupRead->setDefaultAction(MenuItemReadAll);
-    PopupRead->addSeparator();
-    MenuItemReadIcons = PopupRead->addAction(tr("Read icons"), this, [this] { ReadNewEngine(armIcons); });
-    MenuItemReadTitles = PopupRead->addAction(tr("Read Titles"), this, [this] { ReadNewEngine(armTitles); });
-
-    btnread = new QAction(tr("Read"), this);
-    btnread->setObjectName(QStringLiteral("btnread"));
-    btnread->setToolTip(tr("Read from phone"));
-    btnread->setMenu(PopupRead);
-    connect(btnread, &QAction::triggered, this, [this] { ReadNewEngine(armAll); });
-    QToolButton *readButton = AddCommandButton(MainToolBar, "btnread", btnread);
-    readButton->setAccessibleName(tr("Read from phone"));
-    readButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-}
-
-void TAppManForm::CreateRunMenu()
-{
-    PopupRun = new QMenu(this);
-    PopupRun->setObjectName(QStringLiteral("PopupRun"));
-    MenuItemDefaultRun = PopupRun->addAction(tr("Default run"), this, &TAppManForm::DefaultRun);
     PopupRun->setDefaultAction(MenuItemDefaultRun);
-    MenuItemRunWithParameters = PopupRun->addAction(tr("Run with parameters ..."), this, &TAppManForm::RunWithParameters);
+    AppsList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(AppsList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupList->popup(AppsList->viewport()->mapToGlobal(at)); });
 
-    btnRun = new QAction(tr("Run"), this);
-    btnRun->setObjectName(QStringLiteral("btnRun"));
-    btnRun->setToolTip(tr("Run application"));
-    btnRun->setMenu(PopupRun);
-    connect(btnRun, &QAction::triggered, this, &TAppManForm::DefaultRun);
-    QToolButton *runButton = AddCommandButton(MainToolBar, "btnRun", btnRun);
-    runButton->setAccessibleName(tr("Run application"));
-    runButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-
-    BtnInstall = new QAction(tr("Install"), this);
-    BtnInstall->setObjectName(QStringLiteral("BtnInstall"));
-    BtnInstall->setToolTip(tr("Install new application into the phone"));
-    connect(BtnInstall, &QAction::triggered, this, &TAppManForm::InstallFile);
-    QToolButton *installButton = AddCommandButton(MainToolBar, "BtnInstall", BtnInstall);
-    installButton->setAccessibleName(tr("Install new application into the phone"));
-    installButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    installDialog_.Title = tr("Select a file to install... ");
     installDialog_.Filter = QStringLiteral("Symbain install files (*.sis;*.sisx)|*.sis;*.sisx|Java archive files "
                                            "(*.jar)|*.jar;*.jad|All types|*.sis;*.sisx;*.jar;*.jad");
     installDialog_.MustExist = true;
+}
+
+void TAppManForm::FilterButtonClick()
+{
+    if (AppFilter.UseFilter != 0)
+        SetUseFilter(false);
+    else if (QToolButton *button = BarButton(MainToolBar, BtnFilter))
+        button->showMenu();
+    UpdateActions();
 }
 
 TFileTreeItem *TAppManForm::EnsurePhoneFolder(const QString &path)
@@ -233,6 +223,7 @@ void TAppManForm::InstallFile()
         host_.ShowMessageBox(QMessageBox::Information, tr("Phone is busy"), QMessageBox::Ok);
         return;
     }
+    installDialog_.Title = tr("Select a file to install... ");
     const QStringList chosen = ExecOpenDialog(this, installDialog_, host_.Services().FileDialog);
     if (chosen.isEmpty())
         return;
@@ -331,40 +322,19 @@ void TAppManForm::RunWithParameters()
 
 void TAppManForm::CreateFilterMenu()
 {
-    PopupFilter = new QMenu(this);
-    PopupFilter->setObjectName(QStringLiteral("PopupFilter"));
-    MenuItemNoFilter = PopupFilter->addAction(tr("No filter"), this, [this] { SetUseFilter(false); });
-    MenuItemUseFilter = PopupFilter->addAction(tr("Use filter"), this, [this] { SetUseFilter(true); });
-    PopupFilter->addSeparator();
-    QMenu *storage = PopupFilter->addMenu(tr("Storage"));
+    // Named by the applications' own texts each time the menu opens.
+    QMenu *storage = ActionsTable->Menu("StorageMenu");
     MenuItemStorageMobile = storage->addAction(QString(), this, [this] { ToggleStorage(1); });
     MenuItemStorageFlash = storage->addAction(QString(), this, [this] { ToggleStorage(3); });
     MenuItemStorageRom = storage->addAction(QString(), this, [this] { ToggleStorage(4); });
-    QMenu *kind = PopupFilter->addMenu(tr("Kind"));
+    QMenu *kind = ActionsTable->Menu("KindMenu");
     MenuItemKindJava = kind->addAction(QString(), this, [this] { ToggleKind(akJava); });
     MenuItemKindSis = kind->addAction(QString(), this, [this] { ToggleKind(akNative); });
-    for (QAction *item : {MenuItemNoFilter, MenuItemUseFilter, MenuItemStorageMobile, MenuItemStorageFlash,
-                          MenuItemStorageRom, MenuItemKindJava, MenuItemKindSis})
+    for (QAction *item : {MenuItemStorageMobile, MenuItemStorageFlash, MenuItemStorageRom, MenuItemKindJava,
+                          MenuItemKindSis})
         item->setCheckable(true);
     connect(PopupFilter, &QMenu::aboutToShow, this, &TAppManForm::UpdateFilterMenu);
     UpdateFilterMenu();
-
-    BtnFilter = new QAction(tr("Filter"), this);
-    BtnFilter->setObjectName(QStringLiteral("BtnFilter"));
-    BtnFilter->setToolTip(tr("Filter list by properties"));
-    BtnFilter->setCheckable(true);
-    BtnFilter->setMenu(PopupFilter);
-    // With the filter on the button switches it off; without it, it offers it.
-    connect(BtnFilter, &QAction::triggered, this, [this] {
-        if (AppFilter.UseFilter != 0)
-            SetUseFilter(false);
-        else if (QToolButton *button = BarButton(MainToolBar, BtnFilter))
-            button->showMenu();
-        UpdateActions();
-    });
-    QToolButton *filterButton = AddCommandButton(MainToolBar, "BtnFilter", BtnFilter);
-    filterButton->setAccessibleName(tr("Filter list by properties"));
-    filterButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 void TAppManForm::UpdateFilterMenu()
@@ -430,8 +400,11 @@ void TAppManForm::CreateColumnMenu()
         ColumnItems[column]->setCheckable(true);
     }
     connect(PopupColumns, &QMenu::aboutToShow, this, [this] {
-        for (int column = 0; column < AppsColumnCount; ++column)
+        // In the language now in use, as the header shows them.
+        for (int column = 0; column < AppsColumnCount; ++column) {
+            ColumnItems[column]->setText(TAppsModel::ColumnTitle(column));
             ColumnItems[column]->setChecked(!AppsList->isColumnHidden(column));
+        }
         const bool lacking = PhoneLacksIconsAndSizes();
         ColumnItems[acIcon]->setEnabled(!lacking);
         ColumnItems[acSize]->setEnabled(!lacking);
@@ -496,6 +469,17 @@ void TAppManForm::ApplyColumnSettings()
 T7650AppMan *TAppManForm::AppMan() const
 {
     return Phone() ? PhoneApplications(*Phone()) : nullptr;
+}
+
+void TAppManForm::UpdateLanguage()
+{
+    SetCaption(tr("Application manager"));
+    MainToolBar->setAccessibleName(tr("Application manager tools"));
+    AppsList->setAccessibleName(tr("Applications"));
+    UpdateFilterMenu();
+    Q_EMIT Rows->headerDataChanged(Qt::Horizontal, 0, AppsColumnCount - 1);
+    AppsList->viewport()->update();
+    UpdateStatusText();
 }
 
 void TAppManForm::ApplyFont()

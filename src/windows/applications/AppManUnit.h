@@ -14,6 +14,8 @@
 
 #include <QModelIndexList>
 
+#include <memory>
+
 class IShellHost;
 class QAction;
 class QLabel;
@@ -22,6 +24,7 @@ class QToolButton;
 class QTreeView;
 class T7650AppMan;
 class TAppsModel;
+class TActionTable;
 class TFileTreeItem;
 class TOneApplication;
 
@@ -47,6 +50,9 @@ public:
     void PhoneDataChanged() override;
     void UpdateActions() override;
     void ApplyFont() override;
+    // What the table does not caption: the title, the bar's name and the
+    // texts the window builds itself.
+    void UpdateLanguage() override;
 
     void FillList();
     void UpdateStatusText();
@@ -70,6 +76,12 @@ public:
     // Writes a package from the computer into the installation folder of
     // the drive with room for it, then has the phone install it.
     void InstallFile();
+    // The filter button: switches the filter off, else offers it.
+    void FilterButtonClick();
+    // The window's topic in the help; the support address of the web-address
+    // list, opened by the desktop.
+    void HelpButtonClick();
+    void SupportButtonClick();
     // What the report module asks of the window for the export and print
     // menus (`selectedOnly`: "Export selected"), and the applications they
     // take.
@@ -122,10 +134,8 @@ public:
     QLabel *StatusPanels[4] = {};
 
 private:
-    void CreateReadMenu();
-    void CreateRunMenu();
+    void CreateActions();
     void CreateColumnMenu();
-    void CreateReportMenus();
     void BuildReportMenus();
     QModelIndexList SelectedRows() const;
     bool PhoneLacksIconsAndSizes() const;
@@ -139,6 +149,7 @@ private:
     T7650AppMan *AppMan() const;
 
     IShellHost &host_;
+    std::unique_ptr<TActionTable> ActionsTable;
 };
 
 // Registers the applications window for the phone's applications node, and

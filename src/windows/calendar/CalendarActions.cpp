@@ -571,3 +571,9 @@ const QList<TActionRow> &CalendarActionRows()
     static const QList<TActionRow> rows = BuildCalendarActionRows();
     return rows;
 }
+
+namespace {
+
+[[maybe_unused]] const bool CalendarTableRegistered = RegisterActionTable({.Window = "TCalendarForm", .Rows = &CalendarActionRows, .ToolBars = {CalendarToolBarName}});
+
+} // namespace

@@ -24,29 +24,15 @@ constexpr int CallsLogHelpContext = 45551;
 
 } // namespace
 
-void TCallsLogForm::CreateReportMenus()
+void TCallsLogForm::HelpButtonClick()
 {
-    ExportPopup = new QMenu(this);
-    ExportPopup->setObjectName(QStringLiteral("ExportPopup"));
-    PopupPrint = new QMenu(this);
-    PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
-    BtnExport = AddMenuButton(MainToolBar, "BtnExport", tr("Export"), ExportPopup);
-    BtnPrint = AddMenuButton(MainToolBar, "BtnPrint", tr("Print"), PopupPrint);
-    MIExpSel = PopupList->addMenu(tr("Export selected"));
-    MIExpSel->menuAction()->setObjectName(QStringLiteral("MIExpSel"));
+    if (TWMessageForm::HelpHook)
+        TWMessageForm::HelpHook(this, CallsLogHelpContext);
+}
 
-    BtnHelp = new QAction(tr("Help"), this);
-    BtnHelp->setObjectName(QStringLiteral("BtnHelp"));
-    connect(BtnHelp, &QAction::triggered, this, [this] {
-        if (TWMessageForm::HelpHook)
-            TWMessageForm::HelpHook(this, CallsLogHelpContext);
-    });
-    AddCommandButton(MainToolBar, "BtnHelp", BtnHelp)->setAccessibleName(tr("Help"));
-    BtnSupport = new QAction(tr("Web support"), this);
-    BtnSupport->setObjectName(QStringLiteral("BtnSupport"));
-    connect(BtnSupport, &QAction::triggered, this, [this] { OpenURL(SupportUrlOf(host_.Services())); });
-    AddCommandButton(MainToolBar, "BtnSupport", BtnSupport)->setAccessibleName(tr("Web support"));
-    BuildReportMenus();
+void TCallsLogForm::SupportButtonClick()
+{
+    OpenURL(SupportUrlOf(host_.Services()));
 }
 
 void TCallsLogForm::BuildReportMenus()

@@ -5,6 +5,7 @@
 #include "services/log/n7650log.h"
 #include "windows/calllog/CallLogFilter.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace {
@@ -37,7 +38,7 @@ QString EventDescription(const TLogEventRecord &event)
     switch (event.EventType) {
     case lkWiFi:
     case lkGPRS:
-        return QStringLiteral("Traffic in: %1, out: %2")
+        return QCoreApplication::translate("TCallsLogModel", "Traffic in: %1, out: %2")
             .arg(FormatFileSize(quint32(event.BytesReceived)), FormatFileSize(quint32(event.BytesSent)));
     case lkSMS:
         return event.SubjectText;

@@ -11,7 +11,6 @@
 #include "link/phone/PhoneSystemView.h"
 #include "platform/Exception.h"
 #include "services/log/LogPhoneService.h"
-#include "shell/CommandPictures.h"
 #include "shell/Main.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
@@ -22,6 +21,7 @@
 #include "shell/controls/BarControls.h"
 #include "shell/controls/Wait2.h"
 #include "windows/calllog/CallsLogActionRules.h"
+#include "windows/calllog/CallsLogActions.h"
 #include "windows/calllog/CallsLogAddContact.h"
 #include "windows/calllog/CallsLogDelete.h"
 #include "windows/calllog/CallsLogFilterForm.h"
@@ -139,22 +139,8 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
     });
 
     CreateActions();
-    CreateFilterMenu();
     CreateHeaderMenu();
-    CreateReportMenus();
-    ApplyCommandPictures(this, {{"aReadReport", 118},
-                                {"aShowPhotos", tpShowPhotos},
-                                {"aShowNames", tpShowNames},
-                                {"aShowDeleted", tpShowDeleted},
-                                {"ToolButtonFilterSwitch", tpFilter},
-                                {"ToolButtonatpb", tpAddContact},
-                                {"aDeleteEvents", 302},
-                                {"aSendSms", 149},
-                                {"aMakeCall", tpMakeCall},
-                                {"BtnExport", 278},
-                                {"BtnPrint", 47},
-                                {"BtnHelp", 369},
-                                {"BtnSupport", 83}});
+    BuildReportMenus();
 
     connect(LogRecordsList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { UpdateActions(); });
@@ -178,153 +164,74 @@ TCallsLogForm::~TCallsLogForm()
 
 void TCallsLogForm::CreateActions()
 {
-    auto action = [this](const char *name, const QString &caption, const QString &hint) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(hint.isEmpty() ? caption : hint);
-        return a;
-    };
-    aReadReport = action("aReadReport", tr("Read"), tr("Read log from phone"));
-    connect(aReadReport, &QAction::triggered, this,
-            [this] { ReadFromPhone(QApplication::keyboardModifiers() & Qt::ShiftModifier); });
-    aShowPhotos = action("aShowPhotos", tr("Show photos"), QString());
-    aShowNames = action("aShowNames", tr("Show names of phone numbers"), QString());
-    aShowDeleted = action("aShowDeleted", tr("Show deleted log events"), QString());
-    for (QAction *check : {aShowPhotos, aShowNames, aShowDeleted})
-        check->setCheckable(true);
-    connect(aShowPhotos, &QAction::triggered, this, [this] { SetShowPhotos(!Settings.ShowPhotos); });
-    connect(aShowNames, &QAction::triggered, this, [this] { SetShowNames(!Settings.ShowNames); });
-    connect(aShowDeleted, &QAction::triggered, this, [this] { SetShowDeleted(!Settings.ShowDeleted); });
-    aDeleteEvents = action("aDeleteEvents", tr("Delete events"), tr("Delete selected event(s)"));
-    connect(aDeleteEvents, &QAction::triggered, this,
-            [this] { DeleteSelected(QApplication::keyboardModifiers() & Qt::ShiftModifier); });
-    afedelete = action("afedelete", tr("Delete from phone and cache"), QString());
+    MainToolBar->setAccessibleName(tr("Log records tools"));
+    ActionsTable = std::make_unique<TActionTable>(*this, CallsLogActionRows(), CallsLogActionStyle(),
+                                                  QList<QToolBar *>{MainToolBar});
+    const auto action = [this](const char *name) { return ActionsTable->Action(name); };
+    aReadReport = action("aReadReport");
+    aShowPhotos = action("aShowPhotos");
+    aShowNames = action("aShowNames");
+    aShowDeleted = action("aShowDeleted");
+    aDeleteEvents = action("aDeleteEvents");
+    afedelete = action("afedelete");
+    aSendSms = action("aSendSms");
+    aMakeCall = action("aMakeCall");
+    ToolButtonFilterSwitch = action("ToolButtonFilterSwitch");
+    ToolButtonatpb = action("ToolButtonatpb");
+    BtnHelp = action("BtnHelp");
+    BtnSupport = action("BtnSupport");
+    BtnExport = ActionsTable->DropDownEntry("BtnExport");
+    BtnPrint = ActionsTable->DropDownEntry("BtnPrint");
+    FilterPopup = ActionsTable->Menu("FilterPopup");
+    AddPhonepopup = ActionsTable->Menu("AddPhonepopup");
+    PopupList = ActionsTable->Menu("PopupList");
+    PopupMenuHeader = ActionsTable->Menu("PopupMenuHeader");
+    ExportPopup = ActionsTable->Menu("ExportPopup");
+    PopupPrint = ActionsTable->Menu("PopupPrint");
+    MIExpSel = ActionsTable->Menu("MIExpSel");
     // Its key is the grid's, where the events are chosen.
-    afedelete->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    afedelete->setShortcutContext(Qt::WidgetShortcut);
     LogRecordsList->addAction(afedelete);
-    connect(afedelete, &QAction::triggered, this, [this] { DeleteSelected(true); });
-    aSendSms = action("aSendSms", tr("Send sms"), QString());
-    connect(aSendSms, &QAction::triggered, this, &TCallsLogForm::SendSms);
-    aMakeCall = action("aMakeCall", tr("Make call"), QString());
-    connect(aMakeCall, &QAction::triggered, this, &TCallsLogForm::MakeCall);
 
-    MainToolBar->addAction(aReadReport);
-    MainToolBar->addAction(aShowPhotos);
-    MainToolBar->addAction(aShowNames);
-    MainToolBar->addAction(aShowDeleted);
-    for (QAction *a : {aReadReport, aShowPhotos, aShowNames, aShowDeleted})
-        MainToolBar->widgetForAction(a)->setAccessibleName(a->toolTip());
-    MainToolBar->widgetForAction(aReadReport)->setObjectName(QStringLiteral("ToolButtonRead"));
-    MainToolBar->widgetForAction(aShowPhotos)->setObjectName(QStringLiteral("ToolButtonShowPhotos"));
-    MainToolBar->widgetForAction(aShowNames)->setObjectName(QStringLiteral("ToolButtonShowNames"));
-    MainToolBar->widgetForAction(aShowDeleted)->setObjectName(QStringLiteral("ToolButtonShowDeleted"));
-
-    FilterPopup = new QMenu(this);
-    FilterPopup->setObjectName(QStringLiteral("FilterPopup"));
-    ToolButtonFilterSwitch = new QAction(tr("Filter record(s)"), this);
-    ToolButtonFilterSwitch->setObjectName(QStringLiteral("ToolButtonFilterSwitch"));
-    ToolButtonFilterSwitch->setCheckable(true);
-    ToolButtonFilterSwitch->setMenu(FilterPopup);
-    connect(ToolButtonFilterSwitch, &QAction::triggered, this, [this] {
-        // With a filter the button switches it off; without one it offers one.
-        if (Settings.Filter.FilterBy != cfNoFilter)
-            SetFilterBy(cfNoFilter);
-        else if (QToolButton *button = BarButton(MainToolBar, ToolButtonFilterSwitch))
-            button->showMenu();
-        UpdateActions();
-    });
-    AddCommandButton(MainToolBar, "ToolButtonFilterSwitch", ToolButtonFilterSwitch)
-        ->setAccessibleName(tr("Filter record(s)"));
-
-    AddPhonepopup = new QMenu(this);
-    AddPhonepopup->setObjectName(QStringLiteral("AddPhonepopup"));
-    QAction *newContact = AddPhonepopup->addAction(tr("New contact ..."));
-    newContact->setObjectName(QStringLiteral("Newcontact1"));
-    connect(newContact, &QAction::triggered, this, &TCallsLogForm::AddToPhonebook);
-    QAction *existing = AddPhonepopup->addAction(tr("Existing contact ..."));
-    existing->setObjectName(QStringLiteral("Existsingcontact1"));
-    connect(existing, &QAction::triggered, this, &TCallsLogForm::AddToExistingContact);
+    // The filter's items show the pictures of the grid's own columns.
+    for (const char *name : {"In1", "out1", "Revert1"}) {
+        QAction *item = action(name);
+        item->setIcon(LogDirectionIcon(quint8(item->data().toInt())));
+    }
+    for (const char *name : {"Sms1", "Voive1", "F1", "Gprs1", "WiFi1", "CSD1"}) {
+        QAction *item = action(name);
+        item->setIcon(LogKindIcon(quint8(item->data().toInt())));
+    }
+    connect(FilterPopup, &QMenu::aboutToShow, this, &TCallsLogForm::UpdateFilterChecks);
     // Only a phonebook with a contact has one to pick.
-    connect(AddPhonepopup, &QMenu::aboutToShow, this, [this, existing] {
+    connect(AddPhonepopup, &QMenu::aboutToShow, this, [this] {
         const IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
-        existing->setEnabled(contacts && contacts->Contacts().Count() > 0);
+        ActionsTable->Action("Existsingcontact1")->setEnabled(contacts && contacts->Contacts().Count() > 0);
     });
-    ToolButtonatpb = new QAction(tr("Add to phonebook"), this);
-    ToolButtonatpb->setObjectName(QStringLiteral("ToolButtonatpb"));
-    ToolButtonatpb->setMenu(AddPhonepopup);
-    connect(ToolButtonatpb, &QAction::triggered, this, &TCallsLogForm::AddToPhonebook);
-    AddCommandButton(MainToolBar, "ToolButtonatpb", ToolButtonatpb)->setAccessibleName(tr("Add to phonebook"));
-
-    MainToolBar->addAction(aDeleteEvents);
-    MainToolBar->addAction(aSendSms);
-    MainToolBar->addAction(aMakeCall);
-    MainToolBar->widgetForAction(aDeleteEvents)->setObjectName(QStringLiteral("ToolButtonDeleteEvent"));
-    MainToolBar->widgetForAction(aSendSms)->setObjectName(QStringLiteral("ToolButtonSendSms"));
-    MainToolBar->widgetForAction(aMakeCall)->setObjectName(QStringLiteral("ToolButton2"));
-    for (QAction *a : {aDeleteEvents, aSendSms, aMakeCall})
-        MainToolBar->widgetForAction(a)->setAccessibleName(a->text());
-
-    PopupList = new QMenu(this);
-    PopupList->setObjectName(QStringLiteral("PopupList"));
-    PopupList->addAction(aDeleteEvents);
-    PopupList->addAction(aSendSms);
-    PopupList->addAction(aMakeCall);
 }
 
-void TCallsLogForm::CreateFilterMenu()
+void TCallsLogForm::FilterSwitchClick()
 {
-    auto item = [this](QMenu *menu, const char *name, const QString &caption) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(true);
-        return a;
-    };
-    connect(item(FilterPopup, "MiDont", tr("No filter")), &QAction::triggered, this,
-            [this] { SetFilterBy(cfNoFilter); });
-    QMenu *byDirection = FilterPopup->addMenu(tr("Direction"));
-    byDirection->menuAction()->setObjectName(QStringLiteral("MIFilterByDirection"));
-    byDirection->menuAction()->setCheckable(true);
-    const struct
-    {
-        const char *name;
-        const char *caption;
-        quint8 direction;
-    } directions[] = {{"In1", "In", logIncoming}, {"out1", "Out", logOutgoing}, {"Revert1", "Missed", logMissed}};
-    for (const auto &d : directions) {
-        QAction *a = item(byDirection, d.name, tr(d.caption));
-        a->setData(d.direction);
-        a->setIcon(LogDirectionIcon(d.direction));
-        connect(a, &QAction::triggered, this, [this, dir = d.direction] { SetFilterDirection(dir); });
-    }
-    connect(item(FilterPopup, "MIFilterByNumbers", tr("Numbers ...")), &QAction::triggered, this,
-            &TCallsLogForm::ExecuteNumbersFilter);
-    QMenu *byKind = FilterPopup->addMenu(tr("Kind"));
-    byKind->menuAction()->setObjectName(QStringLiteral("MIFilterbyKind"));
-    byKind->menuAction()->setCheckable(true);
-    const struct
-    {
-        const char *name;
-        const char *caption;
-        quint8 kind;
-    } kinds[] = {{"Sms1", "SMS", lkSMS},    {"Voive1", "Fax", lkFax},   {"F1", "Voice", lkVoice},
-                 {"Gprs1", "GPRS", lkGPRS}, {"WiFi1", "Wi-Fi", lkWiFi}, {"CSD1", "CSD", lkCSD}};
-    for (const auto &k : kinds) {
-        QAction *a = item(byKind, k.name, tr(k.caption));
-        a->setData(k.kind);
-        a->setIcon(LogKindIcon(k.kind));
-        connect(a, &QAction::triggered, this, [this, kind = k.kind] { SetFilterKind(kind); });
-    }
-    connect(item(FilterPopup, "MiFilterbyDate", tr("Date | Time ...")), &QAction::triggered, this,
-            &TCallsLogForm::ExecuteDateFilter);
-    connect(FilterPopup, &QMenu::aboutToShow, this, &TCallsLogForm::UpdateFilterChecks);
+    // With a filter the button switches it off; without one it offers one.
+    if (Settings.Filter.FilterBy != cfNoFilter)
+        SetFilterBy(cfNoFilter);
+    else if (QToolButton *button = BarButton(MainToolBar, ToolButtonFilterSwitch))
+        button->showMenu();
+    UpdateActions();
+}
+
+void TCallsLogForm::FlipColumnShown(int column)
+{
+    if (column == lcPhoto)
+        SetShowPhotos(!Settings.ShowPhotos);
+    else
+        SetColumnVisible(column, LogRecordsList->isColumnHidden(column));
 }
 
 void TCallsLogForm::UpdateFilterChecks()
 {
     const TCallLogFilter &filter = Settings.Filter;
     auto check = [&](const char *name, bool on) {
-        for (QAction *a : FilterPopup->findChildren<QAction *>(QString::fromLatin1(name)))
+        if (QAction *a = ActionsTable->Action(name))
             a->setChecked(on);
     };
     check("MiDont", filter.FilterBy == cfNoFilter);
@@ -346,26 +253,6 @@ void TCallsLogForm::UpdateFilterChecks()
 
 void TCallsLogForm::CreateHeaderMenu()
 {
-    PopupMenuHeader = new QMenu(this);
-    PopupMenuHeader->setObjectName(QStringLiteral("PopupMenuHeader"));
-    const struct
-    {
-        const char *caption;
-        int column;
-    } items[] = {{"Direction", lcDirection},     {"Kind", lcKind},     {"Phone number", lcNumber},
-                 {"Remote party", lcRemoteParty}, {"Photo", lcPhoto},   {"Description", lcDescription},
-                 {"Date|Time", lcDateTime},       {"Duration", lcDuration}};
-    for (const auto &item : items) {
-        QAction *a = PopupMenuHeader->addAction(tr(item.caption));
-        a->setCheckable(true);
-        a->setData(item.column);
-        connect(a, &QAction::triggered, this, [this, column = item.column](bool on) {
-            if (column == lcPhoto)
-                SetShowPhotos(on);
-            else
-                SetColumnVisible(column, on);
-        });
-    }
     connect(PopupMenuHeader, &QMenu::aboutToShow, this, [this] {
         for (QAction *a : PopupMenuHeader->actions()) {
             const int column = a->data().toInt();
@@ -442,6 +329,15 @@ void TCallsLogForm::UpdateForm()
     ApplyFont();
     // The user may come back from the contacts window: names are taken anew.
     ContactsChanged();
+}
+
+void TCallsLogForm::UpdateLanguage()
+{
+    SetCaption(tr("Log records"));
+    MainToolBar->setAccessibleName(tr("Log records tools"));
+    Q_EMIT Rows->headerDataChanged(Qt::Horizontal, 0, LogColumnCount - 1);
+    LogRecordsList->viewport()->update();
+    UpdateStatusText();
 }
 
 void TCallsLogForm::ApplyFont()

@@ -28,6 +28,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QToolButton;
+class TActionTable;
 class TCallsLogDelegate;
 class TCallsLogReportSide;
 class TLogRecordsList;
@@ -48,6 +49,9 @@ public:
     void PhoneDataChanged() override;
     void UpdateActions() override;
     void ApplyFont() override;
+    // What the table does not caption: the title, the bar's name and the
+    // texts the window builds itself.
+    void UpdateLanguage() override;
     bool Idle() const override { return !Reading; }
 
     void RefillList();
@@ -89,6 +93,14 @@ public:
     // list, -1 for none. The contact chooser by default; tests answer here.
     std::function<int(const QList<const TSymbianPhonebookEntry *> &contacts)> PickContact;
     void ReadFromPhone(bool fullReload);
+    // The filter button: switches a filter off, else offers one.
+    void FilterSwitchClick();
+    // The header menu's item of `column`: shows it when hidden, else hides it.
+    void FlipColumnShown(int column);
+    // The window's topic in the help; the support address of the web-address
+    // list, opened by the desktop.
+    void HelpButtonClick();
+    void SupportButtonClick();
     // The log's progress callback.
     void LogProgress(int total, int current, bool counted, int kind, bool &cancel);
 
@@ -157,9 +169,7 @@ private:
     bool DeleteProgress(int total, int done) override;
 
     void CreateActions();
-    void CreateFilterMenu();
     void CreateHeaderMenu();
-    void CreateReportMenus();
     void BuildReportMenus();
     void PhoneChanged(IPhone *phone);
     void ApplyColumnSettings();
@@ -198,6 +208,7 @@ private:
     bool namesWaitShown_ = false;
     // The window as the report functions reach it, while it exists.
     std::unique_ptr<TCallsLogReportSide> reportSide_;
+    std::unique_ptr<TActionTable> ActionsTable;
 };
 
 // The call-log window now showing, for the report functions; null when none.

@@ -98,3 +98,9 @@ const QList<TActionRow> &GalleryActionRows()
     };
     return rows;
 }
+
+namespace {
+
+[[maybe_unused]] const bool GalleryTableRegistered = RegisterActionTable({.Window = "TGalleryForm", .Rows = &GalleryActionRows, .ToolBars = {"MainToolBar"}});
+
+} // namespace

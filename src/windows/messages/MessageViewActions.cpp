@@ -58,3 +58,9 @@ const QList<TActionRow> &MessageViewActionRows()
     };
     return rows;
 }
+
+namespace {
+
+[[maybe_unused]] const bool MessageViewTableRegistered = RegisterActionTable({.Window = "TMessageView", .Rows = &MessageViewActionRows, .ToolBars = {"ContentTextToolBar"}});
+
+} // namespace

@@ -231,3 +231,9 @@ const QList<TActionRow> &MessagesActionRows()
     };
     return rows;
 }
+
+namespace {
+
+[[maybe_unused]] const bool MessagesTableRegistered = RegisterActionTable({.Window = "TMessagesForm", .Rows = &MessagesActionRows, .ToolBars = {"MessagesToolbar"}});
+
+} // namespace

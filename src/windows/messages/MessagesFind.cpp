@@ -58,6 +58,8 @@ bool IsKeyEnter(const QKeyEvent *key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+[[maybe_unused]] const bool MessagesFindTableRegistered = RegisterActionTable({.Window = "TMessagesFindForm", .Rows = &FindPopupRows});
+
 } // namespace
 
 TMessagesFindForm::TMessagesFindForm(IShellHost &host, IMessageOpenContext *window, QWidget *parent)

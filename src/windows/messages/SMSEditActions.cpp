@@ -59,3 +59,12 @@ const QList<TActionRow> &SMSViewActionRows()
     };
     return rows;
 }
+
+namespace {
+
+[[maybe_unused]] const bool SMSEditTableRegistered =
+    RegisterActionTable({.Window = "TSMSEditForm", .Rows = &SMSEditActionRows, .ToolBars = {"SMSToolbar"}});
+[[maybe_unused]] const bool SMSViewTableRegistered =
+    RegisterActionTable({.Window = "TSMSEditForm view", .Rows = &SMSViewActionRows, .ToolBars = {"ViewToolbar"}});
+
+} // namespace

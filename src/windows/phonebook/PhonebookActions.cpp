@@ -453,3 +453,9 @@ bool PhonebookOffersSomething(const TActionTable &actions, const QByteArray &nam
         return !item->isSeparator() && item->isVisible() && item->isEnabled();
     });
 }
+
+namespace {
+
+[[maybe_unused]] const bool PhonebookTableRegistered = RegisterActionTable({.Window = "TPhonebookForm", .Rows = &PhonebookActionRows, .ToolBars = {PhonebookToolBarName}});
+
+} // namespace

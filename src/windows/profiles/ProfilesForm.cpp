@@ -12,7 +12,6 @@
 #include "services/profiles/ProfileNodes.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/SymbianProfileTypes.h"
-#include "shell/CommandPictures.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
 #include "shell/SectionRegistry.h"
@@ -24,6 +23,7 @@
 #include "shell/controls/ColumnFitting.h"
 #include "ui_ProfilesForm.h"
 #include "windows/profiles/ProfileEditPanel.h"
+#include "windows/profiles/ProfilesActions.h"
 #include "windows/profiles/ProfilesGridModel.h"
 #include "windows/profiles/ProfilesSettings.h"
 
@@ -101,88 +101,37 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host)
 
 void TProfilesForm::CreateActions()
 {
-    auto action = [this](const char *name, const QString &caption, const QString &hint) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(hint.isEmpty() ? caption : hint);
-        return a;
-    };
-    ReadButton = action("ReadButton", tr("Read"), tr("Read from phone"));
-    connect(ReadButton, &QAction::triggered, this, &TProfilesForm::ReadFromPhone);
-    WriteButton = action("WriteButton", tr("Write"), tr("Write to phone"));
-    connect(WriteButton, &QAction::triggered, this, [this] { WriteToPhone(true); });
-    aWriteChanged = action("aWriteChanged", tr("Changed data only"), QString());
-    connect(aWriteChanged, &QAction::triggered, this, [this] { WriteToPhone(true); });
-    aWriteAll = action("aWriteAll", tr("All profiles data"), QString());
-    connect(aWriteAll, &QAction::triggered, this, [this] { WriteToPhone(false); });
-    WritePopup = new QMenu(this);
-    WritePopup->setObjectName(QStringLiteral("WritePopup"));
-    WritePopup->addAction(aWriteChanged);
-    WritePopup->addAction(aWriteAll);
-    WriteButton->setMenu(WritePopup);
-
-    LoadButton = action("LoadButton", tr("Load"), tr("Load from file"));
-    // Only while the button is enabled, and on the window's own controls.
-    LoadButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    LoadButton->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(LoadButton, &QAction::triggered, this, &TProfilesForm::LoadFromFile);
-    SaveButton = action("SaveButton", tr("Save"), tr("Save to file"));
-    SaveButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveButton->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(SaveButton, &QAction::triggered, this, &TProfilesForm::SaveToFile);
-    addAction(LoadButton);
-    addAction(SaveButton);
-
-    MainToolBar->addAction(ReadButton);
-    MainToolBar->addAction(WriteButton);
-    MainToolBar->addAction(LoadButton);
-    MainToolBar->addAction(SaveButton);
-    for (QAction *a : {ReadButton, WriteButton, LoadButton, SaveButton})
-        MainToolBar->widgetForAction(a)->setAccessibleName(a->toolTip());
-    MainToolBar->widgetForAction(ReadButton)->setObjectName(QStringLiteral("ToolButtonRead"));
-    CopyToPhoneMenu = new QMenu(this);
-    CopyToPhoneMenu->setObjectName(QStringLiteral("CopyToPhoneMenu"));
+    MainToolBar->setAccessibleName(tr("Profiles tools"));
+    ActionsTable = std::make_unique<TActionTable>(*this, ProfilesActionRows(), ProfilesActionStyle(),
+                                                  QList<QToolBar *>{MainToolBar});
+    ReadButton = ActionsTable->Action("ReadButton");
+    WriteButton = ActionsTable->Action("WriteButton");
+    aWriteChanged = ActionsTable->Action("aWriteChanged");
+    aWriteAll = ActionsTable->Action("aWriteAll");
+    WritePopup = ActionsTable->Menu("WritePopup");
+    LoadButton = ActionsTable->Action("LoadButton");
+    SaveButton = ActionsTable->Action("SaveButton");
+    CopyToPhoneButton = ActionsTable->DropDownEntry("CopyToPhoneButton");
+    CopyToPhoneMenu = ActionsTable->Menu("CopyToPhoneMenu");
+    PopupExport = ActionsTable->Menu("PopupExport");
+    PopupPrint = ActionsTable->Menu("PopupPrint");
+    BtnExport = ActionsTable->DropDownEntry("BtnExport");
+    BtnPrint = ActionsTable->DropDownEntry("BtnPrint");
+    HelpButton = ActionsTable->Action("HelpButton");
+    SupportButton = ActionsTable->Action("SupportButton");
     // The known phones change while the window is up.
     connect(CopyToPhoneMenu, &QMenu::aboutToShow, this, &TProfilesForm::BuildCopyToPhoneMenu);
-    CopyToPhoneButton = AddMenuButton(MainToolBar, "CopyToPhoneButton", tr("Copy to phone"), CopyToPhoneMenu);
-    CopyToPhoneButton->setToolTip(tr("Copy profiles to another phone"));
-    BarButton(MainToolBar, CopyToPhoneButton)->setAccessibleName(CopyToPhoneButton->toolTip());
+}
 
-    PopupExport = new QMenu(this);
-    PopupExport->setObjectName(QStringLiteral("PopupExport"));
-    PopupPrint = new QMenu(this);
-    PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
-    BtnExport = AddMenuButton(MainToolBar, "BtnExport", tr("Export"), PopupExport);
-    BtnPrint = AddMenuButton(MainToolBar, "BtnPrint", tr("Print"), PopupPrint);
+void TProfilesForm::HelpButtonClick()
+{
+    if (TWMessageForm::HelpHook)
+        TWMessageForm::HelpHook(this, ProfilesHelpContext);
+}
 
-    const auto command = [this](const char *name, const QString &caption) {
-        auto *entry = new QAction(caption, this);
-        entry->setObjectName(QString::fromLatin1(name));
-        AddCommandButton(MainToolBar, name, entry)->setAccessibleName(caption);
-        return entry;
-    };
-    HelpButton = command("HelpButton", tr("Help"));
-    connect(HelpButton, &QAction::triggered, this, [this] {
-        if (TWMessageForm::HelpHook)
-            TWMessageForm::HelpHook(this, ProfilesHelpContext);
-    });
-    SupportButton = command("SupportButton", tr("Web support"));
-    connect(SupportButton, &QAction::triggered, this, [this] { OpenURL(SupportUrlOf(host_.Services())); });
-
-    // The pictures the other windows give the same commands.
-    ApplyCommandPictures(this, {{"ReadButton", 118},
-                                {"WriteButton", 119},
-                                {"LoadButton", 335},
-                                {"SaveButton", 51},
-                                {"CopyToPhoneButton", 371},
-                                {"BtnExport", 278},
-                                {"BtnPrint", 47},
-                                {"HelpButton", 369},
-                                {"SupportButton", 83}});
-
-    auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
-    write->setObjectName(QStringLiteral("ToolButtonWrite"));
-    write->setPopupMode(QToolButton::MenuButtonPopup);
+void TProfilesForm::SupportButtonClick()
+{
+    OpenURL(SupportUrlOf(host_.Services()));
 }
 
 bool TProfilesForm::event(QEvent *event)
@@ -265,6 +214,13 @@ void TProfilesForm::UpdateForm()
 {
     if (Phone())
         UpdateProfiles();
+}
+
+void TProfilesForm::UpdateLanguage()
+{
+    SetCaption(tr("Profiles"));
+    MainToolBar->setAccessibleName(tr("Profiles tools"));
+    RefillGrid();
 }
 
 void TProfilesForm::ApplyFont()

@@ -21,6 +21,7 @@ class QToolButton;
 class QTreeView;
 class TNokiaProfiles;
 class TProfile;
+class TActionTable;
 class TProfileEditPanel;
 class TProfilesGridModel;
 namespace Ui {
@@ -42,6 +43,9 @@ public:
     void PhoneDataChanged() override { RefillGrid(); }
     void UpdateActions() override { UpdateButtons(); }
     void ApplyFont() override;
+    // What the table does not caption: the title, the bar's name and the
+    // texts the window builds itself.
+    void UpdateLanguage() override;
 
     // Resets the window for another phone: no profiles, no rows.
     void InitView();
@@ -77,6 +81,10 @@ public:
     // those, else every profile the grid shows.
     void ReportCallback(const void *report, int section, TReportSource &source) const;
     bool ExportRowFilter(const TProfile *profile) const;
+    // The window's topic in the help; the support address of the web-address
+    // list, opened by the desktop.
+    void HelpButtonClick();
+    void SupportButtonClick();
 
     TNokiaProfiles *Profiles() const { return profiles_; }
     TProfile *CurrentProfile() const;
@@ -113,6 +121,7 @@ private:
     void BuildReportMenus();
 
     std::unique_ptr<Ui::TProfilesForm> ui;
+    std::unique_ptr<TActionTable> ActionsTable;
     IShellHost &host_;
     TNokiaProfiles *profiles_ = nullptr;
     // True while the grid is refilled: the edit controls ignore their events.

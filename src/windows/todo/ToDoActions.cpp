@@ -236,3 +236,9 @@ const QList<TActionRow> &ToDoActionRows()
     };
     return rows;
 }
+
+namespace {
+
+[[maybe_unused]] const bool ToDoTableRegistered = RegisterActionTable({.Window = "TToDoListForm", .Rows = &ToDoActionRows, .ToolBars = {ToDoToolBarName}});
+
+} // namespace

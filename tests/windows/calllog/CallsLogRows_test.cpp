@@ -7,7 +7,9 @@
 
 #include "support/TestText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,34 @@ TEST(CallsLogRows, DescriptionsByKind)
     EXPECT_EQ(LogCellText(sms, row, lcDescription, false), S("Hello there"));
     EXPECT_EQ(LogCellText(voice, row, lcDescription, false), QString());
     QLocale::setDefault(previous);
+}
+
+// The traffic text is the window's, in the language in use, sizes and all.
+TEST(CallsLogRows, TheTrafficDescriptionIsTranslated)
+{
+    class TMarkedTranslator : public QTranslator
+    {
+    public:
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            if (qstrcmp(context, "TCallsLogModel") == 0 || qstrcmp(context, "FileSizeText") == 0)
+                return QStringLiteral("[") + QString::fromUtf8(source) + QStringLiteral("]");
+            return QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    T7650Log log;
+    TLogEventRecord &wifi = log.AddEvent(MakeEvent({.id = 1, .kind = lkWiFi}));
+    wifi.BytesSent = 512;
+    wifi.BytesReceived = 100;
+    TMarkedTranslator marked;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&marked));
+    const QString text = LogCellText(wifi, TLogRecordData(), lcDescription, false);
+    QCoreApplication::removeTranslator(&marked);
+    QLocale::setDefault(previous);
+    EXPECT_EQ(text, S("[Traffic in: 100 [bytes], out: 512 [bytes]]"));
 }
 
 TEST(CallsLogRows, TheNumberColumnShowsTheNameWhileNamesAreOn)

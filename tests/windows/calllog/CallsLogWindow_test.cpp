@@ -753,7 +753,7 @@ TEST_F(CallsLogWindowTest, TheFilterMenuTicksTheActiveFilter)
     form->SetFilterKind(lkVoiceToo);
     Q_EMIT form->FilterPopup->aboutToShow();
     auto ticked = [&](const char *name) {
-        return form->FilterPopup->findChild<QAction *>(QString::fromLatin1(name))->isChecked();
+        return form->findChild<QAction *>(QString::fromLatin1(name))->isChecked();
     };
     EXPECT_TRUE(ticked("F1"));
     EXPECT_TRUE(ticked("MIFilterbyKind"));

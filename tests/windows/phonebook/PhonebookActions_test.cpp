@@ -59,43 +59,6 @@ QStringList Names(const QList<QAction *> &actions)
     return names;
 }
 
-TEST(PhonebookActions, EveryEntryIsNamedOnceAndFollowsWhatItNames)
-{
-    QSet<QByteArray> names;
-    QSet<QByteArray> menus;
-    QSet<QByteArray> popups;
-    for (const E &entry : PhonebookActionRows()) {
-        SCOPED_TRACE(entry.Name ? entry.Name : "(separator)");
-        const bool onToolBar = entry.Parent && QByteArray(entry.Parent) == PhonebookToolBarName;
-        if (onToolBar) {
-            EXPECT_TRUE(IsButton(entry) || entry.Placement == E::Separator) << "only buttons are on the toolbar";
-        }
-        if (entry.Parent && !onToolBar) {
-            EXPECT_TRUE(menus.contains(entry.Parent)) << "the menu " << entry.Parent << " comes first";
-        }
-        if (entry.DropDown) {
-            EXPECT_TRUE(IsButton(entry));
-            EXPECT_TRUE(popups.contains(entry.DropDown)) << "the pop-up menu " << entry.DropDown << " comes first";
-        }
-        if (entry.Placement == E::Separator) {
-            EXPECT_EQ(entry.Name, nullptr);
-            EXPECT_NE(entry.Parent, nullptr);
-            continue;
-        }
-        ASSERT_NE(entry.Name, nullptr);
-        EXPECT_FALSE(names.contains(entry.Name)) << "named twice";
-        names.insert(entry.Name);
-        if (entry.Placement == E::Menu) {
-            menus.insert(entry.Name);
-            if (!entry.Parent)
-                popups.insert(entry.Name);
-        } else {
-            EXPECT_TRUE(entry.Caption || entry.Hint) << "a command says what it does";
-        }
-    }
-    EXPECT_FALSE(names.contains(PhonebookToolBarName));
-}
-
 class PhonebookActionsFormTest : public ::testing::Test
 {
 protected:

@@ -1,0 +1,18 @@
+#pragma once
+// The applications window's tool bar, its read, run and filter drop-downs
+// and the list's pop-up menu, as one table: each command is named once with
+// its caption, hint, picture and handler, and menus and the bar place the
+// commands by name. The window builds it with TActionTable (objectNames as
+// in the table, so code and tests find them), which captions it again
+// whenever the language changes. The filter's storages and kinds and the
+// column menu are named by the applications' own texts, which the window
+// gives them each time they open.
+
+#include "shell/ActionTable.h"
+
+// The section windows' shared tool bar, by its objectName.
+inline constexpr const char AppManToolBarName[] = "MainToolBar";
+
+const QList<TActionRow> &AppManActionRows();
+
+TActionTableStyle AppManActionStyle();

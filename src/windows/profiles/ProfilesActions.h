@@ -1,0 +1,17 @@
+#pragma once
+// The profiles window's tool bar and its drop-down menus, as one table: each
+// command is named once with its caption, hint, key, picture and handler,
+// and the bar places the commands by name. The window builds it with
+// TActionTable (objectNames as in the table, so code and tests find them),
+// which captions it again whenever the language changes.
+
+#include "shell/ActionTable.h"
+
+// The section windows' shared tool bar, by its objectName.
+inline constexpr const char ProfilesToolBarName[] = "MainToolBar";
+
+const QList<TActionRow> &ProfilesActionRows();
+
+// The texts' context, and Load and Save keys that work on the window's own
+// controls only.
+TActionTableStyle ProfilesActionStyle();

@@ -1,0 +1,196 @@
+// The language switched as a user switches it, with each section window and
+// folder page of a phone open in turn (every node of the phone's subtree,
+// read whole from the simulated phone): the program lives through it both
+// ways, the place in the tree and its window stay, and the windows that
+// build their commands from a table show them in the new language.
+
+#include "app/ProgramUnits.h"
+#include "contacts/ContactsRegistration.h"
+#include "link/phone/NodeTree.h"
+#include "link/phone/PhoneServiceFactories.h"
+#include "phonesim/SimApplications.h"
+#include "services/applications/ApplicationsPhoneService.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "services/files/FilesPhoneService.h"
+#include "services/log/LogPhoneService.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "services/profiles/ProfilesPhoneService.h"
+#include "shell/Localizer.h"
+#include "shell/SectionSwitch.h"
+#include "support/shell/PhoneSimRig.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSet>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// Every node below `node`, itself first.
+void CollectNodes(TTreeNode *node, QList<TTreeNode *> &nodes)
+{
+    nodes.append(node);
+    for (int row = 0; row < node->ChildCount(); ++row)
+        CollectNodes(node->Child(row), nodes);
+}
+
+// A command of a window whose table is its own, and the window's title.
+struct TTableWindow
+{
+    const char *ClassName;
+    const char *Context;
+    const char *Title;
+    const char *Command;
+    const char *Caption;
+};
+
+const TTableWindow TableWindows[] = {
+    {"TCallsLogForm", "TCallsLogForm", "Log records", "aReadReport", "Read"},
+    {"TProfilesForm", "TProfilesForm", "Profiles", "ReadButton", "Read"},
+    {"TAppManForm", "TAppManForm", "Application manager", "btnread", "Read"},
+};
+
+class LanguageSwitchTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        static const bool registered = [] {
+            RegisterProgramUnits();
+            return true;
+        }();
+        (void)registered;
+        const std::vector<TPhoneServiceFactory> before = PhoneServiceFactories();
+        RegisterContactsService();
+        RegisterCalendarServices();
+        RegisterProfilesService();
+        RegisterLogService();
+        RegisterFilesService();
+        RegisterApplicationsService();
+        RegisterMessagesService();
+        for (const TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(before.begin(), before.end(), factory) == before.end())
+                added.push_back(factory);
+        }
+        localizer.SetLanguageFolder(QStringLiteral(ZANDREL_LANGUAGES_DIR));
+        services.Localizer = &localizer;
+    }
+
+    void TearDown() override
+    {
+        PhoneSimRig::TearDown();
+        // The window that heard of switches is gone.
+        localizer.OnLanguageChanged = nullptr;
+        localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
+        for (const TPhoneServiceFactory factory : added)
+            UnregisterPhoneServiceFactory(factory);
+    }
+
+    // The node on show and its window, once the switch has run.
+    void Show(TTreeNode *node)
+    {
+        ASSERT_TRUE(form->PhoneTree->FocusNode(node));
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        QApplication::processEvents();
+    }
+
+    void Switch(const TLanguageRecord &language)
+    {
+        form->LanguageItemClick(language);
+        // The windows hear of it by a posted message; the tree's focus
+        // shows its section once the switch's timer runs out.
+        QApplication::processEvents();
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        QApplication::processEvents();
+    }
+
+    TLocalizer localizer;
+    std::vector<TPhoneServiceFactory> added;
+};
+
+TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWaysAndKeepsItsPlace)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZANDREL_LANGUAGES_DIR "/de.qm")))
+        GTEST_SKIP() << "built without language files (lrelease missing)";
+    const TLanguageRecord *german = localizer.FindLanguage(QStringLiteral("de.qm"));
+    ASSERT_NE(german, nullptr);
+    const TLanguageRecord english = localizer.Languages().constFirst();
+    ASSERT_TRUE(english.Native);
+
+    ShowMainWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    PhoneDescription description = PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/everysection.json"));
+    AddTestApplications(description);
+    sim = std::make_unique<PhoneSim>(description);
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }, 60000));
+    IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+
+    QList<TTreeNode *> nodes;
+    CollectNodes(phone->Nodes().PhoneNode, nodes);
+    QStringList kinds;
+    for (TTreeNode *node : std::as_const(nodes))
+        kinds << QString::number(node->Data().Kind);
+    ASSERT_GE(nodes.size(), 10) << kinds.join(u' ').toStdString();
+
+    QSet<QByteArray> tableWindowsSeen;
+    bool galleryFolderSeen = false;
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        // A switch builds some nodes anew: the walk takes them as they are now.
+        QList<TTreeNode *> now;
+        CollectNodes(phone->Nodes().PhoneNode, now);
+        if (i >= now.size())
+            break;
+        TTreeNode *node = now.at(i);
+        const int kind = node->Data().Kind;
+        const TNodeObject object = node->Data().Data;
+        const QString caption = node->Data().Caption;
+        SCOPED_TRACE(caption.toStdString());
+        Show(node);
+        ASSERT_FALSE(HasFatalFailure());
+        QWidget *window = form->ActiveSectionForm();
+        const bool noSection = form->NoSectionPanel->isVisible();
+        const QByteArray className = window ? QByteArray(window->metaObject()->className()) : QByteArray();
+        galleryFolderSeen = galleryFolderSeen || (className == "TGalleryForm" && object);
+        for (const TLanguageRecord &language : {*german, english}) {
+            SCOPED_TRACE(language.EnglishName.toStdString());
+            Switch(language);
+            TTreeNode *focused = form->PhoneTree->FocusedNode();
+            ASSERT_NE(focused, nullptr);
+            EXPECT_EQ(focused->Data().Kind, kind);
+            EXPECT_TRUE(focused->Data().Data == object);
+            QWidget *shown = form->ActiveSectionForm();
+            EXPECT_EQ(shown != nullptr, window != nullptr);
+            EXPECT_EQ(form->NoSectionPanel->isVisible(), noSection);
+            if (!shown)
+                continue;
+            EXPECT_EQ(QByteArray(shown->metaObject()->className()), className);
+            for (const TTableWindow &table : TableWindows) {
+                if (className != table.ClassName)
+                    continue;
+                tableWindowsSeen.insert(className);
+                const QString title = QCoreApplication::translate(table.Context, table.Title);
+                const QString read = QCoreApplication::translate(table.Context, table.Caption);
+                if (!language.Native) {
+                    EXPECT_NE(title, QString::fromLatin1(table.Title));
+                    EXPECT_NE(read, QString::fromLatin1(table.Caption));
+                }
+                EXPECT_EQ(shown->windowTitle(), title);
+                auto *command = shown->findChild<QAction *>(QString::fromLatin1(table.Command));
+                ASSERT_NE(command, nullptr) << table.Command;
+                EXPECT_EQ(command->text(), read);
+            }
+        }
+    }
+    EXPECT_TRUE(galleryFolderSeen);
+    EXPECT_EQ(size_t(tableWindowsSeen.size()), std::size(TableWindows));
+}
+
+} // namespace
