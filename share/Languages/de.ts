@@ -1302,6 +1302,10 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Verbindung unterbrochen. Die Daten wurden nicht vollständig gelesen.</translation>
     </message>
     <message>
+        <source>The phone did not give its whole list of applications. The applications read before are kept.</source>
+        <translation>Das Telefon hat seine Liste der Anwendungen nicht vollständig übermittelt. Die zuvor gelesenen Anwendungen bleiben erhalten.</translation>
+    </message>
+    <message>
         <source>No applications</source>
         <translation>Keine Programme</translation>
     </message>

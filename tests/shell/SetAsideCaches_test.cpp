@@ -93,7 +93,11 @@ TEST_F(SetAsideCachesTest, CachesNamedByWhatIsNoFileBlockNoStart)
     // must pass by every one.
     StorePhone(kIMEI);
     const QString folder = PhoneDataFolder::PathOf(kIMEI);
-    for (const QString &name : PhoneCacheFileNames()) {
+    // The lists of what a cut upload or message restore left are read with
+    // the caches.
+    const QStringList leftoverLists = {QString::fromLatin1(UnfinishedUploadsFileName),
+                                       QStringLiteral("Messages/Unfinished.dat")};
+    for (const QString &name : PhoneCacheFileNames() + leftoverLists) {
         if (name == QLatin1String(BasicInfoFileName))
             continue;
         const QString path = folder + QLatin1Char('/') + name;

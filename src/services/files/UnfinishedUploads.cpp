@@ -3,6 +3,7 @@
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/RegularFiles.h"
 #include "services/files/n7650files.h"
 
 #include <QFile>
@@ -78,7 +79,7 @@ QList<TUnfinishedUpload> TUnfinishedUploads::Load(bool *dropped) const
     if (fileName_.isEmpty())
         return files;
     QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > UnfinishedFileLimit)
+    if (!OpenRegularFileForReading(file) || file.size() > UnfinishedFileLimit)
         return files;
     for (QByteArray line : file.readAll().split('\n')) {
         // Not trimmed: a temporary copy's target is empty, and its TAB ends

@@ -18,6 +18,7 @@
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/RegularFiles.h"
 #include "link/transport/BasicReader.h"
 
 #include <QFile>
@@ -83,7 +84,7 @@ void T7650Messages::LoadUnfinishedEntries()
     if (folder.isEmpty())
         return;
     QFile file(folder + UnfinishedFileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > UnfinishedFileLimit)
+    if (!OpenRegularFileForReading(file) || file.size() > UnfinishedFileLimit)
         return;
     for (const QByteArray &line : file.readAll().split('\n')) {
         // An empty text ends its line in a TAB: only the line's end goes.

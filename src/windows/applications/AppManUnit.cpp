@@ -606,25 +606,34 @@ void TAppManForm::ReadNewEngine(int mode)
     }
     MainToolBar->setEnabled(false);
     bool completed = false;
+    // A list read is whole only when the phone gave its count and every
+    // application; otherwise the list keeps what an earlier read brought.
+    bool whole = true;
     try {
         if (mode == armTitles)
-            appMan->ReadApplications(false);
+            whole = appMan->ReadApplications(false);
         else if (mode == armIcons)
             appMan->ReadAllDetails();
         else
-            appMan->ReadApplications(true);
+            whole = appMan->ReadApplications(true);
         completed = true;
     } catch (...) {
         CallLogger.Log(QStringLiteral("AppManForm.Read - ") + Zandrel::CurrentExceptionMessage());
     }
     appMan->OnProgress = nullptr;
     appMan->OnTransfer = nullptr;
+    const bool stopped = WaitForm2 && WaitForm2->Cancelled;
     SetHelpContext(WaitForm2, waitHelp);
     host_.EndBusy();
     MainToolBar->setEnabled(true);
     HideWaitForm();
     if (!IsPhoneConnected())
         host_.ShowMessageBox(QMessageBox::Warning, tr("Connection lost. Data reading process incomplete."),
+                             QMessageBox::Ok);
+    else if (completed && !whole && !stopped)
+        host_.ShowMessageBox(QMessageBox::Warning,
+                             tr("The phone did not give its whole list of applications. The applications "
+                                "read before are kept."),
                              QMessageBox::Ok);
     if (completed)
         PhoneDataChanged();

@@ -257,6 +257,23 @@ TEST_F(AppManLinkTest, AHangUpIsReportedAndTheListShowsWhatArrived)
     EXPECT_FALSE(window->btnread->isEnabled());
 }
 
+// A count the phone refuses is no empty phone: the list stays and the
+// user is told it was not read.
+TEST_F(AppManLinkTest, ARefusedCountKeepsTheListAndSaysSo)
+{
+    OpenApps();
+    ASSERT_FALSE(HasFatalFailure());
+    window->MenuItemReadTitles->trigger();
+    const QStringList read = Titles();
+    ASSERT_FALSE(read.isEmpty());
+    boxes.clear();
+    sim->RefuseRequest(AgentRequest::GetApplicationCount, BE16ToBytes(quint16(-1)));
+    window->MenuItemReadTitles->trigger();
+    EXPECT_EQ(boxes, QStringList({S("The phone did not give its whole list of applications. The applications read "
+                                    "before are kept.")}));
+    EXPECT_EQ(Titles(), read);
+}
+
 TEST_F(AppManLinkTest, RunWithParametersSendsThemAndRemembersThem)
 {
     OpenApps();
