@@ -21,6 +21,7 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/SplitterPlacement.h"
 #include "windows/calendar/CalendarExportSelection.h"
 #include "windows/calendar/CalendarFind.h"
@@ -92,6 +93,7 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TCalendarForm>()), host_(host)
 {
     ui_->setupUi(this);
+    SetHelpContext(this, CalendarHelpContext);
     PanelCaption = ui_->PanelCaption;
     LabelCaption = ui_->LabelCaption;
     lblCaptionInfo = ui_->lblCaptionInfo;

@@ -53,6 +53,9 @@ namespace Ui {
 class TCalendarForm;
 }
 
+// The calendar window's help topic (F1 and its Help button).
+inline constexpr int CalendarHelpContext = 42000;
+
 // What the window hands the report module for one run: the phone, the
 // sections reported on (the to-do list beside the calendar on phones that
 // keep their to-dos in it), no identifier list, and the entries taken.

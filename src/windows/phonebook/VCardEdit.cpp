@@ -11,6 +11,7 @@
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
 #include "platform/Registry.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
 #include "shell/ShellHost.h"
@@ -69,6 +70,7 @@ TVCardEditForm::TVCardEditForm(IShellHost &host, QWidget *parent)
     : QDialog(parent), host_(host), ui_(std::make_unique<Ui::TVCardEditForm>())
 {
     ui_->setupUi(this);
+    SetHelpContext(this, VCardEditHelpContext);
     BuildControlTables();
     CreateLabelsMenu();
     CreateNumberListMenus();
