@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -200,4 +202,27 @@ TEST(Localizer, AStoredLanguageThatDidNotLoadIsNotShownAsInUse)
     EXPECT_EQ(form.CurrentLanguage(), QString());
     ASSERT_FALSE(form.LanguageItems->actions().isEmpty());
     EXPECT_TRUE(form.LanguageItems->actions().at(0)->isChecked()); // English
+}
+
+TEST(Localizer, QuestionBoxesGiveTheirStandardButtonsInTheLanguage)
+{
+    // A German question over "Yes", "No" and "Cancel" reads as half a
+    // translation: the buttons take Qt's own translation of the language.
+    const QString folder = PrepareLanguageFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "built without language files (lrelease missing)";
+    TLocalizer localizer;
+    localizer.SetLanguageFolder(folder);
+    localizer.LoadLanguage(folder + QStringLiteral("/de.qm"));
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Weiter?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+        EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    }
+    localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
 }
