@@ -3941,6 +3941,18 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Auf Ihrem Telefon sind  &lt;B&gt;&lt;U&gt;%1 Videoclips&lt;/U&gt;&lt;/B&gt;</translation>
     </message>
     <message>
+        <source>There is  &lt;B&gt;&lt;U&gt;1 image&lt;/U&gt;&lt;/B&gt;  in your phone</source>
+        <translation>Auf Ihrem Telefon ist  &lt;B&gt;&lt;U&gt;1 Bild&lt;/U&gt;&lt;/B&gt;</translation>
+    </message>
+    <message>
+        <source>There is  &lt;B&gt;&lt;U&gt;1 melody&lt;/U&gt;&lt;/B&gt;  in your phone</source>
+        <translation>Auf Ihrem Telefon ist  &lt;B&gt;&lt;U&gt;1 Melodie&lt;/U&gt;&lt;/B&gt;</translation>
+    </message>
+    <message>
+        <source>There is  &lt;B&gt;&lt;U&gt;1 video clip&lt;/U&gt;&lt;/B&gt;  in your phone</source>
+        <translation>Auf Ihrem Telefon ist  &lt;B&gt;&lt;U&gt;1 Videoclip&lt;/U&gt;&lt;/B&gt;</translation>
+    </message>
+    <message>
         <source>Loading thumbnails</source>
         <translation>Miniaturansichten werden geladen</translation>
     </message>
