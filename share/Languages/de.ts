@@ -2091,28 +2091,28 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Termin bearbeiten</translation>
     </message>
     <message>
-        <source>Load from file ...</source>
-        <translation>Aus Datei laden ...</translation>
+        <source>Load from file...</source>
+        <translation>Aus Datei laden...</translation>
     </message>
     <message>
-        <source>Merge with file ...</source>
-        <translation>Mit Datei zusammenführen ...</translation>
+        <source>Merge with file...</source>
+        <translation>Mit Datei zusammenführen...</translation>
     </message>
     <message>
-        <source>Save to file ...</source>
-        <translation>In Datei speichern ...</translation>
+        <source>Save to file...</source>
+        <translation>In Datei speichern...</translation>
     </message>
     <message>
-        <source>Save selected to file ...</source>
-        <translation>Auswahl in Datei speichern ...</translation>
+        <source>Save selected to file...</source>
+        <translation>Auswahl in Datei speichern...</translation>
     </message>
     <message>
-        <source>Copy to phone ...</source>
-        <translation>Auf Telefon kopieren ...</translation>
+        <source>Copy to phone...</source>
+        <translation>Auf Telefon kopieren...</translation>
     </message>
     <message>
-        <source>Move to phone ...</source>
-        <translation>Auf Telefon verschieben ...</translation>
+        <source>Move to phone...</source>
+        <translation>Auf Telefon verschieben...</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -4665,16 +4665,16 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Meine Smartphones</translation>
     </message>
     <message>
-        <source>Phone</source>
-        <translation>Telefon</translation>
+        <source>&amp;Phone</source>
+        <translation>&amp;Telefon</translation>
     </message>
     <message>
-        <source>Paths </source>
-        <translation>Pfade </translation>
+        <source>Paths</source>
+        <translation>Pfade</translation>
     </message>
     <message>
-        <source>Add folder ...</source>
-        <translation>Ordner hinzufügen ...</translation>
+        <source>Add folder...</source>
+        <translation>Ordner hinzufügen...</translation>
     </message>
     <message>
         <source>To quick list</source>
@@ -4689,8 +4689,8 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Zum &quot;Arbeitsordner&quot; machen</translation>
     </message>
     <message>
-        <source>Remove ...</source>
-        <translation>Entfernen ...</translation>
+        <source>Remove...</source>
+        <translation>Entfernen...</translation>
     </message>
     <message>
         <source>Phone access</source>
@@ -4737,20 +4737,20 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>In Ordner kopieren</translation>
     </message>
     <message>
-        <source>Load phone ...</source>
-        <translation>Telefon laden ...</translation>
+        <source>Load phone...</source>
+        <translation>Telefon laden...</translation>
     </message>
     <message>
-        <source>Save phone ...</source>
-        <translation>Telefon speichern ...</translation>
+        <source>Save phone...</source>
+        <translation>Telefon speichern...</translation>
     </message>
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <source>&amp;Phonebook</source>
-        <translation>&amp;Telefonbuch</translation>
+        <source>Phone&amp;book</source>
+        <translation>Telefon&amp;buch</translation>
     </message>
     <message>
         <source>Read from phone</source>
@@ -4841,16 +4841,16 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Alle Termine löschen</translation>
     </message>
     <message>
-        <source>Find ...</source>
-        <translation>Suchen ...</translation>
+        <source>Find...</source>
+        <translation>Suchen...</translation>
     </message>
     <message>
-        <source>Load from file ...</source>
-        <translation>Aus Datei laden ...</translation>
+        <source>Load from file...</source>
+        <translation>Aus Datei laden...</translation>
     </message>
     <message>
-        <source>Save to file ...</source>
-        <translation>In Datei speichern ...</translation>
+        <source>Save to file...</source>
+        <translation>In Datei speichern...</translation>
     </message>
     <message>
         <source>&amp;SMS</source>
@@ -4905,8 +4905,8 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Support kontaktieren...</translation>
     </message>
     <message>
-        <source>Tip of the day ...</source>
-        <translation>Tipp des Tages ...</translation>
+        <source>Tip of the day...</source>
+        <translation>Tipp des Tages...</translation>
     </message>
     <message>
         <source>&amp;About</source>

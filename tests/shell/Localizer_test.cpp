@@ -102,13 +102,13 @@ TEST(Localizer, ListsTheFolderAndKeepsTheLanguageWhenAFileFails)
     localizer.OnLanguageChanged = [&](TLocalizer *, const TLanguageRecord &) { ++changes; };
     localizer.LoadLanguage(folder + QStringLiteral("/de.qm"));
     EXPECT_EQ(localizer.CurrentLanguage(), QStringLiteral("de.qm"));
-    EXPECT_EQ(QCoreApplication::translate("TMainForm", "&Phonebook"), QStringLiteral("&Telefonbuch"));
+    EXPECT_EQ(QCoreApplication::translate("TMainForm", "Phone&book"), QStringLiteral("Telefon&buch"));
     EXPECT_THROW(localizer.LoadLanguage(folder + QStringLiteral("/missing.qm")), Zandrel::Exception);
     EXPECT_THROW(localizer.LoadLanguage(folder + QStringLiteral("/broken.qm")), Zandrel::Exception);
     EXPECT_EQ(localizer.CurrentLanguage(), QStringLiteral("de.qm"));
-    EXPECT_EQ(QCoreApplication::translate("TMainForm", "&Phonebook"), QStringLiteral("&Telefonbuch"));
+    EXPECT_EQ(QCoreApplication::translate("TMainForm", "Phone&book"), QStringLiteral("Telefon&buch"));
     localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
-    EXPECT_EQ(QCoreApplication::translate("TMainForm", "&Phonebook"), QStringLiteral("&Phonebook"));
+    EXPECT_EQ(QCoreApplication::translate("TMainForm", "Phone&book"), QStringLiteral("Phone&book"));
     EXPECT_EQ(changes, 2);
 }
 
