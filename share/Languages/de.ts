@@ -2681,8 +2681,8 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Beschreibung</translation>
     </message>
     <message>
-        <source>DateTime</source>
-        <translation>Datum und Uhrzeit</translation>
+        <source>Date / Time</source>
+        <translation>Datum / Uhrzeit</translation>
     </message>
     <message>
         <source>Duration</source>
@@ -4626,7 +4626,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Lotus Notes-Adressbuch wählen</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -8283,7 +8283,7 @@ kinderleicht ....</translation>
         <translation>Festplatte</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -8306,7 +8306,7 @@ kinderleicht ....</translation>
         <translation>Telefon geschäftlich 2</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -12042,7 +12042,7 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
         <translation>Fax (geschäftlich) </translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -12473,7 +12473,7 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
         <translation>Nächster Kontakt</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
