@@ -2458,6 +2458,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>There are some ToDo items in this file!</source>
         <translation>Diese Datei enthält Aufgaben!</translation>
     </message>
+    <message>
+        <source>More calendar tools</source>
+        <translation>Weitere Kalenderwerkzeuge</translation>
+    </message>
 </context>
 <context>
     <name>TCallsLogForm</name>
@@ -2937,6 +2941,13 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Text files (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>TDayPlanner</name>
+    <message>
+        <source>Day view</source>
+        <translation>Tagesansicht</translation>
     </message>
 </context>
 <context>
@@ -6849,6 +6860,26 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Days with events: %1</source>
         <translation>Tage mit Terminen: %1</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Vorheriger Monat</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Days of the month</source>
+        <translation>Tage des Monats</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,7 @@ class IShellHost;
 class QCalendarWidget;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
@@ -249,7 +250,7 @@ public:
     THTMLLabel *LabelCaption;
     QLabel *lblCaptionInfo;
     QLabel *ImageCaption;
-    QLabel *LabelSwitchTo;
+    QPushButton *LabelSwitchTo;
     QToolBar *ToolsCalendar;
     QStackedWidget *PagesShowMode;
     QTreeView *TreeEvents;
