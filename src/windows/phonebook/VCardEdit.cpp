@@ -14,6 +14,7 @@
 #include "shell/controls/HelpContext.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
+#include "shell/controls/WindowPlacement.h"
 #include "shell/ShellHost.h"
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
@@ -495,6 +496,9 @@ void TVCardEditForm::LoadWindowPosition()
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
                                   Zandrel::RegAccess::ReadOnly);
     move(ini.ReadInteger(PositionSection, LeftValue, pos().x()), ini.ReadInteger(PositionSection, TopValue, pos().y()));
+    // A place kept from a larger screen, or from the narrower English window,
+    // may run past this screen's edge, and the buttons with it.
+    KeepInsideScreen(this);
 }
 
 void TVCardEditForm::ApplyFont()
