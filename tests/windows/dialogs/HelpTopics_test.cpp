@@ -67,7 +67,7 @@ template <class Form> QWidget *ParentFirst(IShellHost &host, QWidget *owner)
     return new Form(owner, host);
 }
 
-const TTopicWindow Windows[] = {
+const TTopicWindow TopicWindows[] = {
     {"known phones", 43100, HostFirst<TMyPhonesForm>},
     {"phone information", 43200, HostFirst<TPhoneInfoForm>},
     {"phonebook", 41000, HostFirst<TPhonebookForm>},
@@ -114,7 +114,7 @@ TEST_F(HelpTopics, F1InEveryWindowOpensItsOwnTopic)
     QWidget owner;
     owner.resize(1000, 700);
     THelpKeyHook hook([&](int context) { ShowHelpTopic(HelpFile(), context, &owner); });
-    for (const TTopicWindow &row : Windows) {
+    for (const TTopicWindow &row : TopicWindows) {
         SCOPED_TRACE(row.Name);
         ASSERT_FALSE(HelpAnchor(row.Context).isEmpty());
         std::unique_ptr<QWidget> window(row.Make(host, &owner));
