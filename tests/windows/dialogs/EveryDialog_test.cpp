@@ -108,11 +108,12 @@ public:
 const TOpenedWindow Windows[] = {
     {"contact editor, new contact",
      [](IShellHost &host, QWidget *owner) {
-         // Where the user last left it, near the screen's right edge; with
-         // the phone's field labels and a large photo, as a user sees it.
+         // Where the user last left it, too near the screen's right edge for
+         // its width; with the phone's field labels and a large photo, as a
+         // user sees it.
          {
              Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
-             ini.WriteInteger(QStringLiteral("vCard Editor"), QStringLiteral("WindowLeft"), 160);
+             ini.WriteInteger(QStringLiteral("vCard Editor"), QStringLiteral("WindowLeft"), 400);
              ini.WriteInteger(QStringLiteral("vCard Editor"), QStringLiteral("WindoTop"), 60);
          }
          static T7650Phonebook phonebook;
