@@ -2103,28 +2103,28 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Termin bearbeiten</translation>
     </message>
     <message>
-        <source>Load from file ...</source>
-        <translation>Aus Datei laden ...</translation>
+        <source>Load from file...</source>
+        <translation>Aus Datei laden...</translation>
     </message>
     <message>
-        <source>Merge with file ...</source>
-        <translation>Mit Datei zusammenführen ...</translation>
+        <source>Merge with file...</source>
+        <translation>Mit Datei zusammenführen...</translation>
     </message>
     <message>
-        <source>Save to file ...</source>
-        <translation>In Datei speichern ...</translation>
+        <source>Save to file...</source>
+        <translation>In Datei speichern...</translation>
     </message>
     <message>
-        <source>Save selected to file ...</source>
-        <translation>Auswahl in Datei speichern ...</translation>
+        <source>Save selected to file...</source>
+        <translation>Auswahl in Datei speichern...</translation>
     </message>
     <message>
-        <source>Copy to phone ...</source>
-        <translation>Auf Telefon kopieren ...</translation>
+        <source>Copy to phone...</source>
+        <translation>Auf Telefon kopieren...</translation>
     </message>
     <message>
-        <source>Move to phone ...</source>
-        <translation>Auf Telefon verschieben ...</translation>
+        <source>Move to phone...</source>
+        <translation>Auf Telefon verschieben...</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -2470,6 +2470,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>There are some ToDo items in this file!</source>
         <translation>Diese Datei enthält Aufgaben!</translation>
     </message>
+    <message>
+        <source>More calendar tools</source>
+        <translation>Weitere Kalenderwerkzeuge</translation>
+    </message>
 </context>
 <context>
     <name>TCallsLogForm</name>
@@ -2765,8 +2769,8 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Beschreibung</translation>
     </message>
     <message>
-        <source>DateTime</source>
-        <translation>Datum und Uhrzeit</translation>
+        <source>Date / Time</source>
+        <translation>Datum / Uhrzeit</translation>
     </message>
     <message>
         <source>Duration</source>
@@ -3025,6 +3029,13 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Text files (*.txt)</source>
         <translation>Textdateien (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>TDayPlanner</name>
+    <message>
+        <source>Day view</source>
+        <translation>Tagesansicht</translation>
     </message>
 </context>
 <context>
@@ -4029,6 +4040,18 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Auf Ihrem Telefon sind  &lt;B&gt;&lt;U&gt;%1 Videoclips&lt;/U&gt;&lt;/B&gt;</translation>
     </message>
     <message>
+        <source>There is  &lt;B&gt;&lt;U&gt;1 image&lt;/U&gt;&lt;/B&gt;  in your phone</source>
+        <translation>Auf Ihrem Telefon ist  &lt;B&gt;&lt;U&gt;1 Bild&lt;/U&gt;&lt;/B&gt;</translation>
+    </message>
+    <message>
+        <source>There is  &lt;B&gt;&lt;U&gt;1 melody&lt;/U&gt;&lt;/B&gt;  in your phone</source>
+        <translation>Auf Ihrem Telefon ist  &lt;B&gt;&lt;U&gt;1 Melodie&lt;/U&gt;&lt;/B&gt;</translation>
+    </message>
+    <message>
+        <source>There is  &lt;B&gt;&lt;U&gt;1 video clip&lt;/U&gt;&lt;/B&gt;  in your phone</source>
+        <translation>Auf Ihrem Telefon ist  &lt;B&gt;&lt;U&gt;1 Videoclip&lt;/U&gt;&lt;/B&gt;</translation>
+    </message>
+    <message>
         <source>Loading thumbnails</source>
         <translation>Miniaturansichten werden geladen</translation>
     </message>
@@ -4730,7 +4753,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Lotus Notes-Adressbuch wählen</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -4777,16 +4800,16 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Meine Smartphones</translation>
     </message>
     <message>
-        <source>Phone</source>
-        <translation>Telefon</translation>
+        <source>&amp;Phone</source>
+        <translation>&amp;Telefon</translation>
     </message>
     <message>
-        <source>Paths </source>
-        <translation>Pfade </translation>
+        <source>Paths</source>
+        <translation>Pfade</translation>
     </message>
     <message>
-        <source>Add folder ...</source>
-        <translation>Ordner hinzufügen ...</translation>
+        <source>Add folder...</source>
+        <translation>Ordner hinzufügen...</translation>
     </message>
     <message>
         <source>To quick list</source>
@@ -4801,8 +4824,8 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Zum &quot;Arbeitsordner&quot; machen</translation>
     </message>
     <message>
-        <source>Remove ...</source>
-        <translation>Entfernen ...</translation>
+        <source>Remove...</source>
+        <translation>Entfernen...</translation>
     </message>
     <message>
         <source>Phone access</source>
@@ -4849,20 +4872,20 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>In Ordner kopieren</translation>
     </message>
     <message>
-        <source>Load phone ...</source>
-        <translation>Telefon laden ...</translation>
+        <source>Load phone...</source>
+        <translation>Telefon laden...</translation>
     </message>
     <message>
-        <source>Save phone ...</source>
-        <translation>Telefon speichern ...</translation>
+        <source>Save phone...</source>
+        <translation>Telefon speichern...</translation>
     </message>
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <source>&amp;Phonebook</source>
-        <translation>&amp;Telefonbuch</translation>
+        <source>Phone&amp;book</source>
+        <translation>Telefon&amp;buch</translation>
     </message>
     <message>
         <source>Read from phone</source>
@@ -4953,16 +4976,16 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Alle Termine löschen</translation>
     </message>
     <message>
-        <source>Find ...</source>
-        <translation>Suchen ...</translation>
+        <source>Find...</source>
+        <translation>Suchen...</translation>
     </message>
     <message>
-        <source>Load from file ...</source>
-        <translation>Aus Datei laden ...</translation>
+        <source>Load from file...</source>
+        <translation>Aus Datei laden...</translation>
     </message>
     <message>
-        <source>Save to file ...</source>
-        <translation>In Datei speichern ...</translation>
+        <source>Save to file...</source>
+        <translation>In Datei speichern...</translation>
     </message>
     <message>
         <source>&amp;SMS</source>
@@ -5017,8 +5040,8 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Support kontaktieren...</translation>
     </message>
     <message>
-        <source>Tip of the day ...</source>
-        <translation>Tipp des Tages ...</translation>
+        <source>Tip of the day...</source>
+        <translation>Tipp des Tages...</translation>
     </message>
     <message>
         <source>&amp;About</source>
@@ -6982,6 +7005,26 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Days with events: %1</source>
         <translation>Tage mit Terminen: %1</translation>
     </message>
+    <message>
+        <source>Previous month</source>
+        <translation>Vorheriger Monat</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Days of the month</source>
+        <translation>Tage des Monats</translation>
+    </message>
 </context>
 <context>
     <name>TMoveMsgForm</name>
@@ -8415,7 +8458,7 @@ kinderleicht ....</translation>
         <translation>Festplatte</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -8438,7 +8481,7 @@ kinderleicht ....</translation>
         <translation>Telefon geschäftlich 2</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -12186,7 +12229,7 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
         <translation>Fax (geschäftlich) </translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
@@ -12617,7 +12660,7 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
         <translation>Nächster Kontakt</translation>
     </message>
     <message>
-        <source>Ok</source>
+        <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>

@@ -5,10 +5,13 @@
 #include "shell/Localizer.h"
 #include "shell/controls/WindowAccess.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHash>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -65,7 +68,7 @@ QString ProgramHelpFile()
     return QString();
 }
 
-THelpViewer::THelpViewer(QWidget *owner) : QWidget(owner, Qt::Window)
+THelpViewer::THelpViewer(QWidget *owner) : QWidget(owner, Qt::Window), home_(owner)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     SetAccessibleWindowRole(this, QAccessible::Window);
@@ -80,6 +83,55 @@ THelpViewer::THelpViewer(QWidget *owner) : QWidget(owner, Qt::Window)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Browser);
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
+}
+
+void THelpViewer::StayAbove(QWidget *modal)
+{
+    if (!modal || modal == modal_ || modal == this)
+        return;
+    if (modal_)
+        modal_->removeEventFilter(this);
+    modal_ = modal;
+    modal->installEventFilter(this);
+    MoveTo(modal);
+}
+
+void THelpViewer::MoveTo(QWidget *owner)
+{
+    if (parentWidget() == owner)
+        return;
+    // A new parent hides a window: it shows again where it was.
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    setParent(owner, windowFlags() | Qt::Window);
+    setGeometry(place);
+    if (shown)
+        show();
+}
+
+bool THelpViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == modal_ && event->type() == QEvent::Hide) {
+        // The modal closes: back to the window below it, which the user can
+        // reach again (a modal under it, the program's main window).
+        QWidget *modal = modal_;
+        modal->removeEventFilter(this);
+        modal_ = nullptr;
+        QWidget *below = modal->parentWidget() ? modal->parentWidget()->window() : home_.data();
+        if (QWidget *next = QApplication::activeModalWidget(); next && next != modal)
+            below = next;
+        if (below && below->testAttribute(Qt::WA_ShowModal) && below->isVisible()) {
+            StayAbove(below);
+        } else {
+            MoveTo(below);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void THelpViewer::ShowTopic(const QString &helpFile, int context)
@@ -105,6 +157,8 @@ bool ShowHelpTopic(const QString &helpFile, int context, QWidget *owner)
         viewer = new THelpViewer(owner);
         HelpViewer = viewer;
     }
+    if (QWidget *modal = QApplication::activeModalWidget())
+        viewer->StayAbove(modal);
     // Shown first, so that the page is laid out at the window's size when
     // it scrolls to the topic.
     viewer->show();

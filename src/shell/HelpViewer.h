@@ -19,7 +19,8 @@ QString HelpAnchor(int context);
 // it ("help/de/zandrel.html"); empty when it is missing.
 QString ProgramHelpFile();
 
-// A window over the help pages; it goes with its owner.
+// A window over the help pages; it goes with its owner. Esc and Ctrl+W close
+// it.
 class THelpViewer : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,22 @@ public:
 
     // Shows `helpFile` at the topic of `context`.
     void ShowTopic(const QString &helpFile, int context);
+
+    // Keeps the window usable while `modal` (a modal window) is open: it
+    // becomes that window's own for as long as the modal shows, and goes back
+    // to the window below when the modal closes. A modal blocks every window
+    // but its own, so help asked for from a dialog could otherwise be neither
+    // scrolled nor closed.
+    void StayAbove(QWidget *modal);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void MoveTo(QWidget *owner);
+
+    QPointer<QWidget> home_; // the owner it was made for
+    QPointer<QWidget> modal_;
 };
 
 // The help window while it exists.

@@ -1,4 +1,4 @@
-// TMainForm's phone-data folders: the folder bar, the "Paths " submenu, the
+// TMainForm's phone-data folders: the folder bar, the "Paths" submenu, the
 // switch of the phone list to another folder and the copy of the current
 // phone into a quick-list folder. The folder list lives in the phone list
 // (TTarnelDirectories) for the run.

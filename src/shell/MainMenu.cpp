@@ -76,10 +76,10 @@ const QList<TActionRow> &TMainForm::PhoneMenuRows()
 {
     using R = TActionRow;
     static const QList<R> rows{
-        {.Placement = R::MenuBarMenu, .Name = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Phone")},
+        {.Placement = R::MenuBarMenu, .Name = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Phone")},
         {.Placement = R::Menu, .Name = "MiFolders", .Parent = "PhoneMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Paths ")},
-        {.Name = "MiFolderAdd", .Parent = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add folder ..."),
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Paths")},
+        {.Name = "MiFolderAdd", .Parent = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add folder..."),
          .Handler = [](TMainForm &form, int) { form.MiFolderAddClick(); }},
         {.Name = "MiFolderQuick", .Parent = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "To quick list"),
          .Handler = [](TMainForm &form, int) { form.MiFolderQuickClick(); }},
@@ -89,7 +89,7 @@ const QList<TActionRow> &TMainForm::PhoneMenuRows()
         {.Name = "MiFolderWork", .Parent = "MiFolders",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Make \"Work directory\""),
          .Handler = [](TMainForm &form, int) { form.MiFolderWorkClick(); }},
-        {.Name = "MiFolderRemove", .Parent = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Remove ..."),
+        {.Name = "MiFolderRemove", .Parent = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Remove..."),
          .Handler = [](TMainForm &form, int) { form.MiFolderRemoveClick(); }},
         {.Placement = R::Menu, .Name = "PhoneAccessMenu", .Parent = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Phone access"), .EnabledRule = WhenPhone},
@@ -132,9 +132,9 @@ const QList<TActionRow> &TMainForm::PhoneMenuRows()
         // Filled with the quick-list folders when there are any.
         {.Placement = R::Menu, .Name = "MiFolderCopy", .Parent = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Copy to folder"), .Hidden = true},
-        {.Name = "MiPhoneLoad", .Parent = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load phone ..."),
+        {.Name = "MiPhoneLoad", .Parent = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load phone..."),
          .Handler = [](TMainForm &form, int) { form.MiPhoneLoadClick(); }},
-        {.Name = "MiPhoneSave", .Parent = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save phone ..."),
+        {.Name = "MiPhoneSave", .Parent = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save phone..."),
          .Handler = [](TMainForm &form, int) { form.MiPhoneSaveClick(); }},
         {.Placement = R::Separator, .Parent = "PhoneMenu"},
         {.Name = "ExitItem", .Parent = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Exit"),
@@ -185,7 +185,7 @@ const QList<TActionRow> &TMainForm::ToolsAndHelpMenuRows()
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Contact support..."), .Hidden = true,
          .Handler = [](TMainForm &form, int) { form.ContactSupportButtonClick(); }},
         // Shown only when the tips file exists (FormCreate).
-        {.Name = "ItemTipOfDay", .Parent = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Tip of the day ..."),
+        {.Name = "ItemTipOfDay", .Parent = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Tip of the day..."),
          .Handler = [](TMainForm &form, int) { form.ItemTipOfDayClick(); }},
         {.Placement = R::Separator, .Parent = "HelpMenu"},
         {.Name = "AboutItem", .Parent = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&About"),

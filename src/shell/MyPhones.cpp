@@ -25,6 +25,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
 #include "shell/WindowMessages.h"
+#include "shell/controls/HelpContext.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -62,6 +63,7 @@ TMyPhonesForm::TMyPhonesForm(IShellHost &host, QWidget *parent)
     : QWidget(parent), host_(host), services_(host.Services()), ui_(std::make_unique<Ui::TMyPhonesForm>())
 {
     ui_->setupUi(this);
+    SetHelpContext(this, MyPhonesHelpContext);
     PhonesGrid = ui_->PhonesGrid;
     AboutPanel = ui_->AboutPanel;
     LogoPanel = ui_->LogoPanel;

@@ -29,6 +29,9 @@ namespace Ui {
 class TMyPhonesForm;
 }
 
+// The known-phones page's help topic.
+inline constexpr int MyPhonesHelpContext = 43100;
+
 class TMyPhonesForm : public QWidget, public ISectionForm
 {
     Q_OBJECT

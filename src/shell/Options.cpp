@@ -26,6 +26,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/ColumnFitting.h"
+#include "shell/controls/HelpContext.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -39,8 +40,7 @@ QPointer<TOptionsForm> OptionsForm;
 
 namespace {
 
-// Help contexts of the window and of the advice on virtual COM ports.
-constexpr int OptionsHelpContext = 20500;
+// The help topic of the advice on virtual COM ports.
 constexpr int VirtualPortsHelpContext = 15100;
 
 // The navigation tree: caption, image of the main window's tree list, the
@@ -150,6 +150,7 @@ TOptionsForm::TOptionsForm(TOptionsModel &model, TImportOptions *importOptions, 
       finder_(finder), mainWindow_(mainWindow)
 {
     ui_->setupUi(this);
+    SetHelpContext(this, OptionsHelpContext);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     OptionsForm = this;
 

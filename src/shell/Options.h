@@ -32,6 +32,9 @@ namespace Ui {
 class TOptionsForm;
 }
 
+// The options window's help topic.
+inline constexpr int OptionsHelpContext = 20500;
+
 // What the window's edits of a tree are doing.
 enum TEditState : quint8 { esNone = 0, esEditing = 1, esInserted = 2 };
 

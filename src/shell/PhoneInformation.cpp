@@ -22,6 +22,7 @@
 #include "options/OptionsModel.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Exception.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/Wait2.h"
@@ -104,6 +105,7 @@ TPhoneInfoForm::TPhoneInfoForm(IShellHost &host, QWidget *parent)
     : QWidget(parent), host_(host), services_(host.Services()), ui_(std::make_unique<Ui::TPhoneInfoForm>())
 {
     ui_->setupUi(this);
+    SetHelpContext(this, PhoneInfoHelpContext);
     PhoneImagePanel = ui_->PhoneImagePanel;
     PhoneImage = ui_->PhoneImage;
     LoadPicturePanel = ui_->LoadPicturePanel;

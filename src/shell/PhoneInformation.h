@@ -56,6 +56,9 @@ void SetPhoneSnapshotFiles(TPhoneSnapshotFiles files);
 const TPhoneSnapshotFiles &PhoneSnapshotFiles();
 TPhoneSnapshotFiles PhoneSessionSnapshotFiles();
 
+// The phone page's help topic.
+inline constexpr int PhoneInfoHelpContext = 43200;
+
 class TPhoneInfoForm : public QWidget, public ISectionForm
 {
     Q_OBJECT

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -100,13 +102,13 @@ TEST(Localizer, ListsTheFolderAndKeepsTheLanguageWhenAFileFails)
     localizer.OnLanguageChanged = [&](TLocalizer *, const TLanguageRecord &) { ++changes; };
     localizer.LoadLanguage(folder + QStringLiteral("/de.qm"));
     EXPECT_EQ(localizer.CurrentLanguage(), QStringLiteral("de.qm"));
-    EXPECT_EQ(QCoreApplication::translate("TMainForm", "&Phonebook"), QStringLiteral("&Telefonbuch"));
+    EXPECT_EQ(QCoreApplication::translate("TMainForm", "Phone&book"), QStringLiteral("Telefon&buch"));
     EXPECT_THROW(localizer.LoadLanguage(folder + QStringLiteral("/missing.qm")), Zandrel::Exception);
     EXPECT_THROW(localizer.LoadLanguage(folder + QStringLiteral("/broken.qm")), Zandrel::Exception);
     EXPECT_EQ(localizer.CurrentLanguage(), QStringLiteral("de.qm"));
-    EXPECT_EQ(QCoreApplication::translate("TMainForm", "&Phonebook"), QStringLiteral("&Telefonbuch"));
+    EXPECT_EQ(QCoreApplication::translate("TMainForm", "Phone&book"), QStringLiteral("Telefon&buch"));
     localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
-    EXPECT_EQ(QCoreApplication::translate("TMainForm", "&Phonebook"), QStringLiteral("&Phonebook"));
+    EXPECT_EQ(QCoreApplication::translate("TMainForm", "Phone&book"), QStringLiteral("Phone&book"));
     EXPECT_EQ(changes, 2);
 }
 
@@ -200,4 +202,27 @@ TEST(Localizer, AStoredLanguageThatDidNotLoadIsNotShownAsInUse)
     EXPECT_EQ(form.CurrentLanguage(), QString());
     ASSERT_FALSE(form.LanguageItems->actions().isEmpty());
     EXPECT_TRUE(form.LanguageItems->actions().at(0)->isChecked()); // English
+}
+
+TEST(Localizer, QuestionBoxesGiveTheirStandardButtonsInTheLanguage)
+{
+    // A German question over "Yes", "No" and "Cancel" reads as half a
+    // translation: the buttons take Qt's own translation of the language.
+    const QString folder = PrepareLanguageFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "built without language files (lrelease missing)";
+    TLocalizer localizer;
+    localizer.SetLanguageFolder(folder);
+    localizer.LoadLanguage(folder + QStringLiteral("/de.qm"));
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Weiter?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+        EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    }
+    localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
 }

@@ -105,7 +105,7 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuChecks::Titles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+              (QStringList{QStringLiteral("&Phone"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectShellCaptions(form));
 }
 
@@ -473,7 +473,7 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuChecks::Titles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Own"), QStringLiteral("&Tools"),
+              (QStringList{QStringLiteral("&Phone"), QStringLiteral("&Own"), QStringLiteral("&Tools"),
                            QStringLiteral("&Help")}));
     ASSERT_EQ(form.Menu("OwnMenu")->actions().size(), 4);
     EXPECT_TRUE(form.Menu("OwnMenu")->actions().at(1)->isSeparator());

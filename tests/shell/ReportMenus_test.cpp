@@ -58,7 +58,7 @@ TEST(ReportMenus, TheReportModulesHookFillsTheMenusWithTheWindowsRequest)
         EXPECT_EQ(style, 3);
         EXPECT_TRUE(bool(source));
         asked.append(modes);
-        menu->addAction(QStringLiteral("Preview ..."));
+        menu->addAction(QStringLiteral("Preview..."));
     });
     TExportControlsWindow window;
     window.UpdateExportMenus();

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QAction>
+#include <QChildEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -99,6 +100,64 @@ void FitStatusBarPanels(QStatusBar *bar)
 QToolButton *BarButton(const QToolBar *bar, QAction *entry)
 {
     return bar && entry ? qobject_cast<QToolButton *>(bar->widgetForAction(entry)) : nullptr;
+}
+
+namespace {
+
+// Names the overflow menu when Qt adds it to the overflow button.
+class TOverflowNamer : public QObject
+{
+public:
+    // Found again by this name: the class has no meta-object of its own.
+    static constexpr char ObjectName[] = "OverflowNamer";
+
+    TOverflowNamer(QToolButton *button, const QString &name) : QObject(button), name_(name)
+    {
+        setObjectName(QLatin1String(ObjectName));
+        button->installEventFilter(this);
+    }
+
+    static void Name(QMenu *menu, const QString &name)
+    {
+        menu->setAccessibleName(name);
+        menu->setTitle(name);
+    }
+
+    void SetName(const QString &name) { name_ = name; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto *menu = qobject_cast<QMenu *>(static_cast<QChildEvent *>(event)->child()))
+                Name(menu, name_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString name_;
+};
+
+} // namespace
+
+void NameBarOverflow(QToolBar *bar, const QString &name)
+{
+    // Qt's own button of the bar's layout, made with the bar.
+    auto *button = bar ? bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"),
+                                                       Qt::FindDirectChildrenOnly)
+                       : nullptr;
+    if (!button)
+        return;
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    if (QMenu *menu = button->findChild<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
+        TOverflowNamer::Name(menu, name);
+    if (QObject *namer = button->findChild<QObject *>(QLatin1String(TOverflowNamer::ObjectName),
+                                                      Qt::FindDirectChildrenOnly))
+        static_cast<TOverflowNamer *>(namer)->SetName(name);
+    else
+        new TOverflowNamer(button, name);
 }
 
 void SetMenuButtonCaption(QToolBar *bar, QAction *entry, const QString &caption)

@@ -59,6 +59,11 @@ void CollapseBarSeparators(QToolBar *bar);
 // The button `bar` shows for its entry `entry`; nullptr for a separator.
 QToolButton *BarButton(const QToolBar *bar, QAction *entry);
 
+// Gives the overflow button of `bar` (the arrow a bar too narrow for its
+// entries shows) and the menu it opens the accessible name `name`; Qt makes
+// that menu only when the bar first runs out of room, and it is named then.
+void NameBarOverflow(QToolBar *bar, const QString &name);
+
 // Gives an entry made by AddMenuButton a new caption: text, tooltip and its
 // button's accessible name.
 void SetMenuButtonCaption(QToolBar *bar, QAction *entry, const QString &caption);

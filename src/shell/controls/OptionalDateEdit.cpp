@@ -94,6 +94,15 @@ void TOptionalDateEdit::StartFromToday()
     setSelectedSection(currentSection());
 }
 
+bool TOptionalDateEdit::focusNextPrevChild(bool next)
+{
+    // The date edit would move to its next section and then swallow the Tab
+    // of a blank, so that the keyboard never left an empty edit.
+    if (IsEmpty())
+        return QWidget::focusNextPrevChild(next);
+    return QDateEdit::focusNextPrevChild(next);
+}
+
 void TOptionalDateEdit::keyPressEvent(QKeyEvent *event)
 {
     if (!isReadOnly() && IsEmpty()) {

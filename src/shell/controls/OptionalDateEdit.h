@@ -34,6 +34,8 @@ public:
     static QDate EmptyDate();
 
 protected:
+    // The blank has no section for Tab to walk: it hands the focus on.
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -91,6 +91,47 @@ QList<QRect> AvailableScreenAreas()
     return areas;
 }
 
+void KeepInsideScreen(QWidget *window)
+{
+    if (!window)
+        return;
+    const QRect frame(window->frameGeometry().topLeft(), window->frameGeometry().size().expandedTo(window->size()));
+    const QList<QRect> areas = AvailableScreenAreas();
+    if (areas.isEmpty())
+        return;
+    QRect area = areas.first();
+    qint64 shown = 0;
+    for (const QRect &candidate : areas) {
+        const QRect common = candidate.intersected(frame);
+        const qint64 size = qint64(common.width()) * common.height();
+        if (size > shown) {
+            shown = size;
+            area = candidate;
+        }
+    }
+    const QRect inside = MovedInside(frame, area);
+    if (inside != frame)
+        window->move(inside.topLeft());
+}
+
+void MoveClearOf(QWidget *window, const QRect &target)
+{
+    if (!window || target.isEmpty())
+        return;
+    QRect frame(window->frameGeometry().topLeft(), window->frameGeometry().size().expandedTo(window->size()));
+    if (!frame.intersects(target))
+        return;
+    const QScreen *screen = window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    // Below the target when the whole window fits there, else above it.
+    frame.moveTop(target.bottom() + 1);
+    if (!area.isEmpty() && frame.bottom() > area.bottom())
+        frame.moveBottom(target.top() - 1);
+    if (!area.isEmpty())
+        frame = MovedInside(frame, area);
+    window->move(frame.topLeft());
+}
+
 void CentreOnParent(QWidget *window)
 {
     if (!window)

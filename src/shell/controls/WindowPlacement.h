@@ -42,3 +42,14 @@ QList<QRect> AvailableScreenAreas();
 // Centres the top-level `window` on its parent window, or on the screen
 // when it has none; never off the screen's available area.
 void CentreOnParent(QWidget *window);
+
+// Moves the top-level `window`, frame included, inside the available area of
+// the screen that shows most of it (a place stored on a larger screen, or a
+// window that a translation made wider): as much of it as fits, its title
+// bar first.
+void KeepInsideScreen(QWidget *window);
+
+// Moves the top-level `window` off `target` (a rectangle in screen
+// coordinates, such as a row a search found): below it where the screen has
+// room, else above it. A window already clear of it stays where it is.
+void MoveClearOf(QWidget *window, const QRect &target);

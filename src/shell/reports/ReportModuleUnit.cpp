@@ -260,9 +260,9 @@ bool TReportModule::FillFromEntry(QMenu *target, TReportMenuEntry &entry, bool l
         T_FastMenuItem *item = output.Item.release();
         item->setParent(target);
         target->addAction(item);
-        // The long form keeps its two blanks before the dots.
-        item->setText(longCaptions ? entry.Caption + QStringLiteral(" (") + output.Title + QStringLiteral(")  ...")
-                                   : output.Title + QStringLiteral(" ..."));
+        // The dots close up to the caption, as in every other menu item.
+        item->setText(longCaptions ? entry.Caption + QStringLiteral(" (") + output.Title + QStringLiteral(")...")
+                                   : output.Title + QStringLiteral("..."));
         item->setEnabled(bool(item->Binding.Handler));
         const QString &mask = item->Binding.Output.Mask;
         if (!mask.isEmpty() && FileTypeIcon)

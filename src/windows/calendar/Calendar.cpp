@@ -21,6 +21,7 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/SplitterPlacement.h"
 #include "windows/calendar/CalendarExportSelection.h"
 #include "windows/calendar/CalendarFind.h"
@@ -37,11 +38,15 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
 
 QPointer<TCalendarForm> CalendarForm;
 
@@ -64,6 +69,38 @@ QColor CalendarColor(TColor color, const QPalette &palette)
     default:
         return palette.color(QPalette::Window);
     }
+}
+
+// Relative luminance and contrast ratio of two colours, as the accessibility
+// guidelines measure them.
+double Luminance(const QColor &color)
+{
+    const auto channel = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) + 0.0722 * channel(color.blue());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Text that people must read stands out from its ground at 4.5:1 at least.
+constexpr double ReadableContrast = 4.5;
+
+// The caption's shadow, darkened until the pale switch text reads on it: on
+// the plain shadow of a light theme it did not (1.6:1).
+QColor SwitchBackground(const QPalette &palette)
+{
+    QColor back = CalendarColor(clBtnShadow, palette);
+    const QColor text = CalendarColor(SwitchLabelColor, palette);
+    while (Contrast(text, back) < ReadableContrast && back.value() > 0)
+        back = back.darker(115);
+    return back;
 }
 
 // Minutes per planner row of the scale commands' tags 1-5.
@@ -92,6 +129,7 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TCalendarForm>()), host_(host)
 {
     ui_->setupUi(this);
+    SetHelpContext(this, CalendarHelpContext);
     PanelCaption = ui_->PanelCaption;
     LabelCaption = ui_->LabelCaption;
     lblCaptionInfo = ui_->lblCaptionInfo;
@@ -149,11 +187,14 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
 
     {
         QPalette palette = LabelSwitchTo->palette();
-        palette.setColor(QPalette::Window, CalendarColor(clBtnShadow, palette));
+        const QColor back = SwitchBackground(palette);
+        palette.setColor(QPalette::Window, back);
+        palette.setColor(QPalette::Button, back);
         LabelSwitchTo->setPalette(palette);
         SetLabelSwitchColor(false);
     }
     LabelSwitchTo->installEventFilter(this);
+    connect(LabelSwitchTo, &QPushButton::clicked, this, &TCalendarForm::LabelSwitchToClick);
 
     // Form keys that work wherever the focus is in the window.
     auto *toggleInspector = new QAction(this);
@@ -174,6 +215,9 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     if (QAction *find = ActionsTable->Action("ActionFindCalendar"))
         find->setShortcutContext(Qt::WindowShortcut);
 
+    // At 1,024 pixels the bar's last buttons (Help among them) are reached
+    // only through its overflow.
+    NameBarOverflow(ToolsCalendar, CalendarFormTexts::tr("More calendar tools"));
     BtnFilterLocation->setToolTip(CalendarFormTexts::tr("Filter events by location"));
     BtnFilterLocation->setAccessibleName(CalendarFormTexts::tr("Filter events by location"));
     LabelSwitchTo->setAccessibleName(LabelSwitchTo->text());
@@ -672,8 +716,14 @@ void TCalendarForm::ApplyFont()
 void TCalendarForm::SetLabelSwitchColor(bool hover)
 {
     QPalette palette = LabelSwitchTo->palette();
-    palette.setColor(QPalette::WindowText, hover ? CalendarColor(clWindow, palette)
-                                                 : CalendarColor(SwitchLabelColor, palette));
+    QColor text = CalendarColor(SwitchLabelColor, palette);
+    // The window colour while the mouse is on it, where that reads too.
+    if (hover) {
+        const QColor window = CalendarColor(clWindow, palette);
+        text = Contrast(window, palette.color(QPalette::Button)) >= ReadableContrast ? window : QColor(Qt::white);
+    }
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
     LabelSwitchTo->setPalette(palette);
 }
 
@@ -727,20 +777,6 @@ bool TCalendarForm::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Leave:
             SetLabelSwitchColor(false);
             break;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                LabelSwitchToClick();
-                return true;
-            }
-            break;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-                LabelSwitchToClick();
-                return true;
-            }
-            break;
-        }
         default:
             break;
         }

@@ -32,6 +32,7 @@ class IShellHost;
 class QCalendarWidget;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
@@ -52,6 +53,9 @@ class TSymbianCalendar;
 namespace Ui {
 class TCalendarForm;
 }
+
+// The calendar window's help topic (F1 and its Help button).
+inline constexpr int CalendarHelpContext = 42000;
 
 // What the window hands the report module for one run: the phone, the
 // sections reported on (the to-do list beside the calendar on phones that
@@ -246,7 +250,7 @@ public:
     THTMLLabel *LabelCaption;
     QLabel *lblCaptionInfo;
     QLabel *ImageCaption;
-    QLabel *LabelSwitchTo;
+    QPushButton *LabelSwitchTo;
     QToolBar *ToolsCalendar;
     QStackedWidget *PagesShowMode;
     QTreeView *TreeEvents;

@@ -1,6 +1,6 @@
 #pragma once
 // Copying and moving calendar entries to another known phone: the window's
-// "Copy to phone ..." and "Move to phone ...", and the same two operations
+// "Copy to phone..." and "Move to phone...", and the same two operations
 // for entry rows dropped on another phone's node of the tree.
 //
 // A copy goes into the target's calendar, a to-do into its separate to-do

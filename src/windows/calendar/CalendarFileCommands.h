@@ -1,6 +1,6 @@
 #pragma once
-// The calendar kept in files: the window's "Load from file ...", "Merge
-// with file ...", "Save to file ..." and "Save selected to file ..."
+// The calendar kept in files: the window's "Load from file...", "Merge
+// with file...", "Save to file..." and "Save selected to file..."
 // (TCalendarFileCommands, over the window's ICalendarEntryContext), and
 // the main window's Calendar menu routines that do the same for any phone
 // without the window.
@@ -35,7 +35,7 @@ public:
     {
     }
 
-    // "Load from file ..." replaces the calendar, "Merge with file ..."
+    // "Load from file..." replaces the calendar, "Merge with file..."
     // adds to it; entries read here lose their phone identity.
     void Load() { LoadOrMerge(false); }
     void Merge() { LoadOrMerge(true); }

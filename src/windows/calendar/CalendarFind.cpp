@@ -95,6 +95,11 @@ bool TCalendarFindForm::FindNextCalendarEntry()
                 continue;
             LastFound = row;
             FocusTreeNode(window->TreeEvents, rows->index(row, 0), true);
+            // The row found shows, not the find window over it.
+            const QRect found = window->TreeEvents->visualRect(rows->index(row, 0));
+            const QRect rowOnScreen(window->TreeEvents->viewport()->mapToGlobal(QPoint(0, found.top())),
+                                    QSize(window->TreeEvents->viewport()->width(), found.height()));
+            MoveClearOf(this, rowOnScreen);
             if (window->PagesShowMode->currentIndex() == 1) {
                 const QDateTime start = DecodeDateTime(entry->GetStartDate());
                 window->SetCurrentDate(start.date());

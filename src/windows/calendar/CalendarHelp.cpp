@@ -7,10 +7,6 @@
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarFind.h"
 
-namespace {
-// The calendar window's help topic.
-constexpr int CalendarHelpContext = 42000;
-} // namespace
 
 void TCalendarForm::HelpExecute()
 {

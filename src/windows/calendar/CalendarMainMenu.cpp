@@ -212,12 +212,12 @@ TSectionRegistration CalendarSectionRegistration()
         {.Name = "CalendarDeleteAllItem", .Parent = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all Events"), .EnabledRule = true},
         {.Placement = R::Separator, .Parent = "CalendarMenu"},
-        {.Name = "CalendarFindItem", .Parent = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Find ...")},
+        {.Name = "CalendarFindItem", .Parent = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Find...")},
         {.Placement = R::Separator, .Parent = "CalendarMenu"},
         {.Name = "CalendarLoadFromFileItem", .Parent = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load from file ..."), .EnabledRule = true},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load from file..."), .EnabledRule = true},
         {.Name = "CalendarSaveToFileItem", .Parent = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save to file ..."), .EnabledRule = true},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save to file..."), .EnabledRule = true},
     };
     // An "Add Event" item adds an entry of the kind its tag stands for,
     // once an editor for that kind is there.

@@ -14,6 +14,9 @@ TDayPlanner::TDayPlanner(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
+    // The view paints its days itself; its surface is what a screen reader
+    // meets first.
+    viewport()->setAccessibleName(tr("Day view"));
     Captions = QStringList{QString()};
     Relayout();
 }

@@ -14,6 +14,21 @@ TMonthCalendar::TMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     setGridVisible(false);
     if (auto *view = findChild<QAbstractItemView *>())
         view->viewport()->installEventFilter(this);
+    // Qt's own controls of the calendar carry no names a screen reader could
+    // read: the month arrows, the month and year choosers and the day grid.
+    const struct
+    {
+        const char *control;
+        QString name;
+    } names[] = {
+        {"qt_calendar_prevmonth", tr("Previous month")}, {"qt_calendar_nextmonth", tr("Next month")},
+        {"qt_calendar_monthbutton", tr("Month")},        {"qt_calendar_yearbutton", tr("Year")},
+        {"qt_calendar_yearedit", tr("Year")},            {"qt_calendar_calendarview", tr("Days of the month")},
+    };
+    for (const auto &row : names) {
+        if (auto *control = findChild<QWidget *>(QLatin1String(row.control)))
+            control->setAccessibleName(row.name);
+    }
     connect(this, &QCalendarWidget::currentPageChanged, this, [this] {
         update();
         DescribeMarks();

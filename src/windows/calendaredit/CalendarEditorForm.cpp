@@ -189,6 +189,17 @@ void TCalendarEditorForm::AlignStartAndEnd(QWidget *labelStartDate, QWidget *lab
     }
 }
 
+void TCalendarEditorForm::AlignFirstColumn()
+{
+    int width = 0;
+    for (QWidget *caption : std::as_const(firstColumn_)) {
+        caption->setMinimumWidth(0);
+        width = qMax(width, caption->sizeHint().width());
+    }
+    for (QWidget *caption : std::as_const(firstColumn_))
+        caption->setMinimumWidth(width);
+}
+
 void TCalendarEditorForm::ConnectControls()
 {
     connect(C.EditType, &QComboBox::currentIndexChanged, this, [this] { EditTypeChange(); });
@@ -375,6 +386,8 @@ void TCalendarEditorForm::UpdateCommonControls()
     C.BtnRecur->setEnabled(C.CheckRecurrence->isChecked());
     C.lblRecur->setText(RecurrenceText());
     C.EditType->setEnabled(Entry == nullptr);
+    // The kind may have changed a caption ("Occasion:").
+    AlignFirstColumn();
 }
 
 void TCalendarEditorForm::SetStartDateControl(const QDate &date)

@@ -13,6 +13,7 @@
 
 #include "windows/calendaredit/CalEditEntry.h"
 
+#include <QList>
 #include <QMessageBox>
 
 #include <functional>
@@ -123,6 +124,8 @@ public:
 protected:
     // The form's controls; the editor's constructor fills them and then
     // calls ConnectControls.
+    // The captions that begin the rows, one per row.
+    QList<QWidget *> firstColumn_;
     TCalendarEditorControls C;
     void ConnectControls();
     // The end's date and time stand under the start's, whatever the
@@ -159,7 +162,14 @@ protected:
         C.BtnCancel = ui.BtnCancel;
         ConnectControls();
         AlignStartAndEnd(ui.LabelStartDate, ui.LabelStartTime);
+        firstColumn_ = {ui.LabelType,    ui.LabelStartDate, ui.LabelEndDate,   ui.LabelSubjectOccasion,
+                        ui.LabelLocation, ui.CheckAlarm,    ui.CheckRecurrence};
+        AlignFirstColumn();
     }
+    // The fields of every row start at one left edge: the captions before
+    // them (labels and check boxes) take the widest one's width, again
+    // whenever a caption changes with the kind.
+    void AlignFirstColumn();
 
     // ---- the family hooks ----
     // The subject field shows `text` (already in the field's own form).

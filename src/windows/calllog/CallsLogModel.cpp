@@ -239,7 +239,7 @@ QVariant TCallsLogModel::headerData(int section, Qt::Orientation orientation, in
         case lcDescription:
             return tr("Description");
         case lcDateTime:
-            return tr("DateTime");
+            return tr("Date / Time");
         case lcDuration:
             return tr("Duration");
         default:

@@ -18,11 +18,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-
-constexpr int CallsLogHelpContext = 45551;
-
-} // namespace
 
 void TCallsLogForm::HelpButtonClick()
 {

@@ -19,6 +19,7 @@
 #include "shell/ThemePictures.h"
 #include "shell/controls/ColumnFitting.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/Wait2.h"
 #include "windows/calllog/CallsLogActionRules.h"
 #include "windows/calllog/CallsLogActions.h"
@@ -83,6 +84,7 @@ TCallsLogForm *ActiveCallsLogForm()
 TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParentForm(parent), host_(host)
 {
     setObjectName(QStringLiteral("CallsLogForm"));
+    SetHelpContext(this, CallsLogHelpContext);
     SetCaption(tr("Log records"));
     Settings.Filter.SetDefaultBounds(QDateTime::currentDateTime());
     // Every stored column starts shown; of the grid's columns only the

@@ -35,6 +35,9 @@ class TLogRecordsList;
 class TSymbianPhonebook;
 class TSymbianPhonebookEntry;
 
+// The call log's help topic (F1 and its Help button).
+inline constexpr int CallsLogHelpContext = 45551;
+
 class TCallsLogForm : public TSectionParentForm, private ICallsLogContext
 {
     Q_OBJECT

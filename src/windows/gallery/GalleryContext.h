@@ -19,6 +19,9 @@ class TFileTreeItem;
 class TGalleryFilesModel;
 class TTreeNode;
 
+// The gallery's help topic (F1 and its Help button).
+inline constexpr int GalleryHelpContext = 44000;
+
 class IGalleryContext
 {
 public:

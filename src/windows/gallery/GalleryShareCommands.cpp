@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int GalleryHelpContext = 44000;
-
 // "Picture.jpg", or "Picture (n).jpg" with the first n the folder does not
 // hold yet.
 QString UniquePictureName(const TFileTreeItem *folder)

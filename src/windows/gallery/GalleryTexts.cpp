@@ -200,8 +200,15 @@ QString MediaCountText(int mediaKind, qint64 count)
         QT_TRANSLATE_NOOP("TGalleryForm", "There are  <B><U>%1 images</U></B>  in your phone"),
         QT_TRANSLATE_NOOP("TGalleryForm", "There are  <B><U>%1 melodies</U></B>  in your phone"),
         QT_TRANSLATE_NOOP("TGalleryForm", "There are  <B><U>%1 video clips</U></B>  in your phone")};
+    // One file is no plural, in either language the program speaks.
+    static const char *const one[] = {
+        QT_TRANSLATE_NOOP("TGalleryForm", "There is  <B><U>1 image</U></B>  in your phone"),
+        QT_TRANSLATE_NOOP("TGalleryForm", "There is  <B><U>1 melody</U></B>  in your phone"),
+        QT_TRANSLATE_NOOP("TGalleryForm", "There is  <B><U>1 video clip</U></B>  in your phone")};
     if (mediaKind < 0 || mediaKind > 2)
         return QString();
+    if (count == 1)
+        return GalleryFormTexts::tr(one[mediaKind]);
     return GalleryFormTexts::tr(texts[mediaKind]).arg(count);
 }
 

@@ -19,6 +19,7 @@
 #include "shell/controls/BarControls.h"
 #include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/LinkLabelAccess.h"
 #include "ui_GalleryUnit.h"
 #include "windows/gallery/GalleryActions.h"
@@ -68,6 +69,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     SetCaption(tr("Gallery"));
     auto *pages = new QWidget(Panel1);
     ui_->setupUi(pages);
+    SetHelpContext(this, GalleryHelpContext);
     pages->setObjectName(QStringLiteral("GalleryPages"));
     auto *layout = new QVBoxLayout(Panel1);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,7 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/FocusColumns.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/SplitterPlacement.h"
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
@@ -121,6 +122,7 @@ TMessagesForm::TMessagesForm(IShellHost &host, QWidget *parent)
       ui(std::make_unique<Ui::TMessagesForm>())
 {
     ui->setupUi(this);
+    SetHelpContext(this, MessagesHelpContext);
     FormCreate();
 }
 

@@ -54,6 +54,9 @@ namespace Ui {
 class TMessagesForm;
 }
 
+// The messages window's help topic (F1 and its Help button).
+inline constexpr int MessagesHelpContext = 46000;
+
 class TMessagesForm : public QWidget, public ISectionForm, public IMessagesSection
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/ColumnFitting.h"
+#include "shell/controls/HelpContext.h"
 #include "windows/messages/FindResultModel.h"
 #include "windows/messages/MessageOpenContext.h"
 #include "windows/messages/MessagesActions.h"
@@ -66,6 +67,7 @@ TMessagesFindForm::TMessagesFindForm(IShellHost &host, IMessageOpenContext *wind
     : QDialog(parent), host_(host), window_(window), ui(std::make_unique<Ui::TMessagesFindForm>())
 {
     ui->setupUi(this);
+    SetHelpContext(this, MessagesFindHelpContext);
     actions_ = std::make_unique<TActionTable>(*this, FindPopupRows(), MessagesActionStyle());
     Action("MoveItem")->setEnabled(false);
 

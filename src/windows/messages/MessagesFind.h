@@ -25,6 +25,9 @@ namespace Ui {
 class TMessagesFindForm;
 }
 
+// The message find's help topic.
+inline constexpr int MessagesFindHelpContext = 46410;
+
 class TMessagesFindForm : public QDialog
 {
     Q_OBJECT

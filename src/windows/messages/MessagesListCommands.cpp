@@ -27,12 +27,6 @@
 #include <QKeyEvent>
 #include <QTreeView>
 
-namespace {
-
-// The window's help topic.
-constexpr int MessagesHelpContext = 46000;
-
-} // namespace
 
 void TMessagesForm::ConnectListCommands()
 {

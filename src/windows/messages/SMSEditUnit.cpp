@@ -14,6 +14,7 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/WindowAccess.h"
 #include "windows/messages/MessageContSelect.h"
 #include "windows/messages/MessageHeaderLines.h"
@@ -75,6 +76,7 @@ TShortMessageEditForm::TShortMessageEditForm(IShellHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window), host_(host), ui(std::make_unique<Ui::TShortMessageEditForm>())
 {
     ui->setupUi(this);
+    SetHelpContext(this, ShortMessageEditHelpContext);
     SetAccessibleWindowRole(this, QAccessible::Window);
     TheEditor = this;
     BuildActions();

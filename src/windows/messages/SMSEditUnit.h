@@ -38,6 +38,9 @@ class TShortMessageEditForm;
 // hook for "Send SMS..." outside the messages window).
 std::unique_ptr<IShortMessageEditor> CreateShortMessageEditor(IShellHost &host, QWidget *owner);
 
+// The message editor's help topic.
+inline constexpr int ShortMessageEditHelpContext = 46100;
+
 class TShortMessageEditForm : public QWidget, public IShortMessageEditor
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/Wait2.h"
 #include "windows/phonebook/PBImportCSVModel.h"
 #include "windows/phonebook/PhonebookImages.h"
@@ -147,6 +148,7 @@ TPBImportCSVForm::TPBImportCSVForm(IShellHost &host, QWidget *parent)
     : QDialog(parent), host_(host), ui_(std::make_unique<Ui::TPBImportCSVForm>())
 {
     ui_->setupUi(this);
+    SetHelpContext(this, PBImportCSVHelpContext);
     FilenameEdit = ui_->FilenameEdit;
     ColDelimiterCombo = ui_->ColDelimiterCombo;
     ColDelimiterEdit = ui_->ColDelimiterEdit;

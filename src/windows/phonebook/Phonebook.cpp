@@ -26,6 +26,7 @@
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
+#include "shell/controls/HelpContext.h"
 #include "windows/phonebook/CallerGroupMenu.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -83,6 +84,7 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     : QWidget(parent), Progress(this), ui_(std::make_unique<Ui::TPhonebookForm>()), host_(host)
 {
     ui_->setupUi(this);
+    SetHelpContext(this, PhonebookHelpContext);
     PanelCaption = ui_->PanelCaption;
     CaptionPanel = ui_->CaptionPanel;
     lbCaption = ui_->lbCaption;

@@ -3,6 +3,7 @@
 #include "windows/phonebook/PhonebookFindForm.h"
 
 #include "shell/SharedDialogs.h"
+#include "shell/controls/HelpContext.h"
 
 #include "ui_PhonebookFindForm.h"
 
@@ -14,6 +15,7 @@ TPhonebookFindForm::TPhonebookFindForm(QWidget *parent)
       ui_(std::make_unique<Ui::TPhonebookFindForm>())
 {
     ui_->setupUi(this);
+    SetHelpContext(this, PhonebookFindHelpContext);
     FindLabel = ui_->FindLabel;
     FindEdit = ui_->FindEdit;
     CaseSensitiveCheckBox = ui_->CaseSensitiveCheckBox;

@@ -63,7 +63,7 @@ const QList<TActionRow> &PhonebookMenuRows()
     // The captions keep the main menu's translation context, where the
     // language files have them.
     static const QList<TActionRow> rows{
-        {.Placement = R::MenuBarMenu, .Name = "PhonebookMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Phonebook"),
+        {.Placement = R::MenuBarMenu, .Name = "PhonebookMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Phone&book"),
          .EnabledRule = int(Rule::Contacts)},
         {.Name = "PhonebookReadItem", .Parent = "PhonebookMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone"),

@@ -11,8 +11,10 @@
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
 #include "platform/Registry.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
+#include "shell/controls/WindowPlacement.h"
 #include "shell/ShellHost.h"
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
@@ -69,6 +71,7 @@ TVCardEditForm::TVCardEditForm(IShellHost &host, QWidget *parent)
     : QDialog(parent), host_(host), ui_(std::make_unique<Ui::TVCardEditForm>())
 {
     ui_->setupUi(this);
+    SetHelpContext(this, VCardEditHelpContext);
     BuildControlTables();
     CreateLabelsMenu();
     CreateNumberListMenus();
@@ -493,6 +496,9 @@ void TVCardEditForm::LoadWindowPosition()
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
                                   Zandrel::RegAccess::ReadOnly);
     move(ini.ReadInteger(PositionSection, LeftValue, pos().x()), ini.ReadInteger(PositionSection, TopValue, pos().y()));
+    // A place kept from a larger screen, or from the narrower English window,
+    // may run past this screen's edge, and the buttons with it.
+    KeepInsideScreen(this);
 }
 
 void TVCardEditForm::ApplyFont()

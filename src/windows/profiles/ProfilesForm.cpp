@@ -21,6 +21,7 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/ColumnFitting.h"
+#include "shell/controls/HelpContext.h"
 #include "ui_ProfilesForm.h"
 #include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesActions.h"
@@ -44,9 +45,6 @@ namespace {
 
 QPointer<TProfilesForm> TheProfilesForm;
 
-// The window's topic in the help.
-constexpr int ProfilesHelpContext = 45500;
-
 // The design widths of the grid's columns.
 constexpr int ProfilesDesignWidths[ProfilesColumnCount] = {22, 130, 170, 120, 170, 170, 50, 123};
 
@@ -64,6 +62,7 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host)
     SetCaption(tr("Profiles"));
 
     ui->setupUi(Panel1);
+    SetHelpContext(this, ProfilesHelpContext);
     // The grid gets the room the edit panel leaves; the user moves the split.
     ui->ProfilesSplitter->setStretchFactor(0, 1);
     ui->ProfilesSplitter->setStretchFactor(1, 0);

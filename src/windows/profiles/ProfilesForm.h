@@ -28,6 +28,9 @@ namespace Ui {
 class TProfilesForm;
 }
 
+// The profiles window's help topic (F1 and its Help button).
+inline constexpr int ProfilesHelpContext = 45500;
+
 class TProfilesForm : public TSectionParentForm
 {
     Q_OBJECT

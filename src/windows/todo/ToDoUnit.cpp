@@ -23,6 +23,7 @@
 #include "shell/controls/BarControls.h"
 #include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/HelpContext.h"
 #include "windows/todo/TasksGrid.h"
 #include "windows/todo/TasksTreeEdit.h"
 #include "windows/todo/ToDoListCommands.h"
@@ -46,8 +47,6 @@ QPointer<TToDoListForm> ToDoListForm;
 
 namespace {
 
-constexpr int ToDoHelpContext = 43000;
-
 // The widths of the picture and check-box columns, which are not kept.
 constexpr int FixedWidths[] = {40, 20, 21};
 
@@ -68,6 +67,7 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TToDoListForm>()), host_(host)
 {
     ui_->setupUi(this);
+    SetHelpContext(this, ToDoHelpContext);
     PanelCaption = ui_->PanelCaption;
     lbCaption = ui_->lbCaption;
     lbTasksInfo = ui_->lbTasksInfo;

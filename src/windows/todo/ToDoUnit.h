@@ -45,6 +45,9 @@ namespace Ui {
 class TToDoListForm;
 }
 
+// The to-do window's help topic (F1 and its Help button).
+inline constexpr int ToDoHelpContext = 43000;
+
 class TToDoListForm : public QWidget, public ISectionForm, public IToDoContext
 {
     Q_OBJECT

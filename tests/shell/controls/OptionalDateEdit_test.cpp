@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,4 +116,39 @@ TEST(TOptionalDateEdit, TypingIntoAnEmptyEditGivesTheTypedDate)
     Type(&f.Edit, QStringLiteral("15031990"));
     EXPECT_EQ(f.Edit.Date(), QDate(1990, 3, 15)) << f.Edit.text().toStdString();
     EXPECT_TRUE(f.Edit.IsModified());
+}
+
+TEST(TOptionalDateEdit, TabLeavesTheEditEmptyOrNot)
+{
+    // Tab walks the sections of a date, then the next control; the blank has
+    // no section to walk and hands the focus on at once, both ways.
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *edit = new TOptionalDateEdit(&window);
+    auto *after = new QLineEdit(&window);
+    QWidget::setTabOrder(before, edit);
+    QWidget::setTabOrder(edit, after);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+        edit->Clear();
+        edit->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QKeyEvent press(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCoreApplication::sendEvent(edit, &press);
+        EXPECT_EQ(QApplication::focusWidget(), forward ? after : before);
+        EXPECT_TRUE(edit->IsEmpty());
+    }
+    // A date: the first Tab goes to its next section, a few more leave it.
+    edit->SetDate(QDate(1980, 5, 17));
+    edit->setFocus();
+    edit->setCurrentSectionIndex(0);
+    for (int i = 0; i < 4 && QApplication::focusWidget() == edit; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(edit->Date(), QDate(1980, 5, 17));
 }

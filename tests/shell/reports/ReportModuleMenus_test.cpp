@@ -74,10 +74,10 @@ QStringList MenuLines(const QMenu &menu, const QString &indent = {})
     return lines;
 }
 
-const QStringList ExportOutputs{S("CSV file ..."),   S("Microsoft Excel file ..."), S("PDF file ..."),
-                                S("RTF file ..."),   S("Image file ..."),           S("Text file ..."),
-                                S("HTML file ..."),  S("Simple HTML file ..."),     S("XML file ..."),
-                                S("Preview ...")};
+const QStringList ExportOutputs{S("CSV file..."),   S("Microsoft Excel file..."), S("PDF file..."),
+                                S("RTF file..."),   S("Image file..."),           S("Text file..."),
+                                S("HTML file..."),  S("Simple HTML file..."),     S("XML file..."),
+                                S("Preview...")};
 
 struct TReportMenuCase
 {
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, ReportModuleMenus,
     testing::Values(
         TReportMenuCase{"CallLogExports", {rsCallLog}, ExportMenuModes, 3, true, {1}, ExportOutputs},
-        TReportMenuCase{"CallLogPrints", {rsCallLog}, PrintMenuModes, 3, true, {1}, {S("Print ..."), S("Preview ...")}},
+        TReportMenuCase{"CallLogPrints", {rsCallLog}, PrintMenuModes, 3, true, {1}, {S("Print..."), S("Preview...")}},
         TReportMenuCase{"CallLogWithoutPhone", {rsCallLog}, ExportMenuModes, 3, false, {1}, {}, false},
         TReportMenuCase{"UnsupportedSection", {rsProfiles}, PrintMenuModes, 3, true, {1}, {}, false},
         // Both calendar reports join into one "Union", the only entry.
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Joined reports are offered without asking the phone; the monthly
         // report, printed alone, needs it.
         TReportMenuCase{"CalendarWithToDoNoPhone", {rsToDo, rsCalendar}, PrintMenuModes, 3, false, {},
-                        {S("Monthly calendar [off]"), S("Union"), S("  Print ..."), S("  Preview ...")}},
+                        {S("Monthly calendar [off]"), S("Union"), S("  Print..."), S("  Preview...")}},
         // The calendar window prints its month grid beside its list.
         TReportMenuCase{"CalendarPrints",
                         {rsCalendar},
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                         3,
                         true,
                         {4},
-                        {S("Calendar"), S("  Print ..."), S("  Preview ..."), S("Monthly calendar"), S("  Print ..."),
-                         S("  Preview ...")}},
+                        {S("Calendar"), S("  Print..."), S("  Preview..."), S("Monthly calendar"), S("  Print..."),
+                         S("  Preview...")}},
         TReportMenuCase{"CalendarExportsWithoutTheMonthGrid", {rsCalendar}, ExportMenuModes, 3, true, {4},
                         ExportOutputs},
         TReportMenuCase{"StyleTwoTwoReports",
@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         true,
                         {4, 5},
-                        {S("Calendar"), S("  Print ..."), S("  Preview ..."), S("Monthly calendar"), S("  Print ..."),
-                         S("  Preview ..."), S("To-Do list"), S("  Print ..."), S("  Preview ..."), S("Union"),
-                         S("  Print ..."), S("  Preview ...")}},
+                        {S("Calendar"), S("  Print..."), S("  Preview..."), S("Monthly calendar"), S("  Print..."),
+                         S("  Preview..."), S("To-Do list"), S("  Print..."), S("  Preview..."), S("Union"),
+                         S("  Print..."), S("  Preview...")}},
         TReportMenuCase{"StyleTwoWithoutPhone",
                         {rsToDo, rsCalendar},
                         PrintMenuModes,
@@ -154,14 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         {},
                         {S("Calendar [off]"), S("Monthly calendar [off]"), S("To-Do list [off]"), S("Union"),
-                         S("  Print ..."), S("  Preview ...")}},
+                         S("  Print..."), S("  Preview...")}},
         TReportMenuCase{"SingleOutputsStandAlone",
                         {rsContacts, rsCallLog},
                         ExportMenuModes,
                         2,
                         true,
                         {1, 3},
-                        {S("Phonebook (PDF file)  ..."), S("Log records (PDF file)  ..."), S("Union (PDF file)  ...")},
+                        {S("Phonebook (PDF file)..."), S("Log records (PDF file)..."), S("Union (PDF file)...")},
                         true,
                         true},
         TReportMenuCase{"MainWindowContacts", {rsContacts}, ExportMenuModes, 0, true, {3}, ExportOutputs},
@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                         0,
                         true,
                         {1, 3},
-                        {S("Phonebook"), S("  Print ..."), S("  Preview ..."), S("Log records"), S("  Print ..."),
-                         S("  Preview ...")}},
+                        {S("Phonebook"), S("  Print..."), S("  Preview..."), S("Log records"), S("  Print..."),
+                         S("  Preview...")}},
         TReportMenuCase{"EmptyRegistries",
                         {rsCallLog},
                         ExportMenuModes,
@@ -376,7 +376,7 @@ TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
     ASSERT_TRUE(BuildExportMenu(&calendar, {rsToDo, rsCalendar}, 3, ExportMenuModes, ReportCallbackFor(MenuTestPhone)));
     const TMenuItemsArray entries = GetFastMenuItems(&calendar);
     ASSERT_EQ(entries.size(), 10);
-    EXPECT_EQ(entries.first()->text(), S("CSV file ..."));
+    EXPECT_EQ(entries.first()->text(), S("CSV file..."));
     EXPECT_TRUE(entries.first()->isEnabled());
     for (const QAction *entry : entries)
         EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();

@@ -55,7 +55,7 @@ inline void ExpectShellCaptions(TMainForm &form)
         const char *name;
         const char *caption;
     } cases[] = {
-        {"MiFolders", "Paths "},
+        {"MiFolders", "Paths"},
         {"MiFolderWork", "Make \"Work directory\""},
         {"PhoneAccessMenu", "Phone access"},
         {"PhoneSetPasswordItem", "Set password..."},
@@ -65,12 +65,12 @@ inline void ExpectShellCaptions(TMainForm &form)
         {"PhoneBackupItem", "&Backup all data..."},
         {"PhoneRestoreItem", "&Restore all data..."},
         {"PhoneRemoveItem", "Remove phone..."},
-        {"MiPhoneLoad", "Load phone ..."},
+        {"MiPhoneLoad", "Load phone..."},
         {"ExitItem", "Exit"},
         {"OptionsItem", "&Options..."},
         {"DownloadLanguagesItem", "Download additional languages..."},
         {"HelpWebItem", "&Kestar Software on the web"},
-        {"ItemTipOfDay", "Tip of the day ..."},
+        {"ItemTipOfDay", "Tip of the day..."},
         {"AboutItem", "&About"},
     };
     for (const auto &c : cases) {

@@ -173,3 +173,28 @@ TEST_F(CalendarFindTest, EnterInTheFindWindowEditsNothing)
     window->Actions().Action("ActionEditEvent")->trigger();
     EXPECT_EQ(EditorRecord().Runs, 0);
 }
+
+TEST_F(CalendarFindTest, TheWindowMovesOffTheRowItFinds)
+{
+    MakePhone();
+    for (int i = 0; i < 12; ++i)
+        AddEntry(0, i == 6 ? S("Dentist") : S("Meeting %1").arg(i), 0, i + 1);
+    Open();
+    // A main window of the size the find window opens over the middle of,
+    // where the row found lies.
+    const QRect area = form->screen()->availableGeometry();
+    form->setGeometry(area.x() + 100, area.y() + 80, 640, 420);
+    QApplication::processEvents();
+    TCalendarFindForm *finder = Finder(S("dentist"));
+    QApplication::processEvents();
+    ASSERT_EQ(Click(), S("Dentist"));
+    QApplication::processEvents();
+    QTreeView *list = window->TreeEvents;
+    const QRect row = list->visualRect(list->currentIndex());
+    const QRect rowOnScreen(list->viewport()->mapToGlobal(QPoint(0, row.top())),
+                            QSize(list->viewport()->width(), row.height()));
+    EXPECT_FALSE(finder->frameGeometry().intersects(rowOnScreen))
+        << "find window " << finder->frameGeometry().y() << "-" << finder->frameGeometry().bottom() << ", row "
+        << rowOnScreen.y() << "-" << rowOnScreen.bottom();
+    EXPECT_TRUE(area.contains(finder->frameGeometry()));
+}

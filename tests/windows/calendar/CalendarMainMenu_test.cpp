@@ -79,7 +79,7 @@ TEST_F(CalendarMainMenuTest, TheRowsStandInTheCalendarMenusPlace)
     TMainForm form(shell.Services);
     const QStringList titles = CalendarMenuTitles(form);
     ASSERT_TRUE(titles.contains(S("&Calendar")));
-    EXPECT_EQ(titles.indexOf(S("&Calendar")), titles.indexOf(S("Phone")) + 1);
+    EXPECT_EQ(titles.indexOf(S("&Calendar")), titles.indexOf(S("&Phone")) + 1);
     const struct
     {
         const char *name;
@@ -88,7 +88,7 @@ TEST_F(CalendarMainMenuTest, TheRowsStandInTheCalendarMenusPlace)
     } rows[] = {
         {"CalendarReadItem", "Read from phone", 0},      {"CalendarAddItem", "Add Event", 0},
         {"CalendarAddAllDayEventItem", "All Day Event", 6}, {"CalendarAddTaskItem", "Task", 7},
-        {"CalendarFindItem", "Find ...", 0},              {"CalendarSaveToFileItem", "Save to file ...", 0},
+        {"CalendarFindItem", "Find...", 0},                {"CalendarSaveToFileItem", "Save to file...", 0},
     };
     for (const auto &row : rows) {
         QAction *item = form.MenuItem(row.name);

@@ -121,7 +121,7 @@ TEST_F(CalendarReportMenusTest, ThePrintMenuPreviewsTheMonthGridOfTheWindowsCale
     ASSERT_TRUE(monthly->isEnabled());
     QAction *preview = nullptr;
     for (QAction *output : monthly->menu()->actions()) {
-        if (output->text() == QStringLiteral("Preview ..."))
+        if (output->text() == QStringLiteral("Preview..."))
             preview = output;
     }
     ASSERT_NE(preview, nullptr);

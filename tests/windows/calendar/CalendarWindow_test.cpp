@@ -16,13 +16,17 @@
 #include "windows/calendar/CalendarEventTexts.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarSettings.h"
+#include "windows/calendar/DayPlanner.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSplitter>
@@ -35,6 +39,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -424,23 +431,76 @@ TEST_F(CalendarWindowTestCase, EveryControlAUserReachesHasAName)
 {
     MakePhone();
     Open();
-    for (QToolButton *button : window->findChildren<QToolButton *>()) {
-        if (button->objectName().startsWith(QLatin1String("qt_")))
-            continue;
+    // Qt's own controls too: the tool bar's overflow button (the way to its
+    // last buttons on a small screen), the month calendar's arrows, choosers
+    // and day grid, and the planner's day view.
+    for (QToolButton *button : window->findChildren<QToolButton *>())
         EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
-    }
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty() ||
-            widget->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QToolButton *>(widget))
+            qobject_cast<QToolButton *>(widget) || qobject_cast<QMenu *>(widget))
             continue;
-        if (widget->parentWidget() && widget->parentWidget()->inherits("QCalendarWidget"))
+        // The scroll areas' own surfaces but the day view's take no focus
+        // of their own: their views are named.
+        if (widget->objectName() == QLatin1String("qt_scrollarea_viewport") && widget->parentWidget() != window->PlannerEvents)
+            continue;
+        // A spin box's own line edit: the spin box carries the name.
+        if (qobject_cast<QAbstractSpinBox *>(widget->parentWidget()))
             continue;
         EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
     }
+    EXPECT_FALSE(window->PlannerEvents->viewport()->accessibleName().isEmpty());
     for (QMenu *menu : window->findChildren<QMenu *>()) {
         for (QAction *item : menu->actions())
             EXPECT_TRUE(item->isSeparator() || !item->text().isEmpty()) << menu->objectName().toStdString();
     }
+    // The overflow's menu, which Qt makes for the bar, is named too.
+    auto *overflow = window->ToolsCalendar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(overflow, nullptr);
+    ASSERT_NE(overflow->menu(), nullptr);
+    EXPECT_FALSE(overflow->menu()->accessibleName().isEmpty());
+}
+
+namespace {
+
+// The contrast ratio of two colours as the accessibility guidelines measure
+// it.
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            v /= 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST_F(CalendarWindowTestCase, ThePageSwitchIsAButtonThatReads)
+{
+    MakePhone();
+    Open();
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(window->LabelSwitchTo);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->text(QAccessible::Name), S("Switch to Planner"));
+    // Its text stands out from its ground, with the mouse off it and on it.
+    for (const QEvent::Type hover : {QEvent::Leave, QEvent::Enter}) {
+        QEvent event(hover);
+        QCoreApplication::sendEvent(window->LabelSwitchTo, &event);
+        const QPalette palette = window->LabelSwitchTo->palette();
+        EXPECT_GE(ContrastRatio(palette.color(QPalette::ButtonText), palette.color(QPalette::Button)), 4.5)
+            << (hover == QEvent::Enter ? "mouse on it" : "mouse off it");
+    }
+    // The keyboard presses it like any button.
+    window->LabelSwitchTo->setFocus();
+    QTest::keyClick(window->LabelSwitchTo, Qt::Key_Space);
+    EXPECT_EQ(window->PagesShowMode->currentIndex(), 1);
 }
 
 TEST_F(CalendarWindowTestCase, CommandsWithoutTheirHandlerStayDisabled)

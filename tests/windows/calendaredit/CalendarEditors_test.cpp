@@ -202,6 +202,14 @@ TEST_P(CalendarEditorLayoutTest, ShowsTheKindsControlsAndClosesUpItsPanels)
             EXPECT_EQ(left(end), left(start)) << end;
         }
     }
+    // The fields of the captioned rows start at one left edge, whatever
+    // their captions.
+    const int edge = left("EditType");
+    for (const char *field : {"EditStartDate", "EditEndDate", "EditSubject", "EditLocation"}) {
+        if (Child<QWidget>(field)->isVisibleTo(Editor.get())) {
+            EXPECT_EQ(left(field), edge) << field;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,12 +4,16 @@
 // included (a window larger than the screen keeps its buttons out of reach,
 // and no window manager moves them back), and read as a window or a dialog.
 
+#include "contacts/n7650pbk.h"
+#include "link/media/BitmapImage.h"
 #include "options/OptionsModel.h"
+#include "platform/Registry.h"
 #include "platform/SecretStore.h"
 #include "shell/About.h"
 #include "shell/CrashReport.h"
 #include "shell/DesktopFolderChooser.h"
 #include "shell/HelpViewer.h"
+#include "shell/MainIntf.h"
 #include "shell/Options.h"
 #include "shell/PBNFieldsMapping.h"
 #include "shell/PasswordDlg.h"
@@ -60,6 +64,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QScreen>
 #include <QTranslator>
 #include <QWidget>
@@ -103,10 +108,24 @@ public:
 const TOpenedWindow Windows[] = {
     {"contact editor, new contact",
      [](IShellHost &host, QWidget *owner) {
+         // Where the user last left it, too near the screen's right edge for
+         // its width; with the phone's field labels and a large photo, as a
+         // user sees it.
+         {
+             Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+             ini.WriteInteger(QStringLiteral("vCard Editor"), QStringLiteral("WindowLeft"), 400);
+             ini.WriteInteger(QStringLiteral("vCard Editor"), QStringLiteral("WindoTop"), 60);
+         }
+         static T7650Phonebook phonebook;
          auto *editor = new TVCardEditForm(host, owner);
+         editor->Phonebook = &phonebook;
          editor->SetContact(nullptr);
          editor->FillRingtoneCombo();
          editor->FillPictureCombo();
+         QImage photo(640, 480, QImage::Format_RGB32);
+         photo.fill(Qt::darkCyan);
+         const TBitmap bitmap = ImageToBitmap(photo);
+         editor->SetContactImage(&bitmap);
          return editor;
      }},
     Plain<TPhonebookFindForm>("phonebook find"),

@@ -43,7 +43,10 @@ TEST(GalleryTexts, StatusPanels)
 TEST(GalleryTexts, OverviewKeepsItsBlanksAndCountsIn64Bits)
 {
     EXPECT_EQ(MediaCountText(0, 12), S("There are  <B><U>12 images</U></B>  in your phone"));
-    EXPECT_EQ(MediaCountText(1, 1), S("There are  <B><U>1 melodies</U></B>  in your phone"));
+    EXPECT_EQ(MediaCountText(1, 1), S("There is  <B><U>1 melody</U></B>  in your phone"));
+    EXPECT_EQ(MediaCountText(0, 1), S("There is  <B><U>1 image</U></B>  in your phone"));
+    EXPECT_EQ(MediaCountText(2, 1), S("There is  <B><U>1 video clip</U></B>  in your phone"));
+    EXPECT_EQ(MediaCountText(1, 2), S("There are  <B><U>2 melodies</U></B>  in your phone"));
     EXPECT_EQ(MediaCountText(2, 0), S("There are  <B><U>0 video clips</U></B>  in your phone"));
     EXPECT_EQ(MediaSizeText(3 * 1024), S("Total size: <B>3 Kb</B>"));
     const qint64 capacity = 8LL * 1024 * 1024 * 1024;

@@ -47,8 +47,8 @@ public:
     {
         if (QByteArrayView(context) != "TMainForm")
             return {};
-        if (QByteArrayView(source) == "&Phonebook")
-            return QStringLiteral("&Telefonbuch");
+        if (QByteArrayView(source) == "Phone&book")
+            return QStringLiteral("Telefon&buch");
         if (QByteArrayView(source) == "Read from phone")
             return QStringLiteral("Vom Telefon lesen");
         return {};
@@ -62,7 +62,7 @@ TEST_F(PhonebookMainMenuTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuChecks::Titles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Phonebook"), QStringLiteral("&Tools"),
+              (QStringList{QStringLiteral("&Phone"), QStringLiteral("Phone&book"), QStringLiteral("&Tools"),
                            QStringLiteral("&Help")}));
     ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectShellCaptions(form));
     const struct
@@ -217,7 +217,7 @@ TEST_F(PhonebookMainMenuTest, CaptionsKeepTheMainMenusTranslationContext)
     QCoreApplication::installTranslator(&german);
     const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
     QApplication::processEvents();
-    EXPECT_EQ(form.Menu("PhonebookMenu")->title(), QStringLiteral("&Telefonbuch"));
+    EXPECT_EQ(form.Menu("PhonebookMenu")->title(), QStringLiteral("Telefon&buch"));
     EXPECT_EQ(form.MenuItem("PhonebookReadItem")->text(), QStringLiteral("Vom Telefon lesen"));
 }
 

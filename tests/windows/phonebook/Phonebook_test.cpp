@@ -779,11 +779,11 @@ TEST_F(PhonebookWindowTest, TheReportModuleFillsTheExportAndPrintMenus)
     PhonebookForm->UpdateActions();
     const TMenuItemsArray exports = GetFastMenuItems(PhonebookForm->Actions().Menu("ExportMenu"));
     ASSERT_EQ(exports.size(), 10);
-    EXPECT_EQ(exports.at(2)->text(), QStringLiteral("PDF file ..."));
+    EXPECT_EQ(exports.at(2)->text(), QStringLiteral("PDF file..."));
     EXPECT_EQ(GetFastMenuItems(PhonebookForm->Actions().Menu("MIExportSel")).size(), 10);
     const TMenuItemsArray prints = GetFastMenuItems(PhonebookForm->Actions().Menu("PopupPrint"));
     ASSERT_EQ(prints.size(), 2);
-    EXPECT_EQ(prints.at(0)->text(), QStringLiteral("Print ..."));
+    EXPECT_EQ(prints.at(0)->text(), QStringLiteral("Print..."));
     // The module's own entries take the table exports' place.
     EXPECT_FALSE(PhonebookForm->Actions().Action("ExportCSVItem")->isVisible());
     EXPECT_TRUE(exports.at(2)->isVisible());

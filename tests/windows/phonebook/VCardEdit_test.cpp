@@ -320,7 +320,9 @@ TEST_F(VCardEditTest, TheWindowReopensWhereItWasClosed)
     Open({});
     TVCardEditForm &first = Editor(nullptr);
     Show();
-    first.move(151, 97);
+    // A place where the whole window shows on the test's small screen: one
+    // past its edge is moved inside when the window opens again.
+    first.move(41, 37);
     QApplication::processEvents();
     const QPoint closedAt = first.pos();
     first.reject();
