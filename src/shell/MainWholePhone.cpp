@@ -111,7 +111,7 @@ void TMainForm::ReadSteps(IPhone *phone, bool skipExtras, QString &errors)
                 const QString message = FailureMessage();
                 CallLogger.Log(QStringLiteral("ReadAllPhoneData - step %1 failed: %2").arg(number).arg(message));
                 if (step.Errors == TReadAllStep::CollectFailureOfStep)
-                    errors += prefix + message + QChar(13);
+                    AddReason(errors, prefix + message);
                 whole = false;
             }
             // The user's stop ends only this step.

@@ -472,9 +472,9 @@ TEST_F(ReadAllSectionsTest, ARefusedCountOrFirstEventIsToldAndKeepsTheSectionsCa
     sim->RefuseRequest(AgentRequest::ReadFirstLogEvent, QByteArray::fromHex("00"));
     EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
     ASSERT_FALSE(errors.isEmpty());
-    EXPECT_EQ(errors.last(), Failed("Error reading call log: The call log could not be read from the phone.\r"
+    EXPECT_EQ(errors.last(), Failed("Error reading call log: The call log could not be read from the phone.\n"
                                     "Error reading applications: The applications could not be read from the "
-                                    "phone.\r"));
+                                    "phone."));
     EXPECT_EQ(LogCache(), log);
     EXPECT_EQ(ApplicationsCache(), kSimApplications);
     EXPECT_EQ(ProfilesCache(), kSimProfiles);
@@ -491,7 +491,7 @@ TEST_F(ReadAllSectionsTest, ALinkLostDuringTheMessagesIsNamedInTheSummary)
 
     EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
     ASSERT_FALSE(errors.isEmpty());
-    EXPECT_EQ(errors.last(), Failed("Error reading messages: The phone was disconnected.\r"));
+    EXPECT_EQ(errors.last(), Failed("Error reading messages: The phone was disconnected."));
     EXPECT_EQ(ProfilesCache(), kSimProfiles);
     EXPECT_EQ(MessagesCache(), QStringList());
 }
