@@ -508,9 +508,8 @@ protected:
         action->trigger();
     }
 
-    // Picks the calendar of the row once the choice is shown; the storage
-    // finds this machine's mail calendar twice, as a local replica and as
-    // the mail file, so every command asks.
+    // Picks the calendar of the row once the choice is shown (a command asks
+    // only when the folder holds more than one calendar).
     void AnswerChoice(int row)
     {
         auto *timer = new QTimer(window);
@@ -551,11 +550,10 @@ TEST_F(CalendarLotusWindowTest, PartsGoOutAsOneAppointmentAndComeBackAsTheSamePa
     AddPart(3, 20);
     Open();
 
-    AnswerChoice(0);
+    // This machine's one calendar is taken without a question.
     Trigger("MiExpLotus");
     EXPECT_EQ(Shown, QStringList{S("Export done")});
-    EXPECT_EQ(Offered, (QStringList{S("\"Local machine\" calendar"), S("\"Local machine\" calendar")}));
-    EXPECT_FALSE(OkEnabledBefore);
+    EXPECT_TRUE(Offered.isEmpty());
 
     rig.Open({});
     rig.calendar->LoadEvents();
@@ -569,7 +567,6 @@ TEST_F(CalendarLotusWindowTest, PartsGoOutAsOneAppointmentAndComeBackAsTheSamePa
     // Importing replaces the parts it made before, as often as it runs.
     for (int round = 0; round < 2; ++round) {
         Shown.clear();
-        AnswerChoice(0);
         Trigger("MiImpLotus");
         EXPECT_EQ(Shown, QStringList{S("Import from Lotus Notes done.")});
         ASSERT_EQ(calendar->GetCount(), 3) << "round " << round;
@@ -585,11 +582,19 @@ TEST_F(CalendarLotusWindowTest, PartsGoOutAsOneAppointmentAndComeBackAsTheSamePa
 
 TEST_F(CalendarLotusWindowTest, CancelInTheChoiceEndsTheCommand)
 {
+    // A mail file with two calendar views: the command asks which.
+    Zandrel::TNotesDatabaseData mail;
+    mail.FileName = S("jdoe.nsf");
+    mail.Title = S("John Doe");
+    mail.Views << Zandrel::TNotesViewData{S("($Calendar)"), true} << Zandrel::TNotesViewData{S("($Meetings)"), true};
+    WriteFile(rig.MailPath(), Zandrel::NotesDatabaseJson(mail));
     MakePhone();
     AddPart(1, 1);
     Open();
     AnswerChoice(-1);
     Trigger("MiExpLotus");
+    EXPECT_EQ(Offered.size(), 2);
+    EXPECT_FALSE(OkEnabledBefore);
     EXPECT_TRUE(Shown.isEmpty());
     rig.Open({});
     rig.calendar->LoadEvents();
