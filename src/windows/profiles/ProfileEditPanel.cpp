@@ -142,6 +142,23 @@ void TProfileEditPanel::SelectTones()
     filling_ = false;
 }
 
+void TProfileEditPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // The form's captions, then what the panel writes itself: the ringing
+    // types, "All calls" and the shown profile's own name over the form's.
+    ui->retranslateUi(this);
+    filling_ = true;
+    for (int type = 0; type < RingingTypeCombo->count(); ++type)
+        RingingTypeCombo->setItemText(type, RingingTypeText(type));
+    if (AlertCheckList->count() > 0)
+        AlertCheckList->item(0)->setText(tr("All calls"));
+    filling_ = false;
+    ShowProfile(profile_);
+}
+
 void TProfileEditPanel::FillAlertList(const QList<QPair<int, QString>> &groups)
 {
     filling_ = true;

@@ -187,6 +187,15 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
                 ASSERT_NE(command, nullptr) << table.Command;
                 EXPECT_EQ(command->text(), read);
             }
+            // The profiles' edit panel is a form of its own below the grid.
+            if (className == "TProfilesForm") {
+                auto *volume = shown->findChild<QLabel *>(QStringLiteral("VolumeLabel"));
+                ASSERT_NE(volume, nullptr);
+                EXPECT_EQ(volume->text(), QCoreApplication::translate("TProfileEditPanel", "Volume:"));
+                if (!language.Native) {
+                    EXPECT_NE(volume->text(), QStringLiteral("Volume:"));
+                }
+            }
         }
     }
     EXPECT_TRUE(galleryFolderSeen);
