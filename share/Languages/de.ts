@@ -1226,8 +1226,8 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Normal ausführen</translation>
     </message>
     <message>
-        <source>Run with parameters ...</source>
-        <translation>Mit Parametern ausführen ...</translation>
+        <source>Run with parameters...</source>
+        <translation>Mit Parametern ausführen...</translation>
     </message>
     <message>
         <source>Run application</source>
@@ -2570,12 +2570,12 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Einträge filtern</translation>
     </message>
     <message>
-        <source>New contact ...</source>
-        <translation>Neuer Kontakt ...</translation>
+        <source>New contact...</source>
+        <translation>Neuer Kontakt...</translation>
     </message>
     <message>
-        <source>Existing contact ...</source>
-        <translation>Vorhandener Kontakt ...</translation>
+        <source>Existing contact...</source>
+        <translation>Vorhandener Kontakt...</translation>
     </message>
     <message>
         <source>Add to phonebook</source>
@@ -2590,16 +2590,16 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Richtung</translation>
     </message>
     <message>
-        <source>Numbers ...</source>
-        <translation>Nummern ...</translation>
+        <source>Numbers...</source>
+        <translation>Nummern...</translation>
     </message>
     <message>
         <source>Kind</source>
         <translation>Art</translation>
     </message>
     <message>
-        <source>Date | Time ...</source>
-        <translation>Datum | Uhrzeit ...</translation>
+        <source>Date | Time...</source>
+        <translation>Datum | Uhrzeit...</translation>
     </message>
     <message>
         <source>Processing information ...</source>
@@ -5346,6 +5346,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source> (%1 phones)</source>
         <translation> (%1 Telefone)</translation>
+    </message>
+    <message>
+        <source> (1 phone)</source>
+        <translation> (1 Telefon)</translation>
     </message>
     <message>
         <source> [Work folder]</source>

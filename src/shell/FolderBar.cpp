@@ -15,7 +15,8 @@ QList<TFolderBarEntry> FolderBarEntries(const TTarnelDirectories &folders, int w
     const auto entryOf = [&](int index) {
         const TTarnelDirectory *item = folders.GetItem(index);
         const int phones = index == currentFolder ? qMax(item->PhoneCount, knownPhones) : item->PhoneCount;
-        QString text = item->Name + QCoreApplication::translate("TMainForm", " (%1 phones)").arg(phones);
+        QString text = item->Name + (phones == 1 ? QCoreApplication::translate("TMainForm", " (1 phone)")
+                                                 : QCoreApplication::translate("TMainForm", " (%1 phones)").arg(phones));
         if (index == workFolder)
             text += QCoreApplication::translate("TMainForm", " [Work folder]");
         return TFolderBarEntry{text, index};

@@ -103,8 +103,8 @@ TEST(FolderBar, QuickListFoldersComeFirstThenASeparatorAndTheOthers)
         {{true}, 0, {QStringLiteral("F0 (0 phones) [Work folder]")}},
         {{true, false, true}, 2,
          {QStringLiteral("F0 (0 phones)"), QStringLiteral("F2 (2 phones) [Work folder]"), QString(),
-          QStringLiteral("F1 (1 phones)")}},
-        {{false, false}, -1, {QString(), QStringLiteral("F0 (0 phones)"), QStringLiteral("F1 (1 phones)")}},
+          QStringLiteral("F1 (1 phone)")}},
+        {{false, false}, -1, {QString(), QStringLiteral("F0 (0 phones)"), QStringLiteral("F1 (1 phone)")}},
     };
     for (const auto &row : rows) {
         QTemporaryDir base;
@@ -139,7 +139,7 @@ TEST_F(MainFoldersTest, SwitchingLoadsTheOtherFoldersPhonesAndBack)
     phoneList.Directories().Add(External(), QStringLiteral("Ext"), true);
     phoneList.Directories().CountPhones();
     form->RefreshFolderList();
-    EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("Default (1 phones) [Work folder]"),
+    EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("Default (1 phone) [Work folder]"),
                                        QStringLiteral("Ext (2 phones)")}));
 
     form->CBBFoldersChange(1);
@@ -187,12 +187,12 @@ TEST_F(MainFoldersTest, ANoToLeavingUnsavedPhonesKeepsTheFolderAndTheProgram)
         if (!yes) {
             EXPECT_EQ(phones.GetPhone(0), stored);
             EXPECT_EQ(TreePhones(), 1);
-            EXPECT_EQ(form->CBBFolders->currentText(), QStringLiteral("Default (1 phones) [Work folder]"));
+            EXPECT_EQ(form->CBBFolders->currentText(), QStringLiteral("Default (1 phone) [Work folder]"));
             continue;
         }
         ASSERT_EQ(phones.Count(), 1);
         EXPECT_EQ(phones.GetPhone(0)->GetIMEI(), kOtherIMEI);
-        EXPECT_EQ(form->CBBFolders->currentText(), QStringLiteral("Ext (1 phones)"));
+        EXPECT_EQ(form->CBBFolders->currentText(), QStringLiteral("Ext (1 phone)"));
     }
 }
 
@@ -218,7 +218,7 @@ TEST_F(MainFoldersTest, AnAddedFolderIsProposedItsNameAndListedApart)
     ASSERT_EQ(phoneList.Directories().Count(), 2);
     EXPECT_EQ(phoneList.Directories().GetItem(1)->Name, QStringLiteral("Office"));
     EXPECT_TRUE(phoneList.ExternalDir());
-    EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("Default (1 phones) [Work folder]"), QString(),
+    EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("Default (1 phone) [Work folder]"), QString(),
                                        QStringLiteral("Office (0 phones)")}));
     EXPECT_EQ(form->CBBFolders->currentIndex(), 2);
     EXPECT_TRUE(form->MenuItem("MiFolderQuick")->isVisible());
@@ -243,7 +243,7 @@ TEST_F(MainFoldersTest, ThePhoneIsCopiedIntoAQuickListFolderAndCounted)
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(confirmations.isEmpty());
     EXPECT_EQ(phoneList.Directories().GetPhoneCount(1), 1);
-    EXPECT_EQ(BarTexts().last(), QStringLiteral("Ext (1 phones)"));
+    EXPECT_EQ(BarTexts().last(), QStringLiteral("Ext (1 phone)"));
     QFile original(PhoneDataFolder::PathOf(kIMEI) + QStringLiteral("/BasicInfo.dat"));
     QFile copied(External() + QStringLiteral("Symbian/") + kIMEI + QStringLiteral("/BasicInfo.dat"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));

@@ -107,7 +107,7 @@ TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSameP
     const QString folder = PhoneDataFolder::PathOf(kIMEI);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/BasicInfo.dat")));
     // The folder bar counts it.
-    EXPECT_TRUE(form->CBBFolders->currentText().startsWith(QLatin1String("Default (1 phones)")))
+    EXPECT_TRUE(form->CBBFolders->currentText().startsWith(QLatin1String("Default (1 phone)")))
         << form->CBBFolders->currentText().toStdString();
 
     // Its node opens its page and makes it the current phone, connected.

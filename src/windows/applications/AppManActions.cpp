@@ -37,7 +37,7 @@ const QList<TActionRow> &AppManActionRows()
         {.Name = "MenuItemDefaultRun", .Parent = "PopupRun", .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Default run"),
          .Default = true, .Handler = [](F &f, int) { f.DefaultRun(); }},
         {.Name = "MenuItemRunWithParameters", .Parent = "PopupRun",
-         .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Run with parameters ..."),
+         .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Run with parameters..."),
          .Handler = [](F &f, int) { f.RunWithParameters(); }},
         {.Placement = R::Menu, .Name = "PopupFilter", .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Filter list by properties")},
         {.Name = "MenuItemNoFilter", .Parent = "PopupFilter", .Caption = QT_TRANSLATE_NOOP("TAppManForm", "No filter"),

@@ -81,7 +81,7 @@ const QList<TActionRow> &CallsLogActionRows()
          .Tag = logOutgoing, .Checkable = true, .Handler = FilterByDirection},
         {.Name = "Revert1", .Parent = "MIFilterByDirection", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Missed"),
          .Tag = logMissed, .Checkable = true, .Handler = FilterByDirection},
-        {.Name = "MIFilterByNumbers", .Parent = "FilterPopup", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Numbers ..."),
+        {.Name = "MIFilterByNumbers", .Parent = "FilterPopup", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Numbers..."),
          .Checkable = true, .Handler = [](F &f, int) { f.ExecuteNumbersFilter(); }},
         {.Placement = R::Menu, .Name = "MIFilterbyKind", .Parent = "FilterPopup",
          .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Kind"), .Checkable = true},
@@ -98,15 +98,15 @@ const QList<TActionRow> &CallsLogActionRows()
         {.Name = "CSD1", .Parent = "MIFilterbyKind", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "CSD"), .Tag = lkCSD,
          .Checkable = true, .Handler = FilterByKind},
         {.Name = "MiFilterbyDate", .Parent = "FilterPopup",
-         .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Date | Time ..."), .Checkable = true,
+         .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Date | Time..."), .Checkable = true,
          .Handler = [](F &f, int) { f.ExecuteDateFilter(); }},
 
         // ---- adding a number to the phonebook ----
         {.Placement = R::Menu, .Name = "AddPhonepopup", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Add to phonebook")},
-        {.Name = "Newcontact1", .Parent = "AddPhonepopup", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "New contact ..."),
+        {.Name = "Newcontact1", .Parent = "AddPhonepopup", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "New contact..."),
          .Handler = [](F &f, int) { f.AddToPhonebook(); }},
         {.Name = "Existsingcontact1", .Parent = "AddPhonepopup",
-         .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Existing contact ..."),
+         .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Existing contact..."),
          .Handler = [](F &f, int) { f.AddToExistingContact(); }},
 
         // ---- the report module fills these ----

@@ -92,7 +92,7 @@ public:
     void AddToExistingContact();
     // Opens the short-message editor with the focused event's number.
     void SendSms();
-    // Picks the contact "Existing contact ..." adds to: its place in the
+    // Picks the contact "Existing contact..." adds to: its place in the
     // list, -1 for none. The contact chooser by default; tests answer here.
     std::function<int(const QList<const TSymbianPhonebookEntry *> &contacts)> PickContact;
     void ReadFromPhone(bool fullReload);
