@@ -29,9 +29,11 @@
 namespace {
 
 // A read of thousands of entries reports every one; the window shows the
-// count a few times a second, which is all an eye follows, so the texts
-// and the event loop's pass cost the read nothing that shows on the line.
-constexpr qint64 EntryLineRefreshMs = 100;
+// count some twenty times a second, which is all an eye follows, so the
+// texts and the event loop's pass cost the read nothing that shows on the
+// line, and an operation that never waits on the link still serves the
+// event loop within the 50 ms a pass may take.
+constexpr qint64 EntryLineRefreshMs = 40;
 
 // The progress window's property that keeps the phone being loaded, so that
 // a phone's own steps land inside its share of the overall bar.

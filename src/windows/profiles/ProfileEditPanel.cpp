@@ -149,6 +149,7 @@ void TProfileEditPanel::changeEvent(QEvent *event)
         return;
     // The form's captions, then what the panel writes itself: the ringing
     // types, "All calls" and the shown profile's own name over the form's.
+    // The values stay as they are, a name being typed included.
     ui->retranslateUi(this);
     filling_ = true;
     for (int type = 0; type < RingingTypeCombo->count(); ++type)
@@ -156,7 +157,10 @@ void TProfileEditPanel::changeEvent(QEvent *event)
     if (AlertCheckList->count() > 0)
         AlertCheckList->item(0)->setText(tr("All calls"));
     filling_ = false;
-    ShowProfile(profile_);
+    if (profile_)
+        TitleNameLabel->setText(profile_->Name);
+    else
+        TitleNameLabel->clear();
 }
 
 void TProfileEditPanel::FillAlertList(const QList<QPair<int, QString>> &groups)
