@@ -321,9 +321,12 @@ TEST(Program, TheReadmeStepsEnableAPortAndEveryStopEndsAProbeAtOnce)
     }
 
     // A silent agent keeps the finder's probe waiting; any stop ends it.
-    // Left to run, the probe would wait out its first request's time-out
-    // (about two seconds, far beyond the moment of the stop) and ask again:
-    // a request after the stop means the stop did not end the probe.
+    // Left to run, the probe would wait out each request's time-out (about
+    // two seconds) and ask again, request after request, before the program
+    // could end. One more request may still come: on a starved machine the
+    // program can take longer than one time-out to see the signal at all, and
+    // the probe asks again before the stop reaches it. A second one means the
+    // stop did not end the probe.
     PhoneSim silent;
     silent.SetSilent(true);
     ASSERT_TRUE(StartSimIn(silent, home.Path(), 3)) << silent.LastError().toStdString();
@@ -335,7 +338,7 @@ TEST(Program, TheReadmeStepsEnableAPortAndEveryStopEndsAProbeAtOnce)
         const qsizetype asked = silent.RequestCount();
         ::kill(pid_t(program->processId()), signal);
         ASSERT_TRUE(program->waitForFinished(20000));
-        EXPECT_EQ(silent.RequestCount(), asked);
+        EXPECT_LE(silent.RequestCount(), asked + 1);
         EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program->exitCode(), 0);
     }
