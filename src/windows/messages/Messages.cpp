@@ -439,11 +439,15 @@ void TMessagesForm::UpdateForm()
         ReadMsgTimer->stop();
         if (Messages)
             Messages->CreateStandardFolders();
+        const quint64 showingsBefore = focusedShowings_;
         if (ViewPage == 0)
             FillFolders(true);
         else
             FillMessages(true);
-        ShowFocusedMessage();
+        // Showing a message lays out its text and header panel anew: once
+        // is enough when the fill moved the focus and showed it already.
+        if (focusedShowings_ == showingsBefore)
+            ShowFocusedMessage();
         BuildPhoneMenus();
         ui->MsgFilesGrid->header()->resizeSection(0, FolderFilter == MessageFolderFilter(mfkDeleted) ? 42 : 24);
         ApplyFont();
@@ -661,6 +665,7 @@ void TMessagesForm::ShowFocusedMessage()
 {
     if (!view_)
         return;
+    ++focusedShowings_;
     ReadMsgTimer->stop();
     try {
         TMessageData *message = FocusedListMessage();

@@ -262,6 +262,9 @@ private:
     bool reading_ = false;
     bool destroyed_ = false;
     bool shownOnce_ = false;
+    // Counts the showings of the focused message, so that a refill that
+    // showed it on the way is not followed by a second showing.
+    quint64 focusedShowings_ = 0;
 };
 
 // Registers the window for the messaging section's nodes and the section's
