@@ -430,6 +430,7 @@ void TMessagesForm::SetViewPage(int page)
 
 void TMessagesForm::UpdateForm()
 {
+    fillPending_ = false;
     try {
         if (Phone)
             Messages = PhoneMessages(*Phone);
@@ -509,6 +510,20 @@ void TMessagesForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous() && !shownOnce_) {
         shownOnce_ = true;
+        if (Messages && Messages->GetCount() > DeferredFillEntries) {
+            // The first frame shows the window with its commands as for an
+            // empty list; the list comes in the next pass. A window closed
+            // before then takes its pending fill with it.
+            fillPending_ = true;
+            UpdateActions();
+            QTimer::singleShot(0, this, [this] {
+                if (!fillPending_)
+                    return;
+                UpdateForm();
+                RealignPanels();
+            });
+            return;
+        }
         UpdateForm();
         RealignPanels();
     }
