@@ -3,14 +3,18 @@
 // the Inbox, 2,000 calendar entries, 10,000 log events, read once from the
 // simulated agent and saved, as a real phone would have been), and once its
 // data are loaded a click on a section's tree node opens that section's
-// window for the first time. Each iteration starts the program anew, so each
-// click is a first one.
+// window for the first time, coming from the phone's own page. Each iteration
+// starts the program anew, so each click is a first one.
 //
 // - "<section>_max_gap_ms": the longest the event loop waited from the click
 //   until the window shows all its rows and has settled (its slices and
 //   deferred work done), median of the iterations; the limit is 50 ms.
 // - "<section>_filled_ms": from the click until the window's list holds
 //   every row, median of the iterations.
+//
+// Storing the phone takes a minute or two. ZANDREL_FIRSTOPEN_HOME names a
+// program folder to keep it in: a later run over the same folder starts
+// with the phone stored there.
 
 #include "../LoopGapMeter.h"
 #include "../PairedRatio.h"
@@ -30,6 +34,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -174,9 +179,10 @@ void BM_FirstOpen(benchmark::State &state)
 {
     RegisterProgramUnits();
     QTemporaryDir home;
-    Zandrel::SetProgramDirOverride(home.path());
-    const QString imei = StoreBigPhone();
-    if (imei.isEmpty()) {
+    const QString kept = qEnvironmentVariable("ZANDREL_FIRSTOPEN_HOME");
+    Zandrel::SetProgramDirOverride(kept.isEmpty() ? home.path() : kept);
+    const bool stored = !kept.isEmpty() && QDir(kept + QStringLiteral("/Data/Phones")).exists();
+    if (!stored && StoreBigPhone().isEmpty()) {
         state.SkipWithError("the big phone could not be read and stored");
         Zandrel::SetProgramDirOverride(QString());
         return;
@@ -212,6 +218,13 @@ void BM_FirstOpen(benchmark::State &state)
                 state.SkipWithError(("the phone has no " + section.Name + " node").c_str());
                 break;
             }
+            // From the phone's own page, as a user comes to a section, so that
+            // closing the last section's window is no part of this one's open.
+            form.PhoneTree->FocusNode(phone->Nodes().PhoneNode);
+            form.SectionSwitcher->ChangeNodeTimerTimer();
+            quiet.start();
+            while (quiet.elapsed() < kQuietMs)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             TLoopGapMeter meter;
             QElapsedTimer clock;
             meter.Start();
