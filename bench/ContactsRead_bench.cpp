@@ -33,7 +33,7 @@
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/AgentRequests.h"
-#include "link/transport/ComReader.h"
+#include "CountingReader.h"
 #include "LoopGapMeter.h"
 #include "phonesim/PhoneSim.h"
 
@@ -52,10 +52,6 @@ constexpr int kPacedBaud = 921600;
 // The fastest speed the agent link switches to.
 constexpr int kHighSpeedBaud = 460800;
 constexpr int kFieldsPerContact = 5;
-// The frame bytes a reply carries besides what Transact hands back: the two
-// markers and the sequence number.
-constexpr qint64 kReplyFrameExtra = 8 + 2;
-
 // CPU time of every thread of the process, in microseconds.
 qint64 ProcessCpuUs()
 {
@@ -64,30 +60,6 @@ qint64 ProcessCpuUs()
     const auto us = [](const timeval &t) { return qint64(t.tv_sec) * 1000000 + t.tv_usec; };
     return us(usage.ru_utime) + us(usage.ru_stime);
 }
-
-// The serial link, counting the reply bytes of every transaction.
-class TCountingReader : public TComReader
-{
-public:
-    using TComReader::Transact;
-    void Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
-                  QByteArray &reply) override
-    {
-        TComReader::Transact(group, command, payload, timeoutMs, reply);
-        if (!reply.isEmpty())
-            ReplyBytes += reply.size() + kReplyFrameExtra;
-    }
-    void TransactSeries(const QList<TAgentCall> &calls, QList<QByteArray> &replies) override
-    {
-        TComReader::TransactSeries(calls, replies);
-        for (const QByteArray &reply : replies) {
-            if (!reply.isEmpty())
-                ReplyBytes += reply.size() + kReplyFrameExtra;
-        }
-    }
-
-    qint64 ReplyBytes = 0;
-};
 
 struct TReadRig
 {

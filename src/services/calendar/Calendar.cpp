@@ -2,6 +2,7 @@
 
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
+#include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEvents.h"
 #include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/SymbianAgnTypes.h"
@@ -416,8 +417,11 @@ bool TSymbianCalendar::MatchesOutdatedFilter(T7650CalendarBasicEntry *entry, int
 bool TSymbianCalendar::MarkOutdated(int days, int filter)
 {
     HasOutdated = false;
+    // One clock reading for the pass: the clock costs more than the test,
+    // and every entry is measured against the same moment.
+    const TDateTime now = NowValue();
     for (const auto &entry : Entries) {
-        if (MatchesOutdatedFilter(entry.get(), filter) && entry->CheckOutdated(days))
+        if (MatchesOutdatedFilter(entry.get(), filter) && entry->CheckOutdated(days, now))
             HasOutdated = true;
     }
     return HasOutdated;

@@ -135,10 +135,6 @@ TMessageView::TMessageView(TFileTypeIcons &icons, TMessageReadCommands &commands
     ui->PagesGridText->setMinimumHeight(60);
     ui->PagesContent->setMinimumHeight(60);
 
-    wavPlayer_ = std::make_unique<TWavPlayer>();
-    wavPlayer_->OnStart = [this](TWavPlayer &) { PlayStarted(); };
-    wavPlayer_->OnStop = [this](TWavPlayer &) { PlayStopped(); };
-
     ShowHeaderLines(nullptr);
     UpdateContentButtons();
 }
@@ -177,6 +173,15 @@ void TMessageView::SetWavOutput(std::unique_ptr<IWavOutput> output)
     wavPlayer_ = std::make_unique<TWavPlayer>(std::move(output));
     wavPlayer_->OnStart = [this](TWavPlayer &) { PlayStarted(); };
     wavPlayer_->OnStop = [this](TWavPlayer &) { PlayStopped(); };
+}
+
+TWavPlayer &TMessageView::WavPlayer()
+{
+    // Opening the desktop's audio output costs a noticeable pause, which
+    // the window's first showing need not pay: most users never play a sound.
+    if (!wavPlayer_)
+        SetWavOutput(MakeMediaWavOutput());
+    return *wavPlayer_;
 }
 
 // ---- what is shown ---------------------------------------------------------------------
@@ -606,8 +611,8 @@ void TMessageView::PlayClick()
             QBuffer stream;
             stream.setData(bytes);
             stream.open(QIODevice::ReadOnly);
-            wavPlayer_->LoadFromStream(&stream);
-            wavPlayer_->Play();
+            WavPlayer().LoadFromStream(&stream);
+            WavPlayer().Play();
         } else if (!PlayedPartExtension(kind).isEmpty()) {
             PlayOnDesktop(*part, bytes);
         }
@@ -636,7 +641,7 @@ void TMessageView::StopPlayClick()
         if (ContentPage() == cpGifAnimation) {
             if (movie_)
                 movie_->setPaused(true);
-        } else if (ContentPage() == cpSound) {
+        } else if (ContentPage() == cpSound && wavPlayer_) {
             wavPlayer_->Stop();
         }
     } catch (...) {

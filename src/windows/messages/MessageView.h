@@ -112,6 +112,7 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
+    TWavPlayer &WavPlayer();
     void ShowPage(TContentPage page, const QString &unknownCaption = QString());
     void ShowSmartMessage(const TMessageData &entry);
     void AdjustHeaderHeight();
@@ -138,6 +139,7 @@ private:
     bool partsDeletable_ = false;
     QImage photo_;
     std::unique_ptr<QMovie> movie_;
+    // Made on the first sound played (or given by SetWavOutput).
     std::unique_ptr<TWavPlayer> wavPlayer_;
     // The copies handed to the desktop's player; removed with the view.
     std::vector<std::unique_ptr<QTemporaryFile>> playedCopies_;

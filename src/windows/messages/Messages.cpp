@@ -430,6 +430,7 @@ void TMessagesForm::SetViewPage(int page)
 
 void TMessagesForm::UpdateForm()
 {
+    fillPending_ = false;
     try {
         if (Phone)
             Messages = PhoneMessages(*Phone);
@@ -439,11 +440,15 @@ void TMessagesForm::UpdateForm()
         ReadMsgTimer->stop();
         if (Messages)
             Messages->CreateStandardFolders();
+        const quint64 showingsBefore = focusedShowings_;
         if (ViewPage == 0)
             FillFolders(true);
         else
             FillMessages(true);
-        ShowFocusedMessage();
+        // Showing a message lays out its text and header panel anew: once
+        // is enough when the fill moved the focus and showed it already.
+        if (focusedShowings_ == showingsBefore)
+            ShowFocusedMessage();
         BuildPhoneMenus();
         ui->MsgFilesGrid->header()->resizeSection(0, FolderFilter == MessageFolderFilter(mfkDeleted) ? 42 : 24);
         ApplyFont();
@@ -505,6 +510,20 @@ void TMessagesForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous() && !shownOnce_) {
         shownOnce_ = true;
+        if (Messages && Messages->GetCount() > DeferredFillEntries) {
+            // The first frame shows the window with its commands as for an
+            // empty list; the list comes in the next pass. A window closed
+            // before then takes its pending fill with it.
+            fillPending_ = true;
+            UpdateActions();
+            QTimer::singleShot(0, this, [this] {
+                if (!fillPending_)
+                    return;
+                UpdateForm();
+                RealignPanels();
+            });
+            return;
+        }
         UpdateForm();
         RealignPanels();
     }
@@ -661,6 +680,7 @@ void TMessagesForm::ShowFocusedMessage()
 {
     if (!view_)
         return;
+    ++focusedShowings_;
     ReadMsgTimer->stop();
     try {
         TMessageData *message = FocusedListMessage();

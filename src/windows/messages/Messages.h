@@ -61,6 +61,11 @@ class TMessagesForm : public QWidget, public ISectionForm, public IMessagesSecti
 {
     Q_OBJECT
 public:
+    // A store of more entries than this is listed in the event-loop pass
+    // after the window's first showing, so that the window itself shows at
+    // once and the pass that made it stays short.
+    static constexpr int DeferredFillEntries = 1000;
+
     // Runs FormCreate. `host` must outlive the window.
     explicit TMessagesForm(IShellHost &host, QWidget *parent = nullptr);
     // Runs FormDestroy.
@@ -262,6 +267,11 @@ private:
     bool reading_ = false;
     bool destroyed_ = false;
     bool shownOnce_ = false;
+    // Counts the showings of the focused message, so that a refill that
+    // showed it on the way is not followed by a second showing.
+    quint64 focusedShowings_ = 0;
+    // The first showing's fill waits for the next pass (DeferredFillEntries).
+    bool fillPending_ = false;
 };
 
 // Registers the window for the messaging section's nodes and the section's

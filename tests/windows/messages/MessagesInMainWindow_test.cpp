@@ -12,13 +12,16 @@
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/ShellFakes.h"
+#include "support/shell/TreeFakes.h"
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
+#include "windows/messages/MessageView.h"
 #include "windows/messages/Messages.h"
 #include "windows/messages/MessagesMainMenu.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QStackedWidget>
 #include <QStyle>
@@ -64,8 +67,9 @@ protected:
         QDir(PhoneDataFolder::PathOf(MessagesPhoneIMEI)).removeRecursively();
     }
 
-    // A stored phone with two messages in its inbox, in a shown main window.
-    void Open()
+    // A stored phone with `inboxMessages` messages in its inbox, in a shown
+    // main window.
+    void Open(int inboxMessages = 2)
     {
         TPhoneBasicInfo info;
         info.IMEI = MessagesPhoneIMEI;
@@ -84,7 +88,8 @@ protected:
         messages->CreateStandardFolders();
         TMessageData *inbox = messages->FindEntry(msgInboxId);
         ASSERT_NE(inbox, nullptr);
-        for (const qint32 id : {0x3001, 0x3002}) {
+        for (int i = 0; i < inboxMessages; ++i) {
+            const qint32 id = 0x3001 + i;
             auto entry = std::make_unique<TMessageData>();
             entry->Message.Id = id;
             entry->ParentId = msgInboxId;
@@ -252,4 +257,62 @@ TEST_F(MessagesInMainWindowTest, AtASmallScreensSizeTheWholeRowShowsWithoutSidew
     list->header()->resizeSection(description, 222);
     delete window;
     EXPECT_EQ(LoadMessagesLayout(TMessagesLayout()).FilesColumns[description], 222);
+}
+
+// A big inbox opened as the first messages window of the run: the window shows
+// first and lists its messages in the pass after; then every message has its
+// row, the first one has the focus and the view shows it, as with a small one.
+TEST_F(MessagesInMainWindowTest, ABigInboxListsEveryMessageInThePassAfterItsWindowShows)
+{
+    const int count = TMessagesForm::DeferredFillEntries + 200;
+    Open(count);
+    TTreeNode *inbox = InboxNode();
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_TRUE(form->PhoneTree->FocusNode(inbox));
+    form->SectionSwitcher->ChangeNodeTimerTimer();
+    auto *window = form->findChild<TMessagesForm *>();
+    ASSERT_NE(window, nullptr);
+    auto *list = window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(list->model()->rowCount(), 0);
+
+    ASSERT_TRUE(WaitFor([&] { return list->model()->rowCount() == count; }, 30000));
+    QApplication::processEvents();
+    EXPECT_EQ(list->model()->rowCount(), count);
+    const QModelIndex current = list->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(current.row(), 0);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(0, {}));
+    auto *view = window->findChild<TMessageView *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->ShownMessage(), nullptr);
+    ExpectGridShown(window, "MsgFilesGrid", count);
+}
+
+// The user leaves the big inbox before its list came: the window goes with
+// its pending fill, and the passes after run cleanly.
+TEST_F(MessagesInMainWindowTest, ABigInboxLeftBeforeItsListCameGoesCleanly)
+{
+    Open(TMessagesForm::DeferredFillEntries + 200);
+    TTreeNode *inbox = InboxNode();
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_TRUE(form->PhoneTree->FocusNode(inbox));
+    form->SectionSwitcher->ChangeNodeTimerTimer();
+    QPointer<TMessagesForm> window = form->findChild<TMessagesForm *>();
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(form->PhoneTree->FocusNode(phones.phone->Nodes().PhoneNode));
+    form->SectionSwitcher->ChangeNodeTimerTimer();
+    EXPECT_TRUE(window.isNull());
+    for (int pass = 0; pass < 5; ++pass)
+        QApplication::processEvents();
+    EXPECT_EQ(form->findChild<TMessagesForm *>(), nullptr);
+    // The inbox opens again, whole.
+    ASSERT_TRUE(form->PhoneTree->FocusNode(inbox));
+    form->SectionSwitcher->ChangeNodeTimerTimer();
+    window = form->findChild<TMessagesForm *>();
+    ASSERT_FALSE(window.isNull());
+    auto *list = window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return list->model()->rowCount() == TMessagesForm::DeferredFillEntries + 200; }, 30000));
 }

@@ -1,0 +1,259 @@
+// The first opening of each big section window, as a user meets it: the
+// program starts with a big phone stored (10,000 contacts, 5,000 messages in
+// the Inbox, 2,000 calendar entries, 10,000 log events, read once from the
+// simulated agent and saved, as a real phone would have been), and once its
+// data are loaded a click on a section's tree node opens that section's
+// window for the first time, coming from the phone's own page. Each iteration
+// starts the program anew, so each click is a first one.
+//
+// - "<section>_max_gap_ms": the longest the event loop waited from the click
+//   until the window shows all its rows and has settled (its slices and
+//   deferred work done), median of the iterations; the limit is 50 ms.
+// - "<section>_filled_ms": from the click until the window's list holds
+//   every row, median of the iterations.
+//
+// Storing the phone takes a minute or two. ZANDREL_FIRSTOPEN_HOME names a
+// program folder to keep it in: a later run over the same folder starts
+// with the phone stored there.
+
+#include "../LoopGapMeter.h"
+#include "../PairedRatio.h"
+
+#include "app/ProgramUnits.h"
+#include "link/phone/n7650Phone.h"
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+#include "platform/ProgramDir.h"
+#include "services/messages/MessageFolderNodes.h"
+#include "services/messages/n7650msg.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kContacts = 10000;
+constexpr int kInboxMessages = 5000;
+constexpr int kCalendarEntries = 2000;
+constexpr int kLogEvents = 10000;
+// How long a window must stay quiet after its rows are all there before it
+// counts as settled: longer than any slice or deferred step it may queue.
+constexpr int kQuietMs = 300;
+constexpr int kLimitMs = 60000;
+
+TShellServices QuietServices(TSymbianPhoneList &phones, QStringList &errors)
+{
+    TShellServices services;
+    services.Phones = &phones;
+    services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+    services.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
+    services.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
+    return services;
+}
+
+SimMessageEntry InboxSms(int i)
+{
+    SimMessageEntry sms;
+    sms.id = quint32(0x200000 + i);
+    sms.parent = quint32(msgInboxId);
+    sms.entryType = 0x10000F6A;
+    sms.mtm = 0x1000102C;
+    sms.unread = i % 5 == 0;
+    sms.date = QDateTime(QDate(2008, 3, 1), QTime(8, 0)).addSecs(qint64(i) * 60);
+    sms.from = QStringLiteral("+3584012%1").arg(i, 5, 10, QLatin1Char('0'));
+    sms.details = sms.from;
+    sms.description = QStringLiteral("Message %1").arg(i);
+    sms.body = QStringLiteral("Message %1: see you at the station at %2").arg(i).arg(8 + i % 10);
+    return sms;
+}
+
+// Reads the simulated phone whole through the main window and keeps it in
+// the program folder; the phone's IMEI, or none when that failed.
+QString StoreBigPhone()
+{
+    PhoneSim sim;
+    sim.WithPhone([](PhoneDescription &phone) {
+        SimContactsGeneration contacts;
+        contacts.count = kContacts;
+        phone.contacts.Generate(contacts);
+        SimCalendarGeneration calendar;
+        calendar.count = kCalendarEntries;
+        phone.calendar.Generate(calendar);
+        phone.logs.events = SimLog::Generate(kLogEvents, QDateTime(QDate(2008, 3, 1), QTime(8, 0)));
+        for (int i = 0; i < kInboxMessages; ++i)
+            phone.messages.Add(InboxSms(i));
+        phone.messages.Reindex();
+    });
+    if (!sim.Start(0))
+        return QString();
+    QString imei;
+    {
+        QStringList errors;
+        TSymbianPhoneList phones;
+        const TShellServices services = QuietServices(phones, errors);
+        TMainForm form(services);
+        form.show();
+        auto *link = new TComReader;
+        const bool open = link->OpenDevice(sim.SlavePath(), false);
+        imei = open ? link->GetIMEI() : QString();
+        bool accepted = false;
+        form.NewPhoneFound(nullptr, link, imei, accepted);
+        IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
+        if (!phone || !phone->IsConnected() || !form.ReadAllPhoneData(phone, false, true)
+            || !phone->SaveToDisk(true))
+            imei.clear();
+        form.close();
+    }
+    sim.Stop();
+    return imei;
+}
+
+// The Inbox's node below the messaging node.
+TTreeNode *InboxNode(const IPhone &phone, TTreeNode *node)
+{
+    if (!node)
+        return nullptr;
+    if (MessagesViewOf(phone, node).FolderId == msgInboxId)
+        return node;
+    for (int row = 0; row < node->ChildCount(); ++row)
+        if (TTreeNode *inbox = InboxNode(phone, node->Child(row)))
+            return inbox;
+    return nullptr;
+}
+
+// Whether a list of the main window shows at least `rows` rows.
+bool ShowsRows(const QWidget &form, int rows)
+{
+    const QList<QAbstractItemView *> views = form.findChildren<QAbstractItemView *>();
+    for (const QAbstractItemView *view : views)
+        if (view->isVisible() && view->model() && view->model()->rowCount() >= rows)
+            return true;
+    return false;
+}
+
+struct TSection
+{
+    std::string Name;
+    std::function<TTreeNode *(const IPhone &)> Node;
+    int Rows;
+};
+
+const std::vector<TSection> &Sections()
+{
+    static const std::vector<TSection> sections = {
+        {"contacts", [](const IPhone &phone) { return phone.Nodes().PhonebookNode; }, kContacts},
+        {"inbox", [](const IPhone &phone) { return InboxNode(phone, phone.Nodes().MessagingNode); }, kInboxMessages},
+        {"calendar", [](const IPhone &phone) { return phone.Nodes().CalendarNode; }, kCalendarEntries},
+        {"log", [](const IPhone &phone) { return phone.Nodes().LogNode; }, kLogEvents},
+    };
+    return sections;
+}
+
+// Serves the event queue until `done`; false when that takes over the limit.
+bool ServeUntil(const QElapsedTimer &clock, const std::function<bool()> &done)
+{
+    while (!done()) {
+        if (clock.elapsed() > kLimitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+void BM_FirstOpen(benchmark::State &state)
+{
+    RegisterProgramUnits();
+    QTemporaryDir home;
+    const QString kept = qEnvironmentVariable("ZANDREL_FIRSTOPEN_HOME");
+    Zandrel::SetProgramDirOverride(kept.isEmpty() ? home.path() : kept);
+    const bool stored = !kept.isEmpty() && QDir(kept + QStringLiteral("/Data/Phones")).exists();
+    if (!stored && StoreBigPhone().isEmpty()) {
+        state.SkipWithError("the big phone could not be read and stored");
+        Zandrel::SetProgramDirOverride(QString());
+        return;
+    }
+    std::map<std::string, std::vector<double>> gaps, filled;
+    for (auto _ : state) {
+        QStringList errors;
+        TSymbianPhoneList phones;
+        const TShellServices services = QuietServices(phones, errors);
+        TMainForm form(services);
+        form.resize(1280, 900);
+        form.show();
+        const QDeadlineTimer deadline(kLimitMs);
+        IPhone *phone = nullptr;
+        while (!deadline.hasExpired()) {
+            phone = phones.Count() == 1 ? phones.GetPhone(0) : nullptr;
+            if (phone && phone->IsDataLoaded())
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        if (!phone || !phone->IsDataLoaded()) {
+            state.SkipWithError("the stored phone did not load");
+            break;
+        }
+        // What the start left queued runs before the first click.
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < kQuietMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        for (const TSection &section : Sections()) {
+            TTreeNode *node = section.Node(*phone);
+            if (!node) {
+                state.SkipWithError(("the phone has no " + section.Name + " node").c_str());
+                break;
+            }
+            // From the phone's own page, as a user comes to a section, so that
+            // closing the last section's window is no part of this one's open.
+            form.PhoneTree->FocusNode(phone->Nodes().PhoneNode);
+            form.SectionSwitcher->ChangeNodeTimerTimer();
+            quiet.start();
+            while (quiet.elapsed() < kQuietMs)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            TLoopGapMeter meter;
+            QElapsedTimer clock;
+            meter.Start();
+            clock.start();
+            // The click: the tree focuses the node, and its timer opens the
+            // node's window.
+            form.PhoneTree->FocusNode(node);
+            form.SectionSwitcher->ChangeNodeTimerTimer();
+            if (!ServeUntil(clock, [&] { return ShowsRows(form, section.Rows); })) {
+                state.SkipWithError(("the " + section.Name + " window did not show its rows").c_str());
+                break;
+            }
+            filled[section.Name].push_back(double(clock.nsecsElapsed()) / 1e6);
+            quiet.start();
+            while (quiet.elapsed() < kQuietMs)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            gaps[section.Name].push_back(double(meter.Stop()));
+        }
+        state.PauseTiming();
+        form.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    for (const auto &[name, values] : gaps)
+        state.counters[name + "_max_gap_ms"] = BenchPairs::Median(values);
+    for (const auto &[name, values] : filled)
+        state.counters[name + "_filled_ms"] = BenchPairs::Median(values);
+    Zandrel::SetProgramDirOverride(QString());
+}
+BENCHMARK(BM_FirstOpen)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
