@@ -21,7 +21,7 @@
 #include "windows/messages/MessagesActions.h"
 #include "windows/messages/MessagesImages.h"
 #include "windows/messages/MessagesSettings.h"
-#include "windows/messages/SmartMessages.h"
+#include "windows/messages/SmartMessagePictures.h"
 
 #include "ui_MessageView.h"
 
