@@ -6,7 +6,7 @@
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
-#include "windows/calendar/CalendarExportFiles.h"
+#include "services/calendar/CalendarExportFiles.h"
 #include "windows/calendar/CalendarTableExport.h"
 
 #include <QDate>

@@ -5,7 +5,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
-#include "windows/phonebook/DuplicateNumbers.h"
+#include "contacts/DuplicateNumbers.h"
 #include "windows/phonebook/PBDuplicateNumbers.h"
 
 #include <QRandomGenerator>

@@ -8,12 +8,12 @@
 //   entry stays, or takes the new time in place. "per_item" is the time per
 //   appointment, reading the mail database included.
 
+#include "exchange/notes/CalendarLotusExchange.h"
+#include "exchange/notes/FakeLotusContext.h"
 #include "platform/NotesDatabaseFile.h"
 #include "platform/NotesFolder.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
-#include "windows/calendar/CalendarLotusExchange.h"
-#include "windows/calendar/FakeLotusContext.h"
 
 #include <QFile>
 #include <QTemporaryDir>

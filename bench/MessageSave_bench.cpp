@@ -6,7 +6,7 @@
 #include "BenchMessages.h"
 #include "LoopGapMeter.h"
 
-#include "windows/messages/MessageSaveText.h"
+#include "services/messages/MessageSaveText.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

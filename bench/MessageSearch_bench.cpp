@@ -8,8 +8,8 @@
 #include "BenchMessages.h"
 #include "LoopGapMeter.h"
 
+#include "services/messages/MessageSearch.h"
 #include "windows/messages/FindResultModel.h"
-#include "windows/messages/MessageSearch.h"
 
 #include <QCoreApplication>
 

@@ -259,8 +259,7 @@ function(zandrel_check_folder_links)
                               "src/winmobile uses only src/link and src/platform.")
         endif()
         # The exchange's folders stand beside each other on the table
-        # exporters, whose text encoding the report files and the backup
-        # write with: a change to one never rebuilds or relinks another.
+        # exporters: a change to one never rebuilds or relinks another.
         if(top STREQUAL "exchange" AND link_top STREQUAL "exchange" AND NOT link_folder STREQUAL "exchange/tables")
           message(FATAL_ERROR "src/${folder} (${library}) links src/${link_folder} (${link}): "
                               "of the other src/exchange folders one links only src/exchange/tables.")

@@ -12,9 +12,10 @@
 // cuts; and no contact holds more fields than one may.
 
 #include "FuzzInput.h"
+#include "contacts/CSVContactImport.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
-#include "windows/phonebook/CSVContactImport.h"
+#include "windows/phonebook/CSVImportColumns.h"
 
 #include <memory>
 

@@ -10,11 +10,11 @@
 // date: the calendar holds as many entries as after the first.
 
 #include "FuzzInput.h"
+#include "exchange/notes/CalendarLotusExchange.h"
 #include "exchange/notes/LotusData.h"
 #include "platform/NotesDatabaseFile.h"
 #include "platform/NotesFolder.h"
 #include "services/calendar/Calendar.h"
-#include "windows/calendar/CalendarLotusExchange.h"
 
 #include <QDir>
 

@@ -9,13 +9,13 @@
 // and the settings' HTML carries no markup of the payload's own.
 
 #include "FuzzInput.h"
-#include "windows/messages/SmartMessages.h"
+#include "services/messages/SmartMessages.h"
 
 namespace SmartMessageFuzz {
 
-inline void CheckSmartPicture(const QImage &picture)
+inline void CheckSmartPicture(const TSmartBitmap &picture)
 {
-    ZANDREL_FUZZ_CHECK(picture.isNull() || (picture.width() <= 0xFF && picture.height() <= 0xFF));
+    ZANDREL_FUZZ_CHECK(picture.IsNull() || (picture.Width <= 0xFF && picture.Height <= 0xFF));
 }
 
 inline int RunOne(const uint8_t *data, size_t size)
@@ -33,11 +33,11 @@ inline int RunOne(const uint8_t *data, size_t size)
         break;
     }
     case 1:
-        CheckSmartPicture(DecodeOtaBitmap(stored));
+        CheckSmartPicture(ReadOtaBitmap(stored));
         break;
     case 2: {
         QString text;
-        CheckSmartPicture(DecodePictureMessage(stored, text));
+        CheckSmartPicture(ReadPictureMessage(stored, text));
         break;
     }
     default:

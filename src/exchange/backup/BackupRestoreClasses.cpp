@@ -1,7 +1,7 @@
 #include "exchange/backup/BackupRestoreClasses.h"
 
-#include "exchange/tables/TextEncoding.h"
 #include "link/core/StrmPrcs.h"
+#include "link/core/TextEncoding.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramDir.h"

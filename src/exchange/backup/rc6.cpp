@@ -5,8 +5,8 @@
 #include "exchange/backup/rc6.h"
 
 #include "exchange/backup/RC6Blocks.h"
-#include "exchange/tables/TextEncoding.h"
 #include "link/core/StrmPrcs.h"
+#include "link/core/TextEncoding.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 

@@ -3,7 +3,7 @@
 #include "exchange/reports/StructuredExport.h"
 
 #include "exchange/reports/FastExporter.h"
-#include "exchange/tables/TextEncoding.h"
+#include "link/core/TextEncoding.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopFileReads.h"
 

@@ -4,7 +4,7 @@
 // header). Writes are gathered and handed to the device in blocks; a device
 // that refuses a block raises TExportError with its reason.
 
-#include "exchange/tables/TextEncoding.h"
+#include "link/core/TextEncoding.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -11,7 +11,7 @@
 // stopped file, and returns true.
 
 #include "exchange/tables/ExportDataset.h"
-#include "exchange/tables/TextEncoding.h"
+#include "link/core/TextEncoding.h"
 #include "platform/Exception.h"
 
 #include <QIODevice>

@@ -1,7 +1,7 @@
 #include "exchange/tables/VExcelExport.h"
 
 #include "exchange/tables/CompoundFile.h"
-#include "exchange/tables/TextEncoding.h"
+#include "link/core/TextEncoding.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "shell/reports/PreparedText.h"
 
-#include "exchange/tables/TextEncoding.h"
+#include "link/core/TextEncoding.h"
 #include "platform/AtomicFile.h"
 #include "shell/reports/PageGrid.h"
 

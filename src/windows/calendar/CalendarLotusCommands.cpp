@@ -5,7 +5,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/calendar/Calendar.h"
-#include "windows/calendar/CalendarLotusExchange.h"
+#include "exchange/notes/CalendarLotusExchange.h"
 #include "windows/calendar/ImportChoose.h"
 
 #include <QMessageBox>

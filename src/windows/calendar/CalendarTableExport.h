@@ -8,9 +8,9 @@
 #include "exchange/tables/VExcelExport.h"
 #include "exchange/tables/VRTFExport.h"
 #include "exchange/tables/VXMLExport.h"
+#include "services/calendar/CalendarExportCells.h"
+#include "services/calendar/CalendarExportFiles.h"
 #include "shell/FileDialogs.h"
-#include "windows/calendar/CalendarExportCells.h"
-#include "windows/calendar/CalendarExportFiles.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "windows/messages/FindResultModel.h"
 
 #include "link/core/DateTimeValue.h"
+#include "services/messages/MessageSearch.h"
 #include "services/messages/SymbianMsgTypes.h"
 #include "windows/messages/MessageListModel.h"
-#include "windows/messages/MessageSearch.h"
 #include "windows/messages/MessagesImages.h"
 
 #include <QCollator>

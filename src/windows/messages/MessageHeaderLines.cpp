@@ -117,16 +117,6 @@ TMessageInfoTexts MessageInfoTextsOf(const TMessageData &entry, const T7650Messa
     return texts;
 }
 
-QString GetFullText(const TMessageData &entry, const T7650Messages &messages)
-{
-    QString text = entry.Message.Body;
-    for (qint32 id : entry.LinkedIds.Values()) {
-        if (const TMessageData *linked = messages.FindEntry(id))
-            text += linked->Message.Body;
-    }
-    return text;
-}
-
 QImage FindContactPicture(const IContactsService *contacts, const QString &text)
 {
     if (!contacts)

@@ -1,8 +1,9 @@
 #pragma once
 // What the message view shows of a message above and beside its content:
 // the header lines (From, To, Cc, Bcc, Subject) as mini-HTML, the texts of
-// the information panel of short and smart messages, the whole text of a
-// joined message, and the photo of the contact who sent it. Widget-free.
+// the information panel of short and smart messages, and the photo of the
+// contact who sent it (the whole text of a joined message is
+// services/messages/MessageSaveText's). Widget-free.
 
 #include <QImage>
 #include <QString>
@@ -33,10 +34,6 @@ struct TMessageInfoTexts
     QString Type;
 };
 TMessageInfoTexts MessageInfoTextsOf(const TMessageData &entry, const T7650Messages &messages);
-
-// The message's body followed by those of the messages joined to it, in
-// their order; ids without an entry are skipped.
-QString GetFullText(const TMessageData &entry, const T7650Messages &messages);
 
 // The picture of the last contact whose first, middle and last names all
 // occur in `text` with only blanks left around them; null when none does.

@@ -3,6 +3,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/core/Locales.h"
 #include "services/messages/MessageFolderNodes.h"
+#include "services/messages/MessageSearch.h"
 #include "windows/messages/MessagesImages.h"
 
 #include <QCollator>
@@ -73,21 +74,6 @@ QString SendingStateName(int state)
 int CompareIntegers(qint64 a, qint64 b)
 {
     return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-bool HasAttachments(const T7650Messages &messages, const TMessageData &entry)
-{
-    for (qint32 id : entry.Children.Values()) {
-        const TMessageData *child = messages.FindEntry(id);
-        if (!child)
-            continue;
-        const int kind = child->Message.GetEntryKind();
-        if (kind == mekAttachment)
-            return true;
-        if (kind == mekFolder && HasAttachments(messages, *child))
-            return true;
-    }
-    return false;
 }
 
 bool IsContentRead(const T7650Messages &messages, const TMessageData &entry)

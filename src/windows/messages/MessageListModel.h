@@ -19,9 +19,6 @@
 QString SendingStateName(int state);
 // -1, 0 or 1 as a is below, equal to or above b.
 int CompareIntegers(qint64 a, qint64 b);
-// The message has an attachment among its children, or inside a child
-// folder.
-bool HasAttachments(const T7650Messages &messages, const TMessageData &entry);
 // All of the message's content has been read from the phone.
 bool IsContentRead(const T7650Messages &messages, const TMessageData &entry);
 

@@ -3,13 +3,13 @@
 #include "link/core/SafeFileName.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
+#include "services/messages/MessageSaveText.h"
+#include "services/messages/SmartMessages.h"
 #include "services/messages/n7650msg.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 #include "windows/messages/MessageOpenContext.h"
-#include "windows/messages/MessageSaveText.h"
-#include "windows/messages/SmartMessages.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "link/core/Guarded.h"
 #include "link/media/MediaDetection.h"
 #include "link/phone/Phone.h"
+#include "services/messages/MessageSaveText.h"
 #include "services/messages/n7650msg.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/VTProcs.h"
@@ -21,7 +22,7 @@
 #include "windows/messages/MessagesActions.h"
 #include "windows/messages/MessagesImages.h"
 #include "windows/messages/MessagesSettings.h"
-#include "windows/messages/SmartMessages.h"
+#include "windows/messages/SmartMessagePictures.h"
 
 #include "ui_MessageView.h"
 

@@ -1,10 +1,10 @@
 #include "windows/messages/SMSEditSaveToFile.h"
 
+#include "services/messages/MessageSaveText.h"
 #include "services/messages/n7650msg.h"
 #include "shell/FileDialogs.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
-#include "windows/messages/MessageSaveText.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "link/phone/Phone.h"
 #include "link/phone/ServiceCentres.h"
 #include "platform/Registry.h"
+#include "services/messages/MessageSaveText.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "services/messages/SymbianMsgTypes.h"
 #include "shell/MainIntf.h"

@@ -8,7 +8,7 @@
 // grid. A row names its contact and field and is dropped once the contacts
 // window no longer shows them, so a row never outlives what it lists.
 
-#include "windows/phonebook/DuplicateNumbers.h"
+#include "contacts/DuplicateNumbers.h"
 
 #include <QCollator>
 #include <QList>

@@ -5,9 +5,11 @@
 // through the menu on the column's header) and adds the checked rows as
 // contacts of the phone's phonebook. Made by the contacts window for one
 // import; it adds the contacts and has the window refresh its grid itself.
-// The file's reading and the rules by field kind are CSVContactImport's.
+// The file's reading and the rules by field kind are CSVContactImport's,
+// the fields a column can be given CSVImportColumns'.
 
-#include "windows/phonebook/CSVContactImport.h"
+#include "contacts/CSVContactImport.h"
+#include "windows/phonebook/CSVImportColumns.h"
 #include "shell/FileDialogs.h"
 
 #include <QDialog>

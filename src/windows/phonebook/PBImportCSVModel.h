@@ -4,7 +4,7 @@
 // record's index, a check box and its cells; the header shows each
 // column's caption and picture.
 
-#include "windows/phonebook/CSVContactImport.h"
+#include "contacts/CSVContactImport.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -7,6 +7,7 @@
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
 #include "link/media/GifWriter.h"
+#include "services/messages/MessageSaveText.h"
 #include "services/messages/n7650msg.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageContentRules.h"

@@ -5,6 +5,7 @@
 
 #include "OnePhoneWindow.h"
 
+#include "contacts/CSVContactImport.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/PhoneNumber.h"
 #include "support/TestFiles.h"
@@ -12,7 +13,6 @@
 #include "support/shell/ModalDialogs.h"
 #include "shell/SharedDialogs.h"
 #include "shell/controls/Wait2.h"
-#include "windows/phonebook/CSVContactImport.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/PBImportCSVModel.h"
 #include "windows/phonebook/PhonebookActions.h"

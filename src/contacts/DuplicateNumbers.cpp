@@ -1,4 +1,4 @@
-#include "windows/phonebook/DuplicateNumbers.h"
+#include "contacts/DuplicateNumbers.h"
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"

@@ -1,6 +1,6 @@
-// Reading a CSV file for the contact import without a window: the text's
-// form, records and cells under each delimiter, the delimiters a file
-// suggests, the fields titles stand for, and the rules by field kind.
+// Reading a CSV file for the contact import: the text's form, records and
+// cells under each delimiter, the delimiters a file suggests, and the rules
+// by field kind.
 
 #include "contacts/CallerGroups.h"
 #include "contacts/FieldLabels.h"
@@ -8,15 +8,12 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
-#include "support/Golden.h"
+#include "contacts/CSVContactImport.h"
 #include "support/TestText.h"
-#include "windows/phonebook/CSVContactImport.h"
-#include "windows/phonebook/PhonebookExportTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -148,31 +145,6 @@ TEST(CSVContactImport, QuotedCellsKeepSeparatorsQuotesAndLineBreaks)
     EXPECT_FALSE(table.Split(S("a;b\n\"c;d\nx"), u';', u'"'));
     EXPECT_EQ(table.Count(), 0);
     EXPECT_EQ(table.UnclosedRecord(), 1);
-}
-
-TEST(CSVContactImport, ExportTitlesGiveTheirKinds)
-{
-    EXPECT_EQ(CSVKindOfTitle(S("First name")), FieldKind::FirstName);
-    EXPECT_EQ(CSVKindOfTitle(S("LastName")), FieldKind::LastName);
-    EXPECT_EQ(CSVKindOfTitle(S("Mobile phones")), FieldKind::Mobile);
-    EXPECT_EQ(CSVKindOfTitle(S("mobile phones")), 0);
-    EXPECT_EQ(CSVKindOfTitle(S("Caller group name")), CSVCallerGroupKind);
-    // Every title the export writes: the kind of the fields it holds, 0
-    // for the columns the import does not read.
-    const std::map<QByteArray, TFieldKind> kinds = {
-        {"FirstName", FieldKind::FirstName}, {"MiddleName", FieldKind::MiddleName},
-        {"LastName", FieldKind::LastName},   {"General", FieldKind::Telephone},
-        {"Mobile", FieldKind::Mobile},       {"Fax", FieldKind::Fax},
-        {"Birthday", FieldKind::Birthday},   {"Address", FieldKind::OneLineAddress},
-        {"EMail", FieldKind::Email},         {"WWW", FieldKind::WebAddress},
-        {"Note", FieldKind::Note},           {"Company", FieldKind::Company},
-        {"JobTitle", FieldKind::JobTitle},   {"CG_Name", CSVCallerGroupKind},
-    };
-    for (const TPhonebookExportColumn &column : PhonebookExportColumns()) {
-        const QString title = QLatin1String(*column.Label ? column.Label : column.Name);
-        const auto kind = kinds.find(QByteArray(column.Name));
-        EXPECT_EQ(CSVKindOfTitle(title), kind == kinds.end() ? 0 : kind->second) << column.Name;
-    }
 }
 
 class CSVContactRulesTest : public ::testing::Test
@@ -335,60 +307,3 @@ TEST_F(CSVContactRulesTest, Birthdays)
     EXPECT_EQ(none->GetBirthday(), 0);
     EXPECT_EQ(none->GetFirstName(), S("Ann"));
 }
-
-namespace {
-
-// What the import makes of a file, as the window reads it with the first
-// row as titles: the delimiters found, each column's kind and every
-// contact's fields, a line each.
-QByteArray ImportedContactsText(const QString &path)
-{
-    QString text;
-    QString error;
-    if (!DecodeCSVText(ReadTestFile(path), text, error))
-        return "refused: " + error.toUtf8() + '\n';
-    const QStringList lines = CSVPhysicalLines(text);
-    const TCSVDetectedDelimiters found =
-        lines.isEmpty() ? TCSVDetectedDelimiters{} : DetectCSVDelimiters(lines[0], lines.size() > 1 ? &lines[1] : nullptr);
-    TCSVTable table;
-    if (!table.Split(text, CSVColumnDelimiter(qMax(found.Column, 0)), CSVTextDelimiter(qMax(found.Text, 0))))
-        return "refused: the file ends inside a quoted cell\n";
-    QByteArray out = QStringLiteral("delimiters %1 %2\nkinds").arg(found.Column).arg(found.Text).toUtf8();
-    QList<int> kinds;
-    for (const QString &title : table.Cells(0)) {
-        kinds.append(CSVKindOfTitle(title));
-        out += ' ' + QByteArray::number(kinds.last());
-    }
-    out += '\n';
-    TSymbianPhonebook book;
-    TCSVImportRules rules;
-    rules.Locale = QLocale::c();
-    for (int record = 1; record < table.Count(); ++record) {
-        const auto entry = CSVContactOfRow(table.Cells(record), kinds, &book, rules);
-        out += "contact";
-        if (const TDateTime birthday = entry->GetBirthday(); birthday != 0)
-            out += " born " + DatePart(birthday).toString(Qt::ISODate).toUtf8();
-        out += '\n';
-        for (const TCSVFieldValue &field : FieldValuesOf(*entry)) {
-            if (field.Kind == FieldKind::Birthday)
-                continue;
-            QString value = field.Value;
-            value.replace(QLatin1String("\r"), QLatin1String("\\r")).replace(QLatin1String("\n"), QLatin1String("\\n"));
-            out += QStringLiteral("  %1@%2 %3\n").arg(field.Kind).arg(field.Location).arg(value).toUtf8();
-        }
-    }
-    return out;
-}
-
-} // namespace
-
-class CSVImportGolden : public GoldenTest
-{
-};
-
-TEST_P(CSVImportGolden, ContactsOfTheFile)
-{
-    EXPECT_TRUE(MatchesGoldenFile(GetParam(), ImportedContactsText(GetParam().input), GoldenForm::Text));
-}
-
-ZANDREL_GOLDEN_ROWS(CSVImportGolden, "windows/phonebook/csvimport", "*.csv", "*.txt");

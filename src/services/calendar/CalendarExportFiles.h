@@ -1,12 +1,12 @@
 #pragma once
 // The calendar window's own export files, written line by line: HTML,
-// tab-separated text, fixed-width text and CSV. Each file is made whole in
-// memory and then written; the path form saves atomically, so a failed
-// write keeps the old file. The bytes are Windows-1252 when every character
-// of the file fits, else UTF-8 behind a byte-order mark (the HTML file says
-// which).
+// tab-separated text, fixed-width text and CSV (the window holds the
+// commands). Each file is made whole in memory and then written; the path
+// form saves atomically, so a failed write keeps the old file. The bytes are
+// Windows-1252 when every character of the file fits, else UTF-8 behind a
+// byte-order mark (the HTML file says which).
 
-#include "windows/calendar/CalendarExportCells.h"
+#include "services/calendar/CalendarExportCells.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,6 +1,6 @@
-#include "windows/calendar/CalendarExportFiles.h"
+#include "services/calendar/CalendarExportFiles.h"
 
-#include "exchange/tables/TextEncoding.h"
+#include "link/core/TextEncoding.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "exchange/tables/TextEncoding.h"
+#include "link/core/TextEncoding.h"
 
 #include "platform/AnsiCodec.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-// What the CSV import window does without a widget: the file's text, its
+// The reading of a CSV file for the contact import: the file's text, its
 // records and cells under the chosen delimiters, the delimiters a file
-// suggests, the field a column title stands for, and a row's cells made
-// into a contact by the rule of each column's field kind. QtCore and the
-// contact model only, so all of it is tested as tables.
+// suggests, and a row's cells made into a contact by the rule of each
+// column's field kind. The import window (and the titles of the program's
+// own export it knows) stay with the phonebook window.
 
 #include "contacts/FieldKinds.h"
 
@@ -146,26 +146,6 @@ QStringList CSVCells(QStringView record, QChar column, QChar quote);
 // A column's kind that is no field kind: the names of the contact's caller
 // groups, as the contact table export writes them (joined by ", ").
 constexpr TFieldKind CSVCallerGroupKind = 127;
-
-// The field kind (or CSVCallerGroupKind) a title of the program's own
-// contact table export stands for, compared exactly; 0 ("Do not import")
-// for any other title.
-TFieldKind CSVKindOfTitle(const QString &title);
-// The field kinds a column can be given, in the menu's order, with their
-// captions and pictures.
-struct TCSVFieldChoice
-{
-    TFieldKind Kind;
-    const char *Caption;
-    // The picture in the menu and, for a column given the field by hand,
-    // in its header; -1 none.
-    int MenuImage;
-    // The header's picture when the title gave the field.
-    int TitleImage;
-};
-const QList<TCSVFieldChoice> &CSVFieldChoices();
-// The header picture of a column of this kind; -1 none.
-int CSVHeaderImage(TFieldKind kind, bool fromTitle);
 
 // What the rules by kind read from the options.
 struct TCSVImportRules

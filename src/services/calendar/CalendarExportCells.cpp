@@ -1,4 +1,4 @@
-#include "windows/calendar/CalendarExportCells.h"
+#include "services/calendar/CalendarExportCells.h"
 
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/CalendarEntry.h"

@@ -1,4 +1,4 @@
-#include "windows/calendar/CalendarLotusExchange.h"
+#include "exchange/notes/CalendarLotusExchange.h"
 
 #include "link/core/DateTimeValue.h"
 #include "link/core/ModelTables.h"

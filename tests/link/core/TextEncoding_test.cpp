@@ -1,6 +1,6 @@
 // The encoding rule of the text files written for people and programs.
 
-#include "exchange/tables/TextEncoding.h"
+#include "link/core/TextEncoding.h"
 
 #include "support/TestText.h"
 

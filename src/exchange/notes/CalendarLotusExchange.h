@@ -1,11 +1,11 @@
 #pragma once
-// The calendar window's exchange with the Notes mail calendar: which Notes
+// The calendar's exchange with the Notes mail calendar: which Notes
 // calendar to use, Notes appointments turned into calendar entries (repeat
 // rules and instance dates included, an earlier import of the same
 // appointment brought up to date) and the calendar's entries grouped back
 // into Notes appointments. What goes out and comes back unchanged leaves
-// the calendar as it was. The commands work over the narrow ICalendarLotusContext the
-// window's side implements, so they are tested without a form.
+// the calendar as it was. It works over the narrow ICalendarLotusContext
+// the calendar window implements, so it is tested without a form.
 
 #include "exchange/notes/LotusData.h"
 

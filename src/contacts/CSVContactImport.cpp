@@ -1,4 +1,4 @@
-#include "windows/phonebook/CSVContactImport.h"
+#include "contacts/CSVContactImport.h"
 
 #include "contacts/CallerGroups.h"
 #include "contacts/FieldLabels.h"
@@ -9,7 +9,6 @@
 #include "link/core/StrF.h"
 #include "options/OptionsModel.h"
 #include "platform/AnsiCodec.h"
-#include "windows/phonebook/PhonebookExportTable.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,7 +20,7 @@ namespace {
 
 constexpr QChar DoubleQuote(u'"');
 constexpr QChar SingleQuote(u'\'');
-constexpr QChar Tab(u'\t');
+constexpr QChar TabDelimiter(u'\t');
 
 // The export writes each value of a kind followed by the delimiter, so an
 // empty part is padding, not a value: every part that holds text counts.
@@ -192,7 +191,7 @@ TCSVFileText ReadCSVFile(const QString &fileName, QChar quote, bool titles)
 
 QChar CSVColumnDelimiter(int index)
 {
-    static constexpr std::array<QChar, 3> delimiters{QChar(u';'), Tab, QChar(u',')};
+    static constexpr std::array<QChar, 3> delimiters{QChar(u';'), TabDelimiter, QChar(u',')};
     return index >= 0 && index < int(delimiters.size()) ? delimiters[std::size_t(index)] : QChar();
 }
 
@@ -377,76 +376,14 @@ TCSVPreviewTable SplitCSVPreview(const QString &text, QChar column, QChar quote,
     return preview;
 }
 
-TFieldKind CSVKindOfTitle(const QString &title)
-{
-    // The order titles are compared in; the first equal one wins.
-    static const std::array<std::pair<const char *, TFieldKind>, 14> order{{
-        {"General", FieldKind::Telephone},
-        {"Mobile", FieldKind::Mobile},
-        {"Company", FieldKind::Company},
-        {"JobTitle", FieldKind::JobTitle},
-        {"Fax", FieldKind::Fax},
-        {"Address", FieldKind::OneLineAddress},
-        {"EMail", FieldKind::Email},
-        {"Note", FieldKind::Note},
-        {"WWW", FieldKind::WebAddress},
-        {"Birthday", FieldKind::Birthday},
-        {"FirstName", FieldKind::FirstName},
-        {"LastName", FieldKind::LastName},
-        {"MiddleName", FieldKind::MiddleName},
-        {"CG_Name", CSVCallerGroupKind},
-    }};
-    const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
-    for (const auto &[name, kind] : order) {
-        for (const TPhonebookExportColumn &column : columns) {
-            if (qstrcmp(column.Name, name) != 0)
-                continue;
-            const char *shown = column.Label && *column.Label ? column.Label : column.Name;
-            if (title == QLatin1String(shown))
-                return kind;
-        }
-    }
-    return 0;
-}
-
-const QList<TCSVFieldChoice> &CSVFieldChoices()
-{
-    static const QList<TCSVFieldChoice> choices = {
-        {FieldKind::FirstName, QT_TRANSLATE_NOOP("TPBImportCSVForm", "First name"), -1, -1},
-        {FieldKind::MiddleName, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Middle name"), -1, -1},
-        {FieldKind::LastName, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Last name"), -1, -1},
-        {FieldKind::Telephone, QT_TRANSLATE_NOOP("TPBImportCSVForm", "General"), 144, 144},
-        {FieldKind::Mobile, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Mobile"), 145, 84},
-        {FieldKind::Fax, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Fax"), 148, 148},
-        {FieldKind::Email, QT_TRANSLATE_NOOP("TPBImportCSVForm", "E-Mail"), 150, 150},
-        {FieldKind::WebAddress, QT_TRANSLATE_NOOP("TPBImportCSVForm", "WWW"), 152, 152},
-        {FieldKind::Note, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Note"), 151, 151},
-        {FieldKind::OneLineAddress, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Address"), 149, 149},
-        {FieldKind::Birthday, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Birthday"), 19, 19},
-        {FieldKind::Company, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Company"), -1, -1},
-        {FieldKind::JobTitle, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Job titile"), -1, -1},
-        {CSVCallerGroupKind, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Caller group"), -1, -1},
-        {0, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Do not import"), 53, 53},
-    };
-    return choices;
-}
-
-int CSVHeaderImage(TFieldKind kind, bool fromTitle)
-{
-    for (const TCSVFieldChoice &choice : CSVFieldChoices()) {
-        if (choice.Kind == kind)
-            return fromTitle ? choice.TitleImage : choice.MenuImage;
-    }
-    return -1;
-}
-
 TCSVImportRules TCSVImportRules::Current()
 {
-    const TPhonebookExportDelimiters delimiters = TPhonebookExportDelimiters::Current();
+    // The options the contact table export writes its cells with.
+    const TPhonebookPage &page = OptionsModel().Phonebook;
     TCSVImportRules rules;
-    rules.Numbers = delimiters.Numbers;
-    rules.Notes = delimiters.Address;
-    rules.EnterReplacement = delimiters.EnterReplacement;
+    rules.Numbers = page.PhoneNumbersDelimiter;
+    rules.Notes = page.PhoneNotesDelimiter;
+    rules.EnterReplacement = page.EnterReplacement;
     return rules;
 }
 

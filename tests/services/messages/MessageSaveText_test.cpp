@@ -4,12 +4,12 @@
 // writers' failures.
 
 #include "link/core/DateTimeValue.h"
+#include "services/messages/MessageSaveText.h"
 #include "services/messages/n7650msg.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
-#include "windows/messages/MessageSaveText.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -113,7 +113,7 @@ TEST_P(MessageSaveTextGolden, WritesTheMessagesAsOneTextFile)
     EXPECT_TRUE(MatchesGoldenFile(GetParam(), SavedTextBytes(text), GoldenForm::Text));
 }
 
-ZANDREL_GOLDEN_ROWS(MessageSaveTextGolden, "windows/messages", "*.json");
+ZANDREL_GOLDEN_ROWS(MessageSaveTextGolden, "services/messages/savetext", "*.json");
 
 // The editor counts the joined messages in the size; the window does not.
 TEST(MessageSaveText, EditorSizeSumsTheJoinedMessages)
@@ -121,7 +121,7 @@ TEST(MessageSaveText, EditorSizeSumsTheJoinedMessages)
     T7650Messages messages;
     QHash<qint32, QByteArray> bytes;
     const auto list =
-        LoadSaveTextCase(TestDataPath(QStringLiteral("windows/messages/joined-sms.json")), messages, bytes);
+        LoadSaveTextCase(TestDataPath(QStringLiteral("services/messages/savetext/joined-sms.json")), messages, bytes);
     ASSERT_EQ(list.size(), 1);
     TMessageTextBlockOptions editor = BritishDates();
     editor.SizeWithLinked = true;

@@ -1,11 +1,10 @@
-#include "windows/messages/MessageSaveText.h"
+#include "services/messages/MessageSaveText.h"
 
-#include "exchange/tables/TextEncoding.h"
 #include "link/core/LocalFiles.h"
+#include "link/core/TextEncoding.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "services/messages/n7650msg.h"
-#include "windows/messages/MessageHeaderLines.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -104,6 +103,16 @@ bool NeedsQuotes(const QString &item)
 }
 
 } // namespace
+
+QString GetFullText(const TMessageData &entry, const T7650Messages &messages)
+{
+    QString text = entry.Message.Body;
+    for (qint32 id : entry.LinkedIds.Values()) {
+        if (const TMessageData *linked = messages.FindEntry(id))
+            text += linked->Message.Body;
+    }
+    return text;
+}
 
 QString MessageTextBlock(const TMessageData &entry, const T7650Messages &messages, const TPartBytes &partBytes,
                          const TMessageTextBlockOptions &options)

@@ -1,11 +1,11 @@
 // Which fields the duplicate numbers window lists, and in what order.
 
-#include "windows/phonebook/DuplicateNumbers.h"
+#include "contacts/DuplicateNumbers.h"
 
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
-#include "GridTestContacts.h"
+#include "contacts/PhonebookTestContacts.h"
 #include "support/TestText.h"
 
 #include <QCollator>
@@ -17,7 +17,44 @@
 
 namespace {
 
-using namespace GridTest;
+struct TField
+{
+    TFieldKind Kind;
+    int Location;
+    const char *Value;
+};
+
+// A contact in one line: the first name the tests call it by, where it is
+// kept, whether it is marked for deletion, and its fields.
+struct TContact
+{
+    const char *First = "";
+    quint8 Storage = 0;
+    bool Deleted = false;
+    std::vector<TField> Fields{};
+};
+
+void AddContacts(TSymbianPhonebook &book, const std::vector<TContact> &contacts)
+{
+    for (const TContact &contact : contacts) {
+        // Ids that never meet: one per contact added.
+        auto owned = PhonebookTest::MakeContact(
+            {.id = book.Count() + 1, .storage = contact.Storage, .first = contact.First});
+        for (const TField &field : contact.Fields)
+            AddField(owned.get(), field.Kind, S(field.Value), field.Location);
+        TSymbianPhonebookEntry *entry = book.AddEntry(std::move(owned), true);
+        if (contact.Deleted)
+            book.MarkDeleted(entry);
+    }
+}
+
+QStringList Texts(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list << S(text);
+    return list;
+}
 
 // "Name: value" for each listed field, in the list's order.
 QStringList Listed(const QList<TDuplicateNumber> &duplicates)

@@ -2,7 +2,7 @@
 // The calendar window's side of the Notes exchange without a form: a
 // calendar of its own, and what the exchange shows recorded.
 
-#include "windows/calendar/CalendarLotusExchange.h"
+#include "exchange/notes/CalendarLotusExchange.h"
 
 #include <QStringList>
 

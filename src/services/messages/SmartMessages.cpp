@@ -1,4 +1,4 @@
-#include "windows/messages/SmartMessages.h"
+#include "services/messages/SmartMessages.h"
 
 #include "platform/AnsiCodec.h"
 
@@ -130,25 +130,25 @@ QString DecodeOtaSettings(const QByteArray &stored)
     }
 }
 
-QImage DecodeOtaBitmap(const QByteArray &stored)
+TSmartBitmap ReadOtaBitmap(const QByteArray &stored)
 {
     try {
         const QByteArray payload = ExtractSmartPayload(stored);
         if (payload.size() < 7)
-            return QImage();
-        return BitsToBitmap(PayloadByte(payload, 4), PayloadByte(payload, 5), payload.mid(7));
+            return {};
+        return {PayloadByte(payload, 4), PayloadByte(payload, 5), payload.mid(7)};
     } catch (...) {
-        return QImage();
+        return {};
     }
 }
 
-QImage DecodePictureMessage(const QByteArray &stored, QString &text)
+TSmartBitmap ReadPictureMessage(const QByteArray &stored, QString &text)
 {
     text.clear();
     try {
         QByteArray payload = ExtractSmartPayload(stored);
         if (payload.size() < 4)
-            return QImage();
+            return {};
         const int type = PayloadByte(payload, 1);
         const int length = (PayloadByte(payload, 2) << 8) | PayloadByte(payload, 3);
         if (type == 0 || type == 1) {
@@ -157,18 +157,18 @@ QImage DecodePictureMessage(const QByteArray &stored, QString &text)
             // length; the picture's info byte, size and depth follow.
             payload.remove(0, qMin<qsizetype>(payload.size(), qsizetype(length) + 7));
             if (payload.size() < 4)
-                return QImage();
-            return BitsToBitmap(PayloadByte(payload, 1), PayloadByte(payload, 2), payload.mid(4));
+                return {};
+            return {PayloadByte(payload, 1), PayloadByte(payload, 2), payload.mid(4)};
         }
         if (type == 2) {
             payload.remove(0, 4);
             if (payload.size() < 4)
-                return QImage();
-            return BitsToBitmap(PayloadByte(payload, 1), PayloadByte(payload, 2), payload.mid(4, length));
+                return {};
+            return {PayloadByte(payload, 1), PayloadByte(payload, 2), payload.mid(4, length)};
         }
-        return QImage();
+        return {};
     } catch (...) {
-        return QImage();
+        return {};
     }
 }
 
@@ -179,26 +179,6 @@ QString DecodeBioText(const QByteArray &stored)
     } catch (...) {
         return QString();
     }
-}
-
-QImage BitsToBitmap(int width, int height, const QByteArray &bits)
-{
-    // The payloads give their sizes in one byte each.
-    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
-        return QImage();
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    const qint64 available = qint64(bits.size()) * 8;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const qint64 k = qint64(y) * width + x;
-            if (k >= available)
-                return picture;
-            if (quint8(bits.at(qsizetype(k / 8))) & (0x80 >> (k % 8)))
-                picture.setPixel(x, y, qRgb(0, 0, 0));
-        }
-    }
-    return picture;
 }
 
 QString UCS2LEToWide(const QByteArray &bytes)

@@ -37,6 +37,10 @@ struct TMessageFindCriteria
     bool AnyGiven() const;
 };
 
+// The message has an attachment among its children, or inside a child
+// folder.
+bool HasAttachments(const T7650Messages &messages, const TMessageData &entry);
+
 // Whether the entry's texts, kind, date and attachments pass the criteria
 // (the scope aside).
 bool MatchesFindCriteria(const T7650Messages &messages, const TMessageData &entry,

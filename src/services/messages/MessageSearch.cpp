@@ -1,8 +1,7 @@
-#include "windows/messages/MessageSearch.h"
+#include "services/messages/MessageSearch.h"
 
 #include "link/core/DateTimeValue.h"
 #include "services/messages/SymbianMsgTypes.h"
-#include "windows/messages/MessageListModel.h"
 
 #include <cmath>
 #include <limits>
@@ -25,6 +24,21 @@ bool Blank(const QString &text)
 }
 
 } // namespace
+
+bool HasAttachments(const T7650Messages &messages, const TMessageData &entry)
+{
+    for (qint32 id : entry.Children.Values()) {
+        const TMessageData *child = messages.FindEntry(id);
+        if (!child)
+            continue;
+        const int kind = child->Message.GetEntryKind();
+        if (kind == mekAttachment)
+            return true;
+        if (kind == mekFolder && HasAttachments(messages, *child))
+            return true;
+    }
+    return false;
+}
 
 bool TMessageFindCriteria::AnyGiven() const
 {

@@ -35,6 +35,10 @@ struct TMessageTextBlockOptions
     QLocale Locale;
 };
 
+// The message's body followed by those of the messages joined to it, in
+// their order; ids without an entry are skipped.
+QString GetFullText(const TMessageData &entry, const T7650Messages &messages);
+
 // The labelled lines of a short message, multimedia message or e-mail, each
 // ending in CR LF, with the phone's paragraph separators made blanks; empty
 // for any other kind of entry.

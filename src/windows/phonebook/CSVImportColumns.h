@@ -1,0 +1,30 @@
+#pragma once
+// The fields a column of the contact import can be given: the field the
+// titles of the program's own contact table export stand for, and the
+// choices of the column menu with their pictures.
+
+#include "contacts/CSVContactImport.h"
+#include "contacts/FieldKinds.h"
+
+#include <QList>
+#include <QString>
+
+// The field kind (or CSVCallerGroupKind) a title of the program's own
+// contact table export stands for, compared exactly; 0 ("Do not import")
+// for any other title.
+TFieldKind CSVKindOfTitle(const QString &title);
+// The field kinds a column can be given, in the menu's order, with their
+// captions and pictures.
+struct TCSVFieldChoice
+{
+    TFieldKind Kind;
+    const char *Caption;
+    // The picture in the menu and, for a column given the field by hand,
+    // in its header; -1 none.
+    int MenuImage;
+    // The header's picture when the title gave the field.
+    int TitleImage;
+};
+const QList<TCSVFieldChoice> &CSVFieldChoices();
+// The header picture of a column of this kind; -1 none.
+int CSVHeaderImage(TFieldKind kind, bool fromTitle);

@@ -1,0 +1,102 @@
+// The fields the contact import gives a CSV file's columns: the titles of
+// the program's own contact table export, and whole files imported as the
+// window imports them, pinned by golden files.
+
+#include "contacts/CSVContactImport.h"
+#include "contacts/PhoneNumber.h"
+#include "contacts/PhoneNumberList.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/DateTimeValue.h"
+#include "support/Golden.h"
+#include "support/TestText.h"
+#include "windows/phonebook/CSVImportColumns.h"
+#include "windows/phonebook/PhonebookExportTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+TEST(CSVImportColumns, ExportTitlesGiveTheirKinds)
+{
+    EXPECT_EQ(CSVKindOfTitle(S("First name")), FieldKind::FirstName);
+    EXPECT_EQ(CSVKindOfTitle(S("LastName")), FieldKind::LastName);
+    EXPECT_EQ(CSVKindOfTitle(S("Mobile phones")), FieldKind::Mobile);
+    EXPECT_EQ(CSVKindOfTitle(S("mobile phones")), 0);
+    EXPECT_EQ(CSVKindOfTitle(S("Caller group name")), CSVCallerGroupKind);
+    // Every title the export writes: the kind of the fields it holds, 0
+    // for the columns the import does not read.
+    const std::map<QByteArray, TFieldKind> kinds = {
+        {"FirstName", FieldKind::FirstName}, {"MiddleName", FieldKind::MiddleName},
+        {"LastName", FieldKind::LastName},   {"General", FieldKind::Telephone},
+        {"Mobile", FieldKind::Mobile},       {"Fax", FieldKind::Fax},
+        {"Birthday", FieldKind::Birthday},   {"Address", FieldKind::OneLineAddress},
+        {"EMail", FieldKind::Email},         {"WWW", FieldKind::WebAddress},
+        {"Note", FieldKind::Note},           {"Company", FieldKind::Company},
+        {"JobTitle", FieldKind::JobTitle},   {"CG_Name", CSVCallerGroupKind},
+    };
+    for (const TPhonebookExportColumn &column : PhonebookExportColumns()) {
+        const QString title = QLatin1String(*column.Label ? column.Label : column.Name);
+        const auto kind = kinds.find(QByteArray(column.Name));
+        EXPECT_EQ(CSVKindOfTitle(title), kind == kinds.end() ? 0 : kind->second) << column.Name;
+    }
+}
+
+namespace {
+
+// What the import makes of a file, as the window reads it with the first
+// row as titles: the delimiters found, each column's kind and every
+// contact's fields, a line each.
+QByteArray ImportedContactsText(const QString &path)
+{
+    QString text;
+    QString error;
+    if (!DecodeCSVText(ReadTestFile(path), text, error))
+        return "refused: " + error.toUtf8() + '\n';
+    const QStringList lines = CSVPhysicalLines(text);
+    const TCSVDetectedDelimiters found =
+        lines.isEmpty() ? TCSVDetectedDelimiters{} : DetectCSVDelimiters(lines[0], lines.size() > 1 ? &lines[1] : nullptr);
+    TCSVTable table;
+    if (!table.Split(text, CSVColumnDelimiter(qMax(found.Column, 0)), CSVTextDelimiter(qMax(found.Text, 0))))
+        return "refused: the file ends inside a quoted cell\n";
+    QByteArray out = QStringLiteral("delimiters %1 %2\nkinds").arg(found.Column).arg(found.Text).toUtf8();
+    QList<int> kinds;
+    for (const QString &title : table.Cells(0)) {
+        kinds.append(CSVKindOfTitle(title));
+        out += ' ' + QByteArray::number(kinds.last());
+    }
+    out += '\n';
+    TSymbianPhonebook book;
+    TCSVImportRules rules;
+    rules.Locale = QLocale::c();
+    for (int record = 1; record < table.Count(); ++record) {
+        const auto entry = CSVContactOfRow(table.Cells(record), kinds, &book, rules);
+        out += "contact";
+        if (const TDateTime birthday = entry->GetBirthday(); birthday != 0)
+            out += " born " + DatePart(birthday).toString(Qt::ISODate).toUtf8();
+        out += '\n';
+        const TSymbianPhoneNumberList &fields = entry->Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            const TSymbianPhoneNumber *field = fields.GetField(i);
+            if (field->GetKind() == FieldKind::Birthday)
+                continue;
+            QString value = field->GetValueText();
+            value.replace(QLatin1String("\r"), QLatin1String("\\r")).replace(QLatin1String("\n"), QLatin1String("\\n"));
+            out += QStringLiteral("  %1@%2 %3\n").arg(field->GetKind()).arg(field->GetLocation()).arg(value).toUtf8();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class CSVImportGolden : public GoldenTest
+{
+};
+
+TEST_P(CSVImportGolden, ContactsOfTheFile)
+{
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), ImportedContactsText(GetParam().input), GoldenForm::Text));
+}
+
+ZANDREL_GOLDEN_ROWS(CSVImportGolden, "windows/phonebook/csvimport", "*.csv", "*.txt");
