@@ -181,8 +181,8 @@ void TMyPhonesForm::ShowResellerLogo()
         return;
     }
     ui_->ResellerLogoPanel->show();
-    ui_->ResellerLogoImage->setPixmap(logo.scaled(ui_->ResellerLogoImage->contentsRect().size().expandedTo(QSize(1, 1)),
-                                             Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QSize room = ui_->ResellerLogoImage->contentsRect().size().expandedTo(QSize(1, 1));
+    ui_->ResellerLogoImage->setPixmap(logo.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // ---- filling -----------------------------------------------------------------
@@ -384,7 +384,8 @@ void TMyPhonesForm::LoadSettings()
     const int columns = model_->columnCount();
     const int stored = ini.ReadInteger(SettingsSection, QStringLiteral("ColumnCount"), columns);
     for (int i = 1; i < stored && i < columns; ++i) {
-        const int width = ini.ReadInteger(SettingsSection, QStringLiteral("Width%1").arg(i), ui_->PhonesGrid->columnWidth(i));
+        const int width =
+            ini.ReadInteger(SettingsSection, QStringLiteral("Width%1").arg(i), ui_->PhonesGrid->columnWidth(i));
         // A width of nothing would hide the column for good.
         if (width > 0)
             ui_->PhonesGrid->setColumnWidth(i, width);
@@ -462,9 +463,10 @@ bool TMyPhonesForm::eventFilter(QObject *watched, QEvent *event)
             ResellerLogoImageClick();
             return true;
         }
-        if (event->type() == QEvent::Resize && !resellerLogo_.isNull())
-            ui_->ResellerLogoImage->setPixmap(resellerLogo_.scaled(ui_->ResellerLogoImage->contentsRect().size().expandedTo(QSize(1, 1)),
-                                                              Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (event->type() == QEvent::Resize && !resellerLogo_.isNull()) {
+            const QSize room = ui_->ResellerLogoImage->contentsRect().size().expandedTo(QSize(1, 1));
+            ui_->ResellerLogoImage->setPixmap(resellerLogo_.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
         return false;
     }
     if (watched == ui_->Panel2 && event->type() == QEvent::Resize) {

@@ -626,7 +626,8 @@ bool TPhoneInfoForm::LoadPhonePicture()
     const int width = qBound(120, picture.width(), 180);
     ui_->PhoneImagePanel->setFixedWidth(width + 20);
     for (QWidget *label : {static_cast<QWidget *>(ui_->PictureLoadFromSiteLabel),
-                           static_cast<QWidget *>(ui_->PictureSelectLabel), static_cast<QWidget *>(ui_->PictureDeleteLabel)})
+                           static_cast<QWidget *>(ui_->PictureSelectLabel),
+                           static_cast<QWidget *>(ui_->PictureDeleteLabel)})
         label->setFixedWidth(ui_->PhoneImagePanel->width() - 10);
     ui_->PhoneImage->resize(ui_->PhoneImagePanel->width(), qBound(250, picture.height(), 400));
     PhoneImagePanelResize();
@@ -638,10 +639,10 @@ void TPhoneInfoForm::PhoneImagePanelResize()
     const int panelHeight = ui_->PhoneImagePanel->height();
     const int imageHeight = ui_->PhoneImage->height();
     ui_->PhoneImage->setGeometry(0, imageHeight < panelHeight ? (panelHeight - imageHeight) / 2 : 1,
-                            ui_->PhoneImagePanel->width(), imageHeight);
+                                 ui_->PhoneImagePanel->width(), imageHeight);
     ui_->LoadPicturePanel->adjustSize();
-    ui_->LoadPicturePanel->setGeometry(0, qMax(0, panelHeight - ui_->LoadPicturePanel->height()), ui_->PhoneImagePanel->width(),
-                                  ui_->LoadPicturePanel->height());
+    const int panelTop = qMax(0, panelHeight - ui_->LoadPicturePanel->height());
+    ui_->LoadPicturePanel->setGeometry(0, panelTop, ui_->PhoneImagePanel->width(), ui_->LoadPicturePanel->height());
 }
 
 void TPhoneInfoForm::SetPhonePicture(const QImage &bitmap)

@@ -102,7 +102,8 @@ TEST(About, ShowsTheProductTextsAndTheMakersAddressesOrTheBuiltInOnes)
             EXPECT_EQ(FindChild<QLabel>(&form, "ZDLLabel1")->text(), GetProductName() + QStringLiteral(" \u00AE"));
             EXPECT_EQ(FindChild<QLabel>(&form, "ZDLLabel2")->text(), QStringLiteral("for Symbian OS smartphones"));
             EXPECT_EQ(FindChild<THTMLLabel>(&form, "VersionLabel")->text(), VersionLabelHtml());
-            EXPECT_EQ(FindChild<THTMLLabel>(&form, "WebEMailLabel")->text(), WebLinksHtml(row.expectedBase, row.expectedSupport));
+            EXPECT_EQ(FindChild<THTMLLabel>(&form, "WebEMailLabel")->text(),
+                      WebLinksHtml(row.expectedBase, row.expectedSupport));
             EXPECT_EQ(FindChild<THTMLLabel>(&form, "NoticeLabel")->text(), NoticeHtml(row.expectedBase));
             EXPECT_EQ(FindChild<THTMLLabel>(&form, "WarningLabel")->text(), WarningHtml());
             EXPECT_FALSE(FindChild<QLabel>(&form, "LogoImage")->pixmap().isNull());
@@ -110,12 +111,14 @@ TEST(About, ShowsTheProductTextsAndTheMakersAddressesOrTheBuiltInOnes)
             EXPECT_TRUE(FindChild<QLabel>(&form, "SymbianImage")->toolTip().startsWith(
                 QStringLiteral("Zandrel Agent is a Symbian Signed application.\nIt successfully")));
             // Every text shows whole: the wrapped notices get the height they need.
-            for (THTMLLabel *label : {FindChild<THTMLLabel>(&form, "VersionLabel"), FindChild<THTMLLabel>(&form, "WebEMailLabel"), FindChild<THTMLLabel>(&form, "NoticeLabel"), FindChild<THTMLLabel>(&form, "WarningLabel")}) {
+            for (const char *name : {"VersionLabel", "WebEMailLabel", "NoticeLabel", "WarningLabel"}) {
+                THTMLLabel *label = FindChild<THTMLLabel>(&form, name);
                 EXPECT_GE(label->contentsRect().height(), WrappedHeight(*label)) << label->objectName().toStdString();
                 EXPECT_TRUE(form.rect().contains(QRect(label->mapTo(&form, QPoint()), label->size())))
                     << label->objectName().toStdString();
             }
-            EXPECT_GT(WrappedHeight(*FindChild<THTMLLabel>(&form, "WarningLabel")), 2 * QFontMetrics(FindChild<THTMLLabel>(&form, "WarningLabel")->font()).height());
+            const THTMLLabel *warning = FindChild<THTMLLabel>(&form, "WarningLabel");
+            EXPECT_GT(WrappedHeight(*warning), 2 * QFontMetrics(warning->font()).height());
         }
         EXPECT_EQ(AboutForm, nullptr);
     }
@@ -179,13 +182,14 @@ TEST(About, PicturesAndLinksOpenTheirAddresses)
     form.show();
     QApplication::processEvents();
 
-    for (QWidget *picture : {static_cast<QWidget *>(FindChild<QLabel>(&form, "LogoImage")), static_cast<QWidget *>(FindChild<QLabel>(&form, "ResellerLogoImage")),
-                             static_cast<QWidget *>(FindChild<QLabel>(&form, "SymbianImage"))})
+    for (QWidget *picture : {FindChild<QWidget>(&form, "LogoImage"), FindChild<QWidget>(&form, "ResellerLogoImage"),
+                             FindChild<QWidget>(&form, "SymbianImage")})
         Click(picture, picture->rect().center());
     const QPoint support = LinkPoint(*FindChild<THTMLLabel>(&form, "WebEMailLabel"), 2);
     ASSERT_NE(support, QPoint(-1, -1));
     Click(FindChild<THTMLLabel>(&form, "WebEMailLabel"), support);
-    Click(FindChild<THTMLLabel>(&form, "WebEMailLabel"), QPoint(1, FindChild<THTMLLabel>(&form, "WebEMailLabel")->height() - 1)); // beside the links
+    THTMLLabel *links = FindChild<THTMLLabel>(&form, "WebEMailLabel");
+    Click(links, QPoint(1, links->height() - 1)); // beside the links
     EXPECT_EQ(opened, (QStringList{QStringLiteral("https://reseller.example/"),
                                    QStringLiteral("https://reseller.example/"),
                                    QStringLiteral("https://reseller.example/support")}));

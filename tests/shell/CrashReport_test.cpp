@@ -38,8 +38,8 @@ TEST(CrashReport, ShowsTheWholeReportAndSavesIt)
     form.AskSavePath = [&path](QWidget *) { return path; };
     FindChild<QPushButton>(&form, "SaveButton")->click();
     EXPECT_EQ(ReadFile(path), form.ReportText().toUtf8());
-    for (QWidget *control : {static_cast<QWidget *>(FindChild<QPlainTextEdit>(&form, "ReportMemo")), static_cast<QWidget *>(FindChild<QPushButton>(&form, "SaveButton")),
-                             static_cast<QWidget *>(FindChild<QPushButton>(&form, "SendButton")), static_cast<QWidget *>(FindChild<QPushButton>(&form, "CloseButton"))}) {
+    for (QWidget *control : {FindChild<QWidget>(&form, "ReportMemo"), FindChild<QWidget>(&form, "SaveButton"),
+                             FindChild<QWidget>(&form, "SendButton"), FindChild<QWidget>(&form, "CloseButton")}) {
         const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(accessible, nullptr);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();

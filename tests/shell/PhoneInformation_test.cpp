@@ -201,6 +201,12 @@ QStringList DriveColumn(const TPhoneInfoForm &page, int column)
     return texts;
 }
 
+// The page's phone time, the label the tests read most.
+THoverLabel *PhoneTime(TPhoneInfoForm *page)
+{
+    return FindChild<THoverLabel>(page, "PhoneTimeEdit");
+}
+
 class PhoneInfoTest : public ::testing::Test
 {
 protected:
@@ -283,8 +289,8 @@ TEST_F(PhoneInfoTest, AStoredPhoneShowsItsFieldsWithoutClockAndTheCaptionShowsIt
     EXPECT_EQ(FindChild<QLabel>(page.get(), "ConnectionInfoLabel")->text(), QStringLiteral("Not connected"));
     EXPECT_EQ(FindChild<QLineEdit>(page.get(), "AliasEdit")->text(), QStringLiteral("<b>Me</b>"));
     EXPECT_EQ(FindChild<QLineEdit>(page.get(), "ImeiEdit")->text(), QStringLiteral("352099001761481"));
-    EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->text().isEmpty());
-    EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->Active());
+    EXPECT_TRUE(PhoneTime(page.get())->text().isEmpty());
+    EXPECT_FALSE(PhoneTime(page.get())->Active());
     EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "LbSnapShot")->isEnabled());
     EXPECT_TRUE(FindChild<QFrame>(page.get(), "PhoneInfoPanel")->isEnabled());
     EXPECT_EQ(page->DrivesModel->rowCount(), 0);
@@ -312,7 +318,7 @@ TEST_F(PhoneInfoTest, TheClockIsBlueWithinSeventyTwoMinutesOfThePcAndRedBeyond)
         // A stored phone keeps the offset measured last.
         page->ClockOffset = c.Offset;
         page->UpdateInfo();
-        EXPECT_EQ(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->palette().color(QPalette::WindowText), c.Colour) << c.Offset;
+        EXPECT_EQ(PhoneTime(page.get())->palette().color(QPalette::WindowText), c.Colour) << c.Offset;
     }
 }
 
@@ -334,9 +340,9 @@ TEST_F(PhoneInfoTest, TheClockIsClickableOnlyWhenItIsOffAndTheModelCanBeSet)
         phone.Model = c.Model;
         page->ClockOffset = c.Offset;
         page->PhoneTimeTimerTimer();
-        EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->text().isEmpty());
-        EXPECT_EQ(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->Active(), c.Clickable) << c.Model << " " << c.Offset;
-        EXPECT_EQ(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->cursor().shape(), c.Clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        EXPECT_FALSE(PhoneTime(page.get())->text().isEmpty());
+        EXPECT_EQ(PhoneTime(page.get())->Active(), c.Clickable) << c.Model << " " << c.Offset;
+        EXPECT_EQ(PhoneTime(page.get())->cursor().shape(), c.Clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
         EXPECT_TRUE(page->PhoneTimeTimer->isActive());
     }
     // A click on a clock that cannot be set asks nothing.
@@ -356,16 +362,17 @@ TEST_F(PhoneInfoTest, ThePhonesSystemViewFillsTheLinkClockAndDriveRows)
         VolumeRecord('E', 30720 * 1024, 1536 * 1024, MemoryCardMediaType, QStringLiteral("Card"));
     auto page = ShownPage(&phone);
 
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "ConnectionInfoLabel")->text(), QStringLiteral("Connected via Bluetooth (COM7)"));
+    EXPECT_EQ(FindChild<QLabel>(page.get(), "ConnectionInfoLabel")->text(),
+              QStringLiteral("Connected via Bluetooth (COM7)"));
     EXPECT_EQ(FindChild<QLineEdit>(page.get(), "ModelNameEdit")->text(), QStringLiteral("RM-1"));
     // The clock runs two hours behind the PC's: shown so, red, and settable.
     EXPECT_NEAR(page->ClockOffset, 2.0 / 24, 1e-6);
     const QLocale locale;
     const QDateTime shown = pcTime.addSecs(-2 * 3600);
-    EXPECT_EQ(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->text(), locale.toString(shown.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+    EXPECT_EQ(PhoneTime(page.get())->text(), locale.toString(shown.date(), QLocale::ShortFormat) + QLatin1Char(' ')
                                                + locale.toString(shown.time(), QLocale::ShortFormat));
-    EXPECT_EQ(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->palette().color(QPalette::WindowText), Red);
-    EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->Active());
+    EXPECT_EQ(PhoneTime(page.get())->palette().color(QPalette::WindowText), Red);
+    EXPECT_TRUE(PhoneTime(page.get())->Active());
 
     // A link that another operation holds is not asked for the time.
     phone.System.Serial.Busy = true;
@@ -375,7 +382,7 @@ TEST_F(PhoneInfoTest, ThePhonesSystemViewFillsTheLinkClockAndDriveRows)
     phone.System.Serial.Busy = false;
     page->UpdateInfo();
     EXPECT_NEAR(page->ClockOffset, 0, 1e-6);
-    EXPECT_EQ(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->palette().color(QPalette::WindowText), Blue);
+    EXPECT_EQ(PhoneTime(page.get())->palette().color(QPalette::WindowText), Blue);
 
     const int scans = phone.System.Scans;
     page->FillDrivesTree();
@@ -409,8 +416,8 @@ TEST_F(PhoneInfoTest, ThePhonesSystemViewFillsTheLinkClockAndDriveRows)
     phone.Connected = false;
     page = ShownPage(&phone);
     EXPECT_EQ(FindChild<QLabel>(page.get(), "ConnectionInfoLabel")->text(), QStringLiteral("Not connected"));
-    EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->text().isEmpty());
-    EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->Active());
+    EXPECT_TRUE(PhoneTime(page.get())->text().isEmpty());
+    EXPECT_FALSE(PhoneTime(page.get())->Active());
 }
 
 TEST_F(PhoneInfoTest, EnterStoresATrimmedAliasAndAnEmptyOneIsPutBackOnLeaving)
@@ -425,7 +432,8 @@ TEST_F(PhoneInfoTest, EnterStoresATrimmedAliasAndAnEmptyOneIsPutBackOnLeaving)
     FindChild<QLineEdit>(page.get(), "AliasEdit")->setText(QStringLiteral("  Work phone\t"));
     press(Qt::Key_Return);
     EXPECT_EQ(phone.Alias, QStringLiteral("Work phone"));
-    EXPECT_TRUE(FindChild<THTMLLabel>(page.get(), "PhoneInfoLabel")->text().contains(QStringLiteral("Work phone - Nokia 6600")));
+    EXPECT_TRUE(
+        FindChild<THTMLLabel>(page.get(), "PhoneInfoLabel")->text().contains(QStringLiteral("Work phone - Nokia 6600")));
     EXPECT_EQ(phone.UpdateCount, 1);
 
     FindChild<QLineEdit>(page.get(), "AliasEdit")->setText(QStringLiteral("   "));
@@ -798,10 +806,11 @@ TEST_F(PhoneInfoSimTest, ALateClockIsRedAndSyncSetsThePhonesClock)
     sim->WithPhone([](PhoneDescription &p) { p.identity.clockOffsetSeconds = -2 * 3600; });
     Connect();
     // The simulator's pseudo-terminal is a plain serial line, not Bluetooth.
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "ConnectionInfoLabel")->text(), QStringLiteral("Connected via COM%1").arg(kCom));
+    EXPECT_EQ(FindChild<QLabel>(page.get(), "ConnectionInfoLabel")->text(),
+              QStringLiteral("Connected via COM%1").arg(kCom));
     EXPECT_NEAR(page->ClockOffset, 2.0 / 24, 0.01);
-    EXPECT_EQ(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->palette().color(QPalette::WindowText), Red);
-    ASSERT_TRUE(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->Active());
+    EXPECT_EQ(PhoneTime(page.get())->palette().color(QPalette::WindowText), Red);
+    ASSERT_TRUE(PhoneTime(page.get())->Active());
 
     // A link in the middle of another operation refuses.
     phone->Transport()->Busy = true;
@@ -817,8 +826,8 @@ TEST_F(PhoneInfoSimTest, ALateClockIsRedAndSyncSetsThePhonesClock)
     EXPECT_TRUE(boxes.at(0).startsWith(QStringLiteral("Current phone date/time is \""))) << boxes.at(0).toStdString();
     EXPECT_EQ(boxes.at(1), QStringLiteral("Phone's time was successfully synchronized"));
     EXPECT_EQ(page->ClockOffset, 0);
-    EXPECT_EQ(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->palette().color(QPalette::WindowText), Blue);
-    EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "PhoneTimeEdit")->Active());
+    EXPECT_EQ(PhoneTime(page.get())->palette().color(QPalette::WindowText), Blue);
+    EXPECT_FALSE(PhoneTime(page.get())->Active());
     EXPECT_TRUE(page->Idle());
 }
 
