@@ -6922,86 +6922,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>No sound devices are present in the system!</source>
         <translation>Im System sind keine Audiogeräte vorhanden!</translation>
     </message>
-    <message>
-        <source>CSV file</source>
-        <translation>CSV-Datei</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)|*.csv|All files (*.*)|*.*</source>
-        <translation>CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>Miscrosoft Excel</source>
-        <translation>Microsoft Excel</translation>
-    </message>
-    <message>
-        <source>Microsoft Excel</source>
-        <translation>Microsoft Excel</translation>
-    </message>
-    <message>
-        <source>Microsoft Excel files (*.xls)|*.xls|All files (*.*)|*.*</source>
-        <translation>Microsoft-Excel-Dateien (*.xls)|*.xls|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>Text file</source>
-        <translation>Textdatei</translation>
-    </message>
-    <message>
-        <source>Text files (*.txt; *.tab)|*.txt;*.tab|All files (*.*)|*.*</source>
-        <translation>Textdateien (*.txt; *.tab)|*.txt;*.tab|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>Text files (*.txt)|*.txt|All files (*.*)|*.*</source>
-        <translation>Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>HTML file</source>
-        <translation>HTML-Datei</translation>
-    </message>
-    <message>
-        <source>HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*</source>
-        <translation>HTML-Dateien (*.html, *.htm)|*.html;*.htm|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>SYLK file</source>
-        <translation>SYLK-Datei</translation>
-    </message>
-    <message>
-        <source>SYLK files (*.slk)|*.slk|All files (*.*)|*.*</source>
-        <translation>SYLK-Dateien (*.slk)|*.slk|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>RTF file</source>
-        <translation>RTF-Datei</translation>
-    </message>
-    <message>
-        <source>RTF files (*.rtf)|*.rtf|All files (*.*)|*.*</source>
-        <translation>RTF-Dateien (*.rtf)|*.rtf|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>DIFF file</source>
-        <translation>DIF-Datei</translation>
-    </message>
-    <message>
-        <source>DIFF files (*.dif)|*.dif|All files (*.*)|*.*</source>
-        <translation>DIF-Dateien (*.dif)|*.dif|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>XML file</source>
-        <translation>XML-Datei</translation>
-    </message>
-    <message>
-        <source>XML files (*.xml)|*.xml|All files (*.*)|*.*</source>
-        <translation>XML-Dateien (*.xml)|*.xml|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>DBF file</source>
-        <translation>DBF-Datei</translation>
-    </message>
-    <message>
-        <source>DBF files (*.dbf)|*.dbf|All files (*.*)|*.*</source>
-        <translation>DBF-Dateien (*.dbf)|*.dbf|Alle Dateien (*.*)|*.*</translation>
-    </message>
 </context>
 <context>
     <name>TMonthCalendar</name>
@@ -11511,6 +11431,89 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     </message>
 </context>
 <context>
+    <name>TTableFileMenu</name>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-Datei</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)|*.csv|All files (*.*)|*.*</source>
+        <translation>CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Miscrosoft Excel</source>
+        <translation>Microsoft Excel</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel</source>
+        <translation>Microsoft Excel</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel files (*.xls)|*.xls|All files (*.*)|*.*</source>
+        <translation>Microsoft-Excel-Dateien (*.xls)|*.xls|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Text file</source>
+        <translation>Textdatei</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt; *.tab)|*.txt;*.tab|All files (*.*)|*.*</source>
+        <translation>Textdateien (*.txt; *.tab)|*.txt;*.tab|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)|*.txt|All files (*.*)|*.*</source>
+        <translation>Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>HTML file</source>
+        <translation>HTML-Datei</translation>
+    </message>
+    <message>
+        <source>HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*</source>
+        <translation>HTML-Dateien (*.html, *.htm)|*.html;*.htm|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>SYLK file</source>
+        <translation>SYLK-Datei</translation>
+    </message>
+    <message>
+        <source>SYLK files (*.slk)|*.slk|All files (*.*)|*.*</source>
+        <translation>SYLK-Dateien (*.slk)|*.slk|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>RTF file</source>
+        <translation>RTF-Datei</translation>
+    </message>
+    <message>
+        <source>RTF files (*.rtf)|*.rtf|All files (*.*)|*.*</source>
+        <translation>RTF-Dateien (*.rtf)|*.rtf|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>DIFF file</source>
+        <translation>DIF-Datei</translation>
+    </message>
+    <message>
+        <source>DIFF files (*.dif)|*.dif|All files (*.*)|*.*</source>
+        <translation>DIF-Dateien (*.dif)|*.dif|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>XML file</source>
+        <translation>XML-Datei</translation>
+    </message>
+    <message>
+        <source>XML files (*.xml)|*.xml|All files (*.*)|*.*</source>
+        <translation>XML-Dateien (*.xml)|*.xml|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>DBF file</source>
+        <translation>DBF-Datei</translation>
+    </message>
+    <message>
+        <source>DBF files (*.dbf)|*.dbf|All files (*.*)|*.*</source>
+        <translation>DBF-Dateien (*.dbf)|*.dbf|Alle Dateien (*.*)|*.*</translation>
+    </message>
+</context>
+<context>
     <name>TTaskEditForm</name>
     <message>
         <source>Task</source>
@@ -12092,86 +12095,6 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     <message>
         <source>Print</source>
         <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>CSV file</source>
-        <translation>CSV-Datei</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)|*.csv|All files (*.*)|*.*</source>
-        <translation>CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>Miscrosoft Excel</source>
-        <translation>Microsoft Excel</translation>
-    </message>
-    <message>
-        <source>Microsoft Excel</source>
-        <translation>Microsoft Excel</translation>
-    </message>
-    <message>
-        <source>Microsoft Excel files (*.xls)|*.xls|All files (*.*)|*.*</source>
-        <translation>Microsoft-Excel-Dateien (*.xls)|*.xls|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>Text file</source>
-        <translation>Textdatei</translation>
-    </message>
-    <message>
-        <source>Text files (*.txt; *.tab)|*.txt;*.tab|All files (*.*)|*.*</source>
-        <translation>Textdateien (*.txt; *.tab)|*.txt;*.tab|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>Text files (*.txt)|*.txt|All files (*.*)|*.*</source>
-        <translation>Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>HTML file</source>
-        <translation>HTML-Datei</translation>
-    </message>
-    <message>
-        <source>HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*</source>
-        <translation>HTML-Dateien (*.html, *.htm)|*.html;*.htm|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>SYLK file</source>
-        <translation>SYLK-Datei</translation>
-    </message>
-    <message>
-        <source>SYLK files (*.slk)|*.slk|All files (*.*)|*.*</source>
-        <translation>SYLK-Dateien (*.slk)|*.slk|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>RTF file</source>
-        <translation>RTF-Datei</translation>
-    </message>
-    <message>
-        <source>RTF files (*.rtf)|*.rtf|All files (*.*)|*.*</source>
-        <translation>RTF-Dateien (*.rtf)|*.rtf|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>DIFF file</source>
-        <translation>DIF-Datei</translation>
-    </message>
-    <message>
-        <source>DIFF files (*.dif)|*.dif|All files (*.*)|*.*</source>
-        <translation>DIF-Dateien (*.dif)|*.dif|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>XML file</source>
-        <translation>XML-Datei</translation>
-    </message>
-    <message>
-        <source>XML files (*.xml)|*.xml|All files (*.*)|*.*</source>
-        <translation>XML-Dateien (*.xml)|*.xml|Alle Dateien (*.*)|*.*</translation>
-    </message>
-    <message>
-        <source>DBF file</source>
-        <translation>DBF-Datei</translation>
-    </message>
-    <message>
-        <source>DBF files (*.dbf)|*.dbf|All files (*.*)|*.*</source>
-        <translation>DBF-Dateien (*.dbf)|*.dbf|Alle Dateien (*.*)|*.*</translation>
     </message>
 </context>
 <context>

@@ -76,21 +76,7 @@ TAboutForm::TAboutForm(const TShellServices &services, QWidget *parent)
 {
     AboutForm = this;
     ui_->setupUi(this);
-    LogoPanel = ui_->LogoPanel;
-    LogoImage = ui_->LogoImage;
-    TextPanel = ui_->TextPanel;
-    ZDLLabel1 = ui_->ZDLLabel1;
-    ZDLLabel2 = ui_->ZDLLabel2;
-    VersionLabel = ui_->VersionLabel;
-    WebEMailLabel = ui_->WebEMailLabel;
-    NoticeLabel = ui_->NoticeLabel;
-    WarningLabel = ui_->WarningLabel;
-    SymbianImage = ui_->SymbianImage;
-    ResellerLogoPanel = ui_->ResellerLogoPanel;
-    ResellerLogoImage = ui_->ResellerLogoImage;
-    ButtonPanel = ui_->ButtonPanel;
-    CloseButton = ui_->CloseButton;
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->CloseButton, &QPushButton::clicked, this, &QDialog::accept);
     FormCreate();
 }
 
@@ -101,34 +87,34 @@ TAboutForm::~TAboutForm()
 
 void TAboutForm::FormCreate()
 {
-    QFont big = ZDLLabel1->font();
+    QFont big = ui_->ZDLLabel1->font();
     big.setPointSizeF(big.pointSizeF() * 1.8);
     big.setBold(true);
-    ZDLLabel1->setFont(big);
-    ZDLLabel1->setText(ProductLabelText());
-    ZDLLabel2->setText(PlatformLabelText());
-    WarningLabel->setText(WarningHtml());
-    WebEMailLabel->setText(WebLinksHtml(baseUrl_, supportUrl_));
-    VersionLabel->setText(VersionLabelHtml());
-    NoticeLabel->setText(NoticeHtml(baseUrl_));
+    ui_->ZDLLabel1->setFont(big);
+    ui_->ZDLLabel1->setText(ProductLabelText());
+    ui_->ZDLLabel2->setText(PlatformLabelText());
+    ui_->WarningLabel->setText(WarningHtml());
+    ui_->WebEMailLabel->setText(WebLinksHtml(baseUrl_, supportUrl_));
+    ui_->VersionLabel->setText(VersionLabelHtml());
+    ui_->NoticeLabel->setText(NoticeHtml(baseUrl_));
 
     const qreal ratio = devicePixelRatio();
-    LogoImage->setPixmap(QPixmap(QStringLiteral(":/KestarLogo.png"))
-                             .scaled(LogoImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    SymbianImage->setPixmap(DrawSignedBadge(SymbianImage->size(), ratio));
+    ui_->LogoImage->setPixmap(QPixmap(QStringLiteral(":/KestarLogo.png"))
+                             .scaled(ui_->LogoImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui_->SymbianImage->setPixmap(DrawSignedBadge(ui_->SymbianImage->size(), ratio));
 
     const QString logo = Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg"));
     QPixmap picture;
     if (QFile::exists(logo) && picture.load(logo)) {
-        ResellerLogoImage->setPixmap(
-            picture.scaled(ResellerLogoImage->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        ui_->ResellerLogoImage->setPixmap(
+            picture.scaled(ui_->ResellerLogoImage->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else {
-        ResellerLogoPanel->hide();
+        ui_->ResellerLogoPanel->hide();
     }
 
-    for (QWidget *picture : {static_cast<QWidget *>(LogoImage), static_cast<QWidget *>(ResellerLogoImage)})
+    for (QWidget *picture : {static_cast<QWidget *>(ui_->LogoImage), static_cast<QWidget *>(ui_->ResellerLogoImage)})
         picture->installEventFilter(this);
-    for (THTMLLabel *label : {WebEMailLabel, NoticeLabel, WarningLabel}) {
+    for (THTMLLabel *label : {ui_->WebEMailLabel, ui_->NoticeLabel, ui_->WarningLabel}) {
         label->SetLinksActive(true);
         connect(label, &THTMLLabel::LinkClicked, this, [](const QString &link) { OpenURL(link); });
     }
@@ -156,7 +142,7 @@ void TAboutForm::ResellerLogoImageClick()
 void TAboutForm::FitLabelHeights()
 {
     layout()->activate();
-    for (THTMLLabel *label : {VersionLabel, WebEMailLabel, NoticeLabel, WarningLabel})
+    for (THTMLLabel *label : {ui_->VersionLabel, ui_->WebEMailLabel, ui_->NoticeLabel, ui_->WarningLabel})
         label->FitHeightToWidth();
     layout()->activate();
 }
@@ -169,11 +155,11 @@ bool TAboutForm::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
     };
-    if (watched == LogoImage && clickedAt(LogoImage)) {
+    if (watched == ui_->LogoImage && clickedAt(ui_->LogoImage)) {
         LogoImageClick();
         return true;
     }
-    if (watched == ResellerLogoImage && clickedAt(ResellerLogoImage)) {
+    if (watched == ui_->ResellerLogoImage && clickedAt(ui_->ResellerLogoImage)) {
         ResellerLogoImageClick();
         return true;
     }

@@ -11,10 +11,6 @@
 
 #include <memory>
 
-class QFrame;
-class QLabel;
-class QPushButton;
-class THTMLLabel;
 struct TShellServices;
 namespace Ui {
 class TAboutForm;
@@ -28,21 +24,6 @@ public:
     // has none).
     explicit TAboutForm(const TShellServices &services, QWidget *parent = nullptr);
     ~TAboutForm() override;
-
-    QFrame *LogoPanel = nullptr;
-    QLabel *LogoImage = nullptr;
-    QFrame *TextPanel = nullptr;
-    QLabel *ZDLLabel1 = nullptr;
-    QLabel *ZDLLabel2 = nullptr;
-    THTMLLabel *VersionLabel = nullptr;
-    THTMLLabel *WebEMailLabel = nullptr;
-    THTMLLabel *NoticeLabel = nullptr;
-    THTMLLabel *WarningLabel = nullptr;
-    QLabel *SymbianImage = nullptr;
-    QFrame *ResellerLogoPanel = nullptr;
-    QLabel *ResellerLogoImage = nullptr;
-    QFrame *ButtonPanel = nullptr;
-    QPushButton *CloseButton = nullptr;
 
     void FormCreate();
     void FormDestroy();

@@ -11,30 +11,26 @@ TCrashReportForm::TCrashReportForm(const QString &message, const QStringList &li
     : QDialog(parent), ui_(std::make_unique<Ui::TCrashReportForm>()), logPath_(logPath), mailer_(mailer)
 {
     ui_->setupUi(this);
-    ReportMemo = ui_->ReportMemo;
-    SaveButton = ui_->SaveButton;
-    SendButton = ui_->SendButton;
-    CloseButton = ui_->CloseButton;
-    ReportMemo->setPlainText(message + QLatin1Char('\n') + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
-    SendButton->setEnabled(mailer_ != nullptr);
+    ui_->ReportMemo->setPlainText(message + QLatin1Char('\n') + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    ui_->SendButton->setEnabled(mailer_ != nullptr);
     AskSavePath = [](QWidget *owner) {
         return QFileDialog::getSaveFileName(owner, QString(), QStringLiteral("ErrorReport.txt"),
                                             tr("Text files (*.txt)"));
     };
-    connect(SaveButton, &QPushButton::clicked, this, [this] {
+    connect(ui_->SaveButton, &QPushButton::clicked, this, [this] {
         const QString path = AskSavePath ? AskSavePath(this) : QString();
         if (!path.isEmpty())
             SaveReport(path);
     });
-    connect(SendButton, &QPushButton::clicked, this, [this] { SendReport(); });
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->SendButton, &QPushButton::clicked, this, [this] { SendReport(); });
+    connect(ui_->CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TCrashReportForm::~TCrashReportForm() = default;
 
 QString TCrashReportForm::ReportText() const
 {
-    return ReportMemo->toPlainText();
+    return ui_->ReportMemo->toPlainText();
 }
 
 bool TCrashReportForm::SaveReport(const QString &path)

@@ -10,8 +10,6 @@
 #include <functional>
 #include <memory>
 
-class QPlainTextEdit;
-class QPushButton;
 class TAFQuickMail;
 
 namespace Ui {
@@ -38,11 +36,6 @@ public:
 
     // Asks where to save; empty for Cancel. Default: the save dialog.
     std::function<QString(QWidget *owner)> AskSavePath;
-
-    QPlainTextEdit *ReportMemo = nullptr;
-    QPushButton *SaveButton = nullptr;
-    QPushButton *SendButton = nullptr;
-    QPushButton *CloseButton = nullptr;
 
 private:
     std::unique_ptr<Ui::TCrashReportForm> ui_;

@@ -12,13 +12,12 @@ TDesktopFolderDlg::TDesktopFolderDlg(const QStringList &folders, QWidget *parent
     : QDialog(parent), ui_(std::make_unique<Ui::TDesktopFolderDlg>())
 {
     ui_->setupUi(this);
-    FolderList = ui_->FolderList;
-    FolderList->addItems(folders);
+    ui_->FolderList->addItems(folders);
     if (!folders.isEmpty())
-        FolderList->setCurrentRow(0);
+        ui_->FolderList->setCurrentRow(0);
     connect(ui_->Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui_->Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(FolderList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(ui_->FolderList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     for (QAbstractButton *button : ui_->Buttons->buttons())
         button->setAccessibleName(button->text().remove(QLatin1Char('&')));
 }
@@ -27,7 +26,7 @@ TDesktopFolderDlg::~TDesktopFolderDlg() = default;
 
 QString TDesktopFolderDlg::ChosenFolder() const
 {
-    const QListWidgetItem *item = FolderList->currentItem();
+    const QListWidgetItem *item = ui_->FolderList->currentItem();
     return item && item->isSelected() ? item->text() : QString();
 }
 

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-class QListWidget;
 namespace Ui {
 class TDesktopFolderDlg;
 }
@@ -25,8 +24,6 @@ class TDesktopFolderDlg : public QDialog
 public:
     TDesktopFolderDlg(const QStringList &folders, QWidget *parent = nullptr);
     ~TDesktopFolderDlg() override;
-
-    QListWidget *FolderList = nullptr;
 
     // The selected folder; empty when none is.
     QString ChosenFolder() const;

@@ -12,12 +12,6 @@ TEditMCCMNCForm::TEditMCCMNCForm(TOptionsForm &options)
     : QDialog(&options), ui_(std::make_unique<Ui::TEditMCCMNCForm>()), options_(options)
 {
     ui_->setupUi(this);
-    LabelCountry = ui_->LabelCountry;
-    NameEdit = ui_->NameEdit;
-    CodeEdit = ui_->CodeEdit;
-    OkBtn = ui_->OkBtn;
-    CancelBtn = ui_->CancelBtn;
-    AddBtn = ui_->AddBtn;
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // FormCreate: the edits take the main window's font, as the options do.
     for (QLineEdit *edit : {ui_->NameEdit, ui_->CodeEdit}) {
@@ -35,6 +29,17 @@ TEditMCCMNCForm::TEditMCCMNCForm(TOptionsForm &options)
 }
 
 TEditMCCMNCForm::~TEditMCCMNCForm() = default;
+
+void TEditMCCMNCForm::SetCountryLine(const QString &text)
+{
+    ui_->LabelCountry->setText(text);
+}
+
+void TEditMCCMNCForm::SetEntry(const QString &name, const QString &code)
+{
+    ui_->NameEdit->setText(name);
+    ui_->CodeEdit->setText(code);
+}
 
 void TEditMCCMNCForm::OkBtnClick()
 {

@@ -7,9 +7,6 @@
 
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class TOptionsForm;
 namespace Ui {
 class TEditMCCMNCForm;
@@ -30,12 +27,11 @@ public:
     int CountryIndex = -1;
     int NetworkIndex = -1;
 
-    QLabel *LabelCountry = nullptr;
-    QLineEdit *NameEdit = nullptr;
-    QLineEdit *CodeEdit = nullptr;
-    QPushButton *OkBtn = nullptr;
-    QPushButton *CancelBtn = nullptr;
-    QPushButton *AddBtn = nullptr;
+    // The line naming the country an operator belongs to; empty for a
+    // country.
+    void SetCountryLine(const QString &text);
+    // The entry being changed.
+    void SetEntry(const QString &name, const QString &code);
 
     // The edits' entry stored in the edited list (when neither is empty),
     // then the page's lists refilled with the entry selected.

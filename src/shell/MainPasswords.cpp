@@ -29,7 +29,7 @@ bool AskNewPassword(QWidget *owner, const QString &alias, QString &digest)
     dialog->setWindowTitle(TMainForm::tr("Phone access password") + QStringLiteral(": ") + alias);
     const bool given = dialog->exec() == QDialog::Accepted && dialog;
     if (given)
-        digest = PasswordMD(dialog->PasswordEdit->text());
+        digest = PasswordMD(dialog->EnteredPassword());
     delete dialog.data();
     return given;
 }

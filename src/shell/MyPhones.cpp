@@ -64,48 +64,32 @@ TMyPhonesForm::TMyPhonesForm(IShellHost &host, QWidget *parent)
 {
     ui_->setupUi(this);
     SetHelpContext(this, MyPhonesHelpContext);
-    PhonesGrid = ui_->PhonesGrid;
-    AboutPanel = ui_->AboutPanel;
-    LogoPanel = ui_->LogoPanel;
-    LogoKestarBevel = ui_->LogoKestarBevel;
-    LogoImage = ui_->LogoImage;
-    Panel2 = ui_->Panel2;
-    ZDLLabel1 = ui_->ZDLLabel1;
-    ZDLLabel2 = ui_->ZDLLabel2;
-    WarningLabel = ui_->WarningLabel;
-    VersionLabel = ui_->VersionLabel;
-    NoticeLabel = ui_->NoticeLabel;
-    WebEMailLabel = ui_->WebEMailLabel;
-    ResellerLogoPanel = ui_->ResellerLogoPanel;
-    ResellerLogoBevel = ui_->ResellerLogoBevel;
-    ResellerLogoImage = ui_->ResellerLogoImage;
-    PhonesStatusBar = ui_->PhonesStatusBar;
 
     model_ = new TPhonesGridModel(*this);
-    PhonesGrid->setModel(model_);
+    ui_->PhonesGrid->setModel(model_);
     for (int column = 0; column < TPhonesGridModel::gcCount; ++column)
-        PhonesGrid->setColumnWidth(column, DesignWidths[column]);
-    PhonesGrid->header()->setSectionResizeMode(TPhonesGridModel::gcPicture, QHeaderView::Fixed);
-    PhonesGrid->header()->setSortIndicator(TPhonesGridModel::gcAlias, Qt::AscendingOrder);
-    PhonesGrid->setSortingEnabled(true);
-    PhonesGrid->OnIncrementalSearch = [this](const QString &text, int row) {
+        ui_->PhonesGrid->setColumnWidth(column, DesignWidths[column]);
+    ui_->PhonesGrid->header()->setSectionResizeMode(TPhonesGridModel::gcPicture, QHeaderView::Fixed);
+    ui_->PhonesGrid->header()->setSortIndicator(TPhonesGridModel::gcAlias, Qt::AscendingOrder);
+    ui_->PhonesGrid->setSortingEnabled(true);
+    ui_->PhonesGrid->OnIncrementalSearch = [this](const QString &text, int row) {
         return PhonesGridIncrementalSearch(text, model_->Node(row));
     };
-    connect(PhonesGrid, &QAbstractItemView::doubleClicked, this, [this] { PhonesGridDblClick(); });
-    connect(PhonesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(ui_->PhonesGrid, &QAbstractItemView::doubleClicked, this, [this] { PhonesGridDblClick(); });
+    connect(ui_->PhonesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { PhonesGridFocusChanged(); });
 
-    PhonesStatusBar->setSizeGripEnabled(false);
-    PhonesStatusBar->AddTextPanel(100);
-    PhonesStatusBar->AddTextPanel(100);
-    PhonesStatusBar->SetPanelText(0, tr("Phones:"));
-    PhonesStatusBar->SetPanelText(1, tr("Connected:"));
+    ui_->PhonesStatusBar->setSizeGripEnabled(false);
+    ui_->PhonesStatusBar->AddTextPanel(100);
+    ui_->PhonesStatusBar->AddTextPanel(100);
+    ui_->PhonesStatusBar->SetPanelText(0, tr("Phones:"));
+    ui_->PhonesStatusBar->SetPanelText(1, tr("Connected:"));
 
-    ResellerLogoImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    for (QObject *watched : {static_cast<QObject *>(LogoImage), static_cast<QObject *>(ResellerLogoImage),
-                             static_cast<QObject *>(Panel2)})
+    ui_->ResellerLogoImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    for (QObject *watched : {static_cast<QObject *>(ui_->LogoImage), static_cast<QObject *>(ui_->ResellerLogoImage),
+                             static_cast<QObject *>(ui_->Panel2)})
         watched->installEventFilter(this);
-    for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel}) {
+    for (THTMLLabel *label : {ui_->WarningLabel, ui_->VersionLabel, ui_->NoticeLabel, ui_->WebEMailLabel}) {
         label->SetLinksActive(true);
         connect(label, &THTMLLabel::LinkClicked, this, [this](const QString &link) { OpenAddress(link); });
     }
@@ -156,22 +140,22 @@ void TMyPhonesForm::FormDestroy()
 
 void TMyPhonesForm::SetProductLabels()
 {
-    ZDLLabel1->setText(ProductLabelText());
-    ZDLLabel2->setText(PlatformLabelText());
+    ui_->ZDLLabel1->setText(ProductLabelText());
+    ui_->ZDLLabel2->setText(PlatformLabelText());
 }
 
 void TMyPhonesForm::SetHTMLLabels()
 {
-    VersionLabel->setText(VersionLabelHtml());
-    WebEMailLabel->setText(WebLinksHtml(BaseUrl(), SupportUrl()));
-    NoticeLabel->setText(NoticeHtml(BaseUrl()));
-    WarningLabel->setText(WarningHtml());
+    ui_->VersionLabel->setText(VersionLabelHtml());
+    ui_->WebEMailLabel->setText(WebLinksHtml(BaseUrl(), SupportUrl()));
+    ui_->NoticeLabel->setText(NoticeHtml(BaseUrl()));
+    ui_->WarningLabel->setText(WarningHtml());
     // An address cannot wrap: the panel widens beyond its design width
     // rather than cut the support link off at both ends.
-    WebEMailLabel->setMinimumWidth(WebEMailLabel->sizeHint().width());
-    AboutPanel->setFixedWidth(qMax(AboutPanelDesignWidth, AboutPanel->minimumSizeHint().width()));
+    ui_->WebEMailLabel->setMinimumWidth(ui_->WebEMailLabel->sizeHint().width());
+    ui_->AboutPanel->setFixedWidth(qMax(AboutPanelDesignWidth, ui_->AboutPanel->minimumSizeHint().width()));
     ShowAboutPanelIfRoom();
-    for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel})
+    for (THTMLLabel *label : {ui_->WarningLabel, ui_->VersionLabel, ui_->NoticeLabel, ui_->WebEMailLabel})
         label->FitHeightToWidth();
 }
 
@@ -193,12 +177,12 @@ void TMyPhonesForm::ShowResellerLogo()
         logo.load(path);
     resellerLogo_ = logo;
     if (logo.isNull()) {
-        ResellerLogoPanel->hide();
+        ui_->ResellerLogoPanel->hide();
         return;
     }
-    ResellerLogoPanel->show();
-    ResellerLogoImage->setPixmap(logo.scaled(ResellerLogoImage->contentsRect().size().expandedTo(QSize(1, 1)),
-                                             Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui_->ResellerLogoPanel->show();
+    const QSize room = ui_->ResellerLogoImage->contentsRect().size().expandedTo(QSize(1, 1));
+    ui_->ResellerLogoImage->setPixmap(logo.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // ---- filling -----------------------------------------------------------------
@@ -208,7 +192,7 @@ void TMyPhonesForm::FillPhonesGrid()
     if (model_->InUpdate())
         return;
     // The focus stays on its phone when the phone is still there afterwards.
-    const QModelIndex current = PhonesGrid->currentIndex();
+    const QModelIndex current = ui_->PhonesGrid->currentIndex();
     const PhoneNodeData *focused = current.isValid() ? model_->Node(current.row()) : nullptr;
     const IPhone *focusedPhone = focused ? focused->Phone : nullptr;
     const int focusedColumn = current.isValid() ? current.column() : TPhonesGridModel::gcAlias;
@@ -235,7 +219,7 @@ void TMyPhonesForm::FillPhonesGrid()
         }
     }
     if (const int row = model_->RowOf(focusedPhone); row >= 0)
-        PhonesGrid->setCurrentIndex(model_->index(row, focusedColumn));
+        ui_->PhonesGrid->setCurrentIndex(model_->index(row, focusedColumn));
     if (completed)
         UpdateStatusBar();
     ShowAboutPanelIfRoom();
@@ -279,9 +263,9 @@ void TMyPhonesForm::UpdateStatusBar()
         }
     }
     const QString number = QStringLiteral("<font color=\"clBlue\">%1</font>");
-    PhonesStatusBar->SetPanelText(0, tr("Phones: ") + number.arg(count));
-    PhonesStatusBar->SetPanelText(1, tr("Connected: ") + number.arg(connected));
-    FitStatusBarPanels(PhonesStatusBar);
+    ui_->PhonesStatusBar->SetPanelText(0, tr("Phones: ") + number.arg(count));
+    ui_->PhonesStatusBar->SetPanelText(1, tr("Connected: ") + number.arg(connected));
+    FitStatusBarPanels(ui_->PhonesStatusBar);
 }
 
 // ---- the grid's handlers -------------------------------------------------------
@@ -331,7 +315,7 @@ QColor TMyPhonesForm::PhonesGridPaintText(const PhoneNodeData *node) const
 
 void TMyPhonesForm::PhonesGridDblClick()
 {
-    const QModelIndex current = PhonesGrid->currentIndex();
+    const QModelIndex current = ui_->PhonesGrid->currentIndex();
     if (!current.isValid() || current.column() != TPhonesGridModel::gcAlias)
         return;
     const PhoneNodeData *node = model_->Node(current.row());
@@ -356,7 +340,7 @@ int TMyPhonesForm::PhonesGridIncrementalSearch(const QString &text, const PhoneN
 
 void TMyPhonesForm::PhonesGridFocusChanged()
 {
-    FitStatusBarPanels(PhonesStatusBar);
+    FitStatusBarPanels(ui_->PhonesStatusBar);
 }
 
 void TMyPhonesForm::LogoImageClick()
@@ -387,10 +371,10 @@ void TMyPhonesForm::ApplyFont()
             font.setPointSize(mainFont_.pointSize());
         widget->setFont(font);
     };
-    take(PhonesGrid);
-    take(PhonesGrid->header());
-    take(PhonesStatusBar);
-    FitStatusBarPanels(PhonesStatusBar);
+    take(ui_->PhonesGrid);
+    take(ui_->PhonesGrid->header());
+    take(ui_->PhonesStatusBar);
+    FitStatusBarPanels(ui_->PhonesStatusBar);
 }
 
 void TMyPhonesForm::LoadSettings()
@@ -400,20 +384,21 @@ void TMyPhonesForm::LoadSettings()
     const int columns = model_->columnCount();
     const int stored = ini.ReadInteger(SettingsSection, QStringLiteral("ColumnCount"), columns);
     for (int i = 1; i < stored && i < columns; ++i) {
-        const int width = ini.ReadInteger(SettingsSection, QStringLiteral("Width%1").arg(i), PhonesGrid->columnWidth(i));
+        const int width =
+            ini.ReadInteger(SettingsSection, QStringLiteral("Width%1").arg(i), ui_->PhonesGrid->columnWidth(i));
         // A width of nothing would hide the column for good.
         if (width > 0)
-            PhonesGrid->setColumnWidth(i, width);
+            ui_->PhonesGrid->setColumnWidth(i, width);
     }
     // Beside the about panel a small screen leaves less than the design
     // widths: columns the user has not sized give up what their texts do
     // not need, so that every column shows.
     QList<int> designed;
     for (int column = TPhonesGridModel::gcAlias; column < TPhonesGridModel::gcCount; ++column) {
-        if (PhonesGrid->columnWidth(column) == DesignWidths[column])
+        if (ui_->PhonesGrid->columnWidth(column) == DesignWidths[column])
             designed.append(column);
     }
-    ShrinkColumnsToView(PhonesGrid, designed);
+    ShrinkColumnsToView(ui_->PhonesGrid, designed);
 }
 
 void TMyPhonesForm::SaveSettings()
@@ -423,8 +408,8 @@ void TMyPhonesForm::SaveSettings()
     ini.WriteInteger(SettingsSection, QStringLiteral("ColumnCount"), columns);
     // A column narrowed for a small screen keeps the width it grows back to.
     for (int i = 1; i < columns; ++i)
-        ini.WriteInteger(SettingsSection, QStringLiteral("Width%1").arg(i), ChosenColumnWidth(PhonesGrid, i));
-    ini.WriteInteger(SettingsSection, QStringLiteral("Width0"), PhonesGrid->columnWidth(0));
+        ini.WriteInteger(SettingsSection, QStringLiteral("Width%1").arg(i), ChosenColumnWidth(ui_->PhonesGrid, i));
+    ini.WriteInteger(SettingsSection, QStringLiteral("Width0"), ui_->PhonesGrid->columnWidth(0));
     QString error;
     if (!ini.UpdateFile(&error))
         CallLogger.Log(QStringLiteral("TMyPhonesForm.SaveSettings - %1").arg(error));
@@ -469,22 +454,23 @@ bool TMyPhonesForm::eventFilter(QObject *watched, QEvent *event)
 {
     const bool leftRelease = event->type() == QEvent::MouseButtonRelease
                              && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-    if (watched == LogoImage && leftRelease) {
+    if (watched == ui_->LogoImage && leftRelease) {
         LogoImageClick();
         return true;
     }
-    if (watched == ResellerLogoImage) {
+    if (watched == ui_->ResellerLogoImage) {
         if (leftRelease) {
             ResellerLogoImageClick();
             return true;
         }
-        if (event->type() == QEvent::Resize && !resellerLogo_.isNull())
-            ResellerLogoImage->setPixmap(resellerLogo_.scaled(ResellerLogoImage->contentsRect().size().expandedTo(QSize(1, 1)),
-                                                              Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (event->type() == QEvent::Resize && !resellerLogo_.isNull()) {
+            const QSize room = ui_->ResellerLogoImage->contentsRect().size().expandedTo(QSize(1, 1));
+            ui_->ResellerLogoImage->setPixmap(resellerLogo_.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
         return false;
     }
-    if (watched == Panel2 && event->type() == QEvent::Resize) {
-        for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel})
+    if (watched == ui_->Panel2 && event->type() == QEvent::Resize) {
+        for (THTMLLabel *label : {ui_->WarningLabel, ui_->VersionLabel, ui_->NoticeLabel, ui_->WebEMailLabel})
             label->FitHeightToWidth();
         return false;
     }
@@ -509,9 +495,9 @@ void TMyPhonesForm::resizeEvent(QResizeEvent *event)
 // each column whole, and comes back when there is room again.
 void TMyPhonesForm::ShowAboutPanelIfRoom()
 {
-    const int room = ui_->ClientLayout->contentsRect().width() - AboutPanel->maximumWidth()
+    const int room = ui_->ClientLayout->contentsRect().width() - ui_->AboutPanel->maximumWidth()
                      - ui_->ClientLayout->spacing();
-    AboutPanel->setVisible(room >= WholeRowsWidth(PhonesGrid));
+    ui_->AboutPanel->setVisible(room >= WholeRowsWidth(ui_->PhonesGrid));
 }
 
 // ---- registration --------------------------------------------------------------

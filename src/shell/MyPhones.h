@@ -19,9 +19,6 @@
 #include <memory>
 
 class IPhone;
-class QLabel;
-class THTMLLabel;
-class THTMLStatusBar;
 class TMyPhonesForm;
 class IShellHost;
 struct TShellServices;
@@ -78,24 +75,6 @@ public:
 
     PhoneNodeData *NodeData(int row) const;
     int NodeCount() const;
-
-    // Controls (the form's, by their names).
-    TPhonesGrid *PhonesGrid = nullptr;
-    QWidget *AboutPanel = nullptr;
-    QWidget *LogoPanel = nullptr;
-    QWidget *LogoKestarBevel = nullptr;
-    QLabel *LogoImage = nullptr;
-    QWidget *Panel2 = nullptr;
-    QLabel *ZDLLabel1 = nullptr;
-    QLabel *ZDLLabel2 = nullptr;
-    THTMLLabel *WarningLabel = nullptr;
-    THTMLLabel *VersionLabel = nullptr;
-    THTMLLabel *NoticeLabel = nullptr;
-    THTMLLabel *WebEMailLabel = nullptr;
-    QWidget *ResellerLogoPanel = nullptr;
-    QWidget *ResellerLogoBevel = nullptr;
-    QLabel *ResellerLogoImage = nullptr;
-    THTMLStatusBar *PhonesStatusBar = nullptr;
 
 protected:
     bool event(QEvent *event) override;

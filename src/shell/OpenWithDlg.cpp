@@ -11,15 +11,14 @@ TOpenWithDlg::TOpenWithDlg(const QString &fileName, const QList<Zandrel::TDeskto
     : QDialog(parent), ui_(std::make_unique<Ui::TOpenWithDlg>()), applications_(applications)
 {
     ui_->setupUi(this);
-    ProgramList = ui_->ProgramList;
     ui_->FileLabel->setText(ui_->FileLabel->text() + QLatin1Char('\n') + QFileInfo(fileName).fileName());
     for (const Zandrel::TDesktopApplication &application : applications_)
-        ProgramList->addItem(application.Name.isEmpty() ? application.Id : application.Name);
-    ProgramList->setCurrentRow(0);
+        ui_->ProgramList->addItem(application.Name.isEmpty() ? application.Id : application.Name);
+    ui_->ProgramList->setCurrentRow(0);
     QPushButton *ok = ui_->Buttons->button(QDialogButtonBox::Ok);
-    const auto updateOk = [this, ok] { ok->setEnabled(ProgramList->currentRow() >= 0); };
-    connect(ProgramList, &QListWidget::currentRowChanged, this, updateOk);
-    connect(ProgramList, &QListWidget::itemActivated, this, &QDialog::accept);
+    const auto updateOk = [this, ok] { ok->setEnabled(ui_->ProgramList->currentRow() >= 0); };
+    connect(ui_->ProgramList, &QListWidget::currentRowChanged, this, updateOk);
+    connect(ui_->ProgramList, &QListWidget::itemActivated, this, &QDialog::accept);
     connect(ui_->Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui_->Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     updateOk();
@@ -29,7 +28,7 @@ TOpenWithDlg::~TOpenWithDlg() = default;
 
 QString TOpenWithDlg::ChosenId() const
 {
-    const int row = ProgramList->currentRow();
+    const int row = ui_->ProgramList->currentRow();
     return row >= 0 && row < applications_.size() ? applications_.at(row).Id : QString();
 }
 

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class QListWidget;
 namespace Ui {
 class TOpenWithDlg;
 }
@@ -21,8 +20,6 @@ public:
     TOpenWithDlg(const QString &fileName, const QList<Zandrel::TDesktopApplication> &applications,
                  QWidget *parent = nullptr);
     ~TOpenWithDlg() override;
-
-    QListWidget *ProgramList = nullptr;
 
     // The id of the chosen application, empty when none is selected.
     QString ChosenId() const;

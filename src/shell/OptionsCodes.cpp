@@ -91,19 +91,16 @@ void TOptionsForm::CountryButtonClick(int tag)
                                            QT_TRANSLATE_NOOP("TOptionsForm", "Edit Network")};
     const int caption = tag == AddCountryTag ? 0 : tag == AddNetworkTag ? 1 : tag == EditCountryTag ? 2 : 3;
     dialog.setWindowTitle(CodesTexts::tr(Captions[caption]));
-    TEditMCCMNCForm &form = dialog;
     if (!dialog.IsCountry && ui_->MCCList->currentItem())
-        form.LabelCountry->setText(CodesTexts::tr("Country:") + QLatin1Char(' ') + ui_->MCCList->currentItem()->text());
+        dialog.SetCountryLine(CodesTexts::tr("Country:") + QLatin1Char(' ') + ui_->MCCList->currentItem()->text());
     else
-        form.LabelCountry->clear();
+        dialog.SetCountryLine(QString());
     if (dialog.EditMode) {
         const TMCCMNCListItemWithItems *entry = editedCountriesList_->GetItem(dialog.CountryIndex);
         if (entry && !dialog.IsCountry)
             entry = entry->GetItem(dialog.NetworkIndex);
-        if (entry) {
-            form.NameEdit->setText(entry->Name());
-            form.CodeEdit->setText(entry->Code());
-        }
+        if (entry)
+            dialog.SetEntry(entry->Name(), entry->Code());
     }
     dialog.exec();
     UpdateCodeButtons();

@@ -18,12 +18,8 @@ TPasswordDlg::TPasswordDlg(QWidget *parent)
 {
     PasswordDlg = this;
     ui_->setupUi(this);
-    EnterPasswordLabel = ui_->EnterPasswordLabel;
-    Password = ui_->Password;
-    OKBtn = ui_->OKBtn;
-    CancelBtn = ui_->CancelBtn;
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TPasswordDlg::~TPasswordDlg()
@@ -31,6 +27,11 @@ TPasswordDlg::~TPasswordDlg()
     CallLogger.Log("PasswordDlg - Destroy");
     if (PasswordDlg == this)
         PasswordDlg = nullptr;
+}
+
+QString TPasswordDlg::EnteredPassword() const
+{
+    return ui_->Password->text();
 }
 
 bool PasswordQuery(QWidget *owner, const QString &caption, QString &password)
@@ -42,7 +43,7 @@ bool PasswordQuery(QWidget *owner, const QString &caption, QString &password)
     dialog->setWindowTitle(caption);
     const bool given = dialog->exec() == QDialog::Accepted && dialog;
     if (given)
-        password = dialog->Password->text();
+        password = dialog->EnteredPassword();
     delete dialog.data();
     return given;
 }

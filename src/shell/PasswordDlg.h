@@ -9,9 +9,6 @@
 
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace Ui {
 class TPasswordDlg;
 }
@@ -23,10 +20,8 @@ public:
     explicit TPasswordDlg(QWidget *parent = nullptr);
     ~TPasswordDlg() override;
 
-    QLabel *EnterPasswordLabel = nullptr;
-    QLineEdit *Password = nullptr;
-    QPushButton *OKBtn = nullptr;
-    QPushButton *CancelBtn = nullptr;
+    // What the user typed.
+    QString EnteredPassword() const;
 
 private:
     std::unique_ptr<Ui::TPasswordDlg> ui_;

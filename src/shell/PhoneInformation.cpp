@@ -106,30 +106,6 @@ TPhoneInfoForm::TPhoneInfoForm(IShellHost &host, QWidget *parent)
 {
     ui_->setupUi(this);
     SetHelpContext(this, PhoneInfoHelpContext);
-    PhoneImagePanel = ui_->PhoneImagePanel;
-    PhoneImage = ui_->PhoneImage;
-    LoadPicturePanel = ui_->LoadPicturePanel;
-    PictureSelectLabel = ui_->PictureSelectLabel;
-    PictureLoadFromSiteLabel = ui_->PictureLoadFromSiteLabel;
-    PictureDeleteLabel = ui_->PictureDeleteLabel;
-    PhoneInfoLabel = ui_->PhoneInfoLabel;
-    RefreshInfoLabel = ui_->RefreshInfoLabel;
-    ConnectionInfoLabel = ui_->ConnectionInfoLabel;
-    PhoneInfoPanel = ui_->PhoneInfoPanel;
-    AliasEdit = ui_->AliasEdit;
-    ModelNameEdit = ui_->ModelNameEdit;
-    ImeiEdit = ui_->ImeiEdit;
-    SWRevisionEdit = ui_->SWRevisionEdit;
-    PhoneTimeEdit = ui_->PhoneTimeEdit;
-    NetworkEdit = ui_->NetworkEdit;
-    DrivesTree = ui_->DrivesTree;
-    PanScreenShot = ui_->PanScreenShot;
-    LbSnapShot = ui_->LbSnapShot;
-    LBSaveSceenShot = ui_->LBSaveSceenShot;
-    LbScreenShotAsPhone = ui_->LbScreenShotAsPhone;
-    PanScreenShotImage = ui_->PanScreenShotImage;
-    Panel4 = ui_->Panel4;
-    ImScreenShot = ui_->ImScreenShot;
 
     PhoneTimeTimer = new QTimer(this);
     PhoneTimeTimer->setInterval(ClockInterval);
@@ -145,17 +121,17 @@ TPhoneInfoForm::TPhoneInfoForm(IShellHost &host, QWidget *parent)
     connect(FillDrivesTreeTimer, &QTimer::timeout, this, [this] { FillDrivesTreeTimerTimer(); });
 
     // The picture column places its children itself (PhoneImagePanelResize).
-    PhoneImagePanel->setFocusPolicy(Qt::ClickFocus);
-    PhoneImagePanel->setBackgroundRole(QPalette::Base);
-    PhoneImagePanel->installEventFilter(this);
+    ui_->PhoneImagePanel->setFocusPolicy(Qt::ClickFocus);
+    ui_->PhoneImagePanel->setBackgroundRole(QPalette::Base);
+    ui_->PhoneImagePanel->installEventFilter(this);
     ui_->CaptionPanel->setBackgroundRole(QPalette::Highlight);
-    SetTextColor(RefreshInfoLabel, RefreshHoverColor);
-    RefreshInfoLabel->installEventFilter(this);
-    for (QWidget *watched : {static_cast<QWidget *>(AliasEdit), static_cast<QWidget *>(PhoneTimeEdit),
-                             static_cast<QWidget *>(NetworkEdit)})
+    SetTextColor(ui_->RefreshInfoLabel, RefreshHoverColor);
+    ui_->RefreshInfoLabel->installEventFilter(this);
+    for (QWidget *watched : {static_cast<QWidget *>(ui_->AliasEdit), static_cast<QWidget *>(ui_->PhoneTimeEdit),
+                             static_cast<QWidget *>(ui_->NetworkEdit)})
         watched->installEventFilter(this);
-    NetworkEdit->SetActive(false);
-    PhoneTimeEdit->SetActive(false);
+    ui_->NetworkEdit->SetActive(false);
+    ui_->PhoneTimeEdit->SetActive(false);
 
     DrivesModel = new TPhoneDrivesModel(this);
     DrivesModel->SetLookup([this](QChar letter) -> const TVolumeInfo * {
@@ -164,29 +140,29 @@ TPhoneInfoForm::TPhoneInfoForm(IShellHost &host, QWidget *parent)
     });
     DrivesModel->CanRename = [this](QChar letter) { return DrivesTreeEditing(letter); };
     DrivesModel->OnNewText = [this](QChar letter, const QString &text) { DrivesTreeNewText(letter, text); };
-    DrivesTree->setModel(DrivesModel);
+    ui_->DrivesTree->setModel(DrivesModel);
     const int widths[TPhoneDrivesModel::dcCount] = {473, 150, 100, 150};
     for (int column = 0; column < TPhoneDrivesModel::dcCount; ++column)
-        DrivesTree->setColumnWidth(column, widths[column]);
-    DrivesTree->header()->setMinimumSectionSize(50);
-    DrivesTree->header()->setStretchLastSection(false);
-    DrivesTree->header()->setSectionResizeMode(TPhoneDrivesModel::dcDrive, QHeaderView::Stretch);
+        ui_->DrivesTree->setColumnWidth(column, widths[column]);
+    ui_->DrivesTree->header()->setMinimumSectionSize(50);
+    ui_->DrivesTree->header()->setStretchLastSection(false);
+    ui_->DrivesTree->header()->setSectionResizeMode(TPhoneDrivesModel::dcDrive, QHeaderView::Stretch);
     // No row looks selected: the selection colours are the window's.
-    QPalette palette = DrivesTree->palette();
+    QPalette palette = ui_->DrivesTree->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Highlight, palette.color(group, QPalette::Base));
         palette.setColor(group, QPalette::HighlightedText, palette.color(group, QPalette::Text));
     }
-    DrivesTree->setPalette(palette);
-    connect(DrivesTree, &QAbstractItemView::doubleClicked, this, [this] { DrivesTreeDblClick(); });
+    ui_->DrivesTree->setPalette(palette);
+    connect(ui_->DrivesTree, &QAbstractItemView::doubleClicked, this, [this] { DrivesTreeDblClick(); });
 
-    connect(PhoneTimeEdit, &THoverLabel::clicked, this, [this] { SyncPhoneTimeButtonClick(); });
-    connect(PictureSelectLabel, &THoverLabel::clicked, this, [this] { PictureSelectLabelClick(); });
-    connect(PictureDeleteLabel, &THoverLabel::clicked, this, [this] { PictureDeleteLabelClick(); });
-    connect(PictureLoadFromSiteLabel, &THoverLabel::clicked, this, [this] { PictureLoadFromSiteLabelClick(); });
-    connect(LbSnapShot, &THoverLabel::clicked, this, [this] { LbSnapShotClick(); });
-    connect(LBSaveSceenShot, &THoverLabel::clicked, this, [this] { ImSnapShotClick(); });
-    connect(LbScreenShotAsPhone, &THoverLabel::clicked, this, [this] { LbScreenShotAsPhoneClick(); });
+    connect(ui_->PhoneTimeEdit, &THoverLabel::clicked, this, [this] { SyncPhoneTimeButtonClick(); });
+    connect(ui_->PictureSelectLabel, &THoverLabel::clicked, this, [this] { PictureSelectLabelClick(); });
+    connect(ui_->PictureDeleteLabel, &THoverLabel::clicked, this, [this] { PictureDeleteLabelClick(); });
+    connect(ui_->PictureLoadFromSiteLabel, &THoverLabel::clicked, this, [this] { PictureLoadFromSiteLabelClick(); });
+    connect(ui_->LbSnapShot, &THoverLabel::clicked, this, [this] { LbSnapShotClick(); });
+    connect(ui_->LBSaveSceenShot, &THoverLabel::clicked, this, [this] { ImSnapShotClick(); });
+    connect(ui_->LbScreenShotAsPhone, &THoverLabel::clicked, this, [this] { LbScreenShotAsPhoneClick(); });
 
     SelectPictureDialog = [](QWidget *owner) {
         QFileDialog dialog(owner, tr("Select phone picture"));
@@ -233,9 +209,9 @@ void TPhoneInfoForm::FormCreate()
     mainFont_ = host_.MainFont();
     ApplyFont();
     DrivesModel->Clear();
-    PanScreenShotImage->hide();
-    LBSaveSceenShot->setEnabled(false);
-    LbScreenShotAsPhone->setEnabled(false);
+    ui_->PanScreenShotImage->hide();
+    ui_->LBSaveSceenShot->setEnabled(false);
+    ui_->LbScreenShotAsPhone->setEnabled(false);
     ApplyProxySettings();
 }
 
@@ -299,7 +275,7 @@ QString TPhoneInfoForm::CustomPicturePath() const
 void TPhoneInfoForm::SetCaption()
 {
     // Alias and model are the user's and the phone's texts, shown as markup.
-    PhoneInfoLabel->setText(HTMLEscapeW(Phone->GetAlias() + QStringLiteral(" - ") + Phone->GetPhoneModel()));
+    ui_->PhoneInfoLabel->setText(HTMLEscapeW(Phone->GetAlias() + QStringLiteral(" - ") + Phone->GetPhoneModel()));
 }
 
 // ---- showing a phone -----------------------------------------------------------
@@ -366,17 +342,17 @@ void TPhoneInfoForm::UpdateInfo()
         TBasicReader *transport = view ? view->Link() : nullptr;
         const bool connected = Phone->IsConnected();
         if (const QString text = ConnectionText(connected, Phone->IsWinCE(), transport); !text.isNull())
-            ConnectionInfoLabel->setText(text);
+            ui_->ConnectionInfoLabel->setText(text);
         Trace(QStringLiteral("PhoneInfoForm.UpdateInfo - 1"));
 
-        AliasEdit->setText(Phone->GetAlias());
-        ModelNameEdit->setText(view ? view->InternalModel() : QString());
-        ImeiEdit->setText(Phone->GetIMEI());
-        SWRevisionEdit->setText(Phone->GetSW() + QStringLiteral(" (") + Phone->GetSWDate() + QLatin1Char(')'));
-        NetworkEdit->setText(view ? Phone->GetNetworkText() : QString());
+        ui_->AliasEdit->setText(Phone->GetAlias());
+        ui_->ModelNameEdit->setText(view ? view->InternalModel() : QString());
+        ui_->ImeiEdit->setText(Phone->GetIMEI());
+        ui_->SWRevisionEdit->setText(Phone->GetSW() + QStringLiteral(" (") + Phone->GetSWDate() + QLatin1Char(')'));
+        ui_->NetworkEdit->setText(view ? Phone->GetNetworkText() : QString());
         Trace(QStringLiteral("PhoneInfoForm.UpdateInfo - 2"));
 
-        LbSnapShot->setEnabled(connected);
+        ui_->LbSnapShot->setEnabled(connected);
         if (connected && view && transport && !transport->Busy) {
             Guarded("PhoneInfoForm.UpdateInfo - PhoneClock", [&] { ClockOffset = Now() - view->PhoneClock(); });
         }
@@ -384,7 +360,7 @@ void TPhoneInfoForm::UpdateInfo()
         ShowClockColor();
         PhoneTimeTimerTimer();
         FillDrivesTreeTimer->start();
-        PhoneInfoPanel->setEnabled(!Phone->IsLocked());
+        ui_->PhoneInfoPanel->setEnabled(!Phone->IsLocked());
     } catch (...) {
         Trace(QStringLiteral("Exception - PhoneInfoForm.UpdateInfo - ") + Zandrel::CurrentExceptionMessage());
     }
@@ -395,7 +371,7 @@ void TPhoneInfoForm::UpdateInfo()
 
 void TPhoneInfoForm::ShowClockColor()
 {
-    SetTextColor(PhoneTimeEdit, qAbs(ClockOffset) <= ClockTolerance ? QColor(0, 0, 255) : QColor(255, 0, 0));
+    SetTextColor(ui_->PhoneTimeEdit, qAbs(ClockOffset) <= ClockTolerance ? QColor(0, 0, 255) : QColor(255, 0, 0));
 }
 
 void TPhoneInfoForm::ApplyHover(THoverLabel *label, bool active)
@@ -420,13 +396,13 @@ void TPhoneInfoForm::PhoneTimeTimerTimer()
             // The clock runs on the PC's, shifted by the measured offset.
             const QDateTime shown = DecodeDateTime(Now() - ClockOffset);
             const QLocale locale;
-            PhoneTimeEdit->setText(locale.toString(shown.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+            ui_->PhoneTimeEdit->setText(locale.toString(shown.date(), QLocale::ShortFormat) + QLatin1Char(' ')
                                    + locale.toString(shown.time(), QLocale::ShortFormat));
             const int model = Phone->GetModelNumber();
-            ApplyHover(PhoneTimeEdit, qAbs(ClockOffset) > 0 && !IsUIQ3Model(model) && !IsGeneration3Model(model));
+            ApplyHover(ui_->PhoneTimeEdit, qAbs(ClockOffset) > 0 && !IsUIQ3Model(model) && !IsGeneration3Model(model));
         } else {
-            PhoneTimeEdit->clear();
-            ApplyHover(PhoneTimeEdit, false);
+            ui_->PhoneTimeEdit->clear();
+            ApplyHover(ui_->PhoneTimeEdit, false);
         }
     } catch (...) {
         TraceCaughtException("PhoneInfoForm.PhoneTimeTimerTimer");
@@ -438,7 +414,7 @@ void TPhoneInfoForm::PhoneTimeTimerTimer()
 void TPhoneInfoForm::SyncPhoneTimeButtonClick()
 {
     IPhoneSystemView *view = Phone ? Phone->SystemView() : nullptr;
-    if (!view || !Phone->IsConnected() || !view->Link() || !PhoneTimeEdit->Active()
+    if (!view || !Phone->IsConnected() || !view->Link() || !ui_->PhoneTimeEdit->Active()
         || IsUIQ3Model(Phone->GetModelNumber()))
         return;
     Guarded("PhoneInfoForm.SyncPhoneTime - PhoneClock", [&] { ClockOffset = Now() - view->PhoneClock(); });
@@ -489,7 +465,7 @@ void TPhoneInfoForm::FillDrivesTreeTimerTimer()
 
 void TPhoneInfoForm::FillDrivesTree()
 {
-    LbSnapShot->setEnabled(false);
+    ui_->LbSnapShot->setEnabled(false);
     if (!Phone)
         return;
     IPhoneSystemView *view = Phone->SystemView();
@@ -508,7 +484,7 @@ void TPhoneInfoForm::FillDrivesTree()
     if (!self || !PhoneKnown())
         return;
     DrivesModel->Refill();
-    LbSnapShot->setEnabled(Phone->IsConnected());
+    ui_->LbSnapShot->setEnabled(Phone->IsConnected());
 }
 
 void TPhoneInfoForm::DrivesTreeDblClick()
@@ -519,9 +495,9 @@ void TPhoneInfoForm::DrivesTreeDblClick()
 void TPhoneInfoForm::EditTimerTimer()
 {
     EditTimer->stop();
-    const QModelIndex current = DrivesTree->currentIndex();
+    const QModelIndex current = ui_->DrivesTree->currentIndex();
     if (current.isValid())
-        DrivesTree->edit(current.siblingAtColumn(TPhoneDrivesModel::dcDrive));
+        ui_->DrivesTree->edit(current.siblingAtColumn(TPhoneDrivesModel::dcDrive));
 }
 
 bool TPhoneInfoForm::DrivesTreeEditing(QChar) const
@@ -544,7 +520,7 @@ void TPhoneInfoForm::CommitAlias(bool moveFocus)
 {
     if (!Phone)
         return;
-    const QString alias = TrimControlsW(AliasEdit->text());
+    const QString alias = TrimControlsW(ui_->AliasEdit->text());
     if (alias.isEmpty())
         return;
     Phone->SetAlias(alias);
@@ -553,7 +529,7 @@ void TPhoneInfoForm::CommitAlias(bool moveFocus)
     host_.Tree().viewport()->update();
     host_.Tree().SortPhoneTree();
     if (moveFocus)
-        PhoneImagePanel->setFocus();
+        ui_->PhoneImagePanel->setFocus();
 }
 
 void TPhoneInfoForm::AliasEditKeyPress(int key)
@@ -563,8 +539,8 @@ void TPhoneInfoForm::AliasEditKeyPress(int key)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         CommitAlias(true);
     } else if (key == Qt::Key_Escape) {
-        AliasEdit->setText(Phone->GetAlias());
-        AliasEdit->setModified(false);
+        ui_->AliasEdit->setText(Phone->GetAlias());
+        ui_->AliasEdit->setModified(false);
     }
 }
 
@@ -573,9 +549,9 @@ void TPhoneInfoForm::AliasEditExit()
     if (!Phone)
         return;
     // Enter moves the focus here too: what it stored is not stored again.
-    if (TrimControlsW(AliasEdit->text()) != Phone->GetAlias())
+    if (TrimControlsW(ui_->AliasEdit->text()) != Phone->GetAlias())
         CommitAlias(false);
-    AliasEdit->setText(Phone->GetAlias());
+    ui_->AliasEdit->setText(Phone->GetAlias());
 }
 
 // ---- the picture -------------------------------------------------------------------
@@ -619,14 +595,14 @@ QString TPhoneInfoForm::DefaultPictureName(const QString &model) const
 
 bool TPhoneInfoForm::LoadPhonePicture()
 {
-    PhoneImage->clear();
+    ui_->PhoneImage->clear();
     if (!Phone)
         return true;
     QImage picture;
     bool valid = true;
     const QString custom = CustomPicturePath();
     if (!custom.isEmpty() && QFileInfo(custom).isFile()) {
-        PictureDeleteLabel->show();
+        ui_->PictureDeleteLabel->show();
         QImageReader reader(custom);
         picture = reader.read();
         if (picture.isNull()) {
@@ -634,7 +610,7 @@ bool TPhoneInfoForm::LoadPhonePicture()
             return false;
         }
     } else {
-        PictureDeleteLabel->hide();
+        ui_->PictureDeleteLabel->hide();
         PictureName = DefaultPictureName(Phone->GetPhoneModel());
         const QString path = PicturesFolder() + PictureName;
         if (!QFileInfo(path).isFile()) {
@@ -646,26 +622,27 @@ bool TPhoneInfoForm::LoadPhonePicture()
             valid = false;
         }
     }
-    PhoneImage->setPixmap(QPixmap::fromImage(picture));
+    ui_->PhoneImage->setPixmap(QPixmap::fromImage(picture));
     const int width = qBound(120, picture.width(), 180);
-    PhoneImagePanel->setFixedWidth(width + 20);
-    for (QWidget *label : {static_cast<QWidget *>(PictureLoadFromSiteLabel),
-                           static_cast<QWidget *>(PictureSelectLabel), static_cast<QWidget *>(PictureDeleteLabel)})
-        label->setFixedWidth(PhoneImagePanel->width() - 10);
-    PhoneImage->resize(PhoneImagePanel->width(), qBound(250, picture.height(), 400));
+    ui_->PhoneImagePanel->setFixedWidth(width + 20);
+    for (QWidget *label : {static_cast<QWidget *>(ui_->PictureLoadFromSiteLabel),
+                           static_cast<QWidget *>(ui_->PictureSelectLabel),
+                           static_cast<QWidget *>(ui_->PictureDeleteLabel)})
+        label->setFixedWidth(ui_->PhoneImagePanel->width() - 10);
+    ui_->PhoneImage->resize(ui_->PhoneImagePanel->width(), qBound(250, picture.height(), 400));
     PhoneImagePanelResize();
     return valid;
 }
 
 void TPhoneInfoForm::PhoneImagePanelResize()
 {
-    const int panelHeight = PhoneImagePanel->height();
-    const int imageHeight = PhoneImage->height();
-    PhoneImage->setGeometry(0, imageHeight < panelHeight ? (panelHeight - imageHeight) / 2 : 1,
-                            PhoneImagePanel->width(), imageHeight);
-    LoadPicturePanel->adjustSize();
-    LoadPicturePanel->setGeometry(0, qMax(0, panelHeight - LoadPicturePanel->height()), PhoneImagePanel->width(),
-                                  LoadPicturePanel->height());
+    const int panelHeight = ui_->PhoneImagePanel->height();
+    const int imageHeight = ui_->PhoneImage->height();
+    ui_->PhoneImage->setGeometry(0, imageHeight < panelHeight ? (panelHeight - imageHeight) / 2 : 1,
+                                 ui_->PhoneImagePanel->width(), imageHeight);
+    ui_->LoadPicturePanel->adjustSize();
+    const int panelTop = qMax(0, panelHeight - ui_->LoadPicturePanel->height());
+    ui_->LoadPicturePanel->setGeometry(0, panelTop, ui_->PhoneImagePanel->width(), ui_->LoadPicturePanel->height());
 }
 
 void TPhoneInfoForm::SetPhonePicture(const QImage &bitmap)
@@ -725,7 +702,7 @@ void TPhoneInfoForm::PictureLoadFromSiteLabelClick()
     if (!Phone)
         return;
     QPointer<TPhoneInfoForm> self(this);
-    if (!PictureDeleteLabel->isHidden()) {
+    if (!ui_->PictureDeleteLabel->isHidden()) {
         if (Box(QMessageBox::Question, tr("Delete the custom phone picture and try to load the default picture from the web?"),
                 QMessageBox::Ok | QMessageBox::Cancel)
                 != QMessageBox::Ok
@@ -924,34 +901,34 @@ void TPhoneInfoForm::ShowScreenshot(const QImage &bitmap)
 {
     if (scrollBox_) {
         scrollBox_->takeWidget();
-        ImScreenShot->setParent(Panel4);
+        ui_->ImScreenShot->setParent(ui_->Panel4);
         delete scrollBox_.data();
     }
     if (!bitmap.isNull()) {
-        const QPoint at = Panel4->mapTo(this, QPoint(0, 0));
+        const QPoint at = ui_->Panel4->mapTo(this, QPoint(0, 0));
         if (at.x() + bitmap.width() > width() || at.y() + bitmap.height() > height()) {
-            scrollBox_ = new QScrollArea(Panel4);
+            scrollBox_ = new QScrollArea(ui_->Panel4);
             scrollBox_->setObjectName(QStringLiteral("ScreenShotScrollBox"));
-            scrollBox_->setWidget(ImScreenShot);
+            scrollBox_->setWidget(ui_->ImScreenShot);
         }
     }
     Screenshot = bitmap;
-    ImScreenShot->setPixmap(QPixmap::fromImage(Screenshot));
-    ImScreenShot->resize(Screenshot.isNull() ? QSize(1, 1) : Screenshot.size());
+    ui_->ImScreenShot->setPixmap(QPixmap::fromImage(Screenshot));
+    ui_->ImScreenShot->resize(Screenshot.isNull() ? QSize(1, 1) : Screenshot.size());
     if (scrollBox_) {
-        ImScreenShot->move(0, 0);
-        Panel4->setFixedSize(ScrollBoxWidth, ScrollBoxHeight);
+        ui_->ImScreenShot->move(0, 0);
+        ui_->Panel4->setFixedSize(ScrollBoxWidth, ScrollBoxHeight);
         scrollBox_->setGeometry(0, 0, ScrollBoxWidth, ScrollBoxHeight);
         scrollBox_->show();
     } else {
-        ImScreenShot->move(5, 5);
-        Panel4->setFixedSize(ImScreenShot->size() + QSize(10, 10));
+        ui_->ImScreenShot->move(5, 5);
+        ui_->Panel4->setFixedSize(ui_->ImScreenShot->size() + QSize(10, 10));
     }
-    ImScreenShot->show();
+    ui_->ImScreenShot->show();
     const bool any = !Screenshot.isNull();
-    PanScreenShotImage->setVisible(any);
-    LbScreenShotAsPhone->setEnabled(any);
-    LBSaveSceenShot->setEnabled(any);
+    ui_->PanScreenShotImage->setVisible(any);
+    ui_->LbScreenShotAsPhone->setEnabled(any);
+    ui_->LBSaveSceenShot->setEnabled(any);
 }
 
 void TPhoneInfoForm::ImSnapShotClick()
@@ -1002,11 +979,11 @@ void TPhoneInfoForm::ApplyFont()
 {
     const QString family = mainFont_.family();
     for (QWidget *widget :
-         {static_cast<QWidget *>(PhoneInfoLabel), static_cast<QWidget *>(AliasEdit),
-          static_cast<QWidget *>(PhoneTimeEdit), static_cast<QWidget *>(PictureLoadFromSiteLabel),
-          static_cast<QWidget *>(PictureSelectLabel), static_cast<QWidget *>(PictureDeleteLabel),
-          static_cast<QWidget *>(DrivesTree), static_cast<QWidget *>(DrivesTree->header()),
-          static_cast<QWidget *>(NetworkEdit)}) {
+         {static_cast<QWidget *>(ui_->PhoneInfoLabel), static_cast<QWidget *>(ui_->AliasEdit),
+          static_cast<QWidget *>(ui_->PhoneTimeEdit), static_cast<QWidget *>(ui_->PictureLoadFromSiteLabel),
+          static_cast<QWidget *>(ui_->PictureSelectLabel), static_cast<QWidget *>(ui_->PictureDeleteLabel),
+          static_cast<QWidget *>(ui_->DrivesTree), static_cast<QWidget *>(ui_->DrivesTree->header()),
+          static_cast<QWidget *>(ui_->NetworkEdit)}) {
         QFont font = widget->font();
         font.setFamily(family);
         widget->setFont(font);
@@ -1040,8 +1017,8 @@ bool TPhoneInfoForm::event(QEvent *event)
             if (Phone) {
                 Guarded("PhoneInfoForm.UpdateInfo", [this] { UpdateInfo(); });
                 const bool connected = Phone->IsConnected();
-                RefreshInfoLabel->setEnabled(connected);
-                RefreshInfoLabel->setCursor(connected ? Qt::PointingHandCursor : Qt::ArrowCursor);
+                ui_->RefreshInfoLabel->setEnabled(connected);
+                ui_->RefreshInfoLabel->setCursor(connected ? Qt::PointingHandCursor : Qt::ArrowCursor);
             }
             return true;
         case WM_MAIN_FONT_CHANGED:
@@ -1066,21 +1043,21 @@ bool TPhoneInfoForm::event(QEvent *event)
 bool TPhoneInfoForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == PhoneImagePanel && type == QEvent::Resize) {
+    if (watched == ui_->PhoneImagePanel && type == QEvent::Resize) {
         PhoneImagePanelResize();
         return false;
     }
-    if (watched == RefreshInfoLabel) {
+    if (watched == ui_->RefreshInfoLabel) {
         if (type == QEvent::Enter)
-            SetTextColor(RefreshInfoLabel, palette().color(QPalette::Window));
+            SetTextColor(ui_->RefreshInfoLabel, palette().color(QPalette::Window));
         else if (type == QEvent::Leave)
-            SetTextColor(RefreshInfoLabel, RefreshHoverColor);
-        else if (type == QEvent::MouseButtonRelease && RefreshInfoLabel->isEnabled()
+            SetTextColor(ui_->RefreshInfoLabel, RefreshHoverColor);
+        else if (type == QEvent::MouseButtonRelease && ui_->RefreshInfoLabel->isEnabled()
                  && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             RefreshInfoLabelClick();
         return false;
     }
-    if (watched == AliasEdit) {
+    if (watched == ui_->AliasEdit) {
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
@@ -1092,7 +1069,7 @@ bool TPhoneInfoForm::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (watched == PhoneTimeEdit || watched == NetworkEdit) {
+    if (watched == ui_->PhoneTimeEdit || watched == ui_->NetworkEdit) {
         auto *label = static_cast<THoverLabel *>(watched);
         if ((type == QEvent::Enter || type == QEvent::Leave) && label->Active()) {
             QFont font = label->font();

@@ -21,15 +21,10 @@
 #include <memory>
 
 class IPhone;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QScrollArea;
 class QTimer;
-class QTreeView;
 class TBasicReader;
 class THoverLabel;
-class THTMLLabel;
 class TPhoneDrivesModel;
 class IShellHost;
 struct TShellServices;
@@ -149,32 +144,8 @@ public:
     std::function<QString(QWidget *owner)> SelectPictureDialog;
     std::function<bool(QWidget *owner, QString &fileName, int &filterIndex)> SnapShotSaveDialog;
 
-    // Controls (the form's, by their names).
-    QFrame *PhoneImagePanel = nullptr;
-    QLabel *PhoneImage = nullptr;
-    QFrame *LoadPicturePanel = nullptr;
-    THoverLabel *PictureSelectLabel = nullptr;
-    THoverLabel *PictureLoadFromSiteLabel = nullptr;
-    THoverLabel *PictureDeleteLabel = nullptr;
-    THTMLLabel *PhoneInfoLabel = nullptr;
-    QLabel *RefreshInfoLabel = nullptr;
-    QLabel *ConnectionInfoLabel = nullptr;
-    QFrame *PhoneInfoPanel = nullptr;
-    QLineEdit *AliasEdit = nullptr;
-    QLineEdit *ModelNameEdit = nullptr;
-    QLineEdit *ImeiEdit = nullptr;
-    QLineEdit *SWRevisionEdit = nullptr;
-    THoverLabel *PhoneTimeEdit = nullptr;
-    THoverLabel *NetworkEdit = nullptr;
-    QTreeView *DrivesTree = nullptr;
+    // The drives list's model and the page's timers.
     TPhoneDrivesModel *DrivesModel = nullptr;
-    QFrame *PanScreenShot = nullptr;
-    THoverLabel *LbSnapShot = nullptr;
-    THoverLabel *LBSaveSceenShot = nullptr;
-    THoverLabel *LbScreenShotAsPhone = nullptr;
-    QFrame *PanScreenShotImage = nullptr;
-    QWidget *Panel4 = nullptr;
-    QLabel *ImScreenShot = nullptr;
     QTimer *PhoneTimeTimer = nullptr;
     QTimer *EditTimer = nullptr;
     QTimer *FillDrivesTreeTimer = nullptr;

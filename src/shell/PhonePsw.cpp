@@ -19,14 +19,8 @@ TPhonePswForm::TPhonePswForm(QWidget *parent)
 {
     PhonePswForm = this;
     ui_->setupUi(this);
-    EnterPasswordLabel = ui_->EnterPasswordLabel;
-    PasswordEdit = ui_->PasswordEdit;
-    RepeatPasswordLabel = ui_->RepeatPasswordLabel;
-    Password2Edit = ui_->Password2Edit;
-    OKBtn = ui_->OKBtn;
-    CancelBtn = ui_->CancelBtn;
-    connect(OKBtn, &QPushButton::clicked, this, &TPhonePswForm::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->OKBtn, &QPushButton::clicked, this, &TPhonePswForm::OKBtnClick);
+    connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TPhonePswForm::~TPhonePswForm()
@@ -36,17 +30,22 @@ TPhonePswForm::~TPhonePswForm()
         PhonePswForm = nullptr;
 }
 
+QString TPhonePswForm::EnteredPassword() const
+{
+    return ui_->PasswordEdit->text();
+}
+
 void TPhonePswForm::OKBtnClick()
 {
-    if (PasswordEdit->text().isEmpty()) {
+    if (ui_->PasswordEdit->text().isEmpty()) {
         Error(tr("Invalid password!"));
-        PasswordEdit->setFocus();
+        ui_->PasswordEdit->setFocus();
         return;
     }
-    if (PasswordEdit->text() != Password2Edit->text()) {
+    if (ui_->PasswordEdit->text() != ui_->Password2Edit->text()) {
         Error(tr("Password mismatch. Try again."));
-        Password2Edit->setFocus();
-        Password2Edit->selectAll();
+        ui_->Password2Edit->setFocus();
+        ui_->Password2Edit->selectAll();
         return;
     }
     accept();

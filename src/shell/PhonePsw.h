@@ -9,9 +9,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace Ui {
 class TPhonePswForm;
 }
@@ -23,12 +20,8 @@ public:
     explicit TPhonePswForm(QWidget *parent = nullptr);
     ~TPhonePswForm() override;
 
-    QLabel *EnterPasswordLabel = nullptr;
-    QLineEdit *PasswordEdit = nullptr;
-    QLabel *RepeatPasswordLabel = nullptr;
-    QLineEdit *Password2Edit = nullptr;
-    QPushButton *OKBtn = nullptr;
-    QPushButton *CancelBtn = nullptr;
+    // The new password the user typed (twice, once OK accepted it).
+    QString EnteredPassword() const;
 
     // Closes the dialog with OK when the entries are acceptable; otherwise
     // tells the user why and keeps it open.

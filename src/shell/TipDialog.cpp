@@ -11,20 +11,15 @@ TTipDialog::TTipDialog(QWidget *parent)
       ui_(std::make_unique<Ui::TTipDialog>())
 {
     ui_->setupUi(this);
-    HeaderLabel = ui_->HeaderLabel;
-    TipLabel = ui_->TipLabel;
-    ShowAtStartupCheck = ui_->ShowAtStartupCheck;
-    NextButton = ui_->NextButton;
-    CloseButton = ui_->CloseButton;
-    QFont header = HeaderLabel->font();
+    QFont header = ui_->HeaderLabel->font();
     header.setBold(true);
     header.setPointSizeF(header.pointSizeF() * 1.4);
-    HeaderLabel->setFont(header);
+    ui_->HeaderLabel->setFont(header);
     // The tip stands on the desktop's information colour, as tool tips do.
-    TipLabel->setBackgroundRole(QPalette::ToolTipBase);
-    TipLabel->setForegroundRole(QPalette::ToolTipText);
-    connect(NextButton, &QPushButton::clicked, this, &TTipDialog::NextTip);
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    ui_->TipLabel->setBackgroundRole(QPalette::ToolTipBase);
+    ui_->TipLabel->setForegroundRole(QPalette::ToolTipText);
+    connect(ui_->NextButton, &QPushButton::clicked, this, &TTipDialog::NextTip);
+    connect(ui_->CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TTipDialog::~TTipDialog() = default;
@@ -53,17 +48,17 @@ void TTipDialog::NextTip()
 
 bool TTipDialog::ShowAtStartup() const
 {
-    return ShowAtStartupCheck->isChecked();
+    return ui_->ShowAtStartupCheck->isChecked();
 }
 
 void TTipDialog::SetShowAtStartup(bool show)
 {
-    ShowAtStartupCheck->setChecked(show);
+    ui_->ShowAtStartupCheck->setChecked(show);
 }
 
 void TTipDialog::ShowTip(int index)
 {
     current_ = index;
-    TipLabel->setText(index >= 0 ? tips_.at(index) : QString());
-    NextButton->setEnabled(tips_.size() > 1);
+    ui_->TipLabel->setText(index >= 0 ? tips_.at(index) : QString());
+    ui_->NextButton->setEnabled(tips_.size() > 1);
 }

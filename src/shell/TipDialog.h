@@ -7,9 +7,6 @@
 
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
 namespace Ui {
 class TTipDialog;
 }
@@ -20,12 +17,6 @@ class TTipDialog : public QDialog
 public:
     explicit TTipDialog(QWidget *parent = nullptr);
     ~TTipDialog() override;
-
-    QLabel *HeaderLabel = nullptr;
-    QLabel *TipLabel = nullptr;
-    QCheckBox *ShowAtStartupCheck = nullptr;
-    QPushButton *NextButton = nullptr;
-    QPushButton *CloseButton = nullptr;
 
     // Starts again at the first tip.
     void SetTips(const QStringList &tips);

@@ -35,15 +35,35 @@ QByteArray ReadAtLeast(SerialPort &port, qsizetype count, int timeoutMs)
     return result;
 }
 
+// A read with no deadline, waiting on its own thread.
+std::future<SerialResult> StartEndlessRead(SerialPort &port)
+{
+    return std::async(std::launch::async, [&port] {
+        char buffer[16];
+        return port.Read(buffer, sizeof buffer, -1);
+    });
+}
+
+// A port open on a pseudo-terminal with the default line settings; the
+// test plays the other side through `pty`.
+class OpenSerialPort : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.IsValid());
+        ASSERT_EQ(port.Open(pty.SlavePath()), 0);
+        ASSERT_EQ(port.Configure(SerialSettings()), 0);
+    }
+
+    TestPty pty;
+    SerialPort port;
+};
+
 } // namespace
 
-TEST(SerialPort, ExchangesBytesWithTheOtherSide)
+TEST_F(OpenSerialPort, ExchangesBytesWithTheOtherSide)
 {
-    TestPty pty;
-    ASSERT_TRUE(pty.IsValid());
-    SerialPort port;
-    ASSERT_EQ(port.Open(pty.SlavePath()), 0);
-    ASSERT_EQ(port.Configure(SerialSettings()), 0);
     EXPECT_EQ(port.SetModemLines(false, false), 0); // a pty has no modem lines: not an error
 
     char buffer[16];
@@ -61,7 +81,7 @@ TEST(SerialPort, ExchangesBytesWithTheOtherSide)
     EXPECT_EQ(pty.Read(binary.size(), 2000), binary);
 }
 
-TEST(SerialPort, AppliesLineSettings)
+TEST_F(OpenSerialPort, AppliesLineSettings)
 {
     // A pseudo-terminal always keeps 8 data bits without a parity bit, so
     // only the stick, odd, stop-bit and flow marks show the settings here.
@@ -89,10 +109,6 @@ TEST(SerialPort, AppliesLineSettings)
         {{110, 9, S::Parity::Space, S::StopBits::One, S::FlowControl::None}, 110, CMSPAR,
          PARODD | CSTOPB | CRTSCTS, 0},
     };
-    TestPty pty;
-    ASSERT_TRUE(pty.IsValid());
-    SerialPort port;
-    ASSERT_EQ(port.Open(pty.SlavePath()), 0);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.speed);
         ASSERT_EQ(port.Configure(c.settings), 0);
@@ -146,18 +162,9 @@ TEST(SerialPort, KeepsTheDeviceForOneUserAtATime)
     EXPECT_EQ(first.Open(pty.SlavePath()), 0);
 }
 
-TEST(SerialPort, CancelWakesABlockedReadAtOnceAndStaysRaisedUntilReset)
+TEST_F(OpenSerialPort, CancelWakesABlockedReadAtOnceAndStaysRaisedUntilReset)
 {
-    TestPty pty;
-    ASSERT_TRUE(pty.IsValid());
-    SerialPort port;
-    ASSERT_EQ(port.Open(pty.SlavePath()), 0);
-    ASSERT_EQ(port.Configure(SerialSettings()), 0);
-
-    auto reader = std::async(std::launch::async, [&port] {
-        char buffer[16];
-        return port.Read(buffer, sizeof buffer, -1);
-    });
+    auto reader = StartEndlessRead(port);
     EXPECT_EQ(reader.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     port.Cancel();
     ASSERT_EQ(reader.wait_for(std::chrono::seconds(5)), std::future_status::ready);
@@ -174,14 +181,8 @@ TEST(SerialPort, CancelWakesABlockedReadAtOnceAndStaysRaisedUntilReset)
     EXPECT_EQ(ReadAtLeast(port, 3, 2000), QByteArray("abc"));
 }
 
-TEST(SerialPort, WriteEndsAtItsDeadlineOrWhenCancelled)
+TEST_F(OpenSerialPort, WriteEndsAtItsDeadlineOrWhenCancelled)
 {
-    TestPty pty;
-    ASSERT_TRUE(pty.IsValid());
-    SerialPort port;
-    ASSERT_EQ(port.Open(pty.SlavePath()), 0);
-    ASSERT_EQ(port.Configure(SerialSettings()), 0);
-
     // Nobody reads the master, so the queue fills up.
     const QByteArray big(1 << 20, 'x');
     // A deadline of the same length begun just before the write's own has
@@ -199,31 +200,17 @@ TEST(SerialPort, WriteEndsAtItsDeadlineOrWhenCancelled)
     EXPECT_EQ(cancelled.status, SerialStatus::Cancelled);
 }
 
-TEST(SerialPort, HangUpIsTheDeviceNotFunctioning)
+TEST_F(OpenSerialPort, HangUpIsTheDeviceNotFunctioning)
 {
-    TestPty pty;
-    ASSERT_TRUE(pty.IsValid());
-    SerialPort port;
-    ASSERT_EQ(port.Open(pty.SlavePath()), 0);
-    ASSERT_EQ(port.Configure(SerialSettings()), 0);
-
-    auto reader = std::async(std::launch::async, [&port] {
-        char buffer[16];
-        return port.Read(buffer, sizeof buffer, -1);
-    });
+    auto reader = StartEndlessRead(port);
     pty.HangUp();
     ASSERT_EQ(reader.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(reader.get().status, SerialStatus::HungUp);
     EXPECT_EQ(port.Write("abc", 500).status, SerialStatus::HungUp);
 }
 
-TEST(SerialPort, ReadWithADeadlineTimesOut)
+TEST_F(OpenSerialPort, ReadWithADeadlineTimesOut)
 {
-    TestPty pty;
-    ASSERT_TRUE(pty.IsValid());
-    SerialPort port;
-    ASSERT_EQ(port.Open(pty.SlavePath()), 0);
-    ASSERT_EQ(port.Configure(SerialSettings()), 0);
     char buffer[16];
     EXPECT_EQ(port.Read(buffer, sizeof buffer, 30).status, SerialStatus::TimedOut);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/MailAccounts.h"
 #include "shell/AFQuickMail.h"
+#include "support/FindChild.h"
 #include "support/StubMailCommand.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
@@ -32,13 +33,13 @@ TEST(CrashReport, ShowsTheWholeReportAndSavesIt)
     TCrashReportForm form(S("Test exception. Please ignore..."), {S("Phone = NIL"), S("Language = English.ntv.lng")},
                           dir.filePath(S("CallLogger.log")), nullptr);
     EXPECT_EQ(form.ReportText(), S("Test exception. Please ignore...\n\nPhone = NIL\nLanguage = English.ntv.lng"));
-    EXPECT_FALSE(form.SendButton->isEnabled());
+    EXPECT_FALSE(FindChild<QPushButton>(&form, "SendButton")->isEnabled());
     const QString path = dir.filePath(S("report.txt"));
     form.AskSavePath = [&path](QWidget *) { return path; };
-    form.SaveButton->click();
+    FindChild<QPushButton>(&form, "SaveButton")->click();
     EXPECT_EQ(ReadFile(path), form.ReportText().toUtf8());
-    for (QWidget *control : {static_cast<QWidget *>(form.ReportMemo), static_cast<QWidget *>(form.SaveButton),
-                             static_cast<QWidget *>(form.SendButton), static_cast<QWidget *>(form.CloseButton)}) {
+    for (QWidget *control : {FindChild<QWidget>(&form, "ReportMemo"), FindChild<QWidget>(&form, "SaveButton"),
+                             FindChild<QWidget>(&form, "SendButton"), FindChild<QWidget>(&form, "CloseButton")}) {
         const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(accessible, nullptr);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
@@ -56,7 +57,7 @@ TEST(CrashReport, SendHandsTheReportAndTheTraceToTheMailProgramWithoutARecipient
     QStringList boxes;
     mailer.ShowError = [&boxes](const QString &text) { boxes.append(text); };
     TCrashReportForm form(S("boom"), {S("Phone = NIL")}, log, &mailer);
-    form.SendButton->click();
+    FindChild<QPushButton>(&form, "SendButton")->click();
     ASSERT_TRUE(command.Ran()) << boxes.join(S("; ")).toStdString();
     const QStringList arguments = command.Arguments();
     EXPECT_TRUE(arguments.contains(S("--attach")));

@@ -4,6 +4,7 @@
 #include "shell/DesktopFolderChooser.h"
 
 #include "platform/Registry.h"
+#include "support/FindChild.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 
@@ -60,12 +61,12 @@ TEST_F(DesktopFolderChooserTest, ChooseFolderGivesTheSelectedFolderOrNone)
     for (const Row &row : rows) {
         QStringList shown;
         chooser.RunFolderDialog = [&](TDesktopFolderDlg &dialog) {
-            for (int i = 0; i < dialog.FolderList->count(); ++i)
-                shown << dialog.FolderList->item(i)->text();
-            EXPECT_FALSE(dialog.FolderList->accessibleName().isEmpty());
-            dialog.FolderList->setCurrentRow(row.Row);
+            for (int i = 0; i < FindChild<QListWidget>(&dialog, "FolderList")->count(); ++i)
+                shown << FindChild<QListWidget>(&dialog, "FolderList")->item(i)->text();
+            EXPECT_FALSE(FindChild<QListWidget>(&dialog, "FolderList")->accessibleName().isEmpty());
+            FindChild<QListWidget>(&dialog, "FolderList")->setCurrentRow(row.Row);
             if (row.Row < 0)
-                dialog.FolderList->clearSelection();
+                FindChild<QListWidget>(&dialog, "FolderList")->clearSelection();
             return row.Result;
         };
         EXPECT_EQ(chooser.ChooseFolder(folders), S(row.Expected)) << row.Row << " " << row.Result;

@@ -10,6 +10,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/ProgramMain.h"
 #include "shell/TipDialog.h"
+#include "support/FindChild.h"
 #include "support/shell/ShellFakes.h"
 #include "support/shell/TreeFakes.h"
 
@@ -159,8 +160,8 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     // The help and the tips of the day follow the language.
     EXPECT_EQ(TLocalizer::InstalledLocale(), QStringLiteral("de_DE"));
     EXPECT_EQ(form.HelpFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/help/de/zandrel.html"));
-    EXPECT_TRUE(form.TipDialog()->TipLabel->text().startsWith(QStringLiteral("Ein Doppelklick")))
-        << form.TipDialog()->TipLabel->text().toStdString();
+    EXPECT_TRUE(FindChild<QLabel>(form.TipDialog(), "TipLabel")->text().startsWith(QStringLiteral("Ein Doppelklick")))
+        << FindChild<QLabel>(form.TipDialog(), "TipLabel")->text().toStdString();
 
     // A file that fails: the error is shown, everything else is restored.
     TLanguageRecord gone = localizer.Languages().at(1);
@@ -179,7 +180,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     EXPECT_EQ(form.CurrentLanguage(), QString::fromLatin1(TLocalizer::NativeLanguageFile));
     EXPECT_EQ(TLocalizer::InstalledLocale(), QStringLiteral("en"));
     EXPECT_EQ(form.HelpFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/help/zandrel.html"));
-    EXPECT_TRUE(form.TipDialog()->TipLabel->text().startsWith(QStringLiteral("A double click")));
+    EXPECT_TRUE(FindChild<QLabel>(form.TipDialog(), "TipLabel")->text().startsWith(QStringLiteral("A double click")));
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     EXPECT_EQ(ini.ReadString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), QString()),
               QStringLiteral("de.qm"));

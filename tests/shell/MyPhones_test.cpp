@@ -11,6 +11,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
 #include "shell/WindowMessages.h"
+#include "support/FindChild.h"
 #include "support/widgets/MouseInput.h"
 #include "support/shell/TreeFakes.h"
 
@@ -74,12 +75,23 @@ public:
 const QString BaseAddress = QStringLiteral("https://www.kestar.example/");
 const QString SupportAddress = QStringLiteral("https://www.kestar.example/en/support");
 
-QString Cell(const TMyPhonesForm &page, int row, int column, int role = Qt::DisplayRole)
+// The page's list of phones and its status bar.
+TPhonesGrid *Grid(TMyPhonesForm *page)
 {
-    return page.PhonesGrid->model()->index(row, column).data(role).toString();
+    return FindChild<TPhonesGrid>(page, "PhonesGrid");
 }
 
-QStringList Aliases(const TMyPhonesForm &page)
+THTMLStatusBar *PhonesStatus(TMyPhonesForm *page)
+{
+    return FindChild<THTMLStatusBar>(page, "PhonesStatusBar");
+}
+
+QString Cell(TMyPhonesForm &page, int row, int column, int role = Qt::DisplayRole)
+{
+    return Grid(&page)->model()->index(row, column).data(role).toString();
+}
+
+QStringList Aliases(TMyPhonesForm &page)
 {
     QStringList aliases;
     for (int row = 0; row < page.NodeCount(); ++row)
@@ -170,8 +182,8 @@ TEST_F(MyPhonesTest, WithoutPhonesTheGridIsEmptyAndTheCountsAreZero)
     EXPECT_EQ(page->windowTitle(), QStringLiteral("My Phones"));
     EXPECT_EQ(page->NodeCount(), 0);
     EXPECT_TRUE(page->Idle());
-    EXPECT_EQ(page->PhonesStatusBar->PanelText(0), QStringLiteral("Phones: <font color=\"clBlue\">0</font>"));
-    EXPECT_EQ(page->PhonesStatusBar->PanelText(1), QStringLiteral("Connected: <font color=\"clBlue\">0</font>"));
+    EXPECT_EQ(PhonesStatus(page.get())->PanelText(0), QStringLiteral("Phones: <font color=\"clBlue\">0</font>"));
+    EXPECT_EQ(PhonesStatus(page.get())->PanelText(1), QStringLiteral("Connected: <font color=\"clBlue\">0</font>"));
     EXPECT_EQ(MyPhonesForm.data(), page.get());
     page.reset();
     EXPECT_TRUE(MyPhonesForm.isNull());
@@ -216,29 +228,29 @@ TEST_F(MyPhonesTest, RowsShowEachPhoneSortedByAliasWithStoredPhonesInGrey)
         EXPECT_EQ(Cell(*page, row, 3), expected.Firmware);
         EXPECT_EQ(Cell(*page, row, 4), expected.IMEI);
         EXPECT_EQ(page->NodeData(row)->ImageIndex, expected.Image);
-        const QVariant picture = page->PhonesGrid->model()->index(row, 0).data(Qt::DecorationRole);
+        const QVariant picture = Grid(page.get())->model()->index(row, 0).data(Qt::DecorationRole);
         EXPECT_EQ(picture.isValid(), expected.Image >= 0);
         for (int column = 1; column < 5; ++column) {
-            const QVariant colour = page->PhonesGrid->model()->index(row, column).data(Qt::ForegroundRole);
+            const QVariant colour = Grid(page.get())->model()->index(row, column).data(Qt::ForegroundRole);
             if (expected.Grey)
                 EXPECT_EQ(colour.value<QBrush>().color(), QColor(128, 128, 128));
             else
                 EXPECT_FALSE(colour.isValid());
         }
     }
-    EXPECT_EQ(page->PhonesStatusBar->PanelText(0), QStringLiteral("Phones: <font color=\"clBlue\">3</font>"));
-    EXPECT_EQ(page->PhonesStatusBar->PanelText(1), QStringLiteral("Connected: <font color=\"clBlue\">2</font>"));
+    EXPECT_EQ(PhonesStatus(page.get())->PanelText(0), QStringLiteral("Phones: <font color=\"clBlue\">3</font>"));
+    EXPECT_EQ(PhonesStatus(page.get())->PanelText(1), QStringLiteral("Connected: <font color=\"clBlue\">2</font>"));
 
     // The header sorts the other way, and by another column.
-    page->PhonesGrid->sortByColumn(1, Qt::DescendingOrder);
+    Grid(page.get())->sortByColumn(1, Qt::DescendingOrder);
     EXPECT_EQ(Aliases(*page), (QStringList{"pocket", "Nokia", "alpha"}));
-    page->PhonesGrid->sortByColumn(4, Qt::AscendingOrder);
+    Grid(page.get())->sortByColumn(4, Qt::AscendingOrder);
     EXPECT_EQ(Aliases(*page), (QStringList{"Nokia", "alpha", "pocket"}));
 
     // The picture column never takes the focus.
-    page->PhonesGrid->setCurrentIndex(page->PhonesGrid->model()->index(2, 0));
-    EXPECT_EQ(page->PhonesGrid->currentIndex().row(), 2);
-    EXPECT_EQ(page->PhonesGrid->currentIndex().column(), 1);
+    Grid(page.get())->setCurrentIndex(Grid(page.get())->model()->index(2, 0));
+    EXPECT_EQ(Grid(page.get())->currentIndex().row(), 2);
+    EXPECT_EQ(Grid(page.get())->currentIndex().column(), 1);
 }
 
 TEST_F(MyPhonesTest, ARefillDuringARefillIsIgnoredAndAFailureKeepsTheRowsSoFar)
@@ -265,12 +277,12 @@ TEST_F(MyPhonesTest, ARefillDuringARefillIsIgnoredAndAFailureKeepsTheRowsSoFar)
     page->FillPhonesGrid();
     EXPECT_EQ(Aliases(*page), QStringList{"A"});
     EXPECT_TRUE(page->Idle());
-    EXPECT_EQ(page->PhonesStatusBar->PanelText(0), QStringLiteral("Phones: <font color=\"clBlue\">3</font>"));
+    EXPECT_EQ(PhonesStatus(page.get())->PanelText(0), QStringLiteral("Phones: <font color=\"clBlue\">3</font>"));
 
     b.OnModelNumber = nullptr;
     SendWindowMessage(page.get(), WM_UPDATE_PHONE_STATUS);
     EXPECT_EQ(Aliases(*page), (QStringList{"A", "B", "C", "D"}));
-    EXPECT_EQ(page->PhonesStatusBar->PanelText(0), QStringLiteral("Phones: <font color=\"clBlue\">4</font>"));
+    EXPECT_EQ(PhonesStatus(page.get())->PanelText(0), QStringLiteral("Phones: <font color=\"clBlue\">4</font>"));
 }
 
 TEST_F(MyPhonesTest, ColumnWidthsComeFromTheSettingsExceptThePictureColumn)
@@ -279,7 +291,7 @@ TEST_F(MyPhonesTest, ColumnWidthsComeFromTheSettingsExceptThePictureColumn)
         auto page = ShownPage();
         const QList<int> design{34, 184, 180, 150, 120};
         for (int column = 0; column < 5; ++column)
-            EXPECT_EQ(page->PhonesGrid->columnWidth(column), design[column]) << column;
+            EXPECT_EQ(Grid(page.get())->columnWidth(column), design[column]) << column;
     }
     {
         Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
@@ -295,8 +307,8 @@ TEST_F(MyPhonesTest, ColumnWidthsComeFromTheSettingsExceptThePictureColumn)
         // A stored width of nothing leaves the column as designed.
         const QList<int> widths{34, 101, 102, 150, 104};
         for (int column = 0; column < 5; ++column)
-            EXPECT_EQ(page->PhonesGrid->columnWidth(column), widths[column]) << column;
-        page->PhonesGrid->setColumnWidth(2, 77);
+            EXPECT_EQ(Grid(page.get())->columnWidth(column), widths[column]) << column;
+        Grid(page.get())->setColumnWidth(2, 77);
     }
     EXPECT_EQ(ReadWidth(QStringLiteral("ColumnCount")), 5);
     EXPECT_EQ(ReadWidth(QStringLiteral("Width0")), 34);
@@ -304,7 +316,7 @@ TEST_F(MyPhonesTest, ColumnWidthsComeFromTheSettingsExceptThePictureColumn)
     EXPECT_EQ(ReadWidth(QStringLiteral("Width4")), 104);
     {
         auto page = ShownPage();
-        EXPECT_EQ(page->PhonesGrid->columnWidth(2), 77);
+        EXPECT_EQ(Grid(page.get())->columnWidth(2), 77);
     }
 }
 
@@ -329,9 +341,9 @@ TEST_F(MyPhonesTest, TypingInTheGridFindsTheFirstAliasItBegins)
         SCOPED_TRACE(c.Typed.toStdString());
         auto page = ShownPage();
         ASSERT_EQ(page->NodeCount(), 5);
-        const QPersistentModelIndex before = page->PhonesGrid->currentIndex();
-        TypeSearchText(page->PhonesGrid, c.Typed);
-        const QModelIndex current = page->PhonesGrid->currentIndex();
+        const QPersistentModelIndex before = Grid(page.get())->currentIndex();
+        TypeSearchText(Grid(page.get()), c.Typed);
+        const QModelIndex current = Grid(page.get())->currentIndex();
         if (c.Found.isEmpty()) {
             EXPECT_EQ(current, QModelIndex(before));
         } else {
@@ -351,33 +363,37 @@ TEST_F(MyPhonesTest, MessagesRefillTakeTheMainFontAndKeepTheLabels)
 
     const QFont font(QStringLiteral("DejaVu Serif"), 15);
     EXPECT_TRUE(SendWindowMessage(page.get(), WM_MAIN_FONT_CHANGED, 0, QVariant::fromValue(font)));
-    for (QWidget *widget : {static_cast<QWidget *>(page->PhonesGrid), static_cast<QWidget *>(page->PhonesGrid->header()),
-                            static_cast<QWidget *>(page->PhonesStatusBar)}) {
+    for (QWidget *widget : {static_cast<QWidget *>(Grid(page.get())), static_cast<QWidget *>(Grid(page.get())->header()),
+                            FindChild<QWidget>(page.get(), "PhonesStatusBar")}) {
         EXPECT_EQ(widget->font().family(), font.family());
         EXPECT_EQ(widget->font().pointSize(), 15);
     }
 
     EXPECT_TRUE(SendWindowMessage(page.get(), WM_LANGUAGE_CHANGED));
-    EXPECT_TRUE(page->ZDLLabel1->text().endsWith(QStringLiteral(" \u00AE")));
-    EXPECT_EQ(page->ZDLLabel2->text(), QStringLiteral("for Symbian OS smartphones"));
-    EXPECT_TRUE(page->VersionLabel->text().startsWith(QStringLiteral("<P align=\"center\">Version: ")));
-    EXPECT_TRUE(page->WebEMailLabel->text().contains(SupportAddress));
-    EXPECT_TRUE(page->NoticeLabel->text().contains(BaseAddress));
-    EXPECT_EQ(page->PhonesStatusBar->PanelText(1), QStringLiteral("Connected: <font color=\"clBlue\">1</font>"));
-    EXPECT_EQ(page->PhonesGrid->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("IMEI"));
+    EXPECT_TRUE(FindChild<QLabel>(page.get(), "ZDLLabel1")->text().endsWith(QStringLiteral(" \u00AE")));
+    EXPECT_EQ(FindChild<QLabel>(page.get(), "ZDLLabel2")->text(), QStringLiteral("for Symbian OS smartphones"));
+    EXPECT_TRUE(FindChild<THTMLLabel>(page.get(), "VersionLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("<P align=\"center\">Version: ")));
+    EXPECT_TRUE(FindChild<THTMLLabel>(page.get(), "WebEMailLabel")->text().contains(SupportAddress));
+    EXPECT_TRUE(FindChild<THTMLLabel>(page.get(), "NoticeLabel")->text().contains(BaseAddress));
+    EXPECT_EQ(PhonesStatus(page.get())->PanelText(1), QStringLiteral("Connected: <font color=\"clBlue\">1</font>"));
+    EXPECT_EQ(Grid(page.get())->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("IMEI"));
 }
 
 TEST_F(MyPhonesTest, LogosAndLinksOpenTheMakersAddresses)
 {
     {
         auto page = ShownPage();
-        EXPECT_FALSE(page->ResellerLogoPanel->isVisibleTo(page.get())) << "no reseller logo in the program folder";
-        SendMouse(page->LogoImage, QEvent::MouseButtonRelease, page->LogoImage->rect().center());
+        EXPECT_FALSE(FindChild<QWidget>(page.get(), "ResellerLogoPanel")->isVisibleTo(page.get()))
+            << "no reseller logo in the program folder";
+        QLabel *logo = FindChild<QLabel>(page.get(), "LogoImage");
+        SendMouse(logo, QEvent::MouseButtonRelease, logo->rect().center());
         EXPECT_EQ(Opened, QStringList{BaseAddress});
 
         // Each link of the address label opens its own address.
         Opened.clear();
-        THTMLLabel *label = page->WebEMailLabel;
+        THTMLLabel *label = FindChild<THTMLLabel>(page.get(), "WebEMailLabel");
         for (int y = 0; y < label->height(); y += 2)
             SendMouse(label, QEvent::MouseButtonRelease, QPoint(label->width() / 2, y));
         EXPECT_EQ(QSet<QString>(Opened.begin(), Opened.end()), (QSet<QString>{BaseAddress, SupportAddress}));
@@ -390,19 +406,20 @@ TEST_F(MyPhonesTest, LogosAndLinksOpenTheMakersAddresses)
     ASSERT_TRUE(picture.save(logo, "JPG"));
     const auto removeLogo = qScopeGuard([&] { QFile::remove(logo); });
     auto page = ShownPage();
-    EXPECT_TRUE(page->ResellerLogoPanel->isVisibleTo(page.get()));
+    EXPECT_TRUE(FindChild<QWidget>(page.get(), "ResellerLogoPanel")->isVisibleTo(page.get()));
     Opened.clear();
-    SendMouse(page->ResellerLogoImage, QEvent::MouseButtonRelease, page->ResellerLogoImage->rect().center());
+    QLabel *resellerLogo = FindChild<QLabel>(page.get(), "ResellerLogoImage");
+    SendMouse(resellerLogo, QEvent::MouseButtonRelease, resellerLogo->rect().center());
     EXPECT_EQ(Opened, QStringList{BaseAddress});
 }
 
 TEST_F(MyPhonesTest, TheSupportAddressShowsWholeBesideThePhones)
 {
     auto page = ShownPage();
-    THTMLLabel *label = page->WebEMailLabel;
+    THTMLLabel *label = FindChild<THTMLLabel>(page.get(), "WebEMailLabel");
     EXPECT_GE(label->width(), label->sizeHint().width());
-    EXPECT_GE(page->AboutPanel->width(), 300) << "never narrower than its design";
-    EXPECT_TRUE(page->AboutPanel->geometry().right() <= page->rect().right());
+    EXPECT_GE(FindChild<QWidget>(page.get(), "AboutPanel")->width(), 300) << "never narrower than its design";
+    EXPECT_TRUE(FindChild<QWidget>(page.get(), "AboutPanel")->geometry().right() <= page->rect().right());
 }
 
 TEST(MyPhonesInTheMainWindow, DoubleClickOnAnAliasSelectsThatPhoneInTheTree)
@@ -426,13 +443,13 @@ TEST(MyPhonesInTheMainWindow, DoubleClickOnAnAliasSelectsThatPhoneInTheTree)
     EXPECT_EQ(form.SectionSwitcher->ActiveSectionForm(), page);
     ASSERT_EQ(Aliases(*page), (QStringList{"Alpha", "Beta"}));
 
-    const QAbstractItemModel *rows = page->PhonesGrid->model();
-    DoubleClick(page->PhonesGrid, rows->index(1, 4));
+    const QAbstractItemModel *rows = Grid(page)->model();
+    DoubleClick(Grid(page), rows->index(1, 4));
     QApplication::processEvents();
-    EXPECT_EQ(page->PhonesGrid->currentIndex().column(), 4);
+    EXPECT_EQ(Grid(page)->currentIndex().column(), 4);
     EXPECT_EQ(form.PhoneTree->FocusedNode(), form.PhoneTree->Nodes().RootNode()) << "the IMEI cell selects nothing";
 
-    DoubleClick(page->PhonesGrid, rows->index(1, 1));
+    DoubleClick(Grid(page), rows->index(1, 1));
     TTreeNode *betaNode = form.PhoneNode(&beta);
     ASSERT_NE(betaNode, nullptr);
     EXPECT_TRUE(WaitFor([&] { return form.PhoneTree->FocusedNode() == betaNode; }));
@@ -493,7 +510,7 @@ TEST(MyPhonesInTheMainWindow, AtASmallScreensSizeEveryColumnShowsWithoutSideways
         QApplication::processEvents();
         TMyPhonesForm *page = MyPhonesForm;
         ASSERT_NE(page, nullptr);
-        TPhonesGrid *grid = page->PhonesGrid;
+        TPhonesGrid *grid = Grid(page);
         ASSERT_EQ(grid->model()->rowCount(), c.phones.size());
         const QHeaderView *header = grid->header();
         const int last = header->logicalIndex(header->count() - 1);

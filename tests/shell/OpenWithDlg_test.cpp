@@ -1,5 +1,6 @@
 #include "shell/OpenWithDlg.h"
 
+#include "support/FindChild.h"
 #include "support/TestText.h"
 
 #include <QApplication>
@@ -39,12 +40,12 @@ void AnswerOpenWithChooser(int row)
     QTimer::singleShot(0, [row] {
         auto *dialog = qobject_cast<TOpenWithDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->ProgramList->accessibleName(), QStringLiteral("Programs"));
+        EXPECT_EQ(FindChild<QListWidget>(dialog, "ProgramList")->accessibleName(), QStringLiteral("Programs"));
         if (row < 0) {
             dialog->reject();
             return;
         }
-        dialog->ProgramList->setCurrentRow(row);
+        FindChild<QListWidget>(dialog, "ProgramList")->setCurrentRow(row);
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
 }

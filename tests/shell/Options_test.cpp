@@ -20,6 +20,7 @@
 #include "shell/PBNFieldsMapping.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/ColorButton.h"
+#include "support/FindChild.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
@@ -652,15 +653,15 @@ TEST_F(OptionsWindowTest, CountryPageEditsTheCopyAndOkWritesIt)
     // Add a network to Germany, then "Add one more" keeps the dialog open.
     OnModal([](QDialog &dialog) {
         auto &edit = static_cast<TEditMCCMNCForm &>(dialog);
-        EXPECT_EQ(edit.LabelCountry->text(), S("Country: Germany\t262"));
-        edit.NameEdit->setText(S("Vodafone"));
-        edit.CodeEdit->setText(S("02"));
-        edit.AddBtn->click();
+        EXPECT_EQ(FindChild<QLabel>(&edit, "LabelCountry")->text(), S("Country: Germany\t262"));
+        FindChild<QLineEdit>(&edit, "NameEdit")->setText(S("Vodafone"));
+        FindChild<QLineEdit>(&edit, "CodeEdit")->setText(S("02"));
+        FindChild<QPushButton>(&edit, "AddBtn")->click();
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(edit.NameEdit->text(), S(""));
-        edit.NameEdit->setText(S("E-Plus"));
-        edit.CodeEdit->setText(S("03"));
-        edit.OkBtn->click();
+        EXPECT_EQ(FindChild<QLineEdit>(&edit, "NameEdit")->text(), S(""));
+        FindChild<QLineEdit>(&edit, "NameEdit")->setText(S("E-Plus"));
+        FindChild<QLineEdit>(&edit, "CodeEdit")->setText(S("03"));
+        FindChild<QPushButton>(&edit, "OkBtn")->click();
     });
     Find<QPushButton>("AddNetworkBtn")->click();
     ASSERT_EQ(networks->count(), 3);
@@ -670,9 +671,9 @@ TEST_F(OptionsWindowTest, CountryPageEditsTheCopyAndOkWritesIt)
     countries->setCurrentRow(1);
     OnModal([](QDialog &dialog) {
         auto &edit = static_cast<TEditMCCMNCForm &>(dialog);
-        EXPECT_EQ(edit.NameEdit->text(), S("Russia"));
-        edit.NameEdit->setText(S("Austria"));
-        edit.OkBtn->click();
+        EXPECT_EQ(FindChild<QLineEdit>(&edit, "NameEdit")->text(), S("Russia"));
+        FindChild<QLineEdit>(&edit, "NameEdit")->setText(S("Austria"));
+        FindChild<QPushButton>(&edit, "OkBtn")->click();
     });
     Find<QPushButton>("EditCountryBtn")->click();
     EXPECT_EQ(countries->item(1)->text(), S("Austria\t250"));
@@ -713,12 +714,12 @@ TEST_F(OptionsWindowTest, CountryCodeTakesDigitsOnly)
 {
     Make();
     TEditMCCMNCForm dialog(*form);
-    dialog.CodeEdit->setFocus();
+    FindChild<QLineEdit>(&dialog, "CodeEdit")->setFocus();
     for (QChar c : S("2a5-0")) {
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(dialog.CodeEdit, &key);
+        QApplication::sendEvent(FindChild<QLineEdit>(&dialog, "CodeEdit"), &key);
     }
-    EXPECT_EQ(dialog.CodeEdit->text(), S("250"));
+    EXPECT_EQ(FindChild<QLineEdit>(&dialog, "CodeEdit")->text(), S("250"));
 }
 
 // --- Notes field mapping ---------------------------------------------------

@@ -5,6 +5,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
+#include "support/FindChild.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/ShellFakes.h"
 
@@ -47,17 +48,17 @@ void Answer(TSeen &seen, const QString &typed, bool pressReturn = false)
             return;
         }
         seen.Caption = form->windowTitle();
-        seen.Prompt = form->EnterPasswordLabel->text();
-        seen.Echo = form->Password->echoMode();
+        seen.Prompt = FindChild<QLabel>(form, "EnterPasswordLabel")->text();
+        seen.Echo = FindChild<QLineEdit>(form, "Password")->echoMode();
         if (typed.isNull()) {
-            form->CancelBtn->click();
+            FindChild<QPushButton>(form, "CancelBtn")->click();
             return;
         }
-        form->Password->setText(typed);
+        FindChild<QLineEdit>(form, "Password")->setText(typed);
         if (pressReturn)
-            PressKey(form->Password, Qt::Key_Return);
+            PressKey(FindChild<QLineEdit>(form, "Password"), Qt::Key_Return);
         else
-            form->OKBtn->click();
+            FindChild<QPushButton>(form, "OKBtn")->click();
     });
 }
 

@@ -235,7 +235,16 @@ bool TWinCEPhonebook::DeviceStillThere() const
     return device_.Connection && device_.Connection->IsAvailable();
 }
 
-qint32 TWinCEPhonebook::ReadAllDirect(quint8 memory, const TPhoneCallbacks &callbacks)
+bool TWinCEPhonebook::StartTransfer(TRAPIConnection &connection, int operation, quint8 memory,
+                                    const TPhoneCallbacks &callbacks)
+{
+    bool continueOn = connection.Connect();
+    CallHandler(callbacks.OnStart, OwnerPhone(), int(memory), operation, continueOn);
+    return continueOn;
+}
+
+qint32 TWinCEPhonebook::TransferDirect(int operation, quint8 memory, const TPhoneCallbacks &callbacks,
+                                       const std::function<qint32(TWinCEContacts &contacts)> &transfer)
 {
     SelectContactsVolume();
     TWinCEContacts &contacts = *device_.ContactsReader;
@@ -244,17 +253,51 @@ qint32 TWinCEPhonebook::ReadAllDirect(quint8 memory, const TPhoneCallbacks &call
     if (!connection)
         return 0;
     TDeviceWork work(connection);
-    bool continueOn = connection->Connect();
-    CallHandler(callbacks.OnStart, OwnerPhone(), int(memory), int(pbOpRead), continueOn);
-    if (!continueOn)
+    if (!StartTransfer(*connection, operation, memory, callbacks))
         return 0;
     work.Opened(contacts);
     work.Opened(*photoReader_);
     contacts.Open();
     if (photoReader_->Open())
         photoReader_->LoadIndex();
-    return MergeDeviceContacts(contacts.RecordCount, [this](quint32 index) { return ReadContactDirect(index); },
-                               memory, callbacks);
+    return transfer(contacts);
+}
+
+qint32 TWinCEPhonebook::TransferViaAgent(int operation, quint8 memory, const TPhoneCallbacks &callbacks,
+                                         const std::function<qint32(const QString &workFolder)> &transfer)
+{
+    TRAPIConnection *connection = device_.Agent ? device_.Agent->Connection : nullptr;
+    if (!connection)
+        return 0;
+    TDeviceWork work(connection);
+    if (!StartTransfer(*connection, operation, memory, callbacks))
+        return 0;
+    std::optional<QTemporaryDir> folder = MakeTransferFolder();
+    return transfer(folder ? folder->path() : QString());
+}
+
+qint32 TWinCEPhonebook::TransferSpeedDials(const std::function<qint32(TWinCESpeedDials &reader)> &transfer)
+{
+    TRAPIConnection *connection = device_.Connection;
+    if (!connection)
+        return -1;
+    TDeviceWork work(connection);
+    if (!connection->Connect())
+        return -1;
+    TWinCESpeedDials &reader = *speedDialReader_;
+    reader.VolumeName = device_.ContactsReader->VolumeName;
+    work.Opened(reader);
+    if (reader.Open())
+        reader.LoadIndex();
+    return transfer(reader);
+}
+
+qint32 TWinCEPhonebook::ReadAllDirect(quint8 memory, const TPhoneCallbacks &callbacks)
+{
+    return TransferDirect(int(pbOpRead), memory, callbacks, [&](TWinCEContacts &contacts) {
+        return MergeDeviceContacts(contacts.RecordCount, [this](quint32 index) { return ReadContactDirect(index); },
+                                   memory, callbacks);
+    });
 }
 
 std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactDirect(quint32 index)
@@ -285,19 +328,11 @@ TRAPIConnection *TWinCEPhonebook::ConnectAgent()
 
 qint32 TWinCEPhonebook::ReadAllViaAgent(quint8 memory, const TPhoneCallbacks &callbacks)
 {
-    TRAPIConnection *connection = device_.Agent ? device_.Agent->Connection : nullptr;
-    if (!connection)
-        return 0;
-    TDeviceWork work(connection);
-    bool continueOn = connection->Connect();
-    CallHandler(callbacks.OnStart, OwnerPhone(), int(memory), int(pbOpRead), continueOn);
-    if (!continueOn)
-        return 0;
-    std::optional<QTemporaryDir> folder = MakeTransferFolder();
-    const QString workFolder = folder ? folder->path() : QString();
-    const quint32 count = device_.Agent->fGetItemsCount(CEItemRequest::Contacts);
-    return MergeDeviceContacts(
-        count, [&](quint32 index) { return ReadContactViaAgent(index + 1, workFolder); }, memory, callbacks);
+    return TransferViaAgent(int(pbOpRead), memory, callbacks, [&](const QString &workFolder) {
+        const quint32 count = device_.Agent->fGetItemsCount(CEItemRequest::Contacts);
+        return MergeDeviceContacts(
+            count, [&](quint32 index) { return ReadContactViaAgent(index + 1, workFolder); }, memory, callbacks);
+    });
 }
 
 std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactViaAgent(quint32 number,
@@ -330,35 +365,26 @@ std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactViaAgent(qui
 
 qint32 TWinCEPhonebook::ReadSpeedDials()
 {
-    TRAPIConnection *connection = device_.Connection;
-    if (!connection)
-        return -1;
-    TDeviceWork work(connection);
-    if (!connection->Connect())
-        return -1;
-    TWinCESpeedDials &reader = *speedDialReader_;
-    reader.VolumeName = device_.ContactsReader->VolumeName;
-    work.Opened(reader);
-    if (reader.Open())
-        reader.LoadIndex();
-    for (int position = 1; position <= SpeedDialCount; ++position)
-        SetSpeedDial(position, nullptr);
-    for (int key = 2; key <= SpeedDialCount; ++key) {
-        std::uint32_t contactOid = 0;
-        std::uint16_t propertyId = 0;
-        if (reader.IsOpen() && reader.GetSpeedDial(std::uint8_t(key), contactOid, propertyId)) {
-            const std::optional<TWinCEFieldPlace> place = SpeedDialFieldOfProperty(propertyId);
-            for (int i = 0; place && i < Count(); ++i) {
-                TSymbianPhonebookEntry *entry = GetEntry(i);
-                if (entry->PhoneStorage() == 0 && entry->ID() == qint32(contactOid)) {
-                    SetSpeedDial(key, entry->Fields().FindKind(place->Kind, place->Location));
-                    break;
+    return TransferSpeedDials([this](TWinCESpeedDials &reader) {
+        for (int position = 1; position <= SpeedDialCount; ++position)
+            SetSpeedDial(position, nullptr);
+        for (int key = 2; key <= SpeedDialCount; ++key) {
+            std::uint32_t contactOid = 0;
+            std::uint16_t propertyId = 0;
+            if (reader.IsOpen() && reader.GetSpeedDial(std::uint8_t(key), contactOid, propertyId)) {
+                const std::optional<TWinCEFieldPlace> place = SpeedDialFieldOfProperty(propertyId);
+                for (int i = 0; place && i < Count(); ++i) {
+                    TSymbianPhonebookEntry *entry = GetEntry(i);
+                    if (entry->PhoneStorage() == 0 && entry->ID() == qint32(contactOid)) {
+                        SetSpeedDial(key, entry->Fields().FindKind(place->Kind, place->Location));
+                        break;
+                    }
                 }
             }
+            ClearSpeedDialMark(key);
         }
-        ClearSpeedDialMark(key);
-    }
-    return 0;
+        return 0;
+    });
 }
 
 qint32 TWinCEPhonebook::ReadSpeedDialsViaAgent()
@@ -562,37 +588,23 @@ void TWinCEPhonebook::KeepRemovedOnDevice()
 
 qint32 TWinCEPhonebook::WriteAllDirect(bool changedOnly, quint8 memory, const TPhoneCallbacks &callbacks)
 {
-    SelectContactsVolume();
-    TWinCEContacts &contacts = *device_.ContactsReader;
-    photoReader_->VolumeName = contacts.VolumeName;
-    TRAPIConnection *connection = device_.Connection;
-    if (!connection)
-        return 0;
-    TDeviceWork work(connection);
-    bool continueOn = connection->Connect();
-    CallHandler(callbacks.OnStart, OwnerPhone(), int(memory), int(pbOpWrite), continueOn);
-    if (!continueOn)
-        return 0;
-    work.Opened(contacts);
-    work.Opened(*photoReader_);
-    contacts.Open();
-    if (photoReader_->Open())
-        photoReader_->LoadIndex();
-    const qint32 result = SendContacts(
-        changedOnly,
-        [&](TSymbianPhonebookEntry &entry) {
-            quint32 index = contacts.RecordCount;
-            if (entry.ID() > 0) {
-                const std::int32_t found = contacts.FindByOid(std::uint32_t(entry.ID()));
-                if (found >= 0)
-                    index = quint32(found);
-            }
-            return WriteContactDirect(entry, index);
-        },
-        memory, callbacks);
-    if (result >= 0 && !DeleteOnDevice(contacts))
-        return pbSaveContactError;
-    return result;
+    return TransferDirect(int(pbOpWrite), memory, callbacks, [&](TWinCEContacts &contacts) {
+        const qint32 result = SendContacts(
+            changedOnly,
+            [&](TSymbianPhonebookEntry &entry) {
+                quint32 index = contacts.RecordCount;
+                if (entry.ID() > 0) {
+                    const std::int32_t found = contacts.FindByOid(std::uint32_t(entry.ID()));
+                    if (found >= 0)
+                        index = quint32(found);
+                }
+                return WriteContactDirect(entry, index);
+            },
+            memory, callbacks);
+        if (result >= 0 && !DeleteOnDevice(contacts))
+            return qint32(pbSaveContactError);
+        return result;
+    });
 }
 
 bool TWinCEPhonebook::WriteContactDirect(TSymbianPhonebookEntry &entry, quint32 index)
@@ -611,22 +623,14 @@ bool TWinCEPhonebook::WriteContactDirect(TSymbianPhonebookEntry &entry, quint32 
 
 qint32 TWinCEPhonebook::WriteAllViaAgent(bool changedOnly, quint8 memory, const TPhoneCallbacks &callbacks)
 {
-    TRAPIConnection *connection = device_.Agent ? device_.Agent->Connection : nullptr;
-    if (!connection)
-        return 0;
-    TDeviceWork work(connection);
-    bool continueOn = connection->Connect();
-    CallHandler(callbacks.OnStart, OwnerPhone(), int(memory), int(pbOpWrite), continueOn);
-    if (!continueOn)
-        return 0;
-    std::optional<QTemporaryDir> folder = MakeTransferFolder();
-    const QString workFolder = folder ? folder->path() : QString();
-    const qint32 result = SendContacts(
-        changedOnly, [&](TSymbianPhonebookEntry &entry) { return WriteContactViaAgent(entry, workFolder); }, memory,
-        callbacks);
-    if (result >= 0)
-        KeepRemovedOnDevice();
-    return result;
+    return TransferViaAgent(int(pbOpWrite), memory, callbacks, [&](const QString &workFolder) {
+        const qint32 result = SendContacts(
+            changedOnly, [&](TSymbianPhonebookEntry &entry) { return WriteContactViaAgent(entry, workFolder); },
+            memory, callbacks);
+        if (result >= 0)
+            KeepRemovedOnDevice();
+        return result;
+    });
 }
 
 bool TWinCEPhonebook::WriteContactViaAgent(TSymbianPhonebookEntry &entry, const QString &workFolder)
@@ -667,32 +671,24 @@ bool TWinCEPhonebook::WriteContactViaAgent(TSymbianPhonebookEntry &entry, const 
 
 qint32 TWinCEPhonebook::WriteSpeedDials()
 {
-    TRAPIConnection *connection = device_.Connection;
-    if (!connection)
-        return -1;
-    TDeviceWork work(connection);
-    if (!connection->Connect())
-        return -1;
-    TWinCESpeedDials &reader = *speedDialReader_;
-    reader.VolumeName = device_.ContactsReader->VolumeName;
-    work.Opened(reader);
-    if (!reader.Open())
-        return -1;
-    reader.LoadIndex();
-    for (int key = 2; key <= SpeedDialCount; ++key) {
-        if (!SpeedDialChanged(key))
-            continue;
-        bool done = reader.DeleteSpeedDial(std::uint8_t(key));
-        const TSymbianPhoneNumber *field = GetSpeedDial(key);
-        const TSymbianPhonebookEntry *entry = field ? field->Entry() : nullptr;
-        if (done && entry)
-            done = reader.SetSpeedDial(std::uint8_t(key), std::uint32_t(entry->ID()),
-                                       SpeedDialPropertyOfField(field->GetKind(), field->GetLocation()),
-                                       field->ValueText());
-        if (done)
-            ClearSpeedDialMark(key);
-    }
-    return 0;
+    return TransferSpeedDials([this](TWinCESpeedDials &reader) {
+        if (!reader.IsOpen())
+            return -1;
+        for (int key = 2; key <= SpeedDialCount; ++key) {
+            if (!SpeedDialChanged(key))
+                continue;
+            bool done = reader.DeleteSpeedDial(std::uint8_t(key));
+            const TSymbianPhoneNumber *field = GetSpeedDial(key);
+            const TSymbianPhonebookEntry *entry = field ? field->Entry() : nullptr;
+            if (done && entry)
+                done = reader.SetSpeedDial(std::uint8_t(key), std::uint32_t(entry->ID()),
+                                           SpeedDialPropertyOfField(field->GetKind(), field->GetLocation()),
+                                           field->ValueText());
+            if (done)
+                ClearSpeedDialMark(key);
+        }
+        return 0;
+    });
 }
 
 qint32 TWinCEPhonebook::WriteSpeedDialsViaAgent()

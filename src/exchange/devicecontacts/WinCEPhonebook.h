@@ -125,6 +125,23 @@ private:
     bool DeviceStillThere() const;
     // The agent's connection, started; null when none or no device.
     TRAPIConnection *ConnectAgent();
+    // Connects for a transfer the window's start handler is told of
+    // (`operation` pbOpRead or pbOpWrite); false when the device or the
+    // handler says no.
+    bool StartTransfer(TRAPIConnection &connection, int operation, quint8 memory, const TPhoneCallbacks &callbacks);
+    // The three ways to the device, each ending its connection and
+    // closing what it opened on every way out. Straight to the contacts
+    // database: its volume chosen, it and the picture store opened for
+    // `transfer`; 0 when the device or the start handler refuses.
+    qint32 TransferDirect(int operation, quint8 memory, const TPhoneCallbacks &callbacks,
+                          const std::function<qint32(TWinCEContacts &contacts)> &transfer);
+    // Through the device library, pictures passing through a private
+    // work folder (empty when none could be made); 0 when refused.
+    qint32 TransferViaAgent(int operation, quint8 memory, const TPhoneCallbacks &callbacks,
+                            const std::function<qint32(const QString &workFolder)> &transfer);
+    // The speed-dial table on the contacts' volume, opened when it can be;
+    // -1 without a device.
+    qint32 TransferSpeedDials(const std::function<qint32(TWinCESpeedDials &reader)> &transfer);
 
     TWinCEDevice device_;
     TWinCEAccessMode accessMode_ = TWinCEAccessMode::Undetermined;

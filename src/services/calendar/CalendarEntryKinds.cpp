@@ -18,10 +18,64 @@ bool IsUntimedEventKind(int kind)
 
 } // namespace
 
+// ---- the dated kinds ----
+
+T7650CalendarDatedEntry::T7650CalendarDatedEntry(TSymbianCalendar *calendar)
+    : T7650CalendarBasicEntry(calendar), StartDate(RepStartDate)
+{
+}
+
+TDateTime T7650CalendarDatedEntry::GetStartDate()
+{
+    return Clamp(StartDate);
+}
+
+void T7650CalendarDatedEntry::SetAlarmDateTime(TDateTime value)
+{
+    StoreAlarmAgainstAnchor(value);
+}
+
+TDateTime T7650CalendarDatedEntry::AlarmAnchor()
+{
+    return StartDate;
+}
+
+void T7650CalendarDatedEntry::AssignStart(const T7650CalendarDatedEntry &source)
+{
+    StartDate = source.StartDate;
+    DisplayTimeInt = source.DisplayTimeInt;
+}
+
+void T7650CalendarDatedEntry::PlaceDayNote()
+{
+    IsDayNote = GetEntryKind() == 4;
+    DisplayTimeInt = IsDayNote ? MinutesOfDay(StartDate) : 0;
+}
+
+T7650CalendarSpanEntry::T7650CalendarSpanEntry(TSymbianCalendar *calendar)
+    : T7650CalendarDatedEntry(calendar), EndDate(RepStartDate)
+{
+}
+
+void T7650CalendarSpanEntry::SetEndDate(TDateTime value)
+{
+    EndDate = qMax(Clamp(value), StartDate);
+}
+
+TDateTime T7650CalendarSpanEntry::GetEndDate()
+{
+    return Clamp(EndDate);
+}
+
+void T7650CalendarSpanEntry::AssignSpan(const T7650CalendarSpanEntry &source)
+{
+    AssignStart(source);
+    EndDate = source.EndDate;
+}
+
 // ---- appointment ----
 
-T7650CalendarAppointment::T7650CalendarAppointment(TSymbianCalendar *calendar)
-    : T7650CalendarBasicEntry(calendar), StartDate(RepStartDate), EndDate(RepStartDate)
+T7650CalendarAppointment::T7650CalendarAppointment(TSymbianCalendar *calendar) : T7650CalendarSpanEntry(calendar)
 {
     SetEntryType(1);
 }
@@ -30,38 +84,7 @@ void T7650CalendarAppointment::SetStartDate(TDateTime value)
 {
     T7650CalendarBasicEntry::SetStartDate(value);
     StartDate = Clamp(value);
-    if (GetEntryKind() == 4) {
-        IsDayNote = true;
-        DisplayTimeInt = MinutesOfDay(StartDate);
-    } else {
-        IsDayNote = false;
-        DisplayTimeInt = 0;
-    }
-}
-
-TDateTime T7650CalendarAppointment::GetStartDate()
-{
-    return Clamp(StartDate);
-}
-
-void T7650CalendarAppointment::SetEndDate(TDateTime value)
-{
-    EndDate = qMax(Clamp(value), StartDate);
-}
-
-TDateTime T7650CalendarAppointment::GetEndDate()
-{
-    return Clamp(EndDate);
-}
-
-void T7650CalendarAppointment::SetAlarmDateTime(TDateTime value)
-{
-    StoreAlarmAgainstAnchor(value);
-}
-
-TDateTime T7650CalendarAppointment::AlarmAnchor()
-{
-    return StartDate;
+    PlaceDayNote();
 }
 
 void T7650CalendarAppointment::AssignOwnFields(T7650CalendarBasicEntry *source)
@@ -74,9 +97,7 @@ void T7650CalendarAppointment::AssignOwnFields(T7650CalendarBasicEntry *source)
     const auto *appointment = dynamic_cast<const T7650CalendarAppointment *>(source);
     if (!appointment)
         return;
-    StartDate = appointment->StartDate;
-    EndDate = appointment->EndDate;
-    DisplayTimeInt = appointment->DisplayTimeInt;
+    AssignSpan(*appointment);
     IsDayNote = appointment->IsDayNote;
     Location = appointment->Location;
 }
@@ -95,8 +116,7 @@ void T7650CalendarAppointment::TakeReminderDates(T7650CalendarReminder &reminder
 
 // ---- event ----
 
-T7650CalendarEvent::T7650CalendarEvent(TSymbianCalendar *calendar)
-    : T7650CalendarBasicEntry(calendar), StartDate(RepStartDate), EndDate(RepStartDate)
+T7650CalendarEvent::T7650CalendarEvent(TSymbianCalendar *calendar) : T7650CalendarSpanEntry(calendar)
 {
     SetEntryType(3);
 }
@@ -114,20 +134,10 @@ TDateTime T7650CalendarEvent::GetStartDate()
     return IsUntimedEventKind(GetEntryKind()) ? DateOfValue(start) : start;
 }
 
-void T7650CalendarEvent::SetEndDate(TDateTime value)
-{
-    EndDate = qMax(Clamp(value), StartDate);
-}
-
 TDateTime T7650CalendarEvent::GetEndDate()
 {
     const TDateTime end = Clamp(EndDate);
     return IsUntimedEventKind(GetEntryKind()) ? DateOfValue(end) : end;
-}
-
-void T7650CalendarEvent::SetAlarmDateTime(TDateTime value)
-{
-    StoreAlarmAgainstAnchor(value);
 }
 
 TDateTime T7650CalendarEvent::AlarmAnchor()
@@ -141,9 +151,7 @@ void T7650CalendarEvent::AssignOwnFields(T7650CalendarBasicEntry *source)
     const auto *event = dynamic_cast<const T7650CalendarEvent *>(source);
     if (!event)
         return;
-    StartDate = event->StartDate;
-    EndDate = event->EndDate;
-    DisplayTimeInt = event->DisplayTimeInt;
+    AssignSpan(*event);
 }
 
 // ---- anniversary ----
@@ -203,8 +211,7 @@ void T7650CalendarAnniversary::AssignOwnFields(T7650CalendarBasicEntry *source)
 
 // ---- reminder ----
 
-T7650CalendarReminder::T7650CalendarReminder(TSymbianCalendar *calendar)
-    : T7650CalendarBasicEntry(calendar), StartDate(RepStartDate)
+T7650CalendarReminder::T7650CalendarReminder(TSymbianCalendar *calendar) : T7650CalendarDatedEntry(calendar)
 {
     SetEntryType(5);
 }
@@ -216,18 +223,7 @@ void T7650CalendarReminder::SetStartDate(TDateTime value)
     if (Clamp(value) != StartDate)
         EndDate = 0;
     StartDate = Clamp(value);
-    if (GetEntryKind() == 4) {
-        IsDayNote = true;
-        DisplayTimeInt = MinutesOfDay(StartDate);
-    } else {
-        IsDayNote = false;
-        DisplayTimeInt = 0;
-    }
-}
-
-TDateTime T7650CalendarReminder::GetStartDate()
-{
-    return Clamp(StartDate);
+    PlaceDayNote();
 }
 
 TDateTime T7650CalendarReminder::GetEndDate()
@@ -247,25 +243,14 @@ TDateTime T7650CalendarReminder::PhoneEndDate()
     return EndDate >= start ? EndDate : start;
 }
 
-void T7650CalendarReminder::SetAlarmDateTime(TDateTime value)
-{
-    StoreAlarmAgainstAnchor(value);
-}
-
-TDateTime T7650CalendarReminder::AlarmAnchor()
-{
-    return StartDate;
-}
-
 void T7650CalendarReminder::AssignOwnFields(T7650CalendarBasicEntry *source)
 {
     T7650CalendarBasicEntry::AssignOwnFields(source);
     const auto *reminder = dynamic_cast<const T7650CalendarReminder *>(source);
     if (!reminder)
         return;
-    StartDate = reminder->StartDate;
+    AssignStart(*reminder);
     EndDate = reminder->EndDate;
-    DisplayTimeInt = reminder->DisplayTimeInt;
 }
 
 // ---- to-do ----

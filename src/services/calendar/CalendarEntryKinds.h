@@ -8,50 +8,73 @@
 
 class T7650CalendarReminder;
 
+// What appointments, events and reminders share: a start of their own that
+// their alarm is counted from.
+class T7650CalendarDatedEntry : public T7650CalendarBasicEntry
+{
+public:
+    TDateTime StartDate;
+    // Minutes since midnight of a day note's start.
+    qint32 DisplayTimeInt = 0;
+
+    void SetAlarmDateTime(TDateTime value) override;
+    TDateTime GetStartDate() override;
+
+protected:
+    explicit T7650CalendarDatedEntry(TSymbianCalendar *calendar);
+
+    TDateTime AlarmAnchor() override;
+    // The start and its time of day from an entry of the same class.
+    void AssignStart(const T7650CalendarDatedEntry &source);
+    // Kind 4 is a UIQ 2 day note, shown at its start's time of day; every
+    // other kind is none.
+    void PlaceDayNote();
+};
+
+// What appointments and events add: an end of their own.
+class T7650CalendarSpanEntry : public T7650CalendarDatedEntry
+{
+public:
+    TDateTime EndDate;
+
+    // An end before the start is stored as the start.
+    void SetEndDate(TDateTime value) override;
+    TDateTime GetEndDate() override;
+
+protected:
+    explicit T7650CalendarSpanEntry(TSymbianCalendar *calendar);
+
+    // The start and the end from an entry of the same class.
+    void AssignSpan(const T7650CalendarSpanEntry &source);
+};
+
 // EntryType 1.
-class T7650CalendarAppointment : public T7650CalendarBasicEntry
+class T7650CalendarAppointment : public T7650CalendarSpanEntry
 {
 public:
     explicit T7650CalendarAppointment(TSymbianCalendar *calendar);
     TCalendarEntryClass EntryClass() const override { return TCalendarEntryClass::Appointment; }
 
-    TDateTime StartDate;
-    TDateTime EndDate;
-    // Minutes since midnight of a day note's start.
-    qint32 DisplayTimeInt = 0;
-
-    void SetAlarmDateTime(TDateTime value) override;
     void SetStartDate(TDateTime value) override;
-    TDateTime GetStartDate() override;
-    // An end before the start is stored as the start.
-    void SetEndDate(TDateTime value) override;
-    TDateTime GetEndDate() override;
     void SaveToRecord(TRecordText &record) override;
     void LoadFromRecord(const TRecordText &record) override;
 
 protected:
     void AssignOwnFields(T7650CalendarBasicEntry *source) override;
-    TDateTime AlarmAnchor() override;
 
 private:
     void TakeReminderDates(T7650CalendarReminder &reminder);
 };
 
 // EntryType 3. Untimed kinds (1, 2, 5) read their dates without a time.
-class T7650CalendarEvent : public T7650CalendarBasicEntry
+class T7650CalendarEvent : public T7650CalendarSpanEntry
 {
 public:
     explicit T7650CalendarEvent(TSymbianCalendar *calendar);
     TCalendarEntryClass EntryClass() const override { return TCalendarEntryClass::Event; }
 
-    TDateTime StartDate;
-    TDateTime EndDate;
-    qint32 DisplayTimeInt = 0;
-
-    void SetAlarmDateTime(TDateTime value) override;
     void SetStartDate(TDateTime value) override;
     TDateTime GetStartDate() override;
-    void SetEndDate(TDateTime value) override;
     TDateTime GetEndDate() override;
     void SaveToRecord(TRecordText &record) override;
     void LoadFromRecord(const TRecordText &record) override;
@@ -85,18 +108,13 @@ protected:
 };
 
 // EntryType 5 (UIQ 3): a start and no end of its own.
-class T7650CalendarReminder : public T7650CalendarBasicEntry
+class T7650CalendarReminder : public T7650CalendarDatedEntry
 {
 public:
     explicit T7650CalendarReminder(TSymbianCalendar *calendar);
     TCalendarEntryClass EntryClass() const override { return TCalendarEntryClass::Reminder; }
 
-    TDateTime StartDate;
-    qint32 DisplayTimeInt = 0;
-
-    void SetAlarmDateTime(TDateTime value) override;
     void SetStartDate(TDateTime value) override;
-    TDateTime GetStartDate() override;
     TDateTime GetEndDate() override;
     // Also keeps the end the phone gave, for PhoneEndDate.
     void SetEndDate(TDateTime value) override;
@@ -109,7 +127,6 @@ public:
 
 protected:
     void AssignOwnFields(T7650CalendarBasicEntry *source) override;
-    TDateTime AlarmAnchor() override;
 
 private:
     TDateTime EndDate = 0;

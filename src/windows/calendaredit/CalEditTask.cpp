@@ -10,7 +10,7 @@
 #include <QButtonGroup>
 #include <QIcon>
 
-TEditTaskForm::TEditTaskForm(QWidget *parent) : QDialog(parent), ui_(std::make_unique<Ui::TEditTaskForm>())
+TEditTaskForm::TEditTaskForm(QWidget *parent) : TTaskEditorDialog(parent), ui_(std::make_unique<Ui::TEditTaskForm>())
 {
     ui_->setupUi(this);
     CheckCompleted = ui_->CheckCompleted;
@@ -46,17 +46,6 @@ TEditTaskForm::TEditTaskForm(QWidget *parent) : QDialog(parent), ui_(std::make_u
 }
 
 TEditTaskForm::~TEditTaskForm() = default;
-
-int TEditTaskForm::PriorityIndex() const
-{
-    return PriorityGroup->checkedId();
-}
-
-void TEditTaskForm::SetPriorityIndex(int index)
-{
-    if (QAbstractButton *button = PriorityGroup->button(index))
-        button->setChecked(true);
-}
 
 void TEditTaskForm::UpdateTaskControls()
 {

@@ -6,15 +6,11 @@
 // dispatch's to-do procedure (ToDoEditors.h) presets it from the request
 // or the entry and, after Save, writes it into the to-do in this order.
 
-#include "link/core/DateTimeValue.h"
-
-#include <QDateTime>
-#include <QDialog>
+#include "windows/calendaredit/TaskEditorDialog.h"
 
 #include <functional>
 #include <memory>
 
-class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
@@ -24,14 +20,12 @@ class QLabel;
 class QPushButton;
 class QTextEdit;
 class QTimeEdit;
-class T7650CalendarToDo;
-struct TEntryEditRequest;
 
 namespace Ui {
 class TEditTaskForm;
 }
 
-class TEditTaskForm : public QDialog
+class TEditTaskForm : public TTaskEditorDialog
 {
     Q_OBJECT
 
@@ -59,10 +53,6 @@ public:
     QPushButton *BtnSave;
     QPushButton *BtnCancel;
 
-    // The priority radio group's item: 0 high, 1 normal, 2 low.
-    int PriorityIndex() const;
-    void SetPriorityIndex(int index);
-
     // The task text is read-only and struck out while the task is
     // complete; each date control works only while its box is checked.
     void UpdateTaskControls();
@@ -77,17 +67,13 @@ public:
     void CheckDueDateClick();
     void CheckAlarmClick();
 
-    // A new to-do's presets for the routine of `request`, `now` being now.
-    void PresetNew(const TEntryEditRequest &request, const QDateTime &now);
-    // An edited to-do's presets.
-    void PresetFrom(T7650CalendarToDo &entry, const QDateTime &now);
-    // The controls into the to-do, in the order the phone's setters expect.
-    void StoreInto(T7650CalendarToDo &target, TDateTime now) const;
+    void PresetNew(const TEntryEditRequest &request, const QDateTime &now) override;
+    void PresetFrom(T7650CalendarToDo &entry, const QDateTime &now) override;
+    void StoreInto(T7650CalendarToDo &target, TDateTime now) const override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TEditTaskForm> ui_;
-    QButtonGroup *PriorityGroup;
 };

@@ -7,7 +7,7 @@
 
 #include <QButtonGroup>
 
-TTaskEditForm::TTaskEditForm(QWidget *parent) : QDialog(parent), ui_(std::make_unique<Ui::TTaskEditForm>())
+TTaskEditForm::TTaskEditForm(QWidget *parent) : TTaskEditorDialog(parent), ui_(std::make_unique<Ui::TTaskEditForm>())
 {
     ui_->setupUi(this);
     chbCompleted = ui_->chbCompleted;
@@ -41,17 +41,6 @@ TTaskEditForm::TTaskEditForm(QWidget *parent) : QDialog(parent), ui_(std::make_u
 }
 
 TTaskEditForm::~TTaskEditForm() = default;
-
-int TTaskEditForm::PriorityIndex() const
-{
-    return PriorityGroup->checkedId();
-}
-
-void TTaskEditForm::SetPriorityIndex(int index)
-{
-    if (QAbstractButton *button = PriorityGroup->button(index))
-        button->setChecked(true);
-}
 
 void TTaskEditForm::UpdateTaskEditControls()
 {

@@ -6,14 +6,10 @@
 // with the priority list instead of the three priorities. An alarm rings
 // only for a dated task that is still open.
 
-#include "link/core/DateTimeValue.h"
-
-#include <QDateTime>
-#include <QDialog>
+#include "windows/calendaredit/TaskEditorDialog.h"
 
 #include <memory>
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -24,14 +20,12 @@ class QPushButton;
 class QStackedWidget;
 class QTextEdit;
 class QTimeEdit;
-class T7650CalendarToDo;
-struct TEntryEditRequest;
 
 namespace Ui {
 class TTaskEditForm;
 }
 
-class TTaskEditForm : public QDialog
+class TTaskEditForm : public TTaskEditorDialog
 {
     Q_OBJECT
 
@@ -62,10 +56,6 @@ public:
     QPushButton *btnOK;
     QPushButton *btnCancel;
 
-    // The radio group's item: 0 high, 1 normal, 2 low.
-    int PriorityIndex() const;
-    void SetPriorityIndex(int index);
-
     // The task text is read-only and struck out while the task is
     // complete; the due date works while its box is checked, the alarm's
     // fields while the alarm's is.
@@ -80,18 +70,14 @@ public:
     void chbDueDateClick();
     void chbAlarmClick();
 
-    // The dispatch's presets of a new to-do, `now` being now.
-    void PresetNew(const TEntryEditRequest &request, const QDateTime &now);
-    // The dispatch's presets of an edited to-do.
-    void PresetFrom(T7650CalendarToDo &entry, const QDateTime &now);
-    // The dispatch's save: the to-do dated on the due date, in the order
-    // the phone's setters expect.
-    void StoreInto(T7650CalendarToDo &target, TDateTime now) const;
+    // The dispatch's save dates the to-do on the due date.
+    void PresetNew(const TEntryEditRequest &request, const QDateTime &now) override;
+    void PresetFrom(T7650CalendarToDo &entry, const QDateTime &now) override;
+    void StoreInto(T7650CalendarToDo &target, TDateTime now) const override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TTaskEditForm> ui_;
-    QButtonGroup *PriorityGroup;
 };

@@ -15,8 +15,7 @@ namespace {
 
 // Writes the editor into the edited to-do, or into a new one that joins
 // the calendar once it is whole.
-template <class Editor>
-void SaveEditedToDo(const Editor &editor, TSymbianCalendar &calendar, const TEntryEditRequest &request)
+void SaveEditedToDo(const TTaskEditorDialog &editor, TSymbianCalendar &calendar, const TEntryEditRequest &request)
 {
     std::unique_ptr<T7650CalendarBasicEntry> made;
     T7650CalendarToDo *target = nullptr;

@@ -98,7 +98,7 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "SelectMessagesItem", "SelectAllMessagesItem",
                                               "SelectReadMessagesItem", "SelectUnreadMessagesItem", "HelpButton",
                                               "SupportButton"};
-    return handled.contains(name) || IsMessageExportItem(name);
+    return handled.contains(name) || IsTableFileMenuItem(name);
 }
 
 THTMLStatusBar *MakeMessagesStatusBar(QWidget *page, const char *name)

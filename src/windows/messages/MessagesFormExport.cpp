@@ -23,7 +23,7 @@ TMessagesFormExport::TMessagesFormExport(TMessagesForm &form, IShellHost &host) 
     tableExport_ = std::make_unique<TMessageTableExport>(*this, services.BaseUrl ? services.BaseUrl() : DefaultBaseUrl());
     reportSide_ = std::make_unique<TMessagesReportSide>(*this);
 
-    for (const TMessageExportCommand &command : MessageExportCommands()) {
+    for (const TTableExportMenuCommand &command : TableFileMenu()) {
         QAction *item = form_.Action(command.ItemName);
         if (!item)
             continue;
@@ -48,7 +48,7 @@ TMessagesFormExport::~TMessagesFormExport() = default;
 void TMessagesFormExport::BuildReportMenus()
 {
     QList<QAction *> tableExports;
-    for (const TMessageExportCommand &command : MessageExportCommands())
+    for (const TTableExportMenuCommand &command : TableFileMenu())
         tableExports.append(form_.Action(command.ItemName));
     reportSide_->BuildReportMenus(form_.Menu("ExportMenu"), form_.Menu("MIExpSel"), form_.Menu("PopupPrint"),
                                   form_.Action("BtnPrint"), tableExports);

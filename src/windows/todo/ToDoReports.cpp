@@ -38,7 +38,7 @@ void TToDoListForm::BuildReportMenus()
     ActionsTable->Menu("MIExpSel")->menuAction()->setEnabled(selected);
     // The module's setting shows either its entries or the table exports.
     QList<QAction *> tableExports;
-    for (const TToDoExportCommand &command : ToDoExportCommands())
+    for (const TTableExportMenuCommand &command : TableFileMenu())
         tableExports.append(ActionsTable->Action(command.ItemName));
     ShowExportItems(tableExports, {ActionsTable->Menu("ExportMenu"), ActionsTable->Menu("MIExpSel"),
                                    ActionsTable->Menu("PopupPrint")});

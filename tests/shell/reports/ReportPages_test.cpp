@@ -393,43 +393,6 @@ QString RunTool(const QString &tool, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-TEST(ReportPdf, TheMenusPdfEntryWritesTheCallLogOnA4Pages)
-{
-    const QString pdftotext = QStandardPaths::findExecutable(S("pdftotext"));
-    const QString pdfinfo = QStandardPaths::findExecutable(S("pdfinfo"));
-    if (pdftotext.isEmpty() || pdfinfo.isEmpty())
-        GTEST_SKIP() << "poppler-utils is not installed";
-    QTemporaryDir folder;
-    TPagesTestModule test;
-    test.AddEvents(ThreeCalls);
-    const QString path = folder.filePath(S("calls.pdf"));
-    test.Host.Name = folder.filePath(S("calls"));
-    QMenu menu;
-    test.Module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, test.Callback());
-    QAction *pdf = nullptr;
-    for (QAction *item : GetFastMenuItems(&menu)) {
-        if (item->text().startsWith(S("PDF file")))
-            pdf = item;
-    }
-    ASSERT_NE(pdf, nullptr);
-    ASSERT_TRUE(pdf->isEnabled());
-    pdf->trigger();
-
-    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
-    EXPECT_EQ(test.Host.Opened, QStringList{path});
-    EXPECT_EQ(test.Host.Busy, 0);
-    const QString info = RunTool(pdfinfo, {path});
-    EXPECT_TRUE(info.contains(S("Pages:           1"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(S("(A4)"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(S("Log records"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(S("Kestar software"))) << info.toStdString();
-    const QString metadata = RunTool(pdfinfo, {S("-meta"), path});
-    EXPECT_TRUE(metadata.contains(S("<dc:creator><rdf:Seq><rdf:li>Kestar software"))) << metadata.toStdString();
-    const QString text = RunTool(pdftotext, {S("-layout"), path, S("-")});
-    for (const char *expected : {"Outgoing", "Missed", "+4930123 (Анна Петрова)", "01:01:40", "February 2024"})
-        EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
-}
-
 // The phone of the small report read back from its PDF: contacts as "Add
 // contact" makes them (all with ID 0, one of a company alone, with a note
 // in paragraphs), a roaming call and a fortnightly meeting.
@@ -668,26 +631,6 @@ TEST(ReportPageOutputs, TheMenusImageEntryWritesAPictureAPageAndOpensTheFirst)
     }
 }
 
-TEST(ReportPageOutputs, TheMenusTextEntryWritesTheCallLogAndOpensIt)
-{
-    QTemporaryDir folder;
-    TPagesTestModule test;
-    test.AddEvents(ThreeCalls);
-    test.Host.Name = folder.filePath(S("calls.text"));
-    TriggerPageOutput(test, "Text file");
-
-    const QString path = folder.filePath(S("calls.txt"));
-    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
-    EXPECT_EQ(test.Host.Opened, QStringList{path});
-    const QByteArray bytes = ReadFile(path);
-    ASSERT_TRUE(bytes.startsWith("\xef\xbb\xbf")) << "a Cyrillic party needs UTF-8";
-    const QString text = QString::fromUtf8(bytes.mid(3));
-    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.txt")), S("calllog-three.txt")};
-    EXPECT_TRUE(MatchesGoldenFile(golden, bytes, GoldenForm::Text));
-    for (const char *expected : {"Outgoing", "+4930123 (Анна Петрова)", "01:01:40"})
-        EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
-}
-
 TEST(ReportPageOutputs, AnEmptyReportWritesNoPictureOrTextAndSaysSo)
 {
     for (const char *title : {"Image file", "Text file"}) {
@@ -701,19 +644,39 @@ TEST(ReportPageOutputs, AnEmptyReportWritesNoPictureOrTextAndSaysSo)
     }
 }
 
-TEST(ReportPageOutputs, TheMenusHtmlEntryWritesAWellFormedPageAndOpensIt)
-{
-    QTemporaryDir folder;
-    TPagesTestModule test;
-    test.AddEvents(ThreeCalls);
-    test.Host.Name = folder.filePath(S("calls.html"));
-    TriggerPageOutput(test, "HTML file");
+// ---- one file a format, from the menu ----
 
-    const QString path = folder.filePath(S("calls.html"));
-    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
-    EXPECT_EQ(test.Host.Opened, QStringList{path});
-    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.html")), S("calllog-three.html")};
-    EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Text));
+// The independent readers of the written files. Each checks the three calls
+// it finds there, or skips when its reader is not installed.
+void ReadBackPdf(const QString &path)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(S("pdftotext"));
+    const QString pdfinfo = QStandardPaths::findExecutable(S("pdfinfo"));
+    if (pdftotext.isEmpty() || pdfinfo.isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const QString info = RunTool(pdfinfo, {path});
+    EXPECT_TRUE(info.contains(S("Pages:           1"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(S("(A4)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(S("Log records"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(S("Kestar software"))) << info.toStdString();
+    const QString metadata = RunTool(pdfinfo, {S("-meta"), path});
+    EXPECT_TRUE(metadata.contains(S("<dc:creator><rdf:Seq><rdf:li>Kestar software"))) << metadata.toStdString();
+    const QString text = RunTool(pdftotext, {S("-layout"), path, S("-")});
+    for (const char *expected : {"Outgoing", "Missed", "+4930123 (Анна Петрова)", "01:01:40", "February 2024"})
+        EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
+}
+
+void ReadBackText(const QString &path)
+{
+    const QByteArray bytes = ReadFile(path);
+    ASSERT_TRUE(bytes.startsWith("\xef\xbb\xbf")) << "a Cyrillic party needs UTF-8";
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    for (const char *expected : {"Outgoing", "+4930123 (Анна Петрова)", "01:01:40"})
+        EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
+}
+
+void ReadBackHtml(const QString &path)
+{
     const QString xmllint = QStandardPaths::findExecutable(S("xmllint"));
     if (xmllint.isEmpty())
         GTEST_SKIP() << "xmllint is not installed";
@@ -723,19 +686,8 @@ TEST(ReportPageOutputs, TheMenusHtmlEntryWritesAWellFormedPageAndOpensIt)
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 }
 
-TEST(ReportPageOutputs, TheMenusExcelEntryWritesTheSheetAndOpensIt)
+void ReadBackExcel(const QString &path)
 {
-    QTemporaryDir folder;
-    TPagesTestModule test;
-    test.AddEvents(ThreeCalls);
-    test.Host.Name = folder.filePath(S("calls"));
-    TriggerPageOutput(test, "Microsoft Excel file");
-
-    const QString path = folder.filePath(S("calls.xls"));
-    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
-    EXPECT_EQ(test.Host.Opened, QStringList{path});
-    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.xls")), S("calllog-three.xls")};
-    EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Hex));
     const QString python = PythonWithModule(S("xlrd"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3-xlrd is not installed";
@@ -746,19 +698,8 @@ TEST(ReportPageOutputs, TheMenusExcelEntryWritesTheSheetAndOpensIt)
         EXPECT_TRUE(rows.contains(S(expected))) << expected << "\n" << rows.toStdString();
 }
 
-TEST(ReportPageOutputs, TheMenusRtfEntryWritesADocumentAReaderConverts)
+void ReadBackRtf(const QString &path)
 {
-    QTemporaryDir folder;
-    TPagesTestModule test;
-    test.AddEvents(ThreeCalls);
-    test.Host.Name = folder.filePath(S("calls"));
-    TriggerPageOutput(test, "RTF file");
-
-    const QString path = folder.filePath(S("calls.rtf"));
-    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
-    EXPECT_EQ(test.Host.Opened, QStringList{path});
-    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.rtf")), S("calllog-three.rtf")};
-    EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Text));
     const QString unrtf = QStandardPaths::findExecutable(S("unrtf"));
     if (unrtf.isEmpty())
         GTEST_SKIP() << "unrtf is not installed";
@@ -766,5 +707,64 @@ TEST(ReportPageOutputs, TheMenusRtfEntryWritesADocumentAReaderConverts)
     for (const char *expected : {"Outgoing", "+4930456", "01:01:40", "February 2024"})
         EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
 }
+
+// A format of the menu: its entry, the name the save dialog answers, the
+// file written, its reference in tests/data (none where the file is not
+// the same twice) and how it is read back.
+struct TPageOutputCase
+{
+    const char *Name;
+    const char *Title;
+    const char *GivenName;
+    const char *Written;
+    const char *Golden;
+    GoldenForm Form;
+    void (*ReadBack)(const QString &path);
+};
+
+void PrintTo(const TPageOutputCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class ReportPageOutputFormats : public testing::TestWithParam<TPageOutputCase>
+{
+};
+
+// The call log's three calls written from the window's menu entry, opened
+// once written, and read back by a reader of the format's own.
+TEST_P(ReportPageOutputFormats, TheMenusEntryWritesTheCallLogAndOpensIt)
+{
+    const TPageOutputCase &c = GetParam();
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Host.Name = folder.filePath(S(c.GivenName));
+    TriggerPageOutput(test, c.Title);
+
+    const QString path = folder.filePath(S(c.Written));
+    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
+    EXPECT_EQ(test.Host.Opened, QStringList{path});
+    EXPECT_EQ(test.Host.Busy, 0);
+    if (c.Golden) {
+        const GoldenCase golden{TestDataPath(S("shell/reports/export/") + S(c.Golden)), S(c.Golden)};
+        EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), c.Form));
+    }
+    c.ReadBack(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ReportPageOutputFormats,
+    testing::Values(
+        TPageOutputCase{"Pdf", "PDF file", "calls", "calls.pdf", nullptr, GoldenForm::Hex, ReadBackPdf},
+        TPageOutputCase{"Text", "Text file", "calls.text", "calls.txt", "calllog-three.txt", GoldenForm::Text,
+                        ReadBackText},
+        TPageOutputCase{"Html", "HTML file", "calls.html", "calls.html", "calllog-three.html", GoldenForm::Text,
+                        ReadBackHtml},
+        TPageOutputCase{"Excel", "Microsoft Excel file", "calls", "calls.xls", "calllog-three.xls", GoldenForm::Hex,
+                        ReadBackExcel},
+        TPageOutputCase{"Rtf", "RTF file", "calls", "calls.rtf", "calllog-three.rtf", GoldenForm::Text,
+                        ReadBackRtf}),
+    [](const testing::TestParamInfo<TPageOutputCase> &info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -41,7 +41,7 @@ TEST_F(MessagesExportSimTest, TheInboxIsExportedInEveryFormat)
     const int shown = window->VisibleMessageCount();
     ASSERT_GT(shown, 2);
     const QString success = S("%1 entries were exported successfully").arg(shown);
-    for (const TMessageExportCommand &command : MessageExportCommands()) {
+    for (const TTableExportMenuCommand &command : TableFileMenu()) {
         SCOPED_TRACE(command.ItemName);
         boxes.clear();
         window->Action(command.ItemName)->trigger();

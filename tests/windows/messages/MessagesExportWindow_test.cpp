@@ -122,7 +122,7 @@ TEST_F(MessagesExportWindow, TheDialogProposesTheFolderAndNoFolderOpensNoDialog)
 TEST_F(MessagesExportWindow, WithoutAReportModuleTheTableExportsShow)
 {
     TMessagesForm &window = ShowInbox();
-    for (const TMessageExportCommand &command : MessageExportCommands()) {
+    for (const TTableExportMenuCommand &command : TableFileMenu()) {
         QAction *item = window.Action(command.ItemName);
         ASSERT_NE(item, nullptr) << command.ItemName;
         EXPECT_TRUE(item->isVisible()) << command.ItemName;

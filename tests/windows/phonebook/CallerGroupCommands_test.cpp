@@ -9,9 +9,9 @@
 #include "contacts/PhonebookEntry.h"
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
+#include "PhonebookSimRig.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/ModalDialogs.h"
-#include "support/shell/PhoneSimRig.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/phonebook/CGParams.h"
 #include "windows/phonebook/Phonebook.h"
@@ -421,61 +421,8 @@ TEST_F(CallerGroupCommandsTest, GroupNamesAndTheGroupShown)
 
 // ---- against the simulated phone ------------------------------------------------------------
 
-const QString kSimPhoneIMEI = QStringLiteral("356789012345674");
-
-class CallerGroupCommandsSimTest : public PhoneSimRig
+class CallerGroupCommandsSimTest : public PhonebookSimRig
 {
-protected:
-    void SetUp() override
-    {
-        PhoneSimRig::SetUp();
-        RegisterContactsService();
-        RegisterPhonebookWindow();
-        services.AskConfirmation = [](QWidget *, const QString &) { return false; };
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkPhonebook, {});
-    }
-
-    bool OpenPhonebook()
-    {
-        ShowMainWindow(true, false);
-        if (HasFatalFailure())
-            return false;
-        sim = std::make_unique<PhoneSim>(
-            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json")));
-        StartSim();
-        if (HasFatalFailure() || !WaitFor([&] { return Connected(kSimPhoneIMEI); }))
-            return false;
-        phone = phones.GetPhone(phones.IndexOfIMEI(kSimPhoneIMEI));
-        book = phone->Service<T7650Phonebook>();
-        book->WritePauses = {0, 0, 5000};
-        if (!form->PhoneTree->FocusNode(phone->Nodes().PhonebookNode))
-            return false;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        return WaitFor([] { return PhonebookForm != nullptr && PhonebookForm->isVisible(); }, 5000)
-               && PhonebookForm->Phonebook == book;
-    }
-
-    TSymbianPhonebookEntry *LocalContact(qint32 id) const
-    {
-        for (int i = 0; i < book->Count(); ++i) {
-            if (book->GetEntry(i)->ID() == id)
-                return book->GetEntry(i);
-        }
-        return nullptr;
-    }
-
-    IPhone *phone = nullptr;
-    T7650Phonebook *book = nullptr;
-    QStringList boxes;
 };
 
 TEST_F(CallerGroupCommandsSimTest, ANewGroupAndASpeedDialReachThePhoneAndComeBackOnAFreshRead)

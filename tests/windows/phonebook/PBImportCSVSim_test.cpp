@@ -10,10 +10,10 @@
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
+#include "PhonebookSimRig.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,28 +22,13 @@
 
 namespace {
 
-const QString kImportSimIMEI = QStringLiteral("356789012345674");
-
-class PBImportCSVSimTest : public PhoneSimRig
+class PBImportCSVSimTest : public PhonebookSimRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        RegisterContactsService();
-        RegisterPhonebookWindow();
-        services.AskConfirmation = [](QWidget *, const QString &) { return false; };
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
+        PhonebookSimRig::SetUp();
         services.FileDialog = [this](QWidget *, const TFileDialogSetup &) { return QStringList{csv}; };
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkPhonebook, {});
     }
 
     TSymbianPhonebookEntry *Named(const QString &first) const
@@ -55,9 +40,6 @@ protected:
         return nullptr;
     }
 
-    IPhone *phone = nullptr;
-    T7650Phonebook *book = nullptr;
-    QStringList boxes;
     QTemporaryDir dir;
     QString csv;
 };
@@ -70,8 +52,8 @@ TEST_F(PBImportCSVSimTest, ExportedContactsThatWereDeletedComeBackFromTheFile)
     ASSERT_FALSE(HasFatalFailure());
     sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json")));
     StartSim();
-    ASSERT_TRUE(WaitFor([&] { return Connected(kImportSimIMEI); }));
-    phone = phones.GetPhone(phones.IndexOfIMEI(kImportSimIMEI));
+    ASSERT_TRUE(WaitFor([&] { return Connected(kPhonebookSimIMEI); }));
+    phone = phones.GetPhone(phones.IndexOfIMEI(kPhonebookSimIMEI));
     book = phone->Service<T7650Phonebook>();
     ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().PhonebookNode));
     form->SectionSwitcher->ChangeNodeTimerTimer();

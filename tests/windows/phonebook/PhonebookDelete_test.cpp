@@ -3,6 +3,7 @@
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "GridTestContacts.h"
+#include "LocalPhones.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
@@ -37,25 +38,6 @@ namespace Tag = PhonebookColumnTag;
 
 const QString kIMEI = QStringLiteral("352099001761482");
 
-class TLocalPhones : public IPhoneList
-{
-public:
-    int Count() const override { return int(phones_.size()); }
-    IPhone *GetPhone(int index) const override
-    {
-        return index >= 0 && index < Count() ? phones_[size_t(index)].get() : nullptr;
-    }
-    TSymbianPhone &Add(std::unique_ptr<TSymbianPhone> phone)
-    {
-        phones_.push_back(std::move(phone));
-        return *phones_.back();
-    }
-    void Clear() { phones_.clear(); }
-
-private:
-    std::vector<std::unique_ptr<TSymbianPhone>> phones_;
-};
-
 // The main window over one stored phone whose contacts each test makes; the
 // boxes are answered by `answer` and their texts kept.
 class PhonebookDeleteTest : public ::testing::Test
@@ -87,17 +69,8 @@ protected:
 
     void Open(const std::vector<TContact> &contacts, bool deletedView = false)
     {
-        TPhoneBasicInfo info;
-        info.IMEI = kIMEI;
-        info.Model = QStringLiteral("RM-159");
-        info.Alias = QStringLiteral("Mine");
-        const QString folder = PhoneDataFolder::PathOf(kIMEI);
-        ASSERT_TRUE(CreateFolderPath(folder));
-        ASSERT_TRUE(info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()));
-        auto made = std::make_unique<TSymbianPhone>();
-        made->SetIMEI(kIMEI);
-        made->LoadFromDisk(folder, true);
-        TSymbianPhone &phone = phones.Add(std::move(made));
+        TSymbianPhone &phone = phones.AddStored(kIMEI);
+        ASSERT_FALSE(HasFailure());
         book = PhoneContacts(phone);
         AddContacts(*book, contacts);
         phone.SetDataLoaded();

@@ -7,6 +7,7 @@
 #include "contacts/n7650pbkExchange.h"
 #include "platform/DesktopContacts.h"
 #include "shell/DesktopFolderChooser.h"
+#include "support/FindChild.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -195,9 +196,10 @@ TEST_F(PhonebookExchangeTest, CustomFolderComesFromTheShellsChooser)
     WriteFile(Root() + QStringLiteral("/work/w.vcf"), Card("Wendy", "Wall", "+555"));
     TDesktopFolderChooser chooser;
     chooser.RunFolderDialog = [](TDesktopFolderDlg &dialog) {
-        const QList<QListWidgetItem *> work = dialog.FolderList->findItems(QStringLiteral("work"), Qt::MatchExactly);
+        QListWidget *folders = FindChild<QListWidget>(&dialog, "FolderList");
+        const QList<QListWidgetItem *> work = folders->findItems(QStringLiteral("work"), Qt::MatchExactly);
         if (!work.isEmpty())
-            dialog.FolderList->setCurrentItem(work.first());
+            folders->setCurrentItem(work.first());
         return int(QDialog::Accepted);
     };
     SetDesktopFolderChooser(&chooser);

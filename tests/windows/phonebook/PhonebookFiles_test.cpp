@@ -14,6 +14,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneTree.h"
+#include "support/FindChild.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/TestFiles.h"
 #include "windows/phonebook/PBLoadFormat.h"
@@ -252,7 +253,7 @@ TEST_F(PhonebookFilesTest, ALockedFileAsksForItsPasswordUntilItFitsOrTheUserCanc
             }
             if (next < row.typed.size())
                 OnModal(answer);
-            password->Password->setText(QString::fromLatin1(text));
+            FindChild<QLineEdit>(password, "Password")->setText(QString::fromLatin1(text));
             dialog.accept();
         };
         OnModal(answer);

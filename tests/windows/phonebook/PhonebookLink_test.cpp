@@ -6,52 +6,28 @@
 #include "link/transport/AgentRequests.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/SectionSwitch.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
+#include "PhonebookSimRig.h"
 
 #include <QMenu>
 
 namespace {
 
-const QString kSimIMEI = QStringLiteral("356789012345674");
 constexpr quint32 kDatabaseSize = 49152;
 
-class PhonebookLinkTest : public PhoneSimRig
+class PhonebookLinkTest : public PhonebookSimRig
 {
 protected:
-    void SetUp() override
-    {
-        PhoneSimRig::SetUp();
-        RegisterContactsService();
-        RegisterPhonebookWindow();
-        // The offer to read the new phone is declined: the window reads
-        // only the database size.
-        services.AskConfirmation = [](QWidget *, const QString &) { return false; };
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkPhonebook, {});
-    }
-
     IPhone *ConnectPhone()
     {
-        PhoneDescription phone = PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json"));
-        phone.contacts.databaseSize = kDatabaseSize;
-        sim = std::make_unique<PhoneSim>(std::move(phone));
+        PhoneDescription described = PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json"));
+        described.contacts.databaseSize = kDatabaseSize;
+        sim = std::make_unique<PhoneSim>(std::move(described));
         StartSim();
-        if (!WaitFor([&] { return Connected(kSimIMEI); }))
+        if (!WaitFor([&] { return Connected(kPhonebookSimIMEI); }))
             return nullptr;
-        return phones.GetPhone(phones.IndexOfIMEI(kSimIMEI));
-    }
-
-    void ShowPhonebookOf(IPhone *phone)
-    {
-        ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().PhonebookNode));
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        ASSERT_TRUE(WaitFor([] { return PhonebookForm != nullptr && PhonebookForm->isVisible(); }, 5000));
+        return phones.GetPhone(phones.IndexOfIMEI(kPhonebookSimIMEI));
     }
 
     static QString SizePanel() { return PhonebookForm->StatusBar->PanelText(PhonebookStatusPanel::DatabaseSize); }

@@ -17,7 +17,6 @@
 #include "platform/Exception.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/SectionSwitch.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/phonebook/ContactNumberList.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -25,6 +24,7 @@
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookTableExport.h"
 #include "windows/phonebook/VCardEdit.h"
+#include "PhonebookSimRig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +46,6 @@
 
 namespace {
 
-const QString kCommandsSimIMEI = QStringLiteral("356789012345674");
 // The phone's contact whose company the tests change.
 constexpr quint32 kPizzaId = 17;
 
@@ -122,49 +121,17 @@ public:
     QList<TRead> Reads;
 };
 
-class PhonebookPhoneCommandsTest : public PhoneSimRig
+class PhonebookPhoneCommandsTest : public PhonebookSimRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        RegisterContactsService();
-        RegisterPhonebookWindow();
-        // The offer to read the new phone is declined: the commands do the
-        // reading.
-        services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+        PhonebookSimRig::SetUp();
+        // The box's kind is kept with its text.
         services.MessageBox = [this](QWidget *, int icon, const QString &text, int) {
             boxes << QStringLiteral("%1:%2").arg(icon).arg(text);
             return boxAnswer;
         };
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkPhonebook, {});
-    }
-
-    // The phone connected and its contacts window shown; false when either
-    // failed.
-    bool OpenPhonebook()
-    {
-        ShowMainWindow(true, false);
-        if (HasFatalFailure())
-            return false;
-        sim = std::make_unique<PhoneSim>(
-            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json")));
-        StartSim();
-        if (HasFatalFailure() || !WaitFor([&] { return Connected(kCommandsSimIMEI); }))
-            return false;
-        phone = phones.GetPhone(phones.IndexOfIMEI(kCommandsSimIMEI));
-        book = phone->Service<T7650Phonebook>();
-        book->WritePauses = {0, 0, 5000};
-        if (!form->PhoneTree->FocusNode(phone->Nodes().PhonebookNode))
-            return false;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        return WaitFor([] { return PhonebookForm != nullptr && PhonebookForm->isVisible(); }, 5000)
-               && PhonebookForm->Phonebook == book;
     }
 
     TMediaListsStandIn *AddMediaLists()
@@ -173,15 +140,6 @@ protected:
         TMediaListsStandIn *kept = lists.get();
         static_cast<TSymbianPhone *>(phone)->AddService(std::move(lists));
         return kept;
-    }
-
-    TSymbianPhonebookEntry *LocalContact(qint32 id) const
-    {
-        for (int i = 0; i < book->Count(); ++i) {
-            if (book->GetEntry(i)->ID() == id)
-                return book->GetEntry(i);
-        }
-        return nullptr;
     }
 
     QString CompanyOnPhone(quint32 id) const
@@ -232,11 +190,6 @@ protected:
         EXPECT_FALSE(PhonebookForm->PackRunning);
         EXPECT_TRUE(!WaitAnimForm || !WaitAnimForm->isVisible());
     }
-
-    IPhone *phone = nullptr;
-    T7650Phonebook *book = nullptr;
-    QStringList boxes;
-    int boxAnswer = QMessageBox::Ok;
 };
 
 TEST(PhonebookPackResult, TurnsEachResultIntoItsTextAndKind)

@@ -10,10 +10,10 @@
 #include "contacts/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
+#include "PhonebookSimRig.h"
 #include "phonesim/SimBytes.h"
 #include "platform/Registry.h"
 #include "shell/SectionSwitch.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -348,16 +348,16 @@ TEST_F(PhonebookFieldDragTest, ADroppedMobileBecomesTheOtherContactsFaxAndARefus
 
 // ---- two simulated phones --------------------------------------------------------------
 
-const QString kSimA = QStringLiteral("356789012345674");
+const QString &kSimA = kPhonebookSimIMEI;
 const QString kSimB = QStringLiteral("356789012345682");
 constexpr int kComB = 8;
 
-class PhonebookTransferSimTest : public PhoneSimRig
+class PhonebookTransferSimTest : public PhonebookSimRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
+        PhonebookSimRig::SetUp();
         // Both phones stay connected only while the finder keeps probing
         // after the first one answers; it reads that option as it starts.
         {
@@ -371,21 +371,13 @@ protected:
         setup.SleepPercent = 10;
         finder = std::make_unique<TPhoneFinder>(setup);
         services.Finder = finder.get();
-        RegisterContactsService();
-        RegisterPhonebookWindow();
-        services.AskConfirmation = [](QWidget *, const QString &) { return false; };
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
     }
 
     void TearDown() override
     {
-        PhoneSimRig::TearDown();
+        PhonebookSimRig::TearDown();
         if (simB)
             simB->Stop();
-        RegisterSectionWindow(nkPhonebook, {});
     }
 
     // The contacts window on the phone, its contacts read.
@@ -428,7 +420,6 @@ protected:
     }
 
     std::unique_ptr<PhoneSim> simB;
-    QStringList boxes;
 };
 
 TEST_F(PhonebookTransferSimTest, ContactsCopiedFromOnePhoneReachTheOtherOnceAndLeaveTheFirstAsItWas)

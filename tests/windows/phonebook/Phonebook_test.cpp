@@ -5,6 +5,7 @@
 #include "contacts/ImportOptions.h"
 #include "contacts/n7650pbk.h"
 #include "GridTestContacts.h"
+#include "LocalPhones.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
@@ -60,28 +61,6 @@ namespace Tag = PhonebookColumnTag;
 
 const QString kIMEI = QStringLiteral("352099001761481");
 
-// The known phones: real phones made here, never read from the phones
-// folder.
-class TLocalPhones : public IPhoneList
-{
-public:
-    int Count() const override { return int(phones_.size()); }
-    IPhone *GetPhone(int index) const override
-    {
-        return index >= 0 && index < Count() ? phones_[size_t(index)].get() : nullptr;
-    }
-    TSymbianPhone &Add(std::unique_ptr<TSymbianPhone> phone)
-    {
-        phones_.push_back(std::move(phone));
-        return *phones_.back();
-    }
-
-    void Clear() { phones_.clear(); }
-
-private:
-    std::vector<std::unique_ptr<TSymbianPhone>> phones_;
-};
-
 void ClearRegistry()
 {
     Zandrel::Registry registry;
@@ -114,17 +93,7 @@ protected:
 
     TSymbianPhone &AddPhone(bool withContacts = true, const char *productCode = "RM-159")
     {
-        TPhoneBasicInfo info;
-        info.IMEI = kIMEI;
-        info.Model = QString::fromLatin1(productCode);
-        info.Alias = QStringLiteral("Mine");
-        const QString folder = PhoneDataFolder::PathOf(kIMEI);
-        EXPECT_TRUE(CreateFolderPath(folder));
-        EXPECT_TRUE(info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()));
-        auto made = std::make_unique<TSymbianPhone>();
-        made->SetIMEI(kIMEI);
-        made->LoadFromDisk(folder, true);
-        TSymbianPhone &phone = phones.Add(std::move(made));
+        TSymbianPhone &phone = phones.AddStored(kIMEI, productCode);
         book = PhoneContacts(phone);
         if (withContacts) {
             auto group = std::make_unique<TSymbianCallerGroup>();

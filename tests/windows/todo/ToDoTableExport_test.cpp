@@ -92,7 +92,7 @@ TEST_F(ToDoTableExports, TheCsvFileReadsBackRowByRow)
 // Every format writes a file the exports' own success box counts.
 TEST_F(ToDoTableExports, EveryFormatWritesEveryRow)
 {
-    for (const TToDoExportCommand &command : ToDoExportCommands()) {
+    for (const TTableExportMenuCommand &command : TableFileMenu()) {
         SCOPED_TRACE(command.ItemName);
         context.Host.Boxes.clear();
         const QString path = Path("all.") + QLatin1String(command.DefaultExt);
