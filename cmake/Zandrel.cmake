@@ -142,6 +142,33 @@ function(zandrel_tests name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# zandrel_benchmarks(<name> LINKS <targets...>)
+# One Google Benchmark program per folder: every *_bench.cpp of the folder
+# and the benchmarks' main, compiled in batches like a test program and on the
+# windows' precompiled headers (built with the same optimisation, so a
+# benchmark measures the code as the program runs it). A benchmark is run by
+# its name: <name> --benchmark_filter=<BM_...>; names are unique within a
+# program. A new *_bench.cpp joins the program by itself; the libraries it
+# needs go to LINKS. Its own names (helpers and its BENCHMARK lines) go in
+# `namespace ZANDREL_BENCH_FILE { }`, one namespace per file in a batch and
+# the file's anonymous namespace in a build without batches, so that two
+# files may each keep a helper of the same name.
+function(zandrel_benchmarks name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/bench/BenchMain.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} zandrel_platform Qt6::Widgets benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
+  target_precompile_headers(${name} REUSE_FROM zandrel_widgets_pch)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZANDREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${ZANDREL_TEST_BATCH}
+                        UNITY_BUILD_UNIQUE_ID ZANDREL_BENCH_FILE)
+  if(NOT ZANDREL_UNITY_BUILD)
+    target_compile_definitions(${name} PRIVATE ZANDREL_BENCH_FILE=)
+  endif()
+  zandrel_uses_moc(moc ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ${moc})
+endfunction()
+
 # zandrel_check_layers()
 # The layering rule: nothing below the shell links QtWidgets, and of the
 # libraries below the shell only link/media links QtGui; the others may hold

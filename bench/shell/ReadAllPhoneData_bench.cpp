@@ -34,7 +34,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kFieldsPerContact = 5;
 
