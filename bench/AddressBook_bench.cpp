@@ -24,7 +24,7 @@
 #include <time.h>
 #include <vector>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 

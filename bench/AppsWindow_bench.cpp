@@ -2,7 +2,7 @@
 //
 // - BM_FillList: the list filled from the service, every icon fitted once;
 //   should stay under 200 ms.
-// - BM_SortColumn/<column>: one sort of the rows by that column; should stay
+// - BM_AppsSortColumn/<column>: one sort of the rows by that column; should stay
 //   under 20 ms each.
 // - BM_UpdateStatusText: the status line with every row selected; sizes are
 //   kept per row, so it should stay under 1 ms.
@@ -22,7 +22,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kBenchApplications = 500;
 
@@ -75,7 +75,7 @@ void BM_FillList(benchmark::State &state)
 }
 BENCHMARK(BM_FillList)->Unit(benchmark::kMillisecond);
 
-void BM_SortColumn(benchmark::State &state)
+void BM_AppsSortColumn(benchmark::State &state)
 {
     TAppManForm &form = *AppsRig().form;
     form.FillList();
@@ -86,7 +86,7 @@ void BM_SortColumn(benchmark::State &state)
         form.Rows->Sort(column, order);
     }
 }
-BENCHMARK(BM_SortColumn)->DenseRange(0, AppsColumnCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppsSortColumn)->DenseRange(0, AppsColumnCount - 1)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateStatusText(benchmark::State &state)
 {

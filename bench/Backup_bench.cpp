@@ -51,7 +51,7 @@
 
 using namespace Zandrel;
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kContacts = 10000;
 constexpr int kMessages = 5000;

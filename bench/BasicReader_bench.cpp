@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // The echo link answers any request; this one stands for all of them.
 constexpr TAgentRequest kAnyRequest{3, 17};

@@ -17,7 +17,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int ItemCount = 2000;
 // A Series 60 3rd edition phone.

@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 const QString kFilesBenchIMEI = QStringLiteral("352099001761491");
 

@@ -34,7 +34,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using BenchCalendar::TCalendarWindowRig;
 

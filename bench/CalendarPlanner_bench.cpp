@@ -25,7 +25,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 std::unique_ptr<TSymbianCalendar> PlannerBenchCalendar(int count)
 {

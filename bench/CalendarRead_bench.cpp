@@ -30,7 +30,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kPacedBaud = 115200;
 // The fastest speed the agent link switches to.

@@ -26,7 +26,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kCalendarEntries = 10000;
 constexpr double kUpdateActionsTargetMs = 5.0;

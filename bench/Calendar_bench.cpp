@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kS60Third = 73;
 
@@ -72,7 +72,7 @@ void PerEntry(benchmark::State &state, int count)
         benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_SaveToDisk(benchmark::State &state)
+void BM_CalendarSaveToDisk(benchmark::State &state)
 {
     const int count = int(state.range(0));
     auto calendar = Filled(count);
@@ -89,7 +89,7 @@ void BM_SaveToDisk(benchmark::State &state)
     ReportGaps(state, gapsMs);
 }
 
-void BM_LoadFromDisk(benchmark::State &state)
+void BM_CalendarLoadFromDisk(benchmark::State &state)
 {
     const int count = int(state.range(0));
     QTemporaryDir folder;
@@ -131,9 +131,10 @@ void BM_RebuildDayIndex(benchmark::State &state)
     PerEntry(state, count);
 }
 
-} // namespace
 
-BENCHMARK(BM_SaveToDisk)->Arg(2000)->Arg(10000)->Iterations(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromDisk)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarSaveToDisk)->Arg(2000)->Arg(10000)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarLoadFromDisk)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeIntoFullCalendar)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildDayIndex)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -6,9 +6,9 @@
 //   thumbnails made once per number, a slice per event-loop pass; should
 //   stay under 300 ms. "max_loop_gap_ms" is the longest the event loop
 //   waited meanwhile.
-// - BM_SortColumn/<column>: one sort of the rows by that column; should stay
+// - BM_CallsLogSortColumn/<column>: one sort of the rows by that column; should stay
 //   under 50 ms each.
-// - BM_OpenWindow: a click on a stored phone's "Log" node in the real main
+// - BM_CallsLogOpenWindow: a click on a stored phone's "Log" node in the real main
 //   window, 10,000 events and the same contacts: "filled_ms" until the grid
 //   lists every event and "max_gap_ms", the longest event-loop pass until
 //   the names are resolved too (to hold under 50 ms).
@@ -35,7 +35,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kLogEvents = 5000;
 constexpr int kLogContacts = 2000;
@@ -132,7 +132,7 @@ void BM_ResolveNames(benchmark::State &state)
 }
 BENCHMARK(BM_ResolveNames)->Unit(benchmark::kMillisecond);
 
-void BM_SortColumn(benchmark::State &state)
+void BM_CallsLogSortColumn(benchmark::State &state)
 {
     TCallsLogForm &form = *Rig().form;
     form.SetShowNames(true);
@@ -142,9 +142,9 @@ void BM_SortColumn(benchmark::State &state)
         form.Rows->SortRows();
     }
 }
-BENCHMARK(BM_SortColumn)->DenseRange(0, LogColumnCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallsLogSortColumn)->DenseRange(0, LogColumnCount - 1)->Unit(benchmark::kMillisecond);
 
-void BM_OpenWindow(benchmark::State &state)
+void BM_CallsLogOpenWindow(benchmark::State &state)
 {
     constexpr int events = 10000;
     RegisterContactsService();
@@ -171,6 +171,6 @@ void BM_OpenWindow(benchmark::State &state)
     }
     QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
 }
-BENCHMARK(BM_OpenWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallsLogOpenWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

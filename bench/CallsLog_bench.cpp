@@ -36,7 +36,7 @@
 #include <limits>
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kEvents = 5000;
 constexpr int kPacedEvents = 200;
@@ -254,10 +254,11 @@ void BM_MergeRead(benchmark::State &state)
     state.counters["us_per_event"] = double(totalMs) * 1000.0 / double(state.iterations()) / events;
 }
 
-} // namespace
 
 BENCHMARK(BM_CacheSave)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadClaimingMoreThanItHolds)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadFromPhone)->Args({kEvents, 0})->Args({kPacedEvents, kPacedBaud})->Args({kPacedEvents, kHighSpeedBaud})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeRead)->Arg(1000)->Arg(kEvents)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // Requests of the benchmark's own, answered by the handlers it installs: an
 // echo and a 60 KiB reply.

@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 const char *const HostileFiles[] = {
     "single-codes-512MiB.hex",

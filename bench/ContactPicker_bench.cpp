@@ -16,7 +16,7 @@
 #include <chrono>
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kPickerContacts = 10000;
 

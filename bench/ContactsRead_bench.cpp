@@ -46,7 +46,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kPacedBaud = 921600;
 // The fastest speed the agent link switches to.

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int ContactCount = 10000;
 

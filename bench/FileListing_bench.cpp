@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 class TBenchFileManager : public TAbstractFileManager
 {

@@ -22,7 +22,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr qsizetype kFileSize = 16;
 

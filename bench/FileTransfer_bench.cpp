@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr qint64 kFileSize = 1 << 20;
 const QString kPhoneFile = QStringLiteral("C:\\Data\\transfer.bin");

@@ -26,7 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int DeleteCount = 500;
 constexpr int ListingFolders = 2000;

@@ -20,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int MoveCount = 500;
 const QString MoveBenchFrom = QStringLiteral("C:\\Nokia\\Images\\MoveFrom\\");

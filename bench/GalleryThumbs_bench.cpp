@@ -40,7 +40,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 const QString ThumbsBenchIMEI = QStringLiteral("352099001761978");
 const QString ThumbsFolder = QStringLiteral("c:\\Nokia\\Images\\Thumbs\\");

@@ -24,7 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int ReadCount = 200;
 constexpr int WriteCount = 100;

@@ -2,14 +2,14 @@
 //
 // - BM_FillFileList: the grid filled with 5,000 images of one folder and
 //   sorted; should stay under 200 ms.
-// - BM_SortColumn/<column>: one sort of those rows by a grid column; should
+// - BM_GallerySortColumn/<column>: one sort of those rows by a grid column; should
 //   stay under 100 ms each.
 // - BM_FillFoldersTree: the folder tree over 2,000 folders holding 20,000
 //   files; should stay under 300 ms.
 // - BM_LoadGridPictures: pictures for 1,000 rows from 96-pixel thumbnails;
 //   should stay under 1.5 s, with no event-loop pass over 50 ms
 //   ("max_gap_ms", measured by a 10 ms timer).
-// - BM_RepaintVisibleRows: one repaint of the grid's visible rows; should
+// - BM_GalleryRepaintVisibleRows: one repaint of the grid's visible rows; should
 //   stay under 16 ms.
 
 #include "BenchStoredPhones.h"
@@ -34,7 +34,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 const QString GalleryBenchIMEI = QStringLiteral("352099001761977");
 
@@ -120,7 +120,7 @@ void BM_FillFileList(benchmark::State &state)
 }
 BENCHMARK(BM_FillFileList)->Unit(benchmark::kMillisecond);
 
-void BM_SortColumn(benchmark::State &state)
+void BM_GallerySortColumn(benchmark::State &state)
 {
     TGalleryForm &form = *GalleryRig().form;
     form.FillFileList();
@@ -131,7 +131,7 @@ void BM_SortColumn(benchmark::State &state)
         form.FilesRows->sort(column, order);
     }
 }
-BENCHMARK(BM_SortColumn)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GallerySortColumn)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 void BM_FillFoldersTree(benchmark::State &state)
 {
@@ -162,13 +162,13 @@ void BM_LoadGridPictures(benchmark::State &state)
 }
 BENCHMARK(BM_LoadGridPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_RepaintVisibleRows(benchmark::State &state)
+void BM_GalleryRepaintVisibleRows(benchmark::State &state)
 {
     TGalleryForm &form = *GalleryRig().form;
     form.FillFileList();
     for (auto _ : state)
         form.FilesGrid->viewport()->repaint();
 }
-BENCHMARK(BM_RepaintVisibleRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryRepaintVisibleRows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 TLotusEvent SparseDailyAppointment(int years)
 {
@@ -119,7 +119,8 @@ void BM_LotusReimport(benchmark::State &state)
         double(ReimportCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-} // namespace
 
 BENCHMARK(BM_LotusReimport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LotusImportSparseInstances)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // 1,000 different 96 x 96 JPEG pictures, as the phone keeps its thumbnails.
 const QList<QByteArray> &Thumbnails()
@@ -64,7 +64,8 @@ void MediaKindOfHundredThousandNames(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * names.size());
 }
 
-} // namespace
 
 BENCHMARK(DetectAndLoadThousandThumbnails)->Unit(benchmark::kMillisecond);
 BENCHMARK(MediaKindOfHundredThousandNames)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kBackupBodyLength = 160;
 

@@ -16,7 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // With the field separator, the quote and the paragraph break, which the
 // CSV writer must escape or replace.

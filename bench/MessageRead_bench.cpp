@@ -28,7 +28,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using BenchMessages::AddEntry;
 

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // Mixed scripts with a comma and a quote among the letters.
 QString SaveBenchText(QRandomGenerator &random, int length)

@@ -17,7 +17,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using BenchMessages::AddEntry;
 using BenchMessages::MixedScriptText;

@@ -25,7 +25,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr qint32 kFirstDeleted = 0x100000;
 constexpr int kMarkedMessages = 1000;

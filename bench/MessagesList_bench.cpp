@@ -20,7 +20,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using BenchMessages::AddEntry;
 using BenchMessages::MixedScriptText;
@@ -91,7 +91,7 @@ void BM_FillMessages(benchmark::State &state)
 }
 BENCHMARK(BM_FillMessages)->Unit(benchmark::kMillisecond);
 
-void BM_SortColumn(benchmark::State &state)
+void BM_MessagesSortColumn(benchmark::State &state)
 {
     TBenchWindow window(4, msgInboxId);
     window.form.FillMessages(true);
@@ -102,7 +102,7 @@ void BM_SortColumn(benchmark::State &state)
         order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     }
 }
-BENCHMARK(BM_SortColumn)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessagesSortColumn)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_Filter(benchmark::State &state)
 {
@@ -125,7 +125,7 @@ void BM_FillDeletedItems(benchmark::State &state)
 }
 BENCHMARK(BM_FillDeletedItems)->Unit(benchmark::kMillisecond);
 
-void BM_RepaintVisibleRows(benchmark::State &state)
+void BM_MessagesRepaintVisibleRows(benchmark::State &state)
 {
     TBenchWindow window(4, msgInboxId);
     window.form.FillMessages(true);
@@ -133,7 +133,7 @@ void BM_RepaintVisibleRows(benchmark::State &state)
     for (auto _ : state)
         grid->viewport()->repaint();
 }
-BENCHMARK(BM_RepaintVisibleRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessagesRepaintVisibleRows)->Unit(benchmark::kMillisecond);
 
 void BM_FillFolders(benchmark::State &state)
 {

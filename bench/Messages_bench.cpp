@@ -1,6 +1,6 @@
 // The messages service on one folder of SMS with 160-character bodies.
 //
-// - BM_SaveToDisk / BM_LoadFromDisk: "Messages.dat" of 5,000 messages;
+// - BM_MessagesSaveToDisk / BM_MessagesLoadFromDisk: "Messages.dat" of 5,000 messages;
 //   "us_per_message" should stay far below a second for the whole file;
 //   "max_gap_ms" and "median_gap_ms" of the save: the longest the event
 //   loop waited meanwhile, at most and in the middle save (the file is
@@ -35,7 +35,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kBodyLength = 160;
 constexpr int kPacedBaud = 115200;
@@ -66,7 +66,7 @@ void FillFolder(T7650Messages &messages, int count)
     BenchMessages::FillInbox(messages, count, kBodyLength, QStringLiteral("+358000"));
 }
 
-void BM_SaveToDisk(benchmark::State &state)
+void BM_MessagesSaveToDisk(benchmark::State &state)
 {
     QTemporaryDir dir;
     T7650Messages messages;
@@ -86,9 +86,9 @@ void BM_SaveToDisk(benchmark::State &state)
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SaveToDisk)->Arg(5000)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessagesSaveToDisk)->Arg(5000)->Iterations(30)->Unit(benchmark::kMillisecond);
 
-void BM_LoadFromDisk(benchmark::State &state)
+void BM_MessagesLoadFromDisk(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Messages/Messages.dat"));
@@ -108,7 +108,7 @@ void BM_LoadFromDisk(benchmark::State &state)
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoadFromDisk)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessagesLoadFromDisk)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFolder(benchmark::State &state)
 {

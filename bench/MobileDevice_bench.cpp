@@ -17,7 +17,7 @@
 
 #include <dlfcn.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // The back end sees the stand-in library (or none) from its next call on.
 void UseStandIn(bool present)

@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // Builds `count` folders below one phone node, `perFolder` to a parent.
 TTreeNode *BuildGallery(TNodeTree &tree, int count, int perFolder)

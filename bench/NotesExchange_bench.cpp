@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int ReadCount = 5000;
 constexpr int WriteCount = 1000;

@@ -22,7 +22,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int RestSeconds = 20;
 

@@ -3,7 +3,7 @@
 // "Phonebook" node (the window recomputes its commands only while it is the
 // section shown).
 //
-// - BM_UpdateActions, BM_UpdatePopupMenu: one recompute of the toolbar's and
+// - BM_PhonebookUpdateActions, BM_UpdatePopupMenu: one recompute of the toolbar's and
 //   window's commands with the status bar, and of the context menu's, over
 //   10,000 contacts of 1 to 4 numbers, with one row selected and with 5,000
 //   (a block, or every other row). The focus moves to another row and column
@@ -15,7 +15,7 @@
 //   fields: "total_ms" for the whole command (read, refill, status bar,
 //   menus) and "max_gap_ms", the longest the event loop waited during it,
 //   which should stay under 50 ms.
-// - BM_OpenWindow: a click on the phone's "Phonebook" node, coming from the
+// - BM_PhonebookOpenWindow: a click on the phone's "Phonebook" node, coming from the
 //   phone's own node, over the 10,000 contacts: "filled_ms" until the grid
 //   lists them all (to hold under 300 ms) and "max_gap_ms", the longest
 //   event-loop pass until the window has settled (50 ms).
@@ -50,7 +50,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 namespace Tag = PhonebookColumnTag;
@@ -194,11 +194,11 @@ void RecomputeBench(benchmark::State &state, double targetMs, const std::functio
     state.counters["target_ms"] = targetMs;
 }
 
-void BM_UpdateActions(benchmark::State &state)
+void BM_PhonebookUpdateActions(benchmark::State &state)
 {
     RecomputeBench(state, kUpdateActionsTargetMs, [](TPhonebookForm &window) { window.UpdateActions(); });
 }
-BENCHMARK(BM_UpdateActions)
+BENCHMARK(BM_PhonebookUpdateActions)
     ->ArgName("selection")
     ->Arg(OneRow)
     ->Arg(Block)
@@ -220,7 +220,7 @@ BENCHMARK(BM_UpdatePopupMenu)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_OpenWindow(benchmark::State &state)
+void BM_PhonebookOpenWindow(benchmark::State &state)
 {
     const TWindowRig rig;
     if (!rig.Ok()) {
@@ -234,7 +234,7 @@ void BM_OpenWindow(benchmark::State &state)
     BenchShell::SectionOpenBench(state, rig.Form(), rig.Nodes().PhoneNode, rig.Nodes().PhonebookNode, filled,
                                  filled);
 }
-BENCHMARK(BM_OpenWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhonebookOpenWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kFieldsPerContact = 5;
 

@@ -24,7 +24,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 

@@ -28,7 +28,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 
@@ -130,7 +130,8 @@ void BM_ExportThroughWindow(benchmark::State &state)
     state.counters["rows"] = exports.ExportCount;
 }
 
-} // namespace
 
 BENCHMARK(BM_FillExportTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExportThroughWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

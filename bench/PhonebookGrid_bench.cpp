@@ -23,7 +23,7 @@
 
 #include <vector>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 namespace Tag = PhonebookColumnTag;

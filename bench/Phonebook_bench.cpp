@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 

@@ -42,9 +42,13 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
+// Counted only while an encryption is timed: the allocation hooks below are
+// the whole benchmark program's, and the other benchmarks pay no more than
+// this one load for them.
+std::atomic<bool> rc6BenchCounting{false};
 std::atomic<long long> rc6BenchAllocations{0};
+
+namespace ZANDREL_BENCH_FILE {
 
 constexpr qsizetype Rc6BenchSize = 16 * 1024 * 1024;
 constexpr double Rc6BenchMinSeconds = 2.0;
@@ -108,7 +112,9 @@ void Rc6BenchAgainstLibrary(benchmark::State &state, const std::function<void()>
     double librarySeconds = 0;
     for (auto _ : state) {
         const long long before = rc6BenchAllocations.load();
+        rc6BenchCounting.store(true);
         ownSeconds += Rc6BenchSecondsOf(encrypt);
+        rc6BenchCounting.store(false);
         allocations += rc6BenchAllocations.load() - before;
         // The peer right beside, so that both see the same machine.
         state.PauseTiming();
@@ -268,19 +274,22 @@ void *__libc_realloc(void *p, std::size_t size);
 
 void *malloc(std::size_t size)
 {
-    ++rc6BenchAllocations;
+    if (rc6BenchCounting.load(std::memory_order_relaxed))
+        ++rc6BenchAllocations;
     return __libc_malloc(size);
 }
 
 void *calloc(std::size_t count, std::size_t size)
 {
-    ++rc6BenchAllocations;
+    if (rc6BenchCounting.load(std::memory_order_relaxed))
+        ++rc6BenchAllocations;
     return __libc_calloc(count, size);
 }
 
 void *realloc(void *p, std::size_t size)
 {
-    ++rc6BenchAllocations;
+    if (rc6BenchCounting.load(std::memory_order_relaxed))
+        ++rc6BenchAllocations;
     return __libc_realloc(p, size);
 }
 }

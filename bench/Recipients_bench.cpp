@@ -19,7 +19,7 @@
 #include <chrono>
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kRecipientContacts = 10000;
 

@@ -10,7 +10,7 @@
 
 using namespace Zandrel;
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 const QString Root = QStringLiteral("Software\\Kestar\\Zandrel II for Symbian phones");
 

@@ -22,7 +22,7 @@
 
 #include <functional>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // Answers nothing: the benchmark only prepares.
 struct TExportBenchHost : IReportModuleHost

@@ -28,7 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // Answers nothing: the benchmark only prepares.
 struct TBenchReportHost : IReportModuleHost

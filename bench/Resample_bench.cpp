@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // A 4000 x 3000 picture with detail in every channel.
 const QImage &Photo()
@@ -58,8 +58,9 @@ void QtSmoothScaled(benchmark::State &state)
     }
 }
 
-} // namespace
 
 BENCHMARK(ResampleMitchell)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResampleLanczos3)->Unit(benchmark::kMillisecond);
 BENCHMARK(QtSmoothScaled)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // As the report module serves its event loop during an export.
 TStructuredServe EveryTwentyMilliseconds(QElapsedTimer &clock)

@@ -37,7 +37,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using namespace Zandrel;
 
@@ -206,7 +206,6 @@ void HtmlCyrillic(benchmark::State &state)
     RunExport(state, [] { return std::unique_ptr<TVExport>(std::make_unique<TVHTMLExport>()); }, true);
 }
 
-} // namespace
 
 BENCHMARK(FixedText)->Unit(benchmark::kMillisecond);
 BENCHMARK(TabText)->Unit(benchmark::kMillisecond);
@@ -222,3 +221,5 @@ BENCHMARK(Rtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(RtfCyrillic)->Unit(benchmark::kMillisecond);
 BENCHMARK(Html)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlCyrillic)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kNokia6600 = 6600;
 

@@ -2,9 +2,9 @@
 //
 // - BM_RefreshGrid: the rows listed anew, sorted by the header's column and
 //   counted for the status bar; should stay under 200 ms.
-// - BM_SortColumn/<column>: one sort by a header column (1 priority, 2 done,
+// - BM_ToDoSortColumn/<column>: one sort by a header column (1 priority, 2 done,
 //   3 subject, 5 due date); should stay under 50 ms each.
-// - BM_UpdateActions: the commands' states from a snapshot of the window,
+// - BM_ToDoUpdateActions: the commands' states from a snapshot of the window,
 //   without recounting; should stay under 2 ms.
 // - BM_UpdateActionsRecount: the same with the status bar's counts walked
 //   anew; should stay under 20 ms.
@@ -24,7 +24,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kBenchToDos = 5000;
 
@@ -88,7 +88,7 @@ void BM_RefreshGrid(benchmark::State &state)
 }
 BENCHMARK(BM_RefreshGrid)->Unit(benchmark::kMillisecond);
 
-void BM_SortColumn(benchmark::State &state)
+void BM_ToDoSortColumn(benchmark::State &state)
 {
     TToDoListForm &form = *ToDoRig().form;
     const int column = int(state.range(0));
@@ -98,9 +98,9 @@ void BM_SortColumn(benchmark::State &state)
         descending = !descending;
     }
 }
-BENCHMARK(BM_SortColumn)->Arg(1)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToDoSortColumn)->Arg(1)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
-void BM_UpdateActions(benchmark::State &state)
+void BM_ToDoUpdateActions(benchmark::State &state)
 {
     TToDoListForm &form = *ToDoRig().form;
     // A focus change: the window notes the rows it saw, so no recount.
@@ -109,7 +109,7 @@ void BM_UpdateActions(benchmark::State &state)
     for (auto _ : state)
         form.UpdateActions();
 }
-BENCHMARK(BM_UpdateActions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToDoUpdateActions)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateActionsRecount(benchmark::State &state)
 {

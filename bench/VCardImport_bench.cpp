@@ -35,7 +35,7 @@
 #include <fstream>
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 

@@ -10,7 +10,7 @@
 
 #include <dlfcn.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int ContactReads = 1000;
 
@@ -24,7 +24,7 @@ bool PlayLibraryDevice()
     return load && load(ZANDREL_DEVICESIM_DEVICES "/wm5-library.json") == 1;
 }
 
-void ReadContactRecords(benchmark::State &state)
+void AgentReadContactRecords(benchmark::State &state)
 {
     TRAPIConnection connection;
     if (!PlayLibraryDevice() || !connection.Connect()) {
@@ -46,6 +46,6 @@ void ReadContactRecords(benchmark::State &state)
     }
     state.counters["contacts"] = ContactReads;
 }
-BENCHMARK(ReadContactRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(AgentReadContactRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

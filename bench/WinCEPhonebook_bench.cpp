@@ -24,7 +24,7 @@
 
 #include <dlfcn.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int DeviceContacts = 1000;
 constexpr int ChangedContacts = 100;

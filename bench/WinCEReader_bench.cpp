@@ -16,7 +16,7 @@
 
 #include <dlfcn.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int ContactRecords = 2000;
 
@@ -87,7 +87,7 @@ std::vector<TWinCEContact> ReadAll(TWinCEContacts &contacts)
     return read;
 }
 
-void ReadContactRecords(benchmark::State &state)
+void ReaderReadContactRecords(benchmark::State &state)
 {
     UseStandIn();
     QTemporaryDir folder;
@@ -104,7 +104,7 @@ void ReadContactRecords(benchmark::State &state)
     }
     state.counters["records"] = ContactRecords;
 }
-BENCHMARK(ReadContactRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ReaderReadContactRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void WriteContactRecords(benchmark::State &state)
 {

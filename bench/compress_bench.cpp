@@ -18,7 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 QByteArray Hex(const QByteArray &text)
 {
@@ -227,7 +227,6 @@ void BM_LH5ParseOnOneThread(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
 }
 
-} // namespace
 
 BENCHMARK(BM_LH5ParseOnOneThread)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -237,3 +236,4 @@ BENCHMARK(BM_ZlibInflate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_LH5Expand)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LZHExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+} // namespace

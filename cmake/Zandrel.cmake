@@ -80,6 +80,22 @@ set(ZANDREL_MODULE_VERSION "${PROJECT_VERSION}")
 # the program. FOR names the library that loads it: whatever links that
 # library gets the module built with it. Test modules go to their
 # OUTPUT_DIRECTORY and are not installed.
+# The modules of the program's own version share one compiled stamp.
+function(zandrel_module_stamp out version)
+  set(stamp zandrel_module_version)
+  if(NOT version STREQUAL ZANDREL_MODULE_VERSION)
+    string(MAKE_C_IDENTIFIER "${stamp}_${version}" stamp)
+  endif()
+  if(NOT TARGET ${stamp})
+    add_library(${stamp} OBJECT ${PROJECT_SOURCE_DIR}/src/platform/modules/ModuleVersion.cpp)
+    target_include_directories(${stamp} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${stamp} PRIVATE Qt6::Core)
+    target_compile_definitions(${stamp} PRIVATE ZANDREL_MODULE_VERSION="${version}")
+    set_target_properties(${stamp} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
+  set(${out} ${stamp} PARENT_SCOPE)
+endfunction()
+
 function(zandrel_module name)
   cmake_parse_arguments(ARG "NO_INSTALL" "FOR;VERSION;OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
   if(NOT DEFINED ARG_VERSION)
@@ -88,10 +104,10 @@ function(zandrel_module name)
   if(NOT ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   endif()
-  add_library(${name} MODULE ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/src/platform/modules/ModuleVersion.cpp)
+  zandrel_module_stamp(stamp ${ARG_VERSION})
+  add_library(${name} MODULE ${ARG_SOURCES} $<TARGET_OBJECTS:${stamp}>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_compile_definitions(${name} PRIVATE ZANDREL_MODULE_VERSION="${ARG_VERSION}")
   # The file name the loader looks for (ProgramModuleFileName).
   set_target_properties(${name} PROPERTIES PREFIX "lib" SUFFIX ".so" LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
   if(ARG_FOR)
@@ -140,6 +156,33 @@ function(zandrel_tests name)
     "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# zandrel_benchmarks(<name> LINKS <targets...>)
+# One Google Benchmark program per folder: every *_bench.cpp of the folder
+# and the benchmarks' main, compiled in batches like a test program and on the
+# windows' precompiled headers (built with the same optimisation, so a
+# benchmark measures the code as the program runs it). A benchmark is run by
+# its name: <name> --benchmark_filter=<BM_...>; names are unique within a
+# program. A new *_bench.cpp joins the program by itself; the libraries it
+# needs go to LINKS. Its own names (helpers and its BENCHMARK lines) go in
+# `namespace ZANDREL_BENCH_FILE { }`, one namespace per file in a batch and
+# the file's anonymous namespace in a build without batches, so that two
+# files may each keep a helper of the same name.
+function(zandrel_benchmarks name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/bench/BenchMain.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} zandrel_platform Qt6::Widgets benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
+  target_precompile_headers(${name} REUSE_FROM zandrel_widgets_pch)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZANDREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${ZANDREL_TEST_BATCH}
+                        UNITY_BUILD_UNIQUE_ID ZANDREL_BENCH_FILE)
+  if(NOT ZANDREL_UNITY_BUILD)
+    target_compile_definitions(${name} PRIVATE ZANDREL_BENCH_FILE=)
+  endif()
+  zandrel_uses_moc(moc ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ${moc})
 endfunction()
 
 # zandrel_check_layers()

@@ -45,7 +45,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kContacts = 10000;
 constexpr int kInboxMessages = 5000;

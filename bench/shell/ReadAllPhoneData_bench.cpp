@@ -62,7 +62,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kFieldsPerContact = 5;
 

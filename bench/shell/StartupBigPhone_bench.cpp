@@ -34,7 +34,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 constexpr int kStoredContacts = 10000;
 constexpr int kStoredEntries = 2000;

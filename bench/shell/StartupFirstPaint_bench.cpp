@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // Milliseconds from the start to the end of the process; -1 when it did not
 // end by itself within 30 seconds or failed.

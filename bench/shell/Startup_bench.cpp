@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace {
+namespace ZANDREL_BENCH_FILE {
 
 // `count` known phones, each with the small cache folder its first
 // connection leaves: the basic information, with an alias.
