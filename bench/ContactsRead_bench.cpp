@@ -33,7 +33,7 @@
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/AgentRequests.h"
-#include "link/transport/ComReader.h"
+#include "LineFigures.h"
 #include "LoopGapMeter.h"
 #include "phonesim/PhoneSim.h"
 
@@ -52,10 +52,6 @@ constexpr int kPacedBaud = 921600;
 // The fastest speed the agent link switches to.
 constexpr int kHighSpeedBaud = 460800;
 constexpr int kFieldsPerContact = 5;
-// The frame bytes a reply carries besides what Transact hands back: the two
-// markers and the sequence number.
-constexpr qint64 kReplyFrameExtra = 8 + 2;
-
 // CPU time of every thread of the process, in microseconds.
 qint64 ProcessCpuUs()
 {
@@ -64,30 +60,6 @@ qint64 ProcessCpuUs()
     const auto us = [](const timeval &t) { return qint64(t.tv_sec) * 1000000 + t.tv_usec; };
     return us(usage.ru_utime) + us(usage.ru_stime);
 }
-
-// The serial link, counting the reply bytes of every transaction.
-class TCountingReader : public TComReader
-{
-public:
-    using TComReader::Transact;
-    void Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
-                  QByteArray &reply) override
-    {
-        TComReader::Transact(group, command, payload, timeoutMs, reply);
-        if (!reply.isEmpty())
-            ReplyBytes += reply.size() + kReplyFrameExtra;
-    }
-    void TransactSeries(const QList<TAgentCall> &calls, QList<QByteArray> &replies) override
-    {
-        TComReader::TransactSeries(calls, replies);
-        for (const QByteArray &reply : replies) {
-            if (!reply.isEmpty())
-                ReplyBytes += reply.size() + kReplyFrameExtra;
-        }
-    }
-
-    qint64 ReplyBytes = 0;
-};
 
 struct TReadRig
 {
@@ -123,14 +95,6 @@ struct TReadRig
         made->SetOwner(nullptr, &sys);
         made->AttachTransport(&link, sys.ModelNumber);
         return made;
-    }
-
-    qint64 RequestLineBytes() const
-    {
-        qint64 bytes = 0;
-        for (const SimFrame &frame : sim.Requests())
-            bytes += SimFrameOverhead + frame.payload.size();
-        return bytes;
     }
 
     qsizetype CountOf(TAgentRequest request) const
@@ -188,7 +152,7 @@ void BM_FullRead(benchmark::State &state)
             state.SkipWithError("the read failed");
             return;
         }
-        requestBytes = rig.RequestLineBytes();
+        requestBytes = RequestLineBytes(rig.sim);
         replyBytes = rig.link.ReplyBytes;
     }
     const double iterations = double(state.iterations());
@@ -200,17 +164,8 @@ void BM_FullRead(benchmark::State &state)
     state.counters["max_gap_ms"] = double(maxGap);
     state.counters["line_bytes"] = double(requestBytes + replyBytes);
     if (baud > 0) {
-        const auto msOnLine = [baud](qint64 bytes) { return double(bytes) * 10.0 * 1000.0 / baud; };
-        const double requestLineMs = msOnLine(requestBytes);
-        const double replyLineMs = msOnLine(replyBytes);
-        const double lineMs = std::max(requestLineMs, replyLineMs);
-        state.counters["request_line_ms"] = requestLineMs;
-        state.counters["reply_line_ms"] = replyLineMs;
-        state.counters["line_ms"] = lineMs;
-        state.counters["overhead"] = readMs / lineMs - 1.0;
-        state.counters["line_ratio"] = readMs / lineMs;
-        state.counters["line_ratio_both_ways"] = readMs / (requestLineMs + replyLineMs);
-        state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(requests);
+        ReportLineFigures(state, readMs, requestBytes, replyBytes, baud, double(requests));
+        const double lineMs = state.counters["line_ms"];
         const double simLateMs = double(simLateUs) / 1000.0 / iterations;
         state.counters["sim_late_us_per_request"] = simLateMs * 1000.0 / double(requests);
         state.counters["line_ratio_sim_on_time"] = (readMs - simLateMs) / lineMs;
