@@ -5,6 +5,7 @@
 #include "LogRig.h"
 
 #include "link/transport/BasicReader.h"
+#include "support/LostReplyCase.h"
 
 namespace {
 
@@ -72,13 +73,7 @@ TEST_F(LogReadSeries, TheSameListWhetherTheAgentTakesRequestsTogetherOrOneAtATim
 // trial a lost reply is asked for again on its own, and the read is whole.
 TEST_F(LogReadSeries, AReplyLostInASeriesKeepsNoEventAsIfWhole)
 {
-    const struct
-    {
-        const char *Name;
-        TAgentRequest Lost;
-        int Occurrence;
-        bool Whole;
-    } cases[] = {
+    const LostReplyCase cases[] = {
         {"the first event's data, on trial", AgentRequest::ReadLogEventData, 1, true},
         {"a later event's subject", AgentRequest::ReadLogEventSubject, 6, false},
         {"a later event's numbers", AgentRequest::ReadLogEventNumbers, 3, false},
