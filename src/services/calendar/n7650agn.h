@@ -310,13 +310,17 @@ public:
     int ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry, quint8 mode, qint32 id,
                      const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 added);
     int ReadEntryCommon(qint32 id, TCalendarCommonPart &part);
-    int ReadSyncData(TCalendarSyncPart &part);
-    int ReadAppointmentPart(TCalendarTimedPart &part);
-    int ReadEventPart(TCalendarTimedPart &part);
-    int ReadAnniversaryPart(TCalendarTimedPart &part);
-    int ReadToDoPart(TCalendarToDoPart &part);
+    // The reads of the open entry below that take a reply as their last
+    // argument use it, when it is not empty, as the answer to their request:
+    // one that went out in a series with others.
+    int ReadSyncData(TCalendarSyncPart &part, const QByteArray &given = QByteArray());
+    int ReadAppointmentPart(TCalendarTimedPart &part, const QByteArray &given = QByteArray());
+    int ReadEventPart(TCalendarTimedPart &part, const QByteArray &given = QByteArray());
+    int ReadAnniversaryPart(TCalendarTimedPart &part, const QByteArray &given = QByteArray());
+    int ReadToDoPart(TCalendarToDoPart &part, const QByteArray &given = QByteArray());
     // Fills the entry's exception list and recurrence days directly.
-    int ReadRepeatRule(T7650CalendarBasicEntry &entry, TCalendarRepeatPart &part);
+    int ReadRepeatRule(T7650CalendarBasicEntry &entry, TCalendarRepeatPart &part,
+                       const QByteArray &given = QByteArray());
     int ClosePhoneEntry();
 
     // ---- older generation: writing ----
@@ -345,7 +349,7 @@ public:
     // ---- newer generation: reading (n7650agnNew.cpp) ----
     // clNoReply without a reply, else 0.
     int ReadUidList(QList<QByteArray> &uids);
-    int ReadPagedText(TAgentRequest request, QString &text);
+    int ReadPagedText(TAgentRequest request, QString &text, const QByteArray &firstPage = QByteArray());
     int ReadEntryData(const QByteArray &uid, T7650CalEventData &data);
     // 0, clDeleteAbandoned, or clLastEntryUnreadable for an entry that
     // could not be read or that the user skipped.

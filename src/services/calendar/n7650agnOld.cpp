@@ -7,6 +7,7 @@
 #include "link/core/Guarded.h"
 #include "services/calendar/n7650agnOperation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -104,10 +105,10 @@ int T7650Calendar::ReadEntryCommon(qint32 id, TCalendarCommonPart &part)
     return 0;
 }
 
-int T7650Calendar::ReadSyncData(TCalendarSyncPart &part)
+int T7650Calendar::ReadSyncData(TCalendarSyncPart &part, const QByteArray &given)
 {
     part = TCalendarSyncPart();
-    const QByteArray reply = Request(AgentRequest::ReadSyncData, QByteArray());
+    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadSyncData, QByteArray());
     const int status = CalendarReplyStatus(reply);
     if (status != 0)
         return status;
@@ -120,10 +121,11 @@ int T7650Calendar::ReadSyncData(TCalendarSyncPart &part)
 
 namespace {
 
-int ReadTimed(T7650Calendar &calendar, TAgentRequest request, TCalendarTimedPart &part, bool anniversary)
+int ReadTimed(T7650Calendar &calendar, TAgentRequest request, TCalendarTimedPart &part, bool anniversary,
+              const QByteArray &given)
 {
     part = TCalendarTimedPart();
-    const QByteArray reply = calendar.Request(request, QByteArray());
+    const QByteArray reply = !given.isEmpty() ? given : calendar.Request(request, QByteArray());
     const int status = CalendarReplyStatus(reply);
     if (status != 0)
         return status;
@@ -140,25 +142,25 @@ int ReadTimed(T7650Calendar &calendar, TAgentRequest request, TCalendarTimedPart
 
 } // namespace
 
-int T7650Calendar::ReadAppointmentPart(TCalendarTimedPart &part)
+int T7650Calendar::ReadAppointmentPart(TCalendarTimedPart &part, const QByteArray &given)
 {
-    return ReadTimed(*this, AgentRequest::ReadAppointmentPart, part, false);
+    return ReadTimed(*this, AgentRequest::ReadAppointmentPart, part, false, given);
 }
 
-int T7650Calendar::ReadEventPart(TCalendarTimedPart &part)
+int T7650Calendar::ReadEventPart(TCalendarTimedPart &part, const QByteArray &given)
 {
-    return ReadTimed(*this, AgentRequest::ReadEventPart, part, false);
+    return ReadTimed(*this, AgentRequest::ReadEventPart, part, false, given);
 }
 
-int T7650Calendar::ReadAnniversaryPart(TCalendarTimedPart &part)
+int T7650Calendar::ReadAnniversaryPart(TCalendarTimedPart &part, const QByteArray &given)
 {
-    return ReadTimed(*this, AgentRequest::ReadAnniversaryPart, part, true);
+    return ReadTimed(*this, AgentRequest::ReadAnniversaryPart, part, true, given);
 }
 
-int T7650Calendar::ReadToDoPart(TCalendarToDoPart &part)
+int T7650Calendar::ReadToDoPart(TCalendarToDoPart &part, const QByteArray &given)
 {
     part = TCalendarToDoPart();
-    const QByteArray reply = Request(AgentRequest::ReadToDoPart, QByteArray());
+    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadToDoPart, QByteArray());
     const int status = CalendarReplyStatus(reply);
     if (status != 0)
         return status;
@@ -173,10 +175,10 @@ int T7650Calendar::ReadToDoPart(TCalendarToDoPart &part)
     return 0;
 }
 
-int T7650Calendar::ReadRepeatRule(T7650CalendarBasicEntry &entry, TCalendarRepeatPart &part)
+int T7650Calendar::ReadRepeatRule(T7650CalendarBasicEntry &entry, TCalendarRepeatPart &part, const QByteArray &given)
 {
     part = TCalendarRepeatPart();
-    const QByteArray reply = Request(AgentRequest::ReadRepeatRule, QByteArray());
+    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadRepeatRule, QByteArray());
     const int status = CalendarReplyStatus(reply);
     if (status != 0)
         return status;
@@ -389,26 +391,47 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
         return ReadRefusal(status);
     }
 
-    // The entry the agent opened is closed whichever way this ends.
-    TAtExit close([this] {
-        if (LinkAlive())
+    // The requests below read the entry the agent holds open and depend on
+    // no reply but the common part's, so they go out together. The close
+    // joins them once the agent has shown that it keeps a series in order;
+    // otherwise it follows alone, whichever way this ends.
+    const int entryType = common.TypeCode + 1;
+    const bool typed = entryType >= 1 && entryType <= 4;
+    static constexpr TAgentRequest partRequests[] = {AgentRequest::ReadAppointmentPart, AgentRequest::ReadToDoPart,
+                                                     AgentRequest::ReadEventPart, AgentRequest::ReadAnniversaryPart};
+    QList<TAgentCall> calls{{AgentRequest::ReadSyncData, QByteArray(), Timeout}};
+    if (typed)
+        calls.append({partRequests[entryType - 1], QByteArray(), Timeout});
+    const bool repeats = typed && common.IsRepeating;
+    if (repeats)
+        calls.append({AgentRequest::ReadRepeatRule, QByteArray(), Timeout});
+    const qsizetype reads = calls.size();
+    if (Channel.SeriesTaken())
+        calls.append({AgentRequest::CloseEntry, QByteArray(), Timeout});
+    const QList<QByteArray> replies = Channel.RequestSeries(calls);
+    const bool closed = calls.size() > reads && !replies.constLast().isEmpty();
+    TAtExit close([this, closed] {
+        if (!closed && LinkAlive())
             ClosePhoneEntry();
     });
+    // A read of the open entry that got no reply leaves it unread: the read
+    // ends as for a part the phone would not give.
+    if (std::any_of(replies.cbegin(), replies.cbegin() + reads, [](const QByteArray &reply) { return reply.isEmpty(); }))
+        throw TCalendarException(LinkLost() ? clLinkLost : ReadRefusal(clNoReply));
     TCalendarSyncPart sync;
-    const int syncStatus = ReadSyncData(sync);
+    const int syncStatus = ReadSyncData(sync, replies.at(0));
     const int result = syncStatus == 0 ? 0 : ReadRefusal(syncStatus);
-    const int entryType = common.TypeCode + 1;
-    if (entryType < 1 || entryType > 4)
+    if (!typed)
         return result;
 
     TCalendarTimedPart timed;
     TCalendarToDoPart toDo;
     int partStatus = 0;
     switch (entryType) {
-    case 1: partStatus = ReadAppointmentPart(timed); break;
-    case 2: partStatus = ReadToDoPart(toDo); break;
-    case 3: partStatus = ReadEventPart(timed); break;
-    case 4: partStatus = ReadAnniversaryPart(timed); break;
+    case 1: partStatus = ReadAppointmentPart(timed, replies.at(1)); break;
+    case 2: partStatus = ReadToDoPart(toDo, replies.at(1)); break;
+    case 3: partStatus = ReadEventPart(timed, replies.at(1)); break;
+    case 4: partStatus = ReadAnniversaryPart(timed, replies.at(1)); break;
     }
     // A part the phone would not give ends the read: what is left could
     // not be trusted either.
@@ -457,7 +480,7 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     e.IsRepeating = common.IsRepeating;
     if (common.IsRepeating) {
         TCalendarRepeatPart repeat;
-        if (ReadRepeatRule(e, repeat) == 0) {
+        if (ReadRepeatRule(e, repeat, replies.at(2)) == 0) {
             e.Recurrence = repeat.Recurrence;
             e.Interval = repeat.Interval;
             e.RepStartDate = repeat.RepStartDate;
