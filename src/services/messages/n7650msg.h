@@ -369,8 +369,12 @@ public:
 private:
     QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
     {
-        return Channel.Request(request, payload, timeoutMs);
+        QByteArray reply = Channel.Request(request, payload, timeoutMs);
+        ReplyMissed = reply.isEmpty();
+        return reply;
     }
+    // The last request this service asked alone got no reply.
+    bool ReplyMissed = false;
     bool LinkAlive() const { return Channel.Alive(); }
     int ReadAddressList(TAgentRequest request, qint32 id, QStringList &list, const QByteArray &first = QByteArray());
     int ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given = QByteArray());
@@ -379,6 +383,11 @@ private:
     // requests sent together. False when a request got no reply: the
     // message is not read whole.
     bool ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9);
+    // The first request of each read of a message's content.
+    QList<TAgentCall> ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const;
+    // The contents of the counted messages among `ids`, asked together and
+    // kept until each message's own read takes them (replies lost included).
+    void ReadContentAhead(const QList<qint32> &ids);
     // The headers and details of `ids` not counted yet, asked together and
     // kept as counted entries; an entry whose replies did not all come, or
     // whose header runs to more pages, is left to be read alone.
@@ -438,6 +447,8 @@ private:
         TBasicMessage Info;
     };
     QHash<qint32, TCountedEntry> CountedEntries;
+    // While a folder read runs: the content replies its walk asked ahead.
+    QHash<qint32, QList<QByteArray>> ContentAhead;
     bool KeepingCounted = false;
     void KeepCountedEntries(bool keep);
     // How taking back an entry this program made ended.

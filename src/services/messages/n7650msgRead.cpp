@@ -35,6 +35,9 @@ constexpr int ChildBlockSize = 1024;
 constexpr int MaxDepth = 32;
 // Entries whose header and details one series of the count asks for.
 constexpr int EntriesCountedTogether = 32;
+// Messages of a folder read whose contents one series asks for: the line
+// seldom waits for the last reply of one before the next goes out.
+constexpr int MessagesReadTogether = 8;
 
 QByteArray Byte(int value)
 {
@@ -426,6 +429,7 @@ QList<qint32> T7650Messages::ChildIdsOf(qint32 id, const QList<qint32> &listed, 
 void T7650Messages::KeepCountedEntries(bool keep)
 {
     CountedEntries.clear();
+    ContentAhead.clear();
     KeepingCounted = keep;
 }
 
@@ -511,14 +515,11 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
     return msgStatusOk;
 }
 
-bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9)
+QList<TAgentCall> T7650Messages::ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const
 {
     const int category = m.GetCategory();
     const bool addresses = category >= mcShortMessage && category <= mcBio && !(category == mcBio && symbian9);
     const bool copies = addresses && (category == mcMultimedia || category == mcEmail);
-    // Every one of these asks by the entry's id and depends on no other's
-    // reply, so they travel together; further pages and addresses follow
-    // alone where the first says there are more.
     QList<TAgentCall> calls{{AgentRequest::ReadMessageBody, Id32(id) + Byte(0), Timeout}};
     if (addresses) {
         calls.append({AgentRequest::ReadMessageSender, Id32(id), Timeout});
@@ -530,11 +531,54 @@ bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian
         calls.append({AgentRequest::ReadMessageSubject, Id32(id), Timeout});
     }
     calls.append({AgentRequest::ReadMessageSendingState, Id32(id), Timeout});
+    return calls;
+}
+
+void T7650Messages::ReadContentAhead(const QList<qint32> &ids)
+{
+    if (!KeepingCounted || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    const bool symbian9 = IsSymbian9Phone();
+    QList<qint32> asked;
+    QList<qsizetype> starts;
+    QList<TAgentCall> calls;
+    for (const qint32 id : ids) {
+        const auto counted = CountedEntries.constFind(id);
+        if (counted == CountedEntries.cend() || ContentAhead.contains(id) ||
+            counted->Info.GetEntryKind() != mekMessage)
+            continue;
+        asked.append(id);
+        starts.append(calls.size());
+        calls += ContentCalls(id, counted->Info, symbian9);
+    }
+    if (asked.isEmpty())
+        return;
+    TBusyGuard busy(Channel.Link());
     const QList<QByteArray> replies = Channel.RequestSeries(calls);
+    starts.append(calls.size());
+    for (qsizetype k = 0; k < asked.size(); ++k)
+        ContentAhead.insert(asked.at(k), replies.mid(starts.at(k), starts.at(k + 1) - starts.at(k)));
+}
+
+bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9)
+{
+    const int category = m.GetCategory();
+    const bool addresses = category >= mcShortMessage && category <= mcBio && !(category == mcBio && symbian9);
+    const bool copies = addresses && (category == mcMultimedia || category == mcEmail);
+    // Every one of these asks by the entry's id and depends on no other's
+    // reply, so they travel together (with those of the next messages of a
+    // folder read, when it asked ahead); further pages and addresses follow
+    // alone where the first says there are more.
+    const QList<TAgentCall> calls = ContentCalls(id, m, symbian9);
+    QList<QByteArray> replies = ContentAhead.take(id);
+    if (replies.size() != calls.size())
+        replies = Channel.RequestSeries(calls);
     if (std::any_of(replies.cbegin(), replies.cend(), [](const QByteArray &reply) { return reply.isEmpty(); }))
         return false;
-    // After each read: did the last request it made get its reply?
-    const auto answered = [this] { return !Channel.LastReply().isEmpty(); };
+    // A read that asks for further pages or addresses stops at the first
+    // that gets no reply: it is then not whole.
+    ReplyMissed = false;
+    const auto answered = [this] { return !ReplyMissed; };
     qsizetype at = 0;
     if (m.GetMtmKind() == mmkBio) {
         ReadBodyPages(id, m.Bio.BioData, replies.at(at++));
@@ -759,6 +803,8 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
     int attachments = 0;
     while (!work.isEmpty()) {
         const qint32 id = work.first();
+        if (!ContentAhead.contains(id))
+            ReadContentAhead(work.mid(0, MessagesReadTogether));
         std::unique_ptr<TMessageData> record;
         bool cancel = false;
         if (ReadEntry(id, record) != msgStatusOk) {
