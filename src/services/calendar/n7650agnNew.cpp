@@ -126,7 +126,9 @@ int T7650Calendar::ReadPagedText(TAgentRequest request, QString &text, const QBy
 int T7650Calendar::ReadEntryData(const QByteArray &uid, T7650CalEventData &data)
 {
     data = T7650CalEventData();
-    const QByteArray reply = Request(AgentRequest::ReadEntryByUid, uid);
+    // Opened ahead, behind the close of the entry before.
+    const QByteArray ahead = TakeEntryAhead(0, uid);
+    const QByteArray reply = !ahead.isEmpty() ? ahead : Request(AgentRequest::ReadEntryByUid, uid);
     if (reply.isEmpty())
         return clNoReply;
     data.Uid = uid;
@@ -197,8 +199,16 @@ int T7650Calendar::ReadEntryData(const QByteArray &uid, T7650CalEventData &data)
             }
         }
     }
-    if (status == 0 && LinkAlive())
-        Request(AgentRequest::CloseEntryByUid, QByteArray());
+    if (status == 0 && LinkAlive()) {
+        // A read that is to be tried again opens nothing ahead.
+        const QList<TAgentCall> tail =
+            whole ? CloseTail(AgentRequest::CloseEntryByUid, AgentRequest::ReadEntryByUid, NextUidToRead)
+                  : QList<TAgentCall>();
+        if (tail.isEmpty())
+            Request(AgentRequest::CloseEntryByUid, QByteArray());
+        else
+            SettleCloseTail(Channel.RequestSeries(tail), 0, AgentRequest::CloseEntryByUid);
+    }
     return whole ? status : clNoReply;
 }
 

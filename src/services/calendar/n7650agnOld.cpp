@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -77,10 +78,10 @@ int T7650Calendar::ReadEntryIds(QList<qint32> &ids, TCalendarTypes types)
     }
 }
 
-int T7650Calendar::ReadEntryCommon(qint32 id, TCalendarCommonPart &part)
+int T7650Calendar::ReadEntryCommon(qint32 id, TCalendarCommonPart &part, const QByteArray &given)
 {
     part = TCalendarCommonPart();
-    const QByteArray reply = Request(AgentRequest::ReadEntryCommon, BE32ToBytes(quint32(id)));
+    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadEntryCommon, BE32ToBytes(quint32(id)));
     const int status = CalendarReplyStatus(reply);
     if (status != 0)
         return status;
@@ -374,10 +375,13 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     entry.reset();
     LastEntrySkipped = false;
     TCalendarCommonPart common;
-    for (;;) {
+    for (bool first = true;; first = false) {
         if (CalendarProgress(*this, callbacks, mode, phoneOpRead, total, index, added))
             throw TCalendarException(clDone);
-        const int status = ReadEntryCommon(id, common);
+        // Opened ahead, behind the close of the entry before: the first try
+        // takes that reply (a cancel leaves it to be closed); a retry asks
+        // again.
+        const int status = ReadEntryCommon(id, common, first ? TakeEntryAhead(id, QByteArray()) : QByteArray());
         if (status == 0)
             break;
         const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpRead, index);
@@ -392,9 +396,10 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     }
 
     // The requests below read the entry the agent holds open and depend on
-    // no reply but the common part's, so they go out together. The close
-    // joins them once the agent has shown that it keeps a series in order;
-    // otherwise it follows alone, whichever way this ends.
+    // no reply but the common part's, so they go out together. The close,
+    // and the open of the next entry, join them once the agent has shown
+    // that it keeps a series in order; otherwise the close follows alone,
+    // whichever way this ends.
     const int entryType = common.TypeCode + 1;
     const bool typed = entryType >= 1 && entryType <= 4;
     static constexpr TAgentRequest partRequests[] = {AgentRequest::ReadAppointmentPart, AgentRequest::ReadToDoPart,
@@ -406,10 +411,11 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     if (repeats)
         calls.append({AgentRequest::ReadRepeatRule, QByteArray(), Timeout});
     const qsizetype reads = calls.size();
-    if (Channel.SeriesTaken())
-        calls.append({AgentRequest::CloseEntry, QByteArray(), Timeout});
+    calls += CloseTail(AgentRequest::CloseEntry, AgentRequest::ReadEntryCommon, BE32ToBytes(quint32(NextIdToRead)));
     const QList<QByteArray> replies = Channel.RequestSeries(calls);
-    const bool closed = calls.size() > reads && !replies.constLast().isEmpty();
+    const bool closed = calls.size() > reads;
+    if (closed)
+        SettleCloseTail(replies, reads, AgentRequest::CloseEntry);
     TAtExit close([this, closed] {
         if (!closed && LinkAlive())
             ClosePhoneEntry();

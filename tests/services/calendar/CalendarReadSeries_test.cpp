@@ -38,6 +38,16 @@ protected:
         return fresh;
     }
 
+    // The agent holds no entry open once a read is over: each one opened
+    // (the newer set opens only what it reads) was closed.
+    void ExpectEveryOpenEntryClosed(bool older) const
+    {
+        if (older)
+            EXPECT_LE(CountOf(AgentRequest::ReadEntryCommon), CountOf(AgentRequest::CloseEntry));
+        else
+            EXPECT_LE(CountOf(AgentRequest::ReadEntryByUid), CountOf(AgentRequest::CloseEntryByUid));
+    }
+
     // The payload of the last `open` request before the `occurrence`-th
     // `request`: the entry that request read.
     QByteArray EntryOf(TAgentRequest request, int occurrence, TAgentRequest open) const
@@ -89,6 +99,12 @@ TEST_F(CalendarReadSeries, AReplyLostInASeriesKeepsNoEntryAsIfWhole)
         qint32 Model;
         LostReplyCase Case;
     } rows[] = {
+        // The open of the next entry rides behind the close of the one
+        // before; either without its reply is closed again and opened alone.
+        {OlderModel, {"an open sent ahead", AgentRequest::ReadEntryCommon, 4, true}},
+        {OlderModel, {"a close with an open behind it", AgentRequest::CloseEntry, 3, true}},
+        {NewerModel, {"an open sent ahead", AgentRequest::ReadEntryByUid, 4, true}},
+        {NewerModel, {"a close with an open behind it", AgentRequest::CloseEntryByUid, 3, true}},
         {OlderModel, {"sync data", AgentRequest::ReadSyncData, 4, false}},
         {OlderModel, {"an appointment's part", AgentRequest::ReadAppointmentPart, 5, false}},
         {OlderModel, {"a repeat rule", AgentRequest::ReadRepeatRule, 2, false}},
@@ -105,8 +121,17 @@ TEST_F(CalendarReadSeries, AReplyLostInASeriesKeepsNoEntryAsIfWhole)
         // Far beyond a reply's way on a busy machine; a lost one costs this.
         read->Timeout = 2000;
         sim->LoseReplyAt(c.Lost, c.Occurrence);
-        EXPECT_NE(read->ReadAll(0, clAllTypes, true), clDone);
+        const qint32 result = read->ReadAll(0, clAllTypes, true);
         const bool older = row.Model == OlderModel;
+        ExpectEveryOpenEntryClosed(older);
+        if (c.Whole) {
+            EXPECT_EQ(result, clDone);
+            EXPECT_EQ(read->GetCount(), kEntries);
+            read->SetTransport(nullptr);
+            TearDown();
+            continue;
+        }
+        EXPECT_NE(result, clDone);
         const QByteArray lost =
             EntryOf(c.Lost, c.Occurrence, older ? AgentRequest::ReadEntryCommon : AgentRequest::ReadEntryByUid);
         ASSERT_FALSE(lost.isEmpty());
@@ -115,6 +140,26 @@ TEST_F(CalendarReadSeries, AReplyLostInASeriesKeepsNoEntryAsIfWhole)
         else
             EXPECT_LT(read->IndexOfStrUid(lost), 0);
         EXPECT_LT(read->GetCount(), kEntries);
+        read->SetTransport(nullptr);
+        TearDown();
+    }
+}
+
+// A read cancelled between two entries leaves none open, also the one
+// opened ahead of its turn.
+TEST_F(CalendarReadSeries, ACancelledReadLeavesNoEntryOpen)
+{
+    for (const qint32 model : {OlderModel, NewerModel}) {
+        SCOPED_TRACE(model);
+        Begin(GeneratedCalendar(), model);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::unique_ptr<T7650Calendar> read = FreshCalendar(model);
+        TCallbackLog log;
+        log.CancelAt = 6;
+        read->ReadAll(0, clAllTypes, true, log.Callbacks());
+        EXPECT_LT(read->GetCount(), kEntries);
+        ASSERT_TRUE(sim->WaitForIdle(5000));
+        ExpectEveryOpenEntryClosed(model == OlderModel);
         read->SetTransport(nullptr);
         TearDown();
     }
