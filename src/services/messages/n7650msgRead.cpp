@@ -515,11 +515,30 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
     return msgStatusOk;
 }
 
-QList<TAgentCall> T7650Messages::ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const
+namespace {
+
+// Which of a message's reads its category asks for besides the body and the
+// sending state: the sender and To list, and the copies and subject too.
+struct TContentShape
+{
+    bool Addresses = false;
+    bool Copies = false;
+};
+
+TContentShape ContentShapeOf(const TBasicMessage &m, bool symbian9)
 {
     const int category = m.GetCategory();
-    const bool addresses = category >= mcShortMessage && category <= mcBio && !(category == mcBio && symbian9);
-    const bool copies = addresses && (category == mcMultimedia || category == mcEmail);
+    TContentShape shape;
+    shape.Addresses = category >= mcShortMessage && category <= mcBio && !(category == mcBio && symbian9);
+    shape.Copies = shape.Addresses && (category == mcMultimedia || category == mcEmail);
+    return shape;
+}
+
+} // namespace
+
+QList<TAgentCall> T7650Messages::ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const
+{
+    const auto [addresses, copies] = ContentShapeOf(m, symbian9);
     QList<TAgentCall> calls{{AgentRequest::ReadMessageBody, Id32(id) + Byte(0), Timeout}};
     if (addresses) {
         calls.append({AgentRequest::ReadMessageSender, Id32(id), Timeout});
@@ -562,9 +581,7 @@ void T7650Messages::ReadContentAhead(const QList<qint32> &ids)
 
 bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9)
 {
-    const int category = m.GetCategory();
-    const bool addresses = category >= mcShortMessage && category <= mcBio && !(category == mcBio && symbian9);
-    const bool copies = addresses && (category == mcMultimedia || category == mcEmail);
+    const auto [addresses, copies] = ContentShapeOf(m, symbian9);
     // Every one of these asks by the entry's id and depends on no other's
     // reply, so they travel together (with those of the next messages of a
     // folder read, when it asked ahead); further pages and addresses follow
