@@ -4,9 +4,8 @@
 // the older one (entry IDs, model 6600) and the newer one (UIDs, model 6120).
 //
 // - paced (115200 baud, 10 bits a byte, both ways): the time of the read
-//   against the time its bytes need on the line ("line_ms": every request
-//   frame and every reply frame at the line's byte rate); "overhead" is the
-//   share by which the read is longer (the target is within 0.1). 500
+//   against the time its bytes need on the line, whose busier direction
+//   bounds it (LineFigures.h: "line_ratio", the target is 1.1). 500
 //   entries are also read at 460800 baud, the speed the link switches to,
 //   where "overhead_us_per_request" is the time beyond the line a request;
 //   "sim_late_us_per_request" is the part of it the simulator added by
@@ -18,7 +17,7 @@
 //   target is below 50).
 
 #include "link/phone/n7650sys.h"
-#include "link/transport/ComReader.h"
+#include "LineFigures.h"
 #include "LoopGapMeter.h"
 #include "phonesim/PhoneSim.h"
 #include "services/calendar/n7650agn.h"
@@ -38,26 +37,6 @@ constexpr int kHighSpeedBaud = 460800;
 constexpr int kNotesLength = 200;
 constexpr qint32 kOlderModel = 6600;
 constexpr qint32 kNewerModel = 6120;
-// The frame bytes a reply carries besides what Transact hands back: the two
-// markers and the sequence number.
-constexpr qint64 kReplyFrameExtra = 8 + 2;
-
-// The serial link, counting the reply bytes of every transaction.
-class TCountingReader : public TComReader
-{
-public:
-    using TComReader::Transact;
-    void Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
-                  QByteArray &reply) override
-    {
-        TComReader::Transact(group, command, payload, timeoutMs, reply);
-        if (!reply.isEmpty())
-            ReplyBytes += reply.size() + kReplyFrameExtra;
-    }
-
-    qint64 ReplyBytes = 0;
-};
-
 struct TReadRig
 {
     TReadRig(int entries, int baud)
@@ -91,14 +70,6 @@ struct TReadRig
         return made;
     }
 
-    qint64 RequestLineBytes() const
-    {
-        qint64 bytes = 0;
-        for (const SimFrame &frame : sim.Requests())
-            bytes += SimFrameOverhead + frame.payload.size();
-        return bytes;
-    }
-
     PhoneSim sim;
     TCountingReader link;
     T7650System sys;
@@ -118,7 +89,8 @@ void BM_CalendarRead(benchmark::State &state)
     TLoopGapMeter gaps;
     qint64 maxGap = 0;
     qint64 totalMs = 0;
-    qint64 lineBytes = 0;
+    qint64 requestBytes = 0;
+    qint64 replyBytes = 0;
     qsizetype requests = 0;
     qint64 simLateUs = 0;
     for (auto _ : state) {
@@ -141,19 +113,17 @@ void BM_CalendarRead(benchmark::State &state)
             state.SkipWithError("the read failed");
             return;
         }
-        lineBytes = rig.RequestLineBytes() + rig.link.ReplyBytes;
+        requestBytes = RequestLineBytes(rig.sim);
+        replyBytes = rig.link.ReplyBytes;
     }
     const double readMs = double(totalMs) / double(state.iterations());
     state.counters["us_per_entry"] = readMs * 1000.0 / entries;
     state.counters["requests"] = double(requests);
     state.counters["max_gap_ms"] = double(maxGap);
-    state.counters["line_bytes"] = double(lineBytes);
+    state.counters["line_bytes"] = double(requestBytes + replyBytes);
     if (baud > 0) {
-        const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
-        state.counters["line_ms"] = lineMs;
-        state.counters["overhead"] = readMs / lineMs - 1.0;
-        state.counters["line_ratio"] = readMs / lineMs;
-        state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(requests);
+        ReportLineFigures(state, readMs, requestBytes, replyBytes, baud, double(requests));
+        const double lineMs = state.counters["line_ms"];
         const double simLateMs = double(simLateUs) / 1000.0 / double(state.iterations());
         state.counters["sim_late_us_per_request"] = simLateMs * 1000.0 / double(requests);
         state.counters["line_ratio_sim_on_time"] = (readMs - simLateMs) / lineMs;

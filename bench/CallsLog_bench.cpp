@@ -11,18 +11,18 @@
 // - BM_MergeRead: a second read over a cache of the same events, with 1,000
 //   and 5,000 events: "us_per_event" stays flat when the merge is linear.
 // - BM_ReadFromPhone, paced at 115200 baud (10 bits a byte, both ways): the
-//   read against the time its bytes need on the line ("line_ms");
-//   "overhead" is the share by which the read is longer and
-//   "overhead_us_per_request" that time spread over the requests. The line
-//   needs about 35 ms an event, so the paced run uses 200 events to end in
+//   read against the time its bytes need on the line, whose busier
+//   direction bounds it (LineFigures.h: "line_ratio", "overhead",
+//   "line_ratio_both_ways", "overhead_us_per_request"). The line needs
+//   about 35 ms an event, so the paced run uses 200 events to end in
 //   seconds; they are also read at 460800 baud, the speed the link switches
-//   to ("line_ratio" is the read over the line).
+//   to.
 // - BM_LoadClaimingMoreThanItHolds: a file whose event count or text length
 //   promises far more than it holds ends its load in the time of the bytes
 //   it has, not of the 2^31 items it claims.
 
+#include "LineFigures.h"
 #include "LoopGapMeter.h"
-#include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
 #include "services/log/n7650log.h"
 
@@ -43,21 +43,6 @@ constexpr int kPacedEvents = 200;
 constexpr int kPacedBaud = 115200;
 // The fastest speed the agent link switches to.
 constexpr int kHighSpeedBaud = 460800;
-constexpr qint64 kReplyFrameExtra = 8 + 2;
-
-class TCountingReader : public TComReader
-{
-public:
-    using TComReader::Transact;
-    void Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
-                  QByteArray &reply) override
-    {
-        TComReader::Transact(group, command, payload, timeoutMs, reply);
-        if (!reply.isEmpty())
-            ReplyBytes += reply.size() + kReplyFrameExtra;
-    }
-    qint64 ReplyBytes = 0;
-};
 
 const QDateTime kStart(QDate(2008, 3, 1), QTime(8, 0));
 
@@ -76,14 +61,6 @@ struct TLogRig
         link.Close();
         sim.Stop();
     }
-    qint64 RequestLineBytes() const
-    {
-        qint64 bytes = 0;
-        for (const SimFrame &frame : sim.Requests())
-            bytes += SimFrameOverhead + frame.payload.size();
-        return bytes;
-    }
-
     PhoneSim sim;
     TCountingReader link;
     T7650Log log;
@@ -203,7 +180,8 @@ void BM_ReadFromPhone(benchmark::State &state)
         return;
     }
     qint64 totalMs = 0;
-    qint64 lineBytes = 0;
+    qint64 requestBytes = 0;
+    qint64 replyBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         rig.log.ClearEvents();
@@ -218,18 +196,14 @@ void BM_ReadFromPhone(benchmark::State &state)
             state.SkipWithError("the read failed");
             return;
         }
-        lineBytes = rig.RequestLineBytes() + rig.link.ReplyBytes;
+        requestBytes = RequestLineBytes(rig.sim);
+        replyBytes = rig.link.ReplyBytes;
     }
     const double readMs = double(totalMs) / double(state.iterations());
     state.counters["us_per_event"] = readMs * 1000.0 / events;
     state.counters["requests_per_event"] = double(rig.sim.RequestCount()) / events;
-    if (baud > 0) {
-        const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
-        state.counters["line_ms"] = lineMs;
-        state.counters["overhead"] = readMs / lineMs - 1.0;
-        state.counters["line_ratio"] = readMs / lineMs;
-        state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(rig.sim.RequestCount());
-    }
+    if (baud > 0)
+        ReportLineFigures(state, readMs, requestBytes, replyBytes, baud, double(rig.sim.RequestCount()));
 }
 
 void BM_MergeRead(benchmark::State &state)

@@ -33,7 +33,7 @@
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/AgentRequests.h"
-#include "CountingReader.h"
+#include "LineFigures.h"
 #include "LoopGapMeter.h"
 #include "phonesim/PhoneSim.h"
 
@@ -97,14 +97,6 @@ struct TReadRig
         return made;
     }
 
-    qint64 RequestLineBytes() const
-    {
-        qint64 bytes = 0;
-        for (const SimFrame &frame : sim.Requests())
-            bytes += SimFrameOverhead + frame.payload.size();
-        return bytes;
-    }
-
     qsizetype CountOf(TAgentRequest request) const
     {
         const QList<SimFrame> log = sim.Requests();
@@ -160,7 +152,7 @@ void BM_FullRead(benchmark::State &state)
             state.SkipWithError("the read failed");
             return;
         }
-        requestBytes = rig.RequestLineBytes();
+        requestBytes = RequestLineBytes(rig.sim);
         replyBytes = rig.link.ReplyBytes;
     }
     const double iterations = double(state.iterations());
@@ -172,17 +164,8 @@ void BM_FullRead(benchmark::State &state)
     state.counters["max_gap_ms"] = double(maxGap);
     state.counters["line_bytes"] = double(requestBytes + replyBytes);
     if (baud > 0) {
-        const auto msOnLine = [baud](qint64 bytes) { return double(bytes) * 10.0 * 1000.0 / baud; };
-        const double requestLineMs = msOnLine(requestBytes);
-        const double replyLineMs = msOnLine(replyBytes);
-        const double lineMs = std::max(requestLineMs, replyLineMs);
-        state.counters["request_line_ms"] = requestLineMs;
-        state.counters["reply_line_ms"] = replyLineMs;
-        state.counters["line_ms"] = lineMs;
-        state.counters["overhead"] = readMs / lineMs - 1.0;
-        state.counters["line_ratio"] = readMs / lineMs;
-        state.counters["line_ratio_both_ways"] = readMs / (requestLineMs + replyLineMs);
-        state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(requests);
+        ReportLineFigures(state, readMs, requestBytes, replyBytes, baud, double(requests));
+        const double lineMs = state.counters["line_ms"];
         const double simLateMs = double(simLateUs) / 1000.0 / iterations;
         state.counters["sim_late_us_per_request"] = simLateMs * 1000.0 / double(requests);
         state.counters["line_ratio_sim_on_time"] = (readMs - simLateMs) / lineMs;

@@ -8,12 +8,12 @@
 // - BM_ReadFolder, unpaced, 1,000 and 5,000 messages: "us_per_message"
 //   should stay flat from one size to the other (the tree's id index keeps
 //   every lookup constant).
-// - BM_ReadFolder, paced at 115200 baud: "overhead" is the share by which
-//   the read is longer than its bytes need on the line (every request and
-//   reply frame at 10 bits a byte). A paced 5,000-message read takes minutes
-//   on the line alone, so it runs on 100 messages; 500 are read at 460800
-//   baud, the speed the link switches to ("line_ratio", and the time beyond
-//   the line a request in "overhead_us_per_request"; "sim_late_us_per_request"
+// - BM_ReadFolder, paced at 115200 baud: the read against the time its
+//   bytes need on the line, whose busier direction bounds it (LineFigures.h:
+//   "line_ratio", "overhead", "overhead_us_per_request"). A paced
+//   5,000-message read takes minutes on the line alone, so it runs on 100
+//   messages; 500 are read at 460800 baud, the speed the link switches to
+//   ("sim_late_us_per_request"
 //   is the part of it the simulator added by waking late, and
 //   "line_ratio_sim_on_time" the read without that part over the line).
 // - "max_gap_ms": the longest the event loop waited during a read.
@@ -25,6 +25,7 @@
 //   asked once, the folder's count and its walk sharing them.
 
 #include "BenchMessages.h"
+#include "LineFigures.h"
 #include "LoopGapMeter.h"
 
 #include <QElapsedTimer>
@@ -41,26 +42,6 @@ constexpr int kBodyLength = 160;
 constexpr int kPacedBaud = 115200;
 // The fastest speed the agent link switches to.
 constexpr int kHighSpeedBaud = 460800;
-// The frame bytes around a payload: markers, header and sequence.
-constexpr qint64 kFrameExtra = 16;
-
-// The serial link, counting the bytes of every reply frame.
-class TCountingReader : public TComReader
-{
-public:
-    using TComReader::Transact;
-    void Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
-                  QByteArray &reply) override
-    {
-        TComReader::Transact(group, command, payload, timeoutMs, reply);
-        // Transact hands back the frame without its markers and sequence.
-        if (!reply.isEmpty())
-            ReplyBytes += reply.size() + 10;
-    }
-
-    qint64 ReplyBytes = 0;
-};
-
 void FillFolder(T7650Messages &messages, int count)
 {
     BenchMessages::FillInbox(messages, count, kBodyLength, QStringLiteral("+358000"));
@@ -128,7 +109,8 @@ void BM_ReadFolder(benchmark::State &state)
     TLoopGapMeter gaps;
     qint64 maxGap = 0;
     qint64 totalMs = 0;
-    qint64 lineBytes = 0;
+    qint64 requestBytes = 0;
+    qint64 replyBytes = 0;
     qint64 simLateUs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,9 +137,8 @@ void BM_ReadFolder(benchmark::State &state)
 
         state.PauseTiming();
         sim.WaitForIdle(5000);
-        for (const SimFrame &frame : sim.Requests())
-            lineBytes += kFrameExtra + frame.payload.size();
-        lineBytes += link.ReplyBytes;
+        requestBytes += RequestLineBytes(sim);
+        replyBytes += link.ReplyBytes;
         state.ResumeTiming();
     }
     simLink.Close();
@@ -167,12 +148,10 @@ void BM_ReadFolder(benchmark::State &state)
     state.counters["max_gap_ms"] = double(maxGap);
     state.counters["requests_per_message"] = double(sim.RequestCount()) / count;
     if (baud > 0) {
-        const double lineMs = 1000.0 * double(lineBytes) * 10 / baud / iterations;
-        state.counters["line_ms"] = lineMs;
-        state.counters["overhead"] = double(totalMs) / iterations / lineMs - 1.0;
-        state.counters["line_ratio"] = double(totalMs) / iterations / lineMs;
         const double requests = double(sim.RequestCount()) / iterations;
-        state.counters["overhead_us_per_request"] = (double(totalMs) / iterations - lineMs) * 1000.0 / requests;
+        ReportLineFigures(state, double(totalMs) / iterations, qint64(double(requestBytes) / iterations),
+                          qint64(double(replyBytes) / iterations), baud, requests);
+        const double lineMs = state.counters["line_ms"];
         const double simLateMs = double(simLateUs) / 1000.0 / iterations;
         state.counters["sim_late_us_per_request"] = simLateMs * 1000.0 / requests;
         state.counters["line_ratio_sim_on_time"] = (double(totalMs) / iterations - simLateMs) / lineMs;

@@ -10,6 +10,8 @@
 #include "link/transport/BasicReader.h"
 #include "services/calendar/n7650agnOperation.h"
 
+#include <utility>
+
 T7650Calendar::T7650Calendar(IPhone *phone) : TSymbianCalendar(phone) {}
 
 T7650Calendar::~T7650Calendar() = default;
@@ -32,6 +34,54 @@ TCalendarTypes T7650Calendar::CalendarReadTypes() const
 QByteArray T7650Calendar::Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
 {
     return Channel.Request(request, payload, timeoutMs > 0 ? timeoutMs : Timeout);
+}
+
+QByteArray T7650Calendar::TakeEntryAhead(qint32 id, const QByteArray &uid)
+{
+    if (!EntryAhead.Open)
+        return QByteArray();
+    if (EntryAhead.Id != id || EntryAhead.Uid != uid) {
+        CloseEntryAhead();
+        return QByteArray();
+    }
+    EntryAhead.Open = false;
+    return std::exchange(EntryAhead.Reply, QByteArray());
+}
+
+void T7650Calendar::CloseEntryAhead()
+{
+    if (!EntryAhead.Open)
+        return;
+    const TEntryAhead ahead = std::exchange(EntryAhead, TEntryAhead());
+    if (!LinkAlive())
+        return;
+    // The newer set closes only an entry it opened.
+    if (ahead.Uid.isEmpty())
+        ClosePhoneEntry();
+    else if (CalendarReplyStatus(ahead.Reply) == 0)
+        Request(AgentRequest::CloseEntryByUid, QByteArray());
+}
+
+QList<TAgentCall> T7650Calendar::CloseTail(TAgentRequest close, TAgentRequest open, const QByteArray &openPayload) const
+{
+    if (!Channel.SeriesTaken())
+        return {};
+    QList<TAgentCall> calls{{close, QByteArray(), Timeout}};
+    if (NextIdToRead != 0 || !NextUidToRead.isEmpty())
+        calls.append({open, openPayload, Timeout});
+    return calls;
+}
+
+void T7650Calendar::SettleCloseTail(const QList<QByteArray> &replies, qsizetype at, TAgentRequest close)
+{
+    const bool opened = replies.size() > at + 1;
+    if (!replies.at(at).isEmpty() && (!opened || !replies.at(at + 1).isEmpty())) {
+        if (opened)
+            EntryAhead = {NextIdToRead, NextUidToRead, replies.at(at + 1), true};
+        return;
+    }
+    if (LinkAlive())
+        Request(close, QByteArray());
 }
 
 int T7650Calendar::RequestStatus(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)

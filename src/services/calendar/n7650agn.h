@@ -309,14 +309,18 @@ public:
     // when the user abandoned it, or the 4/47 status.
     int ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry, quint8 mode, qint32 id,
                      const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 added);
-    int ReadEntryCommon(qint32 id, TCalendarCommonPart &part);
-    int ReadSyncData(TCalendarSyncPart &part);
-    int ReadAppointmentPart(TCalendarTimedPart &part);
-    int ReadEventPart(TCalendarTimedPart &part);
-    int ReadAnniversaryPart(TCalendarTimedPart &part);
-    int ReadToDoPart(TCalendarToDoPart &part);
+    int ReadEntryCommon(qint32 id, TCalendarCommonPart &part, const QByteArray &given = QByteArray());
+    // The reads of the open entry below that take a reply as their last
+    // argument use it, when it is not empty, as the answer to their request:
+    // one that went out in a series with others.
+    int ReadSyncData(TCalendarSyncPart &part, const QByteArray &given = QByteArray());
+    int ReadAppointmentPart(TCalendarTimedPart &part, const QByteArray &given = QByteArray());
+    int ReadEventPart(TCalendarTimedPart &part, const QByteArray &given = QByteArray());
+    int ReadAnniversaryPart(TCalendarTimedPart &part, const QByteArray &given = QByteArray());
+    int ReadToDoPart(TCalendarToDoPart &part, const QByteArray &given = QByteArray());
     // Fills the entry's exception list and recurrence days directly.
-    int ReadRepeatRule(T7650CalendarBasicEntry &entry, TCalendarRepeatPart &part);
+    int ReadRepeatRule(T7650CalendarBasicEntry &entry, TCalendarRepeatPart &part,
+                       const QByteArray &given = QByteArray());
     int ClosePhoneEntry();
 
     // ---- older generation: writing ----
@@ -345,7 +349,7 @@ public:
     // ---- newer generation: reading (n7650agnNew.cpp) ----
     // clNoReply without a reply, else 0.
     int ReadUidList(QList<QByteArray> &uids);
-    int ReadPagedText(TAgentRequest request, QString &text);
+    int ReadPagedText(TAgentRequest request, QString &text, const QByteArray &firstPage = QByteArray());
     int ReadEntryData(const QByteArray &uid, T7650CalEventData &data);
     // 0, clDeleteAbandoned, or clLastEntryUnreadable for an entry that
     // could not be read or that the user skipped.
@@ -422,6 +426,35 @@ private:
                        qint32 cancelResult, const std::function<int(const TPhoneDelete &)> &deleteOne);
     // The user skipped the last entry ReadEntryOld or ReadEntryNew read.
     bool LastEntrySkipped = false;
+    // The entry a read asks for after the current one (ID 0 or an empty UID:
+    // none), set by the read's loop. Once the agent keeps a series in
+    // order, the request that opens it rides behind the close of the
+    // current one, and its reply waits for its turn in EntryAhead.
+    qint32 NextIdToRead = 0;
+    QByteArray NextUidToRead;
+    struct TEntryAhead
+    {
+        qint32 Id = 0;
+        QByteArray Uid;
+        QByteArray Reply;
+        bool Open = false;  // the agent may hold it open
+    };
+    TEntryAhead EntryAhead;
+    // The open request that went out ahead for this ID or UID, taken: its
+    // reply, or an empty one when none went out for it.
+    QByteArray TakeEntryAhead(qint32 id, const QByteArray &uid);
+    // Closes an entry the agent opened ahead and the read did not reach (a
+    // cancel, a failure, a request between two entries).
+    void CloseEntryAhead();
+    // The end of a series of reads of the open entry, once the agent keeps a
+    // series in order: `close`, and behind it the request that opens the
+    // next entry when there is one. Empty otherwise.
+    QList<TAgentCall> CloseTail(TAgentRequest close, TAgentRequest open, const QByteArray &openPayload) const;
+    // After a series whose calls from `at` on were CloseTail's: the next
+    // entry's reply is kept in EntryAhead. A close or an open without its
+    // reply leaves unknown what the agent holds open: it is closed again
+    // alone, and nothing is kept.
+    void SettleCloseTail(const QList<QByteArray> &replies, qsizetype at, TAgentRequest close);
     // The last create request got no reply (set by AddEntryOld and
     // StoreEntryNew, taken by the write that called them).
     bool LastCreateLost = false;

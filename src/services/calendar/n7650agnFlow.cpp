@@ -88,6 +88,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
         const qint32 total = qint32(keys.size());
         for (qint32 i = 0; i < total; ++i) {
             std::unique_ptr<T7650CalendarBasicEntry> entry;
+            Keys::SetNext(*this, i + 1 < total ? keys[i + 1] : Key());
             const int read = Keys::ReadEntry(*this, entry, mode, keys[i], callbacks, total, i + 1, added);
             if (LinkLost())
                 throw TCalendarException(clLinkLost);
@@ -104,6 +105,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
                 throw TCalendarException(read < 0 ? read : ReadRefusal(read));
             result = clDone;
             if (entry && Keys::Unfinished(*this).remove(keys[i]) && HoldsNoEntryText(*entry)) {
+                CloseEntryAhead();
                 const int holder = Keys::IndexOf(*this, keys[i]);
                 const bool gone = Keys::DeleteOne(*this, Keys::Delete(keys[i], nullptr, false)) == 0;
                 if (LinkLost())
@@ -132,6 +134,8 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     } catch (const TCalendarException &e) {
         result = e.Result;
     }
+    CloseEntryAhead();
+    Keys::SetNext(*this, Key());
     if (complete) {
         ClearPhoneIds();
         ClearDeletedEntries();

@@ -26,6 +26,7 @@ struct T7650Calendar::TIdKeys
     {
         return c.ReadEntryOld(entry, mode, key, callbacks, total, index, added);
     }
+    static void SetNext(T7650Calendar &c, const Key &key) { c.NextIdToRead = key; }
     static void ForgetUnreadable(T7650Calendar &c) { c.UnreadableIds.clear(); }
     static void NoteUnreadable(T7650Calendar &c, const Key &key) { c.UnreadableIds.insert(key); }
     static bool IsUnreadable(const T7650Calendar &c, const Key &key) { return c.UnreadableIds.contains(key); }
@@ -75,6 +76,7 @@ struct T7650Calendar::TUidKeys
     {
         return c.ReadEntryNew(entry, mode, key, callbacks, total, index, added);
     }
+    static void SetNext(T7650Calendar &c, const Key &key) { c.NextUidToRead = key; }
     static void ForgetUnreadable(T7650Calendar &c) { c.UnreadableUids.clear(); }
     // ReadEntryNew notes a skipped UID itself, in the container.
     static void NoteUnreadable(T7650Calendar &, const Key &) {}

@@ -103,11 +103,12 @@ int T7650Calendar::ReadUidList(QList<QByteArray> &uids)
     }
 }
 
-int T7650Calendar::ReadPagedText(TAgentRequest request, QString &text)
+int T7650Calendar::ReadPagedText(TAgentRequest request, QString &text, const QByteArray &firstPage)
 {
     text.clear();
     for (quint32 page = 0; page <= 0xFFFF; ++page) {
-        const QByteArray reply = Request(request, BE16ToBytes(page));
+        const QByteArray reply =
+            page == 0 && !firstPage.isEmpty() ? firstPage : Request(request, BE16ToBytes(page));
         if (reply.isEmpty())
             return clNoReply;
         if (reply.size() >= 8 && GetBE16(reply, 7) == 0xFFFF)
@@ -125,11 +126,14 @@ int T7650Calendar::ReadPagedText(TAgentRequest request, QString &text)
 int T7650Calendar::ReadEntryData(const QByteArray &uid, T7650CalEventData &data)
 {
     data = T7650CalEventData();
-    const QByteArray reply = Request(AgentRequest::ReadEntryByUid, uid);
+    // Opened ahead, behind the close of the entry before.
+    const QByteArray ahead = TakeEntryAhead(0, uid);
+    const QByteArray reply = !ahead.isEmpty() ? ahead : Request(AgentRequest::ReadEntryByUid, uid);
     if (reply.isEmpty())
         return clNoReply;
     data.Uid = uid;
     data.Unreadable = true;
+    bool whole = true;
     const int status = CalendarReplyStatus(reply);
     if (GetBE16(reply, 5) < 46 || reply.size() < 52 || status != 0) {
         AddUnreadableUid(uid);
@@ -151,18 +155,31 @@ int T7650Calendar::ReadEntryData(const QByteArray &uid, T7650CalEventData &data)
             qsizetype next = 0;
             data.AlarmSoundName = CalendarReplyText(reply, 57, next);
         }
-        ReadPagedText(AgentRequest::ReadLocationPage, data.Location);
-        ReadPagedText(AgentRequest::ReadNotesPage, data.Notes);
-        ReadPagedText(AgentRequest::ReadSubjectPage, data.Subject);
+        // The texts' first pages, the exceptions and the rule read the open
+        // entry and depend on no other reply, so they go out together; a
+        // text's further pages follow alone.
+        const QList<QByteArray> replies = Channel.RequestSeries({
+            {AgentRequest::ReadLocationPage, BE16ToBytes(0), Timeout},
+            {AgentRequest::ReadNotesPage, BE16ToBytes(0), Timeout},
+            {AgentRequest::ReadSubjectPage, BE16ToBytes(0), Timeout},
+            {AgentRequest::ReadExceptionDates, QByteArray(), Timeout},
+            {AgentRequest::ReadRepeatRuleByUid, QByteArray(), Timeout},
+        });
+        // A read that got no reply leaves the entry unread, never as if it
+        // had no such text, exception or rule.
+        whole = std::none_of(replies.cbegin(), replies.cend(), [](const QByteArray &reply) { return reply.isEmpty(); }) &&
+                ReadPagedText(AgentRequest::ReadLocationPage, data.Location, replies.at(0)) != clNoReply &&
+                ReadPagedText(AgentRequest::ReadNotesPage, data.Notes, replies.at(1)) != clNoReply &&
+                ReadPagedText(AgentRequest::ReadSubjectPage, data.Subject, replies.at(2)) != clNoReply;
 
-        const QByteArray exceptions = Request(AgentRequest::ReadExceptionDates, QByteArray());
+        const QByteArray &exceptions = replies.at(3);
         if (exceptions.size() >= 8 && CalendarReplyStatus(exceptions) == 0) {
             const qsizetype count =
                 std::min<qsizetype>(GetBE16(exceptions, 9), std::max<qsizetype>(0, (exceptions.size() - 10) / 8));
             for (qsizetype i = 0; i < count; ++i)
                 data.Exceptions.append(WholeDays(GetDateTime7(exceptions, 11 + 8 * i)));
         }
-        const QByteArray rule = Request(AgentRequest::ReadRepeatRuleByUid, QByteArray());
+        const QByteArray &rule = replies.at(4);
         if (rule.size() >= 8 && CalendarReplyStatus(rule) == 0) {
             data.Repeats = GetBE16(rule, 9) > 0;
             if (data.Repeats) {
@@ -174,7 +191,7 @@ int T7650Calendar::ReadEntryData(const QByteArray &uid, T7650CalEventData &data)
                 data.Weekdays = ReadWordList(rule, pos);
                 const QList<qint16> pairs = ReadWordList(rule, pos, 2);
                 for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
-                    data.WeekdaysOfMonth.append(pairs[i]);
+                data.WeekdaysOfMonth.append(pairs[i]);
                     data.WeeksOfMonth.append(pairs[i + 1]);
                 }
                 data.DaysOfMonth = ReadWordList(rule, pos);
@@ -182,9 +199,17 @@ int T7650Calendar::ReadEntryData(const QByteArray &uid, T7650CalEventData &data)
             }
         }
     }
-    if (status == 0 && LinkAlive())
-        Request(AgentRequest::CloseEntryByUid, QByteArray());
-    return status;
+    if (status == 0 && LinkAlive()) {
+        // A read that is to be tried again opens nothing ahead.
+        const QList<TAgentCall> tail =
+            whole ? CloseTail(AgentRequest::CloseEntryByUid, AgentRequest::ReadEntryByUid, NextUidToRead)
+                  : QList<TAgentCall>();
+        if (tail.isEmpty())
+            Request(AgentRequest::CloseEntryByUid, QByteArray());
+        else
+            SettleCloseTail(Channel.RequestSeries(tail), 0, AgentRequest::CloseEntryByUid);
+    }
+    return whole ? status : clNoReply;
 }
 
 int T7650Calendar::ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry, quint8 mode, const QByteArray &uid,

@@ -7,8 +7,10 @@
 #include "link/core/Guarded.h"
 #include "services/calendar/n7650agnOperation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -76,10 +78,10 @@ int T7650Calendar::ReadEntryIds(QList<qint32> &ids, TCalendarTypes types)
     }
 }
 
-int T7650Calendar::ReadEntryCommon(qint32 id, TCalendarCommonPart &part)
+int T7650Calendar::ReadEntryCommon(qint32 id, TCalendarCommonPart &part, const QByteArray &given)
 {
     part = TCalendarCommonPart();
-    const QByteArray reply = Request(AgentRequest::ReadEntryCommon, BE32ToBytes(quint32(id)));
+    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadEntryCommon, BE32ToBytes(quint32(id)));
     const int status = CalendarReplyStatus(reply);
     if (status != 0)
         return status;
@@ -104,10 +106,10 @@ int T7650Calendar::ReadEntryCommon(qint32 id, TCalendarCommonPart &part)
     return 0;
 }
 
-int T7650Calendar::ReadSyncData(TCalendarSyncPart &part)
+int T7650Calendar::ReadSyncData(TCalendarSyncPart &part, const QByteArray &given)
 {
     part = TCalendarSyncPart();
-    const QByteArray reply = Request(AgentRequest::ReadSyncData, QByteArray());
+    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadSyncData, QByteArray());
     const int status = CalendarReplyStatus(reply);
     if (status != 0)
         return status;
@@ -120,10 +122,11 @@ int T7650Calendar::ReadSyncData(TCalendarSyncPart &part)
 
 namespace {
 
-int ReadTimed(T7650Calendar &calendar, TAgentRequest request, TCalendarTimedPart &part, bool anniversary)
+int ReadTimed(T7650Calendar &calendar, TAgentRequest request, TCalendarTimedPart &part, bool anniversary,
+              const QByteArray &given)
 {
     part = TCalendarTimedPart();
-    const QByteArray reply = calendar.Request(request, QByteArray());
+    const QByteArray reply = !given.isEmpty() ? given : calendar.Request(request, QByteArray());
     const int status = CalendarReplyStatus(reply);
     if (status != 0)
         return status;
@@ -140,25 +143,25 @@ int ReadTimed(T7650Calendar &calendar, TAgentRequest request, TCalendarTimedPart
 
 } // namespace
 
-int T7650Calendar::ReadAppointmentPart(TCalendarTimedPart &part)
+int T7650Calendar::ReadAppointmentPart(TCalendarTimedPart &part, const QByteArray &given)
 {
-    return ReadTimed(*this, AgentRequest::ReadAppointmentPart, part, false);
+    return ReadTimed(*this, AgentRequest::ReadAppointmentPart, part, false, given);
 }
 
-int T7650Calendar::ReadEventPart(TCalendarTimedPart &part)
+int T7650Calendar::ReadEventPart(TCalendarTimedPart &part, const QByteArray &given)
 {
-    return ReadTimed(*this, AgentRequest::ReadEventPart, part, false);
+    return ReadTimed(*this, AgentRequest::ReadEventPart, part, false, given);
 }
 
-int T7650Calendar::ReadAnniversaryPart(TCalendarTimedPart &part)
+int T7650Calendar::ReadAnniversaryPart(TCalendarTimedPart &part, const QByteArray &given)
 {
-    return ReadTimed(*this, AgentRequest::ReadAnniversaryPart, part, true);
+    return ReadTimed(*this, AgentRequest::ReadAnniversaryPart, part, true, given);
 }
 
-int T7650Calendar::ReadToDoPart(TCalendarToDoPart &part)
+int T7650Calendar::ReadToDoPart(TCalendarToDoPart &part, const QByteArray &given)
 {
     part = TCalendarToDoPart();
-    const QByteArray reply = Request(AgentRequest::ReadToDoPart, QByteArray());
+    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadToDoPart, QByteArray());
     const int status = CalendarReplyStatus(reply);
     if (status != 0)
         return status;
@@ -173,10 +176,10 @@ int T7650Calendar::ReadToDoPart(TCalendarToDoPart &part)
     return 0;
 }
 
-int T7650Calendar::ReadRepeatRule(T7650CalendarBasicEntry &entry, TCalendarRepeatPart &part)
+int T7650Calendar::ReadRepeatRule(T7650CalendarBasicEntry &entry, TCalendarRepeatPart &part, const QByteArray &given)
 {
     part = TCalendarRepeatPart();
-    const QByteArray reply = Request(AgentRequest::ReadRepeatRule, QByteArray());
+    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadRepeatRule, QByteArray());
     const int status = CalendarReplyStatus(reply);
     if (status != 0)
         return status;
@@ -372,10 +375,13 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     entry.reset();
     LastEntrySkipped = false;
     TCalendarCommonPart common;
-    for (;;) {
+    for (bool first = true;; first = false) {
         if (CalendarProgress(*this, callbacks, mode, phoneOpRead, total, index, added))
             throw TCalendarException(clDone);
-        const int status = ReadEntryCommon(id, common);
+        // Opened ahead, behind the close of the entry before: the first try
+        // takes that reply (a cancel leaves it to be closed); a retry asks
+        // again.
+        const int status = ReadEntryCommon(id, common, first ? TakeEntryAhead(id, QByteArray()) : QByteArray());
         if (status == 0)
             break;
         const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpRead, index);
@@ -389,26 +395,49 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
         return ReadRefusal(status);
     }
 
-    // The entry the agent opened is closed whichever way this ends.
-    TAtExit close([this] {
-        if (LinkAlive())
+    // The requests below read the entry the agent holds open and depend on
+    // no reply but the common part's, so they go out together. The close,
+    // and the open of the next entry, join them once the agent has shown
+    // that it keeps a series in order; otherwise the close follows alone,
+    // whichever way this ends.
+    const int entryType = common.TypeCode + 1;
+    const bool typed = entryType >= 1 && entryType <= 4;
+    static constexpr TAgentRequest partRequests[] = {AgentRequest::ReadAppointmentPart, AgentRequest::ReadToDoPart,
+                                                     AgentRequest::ReadEventPart, AgentRequest::ReadAnniversaryPart};
+    QList<TAgentCall> calls{{AgentRequest::ReadSyncData, QByteArray(), Timeout}};
+    if (typed)
+        calls.append({partRequests[entryType - 1], QByteArray(), Timeout});
+    const bool repeats = typed && common.IsRepeating;
+    if (repeats)
+        calls.append({AgentRequest::ReadRepeatRule, QByteArray(), Timeout});
+    const qsizetype reads = calls.size();
+    calls += CloseTail(AgentRequest::CloseEntry, AgentRequest::ReadEntryCommon, BE32ToBytes(quint32(NextIdToRead)));
+    const QList<QByteArray> replies = Channel.RequestSeries(calls);
+    const bool closed = calls.size() > reads;
+    if (closed)
+        SettleCloseTail(replies, reads, AgentRequest::CloseEntry);
+    TAtExit close([this, closed] {
+        if (!closed && LinkAlive())
             ClosePhoneEntry();
     });
+    // A read of the open entry that got no reply leaves it unread: the read
+    // ends as for a part the phone would not give.
+    if (std::any_of(replies.cbegin(), replies.cbegin() + reads, [](const QByteArray &reply) { return reply.isEmpty(); }))
+        throw TCalendarException(LinkLost() ? clLinkLost : ReadRefusal(clNoReply));
     TCalendarSyncPart sync;
-    const int syncStatus = ReadSyncData(sync);
+    const int syncStatus = ReadSyncData(sync, replies.at(0));
     const int result = syncStatus == 0 ? 0 : ReadRefusal(syncStatus);
-    const int entryType = common.TypeCode + 1;
-    if (entryType < 1 || entryType > 4)
+    if (!typed)
         return result;
 
     TCalendarTimedPart timed;
     TCalendarToDoPart toDo;
     int partStatus = 0;
     switch (entryType) {
-    case 1: partStatus = ReadAppointmentPart(timed); break;
-    case 2: partStatus = ReadToDoPart(toDo); break;
-    case 3: partStatus = ReadEventPart(timed); break;
-    case 4: partStatus = ReadAnniversaryPart(timed); break;
+    case 1: partStatus = ReadAppointmentPart(timed, replies.at(1)); break;
+    case 2: partStatus = ReadToDoPart(toDo, replies.at(1)); break;
+    case 3: partStatus = ReadEventPart(timed, replies.at(1)); break;
+    case 4: partStatus = ReadAnniversaryPart(timed, replies.at(1)); break;
     }
     // A part the phone would not give ends the read: what is left could
     // not be trusted either.
@@ -457,7 +486,7 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     e.IsRepeating = common.IsRepeating;
     if (common.IsRepeating) {
         TCalendarRepeatPart repeat;
-        if (ReadRepeatRule(e, repeat) == 0) {
+        if (ReadRepeatRule(e, repeat, replies.at(2)) == 0) {
             e.Recurrence = repeat.Recurrence;
             e.Interval = repeat.Interval;
             e.RepStartDate = repeat.RepStartDate;

@@ -225,6 +225,11 @@ private:
         return cancel;
     }
 
+    // Events whose reads go out in one series: enough that the line seldom
+    // waits for the last reply of one before the next goes out, few enough
+    // that a cancel is heard soon.
+    static constexpr int EventsPerSeries = 4;
+
     void Remember();
     bool ReadEvents(int count);
     void Swap(int a, int b);
@@ -304,34 +309,41 @@ bool TLogReadRun::ReadEvents(int count)
     if (count <= 0)
         return true;
     T7650LogInt::TCursor cursor = Log.ReadFirst();
-    int read = 0;
-    for (int i = 0; cursor == T7650LogInt::TCursor::Event; ++i, ++read) {
-        ProcessEvents();
-        const bool cancel = Progress(count, i, true);
-        ProcessEvents();
-        if (cancel)
+    int i = 0;
+    while (cursor == T7650LogInt::TCursor::Event) {
+        // Several events go out in one series, but never beyond the count:
+        // the agent is asked nothing past what it said it holds.
+        std::vector<T7650LogInt::TLogStep> steps = Log.ReadEventsAndStep(qMin(EventsPerSeries, count - i));
+        if (steps.empty())
             return false;
-        std::unique_ptr<TLogRecord> record = Log.ReadCurrentEvent();
-        if (!record)
-            return false;
-        std::unique_ptr<TLogEventRecord> event = T7650Log::ConvertRecord(std::move(record));
-        int at = Log.FindSameEvent(*event);
-        if (at >= 0) {
-            Log.Events[size_t(at)]->NotOnPhone = false;
-        } else {
-            Log.AddEvent(std::move(event));
-            at = Log.GetCount() - 1;
-            Log.Modified = true;
+        for (T7650LogInt::TLogStep &step : steps) {
+            ProcessEvents();
+            const bool cancel = Progress(count, i, true);
+            ProcessEvents();
+            if (cancel)
+                return false;
+            if (!step.Record)
+                return false;
+            std::unique_ptr<TLogEventRecord> event = T7650Log::ConvertRecord(std::move(step.Record));
+            int at = Log.FindSameEvent(*event);
+            if (at >= 0) {
+                Log.Events[size_t(at)]->NotOnPhone = false;
+            } else {
+                Log.AddEvent(std::move(event));
+                at = Log.GetCount() - 1;
+                Log.Modified = true;
+            }
+            // The list follows the phone's order.
+            if (i < Log.GetCount())
+                Swap(at, i);
+            ++i;
+            cursor = step.Next;
         }
-        // The list follows the phone's order.
-        if (i < Log.GetCount())
-            Swap(at, i);
-        cursor = Log.ReadNext();
     }
     // The agent says "no current event" alike for the end of the list and
     // for a refused step: fewer events than it counted is a read cut short,
     // and taking it for the whole log would mark the rest gone.
-    return cursor == T7650LogInt::TCursor::End && read >= count;
+    return cursor == T7650LogInt::TCursor::End && i >= count;
 }
 
 bool TLogReadRun::Run()

@@ -109,6 +109,16 @@ public:
     // The current event's texts, numbers and data; none when one of the
     // requests got no reply.
     std::unique_ptr<TLogRecord> ReadCurrentEvent();
+    // One event read and the step past it.
+    struct TLogStep
+    {
+        std::unique_ptr<TLogRecord> Record;  // none when a read got no reply
+        TCursor Next = TCursor::NoAnswer;    // the step's answer; NoAnswer without a record
+    };
+    // The current event and up to `most` - 1 after it, each with the step
+    // past it, in as few series as the agent allows. The list ends with the
+    // first step that has no record or does not reach another event.
+    std::vector<TLogStep> ReadEventsAndStep(int most);
     // True when the phone deleted the event.
     bool DeleteOnPhone(qint32 eventId);
     // One of the phone's own texts; empty when it has none.
@@ -119,7 +129,7 @@ protected:
     {
         return Channel.Request(request, payload, qint32(Timeout));
     }
-    TCursor Cursor(TAgentRequest request);
+    static TCursor CursorFromReply(const QByteArray &reply);
 
     TAgentChannel Channel;
 };

@@ -7,6 +7,8 @@
 #include "link/core/Converters.h"
 #include "link/transport/BasicReader.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr qsizetype PayloadStart = 7;
@@ -37,9 +39,8 @@ int T7650LogInt::ReadCount()
     return GetBE16(reply, PayloadStart);
 }
 
-T7650LogInt::TCursor T7650LogInt::Cursor(TAgentRequest request)
+T7650LogInt::TCursor T7650LogInt::CursorFromReply(const QByteArray &reply)
 {
-    const QByteArray reply = Request(request);
     if (reply.isEmpty())
         return TCursor::NoAnswer;
     return reply.size() >= 8 && quint8(reply.at(7)) == 1 ? TCursor::Event : TCursor::End;
@@ -47,47 +48,95 @@ T7650LogInt::TCursor T7650LogInt::Cursor(TAgentRequest request)
 
 T7650LogInt::TCursor T7650LogInt::ReadFirst()
 {
-    return Cursor(AgentRequest::ReadFirstLogEvent);
+    return CursorFromReply(Request(AgentRequest::ReadFirstLogEvent));
 }
 
 T7650LogInt::TCursor T7650LogInt::ReadNext()
 {
-    return Cursor(AgentRequest::ReadNextLogEvent);
+    return CursorFromReply(Request(AgentRequest::ReadNextLogEvent));
 }
 
-std::unique_ptr<TLogRecord> T7650LogInt::ReadCurrentEvent()
+namespace {
+
+// The requests that read the current event, in the order their replies fill
+// the record: the six texts, the numbers, the data.
+constexpr TAgentRequest EventReads[] = {
+    AgentRequest::ReadLogEventFirstText, AgentRequest::ReadLogEventDirection, AgentRequest::ReadLogEventNumber,
+    AgentRequest::ReadLogEventFourthText, AgentRequest::ReadLogEventSubject, AgentRequest::ReadLogEventParty,
+    AgentRequest::ReadLogEventNumbers, AgentRequest::ReadLogEventData,
+};
+constexpr qsizetype EventReadCount = qsizetype(std::size(EventReads));
+
+// The record the replies of EventReads give, from `at` on; none when one of
+// them got no reply.
+std::unique_ptr<TLogRecord> RecordFromReplies(const QList<QByteArray> &replies, qsizetype at)
 {
-    if (!LinkAlive())
-        return nullptr;
-    auto record = std::make_unique<TLogRecord>();
-    const std::pair<TAgentRequest, QString *> texts[] = {
-        {AgentRequest::ReadLogEventFirstText, &record->FirstText},
-        {AgentRequest::ReadLogEventDirection, &record->DirectionText},
-        {AgentRequest::ReadLogEventNumber, &record->Number},
-        {AgentRequest::ReadLogEventFourthText, &record->FourthText},
-        {AgentRequest::ReadLogEventSubject, &record->SubjectText},
-        {AgentRequest::ReadLogEventParty, &record->Party},
-    };
-    for (const auto &[request, text] : texts) {
-        const QByteArray reply = Request(request);
-        if (reply.isEmpty())
+    for (qsizetype k = at; k < at + EventReadCount; ++k) {
+        if (replies.at(k).isEmpty())
             return nullptr;
-        *text = UCS2ToWideStrAll(Payload(reply));
     }
-    const QByteArray numbers = Request(AgentRequest::ReadLogEventNumbers);
-    if (numbers.isEmpty())
-        return nullptr;
+    auto record = std::make_unique<TLogRecord>();
+    QString *const texts[] = {&record->FirstText,  &record->DirectionText, &record->Number,
+                              &record->FourthText, &record->SubjectText,   &record->Party};
+    for (qsizetype t = 0; t < qsizetype(std::size(texts)); ++t)
+        *texts[t] = UCS2ToWideStrAll(Payload(replies.at(at + t)));
+    const QByteArray &numbers = replies.at(at + 6);
     record->EventId = GetBE32(numbers, 7);
     record->Duration = GetBE32(numbers, 11);
     record->ExtraNumber = GetBE32(numbers, 15);
     record->Time = GetDateTime7(numbers, 19);
     record->ExtraWord = GetBE16(numbers, 27);
     record->EventType = MapLogEventType(quint32(GetBE32(numbers, 29)));
-    const QByteArray data = Request(AgentRequest::ReadLogEventData);
-    if (data.isEmpty())
-        return nullptr;
-    record->DataText = Payload(data).toByteArray();
+    record->DataText = Payload(replies.at(at + 7)).toByteArray();
     return record;
+}
+
+} // namespace
+
+std::unique_ptr<TLogRecord> T7650LogInt::ReadCurrentEvent()
+{
+    if (!LinkAlive())
+        return nullptr;
+    QList<TAgentCall> calls;
+    for (const TAgentRequest &request : EventReads)
+        calls.append({request, QByteArray(), qint32(Timeout)});
+    return RecordFromReplies(Channel.RequestSeries(calls), 0);
+}
+
+std::vector<T7650LogInt::TLogStep> T7650LogInt::ReadEventsAndStep(int most)
+{
+    std::vector<TLogStep> steps;
+    if (!LinkAlive())
+        return steps;
+    // The step moves the agent on: it joins the reads only once the agent
+    // has shown that it keeps a series in order (see SeriesTaken), and until
+    // then the reads go together and the step alone after them.
+    if (!Channel.SeriesTaken()) {
+        TLogStep step;
+        step.Record = ReadCurrentEvent();
+        if (step.Record)
+            step.Next = ReadNext();
+        steps.push_back(std::move(step));
+        return steps;
+    }
+    QList<TAgentCall> calls;
+    for (int e = 0; e < qMax(1, most); ++e) {
+        for (const TAgentRequest &request : EventReads)
+            calls.append({request, QByteArray(), qint32(Timeout)});
+        calls.append({AgentRequest::ReadNextLogEvent, QByteArray(), qint32(Timeout)});
+    }
+    const QList<QByteArray> replies = Channel.RequestSeries(calls);
+    for (qsizetype at = 0; at < calls.size(); at += EventReadCount + 1) {
+        TLogStep step;
+        step.Record = RecordFromReplies(replies, at);
+        step.Next = CursorFromReply(replies.at(at + EventReadCount));
+        const bool goOn = step.Record && step.Next == TCursor::Event;
+        steps.push_back(std::move(step));
+        // What follows a failed read or the end answers no event of the log.
+        if (!goOn)
+            break;
+    }
+    return steps;
 }
 
 bool T7650LogInt::DeleteOnPhone(qint32 eventId)

@@ -185,8 +185,11 @@ public:
         QList<qint32> ChildIds;
         QString PhoneFolder;
     };
-    THeader ReadEntryHeader(qint32 id);
-    int ReadEntryInfo(qint32 id, TBasicMessage &message);
+    // The reads below that take a reply as their last argument use it, when
+    // it is not empty, as the answer to their first request: one that went
+    // out in a series with others.
+    THeader ReadEntryHeader(qint32 id, const QByteArray &firstPage = QByteArray());
+    int ReadEntryInfo(qint32 id, TBasicMessage &message, const QByteArray &given = QByteArray());
     int ReadEntryDetails(qint32 id, qint32 &size);
     int ReadBodyText(qint32 id, QString &text);
     int ReadBodyBytes(qint32 id, QByteArray &bytes);
@@ -196,7 +199,7 @@ public:
     int ReadSender(qint32 id, QString &text);
     int ReadHeaderSubject(qint32 id, QString &text);
     int ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType);
-    int GetSendingState(qint32 id, quint8 &state);
+    int GetSendingState(qint32 id, quint8 &state, const QByteArray &given = QByteArray());
     // The child ids of 6/383, or -1.
     int ListChildren(qint32 id, QList<qint32> &children);
     struct TChildInfo
@@ -366,12 +369,29 @@ public:
 private:
     QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
     {
-        return Channel.Request(request, payload, timeoutMs);
+        QByteArray reply = Channel.Request(request, payload, timeoutMs);
+        ReplyMissed = reply.isEmpty();
+        return reply;
     }
+    // The last request this service asked alone got no reply.
+    bool ReplyMissed = false;
     bool LinkAlive() const { return Channel.Alive(); }
-    int ReadAddressList(TAgentRequest request, qint32 id, QStringList &list);
-    int ReadText(TAgentRequest request, qint32 id, QString &text);
-    int ReadBodyPages(qint32 id, QByteArray &bytes);
+    int ReadAddressList(TAgentRequest request, qint32 id, QStringList &list, const QByteArray &first = QByteArray());
+    int ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given = QByteArray());
+    int ReadBodyPages(qint32 id, QByteArray &bytes, const QByteArray &firstPage = QByteArray());
+    // A message's body, addresses, subject and sending state, their first
+    // requests sent together. False when a request got no reply: the
+    // message is not read whole.
+    bool ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9);
+    // The first request of each read of a message's content.
+    QList<TAgentCall> ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const;
+    // The contents of the counted messages among `ids`, asked together and
+    // kept until each message's own read takes them (replies lost included).
+    void ReadContentAhead(const QList<qint32> &ids);
+    // The headers and details of `ids` not counted yet, asked together and
+    // kept as counted entries; an entry whose replies did not all come, or
+    // whose header runs to more pages, is left to be read alone.
+    void CountEntriesTogether(const QList<qint32> &ids);
     int ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
     int ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record);
     int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
@@ -427,6 +447,8 @@ private:
         TBasicMessage Info;
     };
     QHash<qint32, TCountedEntry> CountedEntries;
+    // While a folder read runs: the content replies its walk asked ahead.
+    QHash<qint32, QList<QByteArray>> ContentAhead;
     bool KeepingCounted = false;
     void KeepCountedEntries(bool keep);
     // How taking back an entry this program made ended.

@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -32,6 +33,11 @@ constexpr int HeaderPageSize = 60;
 constexpr int ChildBlockSize = 1024;
 // Deeper trees than this are damaged ones (a folder listed below itself).
 constexpr int MaxDepth = 32;
+// Entries whose header and details one series of the count asks for.
+constexpr int EntriesCountedTogether = 32;
+// Messages of a folder read whose contents one series asks for: the line
+// seldom waits for the last reply of one before the next goes out.
+constexpr int MessagesReadTogether = 8;
 
 QByteArray Byte(int value)
 {
@@ -71,12 +77,14 @@ bool IsServiceOrFolder(int kind)
 
 // ---- single requests -------------------------------------------------------
 
-T7650Messages::THeader T7650Messages::ReadEntryHeader(qint32 id)
+T7650Messages::THeader T7650Messages::ReadEntryHeader(qint32 id, const QByteArray &firstPage)
 {
     THeader header;
     QSet<qint32> seen;
     for (int page = 0; page < MaxPages; ++page) {
-        const QByteArray reply = Request(AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(page), Timeout);
+        const QByteArray reply = page == 0 && !firstPage.isEmpty()
+                                     ? firstPage
+                                     : Request(AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(page), Timeout);
         header.Status = reply.isEmpty() ? msgNoReply : StatusOf(reply);
         if (header.Status != msgStatusOk)
             return header;
@@ -100,9 +108,9 @@ T7650Messages::THeader T7650Messages::ReadEntryHeader(qint32 id)
     return header;
 }
 
-int T7650Messages::ReadEntryInfo(qint32 id, TBasicMessage &message)
+int T7650Messages::ReadEntryInfo(qint32 id, TBasicMessage &message, const QByteArray &given)
 {
-    const QByteArray reply = Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout);
+    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout);
     if (reply.isEmpty())
         return msgNoReply;
     const int status = StatusOf(reply);
@@ -138,11 +146,13 @@ int T7650Messages::ReadEntryDetails(qint32 id, qint32 &size)
     return status;
 }
 
-int T7650Messages::ReadBodyPages(qint32 id, QByteArray &bytes)
+int T7650Messages::ReadBodyPages(qint32 id, QByteArray &bytes, const QByteArray &firstPage)
 {
     bytes.clear();
     for (int page = 0; page < MaxPages; ++page) {
-        const QByteArray reply = Request(AgentRequest::ReadMessageBody, Id32(id) + Byte(page), Timeout);
+        const QByteArray reply = page == 0 && !firstPage.isEmpty()
+                                     ? firstPage
+                                     : Request(AgentRequest::ReadMessageBody, Id32(id) + Byte(page), Timeout);
         if (reply.isEmpty())
             return 0;
         const int status = StatusOf(reply);
@@ -170,12 +180,13 @@ int T7650Messages::ReadBodyBytes(qint32 id, QByteArray &bytes)
     return ReadBodyPages(id, bytes);
 }
 
-int T7650Messages::ReadAddressList(TAgentRequest request, qint32 id, QStringList &list)
+int T7650Messages::ReadAddressList(TAgentRequest request, qint32 id, QStringList &list, const QByteArray &first)
 {
     list.clear();
     int count = 1;
     for (int number = 0; number < qMin(count, MaxPages); ++number) {
-        const QByteArray reply = Request(request, Id32(id) + Byte(number), Timeout);
+        const QByteArray reply =
+            number == 0 && !first.isEmpty() ? first : Request(request, Id32(id) + Byte(number), Timeout);
         if (reply.isEmpty())
             return 0;
         const int status = StatusOf(reply);
@@ -204,9 +215,9 @@ int T7650Messages::ReadBccList(qint32 id, QStringList &list)
     return ReadAddressList(AgentRequest::ReadMessageBccList, id, list);
 }
 
-int T7650Messages::ReadText(TAgentRequest request, qint32 id, QString &text)
+int T7650Messages::ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given)
 {
-    const QByteArray reply = Request(request, Id32(id), Timeout);
+    const QByteArray reply = !given.isEmpty() ? given : Request(request, Id32(id), Timeout);
     if (reply.isEmpty())
         return 0;
     const int status = StatusOf(reply);
@@ -236,9 +247,10 @@ int T7650Messages::ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeT
     return status;
 }
 
-int T7650Messages::GetSendingState(qint32 id, quint8 &state)
+int T7650Messages::GetSendingState(qint32 id, quint8 &state, const QByteArray &given)
 {
-    const QByteArray reply = Request(AgentRequest::ReadMessageSendingState, Id32(id), Timeout);
+    const QByteArray reply =
+        !given.isEmpty() ? given : Request(AgentRequest::ReadMessageSendingState, Id32(id), Timeout);
     if (reply.isEmpty())
         return 0;
     const int status = StatusOf(reply);
@@ -417,6 +429,7 @@ QList<qint32> T7650Messages::ChildIdsOf(qint32 id, const QList<qint32> &listed, 
 void T7650Messages::KeepCountedEntries(bool keep)
 {
     CountedEntries.clear();
+    ContentAhead.clear();
     KeepingCounted = keep;
 }
 
@@ -483,32 +496,135 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
                 m.MimeType = GetMimeType(m.Details);
         }
     } else if (kind == mekMessage) {
-        if (m.GetMtmKind() == mmkBio) {
+        if (m.GetMtmKind() == mmkBio)
             m.Bio.BioUid = info.Bio.BioUid;
-            ReadBodyBytes(id, m.Bio.BioData);
-        } else {
-            ReadBodyText(id, m.Body);
-        }
-        const int category = m.GetCategory();
-        if (category >= mcShortMessage && category <= mcBio && !(category == mcBio && symbian9)) {
-            ReadSender(id, m.From);
-            ReadToList(id, m.ToList);
-            if (category == mcMultimedia || category == mcEmail) {
-                ReadCcList(id, m.CcList);
-                ReadBccList(id, m.BccList);
-                ReadHeaderSubject(id, m.Subject);
-            }
-        }
+        // A reply that never came leaves a message that only looks whole.
+        if (!ReadMessageContent(id, m, symbian9))
+            return msgNoReply;
     }
-    quint8 state = 0;
-    if (GetSendingState(id, state) == msgStatusOk)
-        m.SendingState = state;
+    if (kind != mekMessage) {
+        quint8 state = 0;
+        if (GetSendingState(id, state) == msgStatusOk)
+            m.SendingState = state;
+    }
     // A link lost in the middle leaves a record that only looks whole.
     if (!LinkAlive())
         return msgNoReply;
     r.FolderKind = quint8(GetFolderKind(r));
     r.SeenMark = true;
     return msgStatusOk;
+}
+
+namespace {
+
+// Which of a message's reads its category asks for besides the body and the
+// sending state: the sender and To list, and the copies and subject too.
+struct TContentShape
+{
+    bool Addresses = false;
+    bool Copies = false;
+};
+
+TContentShape ContentShapeOf(const TBasicMessage &m, bool symbian9)
+{
+    const int category = m.GetCategory();
+    TContentShape shape;
+    shape.Addresses = category >= mcShortMessage && category <= mcBio && !(category == mcBio && symbian9);
+    shape.Copies = shape.Addresses && (category == mcMultimedia || category == mcEmail);
+    return shape;
+}
+
+} // namespace
+
+QList<TAgentCall> T7650Messages::ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const
+{
+    const auto [addresses, copies] = ContentShapeOf(m, symbian9);
+    QList<TAgentCall> calls{{AgentRequest::ReadMessageBody, Id32(id) + Byte(0), Timeout}};
+    if (addresses) {
+        calls.append({AgentRequest::ReadMessageSender, Id32(id), Timeout});
+        calls.append({AgentRequest::ReadMessageToList, Id32(id) + Byte(0), Timeout});
+    }
+    if (copies) {
+        calls.append({AgentRequest::ReadMessageCcList, Id32(id) + Byte(0), Timeout});
+        calls.append({AgentRequest::ReadMessageBccList, Id32(id) + Byte(0), Timeout});
+        calls.append({AgentRequest::ReadMessageSubject, Id32(id), Timeout});
+    }
+    calls.append({AgentRequest::ReadMessageSendingState, Id32(id), Timeout});
+    return calls;
+}
+
+void T7650Messages::ReadContentAhead(const QList<qint32> &ids)
+{
+    if (!KeepingCounted || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    const bool symbian9 = IsSymbian9Phone();
+    QList<qint32> asked;
+    QList<qsizetype> starts;
+    QList<TAgentCall> calls;
+    for (const qint32 id : ids) {
+        const auto counted = CountedEntries.constFind(id);
+        if (counted == CountedEntries.cend() || ContentAhead.contains(id) ||
+            counted->Info.GetEntryKind() != mekMessage)
+            continue;
+        asked.append(id);
+        starts.append(calls.size());
+        calls += ContentCalls(id, counted->Info, symbian9);
+    }
+    if (asked.isEmpty())
+        return;
+    TBusyGuard busy(Channel.Link());
+    const QList<QByteArray> replies = Channel.RequestSeries(calls);
+    starts.append(calls.size());
+    for (qsizetype k = 0; k < asked.size(); ++k)
+        ContentAhead.insert(asked.at(k), replies.mid(starts.at(k), starts.at(k + 1) - starts.at(k)));
+}
+
+bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9)
+{
+    const auto [addresses, copies] = ContentShapeOf(m, symbian9);
+    // Every one of these asks by the entry's id and depends on no other's
+    // reply, so they travel together (with those of the next messages of a
+    // folder read, when it asked ahead); further pages and addresses follow
+    // alone where the first says there are more.
+    const QList<TAgentCall> calls = ContentCalls(id, m, symbian9);
+    QList<QByteArray> replies = ContentAhead.take(id);
+    if (replies.size() != calls.size())
+        replies = Channel.RequestSeries(calls);
+    if (std::any_of(replies.cbegin(), replies.cend(), [](const QByteArray &reply) { return reply.isEmpty(); }))
+        return false;
+    // A read that asks for further pages or addresses stops at the first
+    // that gets no reply: it is then not whole.
+    ReplyMissed = false;
+    const auto answered = [this] { return !ReplyMissed; };
+    qsizetype at = 0;
+    if (m.GetMtmKind() == mmkBio) {
+        ReadBodyPages(id, m.Bio.BioData, replies.at(at++));
+    } else {
+        QByteArray bytes;
+        ReadBodyPages(id, bytes, replies.at(at++));
+        m.Body = UCS2ToWideStrAll(bytes);
+    }
+    if (!answered())
+        return false;
+    if (addresses) {
+        ReadText(AgentRequest::ReadMessageSender, id, m.From, replies.at(at++));
+        ReadAddressList(AgentRequest::ReadMessageToList, id, m.ToList, replies.at(at++));
+        if (!answered())
+            return false;
+    }
+    if (copies) {
+        ReadAddressList(AgentRequest::ReadMessageCcList, id, m.CcList, replies.at(at++));
+        if (!answered())
+            return false;
+        ReadAddressList(AgentRequest::ReadMessageBccList, id, m.BccList, replies.at(at++));
+        if (!answered())
+            return false;
+        ReadText(AgentRequest::ReadMessageSubject, id, m.Subject, replies.at(at++));
+    }
+    quint8 state = 0;
+    if (GetSendingState(id, state, replies.at(at)) == msgStatusOk)
+        m.SendingState = state;
+    return true;
 }
 
 int T7650Messages::ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record)
@@ -639,8 +755,47 @@ bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
     return ok;
 }
 
+void T7650Messages::CountEntriesTogether(const QList<qint32> &ids)
+{
+    if (!KeepingCounted || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    TBusyGuard busy(Channel.Link());
+    QList<qint32> asked;
+    QList<TAgentCall> calls;
+    const auto askAll = [&] {
+        const QList<QByteArray> replies = Channel.RequestSeries(calls);
+        for (qsizetype k = 0; k < asked.size(); ++k) {
+            const QByteArray &headerReply = replies.at(2 * k);
+            const QByteArray &infoReply = replies.at(2 * k + 1);
+            // Only a header whole in its first page counts: the rest of a
+            // longer one, or a lost reply, is read alone.
+            if (headerReply.isEmpty() || infoReply.isEmpty() || StatusOf(headerReply) != msgStatusOk ||
+                GetBE16(headerReply, 15) >= HeaderPageSize)
+                continue;
+            TCountedEntry counted;
+            counted.Header = ReadEntryHeader(asked.at(k), headerReply);
+            if (ReadEntryInfo(asked.at(k), counted.Info, infoReply) == msgStatusOk)
+                CountedEntries.insert(asked.at(k), counted);
+        }
+        asked.clear();
+        calls.clear();
+    };
+    for (const qint32 id : ids) {
+        if (id == msgHiddenId || CountedEntries.contains(id))
+            continue;
+        asked.append(id);
+        calls.append({AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(0), Timeout});
+        calls.append({AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout});
+        if (asked.size() == EntriesCountedTogether)
+            askAll();
+    }
+    if (!asked.isEmpty())
+        askAll();
+}
+
 int T7650Messages::CountSubtreeMessages(const QList<qint32> &children, int depth)
 {
+    CountEntriesTogether(children);
     int count = 0;
     for (qint32 id : children) {
         std::unique_ptr<TMessageData> summary;
@@ -665,6 +820,8 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
     int attachments = 0;
     while (!work.isEmpty()) {
         const qint32 id = work.first();
+        if (!ContentAhead.contains(id))
+            ReadContentAhead(work.mid(0, MessagesReadTogether));
         std::unique_ptr<TMessageData> record;
         bool cancel = false;
         if (ReadEntry(id, record) != msgStatusOk) {
@@ -772,6 +929,13 @@ bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progres
 int T7650Messages::CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
                                                const QHash<qint32, QList<TMessageData *>> &byParent)
 {
+    QList<qint32> unknown;
+    for (const qint32 id : children) {
+        const TMessageData *known = FindEntry(id);
+        if (!known || IsServiceOrFolder(known->Message.GetEntryKind()))
+            unknown.append(id);
+    }
+    CountEntriesTogether(unknown);
     int count = 0;
     for (qint32 id : children) {
         if (id == msgHiddenId)
