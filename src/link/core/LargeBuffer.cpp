@@ -3,7 +3,9 @@
 #include "link/core/LargeBuffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -84,7 +86,7 @@ TLargeBuffer::~TLargeBuffer()
 
 TLargeBuffer::TLargeBuffer(TLargeBuffer &&other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      mapped_(std::exchange(other.mapped_, 0))
+      mapped_(std::exchange(other.mapped_, 0)), discarded_(std::exchange(other.discarded_, 0))
 {
 }
 
@@ -95,8 +97,22 @@ TLargeBuffer &TLargeBuffer::operator=(TLargeBuffer &&other) noexcept
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         mapped_ = std::exchange(other.mapped_, 0);
+        discarded_ = std::exchange(other.discarded_, 0);
     }
     return *this;
+}
+
+void TLargeBuffer::DiscardBefore(size_t end) noexcept
+{
+    // Whole huge pages where they are, so that none is split; the last
+    // stretch of a buffer is given back by its end.
+    static const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    const size_t unit = std::max(pageSize, HugePageSize);
+    const size_t upTo = std::min(end, size_) & ~(unit - 1);
+    if (!data_ || upTo <= discarded_)
+        return;
+    madvise(data_ + discarded_, upTo - discarded_, MADV_DONTNEED);
+    discarded_ = upTo;
 }
 
 void TLargeBuffer::Release() noexcept
@@ -106,4 +122,5 @@ void TLargeBuffer::Release() noexcept
     data_ = nullptr;
     size_ = 0;
     mapped_ = 0;
+    discarded_ = 0;
 }

@@ -28,12 +28,19 @@ public:
     uchar *Data() const { return data_; }
     size_t Size() const { return size_; }
 
+    // Gives the memory of the whole pages within [0, end) back to the
+    // system, for a buffer read through once: what the reader has passed
+    // no longer counts towards the process's size. Those bytes read as
+    // zeros afterwards.
+    void DiscardBefore(size_t end) noexcept;
+
 private:
     void Release() noexcept;
 
     uchar *data_ = nullptr;
     size_t size_ = 0;
     size_t mapped_ = 0;
+    size_t discarded_ = 0;
 };
 
 // The same memory for a container that grows to tens of megabytes (the
