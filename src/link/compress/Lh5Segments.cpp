@@ -43,8 +43,9 @@ TSegmentWork::TSegmentWork(const uchar *text, int size, int count, TTextArrival 
     // threads than those only delay the segment the join waits for.
     const int processors = std::max(1, QThread::idealThreadCount());
     const int threads = std::min({count, processors, MaxThreads});
-    // A few segments a thread ahead of the join keep every thread busy.
-    aheadLimit_ = size_t(2 * threads + 2);
+    // A segment for each thread and two more ahead of the join keep every
+    // thread busy; a text being read is held that far ahead, so no further.
+    aheadLimit_ = size_t(threads + 2);
     // Without threads the join parses each segment as it asks for it: for a
     // text still being read that is after the reader, on this same thread,
     // has put its bytes in place.

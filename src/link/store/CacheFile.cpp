@@ -277,31 +277,38 @@ private:
     QString reason_;
 };
 
-// Writes the cache file of `lines` to `device` as the engine codes it: the
-// archive of a large phone book runs to megabytes, which held whole would
-// be paged in and then copied once more. False with the device's reason
-// when the device refused some bytes; the engine's own errors are raised.
-// A device that cannot seek (the engine puts its header in last) gets the
-// bytes made in memory first.
-bool WriteCacheFile(const QByteArrayList &lines, QIODevice &device, const QByteArray &keyText, QString *reason)
+// Writes the cache file of the list text `text` to `device` as the engine
+// codes it: the archive of a large phone book runs to megabytes, which held
+// whole would be paged in and then copied once more. False with the
+// device's reason when the device refused some bytes; the engine's own
+// errors are raised. A device that cannot seek (the engine puts its header
+// in last) gets the bytes made in memory first.
+bool WriteCacheFile(QIODevice &text, QIODevice &device, const QByteArray &keyText, QString *reason)
 {
-    if (device.isSequential())
-        return Zandrel::WriteAllTo(device, MakeCacheFileBytes(lines, keyText), reason);
-    // The engine reads the text straight from the lines: a phone book's text
-    // runs to tens of megabytes, and every page of fresh memory that size
-    // needs is a page fault, which can cost as much as coding the page.
-    TListTextDevice text(lines);
+    if (device.isSequential()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        return WriteCacheFile(text, buffer, keyText, reason) && Zandrel::WriteAllTo(device, bytes, reason);
+    }
     TCacheFileOut out(device);
     TCompress engine;
     engine.Key = CacheFileKey(keyText);
     try {
-        if (engine.CompressStream(out, text, cmLH5)) {
+        const bool coded = engine.CompressStream(out, text, cmLH5);
+        // The header holds the size the text claimed: a text that ended
+        // before it would make a file that does not read back.
+        if (!out.Refused() && text.pos() != text.size())
+            throw ECacheFileError(QStringLiteral("The text of the cache file ended before its size"));
+        if (coded) {
             // The engine's magic in front is the tag's place.
             out.Overwrite(0, CompressedTag);
         } else {
             // Stored without a header: the text itself, behind the tag.
             // Only a short or an incompressible text is stored so.
-            out.Overwrite(0, PlainTag + CacheFileText(lines));
+            if (!text.seek(0))
+                throw ECacheFileError(QStringLiteral("The text of the cache file cannot be read again"));
+            out.Overwrite(0, PlainTag + text.readAll());
         }
     } catch (const ECompressStreamError &) {
         if (!out.Refused())
@@ -310,6 +317,15 @@ bool WriteCacheFile(const QByteArrayList &lines, QIODevice &device, const QByteA
     if (out.Refused() && reason)
         *reason = out.Reason();
     return !out.Refused();
+}
+
+bool WriteCacheFile(const QByteArrayList &lines, QIODevice &device, const QByteArray &keyText, QString *reason)
+{
+    // The engine reads the text straight from the lines: a phone book's text
+    // runs to tens of megabytes, and every page of fresh memory that size
+    // needs is a page fault, which can cost as much as coding the page.
+    TListTextDevice text(lines);
+    return WriteCacheFile(text, device, keyText, reason);
 }
 
 } // namespace
@@ -407,6 +423,30 @@ bool SaveStringListToCacheFile(const QByteArrayList *list, QIODevice &device, co
     if (!WriteCacheFile(*list, device, keyText, &reason))
         throw ECacheFileError(QStringLiteral("Cannot write the cache file. %1").arg(reason));
     return true;
+}
+
+std::unique_ptr<QIODevice> CacheFileTextDevice(std::shared_ptr<const QByteArrayList> lines)
+{
+    // The device reads the lines it is given: it keeps them with it.
+    class TOwnLinesTextDevice : public TListTextDevice
+    {
+    public:
+        explicit TOwnLinesTextDevice(std::shared_ptr<const QByteArrayList> lines)
+            : TListTextDevice(*lines), lines_(std::move(lines))
+        {
+        }
+
+    private:
+        std::shared_ptr<const QByteArrayList> lines_;
+    };
+    return std::make_unique<TOwnLinesTextDevice>(std::move(lines));
+}
+
+void SaveCacheFileText(QIODevice &text, QIODevice &device, const QByteArray &keyText)
+{
+    QString reason;
+    if (!WriteCacheFile(text, device, keyText, &reason))
+        throw ECacheFileError(QStringLiteral("Cannot write the cache file. %1").arg(reason));
 }
 
 bool LoadStringListFromCacheFile(const QString &fileName, const QByteArray &keyText, QByteArrayList *list)
