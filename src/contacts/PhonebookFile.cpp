@@ -190,9 +190,10 @@ bool TSymbianPhonebook::WalkRecords(
     const std::function<void()> &restart, TSavedEntries &entries, quint64 &edits, int restarts)
 {
     const std::weak_ptr<char> alive = Alive;
-    // Events may run between batches of a slice for each pool thread: a
-    // batch takes a few milliseconds however many processors share it.
-    const qsizetype batch = RecordsPerSlice * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    // Events may run between batches of a small slice for each pool thread:
+    // a batch takes a millisecond or so however many processors share it,
+    // and its records (a few kilobytes each) are held only while it lasts.
+    const qsizetype batch = RecordsPerSlice / 4 * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
     std::vector<QByteArray> records(static_cast<size_t>(batch));
     for (;; ++restarts) {
         const bool sliced = restarts < RecordRestarts;

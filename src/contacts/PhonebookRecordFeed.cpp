@@ -13,9 +13,9 @@ namespace {
 // A batch is a few hundred records, made at once on every processor; while
 // this much of the text waits to be read no more is made, and below the
 // low mark the owner is asked for more before the worker runs dry.
-constexpr qsizetype RecordsPerBatch = 512;
-constexpr qint64 HighWater = 4 << 20;
-constexpr qint64 LowWater = 2 << 20;
+constexpr qsizetype RecordsPerBatch = 128;
+constexpr qint64 HighWater = 1 << 20;
+constexpr qint64 LowWater = 512 << 10;
 
 } // namespace
 

@@ -153,6 +153,8 @@ public:
     void Handed(size_t k);
 
     static constexpr int MaxThreads = 8;
+    // Segments parsed ahead of the join for a text still being read.
+    static constexpr int ReadAhead = 3;
 
 private:
     // A thread's loop: parses the segments not begun, in their order.

@@ -104,11 +104,9 @@ TLargeBuffer &TLargeBuffer::operator=(TLargeBuffer &&other) noexcept
 
 void TLargeBuffer::DiscardBefore(size_t end) noexcept
 {
-    // Whole huge pages where they are, so that none is split; the last
-    // stretch of a buffer is given back by its end.
+    // Whole pages only: the page that `end` falls in is still in use.
     static const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
-    const size_t unit = std::max(pageSize, HugePageSize);
-    const size_t upTo = std::min(end, size_) & ~(unit - 1);
+    const size_t upTo = std::min(end, size_) & ~(pageSize - 1);
     if (!data_ || upTo <= discarded_)
         return;
     madvise(data_ + discarded_, upTo - discarded_, MADV_DONTNEED);
