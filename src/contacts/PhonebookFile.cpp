@@ -113,24 +113,29 @@ QByteArrayList TSymbianPhonebook::Records() const
 
 bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const std::optional<QByteArray> &keyText)
 {
-    QByteArrayList lines;
-    if (!LoadStringListFromCacheFile(path, keyText.value_or(Key), &lines))
-        return false;
     // A record is read into a contact of its own, before any container
-    // knows it; the contacts are then taken in order, as they were read.
-    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> read(size_t(lines.size()));
-    RunInSlices(lines.size(), RecordsPerSlice, [&lines, &read](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            // A blank line holds no record; it would only add an empty contact.
-            const QByteArray &line = lines.at(i);
-            if (line.isEmpty())
-                continue;
-            auto entry = std::make_unique<TSymbianPhonebookEntry>();
-            entry->LoadFromString(line);
-            read[size_t(i)] = std::move(entry);
-        }
+    // knows it, as its batch of lines comes out of the file (the text of a
+    // large phone book is never held whole); the contacts are taken in
+    // order, as they were read, only once the whole file was read.
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> read;
+    const qsizetype batch = RecordsPerSlice * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const bool found = ReadCacheFileInBatches(path, keyText.value_or(Key), batch, [&read](QByteArrayList &lines) {
+        const size_t first = read.size();
+        read.resize(first + size_t(lines.size()));
+        RunInSlices(lines.size(), RecordsPerSlice / 4, [&lines, &read, first](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i) {
+                // A blank line holds no record; it would only add an empty contact.
+                const QByteArray &line = lines.at(i);
+                if (line.isEmpty())
+                    continue;
+                auto entry = std::make_unique<TSymbianPhonebookEntry>();
+                entry->LoadFromString(line);
+                read[first + size_t(i)] = std::move(entry);
+            }
+        });
     });
-    lines.clear();
+    if (!found)
+        return false;
     for (auto &entry : read) {
         if (!entry)
             continue;

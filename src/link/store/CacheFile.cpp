@@ -115,11 +115,16 @@ private:
     bool ended_ = false;
 };
 
-// The engine writes an expanded file here, to be cut into lines.
+// The engine writes an expanded file here, to be cut into lines; `cut`
+// (when given) hears after each piece, so the lines may be taken as they
+// come.
 class TLineSink : public QIODevice
 {
 public:
-    explicit TLineSink(TLineCutter &cutter) : cutter_(cutter) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit TLineSink(TLineCutter &cutter, std::function<void()> cut = {}) : cutter_(cutter), cut_(std::move(cut))
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
 
     bool isSequential() const override { return true; }
 
@@ -128,11 +133,14 @@ protected:
     qint64 writeData(const char *data, qint64 size) override
     {
         cutter_.Take(data, static_cast<qsizetype>(size));
+        if (cut_)
+            cut_();
         return size;
     }
 
 private:
     TLineCutter &cutter_;
+    const std::function<void()> cut_;
 };
 
 // A compressed cache file read as the engine's archive: the tag reads as the
@@ -328,6 +336,46 @@ bool WriteCacheFile(const QByteArrayList &lines, QIODevice &device, const QByteA
     return WriteCacheFile(text, device, keyText, reason);
 }
 
+// The lines of a cache file's bytes into `lines`; `cut` (when given) hears
+// whenever more lines were added while the file is expanded.
+void ReadCacheFileBytes(const QByteArray &bytes, const QByteArray &keyText, QByteArrayList &lines,
+                        const std::function<void()> &cut)
+{
+    const QByteArray tag = bytes.left(TagSize);
+    if (tag == PlainTag) {
+        lines = CacheFileLines(bytes.mid(TagSize));
+        return;
+    }
+    if (tag != CompressedTag)
+        throw Zandrel::EAbort();
+    // A compressed file too short for its header would otherwise be copied
+    // through as if it were text.
+    if (bytes.size() < CompressArchiveHeader::Size)
+        throw EBadChecksum();
+    TArchiveOfFile archive(bytes);
+    TLineCutter cutter(lines);
+    TLineSink text(cutter, cut);
+    TCompress engine;
+    engine.Key = CacheFileKey(keyText);
+    engine.ExpandStream(text, archive);
+    cutter.Finish();
+}
+
+// A cache file's bytes; false when there is no file of the name.
+bool ReadCacheFile(const QString &fileName, QByteArray &bytes)
+{
+    if (!QFileInfo::exists(fileName))
+        return false;
+    QFile file(fileName);
+    QString why;
+    if (!OpenRegularFileForReading(file, &why))
+        throw ECacheFileError(why);
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ECacheFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    return true;
+}
+
 } // namespace
 
 qint32 CacheFileKey(const QByteArray &keyText)
@@ -376,23 +424,8 @@ QByteArray MakeCacheFileBytes(const QByteArrayList &lines, const QByteArray &key
 
 QByteArrayList ReadCacheFileBytes(const QByteArray &bytes, const QByteArray &keyText)
 {
-    const QByteArray tag = bytes.left(TagSize);
-    if (tag == PlainTag)
-        return CacheFileLines(bytes.mid(TagSize));
-    if (tag != CompressedTag)
-        throw Zandrel::EAbort();
-    // A compressed file too short for its header would otherwise be copied
-    // through as if it were text.
-    if (bytes.size() < CompressArchiveHeader::Size)
-        throw EBadChecksum();
-    TArchiveOfFile archive(bytes);
     QByteArrayList lines;
-    TLineCutter cutter(lines);
-    TLineSink text(cutter);
-    TCompress engine;
-    engine.Key = CacheFileKey(keyText);
-    engine.ExpandStream(text, archive);
-    cutter.Finish();
+    ReadCacheFileBytes(bytes, keyText, lines, {});
     return lines;
 }
 
@@ -451,16 +484,28 @@ void SaveCacheFileText(QIODevice &text, QIODevice &device, const QByteArray &key
 
 bool LoadStringListFromCacheFile(const QString &fileName, const QByteArray &keyText, QByteArrayList *list)
 {
-    if (!list || !QFileInfo::exists(fileName))
+    QByteArray bytes;
+    if (!list || !ReadCacheFile(fileName, bytes))
         return false;
-    QFile file(fileName);
-    QString why;
-    if (!OpenRegularFileForReading(file, &why))
-        throw ECacheFileError(why);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ECacheFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
     *list = ReadCacheFileBytes(bytes, keyText);
+    return true;
+}
+
+bool ReadCacheFileInBatches(const QString &fileName, const QByteArray &keyText, qsizetype batchLines,
+                            const std::function<void(QByteArrayList &lines)> &take)
+{
+    QByteArray bytes;
+    if (!ReadCacheFile(fileName, bytes))
+        return false;
+    QByteArrayList lines;
+    ReadCacheFileBytes(bytes, keyText, lines, [&lines, &take, batchLines] {
+        if (lines.size() >= batchLines) {
+            take(lines);
+            lines.clear();
+        }
+    });
+    if (!lines.isEmpty())
+        take(lines);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // The file could not be written or read; an old file of the name is intact.
@@ -65,6 +66,15 @@ void SaveCacheFileText(QIODevice &text, QIODevice &device, const QByteArray &key
 // for ReadCacheFileBytes, and ECacheFileError when the file cannot be read;
 // the list is left as it was on every error.
 bool LoadStringListFromCacheFile(const QString &fileName, const QByteArray &keyText, QByteArrayList *list);
+
+// The lines of a cache file as it is expanded, handed to `take` about
+// `batchLines` at a time in their order (`take` may keep them or let them
+// go), so that a large file's text is never held whole. False when the file
+// does not exist. Errors as for LoadStringListFromCacheFile, raised after
+// some batches may have gone to `take`: those were of a file that does not
+// read whole, and the caller drops what it made of them.
+bool ReadCacheFileInBatches(const QString &fileName, const QByteArray &keyText, qsizetype batchLines,
+                            const std::function<void(QByteArrayList &lines)> &take);
 
 // The same for wide lines, through the program's 8-bit codec.
 bool SaveStringListToCacheFile(const QStringList *list, const QString &fileName, const QByteArray &keyText);
