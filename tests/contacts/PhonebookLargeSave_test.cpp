@@ -15,8 +15,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <functional>
 #include <future>
@@ -176,4 +179,45 @@ TEST_F(PhonebookLargeSave, AnEditWhileTheRecordsAreWrittenMakesTheSaveAgain)
     ASSERT_EQ(back.Count(), book.Count());
     EXPECT_EQ(back.GetEntry(0)->GetCompany(), QStringLiteral("First Ltd"));
     EXPECT_EQ(back.GetEntry(back.Count() - 1)->GetCompany(), QStringLiteral("Last Ltd"));
+}
+
+// A large file is read batch by batch: one damaged or cut near its end
+// (after many batches were read) still adds no contact and is set aside.
+TEST_F(PhonebookLargeSave, ALargeFileThatDoesNotReadWholeAddsNothing)
+{
+    // Batches of a few hundred lines whatever the machine.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+
+    TSymbianPhonebook book;
+    book.SetKeyText(Key);
+    FillLarge(book, 1800);
+    ASSERT_TRUE(book.SaveToFolder(Folder()));
+    const QByteArray whole = FileBytes(Path());
+
+    QByteArray damaged = whole;
+    damaged[damaged.size() - 40] = char(damaged[damaged.size() - 40] ^ 0x55);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    for (const Case &c : {Case{"damaged tail", damaged}, Case{"cut short", whole.left(whole.size() - 64)}}) {
+        SCOPED_TRACE(c.name);
+        QDir(Folder()).removeRecursively();
+        QDir().mkpath(Folder());
+        {
+            QFile file(Path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        TSymbianPhonebook back;
+        back.SetKeyText(Key);
+        EXPECT_FALSE(back.LoadFromFolder(Folder(), true));
+        EXPECT_EQ(back.Count(), 0);
+        EXPECT_FALSE(QFile::exists(Path()));
+        EXPECT_EQ(QDir(Folder()).entryList({QStringLiteral("PB.dat*.err")}, QDir::Files).size(), 1);
+    }
 }
