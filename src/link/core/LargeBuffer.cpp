@@ -58,9 +58,7 @@ void AskForHugePages(uchar *data, size_t mapped)
 void *AllocateLarge(size_t bytes)
 {
     const size_t mapped = RoundUpToHugePage(bytes);
-    uchar *data = MapAligned(mapped);
-    AskForHugePages(data, mapped);
-    return data;
+    return MapAligned(mapped);
 }
 
 void FreeLarge(void *data, size_t bytes) noexcept
