@@ -241,11 +241,13 @@ public:
     virtual bool SaveToFolder(const QString &folder, QString *error = nullptr);
 
 protected:
-    // Writes the records taken for a save by path; it runs on the cache-save
-    // worker, so it holds what it needs and touches nothing of the
-    // container. Tests put a failing device in its way.
-    virtual Zandrel::DeviceWriter RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
-                                                const QByteArray &keyText) const;
+    // Opens the text of a save's records (a record and CR LF for each
+    // contact) to be read once from its start.
+    using TRecordsText = std::function<std::unique_ptr<QIODevice>()>;
+    // Writes the records of a save by path as a cache file; it runs on the
+    // cache-save worker, so it holds what it needs and touches nothing of
+    // the container. Tests put a failing device in its way.
+    virtual Zandrel::DeviceWriter RecordsWriter(TRecordsText text, const QByteArray &keyText) const;
 
 private:
     TSymbianPhonebookEntry *FirstOf(const TPhonebookLookup::TCandidates *candidates,
@@ -256,12 +258,24 @@ private:
     // Rebuilds the index unless nothing changed since it was built.
     void RefreshNameIndex();
     QByteArrayList Records() const;
-    // The records in slices with events run between them; false when the
+    // The contacts of a save, in the file's order.
+    using TSavedEntries = std::vector<const TSymbianPhonebookEntry *>;
+    // Gives `take` the records of every contact of a save a batch at a time
+    // (the first one's position, the records, their count), beginning again
+    // (`restart`) when the contacts change between batches; `entries` and
+    // `edits` are the contacts and the change count the records were made
+    // of. While fewer than RecordRestarts walks (`restarts` counts those
+    // before) began again, events run between batches. False when the
     // container went meanwhile (nothing of it may be touched then).
+    bool WalkRecords(const std::function<void(qsizetype from, const QByteArray *records, qsizetype count)> &take,
+                     const std::function<void()> &restart, TSavedEntries &entries, quint64 &edits, int restarts = 0);
+    // The records in slices with events run between them; false when the
+    // container went meanwhile.
     bool TakeRecords(QByteArrayList &lines);
     // SaveToFile's work; `current` tells whether the file holds the
     // container as it is now, `gone` that the container went during the
-    // save.
+    // save. The records of a large phone book go to the file as they are
+    // made (PhonebookRecordFeed.h), never held whole.
     bool SaveRecords(const QString &path, const QByteArray &key, QString *error, bool *current, bool *gone);
 
     int Model = 0;

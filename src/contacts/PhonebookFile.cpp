@@ -4,6 +4,7 @@
 #include "contacts/Phonebook.h"
 
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhonebookRecordFeed.h"
 #include "link/core/ParallelSlices.h"
 #include "link/store/CacheFile.h"
 #include "link/store/CacheSaves.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -32,6 +34,10 @@ constexpr int RecordSliceMs = 20;
 // After this many restarts because the contacts changed under a save, the
 // records are taken in one go.
 constexpr int RecordRestarts = 2;
+// From this size on the text of a save goes to the file as its records are
+// made; a smaller one is held whole (it costs nothing to speak of, and a
+// text too short to compress is written as it is, which needs it twice).
+constexpr qint64 StreamedText = 1 << 20;
 
 // The contacts a cache file holds, in its order. The removed contacts the
 // phone still holds come last, marked so: a restart must not bring them back
@@ -48,27 +54,51 @@ std::vector<const TSymbianPhonebookEntry *> EntriesToSave(const TItems &items, c
     return entries;
 }
 
-// The records of entries [from, to) into `records` (detached already: the
-// slices write to it from several threads). A batch of a slice per thread
-// is cut finer, so that a thread held up elsewhere leaves little behind.
+// The records of entries [from, to) into `records`, the first at
+// records[0] (detached already: the slices write to it from several
+// threads). A batch of a slice per thread is cut finer, so that a thread
+// held up elsewhere leaves little behind.
 void MakeRecords(const std::vector<const TSymbianPhonebookEntry *> &entries, QByteArray *records, qsizetype from,
                  qsizetype to)
 {
     RunInSlices(to - from, RecordsPerSlice / 4, [&entries, records, from](qsizetype first, qsizetype last) {
-        for (qsizetype i = from + first; i < from + last; ++i)
-            records[i] = entries[size_t(i)]->SaveToString();
+        for (qsizetype i = first; i < last; ++i)
+            records[i] = entries[size_t(from + i)]->SaveToString();
     });
 }
 
-bool WriteRecords(const QByteArrayList &lines, QIODevice &device, const QByteArray &keyText, QString *error)
+// The records of entries [from, to), each followed by CR LF, after `text`.
+void AppendRecords(const std::vector<const TSymbianPhonebookEntry *> &entries, qsizetype from, qsizetype to,
+                   QByteArray &text)
+{
+    std::vector<QByteArray> records(size_t(to - from));
+    MakeRecords(entries, records.data(), from, to);
+    qsizetype size = text.size();
+    for (const QByteArray &record : records)
+        size += record.size() + 2;
+    text.reserve(size);
+    for (const QByteArray &record : records) {
+        text += record;
+        text += "\r\n";
+    }
+}
+
+bool WriteText(QIODevice &text, QIODevice &device, const QByteArray &keyText, QString *error)
 {
     try {
-        return SaveStringListToCacheFile(&lines, device, keyText);
+        SaveCacheFileText(text, device, keyText);
+        return true;
     } catch (const Zandrel::Exception &failure) {
         if (error)
             *error = failure.Message();
         return false;
     }
+}
+
+bool OnOwnEventLoop()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 } // namespace
@@ -83,24 +113,29 @@ QByteArrayList TSymbianPhonebook::Records() const
 
 bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const std::optional<QByteArray> &keyText)
 {
-    QByteArrayList lines;
-    if (!LoadStringListFromCacheFile(path, keyText.value_or(Key), &lines))
-        return false;
     // A record is read into a contact of its own, before any container
-    // knows it; the contacts are then taken in order, as they were read.
-    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> read(size_t(lines.size()));
-    RunInSlices(lines.size(), RecordsPerSlice, [&lines, &read](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            // A blank line holds no record; it would only add an empty contact.
-            const QByteArray &line = lines.at(i);
-            if (line.isEmpty())
-                continue;
-            auto entry = std::make_unique<TSymbianPhonebookEntry>();
-            entry->LoadFromString(line);
-            read[size_t(i)] = std::move(entry);
-        }
+    // knows it, as its batch of lines comes out of the file (the text of a
+    // large phone book is never held whole); the contacts are taken in
+    // order, as they were read, only once the whole file was read.
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> read;
+    const qsizetype batch = RecordsPerSlice * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const bool found = ReadCacheFileInBatches(path, keyText.value_or(Key), batch, [&read](QByteArrayList &lines) {
+        const size_t first = read.size();
+        read.resize(first + size_t(lines.size()));
+        RunInSlices(lines.size(), RecordsPerSlice / 4, [&lines, &read, first](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i) {
+                // A blank line holds no record; it would only add an empty contact.
+                const QByteArray &line = lines.at(i);
+                if (line.isEmpty())
+                    continue;
+                auto entry = std::make_unique<TSymbianPhonebookEntry>();
+                entry->LoadFromString(line);
+                read[first + size_t(i)] = std::move(entry);
+            }
+        });
     });
-    lines.clear();
+    if (!found)
+        return false;
     for (auto &entry : read) {
         if (!entry)
             continue;
@@ -128,7 +163,8 @@ bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const st
 
 bool TSymbianPhonebook::SaveToDevice(QIODevice &device, const QByteArray &keyText, QString *error)
 {
-    return WriteRecords(Records(), device, keyText, error);
+    const std::unique_ptr<QIODevice> text = CacheFileTextDevice(std::make_shared<const QByteArrayList>(Records()));
+    return WriteText(*text, device, keyText, error);
 }
 
 bool TSymbianPhonebook::SaveToBytes(QByteArray &bytes, QString *error)
@@ -143,7 +179,7 @@ bool TSymbianPhonebook::SaveToBytes(QByteArray &bytes, QString *error)
     // after the records were taken, so it may go meanwhile.
     auto made = std::make_shared<QByteArray>();
     const bool saved = Zandrel::RunCacheSave(
-        [write = RecordsWriter(std::move(lines), Key), made](QString *why) {
+        [write = RecordsWriter([lines] { return CacheFileTextDevice(lines); }, Key), made](QString *why) {
             QBuffer buffer(made.get());
             buffer.open(QIODevice::WriteOnly);
             return write(buffer, why);
@@ -154,15 +190,19 @@ bool TSymbianPhonebook::SaveToBytes(QByteArray &bytes, QString *error)
     return saved;
 }
 
-bool TSymbianPhonebook::TakeRecords(QByteArrayList &lines)
+bool TSymbianPhonebook::WalkRecords(
+    const std::function<void(qsizetype from, const QByteArray *records, qsizetype count)> &take,
+    const std::function<void()> &restart, TSavedEntries &entries, quint64 &edits, int restarts)
 {
     const std::weak_ptr<char> alive = Alive;
-    // Events may run between batches of a slice for each pool thread: a
-    // batch takes a few milliseconds however many processors share it.
-    const qsizetype batch = RecordsPerSlice * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-    for (int restarts = 0;; ++restarts) {
+    // Events may run between batches of a small slice for each pool thread:
+    // a batch takes a millisecond or so however many processors share it,
+    // and its records (a few kilobytes each) are held only while it lasts.
+    const qsizetype batch = RecordsPerSlice / 4 * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    std::vector<QByteArray> records(static_cast<size_t>(batch));
+    for (;; ++restarts) {
         const bool sliced = restarts < RecordRestarts;
-        const quint64 edits = Edits;
+        edits = Edits;
         // The caller may come straight from long work of its own (the end of
         // a read): the first slice starts a fresh event-loop pass.
         if (sliced) {
@@ -174,14 +214,16 @@ bool TSymbianPhonebook::TakeRecords(QByteArrayList &lines)
         }
         // The list may change while events run: a change starts the records
         // again, so none is missed or taken twice.
-        const std::vector<const TSymbianPhonebookEntry *> entries = EntriesToSave(Items, Deleted);
-        lines = QByteArrayList(qsizetype(entries.size()));
-        QByteArray *const records = lines.data();
+        entries = EntriesToSave(Items, Deleted);
+        restart();
+        const qsizetype count = qsizetype(entries.size());
         QElapsedTimer slice;
         slice.start();
         bool changed = false;
-        for (qsizetype from = 0; from < lines.size() && !changed; from += batch) {
-            MakeRecords(entries, records, from, std::min(lines.size(), from + batch));
+        for (qsizetype from = 0; from < count && !changed; from += batch) {
+            const qsizetype to = std::min(count, from + batch);
+            MakeRecords(entries, records.data(), from, to);
+            take(from, records.data(), to - from);
             if (!sliced || slice.elapsed() < RecordSliceMs)
                 continue;
             QCoreApplication::processEvents();
@@ -193,6 +235,17 @@ bool TSymbianPhonebook::TakeRecords(QByteArrayList &lines)
         if (!changed)
             return true;
     }
+}
+
+bool TSymbianPhonebook::TakeRecords(QByteArrayList &lines)
+{
+    TSavedEntries entries;
+    quint64 edits = 0;
+    return WalkRecords(
+        [&lines](qsizetype from, const QByteArray *records, qsizetype count) {
+            std::move(records, records + count, lines.begin() + from);
+        },
+        [&lines, &entries] { lines = QByteArrayList(qsizetype(entries.size())); }, entries, edits);
 }
 
 bool TSymbianPhonebook::SaveRecords(const QString &path, const QByteArray &key, QString *error, bool *current,
@@ -207,38 +260,95 @@ bool TSymbianPhonebook::SaveRecords(const QString &path, const QByteArray &key, 
         return false;
     }
     const std::weak_ptr<char> alive = Alive;
-    auto lines = std::make_shared<QByteArrayList>();
-    if (!TakeRecords(*lines)) {
-        *gone = true;
-        if (error)
-            *error = QStringLiteral("The contacts were closed before they were saved");
-        return false;
-    }
-    const quint64 taken = Edits;
-    QString reason;
-    const bool saved = Zandrel::RunCacheSave(
-        [write = RecordsWriter(std::move(lines), key), path](QString *why) {
-            return Zandrel::SaveFileAtomically(path, write, why) == Zandrel::SaveResult::Saved;
-        },
-        &reason);
-    if (!saved && error)
-        *error = reason;
-    if (alive.expired()) {
-        *gone = true;
+    bool wantedWhole = false;
+    for (int restarts = 0;; ++restarts) {
+        // The records are counted first: the text's size decides how the
+        // engine cuts it, so the file is the one the text held whole gives.
+        // A small text is kept as it is counted, and so is every text once
+        // the save has begun again often enough or the engine wanted it
+        // twice.
+        const bool keepAll = wantedWhole || restarts >= RecordRestarts;
+        TSavedEntries entries;
+        quint64 edits = 0;
+        qint64 size = 0;
+        auto lines = std::make_shared<QByteArrayList>();
+        const bool walked = WalkRecords(
+            [&size, &lines, keepAll](qsizetype, const QByteArray *records, qsizetype count) {
+                for (qsizetype i = 0; i < count; ++i) {
+                    size += records[i].size() + 2;
+                    if (keepAll || size < StreamedText)
+                        lines->append(records[i]);
+                    else
+                        lines->clear();
+                }
+            },
+            [&size, &lines] {
+                size = 0;
+                lines->clear();
+            },
+            entries, edits, restarts);
+        if (!walked) {
+            *gone = true;
+            if (error)
+                *error = QStringLiteral("The contacts were closed before they were saved");
+            return false;
+        }
+        std::shared_ptr<TRecordFeed> feed;
+        TRecordsText text;
+        if (keepAll || size < StreamedText) {
+            text = [lines] { return CacheFileTextDevice(lines); };
+        } else {
+            lines.reset();
+            const qsizetype count = qsizetype(entries.size());
+            feed = std::make_shared<TRecordFeed>(
+                count, size,
+                [this, alive, edits, saved = std::make_shared<const TSavedEntries>(std::move(entries))](
+                    qsizetype from, qsizetype to, QByteArray &records) {
+                    if (alive.expired() || Edits != edits)
+                        return false;
+                    AppendRecords(*saved, from, to, records);
+                    return true;
+                },
+                OnOwnEventLoop());
+            text = [feed] { return feed->OpenText(); };
+        }
+        QString reason;
+        const bool saved = Zandrel::RunCacheSave(
+            [write = RecordsWriter(std::move(text), key), path](QString *why) {
+                return Zandrel::SaveFileAtomically(path, write, why) == Zandrel::SaveResult::Saved;
+            },
+            &reason);
+        if (feed)
+            feed->Close();
+        if (alive.expired()) {
+            *gone = true;
+            if (!saved && error)
+                *error = reason;
+            return saved;
+        }
+        // The contacts changed while their records went to the file: the
+        // file was left as it was, and the save is made again.
+        if (!saved && feed && feed->Stale())
+            continue;
+        if (!saved && feed && feed->WantedAgain()) {
+            wantedWhole = true;
+            continue;
+        }
+        if (!saved && error)
+            *error = reason;
+        // Changes made while the file was written are filed; a save of
+        // contacts left as they were needs no new index.
+        RefreshNameIndex();
+        *current = Edits == edits;
         return saved;
     }
-    // Changes made while the file was written are filed; a save of
-    // contacts left as they were needs no new index.
-    RefreshNameIndex();
-    *current = Edits == taken;
-    return saved;
 }
 
-Zandrel::DeviceWriter TSymbianPhonebook::RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
-                                                       const QByteArray &keyText) const
+Zandrel::DeviceWriter TSymbianPhonebook::RecordsWriter(TRecordsText text, const QByteArray &keyText) const
 {
-    return [lines = std::move(lines), keyText](QIODevice &device, QString *error) {
-        return WriteRecords(*lines, device, keyText, error);
+    return [text = std::move(text), keyText](QIODevice &device, QString *error) {
+        const std::unique_ptr<QIODevice> records = text();
+        return WriteText(*records, device, keyText, error);
     };
 }
 

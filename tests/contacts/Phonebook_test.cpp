@@ -687,10 +687,9 @@ TEST_F(PhonebookFile, TheBytesInMemoryAreTheFilesMadeOnTheSaveWorker)
         std::shared_ptr<QThread *> WrittenOn = std::make_shared<QThread *>(nullptr);
 
     protected:
-        Zandrel::DeviceWriter RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
-                                            const QByteArray &keyText) const override
+        Zandrel::DeviceWriter RecordsWriter(TRecordsText text, const QByteArray &keyText) const override
         {
-            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(lines), keyText);
+            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(text), keyText);
             return [write, seen = WrittenOn](QIODevice &device, QString *error) {
                 *seen = QThread::currentThread();
                 return write(device, error);
@@ -862,10 +861,9 @@ TEST_F(PhonebookFile, AFailedSaveKeepsTheOldFileAndTheMarks)
         bool Full = false;
 
     protected:
-        Zandrel::DeviceWriter RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
-                                            const QByteArray &keyText) const override
+        Zandrel::DeviceWriter RecordsWriter(TRecordsText text, const QByteArray &keyText) const override
         {
-            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(lines), keyText);
+            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(text), keyText);
             if (!Full)
                 return write;
             return [write](QIODevice &device, QString *error) {
@@ -976,10 +974,9 @@ TEST_F(PhonebookFile, AChangeMadeWhileTheFileIsWrittenIsStillToBeSaved)
         std::shared_future<void> Edited;
 
     protected:
-        Zandrel::DeviceWriter RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
-                                            const QByteArray &keyText) const override
+        Zandrel::DeviceWriter RecordsWriter(TRecordsText text, const QByteArray &keyText) const override
         {
-            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(lines), keyText);
+            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(text), keyText);
             if (!WhileWriting)
                 return write;
             return [write, edit = WhileWriting, edited = Edited](QIODevice &device, QString *error) {

@@ -9,7 +9,6 @@
 #include "link/compress/Lh5Parser.h"
 #include "link/compress/compress.h"
 #include "link/core/LargeBuffer.h"
-#include "link/core/ParallelSlices.h"
 
 #include <QBuffer>
 
@@ -370,18 +369,6 @@ void TLh5Decoder::Run(quint32 size)
 // ---------------------------------------------------------------------------
 // Encoder
 
-// The first write to each page of fresh memory faults it in, and for the
-// text of a large phone book that cost more than reading the text: the
-// pages are written once on every processor before the text is read in.
-void FaultIn(uchar *data, qsizetype size)
-{
-    constexpr qsizetype PageSize = 4096; // the smallest page there is; larger ones are only written more often
-    RunInSlices((size + PageSize - 1) / PageSize, 256, [data](qsizetype from, qsizetype to) {
-        for (qsizetype page = from; page < to; ++page)
-            data[page * PageSize] = 0;
-    });
-}
-
 // Cuts the parse's items into blocks: a block ends when its item buffer (a
 // flag byte per eight items, one byte per literal, three per match) is full
 // at the start of a group. The items of a large text run to millions, so a
@@ -489,9 +476,9 @@ void TLh5Encoder::Run()
     qsizetype size = 0;
     if (expected >= LargeText && expected == in_.Remaining()) {
         // A large text is parsed while it is read: the segments whose bytes
-        // are in place begin at once.
+        // are in place begin at once, and what the parse has passed is given
+        // back, so that the text is never held whole.
         TLargeBuffer text(static_cast<size_t>(capacity));
-        FaultIn(text.Data(), capacity);
         uchar *const data = text.Data();
         size = ParseLh5(data, static_cast<int>(expected), cut, segmentSize_,
                         [this, data, expected](const TLh5TextArrived &arrived) {
@@ -505,7 +492,8 @@ void TLh5Encoder::Run()
                                 arrived(static_cast<int>(read));
                             }
                             return static_cast<int>(read);
-                        });
+                        },
+                        [&text](int passed) { text.DiscardBefore(static_cast<size_t>(passed)); });
     } else {
         auto text = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(capacity));
         size = ReadWhole(text, capacity);

@@ -32,8 +32,18 @@ void ParseLh5(const uchar *text, int size, const TLh5ItemSink &items, int segmen
 using TLh5TextArrived = std::function<void(int bytes)>;
 using TLh5TextReader = std::function<int(const TLh5TextArrived &arrived)>;
 
+// The parse needs no byte of the text before `bytes` any more.
+using TLh5TextPassed = std::function<void(int bytes)>;
+
 // As ParseLh5, for a text of at most `size` bytes that `read` reads into
 // `text` (which has room for Lh5ParseSlack more) on the calling thread: the
-// segments whose bytes are in place are parsed meanwhile. A text shorter
-// than `size` is parsed once read. Answers the text's size.
-int ParseLh5(uchar *text, int size, const TLh5ItemSink &items, int segmentSize, const TLh5TextReader &read);
+// segments whose bytes are in place are parsed meanwhile, and their items go
+// to `items` while the text is still being read, the reading held back to
+// what the parses in progress can use. `passed` (when given) hears how much
+// of the text's start is done with, so that memory need not hold a large
+// text whole. A text shorter than `size` is parsed once read, unless items
+// of the longer one had gone out already (the text came to the reach of
+// the parses in progress, a few segments): that raises ECompressStreamError.
+// Answers the text's size.
+int ParseLh5(uchar *text, int size, const TLh5ItemSink &items, int segmentSize, const TLh5TextReader &read,
+             const TLh5TextPassed &passed = {});

@@ -42,9 +42,14 @@ TSegmentWork::TSegmentWork(const uchar *text, int size, int count, TTextArrival 
     // The processors this process may run on, not all the machine has: more
     // threads than those only delay the segment the join waits for.
     const int processors = std::max(1, QThread::idealThreadCount());
-    const int threads = std::min({count, processors, MaxThreads});
-    // A few segments a thread ahead of the join keep every thread busy.
-    aheadLimit_ = size_t(2 * threads + 2);
+    // A text being read is held as far ahead of the join as segments may be
+    // parsed, and each parsed segment holds its items (up to four bytes for
+    // every byte of text) until the join takes them: there a few segments
+    // at a time keep the memory near a few megabytes, and threads beyond
+    // those would find nothing to do. A text held whole is parsed by every
+    // thread, a few segments a thread ahead of the join.
+    const int threads = std::min({count, processors, MaxThreads, arrival ? ReadAhead : MaxThreads});
+    aheadLimit_ = size_t(arrival ? ReadAhead : 2 * threads + 2);
     // Without threads the join parses each segment as it asks for it: for a
     // text still being read that is after the reader, on this same thread,
     // has put its bytes in place.

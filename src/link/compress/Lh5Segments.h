@@ -124,6 +124,12 @@ public:
     TSegmentWork &operator=(const TSegmentWork &) = delete;
 
     size_t Count() const { return segments_.size(); }
+    // Where segment `k` lies; fixed when the work is made.
+    int Begin(size_t k) const { return segments_[k].Begin; }
+    int End(size_t k) const { return segments_[k].End; }
+    // How many segments past the first not handed on may be parsed: a text
+    // still being read need not be read further ahead than these reach.
+    size_t AheadLimit() const { return aheadLimit_; }
 
     // Segment `k` once its parse is done; parsed here when no thread of
     // the work's own could be started.
@@ -147,6 +153,8 @@ public:
     void Handed(size_t k);
 
     static constexpr int MaxThreads = 8;
+    // Segments parsed ahead of the join for a text still being read.
+    static constexpr int ReadAhead = 3;
 
 private:
     // A thread's loop: parses the segments not begun, in their order.

@@ -3,7 +3,9 @@
 #include "link/core/LargeBuffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -56,9 +58,7 @@ void AskForHugePages(uchar *data, size_t mapped)
 void *AllocateLarge(size_t bytes)
 {
     const size_t mapped = RoundUpToHugePage(bytes);
-    uchar *data = MapAligned(mapped);
-    AskForHugePages(data, mapped);
-    return data;
+    return MapAligned(mapped);
 }
 
 void FreeLarge(void *data, size_t bytes) noexcept
@@ -84,7 +84,7 @@ TLargeBuffer::~TLargeBuffer()
 
 TLargeBuffer::TLargeBuffer(TLargeBuffer &&other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      mapped_(std::exchange(other.mapped_, 0))
+      mapped_(std::exchange(other.mapped_, 0)), discarded_(std::exchange(other.discarded_, 0))
 {
 }
 
@@ -95,8 +95,20 @@ TLargeBuffer &TLargeBuffer::operator=(TLargeBuffer &&other) noexcept
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         mapped_ = std::exchange(other.mapped_, 0);
+        discarded_ = std::exchange(other.discarded_, 0);
     }
     return *this;
+}
+
+void TLargeBuffer::DiscardBefore(size_t end) noexcept
+{
+    // Whole pages only: the page that `end` falls in is still in use.
+    static const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    const size_t upTo = std::min(end, size_) & ~(pageSize - 1);
+    if (!data_ || upTo <= discarded_)
+        return;
+    madvise(data_ + discarded_, upTo - discarded_, MADV_DONTNEED);
+    discarded_ = upTo;
 }
 
 void TLargeBuffer::Release() noexcept
@@ -106,4 +118,5 @@ void TLargeBuffer::Release() noexcept
     data_ = nullptr;
     size_ = 0;
     mapped_ = 0;
+    discarded_ = 0;
 }

@@ -28,17 +28,27 @@ public:
     uchar *Data() const { return data_; }
     size_t Size() const { return size_; }
 
+    // Gives the memory of the whole pages within [0, end) back to the
+    // system, for a buffer read through once: what the reader has passed
+    // no longer counts towards the process's size. Those bytes read as
+    // zeros afterwards.
+    void DiscardBefore(size_t end) noexcept;
+
 private:
     void Release() noexcept;
 
     uchar *data_ = nullptr;
     size_t size_ = 0;
     size_t mapped_ = 0;
+    size_t discarded_ = 0;
 };
 
-// The same memory for a container that grows to tens of megabytes (the
-// items of a parse): allocations from LargeAllocation bytes on are mapped
-// and advised as a TLargeBuffer is, smaller ones come from the heap.
+// Memory for a container that grows to megabytes (the items of a parse):
+// allocations from LargeAllocation bytes on are mapped on their own and
+// given back whole when freed, ones below come from the heap. Unlike a
+// TLargeBuffer they stay in small pages: such a container is reused from
+// one piece of work to the next, and holds only the pages it writes to,
+// not whole huge pages around them.
 constexpr size_t LargeAllocation = size_t(1) << 20;
 void *AllocateLarge(size_t bytes);
 void FreeLarge(void *data, size_t bytes) noexcept;

@@ -115,11 +115,16 @@ private:
     bool ended_ = false;
 };
 
-// The engine writes an expanded file here, to be cut into lines.
+// The engine writes an expanded file here, to be cut into lines; `cut`
+// (when given) hears after each piece, so the lines may be taken as they
+// come.
 class TLineSink : public QIODevice
 {
 public:
-    explicit TLineSink(TLineCutter &cutter) : cutter_(cutter) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit TLineSink(TLineCutter &cutter, std::function<void()> cut = {}) : cutter_(cutter), cut_(std::move(cut))
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
 
     bool isSequential() const override { return true; }
 
@@ -128,11 +133,14 @@ protected:
     qint64 writeData(const char *data, qint64 size) override
     {
         cutter_.Take(data, static_cast<qsizetype>(size));
+        if (cut_)
+            cut_();
         return size;
     }
 
 private:
     TLineCutter &cutter_;
+    const std::function<void()> cut_;
 };
 
 // A compressed cache file read as the engine's archive: the tag reads as the
@@ -277,31 +285,38 @@ private:
     QString reason_;
 };
 
-// Writes the cache file of `lines` to `device` as the engine codes it: the
-// archive of a large phone book runs to megabytes, which held whole would
-// be paged in and then copied once more. False with the device's reason
-// when the device refused some bytes; the engine's own errors are raised.
-// A device that cannot seek (the engine puts its header in last) gets the
-// bytes made in memory first.
-bool WriteCacheFile(const QByteArrayList &lines, QIODevice &device, const QByteArray &keyText, QString *reason)
+// Writes the cache file of the list text `text` to `device` as the engine
+// codes it: the archive of a large phone book runs to megabytes, which held
+// whole would be paged in and then copied once more. False with the
+// device's reason when the device refused some bytes; the engine's own
+// errors are raised. A device that cannot seek (the engine puts its header
+// in last) gets the bytes made in memory first.
+bool WriteCacheFile(QIODevice &text, QIODevice &device, const QByteArray &keyText, QString *reason)
 {
-    if (device.isSequential())
-        return Zandrel::WriteAllTo(device, MakeCacheFileBytes(lines, keyText), reason);
-    // The engine reads the text straight from the lines: a phone book's text
-    // runs to tens of megabytes, and every page of fresh memory that size
-    // needs is a page fault, which can cost as much as coding the page.
-    TListTextDevice text(lines);
+    if (device.isSequential()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        return WriteCacheFile(text, buffer, keyText, reason) && Zandrel::WriteAllTo(device, bytes, reason);
+    }
     TCacheFileOut out(device);
     TCompress engine;
     engine.Key = CacheFileKey(keyText);
     try {
-        if (engine.CompressStream(out, text, cmLH5)) {
+        const bool coded = engine.CompressStream(out, text, cmLH5);
+        // The header holds the size the text claimed: a text that ended
+        // before it would make a file that does not read back.
+        if (!out.Refused() && text.pos() != text.size())
+            throw ECacheFileError(QStringLiteral("The text of the cache file ended before its size"));
+        if (coded) {
             // The engine's magic in front is the tag's place.
             out.Overwrite(0, CompressedTag);
         } else {
             // Stored without a header: the text itself, behind the tag.
             // Only a short or an incompressible text is stored so.
-            out.Overwrite(0, PlainTag + CacheFileText(lines));
+            if (!text.seek(0))
+                throw ECacheFileError(QStringLiteral("The text of the cache file cannot be read again"));
+            out.Overwrite(0, PlainTag + text.readAll());
         }
     } catch (const ECompressStreamError &) {
         if (!out.Refused())
@@ -310,6 +325,55 @@ bool WriteCacheFile(const QByteArrayList &lines, QIODevice &device, const QByteA
     if (out.Refused() && reason)
         *reason = out.Reason();
     return !out.Refused();
+}
+
+bool WriteCacheFile(const QByteArrayList &lines, QIODevice &device, const QByteArray &keyText, QString *reason)
+{
+    // The engine reads the text straight from the lines: a phone book's text
+    // runs to tens of megabytes, and every page of fresh memory that size
+    // needs is a page fault, which can cost as much as coding the page.
+    TListTextDevice text(lines);
+    return WriteCacheFile(text, device, keyText, reason);
+}
+
+// The lines of a cache file's bytes into `lines`; `cut` (when given) hears
+// whenever more lines were added while the file is expanded.
+void ReadCacheFileBytes(const QByteArray &bytes, const QByteArray &keyText, QByteArrayList &lines,
+                        const std::function<void()> &cut)
+{
+    const QByteArray tag = bytes.left(TagSize);
+    if (tag == PlainTag) {
+        lines = CacheFileLines(bytes.mid(TagSize));
+        return;
+    }
+    if (tag != CompressedTag)
+        throw Zandrel::EAbort();
+    // A compressed file too short for its header would otherwise be copied
+    // through as if it were text.
+    if (bytes.size() < CompressArchiveHeader::Size)
+        throw EBadChecksum();
+    TArchiveOfFile archive(bytes);
+    TLineCutter cutter(lines);
+    TLineSink text(cutter, cut);
+    TCompress engine;
+    engine.Key = CacheFileKey(keyText);
+    engine.ExpandStream(text, archive);
+    cutter.Finish();
+}
+
+// A cache file's bytes; false when there is no file of the name.
+bool ReadCacheFile(const QString &fileName, QByteArray &bytes)
+{
+    if (!QFileInfo::exists(fileName))
+        return false;
+    QFile file(fileName);
+    QString why;
+    if (!OpenRegularFileForReading(file, &why))
+        throw ECacheFileError(why);
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ECacheFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    return true;
 }
 
 } // namespace
@@ -360,23 +424,8 @@ QByteArray MakeCacheFileBytes(const QByteArrayList &lines, const QByteArray &key
 
 QByteArrayList ReadCacheFileBytes(const QByteArray &bytes, const QByteArray &keyText)
 {
-    const QByteArray tag = bytes.left(TagSize);
-    if (tag == PlainTag)
-        return CacheFileLines(bytes.mid(TagSize));
-    if (tag != CompressedTag)
-        throw Zandrel::EAbort();
-    // A compressed file too short for its header would otherwise be copied
-    // through as if it were text.
-    if (bytes.size() < CompressArchiveHeader::Size)
-        throw EBadChecksum();
-    TArchiveOfFile archive(bytes);
     QByteArrayList lines;
-    TLineCutter cutter(lines);
-    TLineSink text(cutter);
-    TCompress engine;
-    engine.Key = CacheFileKey(keyText);
-    engine.ExpandStream(text, archive);
-    cutter.Finish();
+    ReadCacheFileBytes(bytes, keyText, lines, {});
     return lines;
 }
 
@@ -409,18 +458,54 @@ bool SaveStringListToCacheFile(const QByteArrayList *list, QIODevice &device, co
     return true;
 }
 
+std::unique_ptr<QIODevice> CacheFileTextDevice(std::shared_ptr<const QByteArrayList> lines)
+{
+    // The device reads the lines it is given: it keeps them with it.
+    class TOwnLinesTextDevice : public TListTextDevice
+    {
+    public:
+        explicit TOwnLinesTextDevice(std::shared_ptr<const QByteArrayList> lines)
+            : TListTextDevice(*lines), lines_(std::move(lines))
+        {
+        }
+
+    private:
+        std::shared_ptr<const QByteArrayList> lines_;
+    };
+    return std::make_unique<TOwnLinesTextDevice>(std::move(lines));
+}
+
+void SaveCacheFileText(QIODevice &text, QIODevice &device, const QByteArray &keyText)
+{
+    QString reason;
+    if (!WriteCacheFile(text, device, keyText, &reason))
+        throw ECacheFileError(QStringLiteral("Cannot write the cache file. %1").arg(reason));
+}
+
 bool LoadStringListFromCacheFile(const QString &fileName, const QByteArray &keyText, QByteArrayList *list)
 {
-    if (!list || !QFileInfo::exists(fileName))
+    QByteArray bytes;
+    if (!list || !ReadCacheFile(fileName, bytes))
         return false;
-    QFile file(fileName);
-    QString why;
-    if (!OpenRegularFileForReading(file, &why))
-        throw ECacheFileError(why);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ECacheFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
     *list = ReadCacheFileBytes(bytes, keyText);
+    return true;
+}
+
+bool ReadCacheFileInBatches(const QString &fileName, const QByteArray &keyText, qsizetype batchLines,
+                            const std::function<void(QByteArrayList &lines)> &take)
+{
+    QByteArray bytes;
+    if (!ReadCacheFile(fileName, bytes))
+        return false;
+    QByteArrayList lines;
+    ReadCacheFileBytes(bytes, keyText, lines, [&lines, &take, batchLines] {
+        if (lines.size() >= batchLines) {
+            take(lines);
+            lines.clear();
+        }
+    });
+    if (!lines.isEmpty())
+        take(lines);
     return true;
 }
 

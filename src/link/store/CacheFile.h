@@ -15,6 +15,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 // The file could not be written or read; an old file of the name is intact.
 class ECacheFileError : public Zandrel::Exception
 {
@@ -47,11 +50,31 @@ bool SaveStringListToCacheFile(const QByteArrayList *list, const QString &fileNa
 // The same bytes written to `device`; raises ECacheFileError when the device
 // refuses some of them.
 bool SaveStringListToCacheFile(const QByteArrayList *list, QIODevice &device, const QByteArray &keyText);
+// The text of `lines` (CacheFileText) as a device to read from its start,
+// made piece by piece as it is read.
+std::unique_ptr<QIODevice> CacheFileTextDevice(std::shared_ptr<const QByteArrayList> lines);
+// The bytes of a cache file of a list text that `text` gives (size() bytes
+// in CacheFileText's form, from its start), written to `device`: the text is
+// read once as it is coded, so a list too large to be held whole is never
+// made whole. Only a text that does not compress is read a second time (from
+// its start), which a device that cannot go back refuses. Raises
+// ECacheFileError when the device refuses some bytes or the text cannot be
+// read, and the engine's errors.
+void SaveCacheFileText(QIODevice &text, QIODevice &device, const QByteArray &keyText);
 // False without a list or when the file does not exist; otherwise the list's
 // contents are replaced by the file's lines and the result is true. Errors as
 // for ReadCacheFileBytes, and ECacheFileError when the file cannot be read;
 // the list is left as it was on every error.
 bool LoadStringListFromCacheFile(const QString &fileName, const QByteArray &keyText, QByteArrayList *list);
+
+// The lines of a cache file as it is expanded, handed to `take` about
+// `batchLines` at a time in their order (`take` may keep them or let them
+// go), so that a large file's text is never held whole. False when the file
+// does not exist. Errors as for LoadStringListFromCacheFile, raised after
+// some batches may have gone to `take`: those were of a file that does not
+// read whole, and the caller drops what it made of them.
+bool ReadCacheFileInBatches(const QString &fileName, const QByteArray &keyText, qsizetype batchLines,
+                            const std::function<void(QByteArrayList &lines)> &take);
 
 // The same for wide lines, through the program's 8-bit codec.
 bool SaveStringListToCacheFile(const QStringList *list, const QString &fileName, const QByteArray &keyText);

@@ -376,6 +376,52 @@ TEST(Lh5Stream, LargeSourceFailingMidwayRaisesTheReadError)
     EXPECT_THROW(EncodePromising(source, source.size()), ECompressStreamError);
 }
 
+// Where a coded stream goes: notes how far its source had been read when
+// the first coded bytes came.
+class TFirstOutputSink : public QIODevice
+{
+public:
+    explicit TFirstOutputSink(const QIODevice &source) : source_(source) { open(WriteOnly); }
+
+    QByteArray Stream;
+    qint64 SourceReadAtFirstOutput = -1;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (SourceReadAtFirstOutput < 0)
+            SourceReadAtFirstOutput = source_.pos();
+        Stream.append(data, size);
+        return size;
+    }
+
+private:
+    const QIODevice &source_;
+};
+
+// A large text is coded as it is read, never held whole: its first coded
+// bytes go out while most of it is still unread, and the stream is the one
+// the text held in memory gives.
+TEST(Lh5Stream, LargeSourceIsCodedWhileItIsRead)
+{
+    constexpr int SegmentSize = 64 << 10;
+    QByteArray text = ContactText(8 << 20, 41);
+    QBuffer source(&text);
+    source.open(QIODevice::ReadOnly);
+    TFirstOutputSink dest(source);
+    {
+        TCompressByteSource in(source, text.size());
+        TCompressByteSink out(dest, std::numeric_limits<qint64>::max());
+        LH5Compress(in, out, SegmentSize);
+        out.Flush();
+    }
+    ASSERT_GE(dest.SourceReadAtFirstOutput, 0);
+    EXPECT_LT(dest.SourceReadAtFirstOutput, text.size() / 2);
+    EXPECT_EQ(dest.Stream, LH5EncodeStream(text, SegmentSize));
+    EXPECT_EQ(LH5DecodeStream(dest.Stream, static_cast<quint32>(text.size())), text);
+}
+
 TEST(LzhStream, InitialWindowOfSpaces)
 {
     // Leading spaces are matched against the window's initial spaces; the

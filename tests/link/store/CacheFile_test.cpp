@@ -392,6 +392,54 @@ TEST(CacheFileDevice, WritesTheFileBytesAndReportsARefusal)
     }
 }
 
+// A list text that ends before the size it claims.
+class TShortTextDevice : public QIODevice
+{
+public:
+    TShortTextDevice(QByteArray text, qint64 claimed) : text_(std::move(text)), claimed_(claimed)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return claimed_; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 count = std::clamp<qint64>(text_.size() - pos(), 0, max);
+        std::memcpy(data, text_.constData() + pos(), size_t(count));
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray text_;
+    qint64 claimed_;
+};
+
+// The header would claim bytes the file does not hold: such a text is an
+// error, never a file that does not read back.
+TEST(CacheFileDevice, ATextShorterThanItsSizeIsAnError)
+{
+    const QByteArray large = CacheFileText(QByteArrayList(40000, QByteArray("QUJDREVGR0hJSktMTU5PUA==")));
+    struct Case
+    {
+        const char *name;
+        QByteArray text;
+        qint64 claimed;
+    };
+    for (const Case &c : {Case{"short", "one\r\ntwo\r\n", 200}, Case{"large", large, large.size() * 3 / 2}}) {
+        SCOPED_TRACE(c.name);
+        TShortTextDevice text(c.text, c.claimed);
+        FailDevice out(FailDevice::Unlimited);
+        EXPECT_THROW(SaveCacheFileText(text, out, "key"), Zandrel::Exception);
+    }
+    // The whole text gives the file of its lines.
+    TShortTextDevice whole(large, large.size());
+    FailDevice out(FailDevice::Unlimited);
+    SaveCacheFileText(whole, out, "key");
+    EXPECT_EQ(out.Written(), MakeCacheFileBytes(CacheFileLines(large), "key"));
+}
+
 // A memory device that notes the largest piece written to it at once; one
 // that cannot seek takes every write at its end, as a pipe does.
 class TPieceNotingDevice : public QIODevice
