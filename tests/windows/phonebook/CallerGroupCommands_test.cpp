@@ -13,6 +13,7 @@
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/PhoneSimRig.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/CGParams.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -230,9 +231,9 @@ TEST_F(CallerGroupCommandsTest, AddingAGroupAddsItsNodeAndItsMenuItem)
         QString shownName = QStringLiteral("unset");
         OnModal([&](QDialog &dialog) {
             auto &params = static_cast<TCGParamsForm &>(dialog);
-            ringtoneEnabled = params.RingtoneCombo->isEnabled();
-            shownName = params.CGNameEdit->text();
-            params.CGNameEdit->setText(S(c.typed));
+            ringtoneEnabled = FormControl<QComboBox>(params, "RingtoneCombo")->isEnabled();
+            shownName = FormControl<QLineEdit>(params, "CGNameEdit")->text();
+            FormControl<QLineEdit>(params, "CGNameEdit")->setText(S(c.typed));
             if (c.ok)
                 params.accept();
             else
@@ -281,8 +282,8 @@ TEST_F(CallerGroupCommandsTest, RenamingTheGroupShownRenewsItsNodeAndItsItems)
     QString shownName;
     OnModal([&](QDialog &dialog) {
         auto &params = static_cast<TCGParamsForm &>(dialog);
-        shownName = params.CGNameEdit->text();
-        params.CGNameEdit->setText(QStringLiteral(" Pals "));
+        shownName = FormControl<QLineEdit>(params, "CGNameEdit")->text();
+        FormControl<QLineEdit>(params, "CGNameEdit")->setText(QStringLiteral(" Pals "));
         params.accept();
     });
     window->Actions().Action("CGRenameItem")->trigger();
@@ -373,11 +374,11 @@ TEST_F(CallerGroupCommandsTest, TheGroupsDialogOpensAtTheControlItsCommandNames)
         bool focusOnTone = !c.focusOnTone;
         OnModal([&](QDialog &dialog) {
             auto &params = static_cast<TCGParamsForm &>(dialog);
-            focusOnTone = params.focusWidget() == params.RingtoneCombo;
-            EXPECT_EQ(params.focusWidget() == params.CGNameEdit, !c.focusOnTone);
+            focusOnTone = params.focusWidget() == FormControl<QComboBox>(params, "RingtoneCombo");
+            EXPECT_EQ(params.focusWidget() == FormControl<QLineEdit>(params, "CGNameEdit"), !c.focusOnTone);
             // A sound the phone's card would list.
-            params.RingtoneCombo->addItem(QStringLiteral("E:\\Sounds\\Bells.mid"));
-            params.RingtoneCombo->setCurrentIndex(1);
+            FormControl<QComboBox>(params, "RingtoneCombo")->addItem(QStringLiteral("E:\\Sounds\\Bells.mid"));
+            FormControl<QComboBox>(params, "RingtoneCombo")->setCurrentIndex(1);
             if (c.ok)
                 params.accept();
             else
@@ -491,7 +492,7 @@ TEST_F(CallerGroupCommandsSimTest, ANewGroupAndASpeedDialReachThePhoneAndComeBac
 
     OnModal([](QDialog &dialog) {
         auto &params = static_cast<TCGParamsForm &>(dialog);
-        params.CGNameEdit->setText(QStringLiteral("Neighbours"));
+        FormControl<QLineEdit>(params, "CGNameEdit")->setText(QStringLiteral("Neighbours"));
         params.accept();
     });
     PhonebookForm->Actions().Action("AddCallerGroupButton")->trigger();

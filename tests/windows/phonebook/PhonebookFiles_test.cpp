@@ -16,6 +16,7 @@
 #include "shell/PhoneTree.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/TestFiles.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/PBLoadFormat.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -205,7 +206,7 @@ TEST_F(PhonebookFilesTest, CancellingTheNamesFormatOfAnOlderFileLoadsNothing)
         OnModal([&](QDialog &dialog) {
             auto *format = qobject_cast<TPBLoadFormatForm *>(&dialog);
             ASSERT_NE(format, nullptr);
-            caption = format->FormatGroup->title();
+            caption = FormControl<QGroupBox>(*format, "FormatGroup")->title();
             row.accept ? dialog.accept() : dialog.reject();
         });
 
