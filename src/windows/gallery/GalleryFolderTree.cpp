@@ -130,14 +130,6 @@ void ApplyItemState(QAction *action, const TGalleryMenuItemState &state)
 void TGalleryForm::CreateFolderTreeCommands()
 {
     connect(FoldersPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::FoldersPopupMenuPopup);
-    connect(Action("OpenFolderItem"), &QAction::triggered, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
-    connect(Action("ReadFolderInfoItem"), &QAction::triggered, this, &TGalleryForm::ReadFolderInfoItemClick);
-    connect(Action("ReadFolderFilesItem"), &QAction::triggered, this, &TGalleryForm::ReadFolderFilesItemClick);
-    connect(Action("AddFilesItem"), &QAction::triggered, this, &TGalleryForm::AddFilesItemClick);
-    connect(Action("NewFolderItem"), &QAction::triggered, this, &TGalleryForm::NewFolderItemClick);
-    connect(Action("RenameItem"), &QAction::triggered, this, &TGalleryForm::RenameItemClick);
-    connect(Action("DeleteItem"), &QAction::triggered, this, &TGalleryForm::DeleteItemClick);
-    connect(Action("PropertiesFolderItem"), &QAction::triggered, this, &TGalleryForm::PropertiesFolderItemClick);
 
     FoldersTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FoldersTree, &QWidget::customContextMenuRequested, this,

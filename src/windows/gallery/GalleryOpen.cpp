@@ -32,7 +32,6 @@ void TGalleryForm::ConnectOpenCommands()
     });
     connect(ThumbsList, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { OpenItem(index.row()); });
-    connect(Action("PreviewItem"), &QAction::triggered, this, &TGalleryForm::PreviewItemClick);
     // A double click on either viewer opens what it shows.
     connect(PreviewFilePanel, &TGalleryPreviewPanel::OpenClicked, this, [this] {
         if (ShowMode == 1)

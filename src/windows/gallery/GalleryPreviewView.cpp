@@ -54,7 +54,6 @@ void TGalleryForm::CreatePreviewControls()
             });
     connect(PreviewFilePanel, &TGalleryPreviewPanel::Navigate, this, &TGalleryForm::btnFirstClick);
     connect(PreviewFilePanel, &TGalleryPreviewPanel::CloseClicked, this, &TGalleryForm::PreviewFilePanelClose);
-    connect(Action("ShowPreviewButton"), &QAction::triggered, this, &TGalleryForm::ShowPreviewButtonClick);
 }
 
 int TGalleryForm::FocusedFileRow() const

@@ -170,7 +170,7 @@ TGalleryActionSnapshot TGalleryForm::ActionSnapshot() const
     s.FilesViewMode = FilesViewMode;
     const TFileTreeItem *folder = CurrentFolder();
     s.AtRoot = !folder || (files_ && folder == files_->Root());
-    s.HasNewFolderParent = NewFolderParent() != nullptr;
+    s.HasNewFolderParent = folderCommands_.NewFolderParent() != nullptr;
     const int focused = FocusedRow();
     const TFileRec *rec = FilesRows->Row(focused);
     const TMobileFile *file = FilesRows->FileAt(focused);
@@ -216,11 +216,6 @@ void TGalleryForm::UpdateActionTexts()
     if (!Phone() || !files_)
         return;
     ApplyActionStates(GalleryActionStates(ActionSnapshot()));
-}
-
-void TGalleryForm::UpdateMenuTexts()
-{
-    UpdateActionTexts();
 }
 
 void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)

@@ -219,7 +219,7 @@ void TGalleryForm::CreateActions()
     BtnPrint = ActionsTable->DropDownEntry("BtnPrint");
     MiExpSel = ActionsTable->Action("MiExpSel");
     MiExpSel->setEnabled(false);
-    connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateMenuTexts);
+    connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateActionTexts);
     AddPopupMenu = new QMenu(this);
     AddPopupMenu->setObjectName(QStringLiteral("AddPopupMenu"));
     AddPopupMenu->setAccessibleName(tr("Add to"));

@@ -159,7 +159,7 @@ TEST_F(GallerySaveTest, ImagesWithoutAPictureAreSkippedSilently)
         withPicture += window->FilesRows->Row(row)->Picture.isNull() ? 0 : 1;
     ASSERT_EQ(withPicture, 2);
 
-    window->SaveFiles(false);
+    window->SaveCommands().SaveFiles(false);
 
     EXPECT_EQ(boxes, QStringList{S("2 of 10 images saved successfully.")});
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 2);
@@ -187,7 +187,7 @@ TEST_F(GallerySaveTest, ABitmapTargetOfAJpegIsTheWholePictureReEncoded)
     ASSERT_NE(window, nullptr);
     saveAs = {target.filePath(S("big.bmp"))};
 
-    window->SaveFiles(false);
+    window->SaveCommands().SaveFiles(false);
 
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].Title, S("Save image to file"));
@@ -217,7 +217,7 @@ TEST_F(GallerySaveTest, OneMelodyPreselectsItsFilterAndAFailedWriteKeepsTheOldFi
         return written;
     };
 
-    window->SaveFiles(false);
+    window->SaveCommands().SaveFiles(false);
 
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].Title, S("Save melody to file"));
@@ -227,7 +227,7 @@ TEST_F(GallerySaveTest, OneMelodyPreselectsItsFilterAndAFailedWriteKeepsTheOldFi
 
     window->SaveCommands().WriteSavedData = WriteDataToFile;
     boxes.clear();
-    window->SaveFiles(false);
+    window->SaveCommands().SaveFiles(false);
     EXPECT_EQ(boxes, QStringList{S("File tone.awb is saved sucessfully")});
     EXPECT_EQ(ReadFile(path), "#!AMR-WB\n" + QByteArray(40, 'w'));
 }
@@ -261,7 +261,7 @@ TEST_F(GallerySaveTest, ARunningNameEditIsEndedFirst)
         ASSERT_NE(editor, nullptr) << edit.viewMode;
         editor->setText(S(edit.typed));
 
-        window->SaveFiles(false);
+        window->SaveCommands().SaveFiles(false);
 
         EXPECT_FALSE(window->FilesGrid->Editing());
         EXPECT_FALSE(window->ThumbsList->Editing());

@@ -71,7 +71,7 @@ TEST_F(GalleryShareTest, CopyPutsTheWholeLocalPictureOnTheClipboard)
     ASSERT_FALSE(window->FilesRows->Row(0)->Picture.isNull());
     QGuiApplication::clipboard()->clear();
 
-    window->CopyButtonClick();
+    window->ShareCommands().CopyButtonClick();
 
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(300, 200));
 }
@@ -86,8 +86,8 @@ TEST_F(GalleryShareTest, PasteWritesTheClipboardPictureUnderAFreeName)
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
 
-    window->PasteButtonClick();
-    window->PasteButtonClick();
+    window->ShareCommands().PasteButtonClick();
+    window->ShareCommands().PasteButtonClick();
 
     EXPECT_TRUE(PhoneHas(S("C:\\Nokia\\Images\\Ten\\Picture.jpg")));
     EXPECT_TRUE(PhoneHas(S("C:\\Nokia\\Images\\Ten\\Picture (1).jpg")));
@@ -102,12 +102,12 @@ TEST_F(GalleryShareTest, MailAttachesTheSelectedLocalCopiesInViewOrder)
     ASSERT_NE(window, nullptr);
     TStubMailCommand mail;
     SelectRows(*window, {3, 1});
-    window->EmailItemClick();
+    window->ShareCommands().EmailItemClick();
     EXPECT_FALSE(mail.Ran()) << "no selected file is read";
 
     window->ReadCurrentFile({5, 2, 0});
     SelectRows(*window, {5, 3, 0, 2});
-    window->EmailItemClick();
+    window->ShareCommands().EmailItemClick();
 
     QStringList attached;
     const QStringList arguments = mail.Arguments();
