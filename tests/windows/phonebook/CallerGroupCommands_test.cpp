@@ -14,6 +14,7 @@
 #include "support/shell/PhoneSimRig.h"
 #include "support/shell/ShellFakes.h"
 #include "support/widgets/FormControl.h"
+#include "windows/phonebook/CallerGroupCommands.h"
 #include "windows/phonebook/CGParams.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -338,7 +339,7 @@ TEST_F(CallerGroupCommandsTest, AGroupRingingToneReachesMembersTheGridDoesNotSho
     // Emil is kept on disk: not shown.
     ASSERT_EQ(Shown(), Texts({"Dora", "Gina"}));
     const QString tone = QStringLiteral("E:\\Sounds\\Digital\\Bells.mid");
-    window->ApplyCallerGroupParams(QString(), tone);
+    TCallerGroupCommands(*window).ApplyToShownGroup(QString(), tone);
     for (const char *member : {"Dora", "Emil", "Gina"}) {
         SCOPED_TRACE(member);
         EXPECT_EQ(Contact(member)->GetRingtone(), QStringLiteral("Bells.mid"));
@@ -397,7 +398,7 @@ TEST_F(CallerGroupCommandsTest, GroupNamesAndTheGroupShown)
 {
     Open(kContacts);
     book->CallerGroupList().NewGroup(9, QString(), true);
-    EXPECT_EQ(window->CurrentCallerGroupID(), -1);
+    EXPECT_EQ(TCallerGroupCommands::ShownGroupID(*window), -1);
     struct Case
     {
         QList<int> groups;
@@ -414,10 +415,10 @@ TEST_F(CallerGroupCommandsTest, GroupNamesAndTheGroupShown)
         anna->Groups.Clear();
         for (int group : c.groups)
             anna->Groups.Add(group);
-        EXPECT_EQ(window->CallerGroupNames(anna), S(c.names)) << c.names;
+        EXPECT_EQ(TCallerGroupCommands::GroupNames(*window, anna), S(c.names)) << c.names;
     }
     Show(NodeCaptioned(QStringLiteral("Family")));
-    EXPECT_EQ(window->CurrentCallerGroupID(), FamilyId);
+    EXPECT_EQ(TCallerGroupCommands::ShownGroupID(*window), FamilyId);
 }
 
 // ---- against the simulated phone ------------------------------------------------------------
@@ -525,14 +526,14 @@ TEST_F(CallerGroupCommandsSimTest, ANewGroupAndASpeedDialReachThePhoneAndComeBac
     QPoint dialFive;
     for (int row = 0; row < PhonebookForm->SpeedDialsGrid->rowCount(); ++row) {
         for (int column = 0; column < PhonebookForm->SpeedDialsGrid->columnCount(); ++column) {
-            if (PhonebookForm->SpeedDialOfCell(row, column) == 5)
+            if (PhonebookForm->SpeedDials().SpeedDialOfCell(row, column) == 5)
                 dialFive = PhonebookForm->SpeedDialsGrid->visualRect(
                                               PhonebookForm->SpeedDialsGrid->model()->index(row, column))
                                .center();
         }
     }
     const std::unique_ptr<QMimeData> drag(PhonebookForm->FieldDragData());
-    ASSERT_TRUE(PhonebookForm->SpeedDialsGridDragDrop(PhonebookForm->PBGrid, drag.get(), dialFive));
+    ASSERT_TRUE(PhonebookForm->SpeedDials().DragDrop(PhonebookForm->PBGrid, drag.get(), dialFive));
     ASSERT_EQ(book->GetSpeedDial(5), leoMobile);
 
     PhonebookForm->WriteChangedItemClick();
