@@ -15,15 +15,7 @@
 #include <memory>
 
 class QButtonGroup;
-class QCheckBox;
-class QDateEdit;
-class QFrame;
 class QIcon;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QTextEdit;
-class QTimeEdit;
 class T7650CalendarToDo;
 struct TEntryEditRequest;
 
@@ -38,26 +30,6 @@ class TEditTaskForm : public QDialog
 public:
     explicit TEditTaskForm(QWidget *parent = nullptr);
     ~TEditTaskForm() override;
-
-    // The controls, named as in the form.
-    QCheckBox *CheckCompleted;
-    QLabel *TaskImage;
-    QTextEdit *EditTaskText;
-    QLabel *LabelNoteText;
-    QTextEdit *EditNoteText;
-    QGroupBox *GroupTaskSettings;
-    QLabel *ImageAlarm;
-    QCheckBox *CheckStartDate;
-    QDateEdit *EditStartDate;
-    QCheckBox *CheckDueDate;
-    QDateEdit *EditDueDate;
-    QFrame *PanelAlarm;
-    QCheckBox *CheckAlarm;
-    QDateEdit *EditAlarmDate;
-    QTimeEdit *EditAlarmTime;
-    QGroupBox *GroupPriority;
-    QPushButton *BtnSave;
-    QPushButton *BtnCancel;
 
     // The priority radio group's item: 0 high, 1 normal, 2 low.
     int PriorityIndex() const;

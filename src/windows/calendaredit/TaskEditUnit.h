@@ -14,16 +14,6 @@
 #include <memory>
 
 class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class QTextEdit;
-class QTimeEdit;
 class T7650CalendarToDo;
 struct TEntryEditRequest;
 
@@ -36,31 +26,11 @@ class TTaskEditForm : public QDialog
     Q_OBJECT
 
 public:
-    // The pages of NBPriority.
+    // The pages of the priority notebook.
     enum TPriorityPage { NokiaPage = 0, SonyEricssonPage = 1 };
 
     explicit TTaskEditForm(QWidget *parent = nullptr);
     ~TTaskEditForm() override;
-
-    // The controls, named as in the form.
-    QCheckBox *chbCompleted;
-    QLabel *TaskImage;
-    QTextEdit *TaskRichEdit;
-    QGroupBox *gbTaskSettings;
-    QLabel *ImageAlarm;
-    QCheckBox *chbDueDate;
-    QLabel *lbDueDate;
-    QDateEdit *EditDueDate;
-    QFrame *PanelAlarm;
-    QCheckBox *chbAlarm;
-    QDateEdit *EditAlarmDate;
-    QTimeEdit *EditAlarmTime;
-    QStackedWidget *NBPriority;
-    QGroupBox *rgPriority;
-    QLabel *lbPriority;
-    QComboBox *cbPriority;
-    QPushButton *btnOK;
-    QPushButton *btnCancel;
 
     // The radio group's item: 0 high, 1 normal, 2 low.
     int PriorityIndex() const;
@@ -87,6 +57,11 @@ public:
     // The dispatch's save: the to-do dated on the due date, in the order
     // the phone's setters expect.
     void StoreInto(T7650CalendarToDo &target, TDateTime now) const;
+    // The to-do list's edit: the editor filled from the to-do, for a phone
+    // whose priorities run 1 to 9 when `ninePriorities`, and stored back in
+    // the order the to-do's setters expect.
+    void LoadTask(T7650CalendarToDo &entry, bool ninePriorities);
+    void StoreTask(T7650CalendarToDo &entry, bool ninePriorities) const;
 
 protected:
     void showEvent(QShowEvent *event) override;
