@@ -4,6 +4,7 @@
 // again by path after every wait.
 
 #include "windows/gallery/GalleryCommands.h"
+#include "ui_GalleryUnit.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
@@ -53,7 +54,7 @@ void TGalleryForm::ConnectCommands()
     // The table's rows run the commands; what is left is the window's own:
     // the overview's link, the open gestures, the read drop-down, and Add,
     // whose location the Insert key changes.
-    connect(lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
+    connect(ui_->lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
     ConnectOpenCommands();
     CreateReadMenu();
     // The drop-down items carry their location.
@@ -73,8 +74,8 @@ void TGalleryForm::ReadInfoItemClick()
     if (!folder)
         return;
     const QPointer<TGalleryForm> self(this);
-    const int page = NBFiles->currentIndex();
-    NBFiles->setCurrentIndex(ProcessPageIndex);
+    const int page = ui_->NBFiles->currentIndex();
+    ui_->NBFiles->setCurrentIndex(ProcessPageIndex);
     Busy = true;
     bool ended = false;
     {
@@ -94,7 +95,7 @@ void TGalleryForm::ReadInfoItemClick()
             return;
         Busy = false;
     }
-    NBFiles->setCurrentIndex(page);
+    ui_->NBFiles->setCurrentIndex(page);
     if (!ended || !files_)
         return;
     RefreshPhoneTree();
@@ -143,7 +144,7 @@ void TGalleryForm::ReadRowBodies(bool all)
             rows << row;
     } else {
         QItemSelectionModel *selection =
-            FilesViewMode == 0 ? FilesGrid->selectionModel() : ThumbsList->selectionModel();
+            FilesViewMode == 0 ? ui_->FilesGrid->selectionModel() : ui_->ThumbsList->selectionModel();
         for (const QModelIndex &index : selection->selectedRows(gcName))
             rows << index.row();
         std::sort(rows.begin(), rows.end());

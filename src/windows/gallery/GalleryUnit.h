@@ -38,31 +38,22 @@ class IDesktopApplications;
 }
 class QAction;
 class TActionTable;
-class QElapsedTimer;
 class QDropEvent;
 class QKeyEvent;
 class QMimeData;
 class QLabel;
 class QMenu;
-class QStackedWidget;
 class QTimer;
-class QToolButton;
-class QTreeView;
 class TFileManager;
 class TFileTreeItem;
 class TMobileFile;
 class TTreeNode;
 class QMovie;
 struct THintInfo;
-class TGalleryFilesGrid;
-class TGalleryThumbsList;
-class TGalleryPreviewPanel;
 class TPreviewForm;
 class QProgressBar;
 class TGalleryFilesModel;
 class TGalleryFoldersModel;
-class TGalleryPie;
-class THTMLStatusBar;
 namespace Ui {
 class TGalleryForm;
 }
@@ -446,25 +437,14 @@ public:
     int MemoryCardChanges = 0;
 
     // ---- controls ----
-    QStackedWidget *NBPages = nullptr;
-    QStackedWidget *NBFoldersInfo = nullptr;
-    QStackedWidget *NBFiles = nullptr;
-    QTreeView *FoldersTree = nullptr;
-    TGalleryThumbsList *ThumbsList = nullptr;
     QProgressBar *ProgressPanel = nullptr;
     QMenu *ViewsPopupMenu = nullptr;
     QMenu *Thumbs_SortPopup = nullptr;
     QTimer *ThumbsReader = nullptr;
-    TGalleryFilesGrid *FilesGrid = nullptr;
     TGalleryFilesModel *FilesRows = nullptr;
     TGalleryFoldersModel *FoldersRows = nullptr;
     QToolBar *FilesToolBar = nullptr;
-    THTMLStatusBar *GalleryStatusBar = nullptr;
-    QLabel *LabelShowMode = nullptr;
-    QLabel *lbReadGallery = nullptr;
-    TGalleryPreviewPanel *PreviewFilePanel = nullptr;
     QTimer *PreviewTimer = nullptr;
-    QWidget *SmallImagePanel = nullptr;
     QMenu *ImagesPopupMenu = nullptr;
     QMenu *AddPopupMenu = nullptr;
     QMenu *PopupExport = nullptr;
@@ -472,8 +452,6 @@ public:
     QAction *MiExpSel = nullptr;
     QAction *BtnExport = nullptr;
     QAction *BtnPrint = nullptr;
-    TGalleryPie *DiskGraph = nullptr;
-    TGalleryPie *FlashGraph = nullptr;
     QTimer *ReadImagesTimer = nullptr;
     // Rescans the drives once the link is idle, then refreshes the overview.
     QTimer *CommonPanelTimer = nullptr;

@@ -4,6 +4,7 @@
 #include "GalleryTransferRig.h"
 
 #include "support/StubMailCommand.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 
 #include <QAction>
@@ -41,16 +42,19 @@ protected:
 
     static void Focus(TGalleryForm &window, int row)
     {
-        window.FilesGrid->selectionModel()->setCurrentIndex(
-            window.FilesRows->index(row, gcName), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FormControl<TGalleryFilesGrid>(window, "FilesGrid")
+            ->selectionModel()
+            ->setCurrentIndex(window.FilesRows->index(row, gcName),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     static void SelectRows(TGalleryForm &window, const QList<int> &rows)
     {
-        window.FilesGrid->clearSelection();
+        FormControl<TGalleryFilesGrid>(window, "FilesGrid")->clearSelection();
         for (int row : rows)
-            window.FilesGrid->selectionModel()->select(window.FilesRows->index(row, gcName),
-                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            FormControl<TGalleryFilesGrid>(window, "FilesGrid")
+                ->selectionModel()
+                ->select(window.FilesRows->index(row, gcName), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     bool PhoneHas(const QString &path) const

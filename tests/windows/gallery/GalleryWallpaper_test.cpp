@@ -10,6 +10,7 @@
 #include "platform/ProgramDir.h"
 #include "services/files/n7650files.h"
 #include "support/TestFiles.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryWallpaper.h"
 
@@ -35,8 +36,10 @@ protected:
             return nullptr;
         window->ReadCurrentFile({0});
         EXPECT_TRUE(RowRead(*window, 0));
-        window->FilesGrid->selectionModel()->setCurrentIndex(
-            window->FilesRows->index(0, gcName), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FormControl<TGalleryFilesGrid>(*window, "FilesGrid")
+            ->selectionModel()
+            ->setCurrentIndex(window->FilesRows->index(0, gcName),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         sim->ClearRequests();
         boxes.clear();
         return window;
