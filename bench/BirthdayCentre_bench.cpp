@@ -69,7 +69,7 @@ void BM_BirthdayCentreFillSortedByDate(benchmark::State &state)
 {
     TBirthdayBench &bench = Bench();
     for (auto _ : state) {
-        bench.form->FillBirthdayGrid();
+        bench.form->BirthdayCentre().Fill();
         if (bench.form->BirthdayGrid->topLevelItemCount() != BirthdayCount) {
             state.SkipWithError("the list does not hold every birthday");
             break;
@@ -81,7 +81,7 @@ BENCHMARK(BM_BirthdayCentreFillSortedByDate)->Unit(benchmark::kMillisecond);
 void BM_BirthdayCentreSortByName(benchmark::State &state)
 {
     TBirthdayBench &bench = Bench();
-    bench.form->FillBirthdayGrid();
+    bench.form->BirthdayCentre().Fill();
     Qt::SortOrder order = Qt::AscendingOrder;
     for (auto _ : state) {
         bench.form->BirthdayGrid->sortItems(1, order);
@@ -94,10 +94,10 @@ BENCHMARK(BM_BirthdayCentreSortByName)->Unit(benchmark::kMillisecond);
 void BM_BirthdayCentreNearestRow(benchmark::State &state)
 {
     TBirthdayBench &bench = Bench();
-    bench.form->FillBirthdayGrid();
+    bench.form->BirthdayCentre().Fill();
     QDate day(2027, 1, 1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bench.form->NearestBirthdayRow(day));
+        benchmark::DoNotOptimize(bench.form->BirthdayCentre().NearestRow(day));
         day = day.addDays(37);
         if (day.year() > 2027)
             day = day.addYears(-1);
@@ -108,7 +108,7 @@ BENCHMARK(BM_BirthdayCentreNearestRow)->Unit(benchmark::kMicrosecond);
 void BM_BirthdayCentreMonthRepaint(benchmark::State &state)
 {
     TBirthdayBench &bench = Bench();
-    bench.form->FillBirthdayGrid();
+    bench.form->BirthdayCentre().Fill();
     QCalendarWidget *calendar = bench.form->CalGroup;
     int month = 1;
     for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include "BenchContacts.h"
 #include "contacts/Phonebook.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/PBImportCSV.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ void BM_CSVLoadFile(benchmark::State &state)
         TPBImportCSVForm form(host);
         form.Phonebook = &book;
         form.LoadFile(CSVFile());
-        benchmark::DoNotOptimize(form.CSVGrid->model()->rowCount());
+        benchmark::DoNotOptimize(FormControl<QTreeView>(form, "CSVGrid")->model()->rowCount());
     }
     state.counters["per_row"] =
         benchmark::Counter(double(LineCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -164,7 +165,7 @@ void BM_CSVLoadBigFile(benchmark::State &state)
         TPBImportCSVForm form(host);
         form.Phonebook = &book;
         form.LoadFile(path);
-        benchmark::DoNotOptimize(form.CSVGrid->model()->rowCount());
+        benchmark::DoNotOptimize(FormControl<QTreeView>(form, "CSVGrid")->model()->rowCount());
     }
 }
 BENCHMARK(BM_CSVLoadBigFile)->Arg(200)->ArgNames({"MB"})->Unit(benchmark::kSecond)->Iterations(1);
@@ -179,7 +180,7 @@ void BM_CSVImportBigFile(benchmark::State &state)
         auto form = std::make_unique<TPBImportCSVForm>(host);
         form->Phonebook = book.get();
         form->LoadFile(path);
-        const int rows = form->CSVGrid->model()->rowCount();
+        const int rows = FormControl<QTreeView>(*form, "CSVGrid")->model()->rowCount();
         state.ResumeTiming();
         form->ImportButtonClick();
         state.PauseTiming();

@@ -24,6 +24,7 @@
 #include "services/files/FilesPhoneService.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryUnit.h"
@@ -226,7 +227,7 @@ void BM_FirstScreenful(benchmark::State &state)
     for (auto _ : state) {
         meter.Start();
         rig.form->FillThumbnails(rig.files->FindItem(ThumbsFolder));
-        const auto [first, last] = rig.form->ThumbsList->VisibleRows();
+        const auto [first, last] = FormControl<TGalleryThumbsList>(*rig.form, "ThumbsList")->VisibleRows();
         const auto visibleLoaded = [&] {
             for (int row = std::max(first, 0); row <= last; ++row)
                 if (rig.form->FilesRows->Row(row)->PicturePending)

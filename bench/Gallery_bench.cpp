@@ -21,6 +21,7 @@
 #include "services/files/FilesPhoneService.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryUnit.h"
@@ -167,7 +168,7 @@ void BM_GalleryRepaintVisibleRows(benchmark::State &state)
     TGalleryForm &form = *GalleryRig().form;
     form.FillFileList();
     for (auto _ : state)
-        form.FilesGrid->viewport()->repaint();
+        FormControl<TGalleryFilesGrid>(form, "FilesGrid")->viewport()->repaint();
 }
 BENCHMARK(BM_GalleryRepaintVisibleRows)->Unit(benchmark::kMillisecond);
 

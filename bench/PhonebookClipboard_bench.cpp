@@ -87,7 +87,7 @@ void BM_PhonebookCopyContacts(benchmark::State &state)
     TClipboardBench &bench = Bench();
     bench.Prepare();
     for (auto _ : state)
-        bench.form->CopyContactItemClick();
+        bench.form->ContactClipboard().CopyContactItemClick();
 }
 BENCHMARK(BM_PhonebookCopyContacts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -98,8 +98,8 @@ void BM_PhonebookCopyAndPasteContacts(benchmark::State &state)
         state.PauseTiming();
         bench.Prepare();
         state.ResumeTiming();
-        bench.form->CopyContactItemClick();
-        bench.form->PasteContactItemClick();
+        bench.form->ContactClipboard().CopyContactItemClick();
+        bench.form->ContactClipboard().PasteContactItemClick();
         QApplication::processEvents();
         if (bench.book->Count() != ContactCount + CopiedCount
             || bench.form->GridModel()->rowCount() != ContactCount + CopiedCount) {

@@ -14,6 +14,7 @@
 #include "services/calendar/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/FormControl.h"
 #include "windows/todo/TasksGrid.h"
 #include "windows/todo/ToDoUnit.h"
 
@@ -104,8 +105,8 @@ void BM_ToDoUpdateActions(benchmark::State &state)
 {
     TToDoListForm &form = *ToDoRig().form;
     // A focus change: the window notes the rows it saw, so no recount.
-    form.TasksGrid->setCurrentIndex(form.Rows()->index(kBenchToDos / 2, 3));
-    form.TasksGrid->selectAll();
+    FormControl<TTasksGrid>(form, "TasksGrid")->setCurrentIndex(form.Rows()->index(kBenchToDos / 2, 3));
+    FormControl<TTasksGrid>(form, "TasksGrid")->selectAll();
     for (auto _ : state)
         form.UpdateActions();
 }
@@ -114,7 +115,7 @@ BENCHMARK(BM_ToDoUpdateActions)->Unit(benchmark::kMicrosecond);
 void BM_UpdateActionsRecount(benchmark::State &state)
 {
     TToDoListForm &form = *ToDoRig().form;
-    form.TasksGrid->selectAll();
+    FormControl<TTasksGrid>(form, "TasksGrid")->selectAll();
     for (auto _ : state) {
         form.UpdateActions();
         form.UpdateStatus(true);

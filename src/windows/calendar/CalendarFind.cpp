@@ -31,12 +31,9 @@ TCalendarFindForm::TCalendarFindForm(IShellHost &host, QWidget *parent)
     ui_->setupUi(this);
     SetAccessibleWindowRole(this, QAccessible::Dialog);
     setAttribute(Qt::WA_DeleteOnClose);
-    EditText = ui_->EditText;
-    BtnFind = ui_->BtnFind;
-    BtnCancel = ui_->BtnCancel;
-    connect(BtnFind, &QPushButton::clicked, this, &TCalendarFindForm::BtnFindClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &QWidget::close);
-    EditText->setFocus();
+    connect(ui_->BtnFind, &QPushButton::clicked, this, &TCalendarFindForm::BtnFindClick);
+    connect(ui_->BtnCancel, &QPushButton::clicked, this, &QWidget::close);
+    ui_->EditText->setFocus();
 }
 
 TCalendarFindForm::~TCalendarFindForm()
@@ -49,7 +46,7 @@ void TCalendarFindForm::keyPressEvent(QKeyEvent *event)
 {
     // Enter is the default button's, Escape the cancel button's.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        BtnFind->click();
+        ui_->BtnFind->click();
         return;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -61,7 +58,7 @@ void TCalendarFindForm::keyPressEvent(QKeyEvent *event)
 
 void TCalendarFindForm::BtnFindClick()
 {
-    if (EditText->text().isEmpty())
+    if (ui_->EditText->text().isEmpty())
         return;
     if (!CalendarForm) {
         host_.SelectSection(nkCalendar);
@@ -76,7 +73,7 @@ void TCalendarFindForm::BtnFindClick()
         return;
     }
     host_.ShowMessageBox(QMessageBox::Information,
-                         tr("Search results: Text \"%1\" not found.").arg(EditText->text()), QMessageBox::Ok);
+                         tr("Search results: Text \"%1\" not found.").arg(ui_->EditText->text()), QMessageBox::Ok);
     LastFound = -1;
     FromStart = true;
 }
@@ -87,7 +84,7 @@ bool TCalendarFindForm::FindNextCalendarEntry()
     if (!window)
         return false;
     try {
-        const QString text = EditText->text();
+        const QString text = ui_->EditText->text();
         TCalendarEventsModel *rows = window->EventsModel();
         for (int row = FromStart ? 0 : LastFound + 1; row < rows->rowCount(); ++row) {
             T7650CalendarBasicEntry *entry = rows->EntryAt(row);

@@ -12,8 +12,6 @@
 #include <memory>
 
 class IShellHost;
-class QLineEdit;
-class QPushButton;
 
 namespace Ui {
 class TCalendarFindForm;
@@ -36,10 +34,6 @@ public:
     bool FromStart = true;
     // The list row of the last match; -1 for none.
     int LastFound = -1;
-
-    QLineEdit *EditText;
-    QPushButton *BtnFind;
-    QPushButton *BtnCancel;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

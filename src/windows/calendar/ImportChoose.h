@@ -8,9 +8,6 @@
 
 #include <memory>
 
-class QListWidget;
-class QPushButton;
-
 namespace Ui {
 class TImportChoose;
 }
@@ -25,10 +22,6 @@ public:
     void SetNames(const QStringList &names);
     // The selected item's index; -1 for none.
     int SelectedIndex() const;
-
-    QListWidget *TntListView1;
-    QPushButton *TntBitBtn1;
-    QPushButton *TntBitBtn2;
 
 private:
     std::unique_ptr<Ui::TImportChoose> ui_;

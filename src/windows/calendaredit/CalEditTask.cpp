@@ -13,35 +13,17 @@
 TEditTaskForm::TEditTaskForm(QWidget *parent) : TTaskEditorDialog(parent), ui_(std::make_unique<Ui::TEditTaskForm>())
 {
     ui_->setupUi(this);
-    CheckCompleted = ui_->CheckCompleted;
-    TaskImage = ui_->TaskImage;
-    EditTaskText = ui_->EditTaskText;
-    LabelNoteText = ui_->LabelNoteText;
-    EditNoteText = ui_->EditNoteText;
-    GroupTaskSettings = ui_->GroupTaskSettings;
-    ImageAlarm = ui_->ImageAlarm;
-    CheckStartDate = ui_->CheckStartDate;
-    EditStartDate = ui_->EditStartDate;
-    CheckDueDate = ui_->CheckDueDate;
-    EditDueDate = ui_->EditDueDate;
-    PanelAlarm = ui_->PanelAlarm;
-    CheckAlarm = ui_->CheckAlarm;
-    EditAlarmDate = ui_->EditAlarmDate;
-    EditAlarmTime = ui_->EditAlarmTime;
-    GroupPriority = ui_->GroupPriority;
-    BtnSave = ui_->BtnSave;
-    BtnCancel = ui_->BtnCancel;
 
     PriorityGroup = new QButtonGroup(this);
     PriorityGroup->addButton(ui_->PriorityHigh, 0);
     PriorityGroup->addButton(ui_->PriorityNormal, 1);
     PriorityGroup->addButton(ui_->PriorityLow, 2);
-    EditStartDate->setDate(QDate::currentDate());
+    ui_->EditStartDate->setDate(QDate::currentDate());
 
-    connect(CheckCompleted, &QCheckBox::toggled, this, &TEditTaskForm::CheckCompletedClick);
-    connect(CheckStartDate, &QCheckBox::toggled, this, &TEditTaskForm::CheckStartDateClick);
-    connect(CheckDueDate, &QCheckBox::toggled, this, &TEditTaskForm::CheckDueDateClick);
-    connect(CheckAlarm, &QCheckBox::toggled, this, &TEditTaskForm::CheckAlarmClick);
+    connect(ui_->CheckCompleted, &QCheckBox::toggled, this, &TEditTaskForm::CheckCompletedClick);
+    connect(ui_->CheckStartDate, &QCheckBox::toggled, this, &TEditTaskForm::CheckStartDateClick);
+    connect(ui_->CheckDueDate, &QCheckBox::toggled, this, &TEditTaskForm::CheckDueDateClick);
+    connect(ui_->CheckAlarm, &QCheckBox::toggled, this, &TEditTaskForm::CheckAlarmClick);
     UpdateTaskControls();
 }
 
@@ -49,20 +31,20 @@ TEditTaskForm::~TEditTaskForm() = default;
 
 void TEditTaskForm::UpdateTaskControls()
 {
-    const bool completed = CheckCompleted->isChecked();
-    EditTaskText->setReadOnly(completed);
-    QFont font = EditTaskText->font();
+    const bool completed = ui_->CheckCompleted->isChecked();
+    ui_->EditTaskText->setReadOnly(completed);
+    QFont font = ui_->EditTaskText->font();
     font.setStrikeOut(completed);
-    EditTaskText->setFont(font);
-    EditStartDate->setEnabled(CheckStartDate->isChecked());
-    EditDueDate->setEnabled(CheckDueDate->isChecked());
-    EditAlarmDate->setEnabled(CheckAlarm->isChecked());
-    EditAlarmTime->setEnabled(CheckAlarm->isChecked());
+    ui_->EditTaskText->setFont(font);
+    ui_->EditStartDate->setEnabled(ui_->CheckStartDate->isChecked());
+    ui_->EditDueDate->setEnabled(ui_->CheckDueDate->isChecked());
+    ui_->EditAlarmDate->setEnabled(ui_->CheckAlarm->isChecked());
+    ui_->EditAlarmTime->setEnabled(ui_->CheckAlarm->isChecked());
 }
 
 void TEditTaskForm::ApplyTaskFonts(const QFont &mainFont)
 {
-    for (QTextEdit *text : {EditTaskText, EditNoteText}) {
+    for (QTextEdit *text : {ui_->EditTaskText, ui_->EditNoteText}) {
         QFont font = text->font();
         font.setFamily(mainFont.family());
         text->setFont(font);
@@ -82,86 +64,86 @@ void TEditTaskForm::SetPriorityImages(const std::function<QIcon(int)> &images)
 void TEditTaskForm::CheckCompletedClick()
 {
     UpdateTaskControls();
-    if (!CheckDueDate->isChecked() || CheckCompleted->isChecked())
-        CheckAlarm->setChecked(false);
+    if (!ui_->CheckDueDate->isChecked() || ui_->CheckCompleted->isChecked())
+        ui_->CheckAlarm->setChecked(false);
 }
 
 void TEditTaskForm::CheckStartDateClick()
 {
-    CheckDueDate->setChecked(CheckStartDate->isChecked());
+    ui_->CheckDueDate->setChecked(ui_->CheckStartDate->isChecked());
     CheckCompletedClick();
 }
 
 void TEditTaskForm::CheckDueDateClick()
 {
-    CheckStartDate->setChecked(CheckDueDate->isChecked());
+    ui_->CheckStartDate->setChecked(ui_->CheckDueDate->isChecked());
     CheckCompletedClick();
 }
 
 void TEditTaskForm::CheckAlarmClick()
 {
     UpdateTaskControls();
-    if (CheckAlarm->isChecked()) {
-        CheckStartDate->setChecked(true);
-        CheckDueDate->setChecked(true);
+    if (ui_->CheckAlarm->isChecked()) {
+        ui_->CheckStartDate->setChecked(true);
+        ui_->CheckDueDate->setChecked(true);
     }
 }
 
 void TEditTaskForm::PresetNew(const TEntryEditRequest &request, const QDateTime &now)
 {
     if (request.Routine == TEntryEditRequest::AddWithText)
-        EditTaskText->setPlainText(request.Text);
+        ui_->EditTaskText->setPlainText(request.Text);
     if (request.Routine == TEntryEditRequest::Add) {
-        EditStartDate->setDate(now.date());
-        EditDueDate->setDate(now.date().addDays(1));
-        EditAlarmDate->setDate(now.date().addDays(1));
-        EditAlarmTime->setTime(now.time());
+        ui_->EditStartDate->setDate(now.date());
+        ui_->EditDueDate->setDate(now.date().addDays(1));
+        ui_->EditAlarmDate->setDate(now.date().addDays(1));
+        ui_->EditAlarmTime->setTime(now.time());
         return;
     }
     const QDateTime at = DecodeDateTime(request.At);
-    EditStartDate->setDate(at.date());
-    EditDueDate->setDate(at.date());
-    EditAlarmDate->setDate(at.date());
-    EditAlarmTime->setTime(at.time());
+    ui_->EditStartDate->setDate(at.date());
+    ui_->EditDueDate->setDate(at.date());
+    ui_->EditAlarmDate->setDate(at.date());
+    ui_->EditAlarmTime->setTime(at.time());
 }
 
 void TEditTaskForm::PresetFrom(T7650CalendarToDo &entry, const QDateTime &now)
 {
-    CheckCompleted->setChecked(entry.GetCrossedOut());
-    EditTaskText->setPlainText(entry.GetText());
-    EditNoteText->setPlainText(entry.NotesText);
+    ui_->CheckCompleted->setChecked(entry.GetCrossedOut());
+    ui_->EditTaskText->setPlainText(entry.GetText());
+    ui_->EditNoteText->setPlainText(entry.NotesText);
     SetPriorityIndex(entry.GetPriority() - 1);
-    CheckStartDate->setChecked(entry.GetIsDated());
-    CheckDueDate->setChecked(entry.GetIsDated());
-    EditStartDate->setDate(DatePart(entry.GetStartDate()));
-    EditDueDate->setDate(DatePart(entry.GetDueDate()));
-    CheckAlarm->setChecked(entry.GetHasAlarm());
+    ui_->CheckStartDate->setChecked(entry.GetIsDated());
+    ui_->CheckDueDate->setChecked(entry.GetIsDated());
+    ui_->EditStartDate->setDate(DatePart(entry.GetStartDate()));
+    ui_->EditDueDate->setDate(DatePart(entry.GetDueDate()));
+    ui_->CheckAlarm->setChecked(entry.GetHasAlarm());
     const TDateTime alarm = entry.GetHasAlarm() ? entry.GetAlarmDateTime() : 0;
-    EditAlarmDate->setDate(alarm > 0 ? DatePart(alarm) : now.date());
-    EditAlarmTime->setTime(alarm > 0 ? TimePart(alarm) : now.time());
+    ui_->EditAlarmDate->setDate(alarm > 0 ? DatePart(alarm) : now.date());
+    ui_->EditAlarmTime->setTime(alarm > 0 ? TimePart(alarm) : now.time());
 }
 
 void TEditTaskForm::StoreInto(T7650CalendarToDo &target, TDateTime now) const
 {
     const QTime midnight(0, 0);
-    const TDateTime start = EncodeDateTime(EditStartDate->date(), midnight);
-    const TDateTime due = EncodeDateTime(EditDueDate->date(), midnight);
-    target.SetText(EditTaskText->toPlainText());
-    target.NotesText = EditNoteText->toPlainText();
+    const TDateTime start = EncodeDateTime(ui_->EditStartDate->date(), midnight);
+    const TDateTime due = EncodeDateTime(ui_->EditDueDate->date(), midnight);
+    target.SetText(ui_->EditTaskText->toPlainText());
+    target.NotesText = ui_->EditNoteText->toPlainText();
     target.SetPriority(PriorityIndex() + 1);
     target.SetStartDate(start);
     target.SetDueDate(due);
     target.SetEndDate(DateOfValue(due) < DateOfValue(start) ? start : due);
-    if (!CheckDueDate->isChecked()) {
+    if (!ui_->CheckDueDate->isChecked()) {
         target.SetStartDate(0);
         target.SetDueDate(0);
         target.SetEndDate(0);
     }
-    target.SetIsDated(CheckDueDate->isChecked());
+    target.SetIsDated(ui_->CheckDueDate->isChecked());
     target.SetCrossedOutDate(target.GetCrossedOut() ? now : 0);
-    target.SetCrossedOut(CheckCompleted->isChecked());
-    target.SetAlarmDateTime(EncodeDateTime(EditAlarmDate->date(), EditAlarmTime->time()));
-    target.SetHasAlarm(CheckAlarm->isChecked());
+    target.SetCrossedOut(ui_->CheckCompleted->isChecked());
+    target.SetAlarmDateTime(EncodeDateTime(ui_->EditAlarmDate->date(), ui_->EditAlarmTime->time()));
+    target.SetHasAlarm(ui_->CheckAlarm->isChecked());
 }
 
 void TEditTaskForm::showEvent(QShowEvent *event)

@@ -11,15 +11,9 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QDateEdit;
-class QFrame;
 class QIcon;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QTextEdit;
-class QTimeEdit;
+class T7650CalendarToDo;
+struct TEntryEditRequest;
 
 namespace Ui {
 class TEditTaskForm;
@@ -32,26 +26,6 @@ class TEditTaskForm : public TTaskEditorDialog
 public:
     explicit TEditTaskForm(QWidget *parent = nullptr);
     ~TEditTaskForm() override;
-
-    // The controls, named as in the form.
-    QCheckBox *CheckCompleted;
-    QLabel *TaskImage;
-    QTextEdit *EditTaskText;
-    QLabel *LabelNoteText;
-    QTextEdit *EditNoteText;
-    QGroupBox *GroupTaskSettings;
-    QLabel *ImageAlarm;
-    QCheckBox *CheckStartDate;
-    QDateEdit *EditStartDate;
-    QCheckBox *CheckDueDate;
-    QDateEdit *EditDueDate;
-    QFrame *PanelAlarm;
-    QCheckBox *CheckAlarm;
-    QDateEdit *EditAlarmDate;
-    QTimeEdit *EditAlarmTime;
-    QGroupBox *GroupPriority;
-    QPushButton *BtnSave;
-    QPushButton *BtnCancel;
 
     // The task text is read-only and struck out while the task is
     // complete; each date control works only while its box is checked.

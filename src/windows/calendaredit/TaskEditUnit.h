@@ -10,16 +10,8 @@
 
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class QTextEdit;
-class QTimeEdit;
+class T7650CalendarToDo;
+struct TEntryEditRequest;
 
 namespace Ui {
 class TTaskEditForm;
@@ -30,31 +22,11 @@ class TTaskEditForm : public TTaskEditorDialog
     Q_OBJECT
 
 public:
-    // The pages of NBPriority.
+    // The pages of the priority notebook.
     enum TPriorityPage { NokiaPage = 0, SonyEricssonPage = 1 };
 
     explicit TTaskEditForm(QWidget *parent = nullptr);
     ~TTaskEditForm() override;
-
-    // The controls, named as in the form.
-    QCheckBox *chbCompleted;
-    QLabel *TaskImage;
-    QTextEdit *TaskRichEdit;
-    QGroupBox *gbTaskSettings;
-    QLabel *ImageAlarm;
-    QCheckBox *chbDueDate;
-    QLabel *lbDueDate;
-    QDateEdit *EditDueDate;
-    QFrame *PanelAlarm;
-    QCheckBox *chbAlarm;
-    QDateEdit *EditAlarmDate;
-    QTimeEdit *EditAlarmTime;
-    QStackedWidget *NBPriority;
-    QGroupBox *rgPriority;
-    QLabel *lbPriority;
-    QComboBox *cbPriority;
-    QPushButton *btnOK;
-    QPushButton *btnCancel;
 
     // The task text is read-only and struck out while the task is
     // complete; the due date works while its box is checked, the alarm's
@@ -74,6 +46,11 @@ public:
     void PresetNew(const TEntryEditRequest &request, const QDateTime &now) override;
     void PresetFrom(T7650CalendarToDo &entry, const QDateTime &now) override;
     void StoreInto(T7650CalendarToDo &target, TDateTime now) const override;
+    // The to-do list's edit: the editor filled from the to-do, for a phone
+    // whose priorities run 1 to 9 when `ninePriorities`, and stored back in
+    // the order the to-do's setters expect.
+    void LoadTask(T7650CalendarToDo &entry, bool ninePriorities);
+    void StoreTask(T7650CalendarToDo &entry, bool ninePriorities) const;
 
 protected:
     void showEvent(QShowEvent *event) override;

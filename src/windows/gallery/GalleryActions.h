@@ -1,8 +1,9 @@
 #pragma once
 // The gallery's tool buttons, its drop-downs and the file and folder menus,
 // each named once: the table the window builds its tool bar and its pop-up
-// menus from. The window connects the commands by name; until then each is
-// off.
+// menus from. Each command's row runs it on the window or on one of the
+// window's command groups; Add, whose location the window keeps, is
+// connected by the window.
 
 #include "shell/ActionTable.h"
 

@@ -4,6 +4,7 @@
 // again by path after every wait.
 
 #include "windows/gallery/GalleryCommands.h"
+#include "ui_GalleryUnit.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
@@ -50,31 +51,12 @@ QString GalleryAddedText(int fileModelKind, int written, int chosen)
 
 void TGalleryForm::ConnectCommands()
 {
-    connect(Action("ReadButton"), &QAction::triggered, this, &TGalleryForm::ReadInfoItemClick);
-    connect(Action("ReadCurrentFileItem"), &QAction::triggered, this, &TGalleryForm::ReadCurrentBodyItemClick);
-    connect(Action("ReadSelectedFilesItem"), &QAction::triggered, this, [this] { ReadRowBodies(false); });
-    connect(Action("ReadAllFilesItem"), &QAction::triggered, this, [this] { ReadRowBodies(true); });
-    connect(Action("DeleteButton"), &QAction::triggered, this, &TGalleryForm::DeleteButtonClick);
-    connect(Action("DeleteAllButton"), &QAction::triggered, this, &TGalleryForm::DeleteAllButtonClick);
-    connect(Action("NewFolderButton"), &QAction::triggered, this, &TGalleryForm::NewFolderButtonClick);
-    connect(Action("UpButton"), &QAction::triggered, this, &TGalleryForm::UpButtonClick);
-    connect(lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
-    connect(Action("PlayButton"), &QAction::triggered, this, &TGalleryForm::PlayItemClick);
-    connect(Action("PlayItem"), &QAction::triggered, this, &TGalleryForm::PlayItemClick);
+    // The table's rows run the commands; what is left is the window's own:
+    // the overview's link, the open gestures, the read drop-down, and Add,
+    // whose location the Insert key changes.
+    connect(ui_->lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
     ConnectOpenCommands();
     CreateReadMenu();
-    connect(Action("SaveButton"), &QAction::triggered, this, [this] { SaveFiles(false); });
-    connect(Action("SaveItem"), &QAction::triggered, this, [this] { SaveFiles(false); });
-    connect(Action("SaveAllItem"), &QAction::triggered, this, [this] { SaveFiles(true); });
-    connect(Action("CopyButton"), &QAction::triggered, this, [this] { shareCommands_.CopyButtonClick(); });
-    connect(Action("CopyItem"), &QAction::triggered, this, [this] { shareCommands_.CopyButtonClick(); });
-    connect(Action("PasteButton"), &QAction::triggered, this, [this] { shareCommands_.PasteButtonClick(); });
-    connect(Action("EmailItem"), &QAction::triggered, this, [this] { shareCommands_.EmailItemClick(); });
-    connect(Action("HelpButton"), &QAction::triggered, this, [this] { shareCommands_.HelpButtonClick(); });
-    connect(Action("SupportButton"), &QAction::triggered, this, [this] { shareCommands_.SupportButtonClick(); });
-    connect(Action("WallpaperItem"), &QAction::triggered, this, [this] { wallpaperCommands_.WallpaperItemClick(); });
-    connect(Action("OperatorLogoItem"), &QAction::triggered, this,
-            [this] { wallpaperCommands_.OperatorLogoItemClick(); });
     // The drop-down items carry their location.
     connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {
@@ -92,8 +74,8 @@ void TGalleryForm::ReadInfoItemClick()
     if (!folder)
         return;
     const QPointer<TGalleryForm> self(this);
-    const int page = NBFiles->currentIndex();
-    NBFiles->setCurrentIndex(ProcessPageIndex);
+    const int page = ui_->NBFiles->currentIndex();
+    ui_->NBFiles->setCurrentIndex(ProcessPageIndex);
     Busy = true;
     bool ended = false;
     {
@@ -113,7 +95,7 @@ void TGalleryForm::ReadInfoItemClick()
             return;
         Busy = false;
     }
-    NBFiles->setCurrentIndex(page);
+    ui_->NBFiles->setCurrentIndex(page);
     if (!ended || !files_)
         return;
     RefreshPhoneTree();
@@ -162,7 +144,7 @@ void TGalleryForm::ReadRowBodies(bool all)
             rows << row;
     } else {
         QItemSelectionModel *selection =
-            FilesViewMode == 0 ? FilesGrid->selectionModel() : ThumbsList->selectionModel();
+            FilesViewMode == 0 ? ui_->FilesGrid->selectionModel() : ui_->ThumbsList->selectionModel();
         for (const QModelIndex &index : selection->selectedRows(gcName))
             rows << index.row();
         std::sort(rows.begin(), rows.end());

@@ -4,6 +4,7 @@
 // taken by path before the first wait, so a rescan meanwhile only skips.
 
 #include "windows/gallery/GalleryCommands.h"
+#include "ui_GalleryUnit.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
@@ -104,7 +105,7 @@ QList<int> TGalleryForm::SelectedFileRows() const
 {
     QList<int> rows;
     const QItemSelectionModel *selection =
-        FilesViewMode == 1 ? ThumbsList->selectionModel() : FilesGrid->selectionModel();
+        FilesViewMode == 1 ? ui_->ThumbsList->selectionModel() : ui_->FilesGrid->selectionModel();
     for (const QModelIndex &index : selection->selectedRows(gcName))
         if (FilesRows->Row(index.row()))
             rows << index.row();
@@ -117,7 +118,7 @@ void TGalleryForm::DeleteButtonClick()
     if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
         return;
     const bool thumbs = FilesViewMode == 1;
-    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr, thumbs ? ThumbsList : nullptr);
+    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr, thumbs ? ui_->ThumbsList : nullptr);
     const QList<int> rows = SelectedFileRows();
     if (rows.isEmpty())
         return;
@@ -150,7 +151,7 @@ void TGalleryForm::DeleteAllButtonClick()
     if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
         return;
     const bool thumbs = FilesViewMode == 1;
-    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr, thumbs ? ThumbsList : nullptr);
+    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr, thumbs ? ui_->ThumbsList : nullptr);
     QStringList paths;
     for (int row = 0; row < FilesRows->RowCount(); ++row)
         paths << FilesRows->Row(row)->Path;
@@ -226,9 +227,9 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     host_.BeginBusy(false);
     // The view paints once, at the end: painting it after every file would
     // cost more than the phone's delete.
-    const QPointer<QWidget> view = ShowMode == 1       ? static_cast<QWidget *>(FoldersTree)
-                                   : FilesViewMode == 1 ? static_cast<QWidget *>(ThumbsList)
-                                                        : static_cast<QWidget *>(FilesGrid);
+    const QPointer<QWidget> view = ShowMode == 1        ? static_cast<QWidget *>(ui_->FoldersTree)
+                                   : FilesViewMode == 1 ? static_cast<QWidget *>(ui_->ThumbsList)
+                                                        : static_cast<QWidget *>(ui_->FilesGrid);
     view->setUpdatesEnabled(false);
     int processed = 0;
     int deleted = 0;
@@ -275,8 +276,8 @@ void TGalleryForm::FocusFileRow(int row)
 {
     if (row < 0)
         return;
-    QAbstractItemView *view = FilesViewMode == 1 ? static_cast<QAbstractItemView *>(ThumbsList)
-                                                 : static_cast<QAbstractItemView *>(FilesGrid);
+    QAbstractItemView *view = FilesViewMode == 1 ? static_cast<QAbstractItemView *>(ui_->ThumbsList)
+                                                 : static_cast<QAbstractItemView *>(ui_->FilesGrid);
     const QModelIndex index = FilesRows->index(row, gcName);
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->scrollTo(index);

@@ -2,6 +2,7 @@
 // them from the desktop.
 
 #include "windows/gallery/GallerySection.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/media/MediaDetection.h"
 #include "link/phone/FileTree.h"
@@ -71,22 +72,22 @@ QStringList GalleryDroppedFiles(const QList<QUrl> &urls, int mediaKind)
 
 void TGalleryForm::InstallDragAndDrop()
 {
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(FilesGrid),
-                                    static_cast<QAbstractItemView *>(ThumbsList)}) {
+    for (QAbstractItemView *view :
+         {static_cast<QAbstractItemView *>(ui_->FilesGrid), static_cast<QAbstractItemView *>(ui_->ThumbsList)}) {
         // Whether a drop is taken is decided drop by drop.
         view->viewport()->setAcceptDrops(true);
         view->viewport()->installEventFilter(new TGalleryDesktopDrops(*this, view));
     }
-    FilesGrid->setDragEnabled(true);
-    FilesGrid->DragAllowed = [this] { return FilesGridDragAllowed(); };
-    FilesGrid->DragStart = [this] { FilesGridDrag(); };
-    ThumbsList->DragStart = [this](Qt::MouseButtons buttons) { ThumbsListDrag(buttons); };
+    ui_->FilesGrid->setDragEnabled(true);
+    ui_->FilesGrid->DragAllowed = [this] { return FilesGridDragAllowed(); };
+    ui_->FilesGrid->DragStart = [this] { FilesGridDrag(); };
+    ui_->ThumbsList->DragStart = [this](Qt::MouseButtons buttons) { ThumbsListDrag(buttons); };
     InstallFolderTreeDragAndDrop();
 }
 
 bool TGalleryForm::FilesGridDragAllowed() const
 {
-    const QModelIndex pressed = FilesGrid->currentIndex();
+    const QModelIndex pressed = ui_->FilesGrid->currentIndex();
     const TFileTreeItem *item = pressed.isValid() ? FilesRows->ItemAt(pressed.row()) : nullptr;
     return GalleryDragAllowed(item, IsPhoneConnected(), QGuiApplication::queryKeyboardModifiers());
 }
@@ -94,7 +95,7 @@ bool TGalleryForm::FilesGridDragAllowed() const
 QStringList TGalleryForm::ThumbsDragFiles() const
 {
     QList<int> rows;
-    for (const QModelIndex &index : ThumbsList->selectionModel()->selectedIndexes())
+    for (const QModelIndex &index : ui_->ThumbsList->selectionModel()->selectedIndexes())
         rows << index.row();
     std::sort(rows.begin(), rows.end());
     QStringList files;
@@ -109,7 +110,7 @@ void TGalleryForm::FilesGridDrag()
 {
     auto *data = new QMimeData;
     data->setData(GalleryDragFormat, QByteArray());
-    RunViewDrag(FilesGrid, data, Qt::MoveAction);
+    RunViewDrag(ui_->FilesGrid, data, Qt::MoveAction);
 }
 
 void TGalleryForm::RunViewDrag(QWidget *source, QMimeData *data, Qt::DropAction action)
@@ -147,7 +148,7 @@ void TGalleryForm::ThumbsListDrag(Qt::MouseButtons buttons)
         delete data;
         return;
     }
-    RunViewDrag(ThumbsList, data, action);
+    RunViewDrag(ui_->ThumbsList, data, action);
 }
 
 bool TGalleryForm::DesktopDropEvent(QWidget *view, QDropEvent *event)
@@ -156,7 +157,8 @@ bool TGalleryForm::DesktopDropEvent(QWidget *view, QDropEvent *event)
     if (event->source() || !event->mimeData() || !event->mimeData()->hasUrls())
         return false;
     const TFileTreeItem *folder = CurrentFolder();
-    const bool open = IsPhoneConnected() && !Busy && (view == FilesGrid || (folder && !folder->GetPath().isEmpty()));
+    const bool open =
+        IsPhoneConnected() && !Busy && (view == ui_->FilesGrid || (folder && !folder->GetPath().isEmpty()));
     if (event->type() != QEvent::Drop) {
         if (!open)
             return false;

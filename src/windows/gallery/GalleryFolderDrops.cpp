@@ -1,6 +1,7 @@
 // Moving files inside the gallery's folder tree by drag and drop.
 
 #include "windows/gallery/GallerySection.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
@@ -24,12 +25,12 @@ namespace {
 class TGalleryFolderTreeDrops : public QObject
 {
 public:
-    explicit TGalleryFolderTreeDrops(TGalleryForm &form) : QObject(form.FoldersTree), form_(form) {}
+    TGalleryFolderTreeDrops(TGalleryForm &form, QTreeView *tree) : QObject(tree), form_(form), tree_(tree) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        QTreeView *tree = form_.FoldersTree;
+        QTreeView *tree = tree_;
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
@@ -65,15 +66,16 @@ protected:
 
 private:
     TGalleryForm &form_;
+    QTreeView *tree_;
 };
 
 } // namespace
 
 void TGalleryForm::InstallFolderTreeDragAndDrop()
 {
-    FoldersTree->viewport()->setAcceptDrops(true);
-    FoldersTree->setDragDropMode(QAbstractItemView::DragDrop);
-    FoldersTree->viewport()->installEventFilter(new TGalleryFolderTreeDrops(*this));
+    ui_->FoldersTree->viewport()->setAcceptDrops(true);
+    ui_->FoldersTree->setDragDropMode(QAbstractItemView::DragDrop);
+    ui_->FoldersTree->viewport()->installEventFilter(new TGalleryFolderTreeDrops(*this, ui_->FoldersTree));
 }
 
 bool TGalleryForm::FoldersTreeDragAllowed(const QModelIndex &node) const
@@ -87,12 +89,12 @@ TFileTreeItem *TGalleryForm::FolderTreeDropTarget(const QPoint &at, QList<TFileT
     items.clear();
     if (!files_ || !IsPhoneConnected() || Busy)
         return nullptr;
-    const QModelIndex node = FoldersTree->indexAt(at);
+    const QModelIndex node = ui_->FoldersTree->indexAt(at);
     TFileTreeItem *target = node.isValid() ? files_->FindItem(FoldersRows->PathAt(node)) : nullptr;
     const IFileTreeNodes *tree = Phone()->Service<IFileTreeNodes>();
     if (!target || !tree || !GalleryDropTargetAllowed(target, tree->GetDriveKind(target), tree->HasMemoryCard()))
         return nullptr;
-    for (const QModelIndex &selected : FoldersTree->selectionModel()->selectedRows())
+    for (const QModelIndex &selected : ui_->FoldersTree->selectionModel()->selectedRows())
         if (TFileTreeItem *item = files_->FindItem(FoldersRows->PathAt(selected)); item && item->Parent() != target)
             items.append(item);
     return target;

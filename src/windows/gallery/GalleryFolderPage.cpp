@@ -3,6 +3,7 @@
 // the folder shown.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/FileSizeText.h"
 #include "link/phone/FileTree.h"
@@ -52,11 +53,10 @@ void TGalleryForm::CreateFolderPageControls()
     PreviewSmallTimer->setInterval(SmallPreviewDelayMs);
     connect(PreviewSmallTimer, &QTimer::timeout, this, [this] {
         PreviewSmallTimer->stop();
-        ShowSmallPreview(FoldersTree->currentIndex());
+        ShowSmallPreview(ui_->FoldersTree->currentIndex());
     });
-    connect(FoldersTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        PreviewSmallTimer->start();
-    });
+    connect(ui_->FoldersTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { PreviewSmallTimer->start(); });
     smallAnimation_ = new QMovie(this);
     if (auto *animator = findChild<QLabel *>(QStringLiteral("SmallGIFAnimator")))
         animator->setMovie(smallAnimation_);
@@ -70,8 +70,8 @@ void TGalleryForm::CreateFolderPageControls()
         connect(Label(viewAll[kind]), &QLabel::linkActivated, this, [this, kind] { DisplayAllClick(kind); });
         connect(Label(goTo[kind]), &QLabel::linkActivated, this, [this, kind] { GoToKindNode(kind); });
     }
-    LabelShowMode->setEnabled(true);
-    connect(LabelShowMode, &QLabel::linkActivated, this, &TGalleryForm::LabelShowModeClick);
+    ui_->LabelShowMode->setEnabled(true);
+    connect(ui_->LabelShowMode, &QLabel::linkActivated, this, &TGalleryForm::LabelShowModeClick);
 }
 
 void TGalleryForm::ShowSmallPreview(const QModelIndex &node)
@@ -88,11 +88,11 @@ void TGalleryForm::ShowSmallPreview(const QModelIndex &node)
         picture = reader.read();
     }
     if (picture.isNull()) {
-        SmallImagePanel->hide();
+        ui_->SmallImagePanel->hide();
         pages->setCurrentIndex(0);
         return;
     }
-    SmallImagePanel->show();
+    ui_->SmallImagePanel->show();
     viewer->SetPicture(picture);
     const bool gif = QFileInfo(file->LocalPath).suffix().toUpper() == QLatin1String("GIF")
                      && QImageReader(file->LocalPath).format() == "gif";

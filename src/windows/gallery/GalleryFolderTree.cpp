@@ -4,6 +4,7 @@
 // command finds its item again after each wait.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
@@ -130,21 +131,13 @@ void ApplyItemState(QAction *action, const TGalleryMenuItemState &state)
 void TGalleryForm::CreateFolderTreeCommands()
 {
     connect(FoldersPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::FoldersPopupMenuPopup);
-    connect(Action("OpenFolderItem"), &QAction::triggered, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
-    connect(Action("ReadFolderInfoItem"), &QAction::triggered, this, &TGalleryForm::ReadFolderInfoItemClick);
-    connect(Action("ReadFolderFilesItem"), &QAction::triggered, this, &TGalleryForm::ReadFolderFilesItemClick);
-    connect(Action("AddFilesItem"), &QAction::triggered, this, &TGalleryForm::AddFilesItemClick);
-    connect(Action("NewFolderItem"), &QAction::triggered, this, &TGalleryForm::NewFolderItemClick);
-    connect(Action("RenameItem"), &QAction::triggered, this, &TGalleryForm::RenameItemClick);
-    connect(Action("DeleteItem"), &QAction::triggered, this, &TGalleryForm::DeleteItemClick);
-    connect(Action("PropertiesFolderItem"), &QAction::triggered, this, &TGalleryForm::PropertiesFolderItemClick);
 
-    FoldersTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FoldersTree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { FoldersPopupMenu->popup(FoldersTree->viewport()->mapToGlobal(at)); });
-    connect(FoldersTree, &QAbstractItemView::doubleClicked, this,
+    ui_->FoldersTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->FoldersTree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { FoldersPopupMenu->popup(ui_->FoldersTree->viewport()->mapToGlobal(at)); });
+    connect(ui_->FoldersTree, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &node) { FoldersTreeDblClick(node); });
-    FoldersTree->installEventFilter(this);
+    ui_->FoldersTree->installEventFilter(this);
 
     for (int kind = 0; kind < 3; ++kind) {
         const TInfoPageLinks &names = InfoPageLinks[kind];
@@ -171,7 +164,7 @@ void TGalleryForm::CreateFolderTreeCommands()
 
 QModelIndex TGalleryForm::FocusedFolderNode() const
 {
-    const QModelIndex current = FoldersTree->currentIndex();
+    const QModelIndex current = ui_->FoldersTree->currentIndex();
     return current.isValid() ? current.siblingAtColumn(fcName) : QModelIndex();
 }
 
@@ -211,7 +204,7 @@ void TGalleryForm::ReadFolderListing(const QString &path)
 
 void TGalleryForm::HoldTreePainting(bool hold)
 {
-    FoldersTree->setUpdatesEnabled(!hold);
+    ui_->FoldersTree->setUpdatesEnabled(!hold);
 }
 
 void TGalleryForm::FoldersPopupMenuPopup()
@@ -297,7 +290,7 @@ void TGalleryForm::FoldersTreeDblClick(const QModelIndex &clicked)
         return;
     if (item->GetKind() != tikFile) {
         SelectInPhoneTree(item, MediaKindPhoneNode());
-        FoldersTree->setExpanded(node, !FoldersTree->isExpanded(node));
+        ui_->FoldersTree->setExpanded(node, !ui_->FoldersTree->isExpanded(node));
         return;
     }
     if (LocalCopyOnDisk(item->Entry())) {
@@ -305,7 +298,7 @@ void TGalleryForm::FoldersTreeDblClick(const QModelIndex &clicked)
             OpenPicture(path);
         else
             OpenLocalCopy(item->Entry()->LocalPath);
-        FoldersTree->viewport()->update();
+        ui_->FoldersTree->viewport()->update();
         return;
     }
     if (!IsPhoneConnected())
@@ -324,7 +317,7 @@ void TGalleryForm::ReadTreeFileBody(const QString &path)
         return;
     // The read refreshes the rows: the node is found again by its path.
     const QModelIndex read = FoldersRows->IndexOfPath(path);
-    FoldersTree->viewport()->update();
+    ui_->FoldersTree->viewport()->update();
     SelectFolderNode(CurrentFolder());
     if (read.isValid())
         ShowSmallPreview(read.siblingAtColumn(fcName));

@@ -2,6 +2,7 @@
 // the grid and the thumbnail list, and the folder tree's own drops.
 
 #include "windows/gallery/GallerySection.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
@@ -92,12 +93,12 @@ TReplaceFileFacts ReplaceFactsOf(const TFileTreeItem *item)
 
 QObject *TGalleryForm::GridSource() const
 {
-    return FilesGrid;
+    return ui_->FilesGrid;
 }
 
 QObject *TGalleryForm::ListSource() const
 {
-    return ThumbsList;
+    return ui_->ThumbsList;
 }
 
 bool TGalleryForm::FileMoveRunning() const
@@ -108,10 +109,10 @@ bool TGalleryForm::FileMoveRunning() const
 QList<TFileTreeItem *> TGalleryForm::SelectedItems(const QObject *source) const
 {
     QList<TFileTreeItem *> items;
-    if (!source || (source != FilesGrid && source != ThumbsList))
+    if (!source || (source != ui_->FilesGrid && source != ui_->ThumbsList))
         return items;
-    const QModelIndexList indexes = source == ThumbsList ? ThumbsList->selectionModel()->selectedIndexes()
-                                                         : FilesGrid->selectionModel()->selectedRows();
+    const QModelIndexList indexes = source == ui_->ThumbsList ? ui_->ThumbsList->selectionModel()->selectedIndexes()
+                                                              : ui_->FilesGrid->selectionModel()->selectedRows();
     for (const QModelIndex &index : indexes)
         if (TFileTreeItem *item = FilesRows->ItemAt(index.row()))
             items.append(item);
@@ -177,9 +178,9 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
     if (paths.isEmpty())
         return;
     const QPointer<TGalleryForm> self(this);
-    QWidget *shown = view == gmvThumbs ? static_cast<QWidget *>(ThumbsList)
-                     : view == gmvGrid ? static_cast<QWidget *>(FilesGrid)
-                                       : static_cast<QWidget *>(FoldersTree);
+    QWidget *shown = view == gmvThumbs ? static_cast<QWidget *>(ui_->ThumbsList)
+                     : view == gmvGrid ? static_cast<QWidget *>(ui_->FilesGrid)
+                                       : static_cast<QWidget *>(ui_->FoldersTree);
     bool anyMoved = false;
     // Old path to new path of every file moved; the rows follow at the end,
     // in one change of the model.
@@ -279,7 +280,7 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
         const QString firstFolder = paths.constFirst().left(paths.constFirst().lastIndexOf(QLatin1Char('\\')) + 1);
         if (const QModelIndex emptied = FoldersRows->IndexOfPath(firstFolder);
             emptied.isValid() && !FoldersRows->hasChildren(emptied))
-            FoldersTree->collapse(emptied);
+            ui_->FoldersTree->collapse(emptied);
         if (files_)
             SelectFolderNode(files_->FindItem(targetPath));
         // A card may have come or gone while the link was held.

@@ -3,6 +3,7 @@
 // preview and, for the list, in the preview panel too.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
@@ -58,10 +59,10 @@ void TGalleryForm::ShowInPreview(const TMobileFile *file)
 void TGalleryForm::NavigateThumbsPreview(int code)
 {
     const int count = FilesRows->RowCount();
-    const QModelIndex current = ThumbsList->currentIndex();
+    const QModelIndex current = ui_->ThumbsList->currentIndex();
     if (count == 0 || !current.isValid())
         return;
-    QItemSelectionModel *selection = ThumbsList->selectionModel();
+    QItemSelectionModel *selection = ui_->ThumbsList->selectionModel();
     const bool selectedOnly = selection->selectedIndexes().size() > 1;
     const auto readable = [&](int row) {
         return IsReadFileOnDisk(FilesRows->FileAt(row))
@@ -115,10 +116,10 @@ void TGalleryForm::NavigateThumbsPreview(int code)
         // Several selected items are the set stepped through: they stay.
         selection->setCurrentIndex(FilesRows->index(target, gcName),
                                    selectedOnly ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
-        ThumbsList->scrollTo(ThumbsList->currentIndex());
+        ui_->ThumbsList->scrollTo(ui_->ThumbsList->currentIndex());
     }
     ends(first, last);
-    const int now = ThumbsList->currentIndex().row();
+    const int now = ui_->ThumbsList->currentIndex().row();
     Preview->FirstButton()->setEnabled(now != first);
     Preview->LastButton()->setEnabled(now != last);
     Preview->PreviousButton()->setEnabled(now != first);
@@ -141,14 +142,14 @@ void TGalleryForm::NavigateGridPreview(int code)
     int target = code == pnFirst ? 0 : code == pnPrevious ? at - 1 : code == pnNext ? at + 1 : count - 1;
     const int step = code == pnFirst || code == pnNext ? 1 : -1;
     while (target >= 0 && target < count
-           && (FilesGrid->isRowHidden(target, QModelIndex()) || !IsReadFileOnDisk(FilesRows->FileAt(target))))
+           && (ui_->FilesGrid->isRowHidden(target, QModelIndex()) || !IsReadFileOnDisk(FilesRows->FileAt(target))))
         target += step;
     if (target < 0 || target >= count)
         return;
     try {
-        FilesGrid->selectionModel()->setCurrentIndex(FilesRows->index(target, gcName),
-                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        FilesGrid->scrollTo(FilesGrid->currentIndex());
+        ui_->FilesGrid->selectionModel()->setCurrentIndex(
+            FilesRows->index(target, gcName), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ui_->FilesGrid->scrollTo(ui_->FilesGrid->currentIndex());
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.NavigatePreview - ") + QString::fromUtf8(error.what()));
         return;
@@ -158,7 +159,7 @@ void TGalleryForm::NavigateGridPreview(int code)
 
 void TGalleryForm::NavigateTreePreview(int code)
 {
-    const QModelIndex focused = FoldersTree->currentIndex();
+    const QModelIndex focused = ui_->FoldersTree->currentIndex();
     if (!files_ || !focused.isValid() || code < pnFirst || code > pnLast)
         return;
     const QModelIndex parent = focused.parent();
@@ -176,7 +177,7 @@ void TGalleryForm::NavigateTreePreview(int code)
         target += step;
     if (target < 0 || target >= count)
         return;
-    FoldersTree->selectionModel()->setCurrentIndex(FoldersRows->index(target, fcName, parent),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ui_->FoldersTree->selectionModel()->setCurrentIndex(
+        FoldersRows->index(target, fcName, parent), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ShowInPreview(fileAt(target));
 }

@@ -4,6 +4,7 @@
 // files from the folder tree's menu.
 
 #include "windows/gallery/GalleryCommands.h"
+#include "ui_GalleryUnit.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include "link/phone/FileTree.h"
@@ -26,21 +27,20 @@
 
 void TGalleryForm::ConnectOpenCommands()
 {
-    connect(FilesGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(ui_->FilesGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.column() == gcPicture || index.column() == gcName)
             OpenItem(index.row());
     });
-    connect(ThumbsList, &QAbstractItemView::doubleClicked, this,
+    connect(ui_->ThumbsList, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { OpenItem(index.row()); });
-    connect(Action("PreviewItem"), &QAction::triggered, this, &TGalleryForm::PreviewItemClick);
     // A double click on either viewer opens what it shows.
-    connect(PreviewFilePanel, &TGalleryPreviewPanel::OpenClicked, this, [this] {
+    connect(ui_->PreviewFilePanel, &TGalleryPreviewPanel::OpenClicked, this, [this] {
         if (ShowMode == 1)
             FoldersTreeDblClick(FocusedFolderNode());
         else
             OpenItem(FocusedFileRow());
     });
-    connect(PreviewFilePanel, &TGalleryPreviewPanel::ReadFileClicked, this, &TGalleryForm::btnReadFileClick);
+    connect(ui_->PreviewFilePanel, &TGalleryPreviewPanel::ReadFileClicked, this, &TGalleryForm::btnReadFileClick);
     if (auto *viewer = findChild<TANImgViewer *>(QStringLiteral("SmallViewer")))
         connect(viewer, &TANImgViewer::OnDblClick, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
 }

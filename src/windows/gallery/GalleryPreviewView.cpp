@@ -2,6 +2,7 @@
 // step buttons over the grid or the list, and showing or closing it.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
@@ -35,31 +36,30 @@ void TGalleryForm::CreatePreviewControls()
     PreviewTimer->setSingleShot(true);
     PreviewTimer->setInterval(PreviewDelayMs);
     connect(PreviewTimer, &QTimer::timeout, this, &TGalleryForm::PreviewTimerTimer);
-    connect(FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(ui_->FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 // Only the picture and the name take the focus; the move
                 // to the name column schedules the row's preview.
                 if (current.isValid() && current.column() != gcPicture && current.column() != gcName) {
-                    FilesGrid->selectionModel()->setCurrentIndex(current.siblingAtColumn(gcName),
-                                                                 QItemSelectionModel::NoUpdate);
+                    ui_->FilesGrid->selectionModel()->setCurrentIndex(current.siblingAtColumn(gcName),
+                                                                      QItemSelectionModel::NoUpdate);
                     return;
                 }
                 if (FilesViewMode == 0)
                     SchedulePreview(current);
             });
-    connect(ThumbsList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(ui_->ThumbsList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 if (FilesViewMode == 1)
                     SchedulePreview(current);
             });
-    connect(PreviewFilePanel, &TGalleryPreviewPanel::Navigate, this, &TGalleryForm::btnFirstClick);
-    connect(PreviewFilePanel, &TGalleryPreviewPanel::CloseClicked, this, &TGalleryForm::PreviewFilePanelClose);
-    connect(Action("ShowPreviewButton"), &QAction::triggered, this, &TGalleryForm::ShowPreviewButtonClick);
+    connect(ui_->PreviewFilePanel, &TGalleryPreviewPanel::Navigate, this, &TGalleryForm::btnFirstClick);
+    connect(ui_->PreviewFilePanel, &TGalleryPreviewPanel::CloseClicked, this, &TGalleryForm::PreviewFilePanelClose);
 }
 
 int TGalleryForm::FocusedFileRow() const
 {
-    const QModelIndex current = FilesViewMode == 1 ? ThumbsList->currentIndex() : FilesGrid->currentIndex();
+    const QModelIndex current = FilesViewMode == 1 ? ui_->ThumbsList->currentIndex() : ui_->FilesGrid->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
@@ -98,10 +98,10 @@ void TGalleryForm::ShowPreview(int row)
         bitmap = reader.read();
     }
     if (bitmap.isNull()) {
-        PreviewFilePanel->ShowNoImage(file && !file->LocalPath.isEmpty(), LoadingImages);
+        ui_->PreviewFilePanel->ShowNoImage(file && !file->LocalPath.isEmpty(), LoadingImages);
         return;
     }
-    PreviewFilePanel->ShowImage(bitmap, file->LocalPath);
+    ui_->PreviewFilePanel->ShowImage(bitmap, file->LocalPath);
     try {
         TPreviewFileFacts facts;
         facts.Name = file->GetName();
@@ -109,7 +109,7 @@ void TGalleryForm::ShowPreview(int row)
         facts.Size = file->Size;
         facts.Date = file->Date;
         facts.ReadOnly = file->IsReadOnly;
-        PreviewFilePanel->ShowAttributes(bitmap, &facts);
+        ui_->PreviewFilePanel->ShowAttributes(bitmap, &facts);
     } catch (const std::exception &error) {
         // The attributes stay as they were.
         CallLogger.Log(QStringLiteral("GalleryForm.ShowPreview - ") + QString::fromUtf8(error.what()));
@@ -118,13 +118,13 @@ void TGalleryForm::ShowPreview(int row)
 
 void TGalleryForm::ShowPreviewPanel(bool show)
 {
-    PreviewFilePanel->setVisible(show);
+    ui_->PreviewFilePanel->setVisible(show);
     Action("ShowPreviewButton")->setEnabled(!show);
 }
 
 void TGalleryForm::ShowPreviewButtonClick()
 {
-    VisiblePreviewPanel = !(VisiblePreviewPanel && PreviewFilePanel->isVisible());
+    VisiblePreviewPanel = !(VisiblePreviewPanel && ui_->PreviewFilePanel->isVisible());
     ShowPreviewPanel(VisiblePreviewPanel);
     if (VisiblePreviewPanel)
         ShowPreview(FocusedFileRow());
@@ -162,13 +162,13 @@ void TGalleryForm::btnFirstClick(int code)
     target = std::max(target, 0);
     const QModelIndex index = FilesRows->index(target, gcName);
     if (FilesViewMode == 1) {
-        ThumbsList->setFocus();
-        ThumbsList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        ThumbsList->scrollTo(index);
+        ui_->ThumbsList->setFocus();
+        ui_->ThumbsList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        ui_->ThumbsList->scrollTo(index);
     } else {
-        FilesGrid->selectionModel()->setCurrentIndex(index,
-                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        FilesGrid->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        ui_->FilesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+                                                                     | QItemSelectionModel::Rows);
+        ui_->FilesGrid->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
     UpdatePreviewButtons();
 }
@@ -186,5 +186,5 @@ void TGalleryForm::UpdatePreviewButtons()
     s.Count = FilesRows->RowCount();
     const TGalleryPreviewButtons b = GalleryPreviewButtons(s);
     // Reading a file is the read commands' to offer; until then it is off.
-    PreviewFilePanel->SetButtons(false, b.First, b.Previous, b.Next, b.Last);
+    ui_->PreviewFilePanel->SetButtons(false, b.First, b.Previous, b.Next, b.Last);
 }

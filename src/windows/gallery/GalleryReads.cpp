@@ -2,6 +2,7 @@
 // thumbnail list's rows and the folder tree's nodes.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
@@ -56,9 +57,9 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
         WaitForm2->NBPages->setCurrentIndex(0);
     std::optional<TGalleryTransferScope> scope;
     scope.emplace(host_, GalleryOverallText(gtoRead, kind, 1, count), count);
-    QWidget *view = target == TReadTarget::Grid     ? static_cast<QWidget *>(FilesGrid)
-                    : target == TReadTarget::Thumbs ? static_cast<QWidget *>(ThumbsList)
-                                                    : static_cast<QWidget *>(FoldersTree);
+    QWidget *view = target == TReadTarget::Grid     ? static_cast<QWidget *>(ui_->FilesGrid)
+                    : target == TReadTarget::Thumbs ? static_cast<QWidget *>(ui_->ThumbsList)
+                                                    : static_cast<QWidget *>(ui_->FoldersTree);
     std::optional<TTransferPaintPacer> painting;
     painting.emplace(view, TransferPaintIntervalMs);
     const TFilePartProgress progress = [self, kind](const QString &name, qint32 part, qint32 parts, quint8 op,
@@ -98,8 +99,8 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
             if (target == TReadTarget::Tree) {
                 const QModelIndex node = FoldersRows->IndexOfPath(paths[i]);
                 if (node.isValid()) {
-                    FoldersTree->scrollTo(node);
-                    FoldersTree->viewport()->update();
+                    ui_->FoldersTree->scrollTo(node);
+                    ui_->FoldersTree->viewport()->update();
                 }
             } else if (const int row = FileRowOfPath(*FilesRows, paths[i]); row >= 0) {
                 TFileRec *rec = FilesRows->Row(row);
@@ -109,13 +110,13 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
                 const QModelIndex index = FilesRows->index(row, gcName);
                 if (target == TReadTarget::Thumbs) {
                     UpdateThumbTile(row, true);
-                    ThumbsList->selectionModel()->select(index, QItemSelectionModel::Select);
-                    ThumbsList->scrollTo(index);
+                    ui_->ThumbsList->selectionModel()->select(index, QItemSelectionModel::Select);
+                    ui_->ThumbsList->scrollTo(index);
                 } else {
                     if (kind == pmkImages)
                         LoadRowPicture(row);
                     FilesRows->RowChanged(row);
-                    FilesGrid->scrollTo(index);
+                    ui_->FilesGrid->scrollTo(index);
                 }
             }
             if (WaitForm2)

@@ -2,6 +2,7 @@
 // extension, the rows follow the new path, the phone's refusals are told.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
@@ -24,8 +25,8 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
     if (!IsPhoneConnected() || !files_ || !item || Phone()->IsBusy() || Busy)
         return;
     const QPointer<TGalleryForm> self(this);
-    QPointer<QWidget> view = FilesViewMode == 1 ? static_cast<QWidget *>(ThumbsList)
-                                                : static_cast<QWidget *>(FilesGrid);
+    QPointer<QWidget> view =
+        FilesViewMode == 1 ? static_cast<QWidget *>(ui_->ThumbsList) : static_cast<QWidget *>(ui_->FilesGrid);
     Busy = true;
     view->setUpdatesEnabled(false);
     const auto end = qScopeGuard([&] {
@@ -53,10 +54,10 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
         return;
     const QString error = RenameErrorText(status, oldName);
     if (!error.isEmpty()) {
-        FoldersTree->setUpdatesEnabled(false);
+        ui_->FoldersTree->setUpdatesEnabled(false);
         host_.ShowMessageBox(QMessageBox::Critical, error, QMessageBox::Ok);
         if (self)
-            FoldersTree->setUpdatesEnabled(true);
+            ui_->FoldersTree->setUpdatesEnabled(true);
         return;
     }
     // The rows name their files by path: they follow the new one, a
@@ -73,13 +74,13 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
     }
     if (ShowMode == 1)
         FillTreeView();
-    FoldersTree->viewport()->update();
+    ui_->FoldersTree->viewport()->update();
 }
 
 void TGalleryForm::ConnectThumbsCaptionEditing()
 {
-    ThumbsList->MayEditCaption = [this](const QModelIndex &item) { return ThumbsListEditing(item); };
-    ThumbsList->CaptionEdited = [this](const QModelIndex &item, const QString &caption) {
+    ui_->ThumbsList->MayEditCaption = [this](const QModelIndex &item) { return ThumbsListEditing(item); };
+    ui_->ThumbsList->CaptionEdited = [this](const QModelIndex &item, const QString &caption) {
         ThumbsListEdited(item, caption);
     };
 }
@@ -139,13 +140,13 @@ void TGalleryForm::FilesGridEditCancelled()
     if (SortColumn == gcName)
         SortGrid();
     UpdateActionTexts();
-    const QModelIndex focused = FilesGrid->currentIndex();
+    const QModelIndex focused = ui_->FilesGrid->currentIndex();
     if (focused.isValid())
-        FilesGrid->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ui_->FilesGrid->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void TGalleryForm::EndNameEdit()
 {
-    FilesGrid->EndEdit();
-    ThumbsList->EndEdit();
+    ui_->FilesGrid->EndEdit();
+    ui_->ThumbsList->EndEdit();
 }

@@ -32,8 +32,8 @@ public:
     static bool HasWritableFiles(const QList<TFileTreeItem *> *items);
 };
 
-// The window's fields FilesGrid and ThumbsList hide the interface's
-// functions of those names; the window answers them here instead.
+// The window's Designer controls FilesGrid and ThumbsList share the
+// interface's names; the window answers them here.
 class TGallerySectionSide : public IGallerySection
 {
 public:

@@ -3,6 +3,7 @@
 // export and print menus.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
@@ -84,20 +85,20 @@ void TGalleryForm::UpdateStatusBar()
     }
     if (ShowMode == 1 && files_ && MediaKind >= 0 && MediaKind <= 2) {
         const int kind = FileModelKind(MediaKind);
-        GalleryStatusBar->SetPanelText(0, QString());
-        GalleryStatusBar->SetPanelText(1,
-                                       TotalFilesText(files_->CountFiles(files_->Root(), kind, files_->CardVolumeId)));
-        GalleryStatusBar->SetPanelText(
+        ui_->GalleryStatusBar->SetPanelText(0, QString());
+        ui_->GalleryStatusBar->SetPanelText(
+            1, TotalFilesText(files_->CountFiles(files_->Root(), kind, files_->CardVolumeId)));
+        ui_->GalleryStatusBar->SetPanelText(
             2, TotalSizeStatusText(files_->GetTotalSize(files_->Root(), kind, files_->CardVolumeId)));
     } else {
-        GalleryStatusBar->SetPanelText(1, PhoneMemoryText(phoneCount, phoneSize));
-        GalleryStatusBar->SetPanelText(2, FlashCardText(cardCount, cardSize));
+        ui_->GalleryStatusBar->SetPanelText(1, PhoneMemoryText(phoneCount, phoneSize));
+        ui_->GalleryStatusBar->SetPanelText(2, FlashCardText(cardCount, cardSize));
     }
     const TFileTreeItem *folder = CurrentFolder();
     if (folder && folder->Entry() && files_ && folder != files_->Root())
-        GalleryStatusBar->SetPanelText(3, NodeStatusText(folder->GetKind(), folder->GetPath()));
+        ui_->GalleryStatusBar->SetPanelText(3, NodeStatusText(folder->GetKind(), folder->GetPath()));
     else
-        GalleryStatusBar->SetPanelText(3, NodeStatusText(tikRoot, QString()));
+        ui_->GalleryStatusBar->SetPanelText(3, NodeStatusText(tikRoot, QString()));
 }
 
 void TGalleryForm::UpdateSummary()
@@ -107,7 +108,7 @@ void TGalleryForm::UpdateSummary()
     const bool flashShown = phone && IsNotModel7650(phone->GetModelNumber());
     for (const char *name : {"lbFlashCard", "lbFlashCapacity", "lbFlashFree", "lbFlashUsed"})
         Label(name)->setVisible(flashShown);
-    FlashGraph->setVisible(flashShown);
+    ui_->FlashGraph->setVisible(flashShown);
 
     Label("lbLocalDisk")->setText(LocalDiskText(QStringLiteral("C:")));
     const QChar cardLetter = system ? system->MemoryCardLetter() : QChar();
@@ -127,8 +128,8 @@ void TGalleryForm::UpdateSummary()
         Label(used)->setText(UsedText(size, freeSpace));
         pie->SetPercent(UsedPercent(size, freeSpace));
     };
-    showDrive(QLatin1Char('C'), "lbLocalCapacity", "lbLocalFree", "lbLocalUsed", DiskGraph);
-    showDrive(cardLetter, "lbFlashCapacity", "lbFlashFree", "lbFlashUsed", FlashGraph);
+    showDrive(QLatin1Char('C'), "lbLocalCapacity", "lbLocalFree", "lbLocalUsed", ui_->DiskGraph);
+    showDrive(cardLetter, "lbFlashCapacity", "lbFlashFree", "lbFlashUsed", ui_->FlashGraph);
 
     static const char *const counts[3][2] = {
         {"lbImagesCount", "lbImagesSize"}, {"lbMelodiesCount", "lbMelodiesSize"}, {"lbVideosCount", "lbVideosSize"}};
@@ -170,7 +171,7 @@ TGalleryActionSnapshot TGalleryForm::ActionSnapshot() const
     s.FilesViewMode = FilesViewMode;
     const TFileTreeItem *folder = CurrentFolder();
     s.AtRoot = !folder || (files_ && folder == files_->Root());
-    s.HasNewFolderParent = NewFolderParent() != nullptr;
+    s.HasNewFolderParent = folderCommands_.NewFolderParent() != nullptr;
     const int focused = FocusedRow();
     const TFileRec *rec = FilesRows->Row(focused);
     const TMobileFile *file = FilesRows->FileAt(focused);
@@ -216,11 +217,6 @@ void TGalleryForm::UpdateActionTexts()
     if (!Phone() || !files_)
         return;
     ApplyActionStates(GalleryActionStates(ActionSnapshot()));
-}
-
-void TGalleryForm::UpdateMenuTexts()
-{
-    UpdateActionTexts();
 }
 
 void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
@@ -292,7 +288,7 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
         add->setPopupMode(a.AddDropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
     }
     if (ShowMode != 1)
-        GalleryStatusBar->SetPanelText(0, a.Position);
+        ui_->GalleryStatusBar->SetPanelText(0, a.Position);
 }
 
 

@@ -4,6 +4,7 @@
 // is enabled.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
@@ -20,11 +21,11 @@ bool TGalleryForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == ThumbsList && ThumbsListKeyDown(key))
+        if (watched == ui_->ThumbsList && ThumbsListKeyDown(key))
             return true;
-        if (watched == FilesGrid && FilesGridKeyDown(key))
+        if (watched == ui_->FilesGrid && FilesGridKeyDown(key))
             return true;
-        if (watched == FoldersTree && FoldersTreeKeyDown(key))
+        if (watched == ui_->FoldersTree && FoldersTreeKeyDown(key))
             return true;
     }
     return TSectionParentForm::eventFilter(watched, event);
@@ -74,17 +75,17 @@ bool TGalleryForm::CommandKey(QKeyEvent *event)
 
 bool TGalleryForm::FilesGridKeyDown(QKeyEvent *event)
 {
-    if (FilesViewMode != 0 || FilesGrid->Editing())
+    if (FilesViewMode != 0 || ui_->FilesGrid->Editing())
         return false;
     // Enter on the picture opens the row; on the name it edits the name.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        const QModelIndex current = FilesGrid->currentIndex();
+        const QModelIndex current = ui_->FilesGrid->currentIndex();
         if (current.column() == gcPicture) {
             OpenItem(current.row());
             return true;
         }
         if (current.column() == gcName && RenameItem) {
-            FilesGrid->edit(current);
+            ui_->FilesGrid->edit(current);
             return true;
         }
     }
@@ -93,27 +94,27 @@ bool TGalleryForm::FilesGridKeyDown(QKeyEvent *event)
 
 bool TGalleryForm::ThumbsListKeyDown(QKeyEvent *event)
 {
-    const QModelIndex focused = ThumbsList->currentIndex();
-    if (FilesViewMode != 1 || !focused.isValid() || ThumbsList->Editing())
+    const QModelIndex focused = ui_->ThumbsList->currentIndex();
+    if (FilesViewMode != 1 || !focused.isValid() || ui_->ThumbsList->Editing())
         return false;
     if (CommandKey(event))
         return true;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
     const int count = FilesRows->RowCount();
     if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_A) {
-        if (ThumbsList->selectionModel()->selectedIndexes().size() < count - 1)
-            ThumbsList->selectAll();
+        if (ui_->ThumbsList->selectionModel()->selectedIndexes().size() < count - 1)
+            ui_->ThumbsList->selectAll();
         return true;
     }
     if (modifiers != Qt::NoModifier)
         return false;
     const int row = focused.row();
-    const auto [first, last] = ThumbsList->VisibleRows();
+    const auto [first, last] = ui_->ThumbsList->VisibleRows();
     const int page = first >= 0 ? last - first + 1 : 1;
     const auto focusOnly = [this](int target) {
-        ThumbsList->selectionModel()->setCurrentIndex(FilesRows->index(target, gcName),
-                                                      QItemSelectionModel::ClearAndSelect);
-        ThumbsList->scrollTo(ThumbsList->currentIndex());
+        ui_->ThumbsList->selectionModel()->setCurrentIndex(FilesRows->index(target, gcName),
+                                                           QItemSelectionModel::ClearAndSelect);
+        ui_->ThumbsList->scrollTo(ui_->ThumbsList->currentIndex());
         return true;
     };
     switch (event->key()) {

@@ -3,6 +3,7 @@
 // Details and Thumbnails and the list's order.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
@@ -60,26 +61,25 @@ bool FileExists(const QString &path)
 
 void TGalleryForm::CreateThumbsControls()
 {
-    ThumbsList->SetRows(FilesRows);
-    ThumbsList->installEventFilter(this);
-    FilesGrid->installEventFilter(this);
-    connect(ThumbsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] {
-                if (!Busy)
-                    UpdateActionTexts();
-            });
+    ui_->ThumbsList->SetRows(FilesRows);
+    ui_->ThumbsList->installEventFilter(this);
+    ui_->FilesGrid->installEventFilter(this);
+    connect(ui_->ThumbsList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!Busy)
+            UpdateActionTexts();
+    });
 
     // The grid's pop-up menu: the same commands on the list's selection.
-    ThumbsList->PopupMenu = [this](const QPoint &at) { ImagesPopupMenu->popup(at); };
+    ui_->ThumbsList->PopupMenu = [this](const QPoint &at) { ImagesPopupMenu->popup(at); };
 
-    ProgressPanel = new QProgressBar(GalleryStatusBar);
+    ProgressPanel = new QProgressBar(ui_->GalleryStatusBar);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
     ProgressPanel->setAccessibleName(tr("Loading thumbnails"));
     ProgressPanel->setTextVisible(false);
-    GalleryStatusBar->AddPanel(ProgressPanel, 0);
+    ui_->GalleryStatusBar->AddPanel(ProgressPanel, 0);
     ProgressPanel->hide();
 
-    ThumbsList->Items()->MakeTiles = [this](int row) {
+    ui_->ThumbsList->Items()->MakeTiles = [this](int row) {
         if (const TFileRec *rec = FilesRows->Row(row); rec && rec->PicturePending)
             RenderThumbTiles(row, QImage());
     };
@@ -157,7 +157,7 @@ void TGalleryForm::ZoomMenuClick(int percent)
     for (QAction *item : ZoomMenu->actions())
         item->setChecked(item->data().toInt() == percent);
     ApplyStorageFilter();
-    FilesGrid->doItemsLayout();
+    ui_->FilesGrid->doItemsLayout();
 }
 
 void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
@@ -170,9 +170,9 @@ void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
         SetCurrentFolder(node);
     }
     ThumbsReader->stop();
-    ThumbsList->setUpdatesEnabled(false);
-    ThumbsList->scrollToTop();
-    ThumbsList->SetTag(-1);
+    ui_->ThumbsList->setUpdatesEnabled(false);
+    ui_->ThumbsList->scrollToTop();
+    ui_->ThumbsList->SetTag(-1);
     try {
         FilesRows->Clear();
         const QList<TFileTreeItem *> found = MediaKind >= 0 && MediaKind <= 2
@@ -182,7 +182,7 @@ void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
         UpdateDropTarget();
         ShowThumbProgress(0, int(found.size()));
         const QScreen *shown = screen();
-        ThumbsList->SetIconArea(ThumbTileSize(shown ? shown->size() : QSize(1024, 768)));
+        ui_->ThumbsList->SetIconArea(ThumbTileSize(shown ? shown->size() : QSize(1024, 768)));
         QVector<TFileRec> rows;
         const int count = int(std::min<qsizetype>(found.size(), ThumbsMaxItems));
         rows.reserve(count);
@@ -212,18 +212,18 @@ void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
     UpdateActionTexts();
     SortGrid();
     if (FilesRows->RowCount() > 0)
-        ThumbsList->selectionModel()->setCurrentIndex(FilesRows->index(0, gcName),
-                                                      QItemSelectionModel::ClearAndSelect);
-    ThumbsList->SetTag(0);
-    ThumbsList->setUpdatesEnabled(true);
+        ui_->ThumbsList->selectionModel()->setCurrentIndex(FilesRows->index(0, gcName),
+                                                           QItemSelectionModel::ClearAndSelect);
+    ui_->ThumbsList->SetTag(0);
+    ui_->ThumbsList->setUpdatesEnabled(true);
     ThumbsReader->start();
 }
 
 int TGalleryForm::TilesOnScreen() const
 {
     // Counted generously: whole and cut tiles of the viewport at its size.
-    const QSize item = ThumbsList->IconArea();
-    const QSize view = ThumbsList->viewport()->size();
+    const QSize item = ui_->ThumbsList->IconArea();
+    const QSize view = ui_->ThumbsList->viewport()->size();
     if (item.isEmpty())
         return 0;
     return (view.width() / item.width() + 1) * (view.height() / item.height() + 2);
@@ -242,10 +242,10 @@ void TGalleryForm::RenderThumbTiles(int row, const QImage &picture)
     content.FileType = TileTypeIcon(file->GetName());
     if (file->IsReadOnly)
         content.ReadOnly = GalleryImage(272);
-    const QSize tile = ThumbTileBitmapSize(ThumbsList->IconArea());
-    const QPalette colours = ThumbsList->palette();
-    RenderThumbTile(rec->Tile, tile, false, content, ThumbsList->font(), colours);
-    RenderThumbTile(rec->SelectedTile, tile, true, content, ThumbsList->font(), colours);
+    const QSize tile = ThumbTileBitmapSize(ui_->ThumbsList->IconArea());
+    const QPalette colours = ui_->ThumbsList->palette();
+    RenderThumbTile(rec->Tile, tile, false, content, ui_->ThumbsList->font(), colours);
+    RenderThumbTile(rec->SelectedTile, tile, true, content, ui_->ThumbsList->font(), colours);
 }
 
 const QIcon &TGalleryForm::TileTypeIcon(const QString &fileName)
@@ -269,7 +269,7 @@ void TGalleryForm::UpdateThumbTile(int row, bool invalidate)
     const TMobileFile *file = RowFile(files_, *rec);
     if (!file)
         return;
-    const QSize area = ThumbPictureArea(ThumbTileBitmapSize(ThumbsList->IconArea()));
+    const QSize area = ThumbPictureArea(ThumbTileBitmapSize(ui_->ThumbsList->IconArea()));
     try {
         // The Picture holds the tile-sized copy only; commands that need the
         // whole picture read the local copy.
@@ -287,7 +287,7 @@ void TGalleryForm::UpdateThumbTile(int row, bool invalidate)
     if (picture.isNull()) {
         // The type's icon, with the local copy's own over it when there is one.
         picture = QImage(TypePictureSize, TypePictureSize, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(ThumbsList->palette().color(QPalette::Window));
+        picture.fill(ui_->ThumbsList->palette().color(QPalette::Window));
         QPainter canvas(&picture);
         TileTypeIcon(file->GetName()).paint(&canvas, picture.rect());
         if (FileExists(file->LocalPath))
@@ -295,7 +295,7 @@ void TGalleryForm::UpdateThumbTile(int row, bool invalidate)
     }
     RenderThumbTiles(row, picture);
     if (invalidate)
-        ThumbsList->viewport()->update(ThumbsList->visualRect(FilesRows->index(row, gcName)));
+        ui_->ThumbsList->viewport()->update(ui_->ThumbsList->visualRect(FilesRows->index(row, gcName)));
 }
 
 int TGalleryForm::LoadNextThumbnail()
@@ -305,7 +305,7 @@ int TGalleryForm::LoadNextThumbnail()
         return 0;
     const auto pending = [this](int row) { return FilesRows->Row(row)->PicturePending; };
     int next = -1;
-    const auto [first, last] = ThumbsList->VisibleRows();
+    const auto [first, last] = ui_->ThumbsList->VisibleRows();
     for (int row = std::max(first, 0); first >= 0 && row <= last && next < 0; ++row)
         if (pending(row))
             next = row;
@@ -325,7 +325,7 @@ int TGalleryForm::LoadNextThumbnail()
 void TGalleryForm::ThumbsReaderTimer()
 {
     ThumbsReader->stop();
-    if (ShowMode != 2 || FilesViewMode != 1 || MediaKind != 0 || ThumbsList->Tag() == -1) {
+    if (ShowMode != 2 || FilesViewMode != 1 || MediaKind != 0 || ui_->ThumbsList->Tag() == -1) {
         unsetCursor();
         ShowThumbProgress(0, 0);
         return;
@@ -367,17 +367,17 @@ void TGalleryForm::ShowThumbProgress(int position, int max)
 
 void TGalleryForm::CenterThumb(int row)
 {
-    const QRect item = ThumbsList->visualRect(FilesRows->index(row, gcName));
+    const QRect item = ui_->ThumbsList->visualRect(FilesRows->index(row, gcName));
     if (!item.isValid())
         return;
-    QScrollBar *bar = ThumbsList->verticalScrollBar();
-    bar->setValue(bar->value() + item.center().y() - ThumbsList->viewport()->height() / 2);
+    QScrollBar *bar = ui_->ThumbsList->verticalScrollBar();
+    bar->setValue(bar->value() + item.center().y() - ui_->ThumbsList->viewport()->height() / 2);
 }
 
 void TGalleryForm::SelectOnlyFocused(bool select)
 {
-    const QModelIndex focused = ThumbsList->currentIndex();
-    QItemSelectionModel *selection = ThumbsList->selectionModel();
+    const QModelIndex focused = ui_->ThumbsList->currentIndex();
+    QItemSelectionModel *selection = ui_->ThumbsList->selectionModel();
     if (!focused.isValid())
         return;
     if (select)
@@ -389,7 +389,7 @@ void TGalleryForm::SelectOnlyFocused(bool select)
 void TGalleryForm::UpdateDropTarget()
 {
     const TFileTreeItem *folder = CurrentFolder();
-    ThumbsList->setAcceptDrops(Phone() && Phone()->IsConnected() && folder && !folder->GetPath().isEmpty());
+    ui_->ThumbsList->setAcceptDrops(Phone() && Phone()->IsConnected() && folder && !folder->GetPath().isEmpty());
 }
 
 void TGalleryForm::ViewModeButtonClick()
@@ -398,24 +398,25 @@ void TGalleryForm::ViewModeButtonClick()
     QString focusedPath;
     try {
         if (FilesViewMode == 1) {
-            const QModelIndex focused = ThumbsList->currentIndex();
+            const QModelIndex focused = ui_->ThumbsList->currentIndex();
             if (const TFileRec *rec = focused.isValid() ? FilesRows->Row(focused.row()) : nullptr)
                 PendingSelection << rec->Path;
-            for (const QModelIndex &index : ThumbsList->selectionModel()->selectedIndexes())
+            for (const QModelIndex &index : ui_->ThumbsList->selectionModel()->selectedIndexes())
                 if (index.row() != focused.row())
                     PendingSelection << FilesRows->Row(index.row())->Path;
             FilesViewMode = 0;
         } else {
-            for (const QModelIndex &index : FilesGrid->selectionModel()->selectedRows())
+            for (const QModelIndex &index : ui_->FilesGrid->selectionModel()->selectedRows())
                 PendingSelection << FilesRows->Row(index.row())->Path;
-            if (const TFileRec *rec = FilesGrid->currentIndex().isValid() ? FilesRows->Row(FilesGrid->currentIndex().row())
-                                                                          : nullptr)
+            if (const TFileRec *rec = ui_->FilesGrid->currentIndex().isValid()
+                                          ? FilesRows->Row(ui_->FilesGrid->currentIndex().row())
+                                          : nullptr)
                 focusedPath = rec->Path;
             FilesViewMode = 1;
         }
         UpdateView();
         if (FilesViewMode == 0)
-            FilesGrid->setFocus();
+            ui_->FilesGrid->setFocus();
         else
             ApplyPendingThumbSelection(focusedPath);
     } catch (const std::exception &error) {
@@ -427,8 +428,8 @@ void TGalleryForm::ViewModeButtonClick()
 
 void TGalleryForm::ApplyPendingThumbSelection(const QString &focusedPath)
 {
-    ThumbsList->setFocus();
-    QItemSelectionModel *selection = ThumbsList->selectionModel();
+    ui_->ThumbsList->setFocus();
+    QItemSelectionModel *selection = ui_->ThumbsList->selectionModel();
     QItemSelection chosen;
     int focused = -1;
     for (int row = 0; row < FilesRows->RowCount(); ++row) {
@@ -459,9 +460,9 @@ void TGalleryForm::SortBy_Click(int column)
         SortColumn = column;
         SortDirection = 1;
     }
-    ThumbsList->setUpdatesEnabled(false);
+    ui_->ThumbsList->setUpdatesEnabled(false);
     SortGrid();
-    ThumbsList->setUpdatesEnabled(true);
+    ui_->ThumbsList->setUpdatesEnabled(true);
 }
 
 void TGalleryForm::Sort_DefClick()

@@ -4,6 +4,7 @@
 // remove whole still goes, and one already gone leaves the tree quietly.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/DirList.h"
@@ -42,9 +43,9 @@ void PauseServingEvents(int ms)
 QStringList TGalleryForm::SelectedFolderPaths() const
 {
     QStringList paths;
-    QModelIndexList rows = FoldersTree->selectionModel()->selectedIndexes();
+    QModelIndexList rows = ui_->FoldersTree->selectionModel()->selectedIndexes();
     std::sort(rows.begin(), rows.end(), [this](const QModelIndex &a, const QModelIndex &b) {
-        return FoldersTree->visualRect(a).top() < FoldersTree->visualRect(b).top();
+        return ui_->FoldersTree->visualRect(a).top() < ui_->FoldersTree->visualRect(b).top();
     });
     for (const QModelIndex &index : rows) {
         const QString path = FoldersRows->PathAt(index);
@@ -69,7 +70,7 @@ void TGalleryForm::DeleteItemClick()
     if (paths.isEmpty())
         return;
     const QModelIndex first = FoldersRows->IndexOfPath(paths.first());
-    const QModelIndex above = FoldersTree->indexAbove(first.siblingAtColumn(fcName));
+    const QModelIndex above = ui_->FoldersTree->indexAbove(first.siblingAtColumn(fcName));
     const QString focusAfter = FoldersRows->PathAt(above.isValid() ? above : first.parent());
     const QPointer<TGalleryForm> self(this);
     if (paths.size() == 1) {
@@ -107,7 +108,7 @@ void TGalleryForm::DeleteItemClick()
     TFileTreeItem *stayed = files_->FindItem(paths.first());
     SetCurrentFolder(stayed ? stayed : files_->FindItem(focusAfter));
     FillTreeView();
-    FoldersTree->setFocus();
+    ui_->FoldersTree->setFocus();
 }
 
 void TGalleryForm::CollapseEmptyFolder(const QString &path)
@@ -138,7 +139,7 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     std::vector<TMobileFile> localCopies;
     // The phone may have gone during the pause: its system is asked anew.
     if (T7650System *system = self && files_ ? files_->System() : nullptr) {
-        FoldersTree->setUpdatesEnabled(false);
+        ui_->FoldersTree->setUpdatesEnabled(false);
         if (const TFileTreeItem *folder = files_->FindItem(path))
             localCopies = files_->LocalCopiesBelow(*folder);
         try {
@@ -157,7 +158,7 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     QApplication::restoreOverrideCursor();
     if (!self)
         return false;
-    FoldersTree->setUpdatesEnabled(true);
+    ui_->FoldersTree->setUpdatesEnabled(true);
     Busy = false;
     // A path the phone no longer knows is as good as deleted.
     const bool deleted = status < 2 || status == fsPathNotFound;

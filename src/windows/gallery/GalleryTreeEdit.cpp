@@ -8,7 +8,8 @@
 
 #include <exception>
 
-TGalleryTreeEdit::TGalleryTreeEdit(TGalleryForm *form, const QModelIndex &index) : form_(form), index_(index)
+TGalleryTreeEdit::TGalleryTreeEdit(TGalleryForm *form, TGalleryFilesGrid *grid, const QModelIndex &index)
+    : form_(form), grid_(grid), index_(index)
 {
 }
 
@@ -45,7 +46,7 @@ void TGalleryTreeEdit::SetValue(const QVariant &value)
 
 QRect TGalleryTreeEdit::AdjustEditBounds(const QRect &proposed)
 {
-    const int defaultHeight = form_ ? form_->FilesGrid->Cells()->DefaultRowHeight : proposed.height();
+    const int defaultHeight = form_ && grid_ ? grid_->Cells()->DefaultRowHeight : proposed.height();
     QRect bounds = proposed;
     bounds.setRight(proposed.right() - 1);
     bounds.setTop(proposed.top() + (proposed.height() - defaultHeight) / 2);

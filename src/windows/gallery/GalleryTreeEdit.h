@@ -9,12 +9,14 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 
+class TGalleryFilesGrid;
 class TGalleryForm;
 
 class TGalleryTreeEdit : public ITreeEdit
 {
 public:
-    TGalleryTreeEdit(TGalleryForm *form, const QModelIndex &index);
+    // Edits the name in `grid`, a row of the window's.
+    TGalleryTreeEdit(TGalleryForm *form, TGalleryFilesGrid *grid, const QModelIndex &index);
 
     TEditorClass GetEditorClass() override;
     QByteArray GetEditMask() override { return {}; }
@@ -32,5 +34,6 @@ public:
 
 private:
     QPointer<TGalleryForm> form_;
+    QPointer<TGalleryFilesGrid> grid_;
     QPersistentModelIndex index_;
 };

@@ -79,20 +79,6 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     // The caption links sit in the caption band, right of the caption.
     if (QLayout *band = CaptionPanel->layout())
         band->addWidget(ui_->CaptionLinks);
-
-    NBPages = ui_->NBPages;
-    NBFoldersInfo = ui_->NBFoldersInfo;
-    NBFiles = ui_->NBFiles;
-    FoldersTree = ui_->FoldersTree;
-    ThumbsList = ui_->ThumbsList;
-    FilesGrid = ui_->FilesGrid;
-    GalleryStatusBar = ui_->GalleryStatusBar;
-    LabelShowMode = ui_->LabelShowMode;
-    lbReadGallery = ui_->lbReadGallery;
-    PreviewFilePanel = ui_->PreviewFilePanel;
-    SmallImagePanel = ui_->SmallImagePanel;
-    DiskGraph = ui_->DiskGraph;
-    FlashGraph = ui_->FlashGraph;
     FilesToolBar = MainToolBar;
 
     FilesRows = new TGalleryFilesModel(this);
@@ -102,51 +88,52 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
         const QScreen *shown = screen();
         return PictureHintOf(file.LocalPath, shown ? shown->size() : QSize(1024, 768));
     };
-    FilesGrid->setModel(FilesRows);
-    FilesGrid->Cells()->SetTreeEditFactory([self = QPointer<TGalleryForm>(this)](const QModelIndex &index) {
-        return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, index));
-    });
+    ui_->FilesGrid->setModel(FilesRows);
+    ui_->FilesGrid->Cells()->SetTreeEditFactory(
+        [self = QPointer<TGalleryForm>(this), grid = ui_->FilesGrid](const QModelIndex &index) {
+            return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, grid, index));
+        });
     RenameItem = [this](TFileTreeItem *item, const QString &newName) { RenamePhoneItem(item, newName); };
     UpdateNameEditing();
     ConnectThumbsCaptionEditing();
-    FilesGrid->EditCancelled = [this] { FilesGridEditCancelled(); };
-    FilesGrid->EmptyText = EmptyGridText();
-    QHeaderView *header = FilesGrid->header();
+    ui_->FilesGrid->EditCancelled = [this] { FilesGridEditCancelled(); };
+    ui_->FilesGrid->EmptyText = EmptyGridText();
+    QHeaderView *header = ui_->FilesGrid->header();
     header->setStretchLastSection(true);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->resizeSection(gcStorage, GridDesignWidths[0]);
     header->resizeSection(gcReadState, GridDesignWidths[1]);
-    FilesGrid->setColumnHidden(gcDimensions, true);
-    FilesGrid->setColumnHidden(gcLength, true);
+    ui_->FilesGrid->setColumnHidden(gcDimensions, true);
+    ui_->FilesGrid->setColumnHidden(gcLength, true);
     connect(header, &QHeaderView::sectionClicked, this, &TGalleryForm::FilesGridHeaderClick);
     // While a command of the window runs, each row it removes moves the
     // selection; the command updates the texts once at its end.
-    connect(FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    connect(ui_->FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!Busy)
             UpdateActionTexts();
     });
-    connect(FilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(ui_->FilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!Busy)
             UpdateActionTexts();
     });
 
     FoldersRows = new TGalleryFoldersModel(this);
-    FoldersTree->setModel(FoldersRows);
-    FoldersTree->setTreePosition(fcName);
-    FoldersTree->setColumnHidden(fcHidden, true);
-    FoldersTree->header()->resizeSection(fcHidden, FoldersHiddenWidth);
-    FoldersTree->header()->setStretchLastSection(true);
+    ui_->FoldersTree->setModel(FoldersRows);
+    ui_->FoldersTree->setTreePosition(fcName);
+    ui_->FoldersTree->setColumnHidden(fcHidden, true);
+    ui_->FoldersTree->header()->resizeSection(fcHidden, FoldersHiddenWidth);
+    ui_->FoldersTree->header()->setStretchLastSection(true);
     // The folder's information beside the tree wraps its lines rather than
     // hold the tree too narrow for its names.
     for (QLabel *label : ui_->FoldersInfoPanel->findChildren<QLabel *>())
         label->setWordWrap(true);
-    FitFoldersPaneToNames(ui_->FoldersSplitter, FoldersTree, fcName);
-    connect(FoldersTree, &QTreeView::expanded, this,
+    FitFoldersPaneToNames(ui_->FoldersSplitter, ui_->FoldersTree, fcName);
+    connect(ui_->FoldersTree, &QTreeView::expanded, this,
             [this](const QModelIndex &i) { FoldersExpansionChanged(i, true); });
-    connect(FoldersTree, &QTreeView::collapsed, this,
+    connect(ui_->FoldersTree, &QTreeView::collapsed, this,
             [this](const QModelIndex &i) { FoldersExpansionChanged(i, false); });
-    connect(FoldersTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(ui_->FoldersTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 if (!current.isValid())
                     return;
@@ -156,7 +143,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
             });
 
     for (int panel = 0; panel < 4; ++panel)
-        GalleryStatusBar->AddTextPanel(panel == 3 ? 200 : 160, panel == 3);
+        ui_->GalleryStatusBar->AddTextPanel(panel == 3 ? 200 : 160, panel == 3);
 
     ReadImagesTimer = new QTimer(this);
     ReadImagesTimer->setObjectName(QStringLiteral("ReadImagesTimer"));
@@ -219,7 +206,7 @@ void TGalleryForm::CreateActions()
     BtnPrint = ActionsTable->DropDownEntry("BtnPrint");
     MiExpSel = ActionsTable->Action("MiExpSel");
     MiExpSel->setEnabled(false);
-    connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateMenuTexts);
+    connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateActionTexts);
     AddPopupMenu = new QMenu(this);
     AddPopupMenu->setObjectName(QStringLiteral("AddPopupMenu"));
     AddPopupMenu->setAccessibleName(tr("Add to"));
@@ -231,9 +218,9 @@ void TGalleryForm::CreateActions()
     ConnectCommands();
     InstallDragAndDrop();
 
-    FilesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FilesGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { ImagesPopupMenu->popup(FilesGrid->viewport()->mapToGlobal(at)); });
+    ui_->FilesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->FilesGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ImagesPopupMenu->popup(ui_->FilesGrid->viewport()->mapToGlobal(at)); });
 }
 
 QAction *TGalleryForm::Action(const char *name) const
@@ -251,8 +238,8 @@ void TGalleryForm::UpdateNameEditing()
     const QAbstractItemView::EditTriggers triggers =
         RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                    : QAbstractItemView::NoEditTriggers;
-    FilesGrid->setEditTriggers(triggers);
-    ThumbsList->setEditTriggers(triggers);
+    ui_->FilesGrid->setEditTriggers(triggers);
+    ui_->ThumbsList->setEditTriggers(triggers);
 }
 
 // ---- settings ----
@@ -260,14 +247,14 @@ void TGalleryForm::UpdateNameEditing()
 void TGalleryForm::LoadSettings()
 {
     LoadGallerySettings(settings_);
-    QHeaderView *tree = FoldersTree->header();
+    QHeaderView *tree = ui_->FoldersTree->header();
     for (int i = 0; i < int(settings_.TreeColumns.size()) && i + 1 < tree->count(); ++i)
         tree->resizeSection(i + 1, settings_.TreeColumns[size_t(i)]);
     // The design's widths need more than the tree has beside the preview:
     // while the user has not sized the names, they take what the counts and
     // sizes leave, and those show without sideways scrolling.
     if (settings_.TreeColumns[fcName - 1] == TGallerySettings().TreeColumns[fcName - 1])
-        FillViewWithColumn(FoldersTree, fcName);
+        FillViewWithColumn(ui_->FoldersTree, fcName);
     // The design's widths cut a longer caption ("Dateien gesamt") or a
     // kind's name: while the user has not sized them, they fit what they
     // show when the tree first shows its folders.
@@ -275,8 +262,8 @@ void TGalleryForm::LoadSettings()
     for (int column : {fcType, fcTotalFiles, fcTotalSize})
         if (settings_.TreeColumns[size_t(column - 1)] == TGallerySettings().TreeColumns[size_t(column - 1)])
             unsized.append(column);
-    FitColumnsWhenShown(FoldersTree, unsized);
-    QHeaderView *grid = FilesGrid->header();
+    FitColumnsWhenShown(ui_->FoldersTree, unsized);
+    QHeaderView *grid = ui_->FilesGrid->header();
     for (int i = 0; i < int(settings_.Columns.size()) && i + 2 < grid->count(); ++i)
         grid->resizeSection(i + 2, settings_.Columns[size_t(i)]);
     SortColumn = settings_.SortColumn;
@@ -288,24 +275,24 @@ void TGalleryForm::LoadSettings()
     ExpandMelodies = settings_.ExpandMelodies;
     ExpandVideos = settings_.ExpandVideos;
     ShowPopupImages = settings_.ShowPopupImages;
-    PreviewFilePanel->setFixedHeight(PreviewPanelHeightFor(settings_.PreviewPanelHeight, VisiblePreviewPanel));
+    ui_->PreviewFilePanel->setFixedHeight(PreviewPanelHeightFor(settings_.PreviewPanelHeight, VisiblePreviewPanel));
     // The preview panel shows nothing before it can show a picture.
-    PreviewFilePanel->setVisible(false);
+    ui_->PreviewFilePanel->setVisible(false);
 }
 
 void TGalleryForm::SaveSettings()
 {
-    QHeaderView *tree = FoldersTree->header();
+    QHeaderView *tree = ui_->FoldersTree->header();
     for (int i = 0; i < int(settings_.TreeColumns.size()) && i + 1 < tree->count(); ++i)
-        if (!FoldersTree->isColumnHidden(i + 1))
+        if (!ui_->FoldersTree->isColumnHidden(i + 1))
             settings_.TreeColumns[size_t(i)] = tree->sectionSize(i + 1);
     // Names that only fill the tree are the window's width, not the user's.
-    if (ColumnFillsView(FoldersTree, fcName))
+    if (ColumnFillsView(ui_->FoldersTree, fcName))
         settings_.TreeColumns[fcName - 1] = TGallerySettings().TreeColumns[fcName - 1];
-    QHeaderView *grid = FilesGrid->header();
+    QHeaderView *grid = ui_->FilesGrid->header();
     for (int i = 0; i < int(settings_.Columns.size()) && i + 2 < grid->count(); ++i)
         // A hidden column has no width on screen; its stored one stays.
-        if (!FilesGrid->isColumnHidden(i + 2))
+        if (!ui_->FilesGrid->isColumnHidden(i + 2))
             settings_.Columns[size_t(i)] = grid->sectionSize(i + 2);
     settings_.SortColumn = SortColumn;
     settings_.SortDirection = SortDirection;
@@ -315,7 +302,7 @@ void TGalleryForm::SaveSettings()
     settings_.ExpandImages = ExpandImages;
     settings_.ExpandMelodies = ExpandMelodies;
     settings_.ExpandVideos = ExpandVideos;
-    settings_.PreviewPanelHeight = PreviewFilePanel->height();
+    settings_.PreviewPanelHeight = ui_->PreviewFilePanel->height();
     SaveGallerySettings(settings_);
 }
 
@@ -329,7 +316,8 @@ void TGalleryForm::UpdateForm()
 void TGalleryForm::Reattach()
 {
     WatchPhone(Phone());
-    FilesGrid->header()->setSortIndicator(SortColumn, SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ui_->FilesGrid->header()->setSortIndicator(SortColumn,
+                                               SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
     ApplyFonts();
 }
 
@@ -452,7 +440,7 @@ void TGalleryForm::PhoneDataChanged()
 {
     if (!Phone())
         return;
-    if (!FilesGrid->Editing()) {
+    if (!ui_->FilesGrid->Editing()) {
         try {
             UpdateActionTexts();
         } catch (const std::exception &error) {
@@ -473,7 +461,7 @@ bool TGalleryForm::event(QEvent *event)
         return TSectionParentForm::event(event);
     switch (message->Msg) {
     case WM_THUMBS_NEXT:
-        if (ThumbsList->Tag() != -1)
+        if (ui_->ThumbsList->Tag() != -1)
             ThumbsReader->start();
         return true;
     case WM_HINT_SHOWN:
@@ -494,7 +482,7 @@ bool TGalleryForm::event(QEvent *event)
 void TGalleryForm::WMHintShown(THintInfo &hint)
 {
     // The grid's header hints are long to read: they stay 65 seconds.
-    QHeaderView *header = FilesGrid->header();
+    QHeaderView *header = ui_->FilesGrid->header();
     if ((hint.HintControl == header || hint.HintControl == header->viewport())
         && header->logicalIndexAt(hint.CursorPos) >= 0)
         hint.HideTimeout = HeaderHintTimeout;
@@ -506,7 +494,7 @@ void TGalleryForm::ApplyFont()
     ApplyFonts();
     if (ShowMode == 2 && FilesViewMode == 0) {
         ApplyStorageFilter();
-        FilesGrid->viewport()->update();
+        ui_->FilesGrid->viewport()->update();
     }
 }
 
@@ -519,14 +507,14 @@ void TGalleryForm::UpdateLanguage()
 void TGalleryForm::ApplyFonts()
 {
     const QFont font = MainFont();
-    FilesGrid->setFont(font);
-    FilesGrid->header()->setFont(font);
-    FoldersTree->setFont(font);
-    FoldersTree->header()->setFont(font);
+    ui_->FilesGrid->setFont(font);
+    ui_->FilesGrid->header()->setFont(font);
+    ui_->FoldersTree->setFont(font);
+    ui_->FoldersTree->header()->setFont(font);
     const int size = font.pointSize() > 0 ? font.pointSize() : font.pixelSize();
-    FilesGrid->Cells()->DefaultRowHeight = size * 2 + 4;
-    FilesGrid->Cells()->PictureColumnWidth = FilesGrid->header()->sectionSize(gcPicture);
-    FilesGrid->doItemsLayout();
+    ui_->FilesGrid->Cells()->DefaultRowHeight = size * 2 + 4;
+    ui_->FilesGrid->Cells()->PictureColumnWidth = ui_->FilesGrid->header()->sectionSize(gcPicture);
+    ui_->FilesGrid->doItemsLayout();
 }
 
 void TGalleryForm::ClipboardChanged()

@@ -38,31 +38,22 @@ class IDesktopApplications;
 }
 class QAction;
 class TActionTable;
-class QElapsedTimer;
 class QDropEvent;
 class QKeyEvent;
 class QMimeData;
 class QLabel;
 class QMenu;
-class QStackedWidget;
 class QTimer;
-class QToolButton;
-class QTreeView;
 class TFileManager;
 class TFileTreeItem;
 class TMobileFile;
 class TTreeNode;
 class QMovie;
 struct THintInfo;
-class TGalleryFilesGrid;
-class TGalleryThumbsList;
-class TGalleryPreviewPanel;
 class TPreviewForm;
 class QProgressBar;
 class TGalleryFilesModel;
 class TGalleryFoldersModel;
-class TGalleryPie;
-class THTMLStatusBar;
 namespace Ui {
 class TGalleryForm;
 }
@@ -114,7 +105,6 @@ public:
     void ApplyFonts();
     void UpdateStatusBar();
     void UpdateSummary();
-    void UpdateMenuTexts();
     void UpdateActionTexts();
     void UpdatePreviewButtons();
     void ClipboardChanged();
@@ -289,10 +279,13 @@ public:
     // Deletes several files and folders with the progress window; a refused
     // one stays and the rest go on; cancel ends after the current one.
     void DeleteFileRows(const QStringList &paths);
-    // ---- the Files page's folder commands (TGalleryFolderCommands) ----
-    void NewFolderButtonClick() { folderCommands_.NewFolderButtonClick(); }
-    TFileTreeItem *NewFolderParent() const { return folderCommands_.NewFolderParent(); }
-    void UpButtonClick() { folderCommands_.UpButtonClick(); }
+    // ---- the command groups the table's rows run ----
+    TGalleryFolderCommands &FolderCommands() { return folderCommands_; }
+    TGalleryTreeNames &TreeNames() { return treeNames_; }
+    TGalleryTreeProperties &TreeProperties() { return treeProperties_; }
+    TGallerySaveCommands &SaveCommands() { return saveCommands_; }
+    TGalleryShareCommands &ShareCommands() { return shareCommands_; }
+    TGalleryWallpaperCommands &WallpaperCommands() { return wallpaperCommands_; }
 
     // The Read button's drop-down; its items follow the rules as it opens.
     QMenu *ReadMenu = nullptr;
@@ -325,11 +318,6 @@ public:
     // The desktop's applications "Open with" offers; none: the system's.
     // Tests set it.
     Zandrel::IDesktopApplications *DesktopApplications = nullptr;
-    // Naming in the folder tree (TGalleryTreeNames).
-    void NewFolderItemClick() { treeNames_.NewFolderItemClick(); }
-    void RenameItemClick() { treeNames_.RenameItemClick(); }
-    QString RenameFileItem(const QString &path) { return treeNames_.RenameFileItem(path); }
-    QString RenameFolderItem(const QString &path) { return treeNames_.RenameFolderItem(path); }
     // The focused or selected nodes after the question: a folder alone is
     // emptied file by file (DeleteFolderItem), several go with the
     // progress window.
@@ -340,8 +328,6 @@ public:
     int DeleteFolderPauseMs = 500;
     // A folder left without children is shown closed.
     void CollapseEmptyFolder(const QString &path);
-    // The focused node's properties (TGalleryTreeProperties).
-    void PropertiesFolderItemClick() { treeProperties_.PropertiesFolderItemClick(); }
     // Writes the files chosen in the kind's open dialog into CurrentFolder,
     // at its drive's location; only Details writes.
     void AddFilesItemClick();
@@ -358,12 +344,6 @@ public:
     TFileTreeItem *FolderNodeItem(const QModelIndex &node) const;
     // The phone tree's node of MediaKind; none for all kinds.
     TTreeNode *MediaKindPhoneNode() const;
-
-    // ---- saving to the computer (TGallerySaveCommands) ----
-    // The selected files, or all files of the view whether any is
-    // selected or not.
-    void SaveFiles(bool all) { saveCommands_.SaveFiles(all); }
-    TGallerySaveCommands &SaveCommands() { return saveCommands_; }
 
     // ---- moves between phone folders (GalleryMoves.cpp) ----
     // IGallerySection: the phone tree's drag-over and drop.
@@ -406,19 +386,6 @@ public:
     void FoldersTreeDragDrop(const QPoint &at);
     // Runs a drag in place of QDrag; tests look at what it carries.
     std::function<void(QMimeData *data, Qt::DropAction action)> RunDrag;
-
-    // ---- clipboard, mail, help (TGalleryShareCommands) ----
-    void CopyButtonClick() { shareCommands_.CopyButtonClick(); }
-    void PasteButtonClick() { shareCommands_.PasteButtonClick(); }
-    void EmailItemClick() { shareCommands_.EmailItemClick(); }
-    void HelpButtonClick() { shareCommands_.HelpButtonClick(); }
-    void SupportButtonClick() { shareCommands_.SupportButtonClick(); }
-
-    // ---- wallpaper and operator logo (TGalleryWallpaperCommands) ----
-    // The focused read picture made the phone's wallpaper or operator logo.
-    void WallpaperItemClick() { wallpaperCommands_.WallpaperItemClick(); }
-    void OperatorLogoItemClick() { wallpaperCommands_.OperatorLogoItemClick(); }
-    bool WriteWallpaperFile(const QString &localPath) { return wallpaperCommands_.WriteWallpaperFile(localPath); }
 
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
@@ -470,25 +437,14 @@ public:
     int MemoryCardChanges = 0;
 
     // ---- controls ----
-    QStackedWidget *NBPages = nullptr;
-    QStackedWidget *NBFoldersInfo = nullptr;
-    QStackedWidget *NBFiles = nullptr;
-    QTreeView *FoldersTree = nullptr;
-    TGalleryThumbsList *ThumbsList = nullptr;
     QProgressBar *ProgressPanel = nullptr;
     QMenu *ViewsPopupMenu = nullptr;
     QMenu *Thumbs_SortPopup = nullptr;
     QTimer *ThumbsReader = nullptr;
-    TGalleryFilesGrid *FilesGrid = nullptr;
     TGalleryFilesModel *FilesRows = nullptr;
     TGalleryFoldersModel *FoldersRows = nullptr;
     QToolBar *FilesToolBar = nullptr;
-    THTMLStatusBar *GalleryStatusBar = nullptr;
-    QLabel *LabelShowMode = nullptr;
-    QLabel *lbReadGallery = nullptr;
-    TGalleryPreviewPanel *PreviewFilePanel = nullptr;
     QTimer *PreviewTimer = nullptr;
-    QWidget *SmallImagePanel = nullptr;
     QMenu *ImagesPopupMenu = nullptr;
     QMenu *AddPopupMenu = nullptr;
     QMenu *PopupExport = nullptr;
@@ -496,8 +452,6 @@ public:
     QAction *MiExpSel = nullptr;
     QAction *BtnExport = nullptr;
     QAction *BtnPrint = nullptr;
-    TGalleryPie *DiskGraph = nullptr;
-    TGalleryPie *FlashGraph = nullptr;
     QTimer *ReadImagesTimer = nullptr;
     // Rescans the drives once the link is idle, then refreshes the overview.
     QTimer *CommonPanelTimer = nullptr;

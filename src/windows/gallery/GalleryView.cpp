@@ -2,6 +2,7 @@
 // the file grid are filled, filtered, sorted and given their pictures.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
@@ -76,7 +77,7 @@ void TGalleryForm::UpdateView()
         }
         // The refill focuses the name column of its first row.
         FillFileList();
-        FilesGrid->setAcceptDrops(Phone() != nullptr);
+        ui_->FilesGrid->setAcceptDrops(Phone() != nullptr);
         UpdateToolbarVisibility();
         ApplyViewMode(0);
         UpdateColumnsForKind();
@@ -94,16 +95,16 @@ void TGalleryForm::UpdateToolbarVisibility()
 {
     FilesToolBar->setVisible(ShowMode == 2);
     ToolBarPanel->setVisible(ShowMode == 2);
-    GalleryStatusBar->setVisible(ShowMode != 0);
-    lbReadGallery->setVisible(ShowMode == 0);
-    LabelShowMode->setVisible(ShowMode != 0);
+    ui_->GalleryStatusBar->setVisible(ShowMode != 0);
+    ui_->lbReadGallery->setVisible(ShowMode == 0);
+    ui_->LabelShowMode->setVisible(ShowMode != 0);
     if (QAction *sort = Action("SortButton"))
         sort->setVisible(ShowMode == 2 && FilesViewMode == 1);
 }
 
 void TGalleryForm::UpdateCaptionLinks()
 {
-    QLabel *link = ShowMode == 0 ? lbReadGallery : LabelShowMode;
+    QLabel *link = ShowMode == 0 ? ui_->lbReadGallery : ui_->LabelShowMode;
     if (!isVisible())
         return;
     // Measured where the band puts the link now, not before it was shown.
@@ -126,21 +127,21 @@ void TGalleryForm::ApplyViewMode(int mode)
     FilesViewMode = mode;
     switch (ShowMode) {
     case 0:
-        NBPages->setCurrentIndex(2);
+        ui_->NBPages->setCurrentIndex(2);
         break;
     case 1:
-        LabelShowMode->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Switch to List View")));
-        LabelShowMode->setAccessibleName(tr("Switch to List View"));
-        SmallImagePanel->hide();
+        ui_->LabelShowMode->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Switch to List View")));
+        ui_->LabelShowMode->setAccessibleName(tr("Switch to List View"));
+        ui_->SmallImagePanel->hide();
         if (MediaKind >= 0 && MediaKind <= 2)
-            NBFoldersInfo->setCurrentIndex(MediaKind);
-        NBPages->setCurrentIndex(0);
+            ui_->NBFoldersInfo->setCurrentIndex(MediaKind);
+        ui_->NBPages->setCurrentIndex(0);
         break;
     default:
-        LabelShowMode->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Switch to Tree View")));
-        LabelShowMode->setAccessibleName(tr("Switch to Tree View"));
-        NBFiles->setCurrentIndex(mode == 1 ? 2 : 0);
-        NBPages->setCurrentIndex(1);
+        ui_->LabelShowMode->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Switch to Tree View")));
+        ui_->LabelShowMode->setAccessibleName(tr("Switch to Tree View"));
+        ui_->NBFiles->setCurrentIndex(mode == 1 ? 2 : 0);
+        ui_->NBPages->setCurrentIndex(1);
         break;
     }
 }
@@ -148,10 +149,10 @@ void TGalleryForm::ApplyViewMode(int mode)
 void TGalleryForm::UpdateColumnsForKind()
 {
     const bool images = MediaKind == 0;
-    FilesGrid->setColumnHidden(gcPicture, !images);
-    FilesGrid->Cells()->HorizontalLines = images;
+    ui_->FilesGrid->setColumnHidden(gcPicture, !images);
+    ui_->FilesGrid->Cells()->HorizontalLines = images;
     // Only pictures make rows of their own heights.
-    FilesGrid->setUniformRowHeights(!images);
+    ui_->FilesGrid->setUniformRowHeights(!images);
 }
 
 // ---- the folder tree ----
@@ -182,7 +183,7 @@ void TGalleryForm::FillFoldersTree(int fileModelKind)
 {
     if (!files_)
         return;
-    FoldersTree->setUpdatesEnabled(false);
+    ui_->FoldersTree->setUpdatesEnabled(false);
     const IFileServiceView *view = Phone() ? Phone()->Service<IFileServiceView>() : nullptr;
     FoldersRows->Fill(*files_, fileModelKind, PhoneTreeOptions().ShowAllFlashFolders,
                       view ? view->CardVolumeName() : QString());
@@ -192,7 +193,7 @@ void TGalleryForm::FillFoldersTree(int fileModelKind)
             if (drive->Entry())
                 drive->Entry()->ViewMark = 1;
     RestoreFoldersExpansion(QModelIndex());
-    FoldersTree->setUpdatesEnabled(true);
+    ui_->FoldersTree->setUpdatesEnabled(true);
 }
 
 void TGalleryForm::RestoreFoldersExpansion(const QModelIndex &parent)
@@ -203,7 +204,7 @@ void TGalleryForm::RestoreFoldersExpansion(const QModelIndex &parent)
             continue;
         const TFileTreeItem *item = files_->FindItem(FoldersRows->PathAt(index));
         const bool expanded = item && item->Entry() && item->Entry()->ViewMark != 0;
-        FoldersTree->setExpanded(index, expanded);
+        ui_->FoldersTree->setExpanded(index, expanded);
         RestoreFoldersExpansion(index);
     }
 }
@@ -225,8 +226,8 @@ void TGalleryForm::SelectFolderNode(const TFileTreeItem *item)
     if (!found.isValid())
         return;
     const QModelIndex name = found.siblingAtColumn(fcName);
-    FoldersTree->selectionModel()->setCurrentIndex(name,
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ui_->FoldersTree->selectionModel()->setCurrentIndex(name, QItemSelectionModel::ClearAndSelect
+                                                                  | QItemSelectionModel::Rows);
 }
 
 // ---- the file grid ----
@@ -253,7 +254,7 @@ void TGalleryForm::FillFileList()
             rec.SoundFormat = quint8(MelodyFormatIndex(rec.Path));
         rows.append(std::move(rec));
     }
-    FilesGrid->setUpdatesEnabled(false);
+    ui_->FilesGrid->setUpdatesEnabled(false);
     FilesRows->SetRows(std::move(rows));
     SortGrid();
     if (MediaKind == 0 && !PendingSelection.isEmpty()) {
@@ -268,10 +269,10 @@ void TGalleryForm::FillFileList()
                 }
             }
         }
-        FilesGrid->selectionModel()->select(selection, QItemSelectionModel::Select);
+        ui_->FilesGrid->selectionModel()->select(selection, QItemSelectionModel::Select);
     }
     ApplyStorageFilter();
-    FilesGrid->setUpdatesEnabled(true);
+    ui_->FilesGrid->setUpdatesEnabled(true);
     UpdateStatusBar();
     FocusFirstRow();
     UpdateActionTexts();
@@ -281,33 +282,33 @@ void TGalleryForm::FocusFirstRow()
 {
     if (FilesRows->RowCount() == 0)
         return;
-    const QModelIndexList selected = FilesGrid->selectionModel()->selectedRows();
+    const QModelIndexList selected = ui_->FilesGrid->selectionModel()->selectedRows();
     const int row = selected.isEmpty() ? 0 : selected.first().row();
     const QModelIndex index = FilesRows->index(row, gcName);
     // A selection the fill restored stays; otherwise the focused row is it.
     const QItemSelectionModel::SelectionFlags select =
         selected.isEmpty() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                            : QItemSelectionModel::NoUpdate;
-    FilesGrid->selectionModel()->setCurrentIndex(index, select);
+    ui_->FilesGrid->selectionModel()->setCurrentIndex(index, select);
 }
 
 void TGalleryForm::SortGrid()
 {
     const Qt::SortOrder order = SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
-    FilesGrid->header()->setSortIndicator(SortColumn, order);
+    ui_->FilesGrid->header()->setSortIndicator(SortColumn, order);
     FilesRows->sort(SortColumn, order);
 }
 
 void TGalleryForm::FilesGridHeaderClick(int column)
 {
-    if (FilesGrid->Editing()) {
-        FilesGrid->setCurrentIndex(FilesGrid->currentIndex());
+    if (ui_->FilesGrid->Editing()) {
+        ui_->FilesGrid->setCurrentIndex(ui_->FilesGrid->currentIndex());
         return;
     }
     if (column < 0 || column == gcPicture) {
         // The header would show its own idea of the order: put ours back.
-        FilesGrid->header()->setSortIndicator(SortColumn,
-                                              SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        ui_->FilesGrid->header()->setSortIndicator(SortColumn,
+                                                   SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
         return;
     }
     if (column == SortColumn)
@@ -315,7 +316,7 @@ void TGalleryForm::FilesGridHeaderClick(int column)
     else
         SortColumn = column;
     SortGrid();
-    FilesGrid->scrollTo(FilesGrid->currentIndex());
+    ui_->FilesGrid->scrollTo(ui_->FilesGrid->currentIndex());
 }
 
 void TGalleryForm::ApplyStorageFilter()
@@ -326,8 +327,8 @@ void TGalleryForm::ApplyStorageFilter()
         const TMobileFile *file = FilesRows->FileAt(row);
         const int drive = file ? files_->GetDriveKind(file->Path) : 0;
         const bool hidden = !file || drive > 7 || !StorageFilter.contains(drive);
-        if (FilesGrid->isRowHidden(row, QModelIndex()) != hidden)
-            FilesGrid->setRowHidden(row, QModelIndex(), hidden);
+        if (ui_->FilesGrid->isRowHidden(row, QModelIndex()) != hidden)
+            ui_->FilesGrid->setRowHidden(row, QModelIndex(), hidden);
     }
 }
 
@@ -384,9 +385,9 @@ void TGalleryForm::FinishGridPictures()
     LoadingImages = false;
     // The fill focused a row already; the keys may have moved it on while
     // the pictures loaded, and the focus stays where they left it.
-    if (!FilesGrid->currentIndex().isValid())
+    if (!ui_->FilesGrid->currentIndex().isValid())
         FocusFirstRow();
-    FilesGrid->scrollTo(FilesGrid->currentIndex());
+    ui_->FilesGrid->scrollTo(ui_->FilesGrid->currentIndex());
     UpdateActionTexts();
 }
 
@@ -400,12 +401,12 @@ QList<int> TGalleryForm::SelectedRows() const
     // The commands work on the view shown: the grid's rows or the list's items.
     QList<int> rows;
     if (FilesViewMode == 1) {
-        for (const QModelIndex &index : ThumbsList->selectionModel()->selectedIndexes())
+        for (const QModelIndex &index : ui_->ThumbsList->selectionModel()->selectedIndexes())
             rows.append(index.row());
         std::sort(rows.begin(), rows.end());
         return rows;
     }
-    for (const QModelIndex &index : FilesGrid->selectionModel()->selectedRows())
+    for (const QModelIndex &index : ui_->FilesGrid->selectionModel()->selectedRows())
         rows.append(index.row());
     return rows;
 }

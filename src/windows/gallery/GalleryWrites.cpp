@@ -2,6 +2,7 @@
 // the thumbnail list's writers, with the low phone-memory question.
 
 #include "windows/gallery/GalleryUnit.h"
+#include "ui_GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
@@ -136,10 +137,10 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     std::optional<TBusyGuard> busy;
     busy.emplace(link);
     std::optional<TTransferPaintPacer> painting;
-    painting.emplace(toThumbnails ? static_cast<QWidget *>(ThumbsList) : static_cast<QWidget *>(FilesGrid),
+    painting.emplace(toThumbnails ? static_cast<QWidget *>(ui_->ThumbsList) : static_cast<QWidget *>(ui_->FilesGrid),
                      WritePaintIntervalMs);
     if (toThumbnails)
-        ThumbsList->clearSelection();
+        ui_->ThumbsList->clearSelection();
     const TFilePartProgress progress = [self, textKind](const QString &name, qint32 part, qint32 parts,
                                                         quint8 operation, bool &cancel) {
         if (self)
@@ -249,12 +250,12 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
             const QModelIndex index = FilesRows->index(row, gcName);
             if (toThumbnails) {
                 UpdateThumbTile(row, true);
-                ThumbsList->selectionModel()->select(index, QItemSelectionModel::Select);
-                ThumbsList->scrollTo(index);
+                ui_->ThumbsList->selectionModel()->select(index, QItemSelectionModel::Select);
+                ui_->ThumbsList->scrollTo(index);
             } else {
                 if (fileKind == pmkImages)
                     LoadRowPicture(row);
-                FilesGrid->scrollTo(index);
+                ui_->FilesGrid->scrollTo(index);
             }
             ++written;
             if (WaitForm2)
@@ -279,19 +280,19 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     if (cancelled)
         return 0;
     if (toThumbnails) {
-        ThumbsList->setUpdatesEnabled(false);
+        ui_->ThumbsList->setUpdatesEnabled(false);
         FilesRows->sort(gcName, Qt::AscendingOrder);
-        ThumbsList->setUpdatesEnabled(true);
-        ThumbsList->setFocus();
+        ui_->ThumbsList->setUpdatesEnabled(true);
+        ui_->ThumbsList->setFocus();
     } else {
         SortGrid();
         if (const int row = RowOfPath(*FilesRows, lastPath); row >= 0) {
             const QModelIndex index = FilesRows->index(row, gcName);
-            FilesGrid->scrollTo(index);
-            FilesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
-                                                                    | QItemSelectionModel::Rows);
+            ui_->FilesGrid->scrollTo(index);
+            ui_->FilesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+                                                                         | QItemSelectionModel::Rows);
         }
-        FilesGrid->setFocus();
+        ui_->FilesGrid->setFocus();
     }
     UpdateStatusBar();
     UpdateActionTexts();

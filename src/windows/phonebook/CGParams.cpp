@@ -57,26 +57,38 @@ TCGParamsForm::TCGParamsForm(IShellHost &shell, QWidget *parent)
       shell_(shell), ui_(std::make_unique<Ui::TCGParamsForm>())
 {
     ui_->setupUi(this);
-    CGNameLabel = ui_->CGNameLabel;
-    CGNameEdit = ui_->CGNameEdit;
-    RingtoneLabel = ui_->RingtoneLabel;
-    RingtoneCombo = ui_->RingtoneCombo;
-    PlayMelodyButton = ui_->PlayMelodyButton;
-    ApplyButton = ui_->ApplyButton;
-    CancelButton = ui_->CancelButton;
     // The group name is contact data and is shown in the contacts' font.
-    QFont font = CGNameEdit->font();
+    QFont font = ui_->CGNameEdit->font();
     font.setFamily(shell_.MainFont().family());
-    CGNameEdit->setFont(font);
-    RingtoneCombo->setFont(font);
-    connect(CGNameEdit, &QLineEdit::textChanged, this, &TCGParamsForm::UpdateState);
-    connect(RingtoneCombo, &QComboBox::currentIndexChanged, this, &TCGParamsForm::UpdateState);
-    connect(PlayMelodyButton, &QToolButton::clicked, this, &TCGParamsForm::PlayMelodyButtonClick);
-    connect(ApplyButton, &QPushButton::clicked, this, &TCGParamsForm::ApplyButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    ui_->CGNameEdit->setFont(font);
+    ui_->RingtoneCombo->setFont(font);
+    connect(ui_->CGNameEdit, &QLineEdit::textChanged, this, &TCGParamsForm::UpdateState);
+    connect(ui_->RingtoneCombo, &QComboBox::currentIndexChanged, this, &TCGParamsForm::UpdateState);
+    connect(ui_->PlayMelodyButton, &QToolButton::clicked, this, &TCGParamsForm::PlayMelodyButtonClick);
+    connect(ui_->ApplyButton, &QPushButton::clicked, this, &TCGParamsForm::ApplyButtonClick);
+    connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TCGParamsForm::~TCGParamsForm() = default;
+
+void TCGParamsForm::Prepare(const TCallerGroupQuestion &question)
+{
+    if (question.NewGroup)
+        ui_->RingtoneCombo->setEnabled(false);
+    if (question.RingtoneFocused)
+        ui_->RingtoneCombo->setFocus();
+    else
+        ui_->CGNameEdit->setFocus();
+}
+
+TCallerGroupAnswer TCGParamsForm::Answer(const TCallerGroupQuestion &question) const
+{
+    TCallerGroupAnswer answer;
+    answer.Name = ui_->CGNameEdit->text();
+    if (!question.NewGroup && ui_->RingtoneCombo->currentIndex() > 0)
+        answer.Ringtone = ui_->RingtoneCombo->currentText();
+    return answer;
+}
 
 void TCGParamsForm::showEvent(QShowEvent *event)
 {
@@ -92,28 +104,28 @@ bool TCGParamsForm::FormShow()
     if (!ContactsOf(Phone))
         return false;
     FillRingtoneCombo();
-    CGNameEdit->setText(GroupName);
-    RingtoneCombo->setCurrentIndex(0);
+    ui_->CGNameEdit->setText(GroupName);
+    ui_->RingtoneCombo->setCurrentIndex(0);
     UpdateState();
     return true;
 }
 
 void TCGParamsForm::FillRingtoneCombo()
 {
-    const QSignalBlocker blocker(RingtoneCombo);
-    RingtoneCombo->clear();
-    RingtoneCombo->addItem(tr("<Do not change personal ringing tones>"));
+    const QSignalBlocker blocker(ui_->RingtoneCombo);
+    ui_->RingtoneCombo->clear();
+    ui_->RingtoneCombo->addItem(tr("<Do not change personal ringing tones>"));
     QList<TFileTreeItem *> sounds = CardSoundFiles(*Phone);
     std::stable_sort(sounds.begin(), sounds.end(), [](const TFileTreeItem *a, const TFileTreeItem *b) {
         return QString::compare(a->GetPath(), b->GetPath(), Qt::CaseInsensitive) < 0;
     });
     for (TFileTreeItem *node : sounds)
-        RingtoneCombo->addItem(node->GetPath(), QVariant::fromValue(quintptr(node)));
+        ui_->RingtoneCombo->addItem(node->GetPath(), QVariant::fromValue(quintptr(node)));
 }
 
 bool TCGParamsForm::Modified() const
 {
-    return RingtoneCombo->currentIndex() > 0 || TrimControlsW(CGNameEdit->text()) != GroupName;
+    return ui_->RingtoneCombo->currentIndex() > 0 || TrimControlsW(ui_->CGNameEdit->text()) != GroupName;
 }
 
 void TCGParamsForm::UpdateState()
@@ -124,13 +136,13 @@ void TCGParamsForm::UpdateState()
         setWindowTitle(caption + ModifiedMark);
     else if (!modified && caption.endsWith(ModifiedMark))
         setWindowTitle(caption.chopped(ModifiedMark.size()));
-    ApplyButton->setEnabled(modified && !TrimControlsW(CGNameEdit->text()).isEmpty());
-    PlayMelodyButton->setEnabled(RingtoneCombo->isEnabled() && !SelectedLocalFile().isEmpty());
+    ui_->ApplyButton->setEnabled(modified && !TrimControlsW(ui_->CGNameEdit->text()).isEmpty());
+    ui_->PlayMelodyButton->setEnabled(ui_->RingtoneCombo->isEnabled() && !SelectedLocalFile().isEmpty());
 }
 
 QString TCGParamsForm::SelectedLocalFile() const
 {
-    const auto *node = reinterpret_cast<const TFileTreeItem *>(RingtoneCombo->currentData().value<quintptr>());
+    const auto *node = reinterpret_cast<const TFileTreeItem *>(ui_->RingtoneCombo->currentData().value<quintptr>());
     if (!node || !node->Entry() || node->Entry()->LocalPath.isEmpty())
         return {};
     const QString local = node->Entry()->LocalPath;
@@ -150,10 +162,10 @@ void TCGParamsForm::ApplyButtonClick()
         reject();
         return;
     }
-    const QString name = TrimControlsW(CGNameEdit->text());
-    CGNameEdit->setText(name);
+    const QString name = TrimControlsW(ui_->CGNameEdit->text());
+    ui_->CGNameEdit->setText(name);
     if (name.isEmpty()) {
-        CGNameEdit->setFocus();
+        ui_->CGNameEdit->setFocus();
         return;
     }
     const IContactsService *contacts = ContactsOf(Phone);
@@ -164,7 +176,7 @@ void TCGParamsForm::ApplyButtonClick()
             QMessageBox::Ok);
         return;
     }
-    const bool toneChosen = RingtoneCombo->currentIndex() > 0;
+    const bool toneChosen = ui_->RingtoneCombo->currentIndex() > 0;
     QString question;
     if (GroupName.isEmpty()) {
         question = tr("Create \"%1\" caller group?").arg(name);
@@ -193,20 +205,12 @@ std::optional<TCallerGroupAnswer> AskCallerGroupParams(IShellHost &shell, QWidge
         const QPointer<TCGParamsForm> dialog(new TCGParamsForm(shell, parent));
         dialog->Phone = phone;
         dialog->GroupName = question.GroupName;
-        if (question.NewGroup)
-            dialog->RingtoneCombo->setEnabled(false);
-        if (question.RingtoneFocused)
-            dialog->RingtoneCombo->setFocus();
-        else
-            dialog->CGNameEdit->setFocus();
+        dialog->Prepare(question);
         const bool ok = dialog->exec() == QDialog::Accepted;
         if (!dialog || (parent && !window))
             return std::nullopt;
-        if (ok) {
-            answer.Name = dialog->CGNameEdit->text();
-            if (!question.NewGroup && dialog->RingtoneCombo->currentIndex() > 0)
-                answer.Ringtone = dialog->RingtoneCombo->currentText();
-        }
+        if (ok)
+            answer = dialog->Answer(question);
         delete dialog.data();
     }
     QCoreApplication::processEvents();

@@ -17,19 +17,30 @@ TEditNoteForm::TEditNoteForm(QWidget *parent)
       ui_(std::make_unique<Ui::TEditNoteForm>())
 {
     ui_->setupUi(this);
-    NoteLabelLabel = ui_->NoteLabelLabel;
-    NoteLabelEdit = ui_->NoteLabelEdit;
-    NoteTextLabel = ui_->NoteTextLabel;
-    NoteTextMemo = ui_->NoteTextMemo;
-    OKBtn = ui_->OKBtn;
-    CancelBtn = ui_->CancelBtn;
-    connect(NoteTextMemo, &QPlainTextEdit::textChanged, this, &TEditNoteForm::NoteTextMemoChange);
-    connect(OKBtn, &QPushButton::clicked, this, &TEditNoteForm::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->NoteTextMemo, &QPlainTextEdit::textChanged, this, &TEditNoteForm::NoteTextMemoChange);
+    connect(ui_->OKBtn, &QPushButton::clicked, this, &TEditNoteForm::OKBtnClick);
+    connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     NoteTextMemoChange();
 }
 
 TEditNoteForm::~TEditNoteForm() = default;
+
+void TEditNoteForm::SetNote(const QString &label, int labelMaxLength, const QString &text)
+{
+    ui_->NoteLabelEdit->setMaxLength(labelMaxLength);
+    ui_->NoteLabelEdit->setText(label);
+    ui_->NoteTextMemo->setPlainText(text);
+}
+
+QString TEditNoteForm::NoteLabel() const
+{
+    return ui_->NoteLabelEdit->text();
+}
+
+QString TEditNoteForm::NoteText() const
+{
+    return ui_->NoteTextMemo->toPlainText();
+}
 
 void TEditNoteForm::SetNoteTextMaxLength(int maxLength)
 {
@@ -39,26 +50,26 @@ void TEditNoteForm::SetNoteTextMaxLength(int maxLength)
 
 bool TEditNoteForm::HasText() const
 {
-    return !TrimControlsW(NoteTextMemo->toPlainText()).isEmpty();
+    return !TrimControlsW(ui_->NoteTextMemo->toPlainText()).isEmpty();
 }
 
 void TEditNoteForm::NoteTextMemoChange()
 {
-    const QString text = NoteTextMemo->toPlainText();
+    const QString text = ui_->NoteTextMemo->toPlainText();
     if (maxTextLength_ > 0 && text.size() > maxTextLength_) {
         // A paste or a prefilled text beyond the limit keeps what fits; the
         // cut re-enters here once with a text that does.
-        NoteTextMemo->setPlainText(text.left(maxTextLength_));
-        NoteTextMemo->moveCursor(QTextCursor::End);
+        ui_->NoteTextMemo->setPlainText(text.left(maxTextLength_));
+        ui_->NoteTextMemo->moveCursor(QTextCursor::End);
         return;
     }
-    OKBtn->setEnabled(HasText());
+    ui_->OKBtn->setEnabled(HasText());
 }
 
 void TEditNoteForm::OKBtnClick()
 {
     if (!HasText()) {
-        NoteTextMemo->setFocus();
+        ui_->NoteTextMemo->setFocus();
         return;
     }
     accept();
@@ -66,8 +77,8 @@ void TEditNoteForm::OKBtnClick()
 
 void TEditNoteForm::SetContactsFont(const QFont &mainFont)
 {
-    QFont font = NoteTextMemo->font();
+    QFont font = ui_->NoteTextMemo->font();
     font.setFamily(mainFont.family());
-    NoteLabelEdit->setFont(font);
-    NoteTextMemo->setFont(font);
+    ui_->NoteLabelEdit->setFont(font);
+    ui_->NoteTextMemo->setFont(font);
 }

@@ -8,10 +8,6 @@
 #include <memory>
 
 class QFont;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 namespace Ui {
 class TEditNoteForm;
 }
@@ -23,12 +19,11 @@ public:
     explicit TEditNoteForm(QWidget *parent = nullptr);
     ~TEditNoteForm() override;
 
-    QLabel *NoteLabelLabel = nullptr;
-    QLineEdit *NoteLabelEdit = nullptr;
-    QLabel *NoteTextLabel = nullptr;
-    QPlainTextEdit *NoteTextMemo = nullptr;
-    QPushButton *OKBtn = nullptr;
-    QPushButton *CancelBtn = nullptr;
+    // The note as the dialog opens, its label at most `labelMaxLength`
+    // characters, and as the user left it.
+    void SetNote(const QString &label, int labelMaxLength, const QString &text = {});
+    QString NoteLabel() const;
+    QString NoteText() const;
 
     // The most characters the note text takes (the model's limit for notes);
     // 0: no limit. A longer text is cut to it.

@@ -12,21 +12,25 @@ TLotusBookForm::TLotusBookForm(QWidget *parent)
       ui_(std::make_unique<Ui::TLotusBookForm>())
 {
     ui_->setupUi(this);
-    BooksBox = ui_->BooksBox;
-    OkBtn = ui_->OkBtn;
-    CancelBtn = ui_->CancelBtn;
-    connect(OkBtn, &QPushButton::clicked, this, &TLotusBookForm::OkBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->OkBtn, &QPushButton::clicked, this, &TLotusBookForm::OkBtnClick);
+    connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     // A double click on a book chooses it.
-    connect(BooksBox, &QListWidget::itemDoubleClicked, this, &TLotusBookForm::OkBtnClick);
+    connect(ui_->BooksBox, &QListWidget::itemDoubleClicked, this, &TLotusBookForm::OkBtnClick);
 }
 
 TLotusBookForm::~TLotusBookForm() = default;
 
+void TLotusBookForm::SetBooks(const QStringList &books)
+{
+    ui_->BooksBox->addItems(books);
+    if (!books.isEmpty())
+        ui_->BooksBox->setCurrentRow(0);
+}
+
 int TLotusBookForm::SelectedBook() const
 {
-    const QList<QListWidgetItem *> selected = BooksBox->selectedItems();
-    return selected.isEmpty() ? -1 : BooksBox->row(selected.first());
+    const QList<QListWidgetItem *> selected = ui_->BooksBox->selectedItems();
+    return selected.isEmpty() ? -1 : ui_->BooksBox->row(selected.first());
 }
 
 void TLotusBookForm::OkBtnClick()

@@ -1,14 +1,12 @@
 #pragma once
 // TLotusBookForm, the choice of one Lotus Notes address book to import
-// contacts from: the caller fills BooksBox and reads its current row after
-// OK.
+// contacts from: the caller hands the books over and reads the selected
+// one after OK.
 
 #include <QDialog>
 
 #include <memory>
 
-class QListWidget;
-class QPushButton;
 namespace Ui {
 class TLotusBookForm;
 }
@@ -20,9 +18,8 @@ public:
     explicit TLotusBookForm(QWidget *parent = nullptr);
     ~TLotusBookForm() override;
 
-    QListWidget *BooksBox = nullptr;
-    QPushButton *OkBtn = nullptr;
-    QPushButton *CancelBtn = nullptr;
+    // The books to choose from, the first one selected.
+    void SetBooks(const QStringList &books);
 
     // The selected book's row, -1 when none is selected.
     int SelectedBook() const;

@@ -110,10 +110,6 @@ TPBDuplicateNumbersForm::TPBDuplicateNumbersForm(QWidget *owner)
     : QMainWindow(owner, Qt::Tool | Qt::WindowStaysOnTopHint), ui_(std::make_unique<Ui::TPBDuplicateNumbersForm>())
 {
     ui_->setupUi(this);
-    TranspPanel = ui_->TranspPanel;
-    TransparencyTrack = ui_->TransparencyTrack;
-    ContactsGrid = ui_->ContactsGrid;
-    PBDupToolBar = ui_->PBDupToolBar;
     collator_.setCaseSensitivity(Qt::CaseSensitive);
 
     BuildToolBar();
@@ -121,21 +117,21 @@ TPBDuplicateNumbersForm::TPBDuplicateNumbersForm(QWidget *owner)
     statusLabel_->setObjectName(QStringLiteral("DupStatusText"));
     ui_->DupStatusBar->addWidget(statusLabel_, 1);
 
-    ContactsGrid->header()->resizeSection(0, 219);
-    ContactsGrid->header()->setSectionsClickable(true);
-    ContactsGrid->header()->setSortIndicatorShown(true);
-    ContactsGrid->header()->setSortIndicator(1, order_);
-    ContactsGrid->installEventFilter(this);
-    connect(ContactsGrid->header(), &QHeaderView::sectionClicked, this, &TPBDuplicateNumbersForm::HeaderClicked);
-    connect(ContactsGrid, &QTreeWidget::currentItemChanged, this,
+    ui_->ContactsGrid->header()->resizeSection(0, 219);
+    ui_->ContactsGrid->header()->setSectionsClickable(true);
+    ui_->ContactsGrid->header()->setSortIndicatorShown(true);
+    ui_->ContactsGrid->header()->setSortIndicator(1, order_);
+    ui_->ContactsGrid->installEventFilter(this);
+    connect(ui_->ContactsGrid->header(), &QHeaderView::sectionClicked, this, &TPBDuplicateNumbersForm::HeaderClicked);
+    connect(ui_->ContactsGrid, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { FocusChanged(current); });
 
     // Qt cannot make a window translucent on Wayland: there the track would
     // do nothing.
-    TranspPanel->setVisible(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
-    connect(TransparencyTrack, &QSlider::valueChanged, this, &TPBDuplicateNumbersForm::TransparencyChanged);
+    ui_->TranspPanel->setVisible(!QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+    connect(ui_->TransparencyTrack, &QSlider::valueChanged, this, &TPBDuplicateNumbersForm::TransparencyChanged);
     ReadSettings();
-    TransparencyChanged(TransparencyTrack->value());
+    TransparencyChanged(ui_->TransparencyTrack->value());
 }
 
 TPBDuplicateNumbersForm::~TPBDuplicateNumbersForm()
@@ -151,12 +147,12 @@ void TPBDuplicateNumbersForm::BuildToolBar()
         {"CloseButton", QT_TRANSLATE_NOOP("TPhonebookForm", "Close"), 185, nullptr},
     };
     for (const TDuplicatesButton &button : buttons) {
-        QAction *action = PBDupToolBar->addAction(PhonebookTexts::tr(button.Caption));
+        QAction *action = ui_->PBDupToolBar->addAction(PhonebookTexts::tr(button.Caption));
         action->setObjectName(QString::fromLatin1(button.Name));
         action->setToolTip(PhonebookTexts::tr(button.Caption));
         if (const QPixmap image = PhonebookImage(button.Image); !image.isNull())
             action->setIcon(image);
-        if (QWidget *widget = PBDupToolBar->widgetForAction(action)) {
+        if (QWidget *widget = ui_->PBDupToolBar->widgetForAction(action)) {
             widget->setObjectName(QString::fromLatin1(button.Name));
             widget->setAccessibleName(PhonebookTexts::tr(button.Caption));
         }
@@ -168,8 +164,8 @@ void TPBDuplicateNumbersForm::BuildToolBar()
                 CloseForm(*this);
         });
     }
-    PBDupToolBar->addSeparator();
-    PBDupToolBar->addWidget(TranspPanel);
+    ui_->PBDupToolBar->addSeparator();
+    ui_->PBDupToolBar->addWidget(ui_->TranspPanel);
 }
 
 void TPBDuplicateNumbersForm::WatchRows(TPhonebookForm &phonebook)
@@ -180,7 +176,7 @@ void TPBDuplicateNumbersForm::WatchRows(TPhonebookForm &phonebook)
     // The contacts window goes before its phone's contacts are freed: so
     // do the rows, with the window.
     rowWatches_ << connect(&phonebook, &QObject::destroyed, this, [this] {
-        ContactsGrid->clear();
+        ui_->ContactsGrid->clear();
         hide();
         deleteLater();
     });
@@ -199,7 +195,7 @@ void TPBDuplicateNumbersForm::RowsRefilled()
 {
     // The rows' contacts may be freed by what comes: none is kept.
     if (deleting_) {
-        ContactsGrid->clear();
+        ui_->ContactsGrid->clear();
         return;
     }
     close();
@@ -238,25 +234,25 @@ void TPBDuplicateNumbersForm::FindDuplicates(TPhonebookForm &phonebook)
 
 void TPBDuplicateNumbersForm::Fill(const QList<TDuplicateNumber> &duplicates)
 {
-    ContactsGrid->clear();
+    ui_->ContactsGrid->clear();
     QList<QTreeWidgetItem *> rows;
     rows.reserve(duplicates.size());
     for (const TDuplicateNumber &duplicate : duplicates)
         rows.append(new TDuplicateRow(duplicate, collator_));
-    ContactsGrid->addTopLevelItems(rows);
-    ContactsGrid->sortItems(1, order_);
-    if (QTreeWidgetItem *first = ContactsGrid->topLevelItem(0)) {
-        ContactsGrid->setCurrentItem(first);
+    ui_->ContactsGrid->addTopLevelItems(rows);
+    ui_->ContactsGrid->sortItems(1, order_);
+    if (QTreeWidgetItem *first = ui_->ContactsGrid->topLevelItem(0)) {
+        ui_->ContactsGrid->setCurrentItem(first);
         first->setSelected(true);
     }
-    SetStatus(ContactsGrid->topLevelItemCount());
+    SetStatus(ui_->ContactsGrid->topLevelItemCount());
 }
 
 QList<TDuplicateNumber> TPBDuplicateNumbersForm::ListedDuplicates() const
 {
     QList<TDuplicateNumber> listed;
-    for (int i = 0; i < ContactsGrid->topLevelItemCount(); ++i)
-        listed.append(RowOf(ContactsGrid->topLevelItem(i))->Duplicate);
+    for (int i = 0; i < ui_->ContactsGrid->topLevelItemCount(); ++i)
+        listed.append(RowOf(ui_->ContactsGrid->topLevelItem(i))->Duplicate);
     return listed;
 }
 
@@ -265,6 +261,11 @@ void TPBDuplicateNumbersForm::SetStatus(int rows)
     const QString text = QLatin1Char(' ') + PhonebookTexts::tr("Total: %1 duplicate numbers").arg(rows);
     statusLabel_->setText(text);
     ui_->DupStatusBar->setAccessibleName(text);
+}
+
+bool TPBDuplicateNumbersForm::FoundDuplicates() const
+{
+    return ui_->ContactsGrid->topLevelItemCount() > 0;
 }
 
 QString TPBDuplicateNumbersForm::StatusText() const
@@ -288,7 +289,7 @@ bool TPBDuplicateNumbersForm::StillShown(QTreeWidgetItem *row)
     }
     if (!shown) {
         delete row;
-        SetStatus(ContactsGrid->topLevelItemCount());
+        SetStatus(ui_->ContactsGrid->topLevelItemCount());
     }
     return shown;
 }
@@ -303,7 +304,7 @@ void TPBDuplicateNumbersForm::FocusChanged(QTreeWidgetItem *current)
 
 void TPBDuplicateNumbersForm::DeleteItemButtonClick()
 {
-    QTreeWidgetItem *current = ContactsGrid->currentItem();
+    QTreeWidgetItem *current = ui_->ContactsGrid->currentItem();
     if (!phonebook_ || !current || !StillShown(current))
         return;
     const TDuplicateNumber duplicate = RowOf(current)->Duplicate;
@@ -321,7 +322,7 @@ void TPBDuplicateNumbersForm::DeleteItemButtonClick()
         return;
     }
     FindDuplicates(*phonebook_);
-    if (ContactsGrid->topLevelItemCount() == 0) {
+    if (ui_->ContactsGrid->topLevelItemCount() == 0) {
         phonebook_->ShowMessage(QMessageBox::Information, PhonebookTexts::tr("No duplicate phone numbers were found"),
                                 QMessageBox::Ok);
         close();
@@ -332,12 +333,12 @@ void TPBDuplicateNumbersForm::HeaderClicked(int column)
 {
     // Only the numbers column sorts; its click turns the order round.
     if (column != 1) {
-        ContactsGrid->header()->setSortIndicator(1, order_);
+        ui_->ContactsGrid->header()->setSortIndicator(1, order_);
         return;
     }
     order_ = order_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    ContactsGrid->header()->setSortIndicator(1, order_);
-    ContactsGrid->sortItems(1, order_);
+    ui_->ContactsGrid->header()->setSortIndicator(1, order_);
+    ui_->ContactsGrid->sortItems(1, order_);
 }
 
 void TPBDuplicateNumbersForm::TransparencyChanged(int position)
@@ -347,8 +348,8 @@ void TPBDuplicateNumbersForm::TransparencyChanged(int position)
 
 bool TPBDuplicateNumbersForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ContactsGrid && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+    if (watched == ui_->ContactsGrid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         DeleteItemButtonClick();
         return true;
     }
@@ -358,20 +359,20 @@ bool TPBDuplicateNumbersForm::eventFilter(QObject *watched, QEvent *event)
 void TPBDuplicateNumbersForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (ContactsGrid->topLevelItemCount() == 0) {
+    if (ui_->ContactsGrid->topLevelItemCount() == 0) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
     if (phonebook_) {
         const QFont font = phonebook_->Host().MainFont();
-        ContactsGrid->setFont(font);
+        ui_->ContactsGrid->setFont(font);
     }
 }
 
 void TPBDuplicateNumbersForm::closeEvent(QCloseEvent *event)
 {
     // Hidden, not freed: the next search comes back to it.
-    ContactsGrid->clear();
+    ui_->ContactsGrid->clear();
     SetStatus(0);
     QMainWindow::closeEvent(event);
 }
@@ -380,7 +381,8 @@ void TPBDuplicateNumbersForm::ReadSettings()
 {
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
                                   Zandrel::RegAccess::ReadOnly);
-    TransparencyTrack->setValue(ini.ReadInteger(DuplicatesSection, QStringLiteral("Transparency"), DefaultTransparency));
+    ui_->TransparencyTrack->setValue(
+        ini.ReadInteger(DuplicatesSection, QStringLiteral("Transparency"), DefaultTransparency));
     const QRect design = geometry();
     const int width = ini.ReadInteger(DuplicatesSection, QStringLiteral("Width"), design.width());
     const int height = ini.ReadInteger(DuplicatesSection, QStringLiteral("Height"), design.height());
@@ -388,7 +390,7 @@ void TPBDuplicateNumbersForm::ReadSettings()
     if (ini.ValueExists(DuplicatesSection, QStringLiteral("Left")))
         move(ini.ReadInteger(DuplicatesSection, QStringLiteral("Left"), 0),
              ini.ReadInteger(DuplicatesSection, QStringLiteral("Top"), 0));
-    ContactsGrid->header()->resizeSection(
+    ui_->ContactsGrid->header()->resizeSection(
         1, qMax(10, ini.ReadInteger(DuplicatesSection, QStringLiteral("PhoneNumberWidth"), DefaultPhoneNumberWidth)));
 }
 
@@ -396,12 +398,13 @@ void TPBDuplicateNumbersForm::WriteSettings() const
 {
     try {
         Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
-        ini.WriteInteger(DuplicatesSection, QStringLiteral("Transparency"), TransparencyTrack->value());
+        ini.WriteInteger(DuplicatesSection, QStringLiteral("Transparency"), ui_->TransparencyTrack->value());
         ini.WriteInteger(DuplicatesSection, QStringLiteral("Left"), x());
         ini.WriteInteger(DuplicatesSection, QStringLiteral("Top"), y());
         ini.WriteInteger(DuplicatesSection, QStringLiteral("Width"), width());
         ini.WriteInteger(DuplicatesSection, QStringLiteral("Height"), height());
-        ini.WriteInteger(DuplicatesSection, QStringLiteral("PhoneNumberWidth"), ContactsGrid->header()->sectionSize(1));
+        ini.WriteInteger(DuplicatesSection, QStringLiteral("PhoneNumberWidth"),
+                         ui_->ContactsGrid->header()->sectionSize(1));
         QString error;
         if (!ini.UpdateFile(&error))
             CallLogger.Log(QStringLiteral("Duplicates - settings not written: ") + error);
@@ -418,7 +421,7 @@ void CheckDuplicateNumbers(TPhonebookForm &phonebook)
         if (!PBDuplicateNumbersForm)
             PBDuplicateNumbersForm = new TPBDuplicateNumbersForm(phonebook.window());
         PBDuplicateNumbersForm->FindDuplicates(phonebook);
-        if (PBDuplicateNumbersForm->ContactsGrid->topLevelItemCount() == 0) {
+        if (!PBDuplicateNumbersForm->FoundDuplicates()) {
             phonebook.ShowMessage(QMessageBox::Information, PhonebookTexts::tr("No duplicate phone numbers were found"),
                                   QMessageBox::Ok);
             return;

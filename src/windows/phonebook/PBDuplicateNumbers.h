@@ -47,14 +47,10 @@ public:
     // is told and the window closes. Nothing without a focused row or a
     // contacts window.
     void DeleteItemButtonClick();
+    // The search found numbers that stand more than once.
+    bool FoundDuplicates() const;
     // The status bar's text.
     QString StatusText() const;
-
-    // The controls, named as in the form.
-    QWidget *TranspPanel = nullptr;
-    class QSlider *TransparencyTrack = nullptr;
-    class QTreeWidget *ContactsGrid = nullptr;
-    class QToolBar *PBDupToolBar = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -149,24 +149,14 @@ TPBImportCSVForm::TPBImportCSVForm(IShellHost &host, QWidget *parent)
 {
     ui_->setupUi(this);
     SetHelpContext(this, PBImportCSVHelpContext);
-    FilenameEdit = ui_->FilenameEdit;
-    ColDelimiterCombo = ui_->ColDelimiterCombo;
-    ColDelimiterEdit = ui_->ColDelimiterEdit;
-    TextDelimiterCombo = ui_->TextDelimiterCombo;
-    TitlesCheck = ui_->TitlesCheck;
-    ImportButton = ui_->ImportButton;
-    CancelButton = ui_->CancelButton;
-    HelpButton = ui_->HelpButton;
-    CSVGrid = ui_->CSVGrid;
-    StatusBar = ui_->StatusBar;
-    ColDelimiterEdit->hide();
+    ui_->ColDelimiterEdit->hide();
 
     model_ = new TCSVPreviewModel(this);
-    CSVGrid->setModel(model_);
-    CSVGrid->header()->setSectionsClickable(true);
-    CSVGrid->header()->setSectionsMovable(false);
-    CSVGrid->header()->setDefaultSectionSize(ColumnWidth);
-    CSVGrid->header()->setStretchLastSection(false);
+    ui_->CSVGrid->setModel(model_);
+    ui_->CSVGrid->header()->setSectionsClickable(true);
+    ui_->CSVGrid->header()->setSectionsMovable(false);
+    ui_->CSVGrid->header()->setDefaultSectionSize(ColumnWidth);
+    ui_->CSVGrid->header()->setStretchLastSection(false);
 
     OpenDialog.Kind = TFileDialogSetup::Open;
     OpenDialog.Filter = CSVTr(
@@ -176,24 +166,24 @@ TPBImportCSVForm::TPBImportCSVForm(IShellHost &host, QWidget *parent)
 
     BuildMenus();
     connect(ui_->FilenameBrowseButton, &QToolButton::clicked, this, &TPBImportCSVForm::BrowseFile);
-    FilenameEdit->installEventFilter(this);
-    connect(ColDelimiterCombo, &QComboBox::activated, this, &TPBImportCSVForm::ColDelimiterChosen);
-    connect(ColDelimiterEdit, &QLineEdit::textEdited, this, &TPBImportCSVForm::ColDelimiterTyped);
-    connect(TextDelimiterCombo, &QComboBox::activated, this, &TPBImportCSVForm::TextDelimiterChosen);
-    connect(TitlesCheck, &QCheckBox::toggled, this, &TPBImportCSVForm::BuildPreview);
-    connect(CSVGrid->header(), &QHeaderView::sectionClicked, this, &TPBImportCSVForm::PopupFieldsMenu);
-    connect(CSVGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { GridPopupMenu->popup(CSVGrid->viewport()->mapToGlobal(at)); });
-    connect(CSVGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    ui_->FilenameEdit->installEventFilter(this);
+    connect(ui_->ColDelimiterCombo, &QComboBox::activated, this, &TPBImportCSVForm::ColDelimiterChosen);
+    connect(ui_->ColDelimiterEdit, &QLineEdit::textEdited, this, &TPBImportCSVForm::ColDelimiterTyped);
+    connect(ui_->TextDelimiterCombo, &QComboBox::activated, this, &TPBImportCSVForm::TextDelimiterChosen);
+    connect(ui_->TitlesCheck, &QCheckBox::toggled, this, &TPBImportCSVForm::BuildPreview);
+    connect(ui_->CSVGrid->header(), &QHeaderView::sectionClicked, this, &TPBImportCSVForm::PopupFieldsMenu);
+    connect(ui_->CSVGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { GridPopupMenu->popup(ui_->CSVGrid->viewport()->mapToGlobal(at)); });
+    connect(ui_->CSVGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid())
-                    CSVGrid->scrollTo(current);
+                    ui_->CSVGrid->scrollTo(current);
                 UpdateStatus();
             });
     connect(model_, &QAbstractItemModel::modelReset, this, &TPBImportCSVForm::UpdateStatus);
-    connect(ImportButton, &QPushButton::clicked, this, &TPBImportCSVForm::ImportButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, &TPBImportCSVForm::ShowHelp);
+    connect(ui_->ImportButton, &QPushButton::clicked, this, &TPBImportCSVForm::ImportButtonClick);
+    connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->HelpButton, &QPushButton::clicked, this, &TPBImportCSVForm::ShowHelp);
     UpdateStatus();
 }
 
@@ -250,7 +240,7 @@ void TPBImportCSVForm::LoadFile(const QString &fileName)
     TCSVFileText read;
     {
         const QChar quote = textDelimiter_;
-        const bool titles = TitlesCheck->isChecked();
+        const bool titles = ui_->TitlesCheck->isChecked();
         ShowReading();
         TWaitControls reading(*this);
         Zandrel::RunOffTheEventThread([&] { read = ReadCSVFile(fileName, quote, titles); });
@@ -263,7 +253,7 @@ void TPBImportCSVForm::LoadFile(const QString &fileName)
         return;
     }
 
-    FilenameEdit->setText(fileName);
+    ui_->FilenameEdit->setText(fileName);
     model_->Clear();
     table_ = {};
     text_ = std::move(read.Text);
@@ -279,28 +269,28 @@ bool TPBImportCSVForm::DetectDelimiters()
 {
     if (firstLines_.isEmpty())
         return false;
-    const int data = TitlesCheck->isChecked() ? 1 : 0;
+    const int data = ui_->TitlesCheck->isChecked() ? 1 : 0;
     const TCSVDetectedDelimiters found =
         DetectCSVDelimiters(firstLines_.first(), data < firstLines_.size() ? &firstLines_[data] : nullptr);
     if (!found.Found())
         return false;
-    const int column = ColDelimiterCombo->currentIndex();
-    const int text = TextDelimiterCombo->currentIndex();
+    const int column = ui_->ColDelimiterCombo->currentIndex();
+    const int text = ui_->TextDelimiterCombo->currentIndex();
     const bool changed = found.Column != column || found.Text != text;
     if (found.Column == column) {
         if (found.Text != text) {
-            TextDelimiterCombo->setCurrentIndex(found.Text);
+            ui_->TextDelimiterCombo->setCurrentIndex(found.Text);
             TextDelimiterChosen(found.Text);
         }
     } else {
         // The text delimiter is taken without a rebuild: the column's
         // choice rebuilds once with both.
         if (found.Text != text) {
-            TextDelimiterCombo->setCurrentIndex(found.Text);
+            ui_->TextDelimiterCombo->setCurrentIndex(found.Text);
             textDelimiter_ = CSVTextDelimiter(found.Text);
             lastTextIndex_ = found.Text;
         }
-        ColDelimiterCombo->setCurrentIndex(found.Column);
+        ui_->ColDelimiterCombo->setCurrentIndex(found.Column);
         ColDelimiterChosen(found.Column);
     }
     return changed;
@@ -320,12 +310,12 @@ void TPBImportCSVForm::ColDelimiterChosen(int index)
     lastColIndex_ = index;
     if (index < CSVOtherColumnIndex) {
         colDelimiter_ = QString(CSVColumnDelimiter(index));
-        ColDelimiterCombo->setFixedWidth(ComboWidth);
-        ColDelimiterEdit->hide();
+        ui_->ColDelimiterCombo->setFixedWidth(ComboWidth);
+        ui_->ColDelimiterEdit->hide();
     } else {
-        ColDelimiterCombo->setFixedWidth(OtherComboWidth - ColDelimiterEdit->maximumWidth());
-        ColDelimiterEdit->show();
-        colDelimiter_ = ColDelimiterEdit->text().trimmed();
+        ui_->ColDelimiterCombo->setFixedWidth(OtherComboWidth - ui_->ColDelimiterEdit->maximumWidth());
+        ui_->ColDelimiterEdit->show();
+        colDelimiter_ = ui_->ColDelimiterEdit->text().trimmed();
     }
     BuildPreview();
 }
@@ -370,7 +360,7 @@ void TPBImportCSVForm::BuildPreview()
     // Splitting a big file takes seconds: it runs on a worker, and the
     // preview shown stays until the new one is whole.
     const QPointer<TPBImportCSVForm> self(this);
-    const bool titles = TitlesCheck->isChecked();
+    const bool titles = ui_->TitlesCheck->isChecked();
     TCSVPreviewTable preview;
     {
         const QChar quote = textDelimiter_;
@@ -412,10 +402,10 @@ void TPBImportCSVForm::BuildPreview()
             caption = CSVTr("Do not import");
         model_->SetHeader(column, caption,
                           HeaderPicture(CSVHeaderImage(TFieldKind(columnKinds_[column] & 0xFF), true)));
-        CSVGrid->header()->resizeSection(column, ColumnWidth);
+        ui_->CSVGrid->header()->resizeSection(column, ColumnWidth);
     }
     if (model_->rowCount() > 0)
-        CSVGrid->setCurrentIndex(model_->index(0, 0));
+        ui_->CSVGrid->setCurrentIndex(model_->index(0, 0));
     UpdateStatus();
 }
 
@@ -434,7 +424,7 @@ void TPBImportCSVForm::PopupFieldsMenu(int column)
     if (column < 0)
         return;
     menuColumn_ = column;
-    const QHeaderView *header = CSVGrid->header();
+    const QHeaderView *header = ui_->CSVGrid->header();
     // At the column's top left corner, as the header shows it scrolled.
     const QPoint corner(header->sectionViewportPosition(column) - 2, -3);
     FieldsMenu->popup(header->viewport()->mapToGlobal(corner));
@@ -455,27 +445,27 @@ void TPBImportCSVForm::CheckRows(bool checked, bool selectedOnly)
         return;
     }
     QList<int> rows;
-    for (const QModelIndex &index : CSVGrid->selectionModel()->selectedRows())
+    for (const QModelIndex &index : ui_->CSVGrid->selectionModel()->selectedRows())
         rows.append(index.row());
     model_->SetChecked(rows, checked);
 }
 
 QString TPBImportCSVForm::StatusText() const
 {
-    return StatusBar->accessibleName();
+    return ui_->StatusBar->accessibleName();
 }
 
 void TPBImportCSVForm::ShowReading()
 {
     const QString text = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "Reading the rows of the file..."));
-    StatusBar->setText(text);
-    StatusBar->setAccessibleName(text);
+    ui_->StatusBar->setText(text);
+    ui_->StatusBar->setAccessibleName(text);
 }
 
 void TPBImportCSVForm::UpdateStatus()
 {
     const int rows = model_->rowCount();
-    const QModelIndex current = CSVGrid->currentIndex();
+    const QModelIndex current = ui_->CSVGrid->currentIndex();
     const int focused = current.isValid() ? current.row() + 1 : 0;
     QString html = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm",
                                            "Entry <font color=\"blue\">%1</font> of <font color=\"blue\">%2</font>"))
@@ -507,9 +497,9 @@ void TPBImportCSVForm::UpdateStatus()
         html = QStringLiteral("<font color=\"red\">%1</font>").arg(open.toHtmlEscaped());
         plain = open;
     }
-    StatusBar->setText(html);
-    StatusBar->setAccessibleName(plain);
-    ImportButton->setEnabled(rows > 0);
+    ui_->StatusBar->setText(html);
+    ui_->StatusBar->setAccessibleName(plain);
+    ui_->ImportButton->setEnabled(rows > 0);
 }
 
 // ---- the import ----
@@ -636,7 +626,7 @@ void TPBImportCSVForm::keyPressEvent(QKeyEvent *event)
 
 bool TPBImportCSVForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FilenameEdit && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == ui_->FilenameEdit && event->type() == QEvent::MouseButtonDblClick) {
         BrowseFile();
         return true;
     }

@@ -21,13 +21,7 @@
 #include <memory>
 
 class IShellHost;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QTreeView;
 class TCSVPreviewModel;
 class TSymbianPhonebook;
 
@@ -79,17 +73,7 @@ public:
     // The records of the rows checked at the import (0-based).
     const QList<int> &RowsToImport() const { return rowsToImport_; }
 
-    // The controls, named as in the form.
-    QLineEdit *FilenameEdit = nullptr;
-    QComboBox *ColDelimiterCombo = nullptr;
-    QLineEdit *ColDelimiterEdit = nullptr;
-    QComboBox *TextDelimiterCombo = nullptr;
-    QCheckBox *TitlesCheck = nullptr;
-    QPushButton *ImportButton = nullptr;
-    QPushButton *CancelButton = nullptr;
-    QPushButton *HelpButton = nullptr;
-    QTreeView *CSVGrid = nullptr;
-    QLabel *StatusBar = nullptr;
+    // The menus the window makes itself.
     QMenu *FieldsMenu = nullptr;
     QMenu *GridPopupMenu = nullptr;
     TFileDialogSetup OpenDialog;

@@ -32,19 +32,19 @@ TPBLoadFormatForm::TPBLoadFormatForm(QWidget *parent)
       ui_(std::make_unique<Ui::TPBLoadFormatForm>())
 {
     ui_->setupUi(this);
-    PBFormatLabel = ui_->PBFormatLabel;
-    FormatGroup = ui_->FormatGroup;
-    StorageGroup = ui_->StorageGroup;
-    OkButton = ui_->OkButton;
-    CancelButton = ui_->CancelButton;
     formats_ = NumberedGroup(this, {ui_->FirstLastRadio, ui_->LastFirstRadio, ui_->LastCommaFirstRadio,
                                     ui_->FirstRadio});
     storages_ = NumberedGroup(this, {ui_->PhoneMemoryRadio, ui_->DiskRadio});
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TPBLoadFormatForm::~TPBLoadFormatForm() = default;
+
+void TPBLoadFormatForm::SetFileName(const QString &fileName)
+{
+    ui_->FormatGroup->setTitle(fileName);
+}
 
 int TPBLoadFormatForm::FormatIndex() const
 {

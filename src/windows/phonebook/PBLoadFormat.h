@@ -1,16 +1,13 @@
 #pragma once
 // Asked when a ".pb2" contact file is loaded: how the file's names are
-// written and where its SIM contacts go. The caller captions FormatGroup
-// with the file's name and reads both indices back.
+// written and where its SIM contacts go. The caller captions the format
+// box with the file's name and reads both indices back.
 
 #include <QDialog>
 
 #include <memory>
 
 class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QPushButton;
 namespace Ui {
 class TPBLoadFormatForm;
 }
@@ -27,11 +24,8 @@ public:
     explicit TPBLoadFormatForm(QWidget *parent = nullptr);
     ~TPBLoadFormatForm() override;
 
-    QLabel *PBFormatLabel = nullptr;
-    QGroupBox *FormatGroup = nullptr;
-    QGroupBox *StorageGroup = nullptr;
-    QPushButton *OkButton = nullptr;
-    QPushButton *CancelButton = nullptr;
+    // The file asked about, as the format box's title.
+    void SetFileName(const QString &fileName);
 
     int FormatIndex() const;
     void SetFormatIndex(int index);

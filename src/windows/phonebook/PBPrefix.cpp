@@ -27,23 +27,28 @@ TPBPrefixForm::TPBPrefixForm(QWidget *parent)
       ui_(std::make_unique<Ui::TPBPrefixForm>())
 {
     ui_->setupUi(this);
-    PrefixEdit = ui_->PrefixEdit;
-    AddRemoveRadio = ui_->AddRemoveRadio;
-    NumberTypesCheckList = ui_->NumberTypesCheckList;
-    CheckAllButton = ui_->CheckAllButton;
-    UncheckAllButton = ui_->UncheckAllButton;
-    OkButton = ui_->OkButton;
-    CancelButton = ui_->CancelButton;
 
     ReadCheckMarks();
 
-    connect(OkButton, &QPushButton::clicked, this, &TPBPrefixForm::OkButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CheckAllButton, &QPushButton::clicked, this, &TPBPrefixForm::CheckButtonClick);
-    connect(UncheckAllButton, &QPushButton::clicked, this, &TPBPrefixForm::CheckButtonClick);
+    connect(ui_->OkButton, &QPushButton::clicked, this, &TPBPrefixForm::OkButtonClick);
+    connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->CheckAllButton, &QPushButton::clicked, this, &TPBPrefixForm::CheckButtonClick);
+    connect(ui_->UncheckAllButton, &QPushButton::clicked, this, &TPBPrefixForm::CheckButtonClick);
 }
 
 TPBPrefixForm::~TPBPrefixForm() = default;
+
+void TPBPrefixForm::SetPrefixFontFamily(const QString &family)
+{
+    QFont font = ui_->PrefixEdit->font();
+    font.setFamily(family);
+    ui_->PrefixEdit->setFont(font);
+}
+
+QString TPBPrefixForm::Prefix() const
+{
+    return ui_->PrefixEdit->text();
+}
 
 int TPBPrefixForm::AddRemoveIndex() const
 {
@@ -57,17 +62,17 @@ void TPBPrefixForm::SetAddRemoveIndex(int index)
 
 void TPBPrefixForm::OkButtonClick()
 {
-    if (PrefixEdit->text().isEmpty()) {
-        PrefixEdit->setFocus();
+    if (ui_->PrefixEdit->text().isEmpty()) {
+        ui_->PrefixEdit->setFocus();
         return;
     }
     SelectedKinds.reset();
-    for (int i = 0; i < NumberTypesCheckList->count(); ++i) {
-        if (NumberTypesCheckList->item(i)->checkState() == Qt::Checked)
+    for (int i = 0; i < ui_->NumberTypesCheckList->count(); ++i) {
+        if (ui_->NumberTypesCheckList->item(i)->checkState() == Qt::Checked)
             SelectedKinds.set(size_t(i + 1));
     }
     if (SelectedKinds.none()) {
-        NumberTypesCheckList->setFocus();
+        ui_->NumberTypesCheckList->setFocus();
         return;
     }
     accept();
@@ -76,15 +81,15 @@ void TPBPrefixForm::OkButtonClick()
 void TPBPrefixForm::CheckButtonClick()
 {
     const bool check = sender() && sender()->property("Tag").toInt() == 1;
-    for (int i = 0; i < NumberTypesCheckList->count(); ++i)
-        NumberTypesCheckList->item(i)->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < ui_->NumberTypesCheckList->count(); ++i)
+        ui_->NumberTypesCheckList->item(i)->setCheckState(check ? Qt::Checked : Qt::Unchecked);
 }
 
 void TPBPrefixForm::showEvent(QShowEvent *event)
 {
     // Two columns of types without scroll bars: the list is as high as the
     // first column and each column takes half the width the layout gave it.
-    QListWidget *list = NumberTypesCheckList;
+    QListWidget *list = ui_->NumberTypesCheckList;
     const int rowHeight = list->sizeHintForRow(0);
     const int rows = (list->count() + 1) / 2;
     // Half a row to spare: the view wraps an item that would just touch
@@ -104,8 +109,8 @@ void TPBPrefixForm::ReadCheckMarks()
 {
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
                                   Zandrel::RegAccess::ReadOnly);
-    for (int i = 0; i < NumberTypesCheckList->count(); ++i) {
-        QListWidgetItem *item = NumberTypesCheckList->item(i);
+    for (int i = 0; i < ui_->NumberTypesCheckList->count(); ++i) {
+        QListWidgetItem *item = ui_->NumberTypesCheckList->item(i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(ini.ReadBool(Section, TypeValueName(i), true) ? Qt::Checked : Qt::Unchecked);
     }
@@ -115,8 +120,8 @@ void TPBPrefixForm::WriteCheckMarks() const
 {
     try {
         Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
-        for (int i = 0; i < NumberTypesCheckList->count(); ++i)
-            ini.WriteBool(Section, TypeValueName(i), NumberTypesCheckList->item(i)->checkState() == Qt::Checked);
+        for (int i = 0; i < ui_->NumberTypesCheckList->count(); ++i)
+            ini.WriteBool(Section, TypeValueName(i), ui_->NumberTypesCheckList->item(i)->checkState() == Qt::Checked);
         QString error;
         if (!ini.UpdateFile(&error))
             CallLogger.Log(QStringLiteral("PBPrefixForm - ") + error);

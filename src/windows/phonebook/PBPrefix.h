@@ -1,7 +1,7 @@
 #pragma once
 // The add/remove-prefix dialog: a prefix, whether to add it to or remove it
 // from the phone numbers, and the field kinds it applies to. The contacts
-// window reads PrefixEdit, AddRemoveIndex() and SelectedKinds after OK and
+// window reads Prefix(), AddRemoveIndex() and SelectedKinds after OK and
 // does the work. The type check marks are kept in the registry section
 // "Phonebook\PrefixNumbers" between uses.
 
@@ -10,10 +10,6 @@
 #include <bitset>
 #include <memory>
 
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 namespace Ui {
 class TPBPrefixForm;
 }
@@ -31,13 +27,9 @@ public:
     explicit TPBPrefixForm(QWidget *parent = nullptr);
     ~TPBPrefixForm() override;
 
-    QLineEdit *PrefixEdit = nullptr;
-    QGroupBox *AddRemoveRadio = nullptr;
-    QListWidget *NumberTypesCheckList = nullptr;
-    QPushButton *CheckAllButton = nullptr;
-    QPushButton *UncheckAllButton = nullptr;
-    QPushButton *OkButton = nullptr;
-    QPushButton *CancelButton = nullptr;
+    // The prefix is typed in the contacts' font family.
+    void SetPrefixFontFamily(const QString &family);
+    QString Prefix() const;
 
     // The kinds of the checked types after OK: item i stands for kind i+1.
     TFieldKindSet SelectedKinds;

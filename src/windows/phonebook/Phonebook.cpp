@@ -1125,28 +1125,6 @@ void TPhonebookForm::RefreshBirthdays()
         birthdays_->Refresh();
 }
 
-// ---- progress callbacks --------------------------------------------------------------
-
-void TPhonebookForm::ImportProgress(int total, int position, bool &abort, int added)
-{
-    Progress.ImportProgress(total, position, abort, added);
-}
-
-void TPhonebookForm::ExportProgress(int total, int position, bool &abort, int count)
-{
-    Progress.ExportProgress(total, position, abort, count);
-}
-
-void TPhonebookForm::UpdateProgress(int total, int position, bool &abort, int updated)
-{
-    Progress.UpdateProgress(total, position, abort, updated);
-}
-
-void TPhonebookForm::AnimProgress(const QString &text, bool &cancel)
-{
-    Progress.AnimProgress(text, cancel);
-}
-
 // ---- report hooks --------------------------------------------------------------------
 
 TPhonebookReportSetup TPhonebookForm::PrepareReport() const

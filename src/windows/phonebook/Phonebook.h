@@ -129,23 +129,8 @@ public:
     // The items of "Assign to caller group": the item's tick as it stands
     // after the click says join or leave.
     void SetCallerGroupItemClick(QAction *item);
-    // Asks for a name; the new group gets its node below the phone's
-    // "Phonebook" node and its item in the menus.
-    void CGAddItemClick();
-    // The group shown: its name (0) or its members' ringing tone (1, the
-    // sender "Set ringing tone for ...") in the group's dialog.
-    void CallerGroupParamsButtonClick(const QObject *sender);
-    void EditCallerGroupParams(int focus);
-    // An empty name or tone changes nothing of it. The tone goes to every
-    // contact of the group, shown or not; the group's own stays.
-    void ApplyCallerGroupParams(const QString &name, const QString &ringtone);
     // The tree's caller-group menu as it opens; false: it is not to open.
     bool CallerGroupsMenuPopup();
-    // The identifier of the group shown, -1 without one.
-    int CurrentCallerGroupID() const;
-    // The names of the contact's groups the phone lists, in the contact's
-    // order, separated by ", " (nameless and unknown groups left out).
-    QString CallerGroupNames(const TSymbianPhonebookEntry *entry) const;
     void ConnectCallerGroupCommands();
     // ---- end of caller groups ----
 
@@ -182,10 +167,6 @@ public:
     int CopySelectedToPhone(IPhone *target, const TNodeObject &targetData) override
     {
         return phoneTransfer_.CopySelectedToPhone(target, targetData);
-    }
-    int CopySelectedToPhone(IPhone *target, const TSymbianCallerGroup *group)
-    {
-        return phoneTransfer_.CopySelectedToPhone(target, group);
     }
     // The other-phone menus' items, the phone in their data; the move takes
     // the selected contacts out only once something was copied.
@@ -228,9 +209,8 @@ public:
 
     // ---- the clipboard and the find dialogs (PhonebookClipboard.cpp,
     // PhonebookFind.cpp) ----
-    // Whole contacts (TPhonebookContactClipboard).
-    void CopyContactItemClick() { contactClipboard_.CopyContactItemClick(); }
-    void PasteContactItemClick() { contactClipboard_.PasteContactItemClick(); }
+    // Whole contacts.
+    TPhonebookContactClipboard &ContactClipboard() { return contactClipboard_; }
     // The focused cell's value as text (the picture cell's as a picture).
     // The paste puts clipboard text into the focused cell's in-place editor,
     // leaving the clipboard as it was, or a picture into the picture cell.
@@ -250,30 +230,8 @@ public:
     void ReplacePrefixItemClick();
     // ---- end of the clipboard and the find dialogs ----
 
-    // ---- the birthday centre (TBirthdayCentre) ----
+    // The birthday centre beside the grid.
     TBirthdayCentre &BirthdayCentre() const { return *birthdays_; }
-    QDate BirthdayToday() const { return birthdays_->TodayOrClock(); }
-    QString BirthdayGridGetText(const TSymbianPhonebookEntry *entry, int column) const
-    {
-        return birthdays_->Text(entry, column);
-    }
-    int BirthdayGridCompareNodes(const TSymbianPhonebookEntry *first, const TSymbianPhonebookEntry *second,
-                                 int column) const
-    {
-        return birthdays_->Compare(first, second, column);
-    }
-    void BirthdayGridHeaderClick(int column, Qt::MouseButton button) { birthdays_->HeaderClick(column, button); }
-    bool BirthdayGridPaintText(const TSymbianPhonebookEntry *entry) const
-    {
-        return birthdays_->TodayIsAnniversary(entry);
-    }
-    QString BirthdayGridGetHint(const TSymbianPhonebookEntry *entry) const { return birthdays_->Hint(entry); }
-    void BirthdayGridDblClick() { birthdays_->RowDoubleClicked(); }
-    void CalGroupDaySelect(const QDate &date) { birthdays_->DaySelected(date); }
-    bool CalGroupPaintDate(const QDate &date) const { return birthdays_->DayMarked(date); }
-    void MarkCalendarPage(int year, int month) { birthdays_->MarkCalendarPage(year, month); }
-    int NearestBirthdayRow(const QDate &date) const { return birthdays_->NearestRow(date); }
-    // ---- end of the birthday centre ----
 
     // ---- deleting, restoring and clearing (PhonebookDelete.cpp) ----
     // Contacts are deleted in two stages: a contact the phone holds is
@@ -313,7 +271,6 @@ public:
     // rows it changed, the speed dials and the phone's nodes up to date.
     // The focused field becomes `kind` (the "Change type to" items' tag); a
     // label the phone gave follows the new type, one the user gave stays.
-    void TypeGeneralItemClick(int kind);
     void ChangeFieldKind(int kind);
     // The focused field moves to `location` where the model keeps its kind
     // there.
@@ -327,7 +284,6 @@ public:
     void SetDefaultEmailItemClick(int mark);
     void ClearDefaultAllItemClick(int mark);
     // The selected contacts' first, last and middle names in proper case.
-    void ProperCaseButtonClick();
     void ProperCaseSelected();
     // Sets the contacts' changed mark, so that the next write of changed
     // contacts sends them; deleted contacts are left out. The selected item
@@ -361,7 +317,6 @@ public:
     void BuildPhoneMenus();
     void UpdateStatusBar(bool full);
     void ShowCounts(const TPhonebookCounts &counts);
-    void FillBirthdayGrid() { birthdays_->Fill(); }
     // The birthday centre filled again while it shows.
     void RefreshBirthdays();
     void ShowBirthdayCenterButtonClick();
@@ -456,21 +411,6 @@ public:
     // stay in memory until the next write.
     static inline const QString &SpeedDialDragMimeType = TSpeedDialPanel::DragMimeType;
     TSpeedDialPanel &SpeedDials() const { return *speedDials_; }
-    int SpeedDialOfCell(int row, int column) const { return speedDials_->SpeedDialOfCell(row, column); }
-    bool SpeedDialsGridDragAllowed(int row, int column) const { return speedDials_->DragAllowed(row, column); }
-    bool SpeedDialsGridDragOver(const QObject *source, const QMimeData *data, const QPoint &pos)
-    {
-        return speedDials_->DragOver(source, data, pos);
-    }
-    bool SpeedDialsGridDragDrop(const QObject *source, const QMimeData *data, const QPoint &pos)
-    {
-        return speedDials_->DragDrop(source, data, pos);
-    }
-    bool SpeedDialsGridKeyDown(int key) { return speedDials_->KeyDown(key); }
-    void SpeedDialsGridDblClick() { speedDials_->CellDoubleClicked(); }
-    void SpeedDialsPanelCaptionDBlClick() { speedDials_->CaptionDoubleClicked(); }
-    // Binds the focused number to position `tag` (0: takes its position away).
-    void SpeedDialRemoveItemClick(int tag) { speedDials_->BindFocusedNumber(tag); }
     // ---- end of the speed-dial panel ----
 
     // ---- table exports (PhonebookExports.cpp) ----
@@ -486,12 +426,6 @@ public:
     // The Import menu's CSV item: the import window over the shown
     // contacts, for one use; it refreshes the grid itself.
     void ImportCSVButtonClick();
-
-    // ---- progress callbacks handed to the services and exporters ----
-    void ImportProgress(int total, int position, bool &abort, int added);
-    void ExportProgress(int total, int position, bool &abort, int count);
-    void UpdateProgress(int total, int position, bool &abort, int updated);
-    void AnimProgress(const QString &text, bool &cancel);
 
     // ---- exchange with the phone (PhonebookPhoneCommands.cpp) ----
     // Reading and writing the contacts, the caller groups, packing the

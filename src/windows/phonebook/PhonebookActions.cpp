@@ -3,6 +3,7 @@
 #include "contacts/FieldKinds.h"
 #include "contacts/n7650pbkExchange.h"
 #include "platform/Exception.h"
+#include "windows/phonebook/CallerGroupCommands.h"
 #include "windows/phonebook/PBDuplicateNumbers.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookFailures.h"
@@ -118,7 +119,7 @@ const QList<TActionRow> &PhonebookActionRows()
 
     // ---- field commands ----
     // Each item group shares one command, run with the item's tag.
-    static const THandler changeType = [](TPhonebookForm &form, int kind) { form.TypeGeneralItemClick(kind); };
+    static const THandler changeType = [](TPhonebookForm &form, int kind) { form.ChangeFieldKind(kind); };
     static const THandler changeModifier = [](TPhonebookForm &form, int location) {
         form.ModifierGeneralItemClick(location);
     };
@@ -131,10 +132,10 @@ const QList<TActionRow> &PhonebookActionRows()
     // else for video calls.
     // The speed-dial items bind the focused number to their tag's position.
     static const THandler speedDial = [](TPhonebookForm &form, int position) {
-        form.SpeedDialRemoveItemClick(position);
+        form.SpeedDials().BindFocusedNumber(position);
     };
     static const THandler webCallType = [](TPhonebookForm &form, int) {
-        form.TypeGeneralItemClick(PhonebookModelLayout(form.ModelNumber).WebCallKind);
+        form.ChangeFieldKind(PhonebookModelLayout(form.ModelNumber).WebCallKind);
     };
     static const THandler editLabel = [](TPhonebookForm &form, int) { form.EditLabelItemClick(); };
     // The contact actions, on what is focused when the item is chosen.
@@ -163,14 +164,14 @@ const QList<TActionRow> &PhonebookActionRows()
     static const THandler birthdayReminder = [](TPhonebookForm &form, int) {
         form.ContactActions().BirthdayReminder(form.ContactActionTarget());
     };
-    static const THandler properCase = [](TPhonebookForm &form, int) { form.ProperCaseButtonClick(); };
+    static const THandler properCase = [](TPhonebookForm &form, int) { form.ProperCaseSelected(); };
     static const THandler markCurrent = [](TPhonebookForm &form, int) { form.MarkChangedCurrentItemClick(); };
     static const THandler markSelected = [](TPhonebookForm &form, int) { form.MarkChangedSelectedItemClick(); };
     // The clipboard and the find dialogs.
     static const THandler copyCell = [](TPhonebookForm &form, int) { form.CopyCellItemClick(); };
-    static const THandler copyContact = [](TPhonebookForm &form, int) { form.CopyContactItemClick(); };
+    static const THandler copyContact = [](TPhonebookForm &form, int) { form.ContactClipboard().CopyContactItemClick(); };
     static const THandler pasteCell = [](TPhonebookForm &form, int) { form.PasteCellItemClick(); };
-    static const THandler pasteContact = [](TPhonebookForm &form, int) { form.PasteContactItemClick(); };
+    static const THandler pasteContact = [](TPhonebookForm &form, int) { form.ContactClipboard().PasteContactItemClick(); };
     static const THandler find = [](TPhonebookForm &form, int) { form.FindItemClick(); };
     static const THandler replace = [](TPhonebookForm &form, int) { form.ReplaceItemClick(); };
     static const THandler addRemovePrefix = [](TPhonebookForm &form, int) { form.AddRemovePrefixItemClick(); };
@@ -178,12 +179,14 @@ const QList<TActionRow> &PhonebookActionRows()
     static const THandler clearVoiceTags = [](TPhonebookForm &form, int) { form.ClearVoiceTagsItemClick(); };
 
     // The caller-group commands; the items name themselves as the sender.
-    static const THandler addCallerGroup = [](TPhonebookForm &form, int) { form.CGAddItemClick(); };
+    static const THandler addCallerGroup = [](TPhonebookForm &form, int) { TCallerGroupCommands(form).AddGroup(); };
+    // The group shown, in its dialog opened at its name or at its members'
+    // ringing tone.
     static const THandler groupParams = [](TPhonebookForm &form, int) {
-        form.CallerGroupParamsButtonClick(form.Actions().Action("CallerGroupParamsButton"));
+        TCallerGroupCommands(form).EditShownGroup(false);
     };
     static const THandler groupRingtone = [](TPhonebookForm &form, int) {
-        form.CallerGroupParamsButtonClick(form.Actions().Action("CGSetRingtoneItem"));
+        TCallerGroupCommands(form).EditShownGroup(true);
     };
     static const THandler noCallerGroup = [](TPhonebookForm &form, int) {
         form.SetCallerGroupItemClick(form.Actions().Action("NoCallerGroupItem"));

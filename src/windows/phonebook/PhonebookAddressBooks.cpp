@@ -9,9 +9,7 @@
 int TPhonebookForm::ChooseLotusBook(const QStringList &books)
 {
     TLotusBookForm dialog(this);
-    dialog.BooksBox->addItems(books);
-    if (!books.isEmpty())
-        dialog.BooksBox->setCurrentRow(0);
+    dialog.SetBooks(books);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return dialog.SelectedBook();

@@ -124,36 +124,6 @@ void TPhonebookForm::SetCallerGroupItemClick(QAction *item)
     CallLogger.Log("Exit - PhonebookForm.SetCallerGroupItemClick");
 }
 
-void TPhonebookForm::CGAddItemClick()
-{
-    TCallerGroupCommands(*this).AddGroup();
-}
-
-void TPhonebookForm::CallerGroupParamsButtonClick(const QObject *sender)
-{
-    EditCallerGroupParams(sender && sender == Actions().Action("CGSetRingtoneItem") ? 1 : 0);
-}
-
-void TPhonebookForm::EditCallerGroupParams(int focus)
-{
-    TCallerGroupCommands(*this).EditShownGroup(focus == 1);
-}
-
-void TPhonebookForm::ApplyCallerGroupParams(const QString &name, const QString &ringtone)
-{
-    TCallerGroupCommands(*this).ApplyToShownGroup(name, ringtone);
-}
-
-int TPhonebookForm::CurrentCallerGroupID() const
-{
-    return TCallerGroupCommands::ShownGroupID(*this);
-}
-
-QString TPhonebookForm::CallerGroupNames(const TSymbianPhonebookEntry *entry) const
-{
-    return TCallerGroupCommands::GroupNames(*this, entry);
-}
-
 bool TPhonebookForm::CallerGroupsMenuPopup()
 {
     if (!TCallerGroupCommands::KeepsCallerGroups(Phone))

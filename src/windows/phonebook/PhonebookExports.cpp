@@ -6,6 +6,7 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/CallerGroupCommands.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookExchange.h"
@@ -20,7 +21,7 @@ TPhonebookTableExport &TPhonebookForm::TableExport()
         const TShellServices &services = host_.Services();
         tableExport_ = std::make_unique<TPhonebookTableExport>(
             *this, services.BaseUrl ? services.BaseUrl() : DefaultBaseUrl());
-        tableExport_->GroupNames = [this](const TSymbianPhonebookEntry *entry) { return CallerGroupNames(entry); };
+        tableExport_->GroupNames = [this](const TSymbianPhonebookEntry *entry) { return TCallerGroupCommands::GroupNames(*this, entry); };
     }
     return *tableExport_;
 }
@@ -40,13 +41,13 @@ TPhonebookExchange &TPhonebookForm::Exchange()
         exchange_->ContactsToExport = [this] { return TableExport().ContactsToExport(); };
         exchange_->RebuildGrid = [this] { RebuildGrid(); };
         exchange_->ImportProgress = [this](int total, int position, bool &abort, int count) {
-            ImportProgress(total, position, abort, count);
+            Progress.ImportProgress(total, position, abort, count);
         };
         exchange_->ExportProgress = [this](int total, int position, bool &abort, int count) {
-            ExportProgress(total, position, abort, count);
+            Progress.ExportProgress(total, position, abort, count);
         };
         exchange_->UpdateProgress = [this](int total, int position, bool &abort, int count) {
-            UpdateProgress(total, position, abort, count);
+            Progress.UpdateProgress(total, position, abort, count);
         };
     }
     return *exchange_;

@@ -154,11 +154,6 @@ int LocationAfterKindChange(int location, int newKind, int modelNumber)
 
 // ---- one field ----------------------------------------------------------------------
 
-void TPhonebookForm::TypeGeneralItemClick(int kind)
-{
-    ChangeFieldKind(kind);
-}
-
 void TPhonebookForm::ChangeFieldKind(int kind)
 {
     TSymbianPhoneNumber *field = PBGrid->FocusedField();
@@ -309,11 +304,6 @@ void TPhonebookForm::ClearDefaultAllItemClick(int mark)
 }
 
 // ---- whole contacts -----------------------------------------------------------------
-
-void TPhonebookForm::ProperCaseButtonClick()
-{
-    ProperCaseSelected();
-}
 
 void TPhonebookForm::ProperCaseSelected()
 {

@@ -286,7 +286,7 @@ void TPhonebookForm::LoadPhonebookFile(const QString &fileName, const QString &k
             // The older files keep names whole and say nothing of where SIM
             // contacts go: the user tells both.
             TPBLoadFormatForm format(this);
-            format.FormatGroup->setTitle(fileName);
+            format.SetFileName(fileName);
             if (format.exec() != QDialog::Accepted)
                 return;
             const auto storage = quint8(format.StorageIndex());

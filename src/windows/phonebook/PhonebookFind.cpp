@@ -188,15 +188,14 @@ void TPhonebookForm::FindItemClick()
     const QPointer<TPhonebookForm> self(this);
     {
         TPhonebookFindForm dialog(this);
-        dialog.FindEdit->setText(FindText);
-        dialog.CaseSensitiveCheckBox->setChecked(FindCaseSensitive);
+        dialog.SetQuery(FindText, FindCaseSensitive);
         const bool ok = dialog.exec() == QDialog::Accepted;
         // The dialog's loop may have outlived the window.
         if (!self || !ok)
             return;
-        FindText = dialog.FindEdit->text().trimmed();
+        FindText = dialog.FindText().trimmed();
         if (!FindText.isEmpty())
-            FindCaseSensitive = dialog.CaseSensitiveCheckBox->isChecked();
+            FindCaseSensitive = dialog.CaseSensitive();
     }
     if (FindNext(-1, FindIndex))
         FindRow = PBGrid->currentIndex().row();
@@ -209,17 +208,15 @@ void TPhonebookForm::ReplaceItemClick()
     const QPointer<TPhonebookForm> self(this);
     {
         TPhonebookReplaceForm dialog(this);
-        dialog.FindEdit->setText(FindText);
-        dialog.ReplaceEdit->setText(ReplaceText);
-        dialog.CaseSensitiveCheckBox->setChecked(FindCaseSensitive);
+        dialog.SetQuery(FindText, ReplaceText, FindCaseSensitive);
         const bool ok = dialog.exec() == QDialog::Accepted;
         if (!self || !ok)
             return;
         // Spaces count here: a replacement may well add or take them.
-        FindText = dialog.FindEdit->text();
-        ReplaceText = dialog.ReplaceEdit->text();
+        FindText = dialog.FindText();
+        ReplaceText = dialog.ReplaceText();
         if (!FindText.isEmpty())
-            FindCaseSensitive = dialog.CaseSensitiveCheckBox->isChecked();
+            FindCaseSensitive = dialog.CaseSensitive();
     }
     if (FindText == ReplaceText)
         return;
@@ -242,14 +239,12 @@ void TPhonebookForm::AddRemovePrefixItemClick()
     TFieldKindSet kinds;
     {
         TPBPrefixForm dialog(this);
-        QFont font = dialog.PrefixEdit->font();
-        font.setFamily(PBGrid->font().family());
-        dialog.PrefixEdit->setFont(font);
+        dialog.SetPrefixFontFamily(PBGrid->font().family());
         const bool ok = dialog.exec() == QDialog::Accepted;
         if (!self || !ok)
             return;
         add = dialog.AddRemoveIndex() == TPBPrefixForm::AddPrefix;
-        prefix = dialog.PrefixEdit->text();
+        prefix = dialog.Prefix();
         kinds = dialog.SelectedKinds;
     }
     int count = 0;
@@ -272,14 +267,13 @@ void TPhonebookForm::ReplacePrefixItemClick()
     int count = 0;
     {
         TReplacePrefixForm dialog(this);
-        dialog.OldPrefixEdit->setText(ReplacePrefixOld);
-        dialog.NewPrefixEdit->setText(ReplacePrefixNew);
+        dialog.SetPrefixes(ReplacePrefixOld, ReplacePrefixNew);
         const bool ok = dialog.exec() == QDialog::Accepted;
         if (!self)
             return;
         if (ok && Phonebook) {
-            ReplacePrefixOld = dialog.OldPrefixEdit->text();
-            ReplacePrefixNew = dialog.NewPrefixEdit->text();
+            ReplacePrefixOld = dialog.OldPrefix();
+            ReplacePrefixNew = dialog.NewPrefix();
             PBGrid->setUpdatesEnabled(false);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const auto restore = qScopeGuard([this] {

@@ -16,17 +16,28 @@ TPhonebookFindForm::TPhonebookFindForm(QWidget *parent)
 {
     ui_->setupUi(this);
     SetHelpContext(this, PhonebookFindHelpContext);
-    FindLabel = ui_->FindLabel;
-    FindEdit = ui_->FindEdit;
-    CaseSensitiveCheckBox = ui_->CaseSensitiveCheckBox;
-    FindButton = ui_->FindButton;
-    CancelButton = ui_->CancelButton;
-    UseContactFontFamily({FindEdit});
-    connect(FindButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    UseContactFontFamily({ui_->FindEdit});
+    connect(ui_->FindButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TPhonebookFindForm::~TPhonebookFindForm() = default;
+
+void TPhonebookFindForm::SetQuery(const QString &text, bool caseSensitive)
+{
+    ui_->FindEdit->setText(text);
+    ui_->CaseSensitiveCheckBox->setChecked(caseSensitive);
+}
+
+QString TPhonebookFindForm::FindText() const
+{
+    return ui_->FindEdit->text();
+}
+
+bool TPhonebookFindForm::CaseSensitive() const
+{
+    return ui_->CaseSensitiveCheckBox->isChecked();
+}
 
 void TPhonebookFindForm::keyPressEvent(QKeyEvent *event)
 {

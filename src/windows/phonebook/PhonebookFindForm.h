@@ -7,11 +7,7 @@
 
 #include <memory>
 
-class QCheckBox;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace Ui {
 class TPhonebookFindForm;
 }
@@ -26,11 +22,11 @@ public:
     explicit TPhonebookFindForm(QWidget *parent = nullptr);
     ~TPhonebookFindForm() override;
 
-    QLabel *FindLabel = nullptr;
-    QLineEdit *FindEdit = nullptr;
-    QCheckBox *CaseSensitiveCheckBox = nullptr;
-    QPushButton *FindButton = nullptr;
-    QPushButton *CancelButton = nullptr;
+    // The text searched for and whether case counts, as the dialog opens
+    // and as the user left them.
+    void SetQuery(const QString &text, bool caseSensitive);
+    QString FindText() const;
+    bool CaseSensitive() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

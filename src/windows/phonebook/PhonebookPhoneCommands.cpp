@@ -235,7 +235,7 @@ void ReadMediaListsAfterContacts(TPhonebookForm &form)
         media.Lists->ReadMediaTree(read->KindMask, false, false,
                                    [self](const QString &folder, int, bool &cancel, int, int) {
                                        if (self)
-                                           self->AnimProgress(folder, cancel);
+                                           self->Progress.AnimProgress(folder, cancel);
                                    });
     } catch (...) {
         // The lists are a convenience of the contact editor: the contacts

@@ -14,19 +14,34 @@ TPhonebookReplaceForm::TPhonebookReplaceForm(QWidget *parent)
       ui_(std::make_unique<Ui::TPhonebookReplaceForm>())
 {
     ui_->setupUi(this);
-    FindLabel = ui_->FindLabel;
-    FindEdit = ui_->FindEdit;
-    ReplaceLabel = ui_->ReplaceLabel;
-    ReplaceEdit = ui_->ReplaceEdit;
-    CaseSensitiveCheckBox = ui_->CaseSensitiveCheckBox;
-    ReplaceButton = ui_->ReplaceButton;
-    CancelButton = ui_->CancelButton;
-    UseContactFontFamily({FindEdit, ReplaceEdit});
-    connect(ReplaceButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    UseContactFontFamily({ui_->FindEdit, ui_->ReplaceEdit});
+    connect(ui_->ReplaceButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TPhonebookReplaceForm::~TPhonebookReplaceForm() = default;
+
+void TPhonebookReplaceForm::SetQuery(const QString &find, const QString &replace, bool caseSensitive)
+{
+    ui_->FindEdit->setText(find);
+    ui_->ReplaceEdit->setText(replace);
+    ui_->CaseSensitiveCheckBox->setChecked(caseSensitive);
+}
+
+QString TPhonebookReplaceForm::FindText() const
+{
+    return ui_->FindEdit->text();
+}
+
+QString TPhonebookReplaceForm::ReplaceText() const
+{
+    return ui_->ReplaceEdit->text();
+}
+
+bool TPhonebookReplaceForm::CaseSensitive() const
+{
+    return ui_->CaseSensitiveCheckBox->isChecked();
+}
 
 void TPhonebookReplaceForm::keyPressEvent(QKeyEvent *event)
 {

@@ -7,11 +7,7 @@
 
 #include <memory>
 
-class QCheckBox;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace Ui {
 class TPhonebookReplaceForm;
 }
@@ -23,13 +19,12 @@ public:
     explicit TPhonebookReplaceForm(QWidget *parent = nullptr);
     ~TPhonebookReplaceForm() override;
 
-    QLabel *FindLabel = nullptr;
-    QLineEdit *FindEdit = nullptr;
-    QLabel *ReplaceLabel = nullptr;
-    QLineEdit *ReplaceEdit = nullptr;
-    QCheckBox *CaseSensitiveCheckBox = nullptr;
-    QPushButton *ReplaceButton = nullptr;
-    QPushButton *CancelButton = nullptr;
+    // The texts and whether case counts, as the dialog opens and as the
+    // user left them.
+    void SetQuery(const QString &find, const QString &replace, bool caseSensitive);
+    QString FindText() const;
+    QString ReplaceText() const;
+    bool CaseSensitive() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

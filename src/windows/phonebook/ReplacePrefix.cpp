@@ -16,24 +16,34 @@ TReplacePrefixForm::TReplacePrefixForm(QWidget *parent)
       ui_(std::make_unique<Ui::TReplacePrefixForm>())
 {
     ui_->setupUi(this);
-    OldPrefixLabel = ui_->OldPrefixLabel;
-    OldPrefixEdit = ui_->OldPrefixEdit;
-    NewPrefixLabel = ui_->NewPrefixLabel;
-    NewPrefixEdit = ui_->NewPrefixEdit;
-    OkButton = ui_->OkButton;
-    CancelButton = ui_->CancelButton;
-    connect(OkButton, &QPushButton::clicked, this, &TReplacePrefixForm::OkButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->OkButton, &QPushButton::clicked, this, &TReplacePrefixForm::OkButtonClick);
+    connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TReplacePrefixForm::~TReplacePrefixForm() = default;
+
+void TReplacePrefixForm::SetPrefixes(const QString &oldPrefix, const QString &newPrefix)
+{
+    ui_->OldPrefixEdit->setText(oldPrefix);
+    ui_->NewPrefixEdit->setText(newPrefix);
+}
+
+QString TReplacePrefixForm::OldPrefix() const
+{
+    return ui_->OldPrefixEdit->text();
+}
+
+QString TReplacePrefixForm::NewPrefix() const
+{
+    return ui_->NewPrefixEdit->text();
+}
 
 void TReplacePrefixForm::OkButtonClick()
 {
     // Each empty edit is reported on its own, so with both empty the user
     // hears of both and ends in the second.
     bool complete = true;
-    for (QLineEdit *edit : {OldPrefixEdit, NewPrefixEdit}) {
+    for (QLineEdit *edit : {ui_->OldPrefixEdit, ui_->NewPrefixEdit}) {
         if (!edit->text().isEmpty())
             continue;
         complete = false;

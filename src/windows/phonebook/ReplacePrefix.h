@@ -8,9 +8,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace Ui {
 class TReplacePrefixForm;
 }
@@ -22,12 +19,10 @@ public:
     explicit TReplacePrefixForm(QWidget *parent = nullptr);
     ~TReplacePrefixForm() override;
 
-    QLabel *OldPrefixLabel = nullptr;
-    QLineEdit *OldPrefixEdit = nullptr;
-    QLabel *NewPrefixLabel = nullptr;
-    QLineEdit *NewPrefixEdit = nullptr;
-    QPushButton *OkButton = nullptr;
-    QPushButton *CancelButton = nullptr;
+    // The prefixes as the dialog opens and as the user left them.
+    void SetPrefixes(const QString &oldPrefix, const QString &newPrefix);
+    QString OldPrefix() const;
+    QString NewPrefix() const;
 
     // Closes with OK when both prefixes are given; an empty one is reported
     // and takes the focus, and the dialog stays open.

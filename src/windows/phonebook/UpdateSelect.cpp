@@ -39,40 +39,33 @@ TUpdateSelectForm::TUpdateSelectForm(IShellHost &host, QWidget *parent)
       ui_(std::make_unique<Ui::TUpdateSelectForm>())
 {
     ui_->setupUi(this);
-    FindLabel = ui_->FindLabel;
-    FindEdit = ui_->FindEdit;
-    FindBtn = ui_->FindBtn;
-    ContactsTree = ui_->ContactsTree;
-    rgUpdateDetail = ui_->rgUpdateDetail;
-    OkBtn = ui_->OkBtn;
-    CancelBtn = ui_->CancelBtn;
 
     // The radio buttons are numbered in the group's order: that number is
     // the detail the caller adds the number as.
     details_ = new QButtonGroup(this);
-    const QList<QRadioButton *> radios = rgUpdateDetail->findChildren<QRadioButton *>();
+    const QList<QRadioButton *> radios = ui_->rgUpdateDetail->findChildren<QRadioButton *>();
     for (QRadioButton *radio : radios)
-        details_->addButton(radio, rgUpdateDetail->layout()->indexOf(radio));
+        details_->addButton(radio, ui_->rgUpdateDetail->layout()->indexOf(radio));
 
     // Names are contact data and are shown in the contacts' font.
-    QFont font = ContactsTree->font();
+    QFont font = ui_->ContactsTree->font();
     font.setFamily(host.MainFont().family());
-    ContactsTree->setFont(font);
-    FindEdit->setFont(font);
-    ContactsTree->header()->setSectionsClickable(true);
-    ContactsTree->header()->setSortIndicatorShown(true);
+    ui_->ContactsTree->setFont(font);
+    ui_->FindEdit->setFont(font);
+    ui_->ContactsTree->header()->setSectionsClickable(true);
+    ui_->ContactsTree->header()->setSortIndicatorShown(true);
 
-    connect(FindEdit, &QLineEdit::textChanged, this, &TUpdateSelectForm::FindEditChange);
-    connect(FindBtn, &QPushButton::clicked, this, &TUpdateSelectForm::FindEditChange);
-    connect(ContactsTree->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    connect(ui_->FindEdit, &QLineEdit::textChanged, this, &TUpdateSelectForm::FindEditChange);
+    connect(ui_->FindBtn, &QPushButton::clicked, this, &TUpdateSelectForm::FindEditChange);
+    connect(ui_->ContactsTree->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         SortColumn = column;
         SortRows();
     });
-    connect(ContactsTree, &QTreeWidget::currentItemChanged, this,
+    connect(ui_->ContactsTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { ContactsTreeCurrentChanged(current); });
     connect(details_, &QButtonGroup::idToggled, this, &TUpdateSelectForm::UpdateOkBtn);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     FillContacts(CurrentPhoneContacts(host));
 }
@@ -112,7 +105,7 @@ void TUpdateSelectForm::FillContacts(const TSymbianPhonebook *book)
             rows_.push_back({ContactName(*entry), entry});
         }
     }
-    FindEdit->clear();
+    ui_->FindEdit->clear();
     SelectedEntry = nullptr;
     SortRows();
 }
@@ -126,14 +119,14 @@ void TUpdateSelectForm::SortRows()
         return collator.compare(a.Name, b.Name) < 0;
     });
     RebuildTree();
-    ContactsTree->header()->setSortIndicator(SortColumn, Qt::AscendingOrder);
+    ui_->ContactsTree->header()->setSortIndicator(SortColumn, Qt::AscendingOrder);
 }
 
 void TUpdateSelectForm::RebuildTree()
 {
     const TSymbianPhonebookEntry *selected = SelectedEntry;
-    const QSignalBlocker blocker(ContactsTree);
-    ContactsTree->clear();
+    const QSignalBlocker blocker(ui_->ContactsTree);
+    ui_->ContactsTree->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(rows_.size()));
     QTreeWidgetItem *keep = nullptr;
@@ -144,26 +137,26 @@ void TUpdateSelectForm::RebuildTree()
             keep = item;
         items << item;
     }
-    ContactsTree->addTopLevelItems(items);
+    ui_->ContactsTree->addTopLevelItems(items);
     if (keep) {
-        ContactsTree->setCurrentItem(keep);
-        ContactsTree->scrollToItem(keep);
+        ui_->ContactsTree->setCurrentItem(keep);
+        ui_->ContactsTree->scrollToItem(keep);
     }
     UpdateOkBtn();
 }
 
 void TUpdateSelectForm::FindEditChange()
 {
-    const QString text = FindEdit->text().toUpper();
+    const QString text = ui_->FindEdit->text().toUpper();
     if (text.isEmpty())
         return;
-    ContactsTree->clearSelection();
-    for (int i = 0; i < ContactsTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = ContactsTree->topLevelItem(i);
+    ui_->ContactsTree->clearSelection();
+    for (int i = 0; i < ui_->ContactsTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = ui_->ContactsTree->topLevelItem(i);
         if (item->text(0).toUpper().startsWith(text)) {
-            ContactsTree->setCurrentItem(item);
+            ui_->ContactsTree->setCurrentItem(item);
             item->setSelected(true);
-            ContactsTree->scrollToItem(item);
+            ui_->ContactsTree->scrollToItem(item);
             return;
         }
     }
@@ -180,5 +173,5 @@ void TUpdateSelectForm::ContactsTreeCurrentChanged(QTreeWidgetItem *current)
 
 void TUpdateSelectForm::UpdateOkBtn()
 {
-    OkBtn->setEnabled(ContactsTree->currentItem() != nullptr && DetailIndex() >= 0);
+    ui_->OkBtn->setEnabled(ui_->ContactsTree->currentItem() != nullptr && DetailIndex() >= 0);
 }

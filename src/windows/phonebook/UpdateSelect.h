@@ -13,11 +13,6 @@
 
 class IShellHost;
 class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 class TSymbianPhonebook;
 class TSymbianPhonebookEntry;
@@ -39,14 +34,6 @@ public:
     // Lists the contacts of the shell's current phone.
     explicit TUpdateSelectForm(IShellHost &host, QWidget *parent = nullptr);
     ~TUpdateSelectForm() override;
-
-    QLabel *FindLabel = nullptr;
-    QLineEdit *FindEdit = nullptr;
-    QPushButton *FindBtn = nullptr;
-    QTreeWidget *ContactsTree = nullptr;
-    QGroupBox *rgUpdateDetail = nullptr;
-    QPushButton *OkBtn = nullptr;
-    QPushButton *CancelBtn = nullptr;
 
     // The contact of the selected row; none until a row is chosen.
     TSymbianPhonebookEntry *SelectedEntry = nullptr;

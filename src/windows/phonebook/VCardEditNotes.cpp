@@ -226,8 +226,7 @@ void TVCardEditForm::AddNote()
     QPointer<TEditNoteForm> dialog = new TEditNoteForm(this);
     dialog->SetContactsFont(host_.MainFont());
     const QString defaultLabel = DefaultNoteLabel();
-    dialog->NoteLabelEdit->setMaxLength(MaxNoteLabelLength);
-    dialog->NoteLabelEdit->setText(defaultLabel);
+    dialog->SetNote(defaultLabel, MaxNoteLabelLength);
     dialog->SetNoteTextMaxLength(TSymbianPhoneNumber::MaxLengthOf(FieldKind::Note, ModelNumber));
     const int result = dialog->exec();
     // The dialog ran the event loop: the editor may have gone, and the
@@ -235,10 +234,10 @@ void TVCardEditForm::AddNote()
     if (!self || !dialog)
         return;
     if (result == QDialog::Accepted) {
-        QString label = TrimControlsW(dialog->NoteLabelEdit->text());
+        QString label = TrimControlsW(dialog->NoteLabel());
         if (label.isEmpty())
             label = defaultLabel;
-        NotesModel->Append({label, TrimControlsW(dialog->NoteTextMemo->toPlainText()), nullptr});
+        NotesModel->Append({label, TrimControlsW(dialog->NoteText()), nullptr});
         SetModified(true);
     }
     delete dialog;
@@ -254,19 +253,17 @@ void TVCardEditForm::EditNote()
     QPointer<TEditNoteForm> dialog = new TEditNoteForm(this);
     dialog->SetContactsFont(host_.MainFont());
     const QString oldLabel = GetNoteLabel(index);
-    dialog->NoteLabelEdit->setMaxLength(MaxNoteLabelLength);
-    dialog->NoteLabelEdit->setText(oldLabel);
     dialog->SetNoteTextMaxLength(TSymbianPhoneNumber::MaxLengthOf(FieldKind::Note, ModelNumber));
-    dialog->NoteTextMemo->setPlainText(GetNoteText(index));
+    dialog->SetNote(oldLabel, MaxNoteLabelLength, GetNoteText(index));
     const int result = dialog->exec();
     if (!self || !dialog)
         return;
     // A delete while the dialog was open would leave the index elsewhere.
     if (result == QDialog::Accepted && NotesModel->Item(index)) {
         TNoteItem item = *NotesModel->Item(index);
-        const QString label = TrimControlsW(dialog->NoteLabelEdit->text());
+        const QString label = TrimControlsW(dialog->NoteLabel());
         item.Label = label.isEmpty() ? oldLabel : label;
-        item.Text = TrimControlsW(dialog->NoteTextMemo->toPlainText());
+        item.Text = TrimControlsW(dialog->NoteText());
         NotesModel->Replace(index, item);
         SetModified(true);
     }

@@ -247,48 +247,6 @@ void TToDoListCommands::SelectDone(int tag)
 
 // ---- the task editor ----
 
-void TToDoListCommands::FillTaskEditor(TTaskEditForm &editor, T7650CalendarToDo &entry, bool ninePriorities)
-{
-    editor.setWindowTitle(ToDoListTexts::tr("Edit task"));
-    editor.chbCompleted->setChecked(entry.GetCrossedOut());
-    editor.TaskRichEdit->setPlainText(entry.GetText());
-    if (ninePriorities) {
-        editor.NBPriority->setCurrentIndex(TTaskEditForm::SonyEricssonPage);
-        editor.cbPriority->setCurrentIndex(std::clamp(entry.GetPriority() - 1, 0, 8));
-    } else {
-        editor.NBPriority->setCurrentIndex(TTaskEditForm::NokiaPage);
-        editor.SetPriorityIndex(entry.GetPriority() - 1);
-        editor.PanelAlarm->setVisible(false);
-    }
-    editor.chbDueDate->setChecked(entry.GetIsDated());
-    editor.chbAlarm->setChecked(entry.GetHasAlarm());
-    const QDateTime now = QDateTime::currentDateTime();
-    editor.EditDueDate->setDate(entry.GetIsDated() ? DatePart(entry.GetDueDate()) : now.date());
-    const TDateTime alarm = entry.GetHasAlarm() ? entry.GetAlarmDateTime() : 0;
-    editor.EditAlarmDate->setDate(alarm > 0 ? DatePart(alarm) : now.date());
-    editor.EditAlarmTime->setTime(alarm > 0 ? TimePart(alarm) : now.time());
-}
-
-void TToDoListCommands::StoreTaskEditor(const TTaskEditForm &editor, T7650CalendarToDo &entry, bool ninePriorities)
-{
-    // Crossing out clears the alarm, which the dialog's box then sets again.
-    entry.SetCrossedOut(editor.chbCompleted->isChecked());
-    QString text = editor.TaskRichEdit->toPlainText();
-    text.replace(QStringLiteral("\r\n"), QString(QChar(0x2029)));
-    text.replace(QLatin1Char('\n'), QChar(0x2029));
-    entry.SetText(text);
-    const bool dated = editor.chbDueDate->isChecked();
-    const bool alarm = editor.chbAlarm->isChecked();
-    entry.SetIsDated(dated);
-    entry.SetHasAlarm(alarm);
-    if (dated) {
-        entry.SetDueDate(EncodeDateTime(editor.EditDueDate->date(), QTime(0, 0)));
-        if (alarm)
-            entry.SetAlarmDateTime(EncodeDateTime(editor.EditAlarmDate->date(), editor.EditAlarmTime->time()));
-    }
-    entry.SetPriority(ninePriorities ? editor.cbPriority->currentIndex() + 1 : editor.PriorityIndex() + 1);
-}
-
 void TToDoListCommands::EditFocusedTask()
 {
     T7650CalendarToDo *entry = context_.GridRows().EntryAt(context_.FocusedRowIndex());
@@ -298,9 +256,10 @@ void TToDoListCommands::EditFocusedTask()
     {
         TTaskEditForm editor(context_.DialogParent());
         editor.ApplyTaskFont(context_.Shell().MainFont());
-        FillTaskEditor(editor, *entry, nine);
+        editor.setWindowTitle(ToDoListTexts::tr("Edit task"));
+        editor.LoadTask(*entry, nine);
         if (RunToDoEditorDialog(editor) == QDialog::Accepted)
-            StoreTaskEditor(editor, *entry, nine);
+            editor.StoreTask(*entry, nine);
     }
     context_.RefreshGrid();
     context_.UpdateCommands();

@@ -40,11 +40,6 @@ public:
 
     // The focused to-do in the task editor; what OK changes is stored.
     void EditFocusedTask();
-    // The editor filled from the to-do, for a phone whose priorities run
-    // 1 to 9 when `ninePriorities`.
-    static void FillTaskEditor(TTaskEditForm &editor, T7650CalendarToDo &entry, bool ninePriorities);
-    // The editor into the to-do, in the order the to-do's setters expect.
-    static void StoreTaskEditor(const TTaskEditForm &editor, T7650CalendarToDo &entry, bool ninePriorities);
 
 private:
     // Deletes the rows' to-dos: a deleted one is removed for good.

@@ -68,50 +68,46 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
 {
     ui_->setupUi(this);
     SetHelpContext(this, ToDoHelpContext);
-    PanelCaption = ui_->PanelCaption;
-    lbCaption = ui_->lbCaption;
-    lbTasksInfo = ui_->lbTasksInfo;
-    ToDoToolBar = ui_->ToDoToolBar;
-    Splitter1 = ui_->Splitter1;
-    PanelLists = ui_->PanelLists;
-    TasksList = ui_->TasksList;
-    PanelGrid = ui_->PanelGrid;
-    TasksGrid = ui_->TasksGrid;
-    StatusBar = ui_->StatusBar;
 
     const std::function<QIcon(int)> images = host_.Tree().TreeImages ? host_.Tree().TreeImages : StandardTreeImage;
     ListCommandGroup = std::make_unique<TToDoListCommands>(*this);
     TransferCommandGroup = std::make_unique<TToDoTransferCommands>(*this, *ListCommandGroup);
     ActionsTable = std::make_unique<TActionTable>(*this, ToDoActionRows(), ToDoActionStyle(images),
-                                                  QList<QToolBar *>{ToDoToolBar});
+                                                  QList<QToolBar *>{ui_->ToDoToolBar});
     ToDoPopupMenu = ActionsTable->Menu("ToDoPopupMenu");
     CopyToPhoneMenu = ActionsTable->Menu("CopyToPhoneMenu");
     MoveToPhoneMenu = ActionsTable->Menu("MoveToPhoneMenu");
     // The pop-up's own keys work in the grid; the others of its shortcuts
     // are the grid's key table (TasksGridKeyDown), and Ctrl+A is the grid's.
     for (const char *name : {"MarkChangedSelectedItem", "SelectDoneToDoItem", "SelectUndoneToDoItem"})
-        TasksGrid->addAction(ActionsTable->Action(name));
+        ui_->TasksGrid->addAction(ActionsTable->Action(name));
 
     RowsModel = new TTasksGridModel(this);
     RowsModel->SetImages(images);
-    TasksGrid->setModel(RowsModel);
-    GridDelegate = new TTasksGridDelegate(TasksGrid, [this](const QModelIndex &index) -> std::unique_ptr<ITreeEdit> {
-        T7650CalendarToDo *entry = RowsModel->EntryAt(index.row());
-        if (!entry || !TTasksGridModel::IsEditable(*entry))
-            return nullptr;
-        QPointer<TToDoListForm> form(this);
-        return std::make_unique<TTasksTreeEdit>(Calendar, entry, index.column(), [form](int column) {
-            // Once the editor has closed: a sort must not move the row
-            // under the edit that is ending.
-            if (form)
-                QMetaObject::invokeMethod(
-                    form, [form, column] { if (form) form->TasksGridEdited(column); }, Qt::QueuedConnection);
+    ui_->TasksGrid->setModel(RowsModel);
+    GridDelegate =
+        new TTasksGridDelegate(ui_->TasksGrid, [this](const QModelIndex &index) -> std::unique_ptr<ITreeEdit> {
+            T7650CalendarToDo *entry = RowsModel->EntryAt(index.row());
+            if (!entry || !TTasksGridModel::IsEditable(*entry))
+                return nullptr;
+            QPointer<TToDoListForm> form(this);
+            return std::make_unique<TTasksTreeEdit>(Calendar, entry, index.column(), [form](int column) {
+                // Once the editor has closed: a sort must not move the row
+                // under the edit that is ending.
+                if (form)
+                    QMetaObject::invokeMethod(
+                        form,
+                        [form, column] {
+                            if (form)
+                                form->TasksGridEdited(column);
+                        },
+                        Qt::QueuedConnection);
+            });
         });
-    });
     GridDelegate->SetImages(images);
-    TasksGrid->setItemDelegate(GridDelegate);
+    ui_->TasksGrid->setItemDelegate(GridDelegate);
 
-    QHeaderView *header = TasksGrid->header();
+    QHeaderView *header = ui_->TasksGrid->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(tcState, QHeaderView::Fixed);
     header->setSectionResizeMode(tcPriority, QHeaderView::Fixed);
@@ -126,31 +122,30 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
             Widths[size_t(column - FirstStoredColumn)] = size;
     });
     connect(RowsModel, &TTasksGridModel::Checked, this, &TToDoListForm::TasksGridChecked);
-    connect(TasksGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(ui_->TasksGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { TasksGridFocusChanged(); });
-    connect(TasksGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(ui_->TasksGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { Guarded("ToDoListForm.TasksGridSelection", [this] { UpdateActions(); }); });
-    connect(TasksGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(ui_->TasksGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         // The picture and done columns are clicked for their own sake.
         if (index.column() >= tcSubject)
             TasksGridDblClick();
     });
-    connect(TasksGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        ToDoPopupMenu->popup(TasksGrid->viewport()->mapToGlobal(at));
-    });
-    TasksGrid->installEventFilter(this);
+    connect(ui_->TasksGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ToDoPopupMenu->popup(ui_->TasksGrid->viewport()->mapToGlobal(at)); });
+    ui_->TasksGrid->installEventFilter(this);
 
     for (int width : {120, 120, 70, 70, 80})
-        StatusBar->AddTextPanel(width);
-    StatusBar->AddTextPanel(0, true);
-    lbCaption->setAccessibleName(lbCaption->text());
+        ui_->StatusBar->AddTextPanel(width);
+    ui_->StatusBar->AddTextPanel(0, true);
+    ui_->lbCaption->setAccessibleName(ui_->lbCaption->text());
     // The caption band: the window colour's texts on the buttons' shadow.
     QFrame *captionPanel = ui_->CaptionPanel;
     QPalette band = captionPanel->palette();
     band.setColor(QPalette::Window, band.color(QPalette::Mid));
     band.setColor(QPalette::WindowText, band.color(QPalette::Base));
     captionPanel->setPalette(band);
-    for (QLabel *label : {static_cast<QLabel *>(lbCaption), lbTasksInfo})
+    for (QLabel *label : {static_cast<QLabel *>(ui_->lbCaption), ui_->lbTasksInfo})
         label->setPalette(band);
     FormCreate();
 }
@@ -180,7 +175,7 @@ void TToDoListForm::FormDestroy()
     CallLogger.Log("ToDoListForm.FormDestroy");
     setEnabled(false);
     Guarded("ToDoListForm.SaveSettings", [this] { SaveSettings(); });
-    TasksGrid->setEnabled(false);
+    ui_->TasksGrid->setEnabled(false);
     EndCellEditing();
     RowsModel->Clear();
     if (ToDoListForm == this)
@@ -259,16 +254,16 @@ void TToDoListForm::UpdateForm()
     // style stay hidden: the report module offers its own.
     Guarded("ToDoListForm.BuildReportMenus", [this] { BuildReportMenus(); });
     RefreshGrid();
-    lbTasksInfo->setText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+    ui_->lbTasksInfo->setText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
 }
 
 void TToDoListForm::RefreshGrid()
 {
     const bool sonyEricsson = SonyEricssonPhone();
-    TasksGrid->setColumnHidden(tcAlarm, !sonyEricsson);
-    TasksGrid->setUpdatesEnabled(false);
+    ui_->TasksGrid->setColumnHidden(tcAlarm, !sonyEricsson);
+    ui_->TasksGrid->setUpdatesEnabled(false);
     FillGrid();
-    TasksGrid->setUpdatesEnabled(true);
+    ui_->TasksGrid->setUpdatesEnabled(true);
     UpdateActions();
     // The counts follow the rows refilled, even when their number stayed.
     UpdateStatus(true);
@@ -328,7 +323,7 @@ std::vector<bool> TToDoListForm::SelectedRows(int *count) const
 {
     *count = 0;
     std::vector<bool> rows(size_t(RowsModel->RowCount()), false);
-    const QItemSelectionModel *selection = TasksGrid->selectionModel();
+    const QItemSelectionModel *selection = ui_->TasksGrid->selectionModel();
     if (!selection)
         return rows;
     for (const QItemSelectionRange &range : selection->selection()) {
@@ -350,8 +345,8 @@ TToDoSnapshot TToDoListForm::Snapshot() const
     s.DeletedView = DeletedView;
     s.SonyEricsson = SonyEricssonPhone();
     s.Rows = RowsModel->RowCount();
-    if (T7650CalendarToDo *focused = RowsModel->EntryAt(TasksGrid->currentIndex().row());
-        focused && TasksGrid->currentIndex().isValid()) {
+    if (T7650CalendarToDo *focused = RowsModel->EntryAt(ui_->TasksGrid->currentIndex().row());
+        focused && ui_->TasksGrid->currentIndex().isValid()) {
         s.HasFocusedRow = true;
         s.FocusedPriority = focused->GetPriority();
         s.FocusedDeleted = focused->Deleted;
@@ -390,8 +385,8 @@ void TToDoListForm::UpdateStatus(bool recount)
 {
     if (!Calendar)
         return;
-    const QModelIndex focused = TasksGrid->currentIndex();
-    StatusBar->SetPanelText(0, ToDoPositionText(focused.isValid() ? focused.row() : -1, RowsModel->RowCount()));
+    const QModelIndex focused = ui_->TasksGrid->currentIndex();
+    ui_->StatusBar->SetPanelText(0, ToDoPositionText(focused.isValid() ? focused.row() : -1, RowsModel->RowCount()));
     if (recount) {
         TToDoCounts counts;
         for (T7650CalendarToDo *entry : RowsModel->Entries()) {
@@ -415,9 +410,9 @@ void TToDoListForm::UpdateStatus(bool recount)
         }
         const QStringList texts = ToDoCountTexts(counts, SonyEricssonPhone());
         for (int panel = 1; panel <= 5; ++panel)
-            StatusBar->SetPanelText(panel, texts.value(panel - 1));
+            ui_->StatusBar->SetPanelText(panel, texts.value(panel - 1));
     }
-    FitStatusBarPanels(StatusBar);
+    FitStatusBarPanels(ui_->StatusBar);
 }
 
 void TToDoListForm::ClipboardChanged()
@@ -589,23 +584,23 @@ QList<int> TToDoListForm::SelectedRowIndexes() const
 
 int TToDoListForm::FocusedRowIndex() const
 {
-    const QModelIndex focused = TasksGrid->currentIndex();
+    const QModelIndex focused = ui_->TasksGrid->currentIndex();
     return focused.isValid() ? focused.row() : -1;
 }
 
 bool TToDoListForm::CellEditing() const
 {
-    return TasksGrid->Editing();
+    return ui_->TasksGrid->Editing();
 }
 
 void TToDoListForm::BeginRowChanges()
 {
-    TasksGrid->setUpdatesEnabled(false);
+    ui_->TasksGrid->setUpdatesEnabled(false);
 }
 
 void TToDoListForm::EndRowChanges()
 {
-    TasksGrid->setUpdatesEnabled(true);
+    ui_->TasksGrid->setUpdatesEnabled(true);
 }
 
 void TToDoListForm::FocusRow(int row, int column, bool select)
@@ -615,12 +610,12 @@ void TToDoListForm::FocusRow(int row, int column, bool select)
         return;
     const QItemSelectionModel::SelectionFlags flags =
         select ? QItemSelectionModel::Select | QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate;
-    TasksGrid->selectionModel()->setCurrentIndex(index, flags);
+    ui_->TasksGrid->selectionModel()->setCurrentIndex(index, flags);
 }
 
 void TToDoListForm::ClearRowSelection()
 {
-    TasksGrid->selectionModel()->clearSelection();
+    ui_->TasksGrid->selectionModel()->clearSelection();
 }
 
 void TToDoListForm::SelectRowIndexes(const QList<int> &rows)
@@ -628,12 +623,12 @@ void TToDoListForm::SelectRowIndexes(const QList<int> &rows)
     QItemSelection selection;
     for (int row : rows)
         selection.select(RowsModel->index(row, 0), RowsModel->index(row, TasksColumnCount - 1));
-    TasksGrid->selectionModel()->select(selection, QItemSelectionModel::Select);
+    ui_->TasksGrid->selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void TToDoListForm::SelectAllRows()
 {
-    TasksGrid->selectAll();
+    ui_->TasksGrid->selectAll();
 }
 
 void TToDoListForm::EditSubjectAt(int row)
@@ -643,12 +638,12 @@ void TToDoListForm::EditSubjectAt(int row)
         return;
     Guarded("ToDoListForm.EditSubjectAt", [this] {
         activateWindow();
-        TasksGrid->setFocus();
+        ui_->TasksGrid->setFocus();
     });
-    TasksGrid->selectionModel()->setCurrentIndex(subject, QItemSelectionModel::ClearAndSelect |
-                                                              QItemSelectionModel::Rows);
-    TasksGrid->scrollTo(subject, QAbstractItemView::PositionAtCenter);
-    TasksGrid->edit(subject);
+    ui_->TasksGrid->selectionModel()->setCurrentIndex(subject,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ui_->TasksGrid->scrollTo(subject, QAbstractItemView::PositionAtCenter);
+    ui_->TasksGrid->edit(subject);
 }
 
 void TToDoListForm::SortRows()
@@ -670,7 +665,7 @@ void TToDoListForm::HideWriteButton()
 
 void TToDoListForm::FocusGrid()
 {
-    Guarded("ToDoListForm.FocusGrid", [this] { TasksGrid->setFocus(); });
+    Guarded("ToDoListForm.FocusGrid", [this] { ui_->TasksGrid->setFocus(); });
 }
 
 // ---- grid events ---------------------------------------------------------------------------
@@ -679,17 +674,17 @@ void TToDoListForm::SetHeaderSort(int column, int direction)
 {
     HeaderColumn = column;
     HeaderDirection = direction;
-    TasksGrid->header()->setSortIndicator(column, SortOrderOf(direction));
+    ui_->TasksGrid->header()->setSortIndicator(column, SortOrderOf(direction));
 }
 
 void TToDoListForm::EndCellEditing()
 {
-    if (!TasksGrid->Editing())
+    if (!ui_->TasksGrid->Editing())
         return;
     // The editor takes the focus; giving it to the grid ends the edit as
     // leaving the cell does.
-    TasksGrid->setFocus();
-    if (QWidget *editor = QApplication::focusWidget(); editor && TasksGrid->viewport()->isAncestorOf(editor))
+    ui_->TasksGrid->setFocus();
+    if (QWidget *editor = QApplication::focusWidget(); editor && ui_->TasksGrid->viewport()->isAncestorOf(editor))
         editor->clearFocus();
 }
 
@@ -712,7 +707,7 @@ void TToDoListForm::TasksGridHeaderClick(int column)
 
 void TToDoListForm::TasksGridFocusChanged()
 {
-    if (TasksGrid->Editing())
+    if (ui_->TasksGrid->Editing())
         return;
     Guarded("ToDoListForm.TasksGridFocusChanged", [this] { UpdateActions(); });
     LastRowCount = RowsModel->RowCount();
@@ -724,11 +719,11 @@ void TToDoListForm::TasksGridChecked(int row)
     if (!entry)
         return;
     if (DeletedView && !entry->Deleted) {
-        const QModelIndex focused = TasksGrid->currentIndex();
+        const QModelIndex focused = ui_->TasksGrid->currentIndex();
         if (focused.isValid() && focused.row() == row) {
             const int next = row + 1 < RowsModel->RowCount() ? row + 1 : row - 1;
             if (next >= 0)
-                TasksGrid->setCurrentIndex(RowsModel->index(next, focused.column()));
+                ui_->TasksGrid->setCurrentIndex(RowsModel->index(next, focused.column()));
         }
         RowsModel->RemoveRow(row);
         UpdateStatus(true);
@@ -739,7 +734,7 @@ void TToDoListForm::TasksGridChecked(int row)
 
 void TToDoListForm::TasksGridEdited(int column)
 {
-    const QModelIndex focused = TasksGrid->currentIndex();
+    const QModelIndex focused = ui_->TasksGrid->currentIndex();
     if (focused.isValid())
         RowsModel->RefreshRow(focused.row());
     if (HeaderColumn == column)
@@ -781,15 +776,15 @@ int TToDoListForm::RowHeight() const
 void TToDoListForm::ApplyFont()
 {
     const QFont main = host_.MainFont();
-    QFont font = TasksGrid->font();
+    QFont font = ui_->TasksGrid->font();
     font.setFamily(main.family());
     if (main.pointSize() > 0)
         font.setPointSize(main.pointSize());
-    TasksGrid->setFont(font);
-    TasksGrid->header()->setFont(font);
+    ui_->TasksGrid->setFont(font);
+    ui_->TasksGrid->header()->setFont(font);
     const int size = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
     GridDelegate->SetRowHeight(size * 2 + 4);
-    TasksGrid->doItemsLayout();
+    ui_->TasksGrid->doItemsLayout();
 }
 
 void TToDoListForm::UpdateLanguage()
@@ -802,7 +797,7 @@ std::array<int, 3> TToDoListForm::ColumnWidths() const
     std::array<int, 3> kept = Widths;
     // While the subject takes the room the others leave, its width is the
     // window's, not the user's.
-    if (ColumnFillsView(TasksGrid, tcSubject))
+    if (ColumnFillsView(ui_->TasksGrid, tcSubject))
         kept[size_t(tcSubject - FirstStoredColumn)] = TToDoListSettings().Widths[size_t(tcSubject - FirstStoredColumn)];
     return kept;
 }
@@ -821,15 +816,15 @@ void TToDoListForm::LoadSettings()
         const int column = FirstStoredColumn + int(i);
         if (Widths[i] == designed.Widths[i] && column != tcSubject)
             unsized.append(column);
-        if (!ColumnFillsView(TasksGrid, column))
-            TasksGrid->header()->resizeSection(column, Widths[i]);
+        if (!ColumnFillsView(ui_->TasksGrid, column))
+            ui_->TasksGrid->header()->resizeSection(column, Widths[i]);
     }
     // The design's widths were measured in its narrow font and cut a due
     // date or an alarm in the desktop's: while the user has not sized them,
     // they fit what they show, and the subject takes the rest of the row.
-    FitColumnsWhenShown(TasksGrid, unsized);
+    FitColumnsWhenShown(ui_->TasksGrid, unsized);
     if (Widths[size_t(tcSubject - FirstStoredColumn)] == designed.Widths[size_t(tcSubject - FirstStoredColumn)])
-        FillViewWithColumn(TasksGrid, tcSubject);
+        FillViewWithColumn(ui_->TasksGrid, tcSubject);
     // Only the header takes the stored sort; the column of the last click
     // starts anew.
     SetHeaderSort(stored.SortColumn, stored.SortDirection);
@@ -864,9 +859,9 @@ bool TToDoListForm::TasksGridKeyDown(int key, Qt::KeyboardModifiers modifiers)
         switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {
-            const QModelIndex focused = TasksGrid->currentIndex();
+            const QModelIndex focused = ui_->TasksGrid->currentIndex();
             if (focused.isValid() && focused.column() >= tcSubject)
-                TasksGrid->edit(focused);
+                ui_->TasksGrid->edit(focused);
             return true;
         }
         case Qt::Key_Insert:
@@ -903,7 +898,7 @@ bool TToDoListForm::TasksGridKeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 bool TToDoListForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == TasksGrid && event->type() == QEvent::KeyPress && !TasksGrid->Editing()) {
+    if (watched == ui_->TasksGrid && event->type() == QEvent::KeyPress && !ui_->TasksGrid->Editing()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (TasksGridKeyDown(key->key(), key->modifiers()))
             return true;
@@ -916,7 +911,7 @@ bool TToDoListForm::event(QEvent *event)
     if (const TWindowMessage *message = AsWindowMessage(event)) {
         switch (message->Msg) {
         case WM_UPDATE_PHONE_STATUS:
-            if (Phone && !TasksGrid->Editing())
+            if (Phone && !ui_->TasksGrid->Editing())
                 Guarded("ToDoListForm.WMUpdatePhoneStatus", [this] { UpdateActions(); });
             return true;
         case WM_MAIN_FONT_CHANGED:

@@ -24,18 +24,10 @@
 #include <memory>
 
 class IShellHost;
-class QFrame;
-class QLabel;
 class QMenu;
-class QSplitter;
-class QToolBar;
-class QTreeWidget;
 class T7650CalendarBasicEntry;
 class T7650CalendarToDo;
 class TSymbianCalendar;
-class THTMLLabel;
-class THTMLStatusBar;
-class TTasksGrid;
 class TTasksGridDelegate;
 class TToDoListCommands;
 class TToDoTransferCommands;
@@ -176,17 +168,7 @@ public:
     std::array<int, 3> ColumnWidths() const;
     int RowHeight() const;
 
-    // The controls, named as in the form.
-    QFrame *PanelCaption;
-    THTMLLabel *lbCaption;
-    QLabel *lbTasksInfo;
-    QToolBar *ToDoToolBar;
-    QSplitter *Splitter1;
-    QFrame *PanelLists;
-    QTreeWidget *TasksList;
-    QFrame *PanelGrid;
-    TTasksGrid *TasksGrid;
-    THTMLStatusBar *StatusBar;
+    // The menus the window makes itself.
     QMenu *ToDoPopupMenu;
     QMenu *CopyToPhoneMenu;
     QMenu *MoveToPhoneMenu;

@@ -10,6 +10,7 @@
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarFind.h"
 #include "windows/calendar/DayPlanner.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -44,14 +45,14 @@ protected:
     {
         window->Actions().Action("ActionFindCalendar")->trigger();
         EXPECT_NE(CalendarFindForm, nullptr);
-        CalendarFindForm->EditText->setText(text);
+        FormControl<QLineEdit>(*CalendarFindForm, "EditText")->setText(text);
         return CalendarFindForm;
     }
 
     // The subject of the focused list row after one click.
     QString Click()
     {
-        CalendarFindForm->BtnFind->click();
+        FormControl<QPushButton>(*CalendarFindForm, "BtnFind")->click();
         T7650CalendarBasicEntry *entry = window->FocusedEntry();
         return entry ? entry->GetText() : QString();
     }
@@ -135,7 +136,7 @@ TEST_F(CalendarFindTest, FromAnotherSectionTheFirstClickOpensTheCalendarTheSecon
     Finder(S("lunch"));
     Select(Nodes().PhonebookNode);
     ASSERT_EQ(CalendarForm, nullptr) << "the calendar window went with its section";
-    CalendarFindForm->BtnFind->click();
+    FormControl<QPushButton>(*CalendarFindForm, "BtnFind")->click();
     QApplication::processEvents();
     ASSERT_NE(CalendarForm, nullptr);
     window = CalendarForm;

@@ -6,6 +6,7 @@
 
 #include "tests/exchange/notes/LotusCalendarRig.h"
 #include "windows/calendar/ImportChoose.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,15 +80,15 @@ protected:
             timer->deleteLater();
             timer->stop();
             Offered.clear();
-            for (int i = 0; i < choice->TntListView1->count(); ++i)
-                Offered << choice->TntListView1->item(i)->text();
-            OkEnabledBefore = choice->TntBitBtn1->isEnabled();
+            for (int i = 0; i < FormControl<QListWidget>(*choice, "TntListView1")->count(); ++i)
+                Offered << FormControl<QListWidget>(*choice, "TntListView1")->item(i)->text();
+            OkEnabledBefore = FormControl<QPushButton>(*choice, "TntBitBtn1")->isEnabled();
             if (row < 0) {
-                choice->TntBitBtn2->click();
+                FormControl<QPushButton>(*choice, "TntBitBtn2")->click();
                 return;
             }
-            choice->TntListView1->setCurrentRow(row);
-            choice->TntBitBtn1->click();
+            FormControl<QListWidget>(*choice, "TntListView1")->setCurrentRow(row);
+            FormControl<QPushButton>(*choice, "TntBitBtn1")->click();
         });
         timer->start();
     }

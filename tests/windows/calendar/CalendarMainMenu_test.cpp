@@ -6,6 +6,7 @@
 #include "CalendarWindowFixture.h"
 
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarFind.h"
 #include "windows/calendar/CalendarMainMenu.h"
@@ -231,8 +232,8 @@ TEST_F(CalendarMenuWindowTest, FindOpensTheFindWindowOverTheCalendarOrAnotherSec
         find->trigger();
         ASSERT_NE(CalendarFindForm, nullptr);
         EXPECT_TRUE(CalendarFindForm->isVisible());
-        CalendarFindForm->EditText->setText(S("ann"));
-        CalendarFindForm->BtnFind->click();
+        FormControl<QLineEdit>(*CalendarFindForm, "EditText")->setText(S("ann"));
+        FormControl<QPushButton>(*CalendarFindForm, "BtnFind")->click();
         QApplication::processEvents();
     };
 
@@ -248,7 +249,7 @@ TEST_F(CalendarMenuWindowTest, FindOpensTheFindWindowOverTheCalendarOrAnotherSec
     findAnn();
     ASSERT_NE(CalendarForm, nullptr);
     EXPECT_EQ(form->ActiveSectionForm(), static_cast<QWidget *>(CalendarForm.data()));
-    CalendarFindForm->BtnFind->click();
+    FormControl<QPushButton>(*CalendarFindForm, "BtnFind")->click();
     ASSERT_NE(CalendarForm->FocusedEntry(), nullptr);
     EXPECT_EQ(CalendarForm->FocusedEntry()->GetText(), S("Lunch with Ann"));
 }

@@ -13,6 +13,7 @@
 #include "windows/calendar/CalendarFind.h"
 #include "windows/calendar/DayPlanner.h"
 #include "windows/calendar/MonthCalendar.h"
+#include "support/widgets/FormControl.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -261,8 +262,8 @@ TEST_F(CalendarPlannerPageTest, TheMonthCalendarFollowsThePlannersDayAndDescribe
     window->Actions().Action("ActionFindCalendar")->trigger();
     ASSERT_NE(CalendarFindForm, nullptr);
     const auto closeFinder = qScopeGuard([] { delete CalendarFindForm.data(); });
-    CalendarFindForm->EditText->setText(S("lunch"));
-    CalendarFindForm->BtnFind->click();
+    FormControl<QLineEdit>(*CalendarFindForm, "EditText")->setText(S("lunch"));
+    FormControl<QPushButton>(*CalendarFindForm, "BtnFind")->click();
     EXPECT_EQ(window->CurrentDate(), lunch);
     EXPECT_EQ(month->selectedDate(), lunch);
     EXPECT_EQ(month->monthShown(), lunch.month());
@@ -279,7 +280,7 @@ TEST_F(CalendarPlannerPageTest, TheMonthCalendarFollowsThePlannersDayAndDescribe
         EXPECT_EQ(month->selectedDate(), today) << page;
         EXPECT_EQ(month->monthShown(), today.month()) << page;
         ResetCalendarFind();
-        CalendarFindForm->BtnFind->click();
+        FormControl<QPushButton>(*CalendarFindForm, "BtnFind")->click();
         EXPECT_EQ(window->CurrentDate(), lunch) << page;
         EXPECT_EQ(month->selectedDate(), lunch) << page;
     }

@@ -12,6 +12,7 @@
 
 #include "AccessibleNames.h"
 #include "EditorTestPhone.h"
+#include "support/widgets/FormControl.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -64,7 +65,7 @@ TEST_F(ToDoEditorsTest, SavesWhatTheUserSetAsTheFamilysRulesSay)
 {
     const TToDoEditorCase cases[] = {
         {"an undated UIQ 3 to-do stores no dates", EditorModels::UIQ3,
-         [](QDialog &d) { static_cast<TEditTaskForm &>(d).CheckDueDate->setChecked(false); },
+         [](QDialog &d) { FormControl<QCheckBox>(d, "CheckDueDate")->setChecked(false); },
          [](T7650CalendarToDo &t) {
              EXPECT_FALSE(t.GetIsDated());
              EXPECT_EQ(t.StartDate, 0.0);
@@ -74,8 +75,8 @@ TEST_F(ToDoEditorsTest, SavesWhatTheUserSetAsTheFamilysRulesSay)
         {"a due date before the start ends on the start", EditorModels::UIQ3,
          [](QDialog &d) {
              auto &f = static_cast<TEditTaskForm &>(d);
-             f.EditStartDate->setDate(QDate(2030, 5, 10));
-             f.EditDueDate->setDate(QDate(2030, 5, 8));
+             FormControl<QDateEdit>(f, "EditStartDate")->setDate(QDate(2030, 5, 10));
+             FormControl<QDateEdit>(f, "EditDueDate")->setDate(QDate(2030, 5, 8));
          },
          [](T7650CalendarToDo &t) {
              EXPECT_EQ(DatePart(t.GetEndDate()), QDate(2030, 5, 10));
@@ -91,10 +92,10 @@ TEST_F(ToDoEditorsTest, SavesWhatTheUserSetAsTheFamilysRulesSay)
         {"elsewhere the due date cannot be switched off", EditorModels::S60,
          [](QDialog &d) {
              auto &f = static_cast<TTaskEditForm &>(d);
-             EXPECT_TRUE(f.chbDueDate->isChecked());
-             EXPECT_TRUE(f.chbDueDate->isHidden());
-             EXPECT_FALSE(f.lbDueDate->isHidden());
-             f.EditDueDate->setDate(QDate(2030, 7, 1));
+             EXPECT_TRUE(FormControl<QCheckBox>(f, "chbDueDate")->isChecked());
+             EXPECT_TRUE(FormControl<QCheckBox>(f, "chbDueDate")->isHidden());
+             EXPECT_FALSE(FormControl<QLabel>(f, "lbDueDate")->isHidden());
+             FormControl<QDateEdit>(f, "EditDueDate")->setDate(QDate(2030, 7, 1));
          },
          [](T7650CalendarToDo &t) {
              EXPECT_TRUE(t.GetIsDated());
@@ -104,9 +105,9 @@ TEST_F(ToDoEditorsTest, SavesWhatTheUserSetAsTheFamilysRulesSay)
         {"a completed task keeps no alarm", EditorModels::S60,
          [](QDialog &d) {
              auto &f = static_cast<TTaskEditForm &>(d);
-             f.chbAlarm->setChecked(true);
-             f.chbCompleted->setChecked(true);
-             EXPECT_FALSE(f.chbAlarm->isChecked());
+             FormControl<QCheckBox>(f, "chbAlarm")->setChecked(true);
+             FormControl<QCheckBox>(f, "chbCompleted")->setChecked(true);
+             EXPECT_FALSE(FormControl<QCheckBox>(f, "chbAlarm")->isChecked());
          },
          [](T7650CalendarToDo &t) {
              EXPECT_TRUE(t.GetCrossedOut());
@@ -131,19 +132,19 @@ TEST_F(ToDoEditorsTest, SavesWhatTheUserSetAsTheFamilysRulesSay)
 TEST_F(ToDoEditorsTest, TheBoxesOfTheUIQ3EditorKeepEachOtherHonest)
 {
     TEditTaskForm form;
-    form.CheckDueDate->setChecked(false);
-    EXPECT_FALSE(form.CheckStartDate->isChecked()) << "start and due go together";
-    EXPECT_FALSE(form.EditStartDate->isEnabled());
-    form.CheckAlarm->setChecked(true);
-    EXPECT_TRUE(form.CheckStartDate->isChecked()) << "an alarm dates the task";
-    EXPECT_TRUE(form.CheckDueDate->isChecked());
-    EXPECT_TRUE(form.EditAlarmTime->isEnabled());
-    form.CheckCompleted->setChecked(true);
-    EXPECT_FALSE(form.CheckAlarm->isChecked()) << "a completed task rings no alarm";
-    EXPECT_TRUE(form.EditTaskText->isReadOnly());
-    EXPECT_TRUE(form.EditTaskText->font().strikeOut());
-    EXPECT_FALSE(form.EditNoteText->isReadOnly());
-    EXPECT_FALSE(form.EditNoteText->font().strikeOut());
+    FormControl<QCheckBox>(form, "CheckDueDate")->setChecked(false);
+    EXPECT_FALSE(FormControl<QCheckBox>(form, "CheckStartDate")->isChecked()) << "start and due go together";
+    EXPECT_FALSE(FormControl<QDateEdit>(form, "EditStartDate")->isEnabled());
+    FormControl<QCheckBox>(form, "CheckAlarm")->setChecked(true);
+    EXPECT_TRUE(FormControl<QCheckBox>(form, "CheckStartDate")->isChecked()) << "an alarm dates the task";
+    EXPECT_TRUE(FormControl<QCheckBox>(form, "CheckDueDate")->isChecked());
+    EXPECT_TRUE(FormControl<QTimeEdit>(form, "EditAlarmTime")->isEnabled());
+    FormControl<QCheckBox>(form, "CheckCompleted")->setChecked(true);
+    EXPECT_FALSE(FormControl<QCheckBox>(form, "CheckAlarm")->isChecked()) << "a completed task rings no alarm";
+    EXPECT_TRUE(FormControl<QTextEdit>(form, "EditTaskText")->isReadOnly());
+    EXPECT_TRUE(FormControl<QTextEdit>(form, "EditTaskText")->font().strikeOut());
+    EXPECT_FALSE(FormControl<QTextEdit>(form, "EditNoteText")->isReadOnly());
+    EXPECT_FALSE(FormControl<QTextEdit>(form, "EditNoteText")->font().strikeOut());
 }
 
 TEST_F(ToDoEditorsTest, AnEditedToDoWithoutAlarmShowsTodayAndNow)
@@ -164,14 +165,14 @@ TEST_F(ToDoEditorsTest, AnEditedToDoWithoutAlarmShowsTodayAndNow)
         bool alarm = true;
         ToDoEditorRunner() = [&](QDialog &d) {
             if (auto *uiq = qobject_cast<TEditTaskForm *>(&d)) {
-                alarmDate = uiq->EditAlarmDate->date();
-                alarmTime = uiq->EditAlarmTime->time();
-                alarm = uiq->CheckAlarm->isChecked();
+                alarmDate = FormControl<QDateEdit>(*uiq, "EditAlarmDate")->date();
+                alarmTime = FormControl<QTimeEdit>(*uiq, "EditAlarmTime")->time();
+                alarm = FormControl<QCheckBox>(*uiq, "CheckAlarm")->isChecked();
             } else {
                 auto &other = static_cast<TTaskEditForm &>(d);
-                alarmDate = other.EditAlarmDate->date();
-                alarmTime = other.EditAlarmTime->time();
-                alarm = other.chbAlarm->isChecked();
+                alarmDate = FormControl<QDateEdit>(other, "EditAlarmDate")->date();
+                alarmTime = FormControl<QTimeEdit>(other, "EditAlarmTime")->time();
+                alarm = FormControl<QCheckBox>(other, "chbAlarm")->isChecked();
             }
             return int(QDialog::Rejected);
         };
@@ -189,6 +190,6 @@ TEST_F(ToDoEditorsTest, EveryReachableControlHasAName)
     TEditTaskForm uiq;
     EXPECT_EQ(UnnamedControls(uiq), QStringList());
     TTaskEditForm other;
-    other.NBPriority->setCurrentIndex(TTaskEditForm::SonyEricssonPage);
+    FormControl<QStackedWidget>(other, "NBPriority")->setCurrentIndex(TTaskEditForm::SonyEricssonPage);
     EXPECT_EQ(UnnamedControls(other), QStringList());
 }

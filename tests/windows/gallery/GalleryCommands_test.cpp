@@ -5,6 +5,7 @@
 
 #include "link/core/Converters.h"
 #include "support/TestFiles.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/ReplaceForm.h"
@@ -140,9 +141,9 @@ TEST_F(GalleryCommandsTest, EachAddCommandPassesItsOwnLocation)
     EXPECT_EQ(boxes, QStringList{S("1 of 1 images added successfully.")});
 
     boxes.clear();
-    window->FilesGrid->setFocus();
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->setFocus();
     QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
-    QCoreApplication::sendEvent(window->FilesGrid, &insert);
+    QCoreApplication::sendEvent(FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), &insert);
     EXPECT_EQ(boxes, QStringList{S("1 of 1 images added successfully.")});
     EXPECT_EQ(dialogTitles.size(), 3);
     EXPECT_EQ(replaced, 2);
@@ -152,7 +153,7 @@ TEST_F(GalleryCommandsTest, ReadAllTakesEveryRowEvenWithNoneSelected)
 {
     TGalleryForm *window = OpenTenWithFreeKB(100000);
     ASSERT_NE(window, nullptr);
-    window->FilesGrid->clearSelection();
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->clearSelection();
     window->UpdateActionTexts();
     EXPECT_FALSE(window->Action("ReadSelectedFilesItem")->isEnabled());
     QAction *readAll = window->Action("ReadAllFilesItem");
@@ -170,7 +171,7 @@ TEST_F(GalleryCommandsTest, ReadSelectedTakesOnlyTheSelectedRows)
 {
     TGalleryForm *window = OpenTenWithFreeKB(100000);
     ASSERT_NE(window, nullptr);
-    QItemSelectionModel *selection = window->FilesGrid->selectionModel();
+    QItemSelectionModel *selection = FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->selectionModel();
     selection->clearSelection();
     for (int row : {2, 5})
         selection->select(window->FilesRows->index(row, gcName),
@@ -198,7 +199,7 @@ TEST_F(GalleryCommandsTest, ReadButtonListsTheCurrentFolderAgain)
     EXPECT_GT(sim->RequestCount(), 0);
     EXPECT_EQ(window->FilesRows->RowCount(), 10);
     EXPECT_FALSE(window->Busy);
-    EXPECT_EQ(window->NBFiles->currentIndex(), 0);
+    EXPECT_EQ(FormControl<QStackedWidget>(*window, "NBFiles")->currentIndex(), 0);
     EXPECT_EQ(form->BusyCount(), 0);
 }
 
@@ -208,7 +209,7 @@ TEST_F(GalleryCommandsTest, ReadAllGalleryListsTheThreeKindsThenReadsEveryUnread
     ASSERT_NE(window, nullptr);
     sim->ClearRequests();
 
-    Q_EMIT window->lbReadGallery->linkActivated(QString());
+    Q_EMIT FormControl<QLabel>(*window, "lbReadGallery")->linkActivated(QString());
 
     for (const QList<TFileTreeItem *> &kind : {files->GetImageFiles(), files->GetSoundFiles(), files->GetVideoFiles()})
         for (const TFileTreeItem *item : kind)
@@ -231,7 +232,7 @@ TEST_F(GalleryCommandsTest, ACancelledGalleryListingReadsNoFile)
     });
     canceller.start();
 
-    Q_EMIT window->lbReadGallery->linkActivated(QString());
+    Q_EMIT FormControl<QLabel>(*window, "lbReadGallery")->linkActivated(QString());
 
     canceller.stop();
     for (const QList<TFileTreeItem *> &kind : {files->GetImageFiles(), files->GetSoundFiles(), files->GetVideoFiles()})

@@ -5,6 +5,7 @@
 
 #include "link/core/Converters.h"
 #include "support/shell/ModalDialogs.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -53,7 +54,7 @@ TEST_F(GalleryDeleteTest, ALockedFileAmongSeveralStaysAndTheOthersGo)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    SelectRows(*window->FilesGrid, *window, {0, 1, 2});
+    SelectRows(*FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), *window, {0, 1, 2});
     // Each picture's delete also asks for its phone thumbnail's: the third
     // delete is the second picture's.
     sim->RefuseRequest(AgentRequest::DeleteFile, BE16ToBytes(14), 3);
@@ -82,7 +83,7 @@ TEST_F(GalleryDeleteTest, TheQuestionIsAWarningAndNoKeepsTheFile)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    SelectRows(*window->FilesGrid, *window, {0});
+    SelectRows(*FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), *window, {0});
     services.MessageBox = nullptr;
     QString caption;
     QString text;
@@ -108,7 +109,7 @@ TEST_F(GalleryDeleteTest, OneLockedFileIsReportedAndKept)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    SelectRows(*window->FilesGrid, *window, {3});
+    SelectRows(*FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), *window, {3});
     sim->RefuseRequest(AgentRequest::DeleteFile, BE16ToBytes(14));
     boxAnswer = QMessageBox::Yes;
 
@@ -129,18 +130,18 @@ TEST_F(GalleryDeleteTest, ShiftDeletesAThumbnailWithoutAQuestionButNotARow)
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
     boxAnswer = QMessageBox::No;
-    SelectRows(*window->FilesGrid, *window, {0});
+    SelectRows(*FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), *window, {0});
     QKeyEvent gridShiftDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
-    QCoreApplication::sendEvent(window->FilesGrid, &gridShiftDel);
+    QCoreApplication::sendEvent(FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), &gridShiftDel);
     EXPECT_EQ(boxes, QStringList{S("Are you sure you want to delete the file?")});
     EXPECT_TRUE(OnPhone("p01.png"));
 
     boxes.clear();
     window->ViewModeButtonClick();
     ASSERT_EQ(window->FilesViewMode, 1);
-    SelectRows(*window->ThumbsList, *window, {0});
+    SelectRows(*FormControl<TGalleryThumbsList>(*window, "ThumbsList"), *window, {0});
     QKeyEvent listShiftDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
-    QCoreApplication::sendEvent(window->ThumbsList, &listShiftDel);
+    QCoreApplication::sendEvent(FormControl<TGalleryThumbsList>(*window, "ThumbsList"), &listShiftDel);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
     EXPECT_FALSE(OnPhone("p01.png"));
     EXPECT_EQ(window->FilesRows->RowCount(), 9);
@@ -173,16 +174,16 @@ TEST_F(GalleryDeleteTest, TheThumbnailLoaderRestsDuringTheDelete)
     TGalleryForm *window = OpenTenAsThumbnails();
     ASSERT_NE(window, nullptr);
     window->ThumbsReader->start();
-    const int tag = window->ThumbsList->Tag();
+    const int tag = FormControl<TGalleryThumbsList>(*window, "ThumbsList")->Tag();
     ASSERT_NE(tag, -1);
     boxAnswer = QMessageBox::Yes;
     bool loaderRan = false;
     bool tagKept = true;
     FollowOverallText([&](const QString &) {
         loaderRan |= window->ThumbsReader->isActive();
-        tagKept &= window->ThumbsList->Tag() == -1;
+        tagKept &= FormControl<TGalleryThumbsList>(*window, "ThumbsList")->Tag() == -1;
     });
-    SelectRows(*window->ThumbsList, *window, {0, 1, 2});
+    SelectRows(*FormControl<TGalleryThumbsList>(*window, "ThumbsList"), *window, {0, 1, 2});
 
     window->Action("DeleteButton")->trigger();
     follower->stop();
@@ -191,6 +192,6 @@ TEST_F(GalleryDeleteTest, TheThumbnailLoaderRestsDuringTheDelete)
     EXPECT_FALSE(loaderRan);
     EXPECT_TRUE(tagKept);
     EXPECT_TRUE(window->ThumbsReader->isActive());
-    EXPECT_EQ(window->ThumbsList->Tag(), tag);
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*window, "ThumbsList")->Tag(), tag);
     EXPECT_EQ(window->FilesRows->RowCount(), 7);
 }

@@ -4,6 +4,7 @@
 #include "GalleryTransferRig.h"
 
 #include "support/TestFiles.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GallerySection.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -78,12 +79,12 @@ TEST_F(GalleryDropsTest, AJpegIsWrittenOnTheImagesViewButNotOnTheMelodiesView)
     const QString jpg = LocalFile("dropped.jpg", SmallPng(30));
     TGalleryForm *melodies = Select(phone->Nodes().SoundsNode);
     ASSERT_NE(melodies, nullptr);
-    Drop(*melodies, melodies->FilesGrid, {jpg});
+    Drop(*melodies, FormControl<TGalleryFilesGrid>(*melodies, "FilesGrid"), {jpg});
     EXPECT_TRUE(PhonePathsNamed("dropped.jpg").isEmpty());
 
     TGalleryForm *images = OpenTen();
     ASSERT_NE(images, nullptr);
-    Drop(*images, images->FilesGrid, {jpg});
+    Drop(*images, FormControl<TGalleryFilesGrid>(*images, "FilesGrid"), {jpg});
     EXPECT_EQ(PhonePathsNamed("dropped.jpg"), QStringList{S("C:\\Nokia\\Images\\Ten\\dropped.jpg")});
     EXPECT_EQ(images->FilesRows->RowCount(), 11);
 }
@@ -96,7 +97,7 @@ TEST_F(GalleryDropsTest, AMelodyDroppedInDetailsReachesTheMelodiesFolder)
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->FilesViewMode, 0);
 
-    Drop(*window, window->FilesGrid, {LocalFile("tune.mid", "MThd tune")});
+    Drop(*window, FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), {LocalFile("tune.mid", "MThd tune")});
 
     const QStringList paths = PhonePathsNamed("tune.mid");
     ASSERT_EQ(paths.size(), 1);
@@ -119,7 +120,7 @@ TEST_F(GalleryDropsTest, ARightButtonDragOfThumbnailsCarriesTheReadLocalCopies)
         carried = data->urls();
         action = kind;
     };
-    TGalleryThumbsList *list = window->ThumbsList;
+    TGalleryThumbsList *list = FormControl<TGalleryThumbsList>(*window, "ThumbsList");
     list->selectionModel()->select(QItemSelection(window->FilesRows->index(0, gcName),
                                                   window->FilesRows->index(2, gcName)),
                                    QItemSelectionModel::ClearAndSelect);
@@ -154,7 +155,7 @@ TEST_F(GalleryDropsTest, AGridDragOffersTheMoveThePhoneTreeTakes)
         formats = data->formats();
         actions << kind;
     };
-    TGalleryFilesGrid *grid = window->FilesGrid;
+    TGalleryFilesGrid *grid = FormControl<TGalleryFilesGrid>(*window, "FilesGrid");
     const QModelIndex row = window->FilesRows->index(1, gcName);
     grid->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const QPoint at = grid->visualRect(row).center();

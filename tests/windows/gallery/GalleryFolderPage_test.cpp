@@ -5,6 +5,7 @@
 
 #include "link/phone/NodeTree.h"
 #include "support/TestText.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFolders.h"
 
 #include <QAction>
@@ -32,7 +33,9 @@ protected:
     {
         const QModelIndex node = form->FoldersRows->IndexOfPath(path).siblingAtColumn(fcName);
         ASSERT_TRUE(node.isValid()) << path.toStdString();
-        form->FoldersTree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+        FormControl<QTreeView>(*form, "FoldersTree")
+            ->selectionModel()
+            ->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
     }
     QString LabelText(const char *name) const { return form->findChild<QLabel *>(S(name))->text(); }
 };
@@ -44,9 +47,9 @@ TEST_F(GalleryFolderPageTest, TheSmallPreviewShowsTheLastReadPictureFocused)
     ASSERT_EQ(form->ShowMode, 1);
     FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0000.png"));
     FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0001.png"));
-    EXPECT_FALSE(form->SmallImagePanel->isVisible());
+    EXPECT_FALSE(FormControl<QWidget>(*form, "SmallImagePanel")->isVisible());
     WaitForTimer(form->PreviewSmallTimer);
-    EXPECT_TRUE(form->SmallImagePanel->isVisible());
+    EXPECT_TRUE(FormControl<QWidget>(*form, "SmallImagePanel")->isVisible());
     EXPECT_EQ(LabelText("lbSmallDimensions"), S("Dimensions: 40 x 30"));
     EXPECT_EQ(LabelText("lbSmallSize"), S("Size: 2 Kb"));
     EXPECT_TRUE(LabelText("lbSmallDate").startsWith(S("Date: ")));
@@ -54,7 +57,7 @@ TEST_F(GalleryFolderPageTest, TheSmallPreviewShowsTheLastReadPictureFocused)
     // A file not read hides it.
     FocusTreeOn(S("c:\\Nokia\\Images\\a.jpg"));
     WaitForTimer(form->PreviewSmallTimer);
-    EXPECT_FALSE(form->SmallImagePanel->isVisible());
+    EXPECT_FALSE(FormControl<QWidget>(*form, "SmallImagePanel")->isVisible());
 }
 
 TEST_F(GalleryFolderPageTest, LeavingTheTreeMovesThePhoneTreeToTheFolder)
@@ -70,11 +73,11 @@ TEST_F(GalleryFolderPageTest, LeavingTheTreeMovesThePhoneTreeToTheFolder)
 
     // The switch's node change rebuilds the window as a list; back to the tree.
     form->UpdateView();
-    EXPECT_EQ(form->NBPages->currentIndex(), 1);
+    EXPECT_EQ(FormControl<QStackedWidget>(*form, "NBPages")->currentIndex(), 1);
     form->LabelShowModeClick();
     EXPECT_EQ(form->ShowMode, 1);
     EXPECT_TRUE(form->TreeViewMode);
-    EXPECT_EQ(form->NBPages->currentIndex(), 0);
+    EXPECT_EQ(FormControl<QStackedWidget>(*form, "NBPages")->currentIndex(), 0);
     EXPECT_EQ(host.NodesToSelect.size(), 1);
 }
 

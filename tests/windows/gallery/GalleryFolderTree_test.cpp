@@ -9,6 +9,7 @@
 #include "shell/controls/WaitAnim.h"
 #include "support/TestFiles.h"
 #include "support/shell/ModalDialogs.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFolders.h"
@@ -51,8 +52,10 @@ protected:
     {
         const QModelIndex node = window.FoldersRows->IndexOfPath(S(path));
         ASSERT_TRUE(node.isValid()) << path;
-        window.FoldersTree->selectionModel()->setCurrentIndex(
-            node.siblingAtColumn(fcName), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FormControl<QTreeView>(window, "FoldersTree")
+            ->selectionModel()
+            ->setCurrentIndex(node.siblingAtColumn(fcName),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     static bool InTree(const TGalleryForm &window, const char *path)
@@ -162,7 +165,7 @@ TEST_F(GalleryFolderTreeTest, TheMenuFollowsTheFocusedNode)
     EXPECT_FALSE(window->Action("NewFolderItem")->isEnabled());
     EXPECT_FALSE(window->Action("DeleteItem")->isEnabled());
     // The menu is reached from the tree.
-    EXPECT_EQ(window->FoldersTree->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(FormControl<QTreeView>(*window, "FoldersTree")->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_TRUE(window->FoldersPopupMenu->actions().contains(window->Action("PropertiesFolderItem")));
 }
 
@@ -185,7 +188,7 @@ TEST_F(GalleryFolderTreeTest, AFolderIsEmptiedAndDeletedUnderTheWaitWindow)
     watch.start(0);
 
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(window->FoldersTree, &del);
+    QCoreApplication::sendEvent(FormControl<QTreeView>(*window, "FoldersTree"), &del);
     watch.stop();
 
     EXPECT_EQ(boxes, QStringList{S("Are you sure you want to delete the folder?")});
@@ -308,7 +311,8 @@ TEST_F(GalleryFolderTreeTest, ANewFolderIsFocused)
 
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
     EXPECT_TRUE(OnPhone("C:\\Nokia\\Images\\Fresh\\"));
-    EXPECT_EQ(window->FoldersRows->PathAt(window->FoldersTree->currentIndex()), S("C:\\Nokia\\Images\\Fresh\\"));
+    EXPECT_EQ(window->FoldersRows->PathAt(FormControl<QTreeView>(*window, "FoldersTree")->currentIndex()),
+              S("C:\\Nokia\\Images\\Fresh\\"));
 }
 
 TEST_F(GalleryFolderTreeTest, ARenamedFileKeepsItsExtension)
@@ -449,7 +453,7 @@ TEST_F(GalleryFolderTreeTest, EnterOnAnUnreadTreeFileReadsIt)
     ASSERT_NE(window, nullptr);
 
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(window->FoldersTree, &enter);
+    QCoreApplication::sendEvent(FormControl<QTreeView>(*window, "FoldersTree"), &enter);
 
     const TFileTreeItem *beach = files->FindItem(S("c:\\Nokia\\Images\\beach.png"));
     ASSERT_NE(beach, nullptr);
@@ -553,8 +557,9 @@ TEST_F(GalleryFolderTreeTest, SeveralSelectedNodesGoAfterOneQuestion)
     ASSERT_NE(window, nullptr);
     const QModelIndex snow = window->FoldersRows->IndexOfPath(S("c:\\Nokia\\Images\\Snow.png"));
     ASSERT_TRUE(snow.isValid());
-    window->FoldersTree->selectionModel()->select(snow.siblingAtColumn(fcName),
-                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    FormControl<QTreeView>(*window, "FoldersTree")
+        ->selectionModel()
+        ->select(snow.siblingAtColumn(fcName), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     boxAnswer = QMessageBox::Yes;
 
     RunMenuItem(*window, "DeleteItem");
@@ -564,9 +569,9 @@ TEST_F(GalleryFolderTreeTest, SeveralSelectedNodesGoAfterOneQuestion)
     EXPECT_FALSE(OnPhone("C:\\Nokia\\Images\\Snow.png"));
     EXPECT_FALSE(InTree(*window, "c:\\Nokia\\Images\\beach.png"));
     // The node before the first deleted one takes the focus.
-    EXPECT_TRUE(window->FoldersTree->currentIndex().isValid());
+    EXPECT_TRUE(FormControl<QTreeView>(*window, "FoldersTree")->currentIndex().isValid());
     // The tree paints again once the deletes are over.
-    EXPECT_TRUE(window->FoldersTree->updatesEnabled());
+    EXPECT_TRUE(FormControl<QTreeView>(*window, "FoldersTree")->updatesEnabled());
     EXPECT_EQ(form->BusyCount(), 0);
 }
 
@@ -578,14 +583,14 @@ TEST_F(GalleryFolderTreeTest, ADoubleClickOnThePreviewPanelOpensTheFocusedPictur
     ASSERT_NE(window, nullptr);
     window->ReadCurrentFile({0});
     ASSERT_TRUE(RowRead(*window, 0));
-    window->FilesGrid->setCurrentIndex(window->FilesRows->index(0, gcName));
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->setCurrentIndex(window->FilesRows->index(0, gcName));
     int previews = 0;
     OnModal([&](QDialog &dialog) {
         previews += qobject_cast<TPreviewForm *>(&dialog) != nullptr;
         dialog.reject();
     });
 
-    Q_EMIT window->PreviewFilePanel->OpenClicked();
+    Q_EMIT FormControl<TGalleryPreviewPanel>(*window, "PreviewFilePanel")->OpenClicked();
 
     EXPECT_EQ(previews, 1);
 }
@@ -596,17 +601,17 @@ TEST_F(GalleryFolderTreeTest, ThePreviewPanelsReadButtonReadsTheFocusedOrTheSele
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    QItemSelectionModel *selection = window->FilesGrid->selectionModel();
+    QItemSelectionModel *selection = FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->selectionModel();
     selection->setCurrentIndex(window->FilesRows->index(4, gcName),
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
-    Q_EMIT window->PreviewFilePanel->ReadFileClicked();
+    Q_EMIT FormControl<TGalleryPreviewPanel>(*window, "PreviewFilePanel")->ReadFileClicked();
     EXPECT_TRUE(RowRead(*window, 4));
     EXPECT_FALSE(RowRead(*window, 5));
 
     selection->select(window->FilesRows->index(6, gcName), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection->select(window->FilesRows->index(7, gcName), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    Q_EMIT window->PreviewFilePanel->ReadFileClicked();
+    Q_EMIT FormControl<TGalleryPreviewPanel>(*window, "PreviewFilePanel")->ReadFileClicked();
     EXPECT_TRUE(RowRead(*window, 6));
     EXPECT_TRUE(RowRead(*window, 7));
     EXPECT_FALSE(RowRead(*window, 5));

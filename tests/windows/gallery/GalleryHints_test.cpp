@@ -6,6 +6,7 @@
 #include "shell/HintInfo.h"
 #include "shell/WindowMessages.h"
 #include "support/TestText.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryHints.h"
 
@@ -50,12 +51,13 @@ TEST_F(GalleryHintsTest, APictureCellHintsItsPictureWhileTheOptionIsOn)
 TEST_F(GalleryHintsTest, HeaderHintsStayLong)
 {
     ShowFolder("c:\\Nokia\\Images\\", 0);
-    QHeaderView *header = form->FilesGrid->header();
+    QHeaderView *header = FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header();
     const QPoint overName(header->sectionViewportPosition(gcName) + 5, 5);
     THintInfo overHeader{header->viewport(), overName, S("Name"), 10000, {}};
     SendWindowMessage(form.get(), WM_HINT_SHOWN, 0, QVariant::fromValue(&overHeader));
     EXPECT_EQ(overHeader.HideTimeout, 65000);
-    THintInfo overCells{form->FilesGrid->viewport(), QPoint(5, 5), S("x"), 10000, {}};
+    THintInfo overCells{
+        FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->viewport(), QPoint(5, 5), S("x"), 10000, {}};
     SendWindowMessage(form.get(), WM_HINT_SHOWN, 0, QVariant::fromValue(&overCells));
     EXPECT_EQ(overCells.HideTimeout, 10000);
 }

@@ -10,6 +10,7 @@
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/GalleryThumbs.h"
+#include "support/widgets/FormControl.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -43,10 +44,10 @@ TEST_F(GalleryLinkTest, TheGalleryNodesShowOverviewTreeAndGrid)
     // Once the link is free the overview reads the drives afresh.
     EXPECT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::GetVolumeInfo) > volumeReads; }, 5000));
     EXPECT_EQ(window->ShowMode, 0);
-    EXPECT_EQ(window->NBPages->currentIndex(), 2);
+    EXPECT_EQ(FormControl<QStackedWidget>(*window, "NBPages")->currentIndex(), 2);
     // An 8 GB card with 2 GB free, in 64 bits.
     EXPECT_EQ(window->Label("lbFlashUsed")->text(), S("Used: 6291456 Kb"));
-    EXPECT_EQ(window->FlashGraph->Percent(), 75);
+    EXPECT_EQ(FormControl<TGalleryPie>(*window, "FlashGraph")->Percent(), 75);
     EXPECT_EQ(window->Label("lbFlashCard")->text(), S("MMC (E:)"));
 
     TGalleryForm *same = Select(phone->Nodes().ImagesNode);
@@ -92,7 +93,8 @@ TEST_F(GalleryLinkTest, ReadPicturesShowInThumbnailsAndThePreview)
     EXPECT_TRUE(window->FilesRows->Row(1 - gif)->Picture.isNull()) << "a broken picture leaves no picture";
 
     window->ShowPreview(gif);
-    EXPECT_EQ(window->PreviewFilePanel->ContentPage(), S("AnimGifPage"));
+    EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*window, "PreviewFilePanel")->ContentPage(), S("AnimGifPage"));
     window->ShowPreview(1 - gif);
-    EXPECT_EQ(window->PreviewFilePanel->ImageCaption(), S("Can't show the image"));
+    EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*window, "PreviewFilePanel")->ImageCaption(),
+              S("Can't show the image"));
 }

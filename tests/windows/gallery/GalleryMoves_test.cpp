@@ -9,6 +9,7 @@
 #include "services/files/n7650files.h"
 #include "shell/PhoneTree.h"
 #include "support/shell/ModalDialogs.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GallerySection.h"
@@ -223,18 +224,21 @@ TEST_F(GalleryMovesTest, ThePhoneTreeTakesTheGridsSelectedFilesOntoAFolder)
     ASSERT_NE(window, nullptr);
     TTreeNode *other = Child(ImagesFolderNode(nullptr), "Other");
     ASSERT_NE(other, nullptr);
-    window->FilesGrid->clearSelection();
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->clearSelection();
     for (int row : {5, 6})
-        window->FilesGrid->selectionModel()->select(window->FilesRows->index(row, gcName),
-                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        FormControl<TGalleryFilesGrid>(*window, "FilesGrid")
+            ->selectionModel()
+            ->select(window->FilesRows->index(row, gcName), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     TPhoneTree *tree = form->PhoneTree;
     int effect = TPhoneTree::deNone;
     bool accept = false;
 
-    tree->PhoneTreeDragOver(window->FilesGrid, ssLeft, other, TPhoneTree::dmOnNode, effect, accept);
+    tree->PhoneTreeDragOver(FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), ssLeft, other, TPhoneTree::dmOnNode,
+                            effect, accept);
     ASSERT_TRUE(accept);
     EXPECT_EQ(effect, TPhoneTree::deMove);
-    tree->PhoneTreeDragDrop(window->FilesGrid, ssLeft, other, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    tree->PhoneTreeDragDrop(FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), ssLeft, other, TPhoneTree::dmOnNode,
+                            TPhoneTree::deMove);
 
     EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Other\\p06.png")), SmallPng(120));
     EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Other\\p07.png")), SmallPng(140));
@@ -243,7 +247,8 @@ TEST_F(GalleryMovesTest, ThePhoneTreeTakesTheGridsSelectedFilesOntoAFolder)
     // Nothing goes while the window moves files already.
     accept = false;
     window->Busy = true;
-    tree->PhoneTreeDragOver(window->FilesGrid, ssLeft, other, TPhoneTree::dmOnNode, effect, accept);
+    tree->PhoneTreeDragOver(FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), ssLeft, other, TPhoneTree::dmOnNode,
+                            effect, accept);
     window->Busy = false;
     EXPECT_FALSE(accept);
 }
@@ -290,7 +295,7 @@ TEST_F(GalleryMovesTest, TheFolderTreeMovesItsSelectedFilesOntoADroppedFolder)
         asked << S("asked");
         return int(raYes);
     };
-    QTreeView *tree = window->FoldersTree;
+    QTreeView *tree = FormControl<QTreeView>(*window, "FoldersTree");
     // The name column: the first one is hidden.
     const auto node = [&](const char *path) {
         return window->FoldersRows->IndexOfPath(S(path)).siblingAtColumn(fcName);

@@ -7,6 +7,7 @@
 #include "platform/DesktopApplications.h"
 #include "shell/DesktopHandoff.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -79,9 +80,10 @@ protected:
     {
         for (int row = 0; row < window.FilesRows->RowCount(); ++row)
             if (const TMobileFile *file = window.FilesRows->FileAt(row); file && file->GetName() == S(name)) {
-                window.FilesGrid->selectionModel()->setCurrentIndex(
-                    window.FilesRows->index(row, gcName),
-                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                FormControl<TGalleryFilesGrid>(window, "FilesGrid")
+                    ->selectionModel()
+                    ->setCurrentIndex(window.FilesRows->index(row, gcName),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 return;
             }
         ADD_FAILURE() << "no row " << name;

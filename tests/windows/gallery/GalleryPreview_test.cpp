@@ -8,6 +8,7 @@
 #include "link/media/GifWriter.h"
 #include "shell/controls/ANImgViewer.h"
 #include "support/TestText.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -69,7 +70,7 @@ TEST_F(GalleryPreviewTest, WithoutAPictureItSaysWhy)
     bad.write("\xFF\xD8\xFF\xE0 not really a picture");
     bad.close();
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
-    ASSERT_TRUE(form->PreviewFilePanel->isVisible());
+    ASSERT_TRUE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->isVisible());
 
     const struct {
         int Row;
@@ -86,9 +87,13 @@ TEST_F(GalleryPreviewTest, WithoutAPictureItSaysWhy)
     for (const auto &c : cases) {
         form->LoadingImages = c.Loading;
         form->ShowPreview(c.Row);
-        EXPECT_EQ(form->PreviewFilePanel->ImageCaption(), S(c.Caption)) << c.Row;
-        EXPECT_EQ(form->PreviewFilePanel->NoImageShown(), c.DownloadText) << c.Row;
-        EXPECT_FALSE(form->PreviewFilePanel->Viewer()->isVisibleTo(form->PreviewFilePanel)) << c.Row;
+        EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->ImageCaption(), S(c.Caption)) << c.Row;
+        EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->NoImageShown(), c.DownloadText)
+            << c.Row;
+        EXPECT_FALSE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")
+                         ->Viewer()
+                         ->isVisibleTo(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")))
+            << c.Row;
     }
     form->LoadingImages = false;
 }
@@ -112,7 +117,7 @@ TEST_F(GalleryPreviewTest, APictureShowsWithItsAttributes)
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
 
     form->ShowPreview(0);
-    TGalleryPreviewPanel *panel = form->PreviewFilePanel;
+    TGalleryPreviewPanel *panel = FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel");
     EXPECT_EQ(panel->ContentPage(), S("ImagePage"));
     EXPECT_TRUE(panel->Viewer()->isVisibleTo(panel));
     EXPECT_EQ(panel->Attribute("lbDimensions"), S("64 x 48"));
@@ -133,15 +138,18 @@ TEST_F(GalleryPreviewTest, OnlyTheLastFocusShowsAfterTheDelay)
     for (int view : {0, 1}) {
         ShowFolder("c:\\Nokia\\Images\\Roll\\", view);
         WaitForTimer(form->PreviewTimer);
-        QItemSelectionModel *selection =
-            view == 0 ? form->FilesGrid->selectionModel() : form->ThumbsList->selectionModel();
+        QItemSelectionModel *selection = view == 0
+                                             ? FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->selectionModel()
+                                             : FormControl<TGalleryThumbsList>(*form, "ThumbsList")->selectionModel();
         selection->setCurrentIndex(form->FilesRows->index(1, gcName), QItemSelectionModel::ClearAndSelect);
         selection->setCurrentIndex(form->FilesRows->index(3, gcName), QItemSelectionModel::ClearAndSelect);
         // Nothing shows at once: the keys may move on.
-        EXPECT_NE(form->PreviewFilePanel->Attribute("lbFileName"), S("p0003.png")) << view;
+        EXPECT_NE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->Attribute("lbFileName"), S("p0003.png"))
+            << view;
         EXPECT_TRUE(form->PreviewTimer->isActive());
         WaitForTimer(form->PreviewTimer);
-        EXPECT_EQ(form->PreviewFilePanel->Attribute("lbFileName"), S("p0003.png")) << view;
+        EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->Attribute("lbFileName"), S("p0003.png"))
+            << view;
     }
 }
 
@@ -151,8 +159,9 @@ TEST_F(GalleryPreviewTest, TheFocusMovedWhilePicturesLoadStays)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 5);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
-    form->FilesGrid->selectionModel()->setCurrentIndex(form->FilesRows->index(3, gcName),
-                                                       QItemSelectionModel::ClearAndSelect);
+    FormControl<TGalleryFilesGrid>(*form, "FilesGrid")
+        ->selectionModel()
+        ->setCurrentIndex(form->FilesRows->index(3, gcName), QItemSelectionModel::ClearAndSelect);
     WaitForTimer(form->ReadImagesTimer);
     QDeadlineTimer deadline(5000);
     while (form->LoadingImages && !deadline.hasExpired())
@@ -160,7 +169,7 @@ TEST_F(GalleryPreviewTest, TheFocusMovedWhilePicturesLoadStays)
     ASSERT_FALSE(form->LoadingImages);
     EXPECT_EQ(form->FocusedFileRow(), 3);
     WaitForTimer(form->PreviewTimer);
-    EXPECT_EQ(form->PreviewFilePanel->Attribute("lbFileName"), S("p0003.png"));
+    EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->Attribute("lbFileName"), S("p0003.png"));
 }
 
 TEST_F(GalleryPreviewTest, TheStepButtonsMoveTheFocusInBothViews)
@@ -175,8 +184,10 @@ TEST_F(GalleryPreviewTest, TheStepButtonsMoveTheFocusInBothViews)
             form->btnFirstClick(step.Code);
             EXPECT_EQ(form->FocusedFileRow(), step.Want) << view << " " << step.Code;
         }
-        const int selected = view == 0 ? int(form->FilesGrid->selectionModel()->selectedRows().size())
-                                       : int(form->ThumbsList->selectionModel()->selectedIndexes().size());
+        const int selected =
+            view == 0
+                ? int(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->selectionModel()->selectedRows().size())
+                : int(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->selectionModel()->selectedIndexes().size());
         EXPECT_EQ(selected, 1) << view;
     }
 }
@@ -184,7 +195,7 @@ TEST_F(GalleryPreviewTest, TheStepButtonsMoveTheFocusInBothViews)
 TEST_F(GalleryPreviewTest, StretchTagsSetTheViewersMode)
 {
     ShowFolder("c:\\Nokia\\Images\\", 0);
-    TGalleryPreviewPanel *panel = form->PreviewFilePanel;
+    TGalleryPreviewPanel *panel = FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel");
     EXPECT_EQ(panel->Viewer()->StretchMode(), smOnlyDown);
     const TStretchMode modes[6] = {smNone, smOnlyDown, smUpAndDown, smFitWidth, smFitHeight, smAsIs};
     for (int tag = 1; tag <= 6; ++tag) {
@@ -204,15 +215,15 @@ TEST_F(GalleryPreviewTest, StretchTagsSetTheViewersMode)
 TEST_F(GalleryPreviewTest, ThePreviewButtonShowsAndTheCloseButtonHides)
 {
     ShowFolder("c:\\Nokia\\Images\\", 0);
-    ASSERT_TRUE(form->PreviewFilePanel->isVisible());
+    ASSERT_TRUE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->isVisible());
     EXPECT_FALSE(form->Action("ShowPreviewButton")->isEnabled());
     form->ShowPreviewButtonClick();
     EXPECT_FALSE(form->VisiblePreviewPanel);
-    EXPECT_FALSE(form->PreviewFilePanel->isVisible());
+    EXPECT_FALSE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->isVisible());
     EXPECT_TRUE(form->Action("ShowPreviewButton")->isEnabled());
     form->ShowPreviewButtonClick();
     EXPECT_TRUE(form->VisiblePreviewPanel);
-    EXPECT_TRUE(form->PreviewFilePanel->isVisible());
+    EXPECT_TRUE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->isVisible());
 }
 
 // Ten read pictures in one folder, with a preview open over the view.
@@ -229,8 +240,9 @@ protected:
     }
     void Focus(int row)
     {
-        QItemSelectionModel *selection =
-            form->FilesViewMode == 1 ? form->ThumbsList->selectionModel() : form->FilesGrid->selectionModel();
+        QItemSelectionModel *selection = form->FilesViewMode == 1
+                                             ? FormControl<TGalleryThumbsList>(*form, "ThumbsList")->selectionModel()
+                                             : FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->selectionModel();
         selection->setCurrentIndex(form->FilesRows->index(row, gcName), QItemSelectionModel::NoUpdate);
     }
     // The row focused after the step.
@@ -272,7 +284,7 @@ TEST_F(GalleryNavigateTest, TheGridSkipsUnreadRows)
 TEST_F(GalleryNavigateTest, SeveralSelectedItemsAreTheOnesVisited)
 {
     Open(1, {5});
-    QItemSelectionModel *selection = form->ThumbsList->selectionModel();
+    QItemSelectionModel *selection = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->selectionModel();
     selection->clearSelection();
     for (int row : {2, 5, 6, 8})
         selection->select(form->FilesRows->index(row, gcName), QItemSelectionModel::Select);
@@ -303,11 +315,12 @@ TEST_F(GalleryPreviewTest, OnlyThePictureAndNameColumnsTakeTheFocus)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
-    QItemSelectionModel *selection = form->FilesGrid->selectionModel();
+    QItemSelectionModel *selection = FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->selectionModel();
     for (int column : {int(gcPicture), int(gcName), int(gcSize), int(gcPath)}) {
         selection->setCurrentIndex(form->FilesRows->index(2, column), QItemSelectionModel::NoUpdate);
-        EXPECT_EQ(form->FilesGrid->currentIndex().row(), 2) << column;
-        EXPECT_EQ(form->FilesGrid->currentIndex().column(), column == gcPicture ? int(gcPicture) : int(gcName))
+        EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->currentIndex().row(), 2) << column;
+        EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->currentIndex().column(),
+                  column == gcPicture ? int(gcPicture) : int(gcName))
             << column;
     }
     // A click on another column of another row still shows that row.
@@ -315,7 +328,8 @@ TEST_F(GalleryPreviewTest, OnlyThePictureAndNameColumnsTakeTheFocus)
     selection->setCurrentIndex(form->FilesRows->index(1, gcSize), QItemSelectionModel::NoUpdate);
     EXPECT_TRUE(form->PreviewTimer->isActive());
     WaitForTimer(form->PreviewTimer);
-    EXPECT_EQ(form->PreviewFilePanel->Attribute("lbFileName"), form->FilesRows->FileAt(1)->GetName());
+    EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->Attribute("lbFileName"),
+              form->FilesRows->FileAt(1)->GetName());
 }
 
 } // namespace

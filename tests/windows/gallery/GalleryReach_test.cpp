@@ -7,6 +7,7 @@
 #include "shell/ReportMenus.h"
 #include "support/shell/CommandReach.h"
 #include "support/shell/PopupMenuReach.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -61,8 +62,10 @@ protected:
         if (!window)
             return nullptr;
         window->ReadCurrentFile({0});
-        window->FilesGrid->selectionModel()->setCurrentIndex(
-            window->FilesRows->index(0, gcName), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FormControl<TGalleryFilesGrid>(*window, "FilesGrid")
+            ->selectionModel()
+            ->setCurrentIndex(window->FilesRows->index(0, gcName),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         window->UpdateActionTexts();
         return window;
     }
@@ -117,14 +120,16 @@ TEST_F(GalleryReachTest, TheDetailsCommandsAreWithinReachAndOnWhenTheyCanRun)
                        {"MiExpSel", true},
                    });
     // The grid's own menu is the one the table walked.
-    EXPECT_EQ(window->FilesGrid->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->contextMenuPolicy(), Qt::CustomContextMenu);
     // However narrow the window, each of them stays on its bar or in its
     // overflow; with its pictures the whole bar fits the narrowest window.
     EXPECT_TRUE(CommandReach::BarEntriesWithinReachWhenNarrow(*window, CommandReach::TNarrowest::BarFitsWhole));
 
     // An unread file focused: reading it is what can run, saving it not.
-    window->FilesGrid->selectionModel()->setCurrentIndex(
-        window->FilesRows->index(1, gcName), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")
+        ->selectionModel()
+        ->setCurrentIndex(window->FilesRows->index(1, gcName),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     window->UpdateActionTexts();
     ExpectCommands(*window, {window->ImagesPopupMenu},
                    {{"ReadCurrentFileItem", true},
@@ -143,7 +148,7 @@ TEST_F(GalleryReachTest, TheThumbnailsOpenTheSameMenuWithItsCommandsOn)
     ASSERT_NE(window, nullptr);
     window->ViewModeButtonClick();
     ASSERT_EQ(window->FilesViewMode, 1);
-    TGalleryThumbsList *list = window->ThumbsList;
+    TGalleryThumbsList *list = FormControl<TGalleryThumbsList>(*window, "ThumbsList");
     const QModelIndex first = window->FilesRows->index(0, gcName);
     list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
     // The list's pictures come one by one; saving all waits for one.
@@ -195,11 +200,12 @@ TEST_F(GalleryReachTest, TheFolderTreesCommandsAndLinksAreWithinReach)
     ASSERT_EQ(window->ShowMode, 1);
     const QModelIndex folder = window->FoldersRows->IndexOfPath(S("c:\\Nokia\\Images\\Holiday\\"));
     ASSERT_TRUE(folder.isValid());
-    window->FoldersTree->selectionModel()->setCurrentIndex(folder.siblingAtColumn(fcName),
-                                                           QItemSelectionModel::ClearAndSelect |
-                                                               QItemSelectionModel::Rows);
+    FormControl<QTreeView>(*window, "FoldersTree")
+        ->selectionModel()
+        ->setCurrentIndex(folder.siblingAtColumn(fcName),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     window->FoldersPopupMenuPopup();
-    EXPECT_EQ(window->FoldersTree->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(FormControl<QTreeView>(*window, "FoldersTree")->contextMenuPolicy(), Qt::CustomContextMenu);
     ExpectCommands(*window, {window->FoldersPopupMenu},
                    {
                        {"OpenFolderItem", true},

@@ -4,6 +4,7 @@
 #include "GalleryTransferRig.h"
 
 #include "windows/gallery/GalleryActionRules.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QMenu>
@@ -83,7 +84,7 @@ TEST_F(GalleryReadMenuTest, AHangUpDuringReadAllGalleryEndsTheBusyPhase)
     ASSERT_NE(window, nullptr);
     sim->HangUpAfter(3);
 
-    Q_EMIT window->lbReadGallery->linkActivated(QString());
+    Q_EMIT FormControl<QLabel>(*window, "lbReadGallery")->linkActivated(QString());
 
     EXPECT_FALSE(window->Busy);
     EXPECT_EQ(form->BusyCount(), 0);

@@ -8,6 +8,7 @@
 #include "shell/controls/WaitAnim.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryThumbs.h"
+#include "support/widgets/FormControl.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -122,7 +123,7 @@ TEST_F(GalleryReadsTest, ReadFolderFilesTakesItsKindFromTheFirstNode)
     TGalleryForm *window = Select(phone->Nodes().SoundsNode);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->ShowMode, 1);
-    window->FoldersTree->expandAll();
+    FormControl<QTreeView>(*window, "FoldersTree")->expandAll();
     const QModelIndex ring = window->FoldersRows->IndexOfPath(S("C:\\Nokia\\Sounds\\Digital\\ring.mp3"));
     const QModelIndex folder = window->FoldersRows->IndexOfPath(S("C:\\Nokia\\Sounds\\Digital\\"));
     ASSERT_TRUE(ring.isValid());
@@ -186,7 +187,7 @@ TEST_F(GalleryReadsTest, ReadingTheThumbnailListRebuildsAndSelectsEachItem)
     TGalleryForm *window = OpenTenAsThumbnails();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(WaitFor([&] { return !window->FilesRows->Row(9)->PicturePending; }));
-    window->ThumbsList->clearSelection();
+    FormControl<TGalleryThumbsList>(*window, "ThumbsList")->clearSelection();
 
     window->ReadFileList({1, 2});
 
@@ -194,7 +195,7 @@ TEST_F(GalleryReadsTest, ReadingTheThumbnailListRebuildsAndSelectsEachItem)
     EXPECT_TRUE(RowRead(*window, 2));
     EXPECT_FALSE(RowRead(*window, 3));
     EXPECT_FALSE(window->FilesRows->Row(1)->Picture.isNull()) << "the tile shows the picture read";
-    EXPECT_EQ(window->ThumbsList->selectionModel()->selectedIndexes().size(), 2);
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*window, "ThumbsList")->selectionModel()->selectedIndexes().size(), 2);
 }
 
 TEST_F(GalleryReadsTest, DeleteProgressNamesTheItemInTheWaitWindow)

@@ -8,6 +8,7 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTreeEdit.h"
+#include "support/widgets/FormControl.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -84,18 +85,24 @@ TEST_F(GalleryRenameTest, TheNameEditorRenamesOnlyWhileConnectedAndIdle)
     const qsizetype renames = RequestsOf(AgentRequest::RenameFile);
 
     window->Busy = true;
-    TGalleryTreeEdit(window, window->FilesRows->index(RowOf(*window, "p07.png"), gcName)).SetValue(S("busy"));
+    TGalleryTreeEdit(window, FormControl<TGalleryFilesGrid>(*window, "FilesGrid"),
+                     window->FilesRows->index(RowOf(*window, "p07.png"), gcName))
+        .SetValue(S("busy"));
     window->Busy = false;
     EXPECT_EQ(RequestsOf(AgentRequest::RenameFile), renames);
 
-    TGalleryTreeEdit(window, window->FilesRows->index(RowOf(*window, "p07.png"), gcName)).SetValue(S("idle"));
+    TGalleryTreeEdit(window, FormControl<TGalleryFilesGrid>(*window, "FilesGrid"),
+                     window->FilesRows->index(RowOf(*window, "p07.png"), gcName))
+        .SetValue(S("idle"));
     EXPECT_EQ(RequestsOf(AgentRequest::RenameFile), renames + 1);
     EXPECT_TRUE(OnPhone("idle.png"));
     EXPECT_GE(RowOf(*window, "idle.png"), 0);
 
     sim->HangUpNow();
     ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }, 5000));
-    TGalleryTreeEdit(window, window->FilesRows->index(RowOf(*window, "p08.png"), gcName)).SetValue(S("gone"));
+    TGalleryTreeEdit(window, FormControl<TGalleryFilesGrid>(*window, "FilesGrid"),
+                     window->FilesRows->index(RowOf(*window, "p08.png"), gcName))
+        .SetValue(S("gone"));
     EXPECT_EQ(RequestsOf(AgentRequest::RenameFile), renames + 1);
 }
 
@@ -108,21 +115,21 @@ TEST_F(GalleryRenameTest, F2EditsTheNameInTheGridAndTheCaptionInTheList)
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
     const int p03 = RowOf(*window, "p03.png");
-    window->FilesGrid->setCurrentIndex(window->FilesRows->index(p03, gcName));
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->setCurrentIndex(window->FilesRows->index(p03, gcName));
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-    QCoreApplication::sendEvent(window->FilesGrid, &f2);
-    EXPECT_TRUE(window->FilesGrid->Editing());
-    window->FilesGrid->setFocus();
+    QCoreApplication::sendEvent(FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), &f2);
+    EXPECT_TRUE(FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->Editing());
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->setFocus();
     QKeyEvent escapeFirst(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     if (QWidget *editor = QApplication::focusWidget())
         QCoreApplication::sendEvent(editor, &escapeFirst);
-    ASSERT_FALSE(window->FilesGrid->Editing());
+    ASSERT_FALSE(FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->Editing());
     // Enter on the name edits it too.
-    window->FilesGrid->setCurrentIndex(window->FilesRows->index(p03, gcName));
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->setCurrentIndex(window->FilesRows->index(p03, gcName));
     QKeyEvent enterName(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(window->FilesGrid, &enterName);
-    EXPECT_TRUE(window->FilesGrid->Editing());
-    window->FilesGrid->setFocus();
+    QCoreApplication::sendEvent(FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), &enterName);
+    EXPECT_TRUE(FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->Editing());
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->setFocus();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     if (QWidget *editor = QApplication::focusWidget())
         QCoreApplication::sendEvent(editor, &escape);
@@ -130,17 +137,17 @@ TEST_F(GalleryRenameTest, F2EditsTheNameInTheGridAndTheCaptionInTheList)
     window->ViewModeButtonClick();
     ASSERT_EQ(window->FilesViewMode, 1);
     const int p04 = RowOf(*window, "p04.png");
-    window->ThumbsList->setCurrentIndex(window->FilesRows->index(p04, gcName));
-    QCoreApplication::sendEvent(window->ThumbsList, &f2);
-    QLineEdit *caption = window->ThumbsList->CaptionEditor();
+    FormControl<TGalleryThumbsList>(*window, "ThumbsList")->setCurrentIndex(window->FilesRows->index(p04, gcName));
+    QCoreApplication::sendEvent(FormControl<TGalleryThumbsList>(*window, "ThumbsList"), &f2);
+    QLineEdit *caption = FormControl<TGalleryThumbsList>(*window, "ThumbsList")->CaptionEditor();
     ASSERT_NE(caption, nullptr);
-    EXPECT_TRUE(window->ThumbsList->Editing());
+    EXPECT_TRUE(FormControl<TGalleryThumbsList>(*window, "ThumbsList")->Editing());
     EXPECT_EQ(caption->text(), S("p04.png"));
     caption->setText(S("shore"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(caption, &enter);
 
-    EXPECT_FALSE(window->ThumbsList->Editing());
+    EXPECT_FALSE(FormControl<TGalleryThumbsList>(*window, "ThumbsList")->Editing());
     EXPECT_TRUE(OnPhone("shore.png"));
     const int renamed = RowOf(*window, "shore.png");
     ASSERT_GE(renamed, 0);
@@ -177,15 +184,20 @@ TEST_F(GalleryRenameTest, TheRenamedRowMovesToItsPlaceAndKeepsTheFocus)
     const int first = RowOf(*window, "p01.png");
     ASSERT_TRUE(first == 0 || first == 9) << first;
 
-    TGalleryTreeEdit(window, window->FilesRows->index(first, gcName)).SetValue(S("zz"));
+    TGalleryTreeEdit(window, FormControl<TGalleryFilesGrid>(*window, "FilesGrid"),
+                     window->FilesRows->index(first, gcName))
+        .SetValue(S("zz"));
 
     const int renamed = RowOf(*window, "zz.png");
     EXPECT_EQ(renamed, 9 - first);
-    EXPECT_EQ(window->FilesGrid->currentIndex().row(), renamed);
-    EXPECT_TRUE(window->FilesGrid->selectionModel()->isRowSelected(renamed, QModelIndex()));
+    EXPECT_EQ(FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->currentIndex().row(), renamed);
+    EXPECT_TRUE(
+        FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->selectionModel()->isRowSelected(renamed, QModelIndex()));
 
     window->FilesRows->ItemAt(RowOf(*window, "p05.png"))->Entry()->IsReadOnly = true;
-    EXPECT_EQ(TGalleryTreeEdit(window, window->FilesRows->index(RowOf(*window, "p05.png"), gcName)).GetEditorClass(),
+    EXPECT_EQ(TGalleryTreeEdit(window, FormControl<TGalleryFilesGrid>(*window, "FilesGrid"),
+                               window->FilesRows->index(RowOf(*window, "p05.png"), gcName))
+                  .GetEditorClass(),
               TEditorClass::None);
 }
 
@@ -196,7 +208,7 @@ TEST_F(GalleryRenameTest, AClickInTheListKeepsTheCaptionEditorOpen)
 {
     TGalleryForm *window = OpenTenAsThumbnails();
     ASSERT_NE(window, nullptr);
-    TGalleryThumbsList *list = window->ThumbsList;
+    TGalleryThumbsList *list = FormControl<TGalleryThumbsList>(*window, "ThumbsList");
     const QPersistentModelIndex edited = window->FilesRows->index(RowOf(*window, "p04.png"), gcName);
     const QPersistentModelIndex other = window->FilesRows->index(RowOf(*window, "p02.png"), gcName);
     ASSERT_TRUE(list->viewport()->rect().contains(list->visualRect(other).center()));
@@ -253,25 +265,31 @@ TEST_F(GalleryRenameTest, ACancelledNameEditSortsAgainAndSelectsTheFocusedRow)
         bool blank;
     } cancels[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, true}};
     for (const auto &cancel : cancels) {
-        window->FilesGrid->setCurrentIndex(window->FilesRows->index(RowOf(*window, "p03.png"), gcName));
+        FormControl<TGalleryFilesGrid>(*window, "FilesGrid")
+            ->setCurrentIndex(window->FilesRows->index(RowOf(*window, "p03.png"), gcName));
         QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
-        QCoreApplication::sendEvent(window->FilesGrid, &f2);
-        auto *editor = qobject_cast<QLineEdit *>(window->FilesGrid->indexWidget(window->FilesGrid->currentIndex()));
+        QCoreApplication::sendEvent(FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), &f2);
+        auto *editor = qobject_cast<QLineEdit *>(
+            FormControl<TGalleryFilesGrid>(*window, "FilesGrid")
+                ->indexWidget(FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->currentIndex()));
         ASSERT_NE(editor, nullptr) << cancel.key;
         if (cancel.blank)
             editor->clear();
         // Meanwhile the rows came out of order and the selection went.
         window->FilesRows->sort(gcName, Qt::DescendingOrder);
-        window->FilesGrid->selectionModel()->clearSelection();
+        FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->selectionModel()->clearSelection();
 
         QKeyEvent key(QEvent::KeyPress, cancel.key, Qt::NoModifier);
         QCoreApplication::sendEvent(editor, &key);
 
-        ASSERT_FALSE(window->FilesGrid->Editing()) << cancel.key;
+        ASSERT_FALSE(FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->Editing()) << cancel.key;
         EXPECT_EQ(RowOf(*window, "p01.png"), 0) << cancel.key;
-        const int focused = window->FilesGrid->currentIndex().row();
+        const int focused = FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->currentIndex().row();
         EXPECT_EQ(focused, RowOf(*window, "p03.png")) << cancel.key;
-        EXPECT_TRUE(window->FilesGrid->selectionModel()->isRowSelected(focused, QModelIndex())) << cancel.key;
+        EXPECT_TRUE(FormControl<TGalleryFilesGrid>(*window, "FilesGrid")
+                        ->selectionModel()
+                        ->isRowSelected(focused, QModelIndex()))
+            << cancel.key;
     }
     EXPECT_TRUE(OnPhone("p03.png"));
 }

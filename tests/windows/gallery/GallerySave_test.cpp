@@ -5,6 +5,7 @@
 
 #include "support/FailDevice.h"
 #include "support/TestFiles.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GallerySave.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -55,7 +56,7 @@ protected:
         if (!window)
             return nullptr;
         window->ReadCurrentFile(AllRows(*window));
-        window->FilesGrid->selectAll();
+        FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->selectAll();
         boxes.clear();
         return window;
     }
@@ -152,14 +153,14 @@ TEST_F(GallerySaveTest, ImagesWithoutAPictureAreSkippedSilently)
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
     window->ReadCurrentFile({0, 1});
-    window->FilesGrid->selectAll();
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->selectAll();
     boxes.clear();
     int withPicture = 0;
     for (int row = 0; row < window->FilesRows->RowCount(); ++row)
         withPicture += window->FilesRows->Row(row)->Picture.isNull() ? 0 : 1;
     ASSERT_EQ(withPicture, 2);
 
-    window->SaveFiles(false);
+    window->SaveCommands().SaveFiles(false);
 
     EXPECT_EQ(boxes, QStringList{S("2 of 10 images saved successfully.")});
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 2);
@@ -169,7 +170,7 @@ TEST_F(GallerySaveTest, SaveAllTakesEveryRowEvenWithNoneSelected)
 {
     TGalleryForm *window = OpenAllRead(FiveMelodies(), "Five", &TPhoneNodes::SoundsNode);
     ASSERT_NE(window, nullptr);
-    window->FilesGrid->clearSelection();
+    FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->clearSelection();
     window->UpdateActionTexts();
     QAction *saveAll = window->Action("SaveAllItem");
     ASSERT_TRUE(saveAll->isEnabled());
@@ -187,7 +188,7 @@ TEST_F(GallerySaveTest, ABitmapTargetOfAJpegIsTheWholePictureReEncoded)
     ASSERT_NE(window, nullptr);
     saveAs = {target.filePath(S("big.bmp"))};
 
-    window->SaveFiles(false);
+    window->SaveCommands().SaveFiles(false);
 
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].Title, S("Save image to file"));
@@ -217,7 +218,7 @@ TEST_F(GallerySaveTest, OneMelodyPreselectsItsFilterAndAFailedWriteKeepsTheOldFi
         return written;
     };
 
-    window->SaveFiles(false);
+    window->SaveCommands().SaveFiles(false);
 
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].Title, S("Save melody to file"));
@@ -227,7 +228,7 @@ TEST_F(GallerySaveTest, OneMelodyPreselectsItsFilterAndAFailedWriteKeepsTheOldFi
 
     window->SaveCommands().WriteSavedData = WriteDataToFile;
     boxes.clear();
-    window->SaveFiles(false);
+    window->SaveCommands().SaveFiles(false);
     EXPECT_EQ(boxes, QStringList{S("File tone.awb is saved sucessfully")});
     EXPECT_EQ(ReadFile(path), "#!AMR-WB\n" + QByteArray(40, 'w'));
 }
@@ -249,22 +250,24 @@ TEST_F(GallerySaveTest, ARunningNameEditIsEndedFirst)
         if (window->FilesViewMode != edit.viewMode)
             window->ViewModeButtonClick();
         ASSERT_EQ(window->FilesViewMode, edit.viewMode);
-        QAbstractItemView *view = edit.viewMode == 1 ? static_cast<QAbstractItemView *>(window->ThumbsList)
-                                                     : static_cast<QAbstractItemView *>(window->FilesGrid);
+        QAbstractItemView *view =
+            edit.viewMode == 1
+                ? static_cast<QAbstractItemView *>(FormControl<TGalleryThumbsList>(*window, "ThumbsList"))
+                : FormControl<TGalleryFilesGrid>(*window, "FilesGrid");
         dialogs.clear();
         saveAs = {target.filePath(S(edit.saved))};
         view->setCurrentIndex(window->FilesRows->index(0, gcName));
         QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &f2);
-        auto *editor = edit.viewMode == 1 ? window->ThumbsList->CaptionEditor()
+        auto *editor = edit.viewMode == 1 ? FormControl<TGalleryThumbsList>(*window, "ThumbsList")->CaptionEditor()
                                           : qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex()));
         ASSERT_NE(editor, nullptr) << edit.viewMode;
         editor->setText(S(edit.typed));
 
-        window->SaveFiles(false);
+        window->SaveCommands().SaveFiles(false);
 
-        EXPECT_FALSE(window->FilesGrid->Editing());
-        EXPECT_FALSE(window->ThumbsList->Editing());
+        EXPECT_FALSE(FormControl<TGalleryFilesGrid>(*window, "FilesGrid")->Editing());
+        EXPECT_FALSE(FormControl<TGalleryThumbsList>(*window, "ThumbsList")->Editing());
         EXPECT_NE(sim->Phone().File(S("C:\\Nokia\\Images\\Big\\") + S(edit.saved)), nullptr) << edit.viewMode;
         ASSERT_EQ(dialogs.size(), 1) << edit.viewMode;
         EXPECT_EQ(dialogs[0].FileName, S(edit.saved));

@@ -4,6 +4,7 @@
 #include "GalleryTransferRig.h"
 
 #include "support/StubMailCommand.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 
 #include <QAction>
@@ -41,16 +42,19 @@ protected:
 
     static void Focus(TGalleryForm &window, int row)
     {
-        window.FilesGrid->selectionModel()->setCurrentIndex(
-            window.FilesRows->index(row, gcName), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FormControl<TGalleryFilesGrid>(window, "FilesGrid")
+            ->selectionModel()
+            ->setCurrentIndex(window.FilesRows->index(row, gcName),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     static void SelectRows(TGalleryForm &window, const QList<int> &rows)
     {
-        window.FilesGrid->clearSelection();
+        FormControl<TGalleryFilesGrid>(window, "FilesGrid")->clearSelection();
         for (int row : rows)
-            window.FilesGrid->selectionModel()->select(window.FilesRows->index(row, gcName),
-                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            FormControl<TGalleryFilesGrid>(window, "FilesGrid")
+                ->selectionModel()
+                ->select(window.FilesRows->index(row, gcName), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     bool PhoneHas(const QString &path) const
@@ -71,7 +75,7 @@ TEST_F(GalleryShareTest, CopyPutsTheWholeLocalPictureOnTheClipboard)
     ASSERT_FALSE(window->FilesRows->Row(0)->Picture.isNull());
     QGuiApplication::clipboard()->clear();
 
-    window->CopyButtonClick();
+    window->ShareCommands().CopyButtonClick();
 
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(300, 200));
 }
@@ -86,8 +90,8 @@ TEST_F(GalleryShareTest, PasteWritesTheClipboardPictureUnderAFreeName)
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
 
-    window->PasteButtonClick();
-    window->PasteButtonClick();
+    window->ShareCommands().PasteButtonClick();
+    window->ShareCommands().PasteButtonClick();
 
     EXPECT_TRUE(PhoneHas(S("C:\\Nokia\\Images\\Ten\\Picture.jpg")));
     EXPECT_TRUE(PhoneHas(S("C:\\Nokia\\Images\\Ten\\Picture (1).jpg")));
@@ -102,12 +106,12 @@ TEST_F(GalleryShareTest, MailAttachesTheSelectedLocalCopiesInViewOrder)
     ASSERT_NE(window, nullptr);
     TStubMailCommand mail;
     SelectRows(*window, {3, 1});
-    window->EmailItemClick();
+    window->ShareCommands().EmailItemClick();
     EXPECT_FALSE(mail.Ran()) << "no selected file is read";
 
     window->ReadCurrentFile({5, 2, 0});
     SelectRows(*window, {5, 3, 0, 2});
-    window->EmailItemClick();
+    window->ShareCommands().EmailItemClick();
 
     QStringList attached;
     const QStringList arguments = mail.Arguments();

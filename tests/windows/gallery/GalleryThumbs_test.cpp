@@ -8,6 +8,7 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -58,22 +59,24 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
     for (int i = 0; i < 2000; ++i)
         phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\m%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 3000);
     ShowFolder("c:\\Nokia\\Images\\Many\\", 1);
-    ASSERT_EQ(form->NBFiles->currentWidget()->objectName(), S("ThumbsPage"));
+    ASSERT_EQ(FormControl<QStackedWidget>(*form, "NBFiles")->currentWidget()->objectName(), S("ThumbsPage"));
     EXPECT_EQ(form->FilesRows->RowCount(), TGalleryForm::ThumbsMaxItems);
-    EXPECT_EQ(form->ThumbsList->Tag(), 0);
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->Tag(), 0);
     EXPECT_FALSE(form->FilesRows->Row(0)->Tile.isNull());
     EXPECT_EQ(form->FilesRows->Row(0)->Tile.format(), QImage::Format_RGB16);
     EXPECT_TRUE(form->FilesRows->Row(0)->Picture.isNull());
-    EXPECT_TRUE(form->ThumbsList->selectionModel()->isSelected(form->ThumbsList->currentIndex()));
+    EXPECT_TRUE(FormControl<TGalleryThumbsList>(*form, "ThumbsList")
+                    ->selectionModel()
+                    ->isSelected(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->currentIndex()));
     // The fill makes the tiles of the first screenful; a row further down
     // gets its own when it is first painted.
     const TFileRec *last = form->FilesRows->Row(TGalleryForm::ThumbsMaxItems - 1);
     EXPECT_TRUE(last->Tile.isNull());
     form->ThumbsReader->stop();
-    form->ThumbsList->scrollToBottom();
+    FormControl<TGalleryThumbsList>(*form, "ThumbsList")->scrollToBottom();
     QCoreApplication::processEvents();
-    form->ThumbsList->viewport()->repaint();
-    const auto [first, shownLast] = form->ThumbsList->VisibleRows();
+    FormControl<TGalleryThumbsList>(*form, "ThumbsList")->viewport()->repaint();
+    const auto [first, shownLast] = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->VisibleRows();
     ASSERT_GE(first, 0);
     for (int row = first; row <= shownLast; ++row) {
         EXPECT_FALSE(form->FilesRows->Row(row)->Tile.isNull()) << row;
@@ -81,8 +84,8 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
     }
     EXPECT_FALSE(last->Tile.isNull());
     // While a large fill runs only its placeholder is painted.
-    form->ThumbsList->SetTag(-1);
-    EXPECT_EQ(form->ThumbsList->PlaceholderText(), S("Loading files..."));
+    FormControl<TGalleryThumbsList>(*form, "ThumbsList")->SetTag(-1);
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->PlaceholderText(), S("Loading files..."));
 }
 
 TEST_F(GalleryThumbsTest, AnEmptyFolderSaysSoOnceLoaded)
@@ -90,11 +93,13 @@ TEST_F(GalleryThumbsTest, AnEmptyFolderSaysSoOnceLoaded)
     phone->Add(QStringLiteral("c:\\Nokia\\Images\\Empty\\"));
     ShowFolder("c:\\Nokia\\Images\\Empty\\", 1);
     EXPECT_EQ(form->FilesRows->RowCount(), 0);
-    EXPECT_EQ(form->ThumbsList->PlaceholderText(), S("There are no files in this view"));
-    form->ThumbsList->viewport()->repaint();
-    EXPECT_EQ(form->ThumbsList->accessibleDescription(), S("There are no files in this view"));
-    form->ThumbsList->SetTag(-1);
-    EXPECT_EQ(form->ThumbsList->PlaceholderText(), QString());
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->PlaceholderText(),
+              S("There are no files in this view"));
+    FormControl<TGalleryThumbsList>(*form, "ThumbsList")->viewport()->repaint();
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->accessibleDescription(),
+              S("There are no files in this view"));
+    FormControl<TGalleryThumbsList>(*form, "ThumbsList")->SetTag(-1);
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->PlaceholderText(), QString());
 }
 
 TEST_F(GalleryThumbsTest, VisibleItemsLoadFirstAndEachOnce)
@@ -103,10 +108,10 @@ TEST_F(GalleryThumbsTest, VisibleItemsLoadFirstAndEachOnce)
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
     form->ThumbsReader->stop();
     ASSERT_EQ(Pending(), 120);
-    QScrollBar *bar = form->ThumbsList->verticalScrollBar();
+    QScrollBar *bar = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(bar->maximum() / 2);
-    const auto [first, last] = form->ThumbsList->VisibleRows();
+    const auto [first, last] = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->VisibleRows();
     ASSERT_GT(first, 0);
     for (int done = 1; done <= 120; ++done) {
         ASSERT_EQ(form->LoadNextThumbnail(), 120 - done);
@@ -127,12 +132,12 @@ TEST_F(GalleryThumbsTest, TheLoaderRunsInTheBackgroundAndStopsWhenTold)
     form->ThumbsReader->stop();
 
     // A command holds the list: nothing loads.
-    form->ThumbsList->SetTag(-1);
+    FormControl<TGalleryThumbsList>(*form, "ThumbsList")->SetTag(-1);
     RunLoader();
     EXPECT_EQ(Pending(), 6);
     EXPECT_FALSE(form->ProgressPanel->isVisible());
     // Outside Thumbnails nothing loads either.
-    form->ThumbsList->SetTag(0);
+    FormControl<TGalleryThumbsList>(*form, "ThumbsList")->SetTag(0);
     form->FilesViewMode = 0;
     RunLoader();
     EXPECT_EQ(Pending(), 6);
@@ -142,7 +147,8 @@ TEST_F(GalleryThumbsTest, TheLoaderRunsInTheBackgroundAndStopsWhenTold)
     EXPECT_EQ(Pending(), 0);
     EXPECT_FALSE(form->ProgressPanel->isVisible());
     // Big copies are held at the tile's size, not their own.
-    const QSize area = ThumbPictureArea(ThumbTileBitmapSize(form->ThumbsList->IconArea()));
+    const QSize area =
+        ThumbPictureArea(ThumbTileBitmapSize(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->IconArea()));
     const QImage &picture = form->FilesRows->Row(0)->Picture;
     ASSERT_FALSE(picture.isNull());
     EXPECT_LE(picture.width(), area.width());
@@ -153,7 +159,7 @@ TEST_F(GalleryThumbsTest, SwitchingViewsKeepsTheSelection)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 60);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
-    QItemSelectionModel *grid = form->FilesGrid->selectionModel();
+    QItemSelectionModel *grid = FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->selectionModel();
     const auto row = [&](int r) { return form->FilesRows->index(r, gcName); };
     grid->setCurrentIndex(row(50), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid->select(row(3), QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -162,17 +168,20 @@ TEST_F(GalleryThumbsTest, SwitchingViewsKeepsTheSelection)
 
     form->ViewModeButtonClick();
     ASSERT_EQ(form->FilesViewMode, 1);
-    ASSERT_EQ(form->NBFiles->currentWidget()->objectName(), S("ThumbsPage"));
-    EXPECT_EQ(Paths(form->ThumbsList->selectionModel()->selectedIndexes()), chosen);
-    EXPECT_EQ(form->FilesRows->Row(form->ThumbsList->currentIndex().row())->Path, focused);
+    ASSERT_EQ(FormControl<QStackedWidget>(*form, "NBFiles")->currentWidget()->objectName(), S("ThumbsPage"));
+    EXPECT_EQ(Paths(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->selectionModel()->selectedIndexes()), chosen);
+    EXPECT_EQ(form->FilesRows->Row(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->currentIndex().row())->Path,
+              focused);
     // The focused item is centred.
-    const QRect item = form->ThumbsList->visualRect(form->ThumbsList->currentIndex());
-    EXPECT_NEAR(item.center().y(), form->ThumbsList->viewport()->height() / 2, item.height());
+    const QRect item = FormControl<TGalleryThumbsList>(*form, "ThumbsList")
+                           ->visualRect(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->currentIndex());
+    EXPECT_NEAR(item.center().y(), FormControl<TGalleryThumbsList>(*form, "ThumbsList")->viewport()->height() / 2,
+                item.height());
 
     // The view handler always switches, whichever view was asked for.
     form->ViewModeButtonClick();
     ASSERT_EQ(form->FilesViewMode, 0);
-    EXPECT_EQ(Paths(form->FilesGrid->selectionModel()->selectedRows()), chosen);
+    EXPECT_EQ(Paths(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->selectionModel()->selectedRows()), chosen);
 }
 
 TEST_F(GalleryThumbsTest, TheSortButtonGoesBackToNameDescending)
@@ -206,15 +215,16 @@ TEST_F(GalleryThumbsTest, ListKeysStopAtTheEndsAndSelectOnlyTheFocused)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 80);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
-    QItemSelectionModel *selection = form->ThumbsList->selectionModel();
+    QItemSelectionModel *selection = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->selectionModel();
     const auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QCoreApplication::sendEvent(form->ThumbsList, &event);
-        return form->ThumbsList->currentIndex().row();
+        QCoreApplication::sendEvent(FormControl<TGalleryThumbsList>(*form, "ThumbsList"), &event);
+        return FormControl<TGalleryThumbsList>(*form, "ThumbsList")->currentIndex().row();
     };
     const auto focus = [&](int row) {
         selection->setCurrentIndex(form->FilesRows->index(row, gcName), QItemSelectionModel::ClearAndSelect);
-        form->ThumbsList->scrollTo(form->ThumbsList->currentIndex());
+        FormControl<TGalleryThumbsList>(*form, "ThumbsList")
+            ->scrollTo(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->currentIndex());
     };
     const struct {
         int From, Key, Want;
@@ -241,16 +251,18 @@ TEST_F(GalleryThumbsTest, TheHintOverAnItemIsItsPhonePath)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
-    const QRect item = form->ThumbsList->visualRect(form->FilesRows->index(1, gcName));
+    const QRect item =
+        FormControl<TGalleryThumbsList>(*form, "ThumbsList")->visualRect(form->FilesRows->index(1, gcName));
     QMouseEvent over(QEvent::MouseMove, QPointF(item.center()), QPointF(item.center()), QPointF(), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->ThumbsList->viewport(), &over);
-    EXPECT_EQ(form->ThumbsList->toolTip(), form->FilesRows->Row(1)->Path);
-    const QPoint outside = form->ThumbsList->viewport()->rect().bottomRight() - QPoint(2, 2);
+    QCoreApplication::sendEvent(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->viewport(), &over);
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->toolTip(), form->FilesRows->Row(1)->Path);
+    const QPoint outside =
+        FormControl<TGalleryThumbsList>(*form, "ThumbsList")->viewport()->rect().bottomRight() - QPoint(2, 2);
     QMouseEvent away(QEvent::MouseMove, QPointF(outside), QPointF(outside), QPointF(), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(form->ThumbsList->viewport(), &away);
-    EXPECT_EQ(form->ThumbsList->toolTip(), QString());
+    QCoreApplication::sendEvent(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->viewport(), &away);
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->toolTip(), QString());
 }
 
 TEST_F(GalleryThumbsTest, ItemsWhoseFilesWentAreSkipped)
@@ -265,7 +277,7 @@ TEST_F(GalleryThumbsTest, ItemsWhoseFilesWentAreSkipped)
     sub->Parent()->RemoveChild(sub);
     while (form->LoadNextThumbnail() > 0) {
     }
-    form->ThumbsList->repaint();
+    FormControl<TGalleryThumbsList>(*form, "ThumbsList")->repaint();
     form->ShowPreview(form->FocusedFileRow());
     int gone = 0;
     for (int row = 0; row < 6; ++row)
@@ -278,7 +290,8 @@ TEST_F(GalleryThumbsTest, CommandKeysRunOnlyEnabledCommands)
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
     for (int view : {0, 1}) {
         ShowFolder("c:\\Nokia\\Images\\Roll\\", view);
-        QWidget *shown = view == 0 ? static_cast<QWidget *>(form->FilesGrid) : form->ThumbsList;
+        QWidget *shown = view == 0 ? static_cast<QWidget *>(FormControl<TGalleryFilesGrid>(*form, "FilesGrid"))
+                                   : FormControl<TGalleryThumbsList>(*form, "ThumbsList");
         const struct {
             int Key;
             Qt::KeyboardModifiers Modifiers;
@@ -308,7 +321,8 @@ TEST_F(GalleryThumbsTest, ScreenReadersReadTheTilesCaptions)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 2);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(form->ThumbsList);
+    QAccessibleInterface *list =
+        QAccessible::queryAccessibleInterface(FormControl<TGalleryThumbsList>(*form, "ThumbsList"));
     ASSERT_NE(list, nullptr);
     QStringList names;
     for (int i = 0; i < list->childCount(); ++i)
@@ -326,11 +340,11 @@ TEST_F(GalleryThumbsTest, ACaptionIsOneLineUnderItsTile)
                3000);
     ShowFolder("c:\\Nokia\\Images\\Trip\\", 1);
     ASSERT_EQ(form->FilesRows->RowCount(), 1);
-    const QModelIndex item = form->ThumbsList->model()->index(0, 0);
+    const QModelIndex item = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->model()->index(0, 0);
     QStyleOptionViewItem option;
-    option.initFrom(form->ThumbsList);
+    option.initFrom(FormControl<TGalleryThumbsList>(*form, "ThumbsList"));
     option.state &= ~QStyle::State_HasFocus;
-    const QSize area = form->ThumbsList->IconArea();
+    const QSize area = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->IconArea();
     const int lineHeight = option.fontMetrics.height();
     option.rect = QRect(QPoint(0, 0), QSize(area.width(), area.height() + 4 * lineHeight));
     option.palette.setColor(QPalette::WindowText, Qt::black);
@@ -338,7 +352,7 @@ TEST_F(GalleryThumbsTest, ACaptionIsOneLineUnderItsTile)
     canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
-        form->ThumbsList->itemDelegate()->paint(&painter, option, item);
+        FormControl<TGalleryThumbsList>(*form, "ThumbsList")->itemDelegate()->paint(&painter, option, item);
     }
     int firstInk = -1;
     int lastInk = -1;
@@ -359,22 +373,23 @@ TEST_F(GalleryThumbsTest, APressBetweenTilesFocusesNothing)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
-    const QRect item = form->ThumbsList->visualRect(form->FilesRows->index(1, gcName));
+    const QRect item =
+        FormControl<TGalleryThumbsList>(*form, "ThumbsList")->visualRect(form->FilesRows->index(1, gcName));
     const auto press = [&](QPoint at) {
         QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(at), QPointF(), Qt::LeftButton,
                          Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->ThumbsList->viewport(), &down);
+        QCoreApplication::sendEvent(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->viewport(), &down);
         QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(at), QPointF(), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form->ThumbsList->viewport(), &up);
-        return form->ThumbsList->currentIndex().row();
+        QCoreApplication::sendEvent(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->viewport(), &up);
+        return FormControl<TGalleryThumbsList>(*form, "ThumbsList")->currentIndex().row();
     };
-    ASSERT_EQ(form->ThumbsList->currentIndex().row(), 0);
+    ASSERT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->currentIndex().row(), 0);
     const QPoint edge(item.left() + 2, item.center().y());
     EXPECT_EQ(press(edge), 0);
-    EXPECT_EQ(form->ThumbsList->PressPoint, edge);
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->PressPoint, edge);
     EXPECT_EQ(press(item.center()), 1);
-    EXPECT_EQ(form->ThumbsList->PressPoint, item.center());
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->PressPoint, item.center());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ProgramDir.h"
 #include "services/files/n7650files.h"
 #include "support/TestFiles.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryWallpaper.h"
 
@@ -35,8 +36,10 @@ protected:
             return nullptr;
         window->ReadCurrentFile({0});
         EXPECT_TRUE(RowRead(*window, 0));
-        window->FilesGrid->selectionModel()->setCurrentIndex(
-            window->FilesRows->index(0, gcName), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FormControl<TGalleryFilesGrid>(*window, "FilesGrid")
+            ->selectionModel()
+            ->setCurrentIndex(window->FilesRows->index(0, gcName),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         sim->ClearRequests();
         boxes.clear();
         return window;
@@ -160,7 +163,7 @@ TEST_F(GalleryWallpaperTest, TheOperatorLogoKeepsItsOwnName)
     TGalleryForm *window = OpenWithFirstRead();
     ASSERT_NE(window, nullptr);
 
-    window->OperatorLogoItemClick();
+    window->WallpaperCommands().OperatorLogoItemClick();
 
     EXPECT_EQ(boxes, QStringList{S("operatorlogo.mbm was set successfully as a operator logo! Note, you should "
                                    "restart your phone to see new wallpaper.")});
@@ -176,7 +179,7 @@ TEST_F(GalleryWallpaperTest, AnExistingFolderIsNotMadeAgain)
     TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) { WithDataFolder(phone, "old"); });
     ASSERT_NE(window, nullptr);
 
-    window->WallpaperItemClick();
+    window->WallpaperCommands().WallpaperItemClick();
 
     EXPECT_EQ(boxes, QStringList{success});
     EXPECT_FALSE(FileRequests().contains(S("1/71")));
@@ -191,7 +194,7 @@ TEST_F(GalleryWallpaperTest, AFolderThatAlreadyExistsWhenMadeLetsTheWriteGoOn)
     sim->RefuseRequest(AgentRequest::FolderExists, BE16ToBytes(12));
     sim->RefuseRequest(AgentRequest::CreateFolder, BE16ToBytes(11));
 
-    window->WallpaperItemClick();
+    window->WallpaperCommands().WallpaperItemClick();
 
     EXPECT_EQ(boxes, QStringList{success});
     EXPECT_TRUE(FileRequests().contains(S("1/71")));
@@ -203,7 +206,7 @@ TEST_F(GalleryWallpaperTest, ARefusedUploadKeepsTheOldWallpaper)
     ASSERT_NE(window, nullptr);
     sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(14));
 
-    window->WallpaperItemClick();
+    window->WallpaperCommands().WallpaperItemClick();
 
     // The user reads what failed and that the old wallpaper stays.
     EXPECT_EQ(boxes, QStringList{S("Cannot write \"backgroundimage.mbm\": The file locked or already in use.\n"
@@ -224,7 +227,7 @@ TEST_F(GalleryWallpaperTest, TheOldWallpaperGoesOnlyOnceTheNewOneHasItsName)
 
     // The phone will not give the new file the name (the old one in use).
     sim->RefuseRequest(AgentRequest::RenameFile, BE16ToBytes(quint16(-14)), 2);
-    window->WallpaperItemClick();
+    window->WallpaperCommands().WallpaperItemClick();
     EXPECT_EQ(boxes, QStringList{S("Cannot write \"backgroundimage.mbm\": The file locked or already in use.\n"
                                    "Files already on the phone under these names were kept as they were.")});
     EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
@@ -235,7 +238,7 @@ TEST_F(GalleryWallpaperTest, TheOldWallpaperGoesOnlyOnceTheNewOneHasItsName)
     // for the next connection, which puts the old one back.
     boxes.clear();
     sim->HangUpAt(AgentRequest::RenameFile, 2);
-    window->WallpaperItemClick();
+    window->WallpaperCommands().WallpaperItemClick();
     EXPECT_EQ(boxes, QStringList{S("Connection lost. The files not written stay on the computer only.\n"
                                    "\"backgroundimage.mbm\" could not be replaced to the end. The phone keeps its "
                                    "old file whole; at the next connection it goes if the new file took its name, "
@@ -262,7 +265,7 @@ TEST_F(GalleryWallpaperTest, ANewWallpaperWhoseLastAnswerIsLostIsToldAsInPlace)
     // cable.
     sim->DropReplyAt(AgentRequest::DeleteFile);
 
-    window->WallpaperItemClick();
+    window->WallpaperCommands().WallpaperItemClick();
 
     EXPECT_EQ(boxes, QStringList{S("Connection lost.\n"
                                    "\"backgroundimage.mbm\" was replaced; the phone's last answer was lost.")});
@@ -279,7 +282,7 @@ TEST_F(GalleryWallpaperTest, ABusyPhoneIsLeftAloneWithAWarning)
     TBasicReader *link = window->Files()->System()->Transport();
     {
         const TBusyGuard busy(link);
-        window->WallpaperItemClick();
+        window->WallpaperCommands().WallpaperItemClick();
     }
     EXPECT_EQ(boxes, QStringList{S("Phone is busy. Try again after a time.")});
     EXPECT_TRUE(FileRequests().isEmpty()) << FileRequests().join(S(" ")).toStdString();
@@ -293,7 +296,7 @@ TEST_F(GalleryWallpaperTest, AnEmptyFileChangesNothingOnThePhone)
     const QString empty = dir.filePath(S("backgroundimage.mbm"));
     WriteFile(empty, {});
 
-    EXPECT_FALSE(window->WriteWallpaperFile(empty));
+    EXPECT_FALSE(window->WallpaperCommands().WriteWallpaperFile(empty));
 
     EXPECT_TRUE(FileRequests().isEmpty()) << FileRequests().join(S(" ")).toStdString();
     EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));

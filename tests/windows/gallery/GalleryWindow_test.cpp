@@ -15,6 +15,7 @@
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 #include "support/widgets/CommandPictureChecks.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
@@ -124,7 +125,7 @@ protected:
         return text;
     }
 
-    QString Panel(int index) const { return form->GalleryStatusBar->PanelText(index); }
+    QString Panel(int index) const { return FormControl<THTMLStatusBar>(*form, "GalleryStatusBar")->PanelText(index); }
 
     TFakeShellHost host;
     std::unique_ptr<TGalleryPhone> phone;
@@ -168,7 +169,7 @@ TEST_F(GalleryWindowTest, TheFocusedNodeGivesKindFolderAndMode)
         Show(node);
         EXPECT_EQ(form->MediaKind, c.MediaKind) << c.Node;
         EXPECT_EQ(form->ShowMode, c.ShowMode) << c.Node;
-        EXPECT_EQ(form->NBPages->currentIndex(), c.Page) << c.Node;
+        EXPECT_EQ(FormControl<QStackedWidget>(*form, "NBPages")->currentIndex(), c.Page) << c.Node;
         if (c.CurrentFolder) {
             const TFileTreeItem *expected = *c.CurrentFolder ? phone->Item(c.CurrentFolder) : phone->Files->Root();
             EXPECT_EQ(form->CurrentFolder(), expected) << c.Node;
@@ -246,10 +247,10 @@ TEST_F(GalleryWindowTest, TheOverviewWithoutACardSaysSoInRed)
     QLabel *flash = form->Label("lbFlashCard");
     EXPECT_EQ(flash->text(), S("Flash Disk (NOT INSTALLED)"));
     EXPECT_EQ(flash->palette().color(QPalette::WindowText), QColor(Qt::red));
-    EXPECT_EQ(form->FlashGraph->Percent(), 0);
+    EXPECT_EQ(FormControl<TGalleryPie>(*form, "FlashGraph")->Percent(), 0);
     EXPECT_EQ(form->Label("lbImagesCount")->text(), S("There are  <B><U>6 images</U></B>  in your phone"));
     EXPECT_EQ(form->Label("lbVideosSize")->text(), S("Total size: <B>7340032 Kb</B>"));
-    EXPECT_FALSE(form->GalleryStatusBar->isVisible());
+    EXPECT_FALSE(FormControl<THTMLStatusBar>(*form, "GalleryStatusBar")->isVisible());
 }
 
 TEST_F(GalleryWindowTest, EveryKindsBarShowsAPictureOfItsOwnForEachCommand)
@@ -316,9 +317,10 @@ TEST_F(GalleryWindowTest, TheGridShowsCellsColoursAndTheEmptyText)
     form->SetCurrentFolder(phone->Item("c:\\Nokia\\Sounds\\"));
     form->UpdateView();
     EXPECT_EQ(form->FilesRows->rowCount(), 0);
-    EXPECT_EQ(form->FilesGrid->EmptyText, S("There are no files in this view"));
-    form->FilesGrid->viewport()->repaint();
-    EXPECT_EQ(form->FilesGrid->accessibleDescription(), S("There are no files in this view"));
+    EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->EmptyText, S("There are no files in this view"));
+    FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->viewport()->repaint();
+    EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->accessibleDescription(),
+              S("There are no files in this view"));
 }
 
 TEST_F(GalleryWindowTest, HeaderClicksSortTheGrid)
@@ -339,7 +341,7 @@ TEST_F(GalleryWindowTest, HeaderClicksSortTheGrid)
     form->FilesGridHeaderClick(gcPicture);
     EXPECT_EQ(form->SortColumn, gcSize);
     EXPECT_EQ(form->SortDirection, 1);
-    EXPECT_EQ(form->FilesGrid->header()->sortIndicatorSection(), gcSize);
+    EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header()->sortIndicatorSection(), gcSize);
 }
 
 TEST_F(GalleryWindowTest, TheStatusBarCountsByDriveKind)
@@ -379,15 +381,15 @@ TEST_F(GalleryWindowTest, TheStatusBarCountsByDriveKind)
 TEST_F(GalleryWindowTest, TheLayoutSurvivesARestart)
 {
     Show(Nodes().ImagesNode);
-    form->FilesGrid->header()->resizeSection(gcName, 321);
-    form->FoldersTree->header()->resizeSection(fcType, 111);
+    FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header()->resizeSection(gcName, 321);
+    FormControl<QTreeView>(*form, "FoldersTree")->header()->resizeSection(fcType, 111);
     form->SortColumn = gcDate;
     form->SortDirection = 0;
     form->TreeViewMode = false;
     form.reset();
     Show(Nodes().ImagesNode);
-    EXPECT_EQ(form->FilesGrid->header()->sectionSize(gcName), 321);
-    EXPECT_EQ(form->FoldersTree->header()->sectionSize(fcType), 111);
+    EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header()->sectionSize(gcName), 321);
+    EXPECT_EQ(FormControl<QTreeView>(*form, "FoldersTree")->header()->sectionSize(fcType), 111);
     EXPECT_EQ(form->SortColumn, gcDate);
     EXPECT_EQ(form->SortDirection, 0);
     EXPECT_EQ(form->ShowMode, 2);
@@ -403,7 +405,7 @@ TEST_F(GalleryWindowTest, RowsWhoseFilesWentAreSkipped)
     // A rescan frees the folder while the rows still name its files.
     TFileTreeItem *holiday = phone->Item("c:\\Nokia\\Images\\Holiday\\");
     holiday->Parent()->RemoveChild(holiday);
-    form->FilesGrid->repaint();
+    FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->repaint();
     form->UpdateStatusBar();
     form->UpdateActionTexts();
     form->FilesGridHeaderClick(gcSize);
@@ -464,8 +466,8 @@ TEST_F(GalleryWindowTest, MessagesRefreshTheSummaryAndApplyTheFont)
     QFont font(QStringLiteral("Sans"));
     font.setPointSize(14);
     SendWindowMessage(form.get(), WM_MAIN_FONT_CHANGED, 0, QVariant::fromValue(font));
-    EXPECT_EQ(form->FilesGrid->font().pointSize(), 14);
-    EXPECT_EQ(form->FilesGrid->Cells()->DefaultRowHeight, 32);
+    EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->font().pointSize(), 14);
+    EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->Cells()->DefaultRowHeight, 32);
 }
 
 // How long the fill and the sorts take is measured by Gallery_bench
@@ -528,7 +530,7 @@ TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
     }
     EXPECT_EQ(form->FilesRows->index(0, gcDimensions).data().toString(), S("72x96"));
     // The first row is focused once the pictures are in.
-    EXPECT_EQ(form->FilesGrid->currentIndex().row(), 0);
+    EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->currentIndex().row(), 0);
 
     // A refill while pictures load ends the walk over the old rows.
     form->FillFileList();
@@ -568,11 +570,11 @@ TEST_F(GalleryWindowTest, ImagesHavePicturesAndLinesOtherKindsNeither)
     Show(Nodes().ImagesNode);
     form->TreeViewMode = false;
     Show(Nodes().ImagesNode);
-    EXPECT_FALSE(form->FilesGrid->isColumnHidden(gcPicture));
-    EXPECT_TRUE(form->FilesGrid->Cells()->HorizontalLines);
+    EXPECT_FALSE(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->isColumnHidden(gcPicture));
+    EXPECT_TRUE(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->Cells()->HorizontalLines);
     Show(Nodes().SoundsNode);
-    EXPECT_TRUE(form->FilesGrid->isColumnHidden(gcPicture));
-    EXPECT_FALSE(form->FilesGrid->Cells()->HorizontalLines);
+    EXPECT_TRUE(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->isColumnHidden(gcPicture));
+    EXPECT_FALSE(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->Cells()->HorizontalLines);
     // Melodies carry their format; ".rng" is one the window does not play.
     QStringList names;
     for (int row = 0; row < form->FilesRows->rowCount(); ++row)
@@ -635,21 +637,23 @@ TEST_F(GalleryWindowTest, TheNameEditorKeepsThePathShortAndRenamesOnlyWhenItMay)
     // No rename command: no editing.
     form->RenameItem = nullptr;
     form->UpdateNameEditing();
-    EXPECT_EQ(form->FilesGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(form->ThumbsList->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->editTriggers(), QAbstractItemView::NoEditTriggers);
     QStringList renamed;
     form->RenameItem = [&](TFileTreeItem *item, const QString &name) { renamed << item->GetName() + u'>' + name; };
     form->UpdateNameEditing();
-    EXPECT_NE(form->FilesGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_NE(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->editTriggers(), QAbstractItemView::NoEditTriggers);
 
-    TGalleryTreeEdit name(form.get(), form->FilesRows->index(0, gcName));
+    TGalleryTreeEdit name(form.get(), FormControl<TGalleryFilesGrid>(*form, "FilesGrid"),
+                          form->FilesRows->index(0, gcName));
     EXPECT_EQ(name.GetEditorClass(), TEditorClass::FilteredEdit);
     EXPECT_EQ(name.GetValue().toString(), S("ёлка.jpg"));
     EXPECT_EQ(name.GetMaxLength(), 255 - int(QStringLiteral("c:\\Nokia\\Images\\Holiday\\").size()));
-    TGalleryTreeEdit size(form.get(), form->FilesRows->index(0, gcSize));
+    TGalleryTreeEdit size(form.get(), FormControl<TGalleryFilesGrid>(*form, "FilesGrid"),
+                          form->FilesRows->index(0, gcSize));
     EXPECT_EQ(size.GetEditorClass(), TEditorClass::None);
 
-    form->FilesGrid->Cells()->DefaultRowHeight = 20;
+    FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->Cells()->DefaultRowHeight = 20;
     EXPECT_EQ(name.AdjustEditBounds(QRect(10, 100, 200, 41)), QRect(QPoint(10, 110), QPoint(208, 140)));
 
     // The phone is not connected: nothing is renamed, the row stays.
@@ -668,13 +672,13 @@ TEST_F(GalleryWindowTest, TheCaptionLinkShowsWhileTheCaptionLeavesRoomForIt)
     ASSERT_EQ(form->ShowMode, 1);
     form->resize(1000, 700);
     form->UpdateCaptionLinks();
-    EXPECT_TRUE(form->LabelShowMode->isVisible());
-    EXPECT_FALSE(form->lbReadGallery->isVisible());
+    EXPECT_TRUE(FormControl<QLabel>(*form, "LabelShowMode")->isVisible());
+    EXPECT_FALSE(FormControl<QLabel>(*form, "lbReadGallery")->isVisible());
     // A caption that runs into the link hides it.
     form->SetCaption(QString(400, QLatin1Char('W')));
     form->resize(300, 700);
     form->UpdateCaptionLinks();
-    EXPECT_FALSE(form->LabelShowMode->isVisible());
+    EXPECT_FALSE(FormControl<QLabel>(*form, "LabelShowMode")->isVisible());
 }
 
 TEST_F(GalleryWindowTest, AtASmallScreensSizeTheFolderTreeShowsEveryColumnWithoutSidewaysScrolling)
@@ -684,7 +688,7 @@ TEST_F(GalleryWindowTest, AtASmallScreensSizeTheFolderTreeShowsEveryColumnWithou
     // The room a main window of 1,024 × 768 leaves its section window.
     form->resize(755, 700);
     QApplication::processEvents();
-    QTreeView *tree = form->FoldersTree;
+    QTreeView *tree = FormControl<QTreeView>(*form, "FoldersTree");
     QHeaderView *header = tree->header();
     const int last = header->logicalIndex(header->count() - 1);
     ASSERT_FALSE(header->isSectionHidden(fcTotalSize));
@@ -698,12 +702,12 @@ TEST_F(GalleryWindowTest, AtASmallScreensSizeTheFolderTreeShowsEveryColumnWithou
     Show(Nodes().ImagesNode);
     form->resize(755, 700);
     QApplication::processEvents();
-    EXPECT_TRUE(ColumnFillsView(form->FoldersTree, fcName));
-    form->FoldersTree->header()->resizeSection(fcName, 222);
+    EXPECT_TRUE(ColumnFillsView(FormControl<QTreeView>(*form, "FoldersTree"), fcName));
+    FormControl<QTreeView>(*form, "FoldersTree")->header()->resizeSection(fcName, 222);
     form.reset();
     Show(Nodes().ImagesNode);
-    EXPECT_EQ(form->FoldersTree->header()->sectionSize(fcName), 222);
-    EXPECT_FALSE(ColumnFillsView(form->FoldersTree, fcName));
+    EXPECT_EQ(FormControl<QTreeView>(*form, "FoldersTree")->header()->sectionSize(fcName), 222);
+    EXPECT_FALSE(ColumnFillsView(FormControl<QTreeView>(*form, "FoldersTree"), fcName));
 }
 
 namespace {
@@ -738,7 +742,7 @@ TEST_F(GalleryWindowTest, TheFolderTreesColumnsShowTheirWholeCaptionsAndCellsInA
     Show(Nodes().ImagesNode);
     ASSERT_EQ(form->ShowMode, 1);
     QApplication::processEvents();
-    QTreeView *tree = form->FoldersTree;
+    QTreeView *tree = FormControl<QTreeView>(*form, "FoldersTree");
     const QHeaderView *header = tree->header();
     for (int column : {fcType, fcTotalFiles, fcTotalSize}) {
         SCOPED_TRACE(column);
@@ -749,10 +753,10 @@ TEST_F(GalleryWindowTest, TheFolderTreesColumnsShowTheirWholeCaptionsAndCellsInA
     }
 
     // A width the user gave stays as it is.
-    form->FoldersTree->header()->resizeSection(fcTotalFiles, 40);
+    FormControl<QTreeView>(*form, "FoldersTree")->header()->resizeSection(fcTotalFiles, 40);
     form.reset();
     Show(Nodes().ImagesNode);
     QApplication::processEvents();
     QCoreApplication::removeTranslator(&german);
-    EXPECT_EQ(form->FoldersTree->header()->sectionSize(fcTotalFiles), 40);
+    EXPECT_EQ(FormControl<QTreeView>(*form, "FoldersTree")->header()->sectionSize(fcTotalFiles), 40);
 }

@@ -8,6 +8,7 @@
 #include "phonesim/SimBytes.h"
 #include "services/files/n7650files.h"
 #include "support/TestFiles.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/ReplaceForm.h"
 
@@ -425,7 +426,8 @@ TEST_F(GalleryWritesTest, TheThumbnailWriterCaptionsWithoutExtensionAndSorts)
     EXPECT_EQ(order.first(), S("a1"));
     EXPECT_EQ(order.last(), S("zz-a-picture-with-a-rather"));
     EXPECT_EQ(order.at(1), S("p01.png"));
-    const QModelIndexList selected = window->ThumbsList->selectionModel()->selectedIndexes();
+    const QModelIndexList selected =
+        FormControl<TGalleryThumbsList>(*window, "ThumbsList")->selectionModel()->selectedIndexes();
     EXPECT_EQ(selected.size(), 2);
 }
 

@@ -11,6 +11,7 @@
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/Messages.h"
 #include "windows/phonebook/UpdateSelect.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +70,8 @@ TEST_F(MessagesContactsLinkTest, UpdateExistingReachesThePhoneWithTheNextWriteOf
     QTimer::singleShot(0, [&] {
         auto *picker = qobject_cast<TUpdateSelectForm *>(QApplication::activeModalWidget());
         ASSERT_NE(picker, nullptr);
-        picker->ContactsTree->setCurrentItem(picker->ContactsTree->topLevelItem(0));
+        auto *contacts = FormControl<QTreeWidget>(*picker, "ContactsTree");
+        contacts->setCurrentItem(contacts->topLevelItem(0));
         picker->SetDetailIndex(7);
         picked = picker->SelectedEntry;
         picker->accept();

@@ -11,6 +11,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/SharedDialogs.h"
 #include "support/TestText.h"
+#include "support/widgets/FormControl.h"
 #include "windows/messages/ColumnSettingsUnit.h"
 #include "windows/messages/MessageContactCommands.h"
 #include "windows/messages/MessageListModel.h"
@@ -142,9 +143,10 @@ TEST_F(MessagesListCommandsTest, UpdateExistingAddsTheChosenNumberWithoutTheEdit
         auto *picker = qobject_cast<TUpdateSelectForm *>(&dialog);
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->windowTitle(), S("Update existing contact"));
-        const QList<QTreeWidgetItem *> rows = picker->ContactsTree->findItems(S("Ann"), Qt::MatchStartsWith);
+        auto *contacts = FormControl<QTreeWidget>(*picker, "ContactsTree");
+        const QList<QTreeWidgetItem *> rows = contacts->findItems(S("Ann"), Qt::MatchStartsWith);
         ASSERT_EQ(rows.size(), 1);
-        picker->ContactsTree->setCurrentItem(rows.first());
+        contacts->setCurrentItem(rows.first());
         picker->SetDetailIndex(7);
         dialog.accept();
     });

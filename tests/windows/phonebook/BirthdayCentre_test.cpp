@@ -113,7 +113,7 @@ TEST_F(BirthdayCentreTest, LeapDayBirthdayIsListedAndBoldOnItsAnniversary)
             ASSERT_NE(Row(name), nullptr) << name;
             if (Bold(Row(name)))
                 bold << QString::fromLatin1(name);
-            EXPECT_EQ(Bold(Row(name)), window->BirthdayGridPaintText(Contact(name))) << name;
+            EXPECT_EQ(Bold(Row(name)), window->BirthdayCentre().TodayIsAnniversary(Contact(name))) << name;
         }
         EXPECT_EQ(bold, *c.bold ? Texts({c.bold}) : QStringList());
         // The row shows the birthday itself, whatever day it is kept on.
@@ -123,10 +123,10 @@ TEST_F(BirthdayCentreTest, LeapDayBirthdayIsListedAndBoldOnItsAnniversary)
     // In a year without 29 February the first of March leads to it; in a
     // leap year that day is the next one's.
     ShowCentre(2027, "2027-01-10");
-    window->CalGroupDaySelect(D("2027-03-01"));
+    window->BirthdayCentre().DaySelected(D("2027-03-01"));
     EXPECT_EQ(Selected(), Texts({"Leap"}));
     ShowCentre(2028, "2028-01-10");
-    window->CalGroupDaySelect(D("2028-03-01"));
+    window->BirthdayCentre().DaySelected(D("2028-03-01"));
     EXPECT_EQ(Selected(), Texts({"March"}));
 }
 
@@ -151,12 +151,12 @@ TEST_F(BirthdayCentreTest, HintTellsTheAgeAndRoundOnesAreJubilees)
     for (const Case &c : cases) {
         const QString name = Contact(c.name)->GetDisplayName();
         const QString age = QString::fromLatin1(c.age);
-        EXPECT_EQ(window->BirthdayGridGetHint(Contact(c.name)), name + QLatin1Char('\r') + age);
+        EXPECT_EQ(window->BirthdayCentre().Hint(Contact(c.name)), name + QLatin1Char('\r') + age);
         ASSERT_NE(Row(c.name), nullptr);
         EXPECT_EQ(Row(c.name)->data(1, Qt::ToolTipRole).toString(), name + QLatin1Char('\n') + age);
     }
     // A birthday a card gave without its year tells no age.
-    EXPECT_EQ(window->BirthdayGridGetHint(Contact("NoYear")), Contact("NoYear")->GetDisplayName());
+    EXPECT_EQ(window->BirthdayCentre().Hint(Contact("NoYear")), Contact("NoYear")->GetDisplayName());
 }
 
 TEST_F(BirthdayCentreTest, ChosenDayFocusesTheNextBirthdayOrNothing)
@@ -187,9 +187,9 @@ TEST_F(BirthdayCentreTest, ChosenDayFocusesTheNextBirthdayOrNothing)
 
     // No anniversary within the 366 days from these: the list stays as it was.
     for (const char *day : {"2030-05-01", "2025-04-09"}) {
-        window->CalGroupDaySelect(D("2027-04-11"));
-        window->CalGroupDaySelect(D(day));
-        EXPECT_EQ(window->NearestBirthdayRow(D(day)), -1) << day;
+        window->BirthdayCentre().DaySelected(D("2027-04-11"));
+        window->BirthdayCentre().DaySelected(D(day));
+        EXPECT_EQ(window->BirthdayCentre().NearestRow(D(day)), -1) << day;
         EXPECT_EQ(Selected(), QStringList{Contact("Winter")->GetDisplayName()}) << day;
         EXPECT_EQ(Current(), Contact("Winter")->GetDisplayName()) << day;
     }
@@ -202,10 +202,10 @@ TEST_F(BirthdayCentreTest, DateColumnSortsByAnniversaryAndHeaderTurnsTheOrder)
           {.First = "Mid", .Birthday = "1975-06-30"}});
     ShowCentre(2027, "2027-01-10");
     EXPECT_EQ(Names(), Texts({"Young", "Mid", "Old"}));
-    EXPECT_LT(window->BirthdayGridCompareNodes(Contact("Young"), Contact("Old"), 0), 0);
-    EXPECT_EQ(window->BirthdayGridCompareNodes(Contact("Old"), Contact("Mid"), 0),
+    EXPECT_LT(window->BirthdayCentre().Compare(Contact("Young"), Contact("Old"), 0), 0);
+    EXPECT_EQ(window->BirthdayCentre().Compare(Contact("Old"), Contact("Mid"), 0),
               QDate(2027, 6, 30).daysTo(QDate(2027, 12, 24)));
-    EXPECT_GT(window->BirthdayGridCompareNodes(Contact("Young"), Contact("Old"), 1), 0);
+    EXPECT_GT(window->BirthdayCentre().Compare(Contact("Young"), Contact("Old"), 1), 0);
 
     // A real click on the date column's header turns the order once.
     QHeaderView *header = window->BirthdayGrid->header();
@@ -216,10 +216,10 @@ TEST_F(BirthdayCentreTest, DateColumnSortsByAnniversaryAndHeaderTurnsTheOrder)
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 
     // Another column keeps the direction; a refill keeps the order.
-    window->BirthdayGridHeaderClick(1, Qt::LeftButton);
+    window->BirthdayCentre().HeaderClick(1, Qt::LeftButton);
     EXPECT_EQ(Names(), Texts({"Young", "Old", "Mid"}));
-    window->BirthdayGridHeaderClick(1, Qt::RightButton);
-    window->BirthdayGridHeaderClick(1, Qt::LeftButton);
+    window->BirthdayCentre().HeaderClick(1, Qt::RightButton);
+    window->BirthdayCentre().HeaderClick(1, Qt::LeftButton);
     EXPECT_EQ(Names(), Texts({"Mid", "Old", "Young"}));
     ShowCentre(2027, "2027-01-10");
     EXPECT_EQ(Names(), Texts({"Mid", "Old", "Young"}));
@@ -233,7 +233,7 @@ TEST_F(BirthdayCentreTest, DoubleClickLocatesTheContact)
     ShowCentre(2027, "2027-01-10");
     ASSERT_NE(Row("Clara"), nullptr);
     window->BirthdayGrid->setCurrentItem(Row("Clara"));
-    window->BirthdayGridDblClick();
+    window->BirthdayCentre().RowDoubleClicked();
     EXPECT_EQ(window->PBGrid->currentIndex().row(), window->GridModel()->VisibleRowOfEntry(Contact("Clara")));
 }
 
@@ -265,8 +265,8 @@ TEST_F(BirthdayCentreTest, CalendarMarksExactlyTheBirthdayDaysOfTheMonthShown)
     Contact("Dora")->SetBirthday(0);
     window->RefreshBirthdays();
     EXPECT_EQ(MarkedDays(2027, 6), std::set<int>{});
-    EXPECT_FALSE(window->CalGroupPaintDate(D("2027-06-01")));
-    EXPECT_TRUE(window->CalGroupPaintDate(D("2031-05-03")));
+    EXPECT_FALSE(window->BirthdayCentre().DayMarked(D("2027-06-01")));
+    EXPECT_TRUE(window->BirthdayCentre().DayMarked(D("2031-05-03")));
 }
 
 } // namespace

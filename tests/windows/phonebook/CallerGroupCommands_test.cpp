@@ -13,6 +13,8 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
+#include "windows/phonebook/CallerGroupCommands.h"
 #include "windows/phonebook/CGParams.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -230,9 +232,9 @@ TEST_F(CallerGroupCommandsTest, AddingAGroupAddsItsNodeAndItsMenuItem)
         QString shownName = QStringLiteral("unset");
         OnModal([&](QDialog &dialog) {
             auto &params = static_cast<TCGParamsForm &>(dialog);
-            ringtoneEnabled = params.RingtoneCombo->isEnabled();
-            shownName = params.CGNameEdit->text();
-            params.CGNameEdit->setText(S(c.typed));
+            ringtoneEnabled = FormControl<QComboBox>(params, "RingtoneCombo")->isEnabled();
+            shownName = FormControl<QLineEdit>(params, "CGNameEdit")->text();
+            FormControl<QLineEdit>(params, "CGNameEdit")->setText(S(c.typed));
             if (c.ok)
                 params.accept();
             else
@@ -281,8 +283,8 @@ TEST_F(CallerGroupCommandsTest, RenamingTheGroupShownRenewsItsNodeAndItsItems)
     QString shownName;
     OnModal([&](QDialog &dialog) {
         auto &params = static_cast<TCGParamsForm &>(dialog);
-        shownName = params.CGNameEdit->text();
-        params.CGNameEdit->setText(QStringLiteral(" Pals "));
+        shownName = FormControl<QLineEdit>(params, "CGNameEdit")->text();
+        FormControl<QLineEdit>(params, "CGNameEdit")->setText(QStringLiteral(" Pals "));
         params.accept();
     });
     window->Actions().Action("CGRenameItem")->trigger();
@@ -337,7 +339,7 @@ TEST_F(CallerGroupCommandsTest, AGroupRingingToneReachesMembersTheGridDoesNotSho
     // Emil is kept on disk: not shown.
     ASSERT_EQ(Shown(), Texts({"Dora", "Gina"}));
     const QString tone = QStringLiteral("E:\\Sounds\\Digital\\Bells.mid");
-    window->ApplyCallerGroupParams(QString(), tone);
+    TCallerGroupCommands(*window).ApplyToShownGroup(QString(), tone);
     for (const char *member : {"Dora", "Emil", "Gina"}) {
         SCOPED_TRACE(member);
         EXPECT_EQ(Contact(member)->GetRingtone(), QStringLiteral("Bells.mid"));
@@ -373,11 +375,11 @@ TEST_F(CallerGroupCommandsTest, TheGroupsDialogOpensAtTheControlItsCommandNames)
         bool focusOnTone = !c.focusOnTone;
         OnModal([&](QDialog &dialog) {
             auto &params = static_cast<TCGParamsForm &>(dialog);
-            focusOnTone = params.focusWidget() == params.RingtoneCombo;
-            EXPECT_EQ(params.focusWidget() == params.CGNameEdit, !c.focusOnTone);
+            focusOnTone = params.focusWidget() == FormControl<QComboBox>(params, "RingtoneCombo");
+            EXPECT_EQ(params.focusWidget() == FormControl<QLineEdit>(params, "CGNameEdit"), !c.focusOnTone);
             // A sound the phone's card would list.
-            params.RingtoneCombo->addItem(QStringLiteral("E:\\Sounds\\Bells.mid"));
-            params.RingtoneCombo->setCurrentIndex(1);
+            FormControl<QComboBox>(params, "RingtoneCombo")->addItem(QStringLiteral("E:\\Sounds\\Bells.mid"));
+            FormControl<QComboBox>(params, "RingtoneCombo")->setCurrentIndex(1);
             if (c.ok)
                 params.accept();
             else
@@ -396,7 +398,7 @@ TEST_F(CallerGroupCommandsTest, GroupNamesAndTheGroupShown)
 {
     Open(kContacts);
     book->CallerGroupList().NewGroup(9, QString(), true);
-    EXPECT_EQ(window->CurrentCallerGroupID(), -1);
+    EXPECT_EQ(TCallerGroupCommands::ShownGroupID(*window), -1);
     struct Case
     {
         QList<int> groups;
@@ -413,10 +415,10 @@ TEST_F(CallerGroupCommandsTest, GroupNamesAndTheGroupShown)
         anna->Groups.Clear();
         for (int group : c.groups)
             anna->Groups.Add(group);
-        EXPECT_EQ(window->CallerGroupNames(anna), S(c.names)) << c.names;
+        EXPECT_EQ(TCallerGroupCommands::GroupNames(*window, anna), S(c.names)) << c.names;
     }
     Show(NodeCaptioned(QStringLiteral("Family")));
-    EXPECT_EQ(window->CurrentCallerGroupID(), FamilyId);
+    EXPECT_EQ(TCallerGroupCommands::ShownGroupID(*window), FamilyId);
 }
 
 // ---- against the simulated phone ------------------------------------------------------------
@@ -438,7 +440,7 @@ TEST_F(CallerGroupCommandsSimTest, ANewGroupAndASpeedDialReachThePhoneAndComeBac
 
     OnModal([](QDialog &dialog) {
         auto &params = static_cast<TCGParamsForm &>(dialog);
-        params.CGNameEdit->setText(QStringLiteral("Neighbours"));
+        FormControl<QLineEdit>(params, "CGNameEdit")->setText(QStringLiteral("Neighbours"));
         params.accept();
     });
     PhonebookForm->Actions().Action("AddCallerGroupButton")->trigger();
@@ -471,14 +473,14 @@ TEST_F(CallerGroupCommandsSimTest, ANewGroupAndASpeedDialReachThePhoneAndComeBac
     QPoint dialFive;
     for (int row = 0; row < PhonebookForm->SpeedDialsGrid->rowCount(); ++row) {
         for (int column = 0; column < PhonebookForm->SpeedDialsGrid->columnCount(); ++column) {
-            if (PhonebookForm->SpeedDialOfCell(row, column) == 5)
+            if (PhonebookForm->SpeedDials().SpeedDialOfCell(row, column) == 5)
                 dialFive = PhonebookForm->SpeedDialsGrid->visualRect(
                                               PhonebookForm->SpeedDialsGrid->model()->index(row, column))
                                .center();
         }
     }
     const std::unique_ptr<QMimeData> drag(PhonebookForm->FieldDragData());
-    ASSERT_TRUE(PhonebookForm->SpeedDialsGridDragDrop(PhonebookForm->PBGrid, drag.get(), dialFive));
+    ASSERT_TRUE(PhonebookForm->SpeedDials().DragDrop(PhonebookForm->PBGrid, drag.get(), dialFive));
     ASSERT_EQ(book->GetSpeedDial(5), leoMobile);
 
     PhonebookForm->WriteChangedItemClick();

@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
+#include "support/widgets/FormControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,13 +99,14 @@ TEST(PBPrefixForm, OkNeedsAPrefixAndACheckedTypeAndGivesTheirKinds)
         const std::string label = std::string(row.prefix) + " " + row.marks;
         TPBPrefixForm form;
         form.show();
-        form.PrefixEdit->setText(QString::fromUtf8(row.prefix));
+        FormControl<QLineEdit>(form, "PrefixEdit")->setText(QString::fromUtf8(row.prefix));
         if (row.uncheckAllFirst) {
-            form.UncheckAllButton->click();
-            EXPECT_EQ(CheckMarks(form.NumberTypesCheckList), QStringLiteral("-------")) << label;
+            FormControl<QPushButton>(form, "UncheckAllButton")->click();
+            EXPECT_EQ(CheckMarks(FormControl<QListWidget>(form, "NumberTypesCheckList")), QStringLiteral("-------"))
+                << label;
         }
-        SetCheckMarks(form.NumberTypesCheckList, QString::fromLatin1(row.marks));
-        form.OkButton->click();
+        SetCheckMarks(FormControl<QListWidget>(form, "NumberTypesCheckList"), QString::fromLatin1(row.marks));
+        FormControl<QPushButton>(form, "OkButton")->click();
         if (row.focus) {
             EXPECT_TRUE(form.isVisible()) << label;
             EXPECT_EQ(form.result(), 0) << label;
@@ -114,7 +116,7 @@ TEST(PBPrefixForm, OkNeedsAPrefixAndACheckedTypeAndGivesTheirKinds)
             EXPECT_FALSE(form.isVisible()) << label;
             EXPECT_EQ(form.result(), QDialog::Accepted) << label;
             EXPECT_EQ(Kinds(form.SelectedKinds), row.kinds) << label;
-            EXPECT_EQ(form.PrefixEdit->text(), QString::fromUtf8(row.prefix)) << label;
+            EXPECT_EQ(FormControl<QLineEdit>(form, "PrefixEdit")->text(), QString::fromUtf8(row.prefix)) << label;
         }
         form.reject();
     }
@@ -130,33 +132,33 @@ TEST(PBPrefixForm, CheckMarksStartCheckedAndComeBackOnTheNextOpening)
     {
         TPBPrefixForm form;
         QStringList shown;
-        for (int i = 0; i < form.NumberTypesCheckList->count(); ++i)
-            shown.append(form.NumberTypesCheckList->item(i)->text());
+        for (int i = 0; i < FormControl<QListWidget>(form, "NumberTypesCheckList")->count(); ++i)
+            shown.append(FormControl<QListWidget>(form, "NumberTypesCheckList")->item(i)->text());
         EXPECT_EQ(shown, texts);
-        EXPECT_EQ(CheckMarks(form.NumberTypesCheckList), QStringLiteral("xxxxxxx"));
+        EXPECT_EQ(CheckMarks(FormControl<QListWidget>(form, "NumberTypesCheckList")), QStringLiteral("xxxxxxx"));
         EXPECT_EQ(form.AddRemoveIndex(), TPBPrefixForm::AddPrefix);
         // Cancel keeps the marks as well as OK does.
         form.show();
-        SetCheckMarks(form.NumberTypesCheckList, QStringLiteral("-x-x--x"));
-        form.CancelButton->click();
+        SetCheckMarks(FormControl<QListWidget>(form, "NumberTypesCheckList"), QStringLiteral("-x-x--x"));
+        FormControl<QPushButton>(form, "CancelButton")->click();
     }
     EXPECT_EQ(StoredType(0), QStringLiteral("0"));
     EXPECT_EQ(StoredType(6), QStringLiteral("1"));
     {
         TPBPrefixForm form;
-        EXPECT_EQ(CheckMarks(form.NumberTypesCheckList), QStringLiteral("-x-x--x"));
+        EXPECT_EQ(CheckMarks(FormControl<QListWidget>(form, "NumberTypesCheckList")), QStringLiteral("-x-x--x"));
         form.show();
-        form.CheckAllButton->click();
-        EXPECT_EQ(CheckMarks(form.NumberTypesCheckList), QStringLiteral("xxxxxxx"));
-        form.NumberTypesCheckList->item(1)->setCheckState(Qt::Unchecked);
-        form.PrefixEdit->setText(QStringLiteral("+358"));
+        FormControl<QPushButton>(form, "CheckAllButton")->click();
+        EXPECT_EQ(CheckMarks(FormControl<QListWidget>(form, "NumberTypesCheckList")), QStringLiteral("xxxxxxx"));
+        FormControl<QListWidget>(form, "NumberTypesCheckList")->item(1)->setCheckState(Qt::Unchecked);
+        FormControl<QLineEdit>(form, "PrefixEdit")->setText(QStringLiteral("+358"));
         form.SetAddRemoveIndex(TPBPrefixForm::RemovePrefix);
-        form.OkButton->click();
+        FormControl<QPushButton>(form, "OkButton")->click();
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(form.AddRemoveIndex(), TPBPrefixForm::RemovePrefix);
     }
     TPBPrefixForm form;
-    EXPECT_EQ(CheckMarks(form.NumberTypesCheckList), QStringLiteral("x-xxxxx"));
+    EXPECT_EQ(CheckMarks(FormControl<QListWidget>(form, "NumberTypesCheckList")), QStringLiteral("x-xxxxx"));
 }
 
 TEST(ReplacePrefixForm, EachEmptyPrefixIsReportedAndTakesTheFocus)
@@ -181,12 +183,12 @@ TEST(ReplacePrefixForm, EachEmptyPrefixIsReportedAndTakesTheFocus)
         const std::string label = std::string(row.oldPrefix) + "->" + row.newPrefix;
         errors.clear();
         TReplacePrefixForm form;
-        EXPECT_EQ(form.OldPrefixEdit->maxLength(), 50);
-        EXPECT_EQ(form.NewPrefixEdit->maxLength(), 50);
+        EXPECT_EQ(FormControl<QLineEdit>(form, "OldPrefixEdit")->maxLength(), 50);
+        EXPECT_EQ(FormControl<QLineEdit>(form, "NewPrefixEdit")->maxLength(), 50);
         form.show();
-        form.OldPrefixEdit->setText(QString::fromUtf8(row.oldPrefix));
-        form.NewPrefixEdit->setText(QString::fromUtf8(row.newPrefix));
-        form.OkButton->click();
+        FormControl<QLineEdit>(form, "OldPrefixEdit")->setText(QString::fromUtf8(row.oldPrefix));
+        FormControl<QLineEdit>(form, "NewPrefixEdit")->setText(QString::fromUtf8(row.newPrefix));
+        FormControl<QPushButton>(form, "OkButton")->click();
         EXPECT_EQ(errors, QStringList(row.errors, QStringLiteral("Field is empty!"))) << label;
         if (row.focus) {
             EXPECT_TRUE(form.isVisible()) << label;
@@ -204,16 +206,18 @@ TEST(PBLoadFormatForm, StartsWithFirstLastIntoPhoneMemoryAndGivesTheChoiceBack)
     TPBLoadFormatForm form;
     EXPECT_EQ(form.FormatIndex(), TPBLoadFormatForm::FirstLast);
     EXPECT_EQ(form.StorageIndex(), TPBLoadFormatForm::PhoneMemory);
-    EXPECT_EQ(RadioTexts(form.FormatGroup), (QStringList{QStringLiteral("First Last"), QStringLiteral("Last First"),
-                                                         QStringLiteral("Last, First"), QStringLiteral("First")}));
-    EXPECT_EQ(RadioTexts(form.StorageGroup), (QStringList{QStringLiteral("Phone memory"), QStringLiteral("Disk")}));
-    EXPECT_TRUE(form.OkButton->isDefault());
+    EXPECT_EQ(RadioTexts(FormControl<QGroupBox>(form, "FormatGroup")),
+              (QStringList{QStringLiteral("First Last"), QStringLiteral("Last First"), QStringLiteral("Last, First"),
+                           QStringLiteral("First")}));
+    EXPECT_EQ(RadioTexts(FormControl<QGroupBox>(form, "StorageGroup")),
+              (QStringList{QStringLiteral("Phone memory"), QStringLiteral("Disk")}));
+    EXPECT_TRUE(FormControl<QPushButton>(form, "OkButton")->isDefault());
 
-    form.FormatGroup->setTitle(QStringLiteral("Friends.pb2"));
+    FormControl<QGroupBox>(form, "FormatGroup")->setTitle(QStringLiteral("Friends.pb2"));
     form.show();
-    form.FormatGroup->findChildren<QRadioButton *>().at(2)->click();
-    form.StorageGroup->findChildren<QRadioButton *>().at(1)->click();
-    form.OkButton->click();
+    FormControl<QGroupBox>(form, "FormatGroup")->findChildren<QRadioButton *>().at(2)->click();
+    FormControl<QGroupBox>(form, "StorageGroup")->findChildren<QRadioButton *>().at(1)->click();
+    FormControl<QPushButton>(form, "OkButton")->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.FormatIndex(), TPBLoadFormatForm::LastCommaFirst);
     EXPECT_EQ(form.StorageIndex(), TPBLoadFormatForm::Disk);
@@ -234,8 +238,10 @@ TEST(PhonebookFindForms, ReturnConfirmsAndF1OpensTheFindTopic)
         const char *caption;
     };
     const Row rows[] = {
-        {&find, find.FindEdit, find.FindButton, "Find in phonebook"},
-        {&replace, replace.ReplaceEdit, replace.ReplaceButton, "Find and Replace"},
+        {&find, FormControl<QLineEdit>(find, "FindEdit"), FormControl<QPushButton>(find, "FindButton"),
+         "Find in phonebook"},
+        {&replace, FormControl<QLineEdit>(replace, "ReplaceEdit"), FormControl<QPushButton>(replace, "ReplaceButton"),
+         "Find and Replace"},
     };
     for (const Row &row : rows) {
         topics.clear();

@@ -10,6 +10,7 @@
 #include "OnePhoneWindow.h"
 #include "platform/Registry.h"
 #include "support/TestText.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -68,7 +69,7 @@ TEST_F(PBDuplicateNumbersTest, ListsTheRepeatsAndFollowsTheFocus)
     EXPECT_EQ(PBDuplicateNumbersForm->StatusText(), S(" Total: 2 duplicate numbers"));
     EXPECT_EQ(FocusedContact(), Contact("Adam"));
 
-    QTreeWidget *grid = PBDuplicateNumbersForm->ContactsGrid;
+    QTreeWidget *grid = FormControl<QTreeWidget>(*PBDuplicateNumbersForm, "ContactsGrid");
     grid->setCurrentItem(grid->topLevelItem(1));
     EXPECT_EQ(FocusedContact(), Contact("Zora"));
 
@@ -105,7 +106,7 @@ TEST_F(PBDuplicateNumbersTest, DeletingTheLastRepeatClosesTheWindow)
     boxAnswer = QMessageBox::Yes;
     // The Del key in the grid, as the toolbar's button.
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(PBDuplicateNumbersForm->ContactsGrid, &del);
+    QApplication::sendEvent(FormControl<QTreeWidget>(*PBDuplicateNumbersForm, "ContactsGrid"), &del);
     QApplication::processEvents();
     EXPECT_TRUE(boxes.contains(S("No duplicate phone numbers were found"))) << boxes.join(S(" | ")).toStdString();
     EXPECT_FALSE(PBDuplicateNumbersForm->isVisible());
@@ -163,9 +164,9 @@ TEST_F(PBDuplicateNumbersTest, KeepsItsSettingsAndSetsItsOpacity)
 {
     {
         TPBDuplicateNumbersForm form;
-        EXPECT_EQ(form.TransparencyTrack->value(), 20);
+        EXPECT_EQ(FormControl<QSlider>(form, "TransparencyTrack")->value(), 20);
         EXPECT_NEAR(form.windowOpacity(), 235 / 255.0, 0.01);
-        form.TransparencyTrack->setValue(50);
+        FormControl<QSlider>(form, "TransparencyTrack")->setValue(50);
         EXPECT_NEAR(form.windowOpacity(), 205 / 255.0, 0.01);
         form.resize(600, 420);
     }
@@ -173,6 +174,6 @@ TEST_F(PBDuplicateNumbersTest, KeepsItsSettingsAndSetsItsOpacity)
     EXPECT_EQ(ini.ReadInteger(S("Phonebook\\Duplicates"), S("Transparency"), 0), 50);
     EXPECT_EQ(ini.ReadInteger(S("Phonebook\\Duplicates"), S("PhoneNumberWidth"), 0), 324);
     TPBDuplicateNumbersForm again;
-    EXPECT_EQ(again.TransparencyTrack->value(), 50);
+    EXPECT_EQ(FormControl<QSlider>(again, "TransparencyTrack")->value(), 50);
     EXPECT_EQ(again.size(), QSize(600, 420));
 }

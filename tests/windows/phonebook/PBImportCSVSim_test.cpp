@@ -10,6 +10,7 @@
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -76,7 +77,7 @@ TEST_F(PBImportCSVSimTest, ExportedContactsThatWereDeletedComeBackFromTheFile)
     OnModal([](QDialog &dialog) {
         auto &import = static_cast<TPBImportCSVForm &>(dialog);
         import.findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
-        import.ImportButton->click();
+        FormControl<QPushButton>(import, "ImportButton")->click();
     });
     PhonebookForm->Actions().Action("ImportCSVItem")->trigger();
 

@@ -11,6 +11,7 @@
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
+#include "support/widgets/FormControl.h"
 #include "shell/SharedDialogs.h"
 #include "shell/controls/Wait2.h"
 #include "windows/phonebook/PBImportCSV.h"
@@ -45,18 +46,18 @@ void ClearImportBounds()
 
 QString ImportHeader(const TPBImportCSVForm &form, int column, int role = Qt::DisplayRole)
 {
-    return form.CSVGrid->model()->headerData(column, Qt::Horizontal, role).toString();
+    return FormControl<QTreeView>(form, "CSVGrid")->model()->headerData(column, Qt::Horizontal, role).toString();
 }
 
 bool ImportRowChecked(const TPBImportCSVForm &form, int row)
 {
-    const QAbstractItemModel *model = form.CSVGrid->model();
+    const QAbstractItemModel *model = FormControl<QTreeView>(form, "CSVGrid")->model();
     return model->data(model->index(row, 0), Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
 QString ImportCellShown(const TPBImportCSVForm &form, int row, int column)
 {
-    const QAbstractItemModel *model = form.CSVGrid->model();
+    const QAbstractItemModel *model = FormControl<QTreeView>(form, "CSVGrid")->model();
     return model->data(model->index(row, column)).toString();
 }
 
@@ -101,10 +102,10 @@ TEST_F(PBImportCSVFormTest, ExportTitlesGiveTheirFieldsWithoutAction)
     EXPECT_EQ(form->ColumnKinds(), (QList<int>{9, 10, 2, CSVCallerGroupKind}));
     EXPECT_EQ(ImportHeader(*form, 2), S("Mobile phones"));
     EXPECT_EQ(ImportHeader(*form, 3), S("Caller group name"));
-    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 3);
+    EXPECT_EQ(FormControl<QTreeView>(*form, "CSVGrid")->model()->rowCount(), 3);
     EXPECT_EQ(form->StatusText(), S("Entry 1 of 3"));
-    EXPECT_TRUE(form->ImportButton->isEnabled());
-    EXPECT_EQ(form->FilenameEdit->text(), dir.filePath(QStringLiteral("book.csv")));
+    EXPECT_TRUE(FormControl<QPushButton>(*form, "ImportButton")->isEnabled());
+    EXPECT_EQ(FormControl<QLineEdit>(*form, "FilenameEdit")->text(), dir.filePath(QStringLiteral("book.csv")));
 }
 
 TEST_F(PBImportCSVFormTest, TitlesOffMakeTheFirstLineARowAndColumnsKeepTheirFields)
@@ -113,11 +114,11 @@ TEST_F(PBImportCSVFormTest, TitlesOffMakeTheFirstLineARowAndColumnsKeepTheirFiel
     ASSERT_EQ(form->ColumnKinds(), (QList<int>{9, 0, 2, CSVCallerGroupKind}));
     EXPECT_EQ(ImportHeader(*form, 1), S("Do not import"));
 
-    form->TitlesCheck->setChecked(false);
+    FormControl<QCheckBox>(*form, "TitlesCheck")->setChecked(false);
 
     EXPECT_EQ(form->ColumnKinds(), (QList<int>{9, 0, 2, CSVCallerGroupKind}));
     EXPECT_EQ(ImportHeader(*form, 3), S("Caller group"));
-    ASSERT_EQ(form->CSVGrid->model()->rowCount(), 2);
+    ASSERT_EQ(FormControl<QTreeView>(*form, "CSVGrid")->model()->rowCount(), 2);
     EXPECT_TRUE(ImportRowChecked(*form, 0));
     EXPECT_EQ(ImportCellShown(*form, 0, 0), S("First name"));
     EXPECT_EQ(ImportHeader(*form, 0), BuiltInFieldLabel(FieldKind::FirstName, 0));
@@ -128,16 +129,16 @@ TEST_F(PBImportCSVFormTest, TitlesOffMakeTheFirstLineARowAndColumnsKeepTheirFiel
 TEST_F(PBImportCSVFormTest, FoundDelimitersAreChosenAndQuotedCellsStayWhole)
 {
     Load("\"a\",\"b\"\n\"x,1\",\"y\"\n");
-    EXPECT_EQ(form->ColDelimiterCombo->currentIndex(), 2);
-    EXPECT_EQ(form->TextDelimiterCombo->currentIndex(), 0);
+    EXPECT_EQ(FormControl<QComboBox>(*form, "ColDelimiterCombo")->currentIndex(), 2);
+    EXPECT_EQ(FormControl<QComboBox>(*form, "TextDelimiterCombo")->currentIndex(), 0);
     EXPECT_EQ(ImportCellShown(*form, 0, 0), S("x,1"));
 
     // Without any quote both choices stay as the user left them.
-    Q_EMIT form->TextDelimiterCombo->activated(2);
-    form->TextDelimiterCombo->setCurrentIndex(2);
+    Q_EMIT FormControl<QComboBox>(*form, "TextDelimiterCombo")->activated(2);
+    FormControl<QComboBox>(*form, "TextDelimiterCombo")->setCurrentIndex(2);
     Load("a\tb\nx\ty\n");
-    EXPECT_EQ(form->ColDelimiterCombo->currentIndex(), 2);
-    EXPECT_EQ(form->TextDelimiterCombo->currentIndex(), 2);
+    EXPECT_EQ(FormControl<QComboBox>(*form, "ColDelimiterCombo")->currentIndex(), 2);
+    EXPECT_EQ(FormControl<QComboBox>(*form, "TextDelimiterCombo")->currentIndex(), 2);
 }
 
 TEST_F(PBImportCSVFormTest, TheTitlesSwitchMovesTheFirstDataLine)
@@ -147,11 +148,11 @@ TEST_F(PBImportCSVFormTest, TheTitlesSwitchMovesTheFirstDataLine)
     for (const bool titles : {true, false}) {
         SCOPED_TRACE(titles);
         TPBImportCSVForm fresh(host);
-        fresh.TextDelimiterCombo->setCurrentIndex(2);
-        Q_EMIT fresh.TextDelimiterCombo->activated(2);
-        fresh.TitlesCheck->setChecked(titles);
+        FormControl<QComboBox>(fresh, "TextDelimiterCombo")->setCurrentIndex(2);
+        Q_EMIT FormControl<QComboBox>(fresh, "TextDelimiterCombo")->activated(2);
+        FormControl<QCheckBox>(fresh, "TitlesCheck")->setChecked(titles);
         fresh.LoadFile(Fixture("first.csv", file));
-        EXPECT_EQ(fresh.TextDelimiterCombo->currentIndex(), titles ? 2 : 0);
+        EXPECT_EQ(FormControl<QComboBox>(fresh, "TextDelimiterCombo")->currentIndex(), titles ? 2 : 0);
     }
 }
 
@@ -164,18 +165,18 @@ TEST_F(PBImportCSVFormTest, FileIsChosenByButtonOrDoubleClickAndHelpHasItsTopic)
         return QStringList{path};
     };
     form->findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
-    QTest::mouseDClick(form->FilenameEdit, Qt::LeftButton);
+    QTest::mouseDClick(FormControl<QLineEdit>(*form, "FilenameEdit"), Qt::LeftButton);
     ASSERT_EQ(dialogs.size(), 2);
     EXPECT_EQ(dialogs[0].Filter, S("CSV files (*.csv;*.txt;*.tab)|*.csv;*.txt;*.tab|All files (*.*)|*.*"));
     EXPECT_EQ(dialogs[0].DefaultExt, S("csv"));
     EXPECT_TRUE(dialogs[0].MustExist);
-    EXPECT_EQ(form->FilenameEdit->text(), path);
-    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 1);
+    EXPECT_EQ(FormControl<QLineEdit>(*form, "FilenameEdit")->text(), path);
+    EXPECT_EQ(FormControl<QTreeView>(*form, "CSVGrid")->model()->rowCount(), 1);
 
     QList<int> contexts;
     const auto hook = TWMessageForm::HelpHook;
     TWMessageForm::HelpHook = [&contexts](QWidget *, int context) { contexts << context; };
-    form->HelpButton->click();
+    FormControl<QPushButton>(*form, "HelpButton")->click();
     TWMessageForm::HelpHook = hook;
     EXPECT_EQ(contexts, QList<int>{41440});
 }
@@ -183,34 +184,34 @@ TEST_F(PBImportCSVFormTest, FileIsChosenByButtonOrDoubleClickAndHelpHasItsTopic)
 TEST_F(PBImportCSVFormTest, OtherDelimiterIsTheEditsTrimmedText)
 {
     Load("a|b|c\n1|2|3\n");
-    ASSERT_EQ(form->CSVGrid->model()->columnCount(), 1);
+    ASSERT_EQ(FormControl<QTreeView>(*form, "CSVGrid")->model()->columnCount(), 1);
 
-    form->ColDelimiterCombo->setCurrentIndex(3);
-    Q_EMIT form->ColDelimiterCombo->activated(3);
-    EXPECT_FALSE(form->ColDelimiterEdit->isHidden());
+    FormControl<QComboBox>(*form, "ColDelimiterCombo")->setCurrentIndex(3);
+    Q_EMIT FormControl<QComboBox>(*form, "ColDelimiterCombo")->activated(3);
+    EXPECT_FALSE(FormControl<QLineEdit>(*form, "ColDelimiterEdit")->isHidden());
     // An empty edit: no preview.
-    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 0);
-    EXPECT_FALSE(form->ImportButton->isEnabled());
+    EXPECT_EQ(FormControl<QTreeView>(*form, "CSVGrid")->model()->rowCount(), 0);
+    EXPECT_FALSE(FormControl<QPushButton>(*form, "ImportButton")->isEnabled());
 
-    form->ColDelimiterEdit->setText(S(" | "));
-    Q_EMIT form->ColDelimiterEdit->textEdited(S(" | "));
-    EXPECT_EQ(form->CSVGrid->model()->columnCount(), 3);
+    FormControl<QLineEdit>(*form, "ColDelimiterEdit")->setText(S(" | "));
+    Q_EMIT FormControl<QLineEdit>(*form, "ColDelimiterEdit")->textEdited(S(" | "));
+    EXPECT_EQ(FormControl<QTreeView>(*form, "CSVGrid")->model()->columnCount(), 3);
     EXPECT_EQ(ImportCellShown(*form, 0, 2), S("3"));
 }
 
 TEST_F(PBImportCSVFormTest, ImportNeedsRows)
 {
-    EXPECT_FALSE(form->ImportButton->isEnabled());
+    EXPECT_FALSE(FormControl<QPushButton>(*form, "ImportButton")->isEnabled());
     EXPECT_EQ(form->StatusText(), S("Entry 0 of 0"));
     Load("First name\n");
-    EXPECT_FALSE(form->ImportButton->isEnabled());
+    EXPECT_FALSE(FormControl<QPushButton>(*form, "ImportButton")->isEnabled());
 }
 
 TEST_F(PBImportCSVFormTest, HeaderMenuShowsTheColumnsFieldAndGivesAnother)
 {
     Load("First name;LastName\nAnn;Lee\n");
     form->show();
-    QHeaderView *header = form->CSVGrid->header();
+    QHeaderView *header = FormControl<QTreeView>(*form, "CSVGrid")->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     ASSERT_TRUE(form->FieldsMenu->isVisible());
@@ -225,21 +226,24 @@ TEST_F(PBImportCSVFormTest, HeaderMenuShowsTheColumnsFieldAndGivesAnother)
     form->FieldsMenu->hide();
     EXPECT_EQ(form->ColumnKinds(), (QList<int>{9, 7}));
     EXPECT_EQ(ImportHeader(*form, 1), S("Note"));
-    EXPECT_FALSE(form->CSVGrid->model()->headerData(1, Qt::Horizontal, Qt::DecorationRole).isNull());
+    EXPECT_FALSE(
+        FormControl<QTreeView>(*form, "CSVGrid")->model()->headerData(1, Qt::Horizontal, Qt::DecorationRole).isNull());
 }
 
 TEST_F(PBImportCSVFormTest, CheckCommandsAndNoCheckedRowKeepsTheWindowOpen)
 {
     Load("First name\nA\nB\nC\n");
-    QItemSelectionModel *selection = form->CSVGrid->selectionModel();
+    QItemSelectionModel *selection = FormControl<QTreeView>(*form, "CSVGrid")->selectionModel();
     const auto trigger = [this](const char *name) {
         form->GridPopupMenu->findChild<QAction *>(QLatin1String(name))->trigger();
     };
     const auto states = [this] {
         return QList<bool>{ImportRowChecked(*form, 0), ImportRowChecked(*form, 1), ImportRowChecked(*form, 2)};
     };
-    selection->select(form->CSVGrid->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    selection->select(form->CSVGrid->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(FormControl<QTreeView>(*form, "CSVGrid")->model()->index(0, 0),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->select(FormControl<QTreeView>(*form, "CSVGrid")->model()->index(2, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
     trigger("UncheckSelectedItem");
     EXPECT_EQ(states(), (QList<bool>{false, true, false}));
@@ -252,7 +256,7 @@ TEST_F(PBImportCSVFormTest, CheckCommandsAndNoCheckedRowKeepsTheWindowOpen)
 
     trigger("UncheckAllItem");
     form->open();
-    form->ImportButton->click();
+    FormControl<QPushButton>(*form, "ImportButton")->click();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(book.Count(), 0);
     EXPECT_TRUE(host.Boxes.isEmpty());
@@ -263,9 +267,10 @@ TEST_F(PBImportCSVFormTest, CheckedRowsBecomeContactsAndTheWindowCloses)
     int refreshed = 0;
     form->RefreshPhonebook = [&refreshed] { ++refreshed; };
     Load("First name;Mobile phones;Address\nAnn;+111 +222;A&&B&&C&&D\n\nBob;;\n");
-    form->CSVGrid->model()->setData(form->CSVGrid->model()->index(2, 0), Qt::Unchecked, Qt::CheckStateRole);
+    QAbstractItemModel *rows = FormControl<QTreeView>(*form, "CSVGrid")->model();
+    rows->setData(rows->index(2, 0), Qt::Unchecked, Qt::CheckStateRole);
     form->open();
-    form->ImportButton->click();
+    FormControl<QPushButton>(*form, "ImportButton")->click();
 
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
@@ -318,13 +323,13 @@ TEST_F(PBImportCSVFormTest, EscStopsBetweenRowsAndKeepsTheRowsImported)
         };
         Load("First name\nAnn\nBob\nCid\nDan\n");
         form->open();
-        form->ImportButton->click();
+        FormControl<QPushButton>(*form, "ImportButton")->click();
 
         EXPECT_EQ(form->ImportedCount, 2);
         EXPECT_EQ(watched.Count(), 2);
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(form->result(), QDialog::Accepted);
-        EXPECT_TRUE(form->ImportButton->isEnabled());
+        EXPECT_TRUE(FormControl<QPushButton>(*form, "ImportButton")->isEnabled());
         EXPECT_EQ(host.Busy, 0);
         EXPECT_EQ(host.Boxes, QStringList{S("The import was stopped: 2 of 4 entries were imported")});
         form->Phonebook = &book;
@@ -349,7 +354,7 @@ TEST_F(PBImportCSVFormTest, UnreadableFilesAreToldAndChangeNothing)
         form->LoadFile(path);
         EXPECT_EQ(host.Boxes, QStringList{S("Error loading %1 :").arg(path) + QLatin1String(c.Reason)});
         EXPECT_EQ(ImportCellShown(*form, 0, 0), S("Ann"));
-        EXPECT_EQ(form->FilenameEdit->text(), dir.filePath(QStringLiteral("book.csv")));
+        EXPECT_EQ(FormControl<QLineEdit>(*form, "FilenameEdit")->text(), dir.filePath(QStringLiteral("book.csv")));
     }
     host.Boxes.clear();
     const QString missing = dir.filePath(QStringLiteral("none.csv"));
@@ -372,10 +377,11 @@ TEST_F(PBImportCSVFormTest, TheFileAndItsRowsAreReadWhileTheWindowServesItsQueue
     const auto watch = [this](TSeenDuringRead &seen) {
         QTimer::singleShot(0, form.get(), [this, &seen] {
             seen.Ran = true;
-            seen.ControlsEnabled = form->ColDelimiterCombo->isEnabled() || form->ImportButton->isEnabled()
-                                   || form->TitlesCheck->isEnabled();
+            seen.ControlsEnabled = FormControl<QComboBox>(*form, "ColDelimiterCombo")->isEnabled()
+                                   || FormControl<QPushButton>(*form, "ImportButton")->isEnabled()
+                                   || FormControl<QCheckBox>(*form, "TitlesCheck")->isEnabled();
             seen.Status = form->StatusText();
-            seen.RowsShown = form->CSVGrid->model()->rowCount();
+            seen.RowsShown = FormControl<QTreeView>(*form, "CSVGrid")->model()->rowCount();
         });
     };
     TSeenDuringRead load;
@@ -384,18 +390,18 @@ TEST_F(PBImportCSVFormTest, TheFileAndItsRowsAreReadWhileTheWindowServesItsQueue
     EXPECT_TRUE(load.Ran);
     EXPECT_FALSE(load.ControlsEnabled);
     EXPECT_EQ(load.Status, S("Reading the rows of the file..."));
-    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 2);
-    EXPECT_TRUE(form->ImportButton->isEnabled());
+    EXPECT_EQ(FormControl<QTreeView>(*form, "CSVGrid")->model()->rowCount(), 2);
+    EXPECT_TRUE(FormControl<QPushButton>(*form, "ImportButton")->isEnabled());
 
     TSeenDuringRead split;
     watch(split);
-    form->ColDelimiterCombo->setCurrentIndex(2);
-    Q_EMIT form->ColDelimiterCombo->activated(2);
+    FormControl<QComboBox>(*form, "ColDelimiterCombo")->setCurrentIndex(2);
+    Q_EMIT FormControl<QComboBox>(*form, "ColDelimiterCombo")->activated(2);
     EXPECT_TRUE(split.Ran);
     EXPECT_FALSE(split.ControlsEnabled);
     EXPECT_EQ(split.RowsShown, 2);
     EXPECT_EQ(ImportCellShown(*form, 0, 0), S("Ann;Lee"));
-    EXPECT_TRUE(form->ColDelimiterCombo->isEnabled());
+    EXPECT_TRUE(FormControl<QComboBox>(*form, "ColDelimiterCombo")->isEnabled());
 }
 
 TEST_F(PBImportCSVFormTest, AWindowClosedWhileItReadsIsLeftAlone)
@@ -409,16 +415,16 @@ TEST_F(PBImportCSVFormTest, AWindowClosedWhileItReadsIsLeftAlone)
 TEST_F(PBImportCSVFormTest, ATextDelimiterThatLeavesACellOpenShowsNoRows)
 {
     Load("First name;LastName\nPat;O'Brien\nJo;Ray\n");
-    ASSERT_EQ(form->CSVGrid->model()->rowCount(), 2);
+    ASSERT_EQ(FormControl<QTreeView>(*form, "CSVGrid")->model()->rowCount(), 2);
 
-    form->TextDelimiterCombo->setCurrentIndex(1);
-    Q_EMIT form->TextDelimiterCombo->activated(1);
-    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 0);
-    EXPECT_FALSE(form->ImportButton->isEnabled());
+    FormControl<QComboBox>(*form, "TextDelimiterCombo")->setCurrentIndex(1);
+    Q_EMIT FormControl<QComboBox>(*form, "TextDelimiterCombo")->activated(1);
+    EXPECT_EQ(FormControl<QTreeView>(*form, "CSVGrid")->model()->rowCount(), 0);
+    EXPECT_FALSE(FormControl<QPushButton>(*form, "ImportButton")->isEnabled());
     EXPECT_EQ(form->StatusText(), S("With this text delimiter a quoted cell runs to the end of the file"));
 
-    form->TextDelimiterCombo->setCurrentIndex(2);
-    Q_EMIT form->TextDelimiterCombo->activated(2);
+    FormControl<QComboBox>(*form, "TextDelimiterCombo")->setCurrentIndex(2);
+    Q_EMIT FormControl<QComboBox>(*form, "TextDelimiterCombo")->activated(2);
     EXPECT_EQ(ImportCellShown(*form, 0, 1), S("O'Brien"));
     EXPECT_EQ(form->StatusText(), S("Entry 1 of 2"));
 }
@@ -527,7 +533,7 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
         auto &import = static_cast<TPBImportCSVForm &>(dialog);
         import.findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
         EXPECT_EQ(import.ColumnKinds().mid(0, 3), (QList<int>{9, 26, 10}));
-        import.ImportButton->click();
+        FormControl<QPushButton>(import, "ImportButton")->click();
     });
     window->Actions().Action("ImportCSVItem")->trigger();
 
@@ -594,7 +600,7 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportReadBackChangesNothing)
     OnModal([](QDialog &dialog) {
         auto &import = static_cast<TPBImportCSVForm &>(dialog);
         import.findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
-        import.ImportButton->click();
+        FormControl<QPushButton>(import, "ImportButton")->click();
     });
     window->Actions().Action("ImportCSVItem")->trigger();
 

@@ -125,9 +125,9 @@ TEST_F(PhonebookClipboardTest, APastedDuplicateIsRenamedUntilUniqueOrDroppedAtTh
              c.productCode);
         ASSERT_EQ(TSymbianPhoneNumber::MaxLengthOf(FieldKind::FirstName, window->ModelNumber), c.limit);
         FocusCell(forty.constData(), Tag::Name);
-        window->CopyContactItemClick();
+        window->ContactClipboard().CopyContactItemClick();
         for (int i = 0; i < 3; ++i)
-            window->PasteContactItemClick();
+            window->ContactClipboard().PasteContactItemClick();
         EXPECT_EQ(FirstNames(), c.afterThreePastes);
         EXPECT_EQ(window->GridModel()->rowCount(), int(c.afterThreePastes.size()));
         EXPECT_TRUE(boxes.isEmpty());
@@ -145,9 +145,9 @@ TEST_F(PhonebookClipboardTest, APastedContactIsANewComputerContactFocusedInTheGr
     anna->LastModified = 45000;
     const qint32 annaID = anna->ID();
     FocusCell("Anna", Tag::Name);
-    window->CopyContactItemClick();
+    window->ContactClipboard().CopyContactItemClick();
     EXPECT_TRUE(window->CommandState().ClipboardHasContacts);
-    window->PasteContactItemClick();
+    window->ContactClipboard().PasteContactItemClick();
 
     ASSERT_EQ(book->Count(), 3);
     TSymbianPhonebookEntry *pasted = Contact("Copy of Anna");
@@ -178,10 +178,10 @@ TEST_F(PhonebookClipboardTest, PastingWhileACallerGroupIsShownPutsTheContactsInT
     Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "+49 170 111"}}, .Groups = {7, 2}},
           {.First = "Boris", .Fields = {{FieldKind::Mobile, L::General, "+49 170 222"}}, .Groups = {3}}});
     window->PBGrid->selectAll();
-    window->CopyContactItemClick();
+    window->ContactClipboard().CopyContactItemClick();
     window->GroupFilter = book->CallerGroupList().GetGroup(0);
     ASSERT_EQ(window->GroupFilter->ID(), 7);
-    window->PasteContactItemClick();
+    window->ContactClipboard().PasteContactItemClick();
     for (const char *first : {"Copy of Anna", "Copy of Boris"}) {
         SCOPED_TRACE(first);
         const TSymbianPhonebookEntry *pasted = Contact(first);
@@ -371,7 +371,7 @@ TEST_F(PhonebookClipboardTest, ThePasteMenuOffersTheContactPasteWhileContactsAre
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.contacts)
-            window->CopyContactItemClick();
+            window->ContactClipboard().CopyContactItemClick();
         else
             QGuiApplication::clipboard()->setText(QStringLiteral("0301234"));
         FocusCell("Anna", Tag::Mobile);

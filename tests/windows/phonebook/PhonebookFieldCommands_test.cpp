@@ -209,7 +209,7 @@ TEST_F(PhonebookFieldCommandsTest, ChangingTheTypeRenewsThePhonesLabelAndKeepsTh
         if (c.menu)
             Trigger(c.item);
         else
-            window->TypeGeneralItemClick(window->Actions().Action(c.item)->data().toInt());
+            window->ChangeFieldKind(window->Actions().Action(c.item)->data().toInt());
         EXPECT_EQ(field->GetKind(), c.newKind);
         EXPECT_EQ(field->GetLocation(), c.newLocation);
         EXPECT_EQ(field->FieldLabel(), S(c.newLabel));

@@ -17,6 +17,7 @@
 #include "support/FindChild.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/TestFiles.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/PBLoadFormat.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -206,7 +207,7 @@ TEST_F(PhonebookFilesTest, CancellingTheNamesFormatOfAnOlderFileLoadsNothing)
         OnModal([&](QDialog &dialog) {
             auto *format = qobject_cast<TPBLoadFormatForm *>(&dialog);
             ASSERT_NE(format, nullptr);
-            caption = format->FormatGroup->title();
+            caption = FormControl<QGroupBox>(*format, "FormatGroup")->title();
             row.accept ? dialog.accept() : dialog.reject();
         });
 

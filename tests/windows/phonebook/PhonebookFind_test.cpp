@@ -7,6 +7,7 @@
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
 #include "support/shell/ModalDialogs.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/PBPrefix.h"
 #include "windows/phonebook/PhonebookFindForm.h"
 #include "windows/phonebook/PhonebookReplaceForm.h"
@@ -304,10 +305,10 @@ TEST_F(PhonebookFindTest, TheFindDialogFindsInAnotherCaseUnlessCaseSensitive)
         bool shownCase = false;
         OnModal([&](QDialog &dialog) {
             auto &find = static_cast<TPhonebookFindForm &>(dialog);
-            shownText = find.FindEdit->text();
-            shownCase = find.CaseSensitiveCheckBox->isChecked();
-            find.FindEdit->setText(S(c.typed));
-            find.CaseSensitiveCheckBox->setChecked(c.caseSensitive);
+            shownText = FormControl<QLineEdit>(find, "FindEdit")->text();
+            shownCase = FormControl<QCheckBox>(find, "CaseSensitiveCheckBox")->isChecked();
+            FormControl<QLineEdit>(find, "FindEdit")->setText(S(c.typed));
+            FormControl<QCheckBox>(find, "CaseSensitiveCheckBox")->setChecked(c.caseSensitive);
             if (c.ok)
                 find.accept();
             else
@@ -357,10 +358,10 @@ TEST_F(PhonebookFindTest, ReplacingAPrefixReportsTheCountAndACancelReportsNone)
         QString shownNew;
         OnModal([&](QDialog &dialog) {
             auto &replace = static_cast<TReplacePrefixForm &>(dialog);
-            shownOld = replace.OldPrefixEdit->text();
-            shownNew = replace.NewPrefixEdit->text();
-            replace.OldPrefixEdit->setText(S(c.oldPrefix));
-            replace.NewPrefixEdit->setText(S(c.newPrefix));
+            shownOld = FormControl<QLineEdit>(replace, "OldPrefixEdit")->text();
+            shownNew = FormControl<QLineEdit>(replace, "NewPrefixEdit")->text();
+            FormControl<QLineEdit>(replace, "OldPrefixEdit")->setText(S(c.oldPrefix));
+            FormControl<QLineEdit>(replace, "NewPrefixEdit")->setText(S(c.newPrefix));
             if (c.ok)
                 replace.OkButtonClick();
             else
@@ -389,11 +390,12 @@ TEST_F(PhonebookFindTest, ThePrefixDialogAddsToTheCheckedTypesAndReportsTheCount
     OpenContacts();
     OnModal([](QDialog &dialog) {
         auto &prefix = static_cast<TPBPrefixForm &>(dialog);
-        prefix.PrefixEdit->setText(QStringLiteral("0"));
+        FormControl<QLineEdit>(prefix, "PrefixEdit")->setText(QStringLiteral("0"));
         prefix.SetAddRemoveIndex(TPBPrefixForm::AddPrefix);
         // Item 0 stands for the telephone kind.
-        for (int i = 0; i < prefix.NumberTypesCheckList->count(); ++i)
-            prefix.NumberTypesCheckList->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+        auto *types = FormControl<QListWidget>(prefix, "NumberTypesCheckList");
+        for (int i = 0; i < types->count(); ++i)
+            types->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
         prefix.OkButtonClick();
     });
     window->AddRemovePrefixItemClick();

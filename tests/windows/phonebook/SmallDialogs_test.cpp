@@ -7,6 +7,7 @@
 #include "windows/phonebook/EditNote.h"
 #include "windows/phonebook/LotusBook.h"
 #include "windows/phonebook/UpdateSelect.h"
+#include "support/widgets/FormControl.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -71,16 +72,17 @@ TEST_F(SmallDialogsTest, CallerGroupApplyFollowsTheTrimmedNameAgainstTheCurrentO
     };
     auto dialog = ShowGroupDialog(QStringLiteral("Friends"));
     ASSERT_TRUE(dialog->isVisible());
-    ASSERT_EQ(dialog->RingtoneCombo->count(), 1); // no file service: the no-change item only
-    EXPECT_EQ(dialog->RingtoneCombo->itemText(0), QStringLiteral("<Do not change personal ringing tones>"));
-    EXPECT_FALSE(dialog->ApplyButton->isEnabled());
+    ASSERT_EQ(FormControl<QComboBox>(*dialog, "RingtoneCombo")->count(), 1); // no file service: the no-change item only
+    EXPECT_EQ(FormControl<QComboBox>(*dialog, "RingtoneCombo")->itemText(0),
+              QStringLiteral("<Do not change personal ringing tones>"));
+    EXPECT_FALSE(FormControl<QPushButton>(*dialog, "ApplyButton")->isEnabled());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        dialog->CGNameEdit->setText(QString::fromLatin1(c.typed));
+        FormControl<QLineEdit>(*dialog, "CGNameEdit")->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(dialog->Modified(), c.modified);
         EXPECT_EQ(dialog->windowTitle(), c.modified ? QStringLiteral("Caller group parameters (*)")
                                                     : QStringLiteral("Caller group parameters"));
-        EXPECT_EQ(dialog->ApplyButton->isEnabled(), c.applyEnabled);
+        EXPECT_EQ(FormControl<QPushButton>(*dialog, "ApplyButton")->isEnabled(), c.applyEnabled);
     }
     EXPECT_TRUE(boxes.isEmpty());
 }
@@ -89,14 +91,14 @@ TEST_F(SmallDialogsTest, RenamingToAnotherGroupsNameIsRefusedAndKeepsTheDialogOp
 {
     Open({});
     auto dialog = ShowGroupDialog(QStringLiteral("Friends"));
-    dialog->CGNameEdit->setText(QStringLiteral("Family "));
-    ASSERT_TRUE(dialog->ApplyButton->isEnabled());
-    dialog->ApplyButton->click();
+    FormControl<QLineEdit>(*dialog, "CGNameEdit")->setText(QStringLiteral("Family "));
+    ASSERT_TRUE(FormControl<QPushButton>(*dialog, "ApplyButton")->isEnabled());
+    FormControl<QPushButton>(*dialog, "ApplyButton")->click();
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Caller group \"Family\" already exists. Please consider the "
                                                 "different caller group name.")});
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(dialog->CGNameEdit->text(), QStringLiteral("Family")); // written back trimmed
+    EXPECT_EQ(FormControl<QLineEdit>(*dialog, "CGNameEdit")->text(), QStringLiteral("Family")); // written back trimmed
 }
 
 TEST_F(SmallDialogsTest, ChangesAreConfirmedAndOnlyYesClosesWithOK)
@@ -119,8 +121,8 @@ TEST_F(SmallDialogsTest, ChangesAreConfirmedAndOnlyYesClosesWithOK)
         boxes.clear();
         boxAnswer = c.answer;
         auto dialog = ShowGroupDialog(QString::fromLatin1(c.group));
-        dialog->CGNameEdit->setText(QString::fromLatin1(c.typed));
-        dialog->ApplyButton->click();
+        FormControl<QLineEdit>(*dialog, "CGNameEdit")->setText(QString::fromLatin1(c.typed));
+        FormControl<QPushButton>(*dialog, "ApplyButton")->click();
         EXPECT_EQ(boxes, QStringList{QString::fromLatin1(c.question)});
         const bool yes = c.answer == QMessageBox::Yes;
         EXPECT_EQ(dialog->isVisible(), !yes);
@@ -155,20 +157,20 @@ TEST_F(SmallDialogsTest, NoteOfBlanksOnlyCannotBeConfirmed)
     const Case cases[] = {{"", false}, {"   ", false}, {" \t\n \x02", false}, {" x ", true}, {"Call back", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        dialog.NoteTextMemo->setPlainText(QString::fromLatin1(c.text));
-        EXPECT_EQ(dialog.OKBtn->isEnabled(), c.confirmable);
+        FormControl<QPlainTextEdit>(dialog, "NoteTextMemo")->setPlainText(QString::fromLatin1(c.text));
+        EXPECT_EQ(FormControl<QPushButton>(dialog, "OKBtn")->isEnabled(), c.confirmable);
     }
-    dialog.NoteTextMemo->setPlainText(QStringLiteral(" \n "));
+    FormControl<QPlainTextEdit>(dialog, "NoteTextMemo")->setPlainText(QStringLiteral(" \n "));
     dialog.OKBtnClick(); // as Enter on the default button would
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(dialog.NoteLabelEdit->maxLength(), 35);
+    EXPECT_EQ(FormControl<QLineEdit>(dialog, "NoteLabelEdit")->maxLength(), 35);
 
     // A text beyond the notes' limit keeps what fits.
     dialog.SetNoteTextMaxLength(5);
-    dialog.NoteTextMemo->setPlainText(QStringLiteral("Call back"));
-    EXPECT_EQ(dialog.NoteTextMemo->toPlainText(), QStringLiteral("Call "));
-    EXPECT_TRUE(dialog.OKBtn->isEnabled());
+    FormControl<QPlainTextEdit>(dialog, "NoteTextMemo")->setPlainText(QStringLiteral("Call back"));
+    EXPECT_EQ(FormControl<QPlainTextEdit>(dialog, "NoteTextMemo")->toPlainText(), QStringLiteral("Call "));
+    EXPECT_TRUE(FormControl<QPushButton>(dialog, "OKBtn")->isEnabled());
 }
 
 TEST_F(SmallDialogsTest, UpdateDialogFindsNamesInAnyCaseAndWantsARowAndADetail)
@@ -179,11 +181,11 @@ TEST_F(SmallDialogsTest, UpdateDialogFindsNamesInAnyCaseAndWantsARowAndADetail)
           {.First = "Bert", .Last = "Lund"}});
     TUpdateSelectForm dialog(*form);
     QStringList shown;
-    for (int i = 0; i < dialog.ContactsTree->topLevelItemCount(); ++i)
-        shown << dialog.ContactsTree->topLevelItem(i)->text(0);
+    for (int i = 0; i < FormControl<QTreeWidget>(dialog, "ContactsTree")->topLevelItemCount(); ++i)
+        shown << FormControl<QTreeWidget>(dialog, "ContactsTree")->topLevelItem(i)->text(0);
     EXPECT_EQ(shown, (QStringList{"Anna Berg", "Bert Lund", "Bob Stone", "Carter"}));
     EXPECT_EQ(dialog.SelectedEntry, nullptr);
-    EXPECT_FALSE(dialog.OkBtn->isEnabled());
+    EXPECT_FALSE(FormControl<QPushButton>(dialog, "OkBtn")->isEnabled());
 
     struct Case
     {
@@ -193,22 +195,22 @@ TEST_F(SmallDialogsTest, UpdateDialogFindsNamesInAnyCaseAndWantsARowAndADetail)
     const Case cases[] = {{"bo", "Bob Stone"}, {"ann", "Anna Berg"}, {"b", "Bert Lund"}, {"cA", "Carter"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        dialog.FindEdit->setText(QString::fromLatin1(c.typed));
-        QTreeWidgetItem *current = dialog.ContactsTree->currentItem();
+        FormControl<QLineEdit>(dialog, "FindEdit")->setText(QString::fromLatin1(c.typed));
+        QTreeWidgetItem *current = FormControl<QTreeWidget>(dialog, "ContactsTree")->currentItem();
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->text(0), QString::fromLatin1(c.found));
-        EXPECT_EQ(dialog.ContactsTree->selectedItems(), QList<QTreeWidgetItem *>{current});
+        EXPECT_EQ(FormControl<QTreeWidget>(dialog, "ContactsTree")->selectedItems(), QList<QTreeWidgetItem *>{current});
         ASSERT_NE(dialog.SelectedEntry, nullptr);
         EXPECT_EQ(TUpdateSelectForm::ContactName(*dialog.SelectedEntry), QString::fromLatin1(c.found));
-        EXPECT_FALSE(dialog.OkBtn->isEnabled()); // no detail chosen yet
+        EXPECT_FALSE(FormControl<QPushButton>(dialog, "OkBtn")->isEnabled()); // no detail chosen yet
     }
     dialog.SetDetailIndex(3);
-    EXPECT_TRUE(dialog.OkBtn->isEnabled());
+    EXPECT_TRUE(FormControl<QPushButton>(dialog, "OkBtn")->isEnabled());
     EXPECT_EQ(dialog.DetailIndex(), 3);
 
     TUpdateSelectForm noRow(*form);
     noRow.SetDetailIndex(0);
-    EXPECT_FALSE(noRow.OkBtn->isEnabled());
+    EXPECT_FALSE(FormControl<QPushButton>(noRow, "OkBtn")->isEnabled());
 }
 
 TEST_F(SmallDialogsTest, UpdateDetailsAreNumberedInTheirShownOrder)
@@ -221,7 +223,7 @@ TEST_F(SmallDialogsTest, UpdateDetailsAreNumberedInTheirShownOrder)
     for (int i = 0; i < captions.size(); ++i) {
         dialog.SetDetailIndex(i);
         const QRadioButton *checked = nullptr;
-        for (QRadioButton *radio : dialog.rgUpdateDetail->findChildren<QRadioButton *>())
+        for (QRadioButton *radio : FormControl<QGroupBox>(dialog, "rgUpdateDetail")->findChildren<QRadioButton *>())
             if (radio->isChecked())
                 checked = radio;
         ASSERT_NE(checked, nullptr);
@@ -236,16 +238,16 @@ TEST_F(SmallDialogsTest, AddressBookChoiceGivesTheIndexOnlyForOK)
 
     WhenModal<TLotusBookForm>([](TLotusBookForm *dialog) {
         EXPECT_EQ(dialog->SelectedBook(), 0);
-        dialog->CancelBtn->click();
+        FormControl<QPushButton>(*dialog, "CancelBtn")->click();
     });
     EXPECT_EQ(window->ChooseLotusBook(books), -1);
 
     WhenModal<TLotusBookForm>([](TLotusBookForm *dialog) {
-        dialog->BooksBox->clearSelection();
-        dialog->OkBtn->click();
+        FormControl<QListWidget>(*dialog, "BooksBox")->clearSelection();
+        FormControl<QPushButton>(*dialog, "OkBtn")->click();
         EXPECT_TRUE(dialog->isVisible());
-        dialog->BooksBox->setCurrentRow(1);
-        dialog->OkBtn->click();
+        FormControl<QListWidget>(*dialog, "BooksBox")->setCurrentRow(1);
+        FormControl<QPushButton>(*dialog, "OkBtn")->click();
     });
     EXPECT_EQ(window->ChooseLotusBook(books), 1);
 }

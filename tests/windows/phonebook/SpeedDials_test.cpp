@@ -96,7 +96,7 @@ protected:
         const QTableWidget *grid = window->SpeedDialsGrid;
         for (int row = 0; row < grid->rowCount(); ++row) {
             for (int column = 0; column < grid->columnCount(); ++column) {
-                if (window->SpeedDialOfCell(row, column) == position)
+                if (window->SpeedDials().SpeedDialOfCell(row, column) == position)
                     return grid->model()->index(row, column);
             }
         }
@@ -179,7 +179,7 @@ TEST_F(SpeedDialsTest, APanelShowsTwoToNineInTwoRowsOfFourWhenPositionOneIsNotAs
         std::vector<int> positions;
         for (int row = 0; row < c.rows; ++row) {
             for (int column = 0; column < c.columns; ++column)
-                positions.push_back(window->SpeedDialOfCell(row, column));
+                positions.push_back(window->SpeedDials().SpeedDialOfCell(row, column));
         }
         EXPECT_EQ(positions, c.positions);
         // The dials share the panel's width.
@@ -215,14 +215,14 @@ TEST_F(SpeedDialsTest, OnlyDialledNumbersAndOccupiedCellsAreTakenAsDrags)
         FocusField(c.focused == FieldKind::Telephone ? "Boris" : "Anna", c.focused);
         const QObject *source = c.fromGrid ? static_cast<QObject *>(window->PBGrid) : window->SpeedDialsGrid;
         const std::unique_ptr<QMimeData> data = c.fieldType ? FieldDrag() : DialDrag();
-        EXPECT_EQ(window->SpeedDialsGridDragOver(source, data.get(), PointOf(c.onto)), c.accepted);
+        EXPECT_EQ(window->SpeedDials().DragOver(source, data.get(), PointOf(c.onto)), c.accepted);
     }
-    EXPECT_FALSE(window->SpeedDialsGridDragOver(window, FieldDrag().get(), PointOf(5)));
+    EXPECT_FALSE(window->SpeedDials().DragOver(window, FieldDrag().get(), PointOf(5)));
     // From an empty cell nothing is dragged.
     FocusCell(4);
-    EXPECT_FALSE(window->SpeedDialsGridDragOver(window->SpeedDialsGrid, DialDrag().get(), PointOf(5)));
-    EXPECT_FALSE(window->SpeedDialsGridDragAllowed(CellOf(4).row(), CellOf(4).column()));
-    EXPECT_TRUE(window->SpeedDialsGridDragAllowed(CellOf(3).row(), CellOf(3).column()));
+    EXPECT_FALSE(window->SpeedDials().DragOver(window->SpeedDialsGrid, DialDrag().get(), PointOf(5)));
+    EXPECT_FALSE(window->SpeedDials().DragAllowed(CellOf(4).row(), CellOf(4).column()));
+    EXPECT_TRUE(window->SpeedDials().DragAllowed(CellOf(3).row(), CellOf(3).column()));
 }
 
 TEST_F(SpeedDialsTest, ANumberDroppedOnAnOccupiedPositionAsksAndNoLeavesBothPositions)
@@ -236,7 +236,7 @@ TEST_F(SpeedDialsTest, ANumberDroppedOnAnOccupiedPositionAsksAndNoLeavesBothPosi
 
     FocusField("Boris", FieldKind::Telephone);
     boxAnswer = QMessageBox::No;
-    EXPECT_FALSE(window->SpeedDialsGridDragDrop(window->PBGrid, FieldDrag().get(), PointOf(3)));
+    EXPECT_FALSE(window->SpeedDials().DragDrop(window->PBGrid, FieldDrag().get(), PointOf(3)));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], QStringLiteral("Speed dial 3 is already set to Anna (+111). "
                                        "Do you want to change it to Boris (+222)?"));
@@ -246,7 +246,7 @@ TEST_F(SpeedDialsTest, ANumberDroppedOnAnOccupiedPositionAsksAndNoLeavesBothPosi
     EXPECT_FALSE(AnyDialChanged());
 
     boxAnswer = QMessageBox::Yes;
-    EXPECT_TRUE(window->SpeedDialsGridDragDrop(window->PBGrid, FieldDrag().get(), PointOf(3)));
+    EXPECT_TRUE(window->SpeedDials().DragDrop(window->PBGrid, FieldDrag().get(), PointOf(3)));
     EXPECT_EQ(boxes.size(), 2);
     EXPECT_EQ(book->GetSpeedDial(3), boris);
     EXPECT_EQ(book->GetSpeedDial(6), nullptr);
@@ -260,7 +260,7 @@ TEST_F(SpeedDialsTest, ADialMovedToAnEmptyCellLeavesItsOldCellEmptyWithoutAsking
     OpenContacts();
     TSymbianPhoneNumber *anna = Field("Anna", FieldKind::Mobile);
     FocusCell(3);
-    EXPECT_TRUE(window->SpeedDialsGridDragDrop(window->SpeedDialsGrid, DialDrag().get(), PointOf(5)));
+    EXPECT_TRUE(window->SpeedDials().DragDrop(window->SpeedDialsGrid, DialDrag().get(), PointOf(5)));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(book->GetSpeedDial(3), nullptr);
     EXPECT_EQ(book->GetSpeedDial(5), anna);
@@ -274,7 +274,7 @@ TEST_F(SpeedDialsTest, ANumberAlreadyAtTheTargetIsNotDroppedAgain)
 {
     OpenContacts();
     FocusField("Anna", FieldKind::Mobile);
-    EXPECT_FALSE(window->SpeedDialsGridDragDrop(window->PBGrid, FieldDrag().get(), PointOf(3)));
+    EXPECT_FALSE(window->SpeedDials().DragDrop(window->PBGrid, FieldDrag().get(), PointOf(3)));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(book->GetSpeedDial(3), Field("Anna", FieldKind::Mobile));
     EXPECT_FALSE(AnyDialChanged());
@@ -285,24 +285,24 @@ TEST_F(SpeedDialsTest, DeleteOnAnEmptyCellAsksNothingAndChangesNothing)
     OpenContacts();
     const auto before = Dials();
     FocusCell(4);
-    EXPECT_TRUE(window->SpeedDialsGridKeyDown(Qt::Key_Delete));
+    EXPECT_TRUE(window->SpeedDials().KeyDown(Qt::Key_Delete));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(Dials(), before);
     EXPECT_FALSE(AnyDialChanged());
 
     // Other keys are the grid's own.
     FocusCell(3);
-    EXPECT_FALSE(window->SpeedDialsGridKeyDown(Qt::Key_Backspace));
+    EXPECT_FALSE(window->SpeedDials().KeyDown(Qt::Key_Backspace));
     EXPECT_EQ(Dials(), before);
 
     // On a set position it asks first.
     boxAnswer = QMessageBox::No;
-    EXPECT_TRUE(window->SpeedDialsGridKeyDown(Qt::Key_Delete));
+    EXPECT_TRUE(window->SpeedDials().KeyDown(Qt::Key_Delete));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], QStringLiteral("Remove speed dial 3 currently set to Anna (+111) ?"));
     EXPECT_EQ(Dials(), before);
     boxAnswer = QMessageBox::Yes;
-    EXPECT_TRUE(window->SpeedDialsGridKeyDown(Qt::Key_Delete));
+    EXPECT_TRUE(window->SpeedDials().KeyDown(Qt::Key_Delete));
     EXPECT_EQ(book->GetSpeedDial(3), nullptr);
     EXPECT_EQ(Field("Anna", FieldKind::Mobile)->SpeedDial(), 0);
 }
@@ -341,12 +341,12 @@ TEST_F(SpeedDialsTest, ADoubleClickedDialShowsItsContactInTheGrid)
     OpenContacts();
     FocusField("Boris", FieldKind::Telephone);
     FocusCell(3);
-    window->SpeedDialsGridDblClick();
+    window->SpeedDials().CellDoubleClicked();
     EXPECT_EQ(window->PBGrid->FocusedField(), Field("Anna", FieldKind::Mobile));
 
     // An empty cell leaves the grid as it was.
     FocusCell(4);
-    window->SpeedDialsGridDblClick();
+    window->SpeedDials().CellDoubleClicked();
     EXPECT_EQ(window->PBGrid->FocusedField(), Field("Anna", FieldKind::Mobile));
 }
 
@@ -380,9 +380,9 @@ TEST_F(SpeedDialsTest, ACellDrawsItsContactsPictureAndReadsOutWhatItShows)
 TEST_F(SpeedDialsTest, ThePanelFoldsOnItsCaptionAndKeepsItsDialsAtLeastFiftyPixelsWide)
 {
     OpenContacts();
-    window->SpeedDialsPanelCaptionDBlClick();
+    window->SpeedDials().CaptionDoubleClicked();
     EXPECT_TRUE(window->SpeedDialsPanelCollapsed());
-    window->SpeedDialsPanelCaptionDBlClick();
+    window->SpeedDials().CaptionDoubleClicked();
     EXPECT_FALSE(window->SpeedDialsPanelCollapsed());
 
     const struct

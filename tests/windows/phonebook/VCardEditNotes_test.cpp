@@ -14,6 +14,7 @@
 #include "shell/Main.h"
 #include "support/ServePosted.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/EditNote.h"
 #include "windows/phonebook/NotesListModel.h"
 
@@ -52,9 +53,9 @@ public:
             if (!dialog)
                 return;
             ++Shown;
-            LabelShown = dialog->NoteLabelEdit->text();
-            TextShown = dialog->NoteTextMemo->toPlainText();
-            LabelMax = dialog->NoteLabelEdit->maxLength();
+            LabelShown = FormControl<QLineEdit>(*dialog, "NoteLabelEdit")->text();
+            TextShown = FormControl<QPlainTextEdit>(*dialog, "NoteTextMemo")->toPlainText();
+            LabelMax = FormControl<QLineEdit>(*dialog, "NoteLabelEdit")->maxLength();
             if (answer_)
                 answer_(*dialog);
             if (dialog->isVisible()) {
@@ -80,9 +81,9 @@ private:
 std::function<void(TEditNoteForm &)> Typed(const QString &label, const QString &text)
 {
     return [label, text](TEditNoteForm &dialog) {
-        dialog.NoteLabelEdit->setText(label);
-        dialog.NoteTextMemo->setPlainText(text);
-        dialog.OKBtn->click();
+        FormControl<QLineEdit>(dialog, "NoteLabelEdit")->setText(label);
+        FormControl<QPlainTextEdit>(dialog, "NoteTextMemo")->setPlainText(text);
+        FormControl<QPushButton>(dialog, "OKBtn")->click();
     };
 }
 
@@ -209,8 +210,8 @@ TEST_F(VCardEditNotesTest, ABlankTextCannotBeConfirmed)
 {
     Show({});
     TNoteDialogs dialogs([](TEditNoteForm &dialog) {
-        dialog.NoteTextMemo->setPlainText(S("  \t \n "));
-        EXPECT_FALSE(dialog.OKBtn->isEnabled());
+        FormControl<QPlainTextEdit>(dialog, "NoteTextMemo")->setPlainText(S("  \t \n "));
+        EXPECT_FALSE(FormControl<QPushButton>(dialog, "OKBtn")->isEnabled());
         dialog.OKBtnClick();
     });
     Key(Qt::Key_Insert);
@@ -343,7 +344,7 @@ TEST_F(VCardEditNotesTest, MarkupInANoteIsKeptAsTyped)
     // Confirming the note unchanged and adding one with markup of its own.
     form->SelectNote(0);
     {
-        TNoteDialogs dialogs([](TEditNoteForm &dialog) { dialog.OKBtn->click(); });
+        TNoteDialogs dialogs([](TEditNoteForm &dialog) { FormControl<QPushButton>(dialog, "OKBtn")->click(); });
         Key(Qt::Key_Space);
         ASSERT_EQ(dialogs.Shown, 1);
         EXPECT_EQ(dialogs.TextShown, note);

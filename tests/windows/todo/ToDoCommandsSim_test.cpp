@@ -14,6 +14,7 @@
 #include "windows/calendaredit/TaskEditUnit.h"
 #include "windows/calendaredit/ToDoEditors.h"
 #include "windows/todo/TasksGrid.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -94,7 +95,7 @@ protected:
     // The in-place editor of a new to-do's subject, left with Escape.
     void EndSubjectEdit()
     {
-        QLineEdit *editor = window->TasksGrid->viewport()->findChild<QLineEdit *>();
+        QLineEdit *editor = FormControl<TTasksGrid>(*window, "TasksGrid")->viewport()->findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, Qt::Key_Escape);
         QApplication::processEvents();
@@ -144,15 +145,15 @@ TEST_F(ToDoCommandsSimTest, EditsWrittenToThePhoneReadBackTheSame)
 
     // A subject edited in the task editor, a to-do added, one deleted.
     ToDoEditorRunner() = [](QDialog &dialog) {
-        static_cast<TTaskEditForm &>(dialog).TaskRichEdit->setPlainText(S("Buy oat milk"));
+        FormControl<QTextEdit>(dialog, "TaskRichEdit")->setPlainText(S("Buy oat milk"));
         return int(QDialog::Accepted);
     };
     Focus(S("Buy milk"));
     window->TasksGridDblClick();
     window->AddButtonClick();
-    ASSERT_TRUE(window->TasksGrid->Editing());
+    ASSERT_TRUE(FormControl<TTasksGrid>(*window, "TasksGrid")->Editing());
     EndSubjectEdit();
-    ASSERT_FALSE(window->TasksGrid->Editing());
+    ASSERT_FALSE(FormControl<TTasksGrid>(*window, "TasksGrid")->Editing());
     Focus(S("Book flights"));
     window->DeleteButtonClick();
     const QStringList expected = LiveSubjects(*toDo);

@@ -12,6 +12,7 @@
 #include "windows/todo/TasksGrid.h"
 #include "windows/todo/ToDoListCommands.h"
 #include "windows/todo/ToDoTransfer.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -92,7 +93,7 @@ TEST_F(ToDoCommandsTest, AddingUnderLowMakesALowNewTaskDueTodayAndOpensItsSubjec
     EXPECT_EQ(made->GetID(), 0);
     EXPECT_EQ(DatePart(made->GetDueDate()), QDate::currentDate());
     EXPECT_EQ(Subjects(), QStringList{S("New task")});
-    EXPECT_TRUE(window->TasksGrid->Editing());
+    EXPECT_TRUE(FormControl<TTasksGrid>(*window, "TasksGrid")->Editing());
     EXPECT_EQ(window->FocusedRowIndex(), 0);
 }
 
@@ -318,11 +319,11 @@ TEST_F(ToDoCommandsTest, TheTaskEditorStoresWhatTheUserSet)
     ToDoEditorRunner() = [](QDialog &dialog) {
         auto &editor = static_cast<TTaskEditForm &>(dialog);
         EXPECT_EQ(editor.windowTitle(), S("Edit task"));
-        EXPECT_TRUE(editor.PanelAlarm->isHidden()) << "phones with three priorities";
-        editor.chbAlarm->setChecked(true);
-        EXPECT_TRUE(editor.chbDueDate->isChecked());
-        editor.chbDueDate->setChecked(false);
-        editor.TaskRichEdit->setPlainText(S("first\nsecond"));
+        EXPECT_TRUE(FormControl<QFrame>(editor, "PanelAlarm")->isHidden()) << "phones with three priorities";
+        FormControl<QCheckBox>(editor, "chbAlarm")->setChecked(true);
+        EXPECT_TRUE(FormControl<QCheckBox>(editor, "chbDueDate")->isChecked());
+        FormControl<QCheckBox>(editor, "chbDueDate")->setChecked(false);
+        FormControl<QTextEdit>(editor, "TaskRichEdit")->setPlainText(S("first\nsecond"));
         return int(QDialog::Accepted);
     };
     window->FocusRow(RowOf(S("undated")), tcSubject, true);
@@ -334,8 +335,8 @@ TEST_F(ToDoCommandsTest, TheTaskEditorStoresWhatTheUserSet)
     ToDoEditorRunner() = [](QDialog &dialog) {
         auto &editor = static_cast<TTaskEditForm &>(dialog);
         editor.SetPriorityIndex(2);
-        editor.EditDueDate->setDate(QDate(2031, 2, 3));
-        editor.chbCompleted->setChecked(true);
+        FormControl<QDateEdit>(editor, "EditDueDate")->setDate(QDate(2031, 2, 3));
+        FormControl<QCheckBox>(editor, "chbCompleted")->setChecked(true);
         return int(QDialog::Accepted);
     };
     window->FocusRow(RowOf(S("dated")), tcSubject, true);

@@ -13,6 +13,7 @@
 #include "support/shell/CommandReach.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/CommandPictureChecks.h"
+#include "support/widgets/FormControl.h"
 #include "tests/support/TestText.h"
 #include "windows/todo/TasksGrid.h"
 #include "windows/todo/ToDoSettings.h"
@@ -69,7 +70,7 @@ protected:
         TTasksGridModel *rows = window->Rows();
         for (int row = 0; row < rows->RowCount(); ++row) {
             if (rows->EntryAt(row)->GetText() == subject) {
-                window->TasksGrid->setCurrentIndex(rows->index(row, tcSubject));
+                FormControl<TTasksGrid>(*window, "TasksGrid")->setCurrentIndex(rows->index(row, tcSubject));
                 return;
             }
         }
@@ -126,7 +127,7 @@ TEST_F(ToDoWindowTestCase, AFreshRegistryGivesTheDefaultLayoutAndARestartKeepsIt
     FillPriorities();
     Open();
     EXPECT_EQ(window->ColumnWidths(), (std::array<int, 3>{86, 180, 120}));
-    QHeaderView *header = window->TasksGrid->header();
+    QHeaderView *header = FormControl<TTasksGrid>(*window, "TasksGrid")->header();
     EXPECT_GE(header->sectionSize(tcSubject), 86) << "the subject takes the rest of the row";
     EXPECT_EQ(header->sectionSize(tcDueDate), 120);
     EXPECT_TRUE(header->isSectionHidden(tcAlarm)) << "the alarm column is the numbered families'";
@@ -150,7 +151,7 @@ TEST_F(ToDoWindowTestCase, AFreshRegistryGivesTheDefaultLayoutAndARestartKeepsIt
     }
 
     Open();
-    header = window->TasksGrid->header();
+    header = FormControl<TTasksGrid>(*window, "TasksGrid")->header();
     EXPECT_EQ(header->sectionSize(tcSubject), 150);
     EXPECT_EQ(window->HeaderSortColumn(), 3);
     EXPECT_EQ(window->GetSortColumn(), 1) << "the last click's column starts anew";
@@ -172,7 +173,7 @@ TEST_F(ToDoWindowTestCase, SubjectsAndDueDatesShowWholeAndTheRowFillsTheGrid)
     AddToDo(S("Call back"), 2, false, false, 40);
     Open();
     QApplication::processEvents();
-    QTreeView *grid = window->TasksGrid;
+    QTreeView *grid = FormControl<TTasksGrid>(*window, "TasksGrid");
     QHeaderView *header = grid->header();
     for (int column : {int(tcSubject), int(tcDueDate)}) {
         SCOPED_TRACE(column);
@@ -231,9 +232,9 @@ TEST_F(ToDoWindowTestCase, ThePhoneFamilyDecidesPriorityRangeStatusAndOverdueCol
         const QModelIndex priority = rows->index(0, tcPriority);
         EXPECT_EQ(priority.data().toString().isEmpty(), !family.numbered);
         EXPECT_EQ(priority.data(Qt::DecorationRole).isValid(), !family.numbered);
-        EXPECT_EQ(window->TasksGrid->isColumnHidden(tcAlarm), !family.numbered);
+        EXPECT_EQ(FormControl<TTasksGrid>(*window, "TasksGrid")->isColumnHidden(tcAlarm), !family.numbered);
 
-        const THTMLStatusBar *status = window->StatusBar;
+        const THTMLStatusBar *status = FormControl<THTMLStatusBar>(*window, "StatusBar");
         EXPECT_EQ(status->PanelText(1), S("Phone memory: <font color=\"clBlue\">7</font>"));
         if (family.numbered) {
             for (int panel = 3; panel <= 5; ++panel)
@@ -306,7 +307,7 @@ TEST_F(ToDoWindowTestCase, TickingInTheDeletedViewKeepsTheRowAndTheHeaderSortsBy
     Open(&TPhoneNodes::ToDoDeletedNode);
     ASSERT_EQ(Subjects(), QStringList{S("gamma")});
     TTasksGridModel *rows = window->Rows();
-    window->TasksGrid->setCurrentIndex(rows->index(0, tcSubject));
+    FormControl<TTasksGrid>(*window, "TasksGrid")->setCurrentIndex(rows->index(0, tcSubject));
     ASSERT_TRUE(rows->setData(rows->index(0, tcDone), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(Subjects(), QStringList{S("gamma")}) << "a ticked deleted to-do stays deleted";
     EXPECT_TRUE(rows->EntryAt(0)->GetCrossedOut());
@@ -314,7 +315,7 @@ TEST_F(ToDoWindowTestCase, TickingInTheDeletedViewKeepsTheRowAndTheHeaderSortsBy
     Select(Nodes().ToDoNode);
     EXPECT_EQ(Subjects(), (QStringList{S("alpha"), S("beta"), S("gamma")}));
     // A real click on the header's "Subject", then one more.
-    QHeaderView *header = window->TasksGrid->header();
+    QHeaderView *header = FormControl<TTasksGrid>(*window, "TasksGrid")->header();
     const QPoint subject(header->sectionViewportPosition(tcSubject) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, subject);
     EXPECT_EQ(Subjects(), (QStringList{S("alpha"), S("beta"), S("gamma")}));
@@ -352,12 +353,12 @@ TEST_F(ToDoWindowTestCase, EveryReachableControlHasAnAccessibleName)
     MakePhone();
     AddToDo(S("one"), 1);
     Open();
-    for (QToolButton *button : window->ToDoToolBar->findChildren<QToolButton *>()) {
+    for (QToolButton *button : FormControl<QToolBar>(*window, "ToDoToolBar")->findChildren<QToolButton *>()) {
         if (button->isVisible()) {
             EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
         }
     }
-    EXPECT_FALSE(window->TasksGrid->accessibleName().isEmpty());
+    EXPECT_FALSE(FormControl<TTasksGrid>(*window, "TasksGrid")->accessibleName().isEmpty());
     const QModelIndex state = window->Rows()->index(0, tcState);
     // A to-do made here has changes the phone has not got.
     EXPECT_EQ(state.data(Qt::AccessibleTextRole).toString(), S("Phone memory, Changed"));
@@ -389,9 +390,9 @@ TEST_F(ToDoWindowTestCase, ASubjectEditedInTheGridIsStoredUniqueAndResorted)
     window->TasksGridHeaderClick(tcSubject);
     ASSERT_EQ(Subjects(), (QStringList{S("apples"), S("bread"), S("done")}));
     TTasksGridModel *rows = window->Rows();
-    window->TasksGrid->setFocus();
-    window->TasksGrid->setCurrentIndex(rows->index(0, tcSubject));
-    QTest::keyClick(window->TasksGrid, Qt::Key_Return);
+    FormControl<TTasksGrid>(*window, "TasksGrid")->setFocus();
+    FormControl<TTasksGrid>(*window, "TasksGrid")->setCurrentIndex(rows->index(0, tcSubject));
+    QTest::keyClick(FormControl<TTasksGrid>(*window, "TasksGrid"), Qt::Key_Return);
     QApplication::processEvents();
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << "Enter opens the subject's editor";
@@ -401,22 +402,22 @@ TEST_F(ToDoWindowTestCase, ASubjectEditedInTheGridIsStoredUniqueAndResorted)
     EXPECT_EQ(Subjects(), (QStringList{S("bread"), S("bread #1"), S("done")})) << "stored unique, sorted again";
 
     // Leaving the editor otherwise than by Enter keeps the subject.
-    window->TasksGrid->setCurrentIndex(rows->index(0, tcSubject));
-    QTest::keyClick(window->TasksGrid, Qt::Key_Return);
+    FormControl<TTasksGrid>(*window, "TasksGrid")->setCurrentIndex(rows->index(0, tcSubject));
+    QTest::keyClick(FormControl<TTasksGrid>(*window, "TasksGrid"), Qt::Key_Return);
     QApplication::processEvents();
     editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     editor->setText(S("cheese"));
     window->TasksGridHeaderClick(tcDone);
     QApplication::processEvents();
-    EXPECT_FALSE(window->TasksGrid->Editing());
+    EXPECT_FALSE(FormControl<TTasksGrid>(*window, "TasksGrid")->Editing());
     EXPECT_FALSE(Subjects().contains(S("cheese")));
 
     // A done to-do takes no editor.
-    window->TasksGrid->setCurrentIndex(rows->index(2, tcSubject));
-    QTest::keyClick(window->TasksGrid, Qt::Key_Return);
+    FormControl<TTasksGrid>(*window, "TasksGrid")->setCurrentIndex(rows->index(2, tcSubject));
+    QTest::keyClick(FormControl<TTasksGrid>(*window, "TasksGrid"), Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_FALSE(window->TasksGrid->Editing());
+    EXPECT_FALSE(FormControl<TTasksGrid>(*window, "TasksGrid")->Editing());
 }
 
 TEST_F(ToDoWindowTestCase, TheReportModuleTakesTheListedOrTheSelectedToDos)
@@ -442,7 +443,7 @@ TEST_F(ToDoWindowTestCase, TheReportModuleTakesTheListedOrTheSelectedToDos)
 
     // Two rows selected: both the listed and the selected filters take them.
     TTasksGridModel *rows = window->Rows();
-    QItemSelectionModel *selection = window->TasksGrid->selectionModel();
+    QItemSelectionModel *selection = FormControl<TTasksGrid>(*window, "TasksGrid")->selectionModel();
     selection->select(rows->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection->select(rows->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const auto taken = [&](const ReportCallback &callback) {
@@ -493,7 +494,7 @@ TEST_F(ToDoWindowTestCase, ThePictureColumnsNeverTakeTheFocusAndTypingFindsASubj
     AddToDo(S("Milk"), 1);
     Open();
     TTasksGridModel *rows = window->Rows();
-    TTasksGrid *grid = window->TasksGrid;
+    TTasksGrid *grid = FormControl<TTasksGrid>(*window, "TasksGrid");
     for (int column : {tcState, tcPriority}) {
         grid->setCurrentIndex(rows->index(1, column));
         EXPECT_EQ(grid->currentIndex().row(), 1);
