@@ -129,6 +129,43 @@ TSymbianPhonebook::FirstOf(const TPhonebookLookup::TCandidates *candidates,
     return first;
 }
 
+namespace {
+
+// Cuts the part out of the text where it first occurs; false when it does
+// not occur. An empty part is always there.
+bool CutNamePart(QString &text, const QString &part)
+{
+    if (part.isEmpty())
+        return true;
+    const qsizetype at = text.indexOf(part);
+    if (at < 0)
+        return false;
+    text.remove(at, part.size());
+    return true;
+}
+
+} // namespace
+
+std::vector<TSymbianPhonebookEntry *> TSymbianPhonebook::EntriesNamedIn(const QString &text) const
+{
+    // Only contacts whose names are made of the text's letters can match:
+    // the index narrows ten thousand contacts to those few.
+    std::vector<TSymbianPhonebookEntry *> named;
+    const TPhonebookLookup::TCandidates *candidates = Lookup->WithNameLetters(text);
+    if (!candidates)
+        return named;
+    for (TSymbianPhonebookEntry *candidate : *candidates) {
+        QString rest = text;
+        if (CutNamePart(rest, candidate->GetFirstName()) && CutNamePart(rest, candidate->GetMiddleName())
+            && CutNamePart(rest, candidate->GetLastName()) && rest.remove(QLatin1Char(' ')).isEmpty())
+            named.push_back(candidate);
+    }
+    std::sort(named.begin(), named.end(), [this](const TSymbianPhonebookEntry *a, const TSymbianPhonebookEntry *b) {
+        return Lookup->OrderOf(a) < Lookup->OrderOf(b);
+    });
+    return named;
+}
+
 TSymbianPhonebookEntry *TSymbianPhonebook::FindEntry(quint8 storage, qint16 id)
 {
     // The index files a contact under its storage and id as they are; check

@@ -109,6 +109,11 @@ public:
     static bool SameContact(const TSymbianPhonebookEntry *a, const TSymbianPhonebookEntry *b);
     // The first held contact that is the same person, or null.
     TSymbianPhonebookEntry *FindSameContact(const TSymbianPhonebookEntry *entry);
+    // The contacts with a first, middle or last name whose names all occur
+    // in `text` (first, middle, last, each cut out where it first occurs)
+    // with nothing but blanks left over, in list order: who a message's
+    // sender names.
+    std::vector<TSymbianPhonebookEntry *> EntriesNamedIn(const QString &text) const;
 
     // A held contact's data changed (names, id, storage): it is looked up
     // under its new values from now on. Anything else is ignored.

@@ -41,6 +41,14 @@ TPhonebookLookup::TNameKey TPhonebookLookup::NameKeyOf(const TSymbianPhonebookEn
     return key;
 }
 
+QString TPhonebookLookup::LettersOf(const QString &text)
+{
+    QString letters = text;
+    letters.remove(QLatin1Char(' '));
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
 void TPhonebookLookup::File(TSymbianPhonebookEntry *entry, TRecord &record)
 {
     FileID(entry, record);
@@ -84,10 +92,25 @@ void TPhonebookLookup::FileName(TSymbianPhonebookEntry *entry, TRecord &record)
     record.Name = NameKeyOf(entry);
     if (record.Name.Type != TNameKey::None)
         ByName[record.Name].push_back(entry);
+    const QString first = entry->GetFirstName();
+    const QString middle = entry->GetMiddleName();
+    const QString last = entry->GetLastName();
+    record.LettersFiled = !first.isEmpty() || !middle.isEmpty() || !last.isEmpty();
+    record.Letters = record.LettersFiled ? LettersOf(first + middle + last) : QString();
+    if (record.LettersFiled)
+        ByLetters[record.Letters].push_back(entry);
 }
 
 void TPhonebookLookup::UnfileName(const TSymbianPhonebookEntry *entry, const TRecord &record)
 {
+    if (record.LettersFiled) {
+        const auto bucket = ByLetters.find(record.Letters);
+        if (bucket != ByLetters.end()) {
+            Drop(bucket.value(), entry);
+            if (bucket.value().empty())
+                ByLetters.erase(bucket);
+        }
+    }
     if (record.Name.Type == TNameKey::None)
         return;
     const auto bucket = ByName.find(record.Name);
@@ -121,6 +144,7 @@ void TPhonebookLookup::Clear()
     Records.clear();
     ByID.clear();
     ByName.clear();
+    ByLetters.clear();
     IDCounts.clear();
     DirtyEntries.clear();
 }
@@ -197,6 +221,13 @@ const TPhonebookLookup::TCandidates *TPhonebookLookup::WithSameName(const TSymbi
         return nullptr;
     const auto at = ByName.find(key);
     return at == ByName.end() ? nullptr : &at->second;
+}
+
+const TPhonebookLookup::TCandidates *TPhonebookLookup::WithNameLetters(const QString &text)
+{
+    Refresh();
+    const auto at = ByLetters.constFind(LettersOf(text));
+    return at == ByLetters.cend() ? nullptr : &at.value();
 }
 
 qint32 TPhonebookLookup::SmallestID()

@@ -1,6 +1,6 @@
 #pragma once
 // TPhonebookLookup: the container's indexes over its contacts, by storage
-// and id and by name, so that adding a contact (which compares it with every
+// and id, by name and by the letters of their names, so that adding a contact (which compares it with every
 // held one) costs the same whether the phone holds a hundred contacts or ten
 // thousand. The indexes only narrow the search: the container still checks
 // each candidate itself and keeps the first in list order, so its answers
@@ -14,6 +14,7 @@
 // phone first, and reading ten thousand names again for that would hold the
 // window at the read's first contact.
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -54,6 +55,11 @@ public:
     // same first and last name, or, when it has neither, those without
     // either and with the same company. Null for none.
     const TCandidates *WithSameName(const TSymbianPhonebookEntry *entry);
+    // The contacts with a first, middle or last name whose names, blanks left
+    // out, are made of the same characters as `text` without its blanks: the
+    // only ones whose names can all occur in `text` with nothing but blanks
+    // left over. Null for none.
+    const TCandidates *WithNameLetters(const QString &text);
     // The smallest id held; 0 when no contact is held.
     qint32 SmallestID();
     // Whether some held contact has the id.
@@ -81,10 +87,16 @@ private:
         qint32 ID = 0;
         quint8 Storage = 0;
         TNameKey Name;
+        // The letters of first, middle and last name; filed only when the
+        // contact has one of them.
+        QString Letters;
+        bool LettersFiled = false;
         quint8 Stale = Fresh;
     };
 
     static TNameKey NameKeyOf(const TSymbianPhonebookEntry *entry);
+    // The characters of `text` but blanks, sorted.
+    static QString LettersOf(const QString &text);
     static bool IDFiled(qint32 id) { return id >= -32768 && id <= 32767; }
     static quint32 IDKey(quint8 storage, qint32 id) { return (quint32(storage) << 16) | quint16(qint16(id)); }
 
@@ -100,6 +112,7 @@ private:
     std::unordered_map<const TSymbianPhonebookEntry *, TRecord> Records;
     std::unordered_map<quint32, TCandidates> ByID;
     std::unordered_map<TNameKey, TCandidates, TNameKeyHash> ByName;
+    QHash<QString, TCandidates> ByLetters;
     // How many held contacts carry each id: the smallest is the first.
     std::map<qint32, int> IDCounts;
     std::vector<const TSymbianPhonebookEntry *> DirtyEntries;

@@ -1,14 +1,45 @@
 #include "shell/SystemImages.h"
 
 #include <QMimeDatabase>
+#include <QSet>
+
+namespace {
+
+// What decides which theme icon a name finds: a change of any of them may
+// give a type the icon it lacked.
+QString IconThemeKey()
+{
+    return QIcon::themeName() + QLatin1Char('\n') + QIcon::fallbackThemeName() + QLatin1Char('\n')
+           + QIcon::themeSearchPaths().join(QLatin1Char('\n')) + QLatin1Char('\n')
+           + QIcon::fallbackSearchPaths().join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 QIcon DesktopFileIcon(const QString &fileName)
 {
+    // Every window asks again for the types its menus name, and a type the
+    // theme has no icon for costs a search through the theme's folders each
+    // time; such misses are remembered until the theme changes. Icons live
+    // on the GUI thread, and so does this.
+    static QString missesTheme;
+    static QSet<QString> misses;
+    const QString theme = IconThemeKey();
+    if (theme != missesTheme) {
+        misses.clear();
+        missesTheme = theme;
+    }
+    if (misses.contains(fileName))
+        return {};
+
     static const QMimeDatabase mimeTypes;
     const QMimeType type = mimeTypes.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
-    if (!type.isValid() || type.isDefault())
-        return {};
-    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    QIcon icon;
+    if (type.isValid() && !type.isDefault())
+        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    if (icon.isNull())
+        misses.insert(fileName);
+    return icon;
 }
 
 TSystemImages &TSystemImages::Instance()

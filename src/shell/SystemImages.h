@@ -13,6 +13,8 @@
 
 // The desktop's icon for a file of that name (its type told by the name
 // alone, nothing written or opened); a null icon when the desktop has none.
+// A name without an icon is not looked for again until the icon theme (its
+// name or search paths) changes.
 QIcon DesktopFileIcon(const QString &fileName);
 
 class TSystemImages

@@ -77,6 +77,29 @@ public:
             if (items[i].get() == entry)
                 return Delete(int(i));
     }
+    // Positions of the contacts with a name whose first, middle and last
+    // name, each cut out where it first occurs, leave only blanks of `text`.
+    std::vector<int> NamedIn(const QString &text) const
+    {
+        std::vector<int> positions;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const TSymbianPhonebookEntry *entry = items[i].get();
+            const QStringList names{entry->GetFirstName(), entry->GetMiddleName(), entry->GetLastName()};
+            if (names.join(QString()).isEmpty())
+                continue;
+            QString rest = text;
+            bool all = true;
+            for (const QString &name : names) {
+                const qsizetype at = name.isEmpty() ? 0 : rest.indexOf(name);
+                all = all && at >= 0;
+                if (at >= 0)
+                    rest.remove(at, name.size());
+            }
+            if (all && rest.remove(QLatin1Char(' ')).isEmpty())
+                positions.push_back(int(i));
+        }
+        return positions;
+    }
     TSymbianPhonebookEntry *Add(std::unique_ptr<TSymbianPhonebookEntry> owned, bool trusted)
     {
         TSymbianPhonebookEntry *entry = owned.get();
@@ -182,6 +205,12 @@ template <typename T, size_t N> const T &Pick(QRandomGenerator &random, const T 
     return values[random.bounded(int(N))];
 }
 
+// Senders of messages as the contacts' names may make them: any order,
+// blanks around, run together, a name too many, one text with a tab.
+const QString SenderTexts[] = {S("Ann Lee"), S(" Lee  Ann "), S("AnnLee"), S("Ann M Lee"), S("Ann N Kim"),
+                               S("Bob"),     S("Анна Kim"),   S("Ann Lee Jr"), S("Lee"), S("M"),
+                               S("Ann\tLee"), S(" "),         QString()};
+
 TRandomContact RandomContact(QRandomGenerator &random, bool trusted)
 {
     TRandomContact contact;
@@ -253,6 +282,13 @@ TEST(PhonebookLookup, IndexesGiveWhatAScanOfTheListGives)
             }
             ASSERT_EQ(Describe(book), Describe(scan.items, scan.deleted)) << step << " " << what.toStdString();
             ASSERT_EQ(book.NewLocalID(), scan.NewLocalID()) << step;
+            for (const QString &sender : SenderTexts) {
+                std::vector<int> named;
+                for (const TSymbianPhonebookEntry *entry : book.EntriesNamedIn(sender))
+                    named.push_back(book.IndexOf(entry));
+                ASSERT_EQ(named, scan.NamedIn(sender)) << step << " " << what.toStdString() << " / "
+                                                        << sender.toStdString();
+            }
         }
     }
 }

@@ -2,7 +2,12 @@
 
 #include "support/TestText.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMimeDatabase>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +33,63 @@ struct TCountingIconLookup
     }
 };
 
+// Two icon themes in a folder of their own: "ZandrelBare" with no icons and
+// "ZandrelFull" with one for `iconName`. The desktop's theme settings are put
+// back when it goes.
+struct TIconThemes
+{
+    QTemporaryDir folder;
+    QString oldTheme = QIcon::themeName();
+    QString oldFallback = QIcon::fallbackThemeName();
+    QStringList oldPaths = QIcon::themeSearchPaths();
+    QStringList oldFallbackPaths = QIcon::fallbackSearchPaths();
+
+    explicit TIconThemes(const QString &iconName)
+    {
+        const auto theme = [this](const QString &name, const QByteArray &directories) {
+            QDir(folder.path()).mkpath(name + S("/16x16/mimetypes"));
+            QFile index(folder.filePath(name + S("/index.theme")));
+            if (index.open(QIODevice::WriteOnly))
+                index.write("[Icon Theme]\nName=" + name.toUtf8() + "\nDirectories=" + directories
+                            + "\n\n[16x16/mimetypes]\nSize=16\nType=Fixed\n");
+        };
+        theme(S("ZandrelBare"), "16x16/mimetypes");
+        theme(S("ZandrelFull"), "16x16/mimetypes");
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        picture.save(folder.filePath(S("ZandrelFull/16x16/mimetypes/") + iconName + S(".png")));
+        QIcon::setThemeSearchPaths({folder.path()});
+        QIcon::setFallbackSearchPaths({});
+        QIcon::setFallbackThemeName(S("ZandrelBare"));
+    }
+    ~TIconThemes()
+    {
+        QIcon::setThemeSearchPaths(oldPaths);
+        QIcon::setFallbackSearchPaths(oldFallbackPaths);
+        QIcon::setFallbackThemeName(oldFallback);
+        QIcon::setThemeName(oldTheme);
+    }
+};
+
 } // namespace
+
+TEST(SystemImages, ATypeWithoutAnIconFindsOneOnceTheThemeHasIt)
+{
+    const QMimeType csv = QMimeDatabase().mimeTypeForFile(S("file.csv"), QMimeDatabase::MatchExtension);
+    if (!csv.isValid() || csv.isDefault())
+        GTEST_SKIP() << "the machine's MIME database does not know .csv";
+    TIconThemes themes(csv.iconName());
+    // Asked twice in the bare theme: the second answer may come from what
+    // the first learnt.
+    QIcon::setThemeName(S("ZandrelBare"));
+    EXPECT_TRUE(DesktopFileIcon(S("file.csv")).isNull());
+    EXPECT_TRUE(DesktopFileIcon(S("file.csv")).isNull());
+    QIcon::setThemeName(S("ZandrelFull"));
+    EXPECT_FALSE(DesktopFileIcon(S("file.csv")).isNull());
+    // And a theme that loses it again gives none.
+    QIcon::setThemeName(S("ZandrelBare"));
+    EXPECT_TRUE(DesktopFileIcon(S("file.csv")).isNull());
+}
 
 TEST(SystemImages, SlkWithoutAnIconCachesNothingAndSylkIsAskedNext)
 {

@@ -46,19 +46,6 @@ qint64 SumOverJoined(const TMessageData &entry, const T7650Messages &messages, F
     return sum;
 }
 
-// The name part cut out of `text` at its first occurrence; false when it
-// does not occur.
-bool CutNamePart(QString &text, const QString &part)
-{
-    if (part.isEmpty())
-        return true;
-    const qsizetype at = text.indexOf(part);
-    if (at < 0)
-        return false;
-    text.remove(at, part.size());
-    return true;
-}
-
 } // namespace
 
 TMessageHeaderLines MessageHeaderLinesOf(const TMessageData *entry)
@@ -121,24 +108,9 @@ QImage FindContactPicture(const IContactsService *contacts, const QString &text)
 {
     if (!contacts)
         return QImage();
-    const TSymbianPhonebook &book = contacts->Contacts();
-    QImage found;
-    for (int i = 0; i < book.Count(); ++i) {
-        const TSymbianPhonebookEntry *contact = book.GetEntry(i);
-        if (!contact)
-            continue;
-        const QString first = contact->GetFirstName();
-        const QString middle = contact->GetMiddleName();
-        const QString last = contact->GetLastName();
-        if (first.isEmpty() && middle.isEmpty() && last.isEmpty())
-            continue;
-        QString rest = text;
-        if (!CutNamePart(rest, first) || !CutNamePart(rest, middle) || !CutNamePart(rest, last))
-            continue;
-        if (!rest.remove(QLatin1Char(' ')).isEmpty())
-            continue;
-        const TBitmap *picture = contact->GetPicture();
-        found = picture ? BitmapToImage(*picture) : QImage();
-    }
-    return found;
+    const std::vector<TSymbianPhonebookEntry *> named = contacts->Contacts().EntriesNamedIn(text);
+    if (named.empty())
+        return QImage();
+    const TBitmap *picture = named.back()->GetPicture();
+    return picture ? BitmapToImage(*picture) : QImage();
 }
