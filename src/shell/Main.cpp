@@ -258,6 +258,9 @@ void TMainForm::CreateLayout()
     NoSectionPanel->setForegroundRole(QPalette::PlaceholderText);
 
     PhoneTree = new TPhoneTree(*treeHost_, PhoneExplorerPanel);
+    // The first showing's first frame leaves the tree's pictures out
+    // (ShowPictures).
+    PhoneTree->TreeImages = [this](int index) { return picturesHeldBack_ ? QIcon() : StandardTreeImage(index); };
     ui_->PhoneExplorerLayout->addWidget(PhoneTree, 1);
     SectionSwitcher = new TSectionSwitcher(*treeHost_, PhoneTree, DataFormContainer, NoSectionPanel, this);
 
@@ -295,7 +298,7 @@ void TMainForm::CreateStatusBar()
     SignalLevelBar = ui_->SignalLevelBar;
     BatteryLevelBar = ui_->BatteryLevelBar;
 
-    // Their pictures come once the first frame is painted (ShowStatusBarPictures).
+    // Their pictures come once the first frame is painted (ShowPictures).
     connect(GotoWebButton, &QToolButton::clicked, this,
             [this] { OpenAddress(services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl()); });
     MainStatusBar->AddPanel(GotoWebButton, 24);
@@ -321,11 +324,10 @@ void TMainForm::CreateStatusBar()
     MainStatusBar->AddTextPanel(0, true);  // messages
 }
 
-void TMainForm::ShowStatusBarPictures()
+void TMainForm::ShowPictures()
 {
-    if (statusBarPictures_)
-        return;
-    statusBarPictures_ = true;
+    picturesHeldBack_ = false;
+    PhoneTree->viewport()->update();
     GotoWebButton->setIcon(NamedThemePicture("internet-web-browser", QStyle::SP_DriveNetIcon));
     ConnectErrorButton->setIcon(NamedThemePicture("dialog-information", QStyle::SP_MessageBoxInformation));
     signalPicture_->setPixmap(NamedThemePicture("network-mobile-100", QStyle::SP_DriveNetIcon).pixmap(16, 16));
@@ -368,7 +370,7 @@ void TMainForm::FormCreate()
     SetApplicationMainForm(this);
     CreateLayout();
     CreateStatusBar();
-    CreateMenus();
+    // The menus wait for the window's first frame (Complete).
     MainQuickMailer = new TAFQuickMail(this);
     MainQuickMailer->ShowError = [this](const QString &text) {
         ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
@@ -491,9 +493,6 @@ void TMainForm::FormShow()
 
 void TMainForm::FormShowBeforeFirstFrame()
 {
-    // The menu items by their rules: no Outlook and no Lotus Notes on this
-    // system, so their items stay off.
-    ApplyMenuRules();
     // The window's stored bounds and font: the first frame is painted where
     // and as large as the window stays.
     LoadWindowSettings();
@@ -509,8 +508,8 @@ void TMainForm::FormShowAfterFirstFrame()
     auto step = [this] { ProcessPending(); };
     step();
 
-    // The Languages menu.
-    BuildLanguageMenu();
+    // What the first frame left out: the menus, the pictures.
+    Complete();
     step();
 
     // The known phones, with the progress on the splash window. Their
@@ -576,10 +575,6 @@ void TMainForm::FormShowAfterFirstFrame()
         splash->hide();
         delete splash;
     }
-    // The status bar's pictures, drawn from the picture theme's scalable
-    // files, were left out of the first frame: reading them cost it more
-    // than the rest of the bar.
-    ShowStatusBarPictures();
     UpdateStatusBar();
     // Without stored bounds the first size also shows the panels as their
     // texts and the window's font have made them.
@@ -734,7 +729,9 @@ void TMainForm::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
-    // Before the window is mapped: what its first frame shows.
+    // Before the window is mapped: what its first frame shows, its menus and
+    // pictures left out (Complete).
+    picturesHeldBack_ = !IsComplete();
     insideFormShow_ = true;
     firstShowingPending_ = true;
     try {
@@ -929,6 +926,11 @@ void TMainForm::BeginBusy(bool lockSectionTrees)
     Guarded("BeginBusy - container", [this] { DataFormContainer->setEnabled(false); });
     Guarded("BeginBusy - tree", [this] { PhoneTree->setEnabled(false); });
     DisableTreeEvents();
+    LockMenuBar();
+}
+
+void TMainForm::LockMenuBar()
+{
     menuState_.clear();
     const auto items = menuBar()->actions();
     for (QAction *item : items) {
@@ -1060,6 +1062,9 @@ void TMainForm::UpdateStatusBar()
 
 void TMainForm::UpdateMenus()
 {
+    // Menus not made yet take the rules as they are made.
+    if (!menuTable_)
+        return;
     ApplyMenuRules();
     // The folder items follow the current folder and phone.
     UpdateFolderMenus();
@@ -1097,6 +1102,7 @@ void TMainForm::MainFontDialogApply()
 
 void TMainForm::BuildLanguageMenu()
 {
+    Complete();
     for (QAction *item : LanguageItems->actions()) {
         LanguageItems->removeAction(item);
         delete item;
@@ -1191,7 +1197,9 @@ void TMainForm::LoadHelpAndTips()
     helpFile_ = ProgramHelpFile();
     const QFileInfo named(helpFile_.isEmpty() ? QCoreApplication::applicationFilePath() : helpFile_);
     const QString base = named.absolutePath() + QLatin1Char('/') + named.completeBaseName();
-    MenuItem("ItemTipOfDay")->setVisible(LoadTipsFile(base + QStringLiteral(".tps"), tips_));
+    tipsFileLoaded_ = LoadTipsFile(base + QStringLiteral(".tps"), tips_);
+    if (menuTable_)
+        MenuItem("ItemTipOfDay")->setVisible(tipsFileLoaded_);
     if (mxTipDialog1)
         mxTipDialog1->SetTips(tips_);
 }

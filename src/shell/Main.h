@@ -373,11 +373,20 @@ public:
     // language folder.
     QActionGroup *LanguageItems = nullptr;
 
+    // The window's first frame shows its layout, tree and status bar only:
+    // the main menu with the sections' rows and the languages, and the
+    // pictures of the tree and the status bar, come right after that frame
+    // (the first showing), or sooner when something asks for the menu.
+    // Makes them now unless they are there; from then on the window is whole
+    // and the menu's keys work.
+    void Complete();
+    bool IsComplete() const { return menuTable_ != nullptr; }
+
     // The main menu's items by their names; a menu's item in its parent (or
     // in the menu bar) is its menuAction() and has the menu's name. nullptr
-    // for a name the menu does not have.
-    QAction *MenuItem(const char *name) const;
-    QMenu *Menu(const char *name) const;
+    // for a name the menu does not have. Asking makes the menu (Complete).
+    QAction *MenuItem(const char *name);
+    QMenu *Menu(const char *name);
     // Whether choosing the item runs a command: false for a table item
     // whose command does not exist yet (it stays disabled whatever its
     // rule), true for the items built at run time with their handlers.
@@ -409,12 +418,18 @@ private:
 
     void CreateLayout();
     void CreateStatusBar();
-    // The status bar's pictures, once (after the window's first frame).
-    void ShowStatusBarPictures();
-    bool statusBarPictures_ = false;
+    // The pictures of the tree and the status bar, drawn from the picture
+    // theme's scalable files, which the first frame leaves out: reading them
+    // cost it more than the rest of the window (Complete).
+    void ShowPictures();
+    bool picturesHeldBack_ = false;
     QLabel *signalPicture_ = nullptr;
     QLabel *batteryPicture_ = nullptr;
     void CreateMenus();
+    // Disables the menu bar's menus and keeps their states for EndBusy.
+    void LockMenuBar();
+    // The tips file was read: its menu item shows.
+    bool tipsFileLoaded_ = false;
     // Enables and shows the menu's items by their rules.
     void ApplyMenuRules();
     void RetranslateUi();

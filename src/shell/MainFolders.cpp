@@ -134,6 +134,9 @@ void TMainForm::RefreshFolderList()
 
 void TMainForm::UpdateFolderMenus()
 {
+    // Menus not made yet show the folders as they are made.
+    if (!IsComplete())
+        return;
     QMenu *copyMenu = Menu("MiFolderCopy");
     QAction *quick = MenuItem("MiFolderQuick");
     if (!copyMenu || !quick)

@@ -234,19 +234,35 @@ void TMainForm::CreateMenus()
     LanguageItems->setExclusive(true);
 }
 
-QAction *TMainForm::MenuItem(const char *name) const
+void TMainForm::Complete()
 {
+    if (menuTable_)
+        return;
+    CreateMenus();
+    BuildLanguageMenu();
+    ShowPictures();
+    MenuItem("ItemTipOfDay")->setVisible(tipsFileLoaded_);
+    UpdateMenus();
+    // Made inside a phone operation, the menus are locked as the others are.
+    if (busyCount_ > 0)
+        LockMenuBar();
+}
+
+QAction *TMainForm::MenuItem(const char *name)
+{
+    Complete();
     return menuTable_->Action(QByteArray(name));
 }
 
-QMenu *TMainForm::Menu(const char *name) const
+QMenu *TMainForm::Menu(const char *name)
 {
+    Complete();
     return menuTable_->Menu(QByteArray(name));
 }
 
 bool TMainForm::MenuItemHasCommand(const QAction *item) const
 {
-    if (!item)
+    if (!item || !menuTable_)
         return false;
     // Submenus open what is in them; the items made at run time (languages,
     // quick-list folders, the report module's exports) come with their

@@ -214,6 +214,18 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     EXPECT_EQ(form.TreeEventsCount(), 0);
 }
 
+// The menus made while a phone operation holds the lock (the first showing
+// loads the phones under it) are locked with the rest until its end.
+TEST_F(MainFormTest, MenusMadeDuringTheLockAreLockedUntilItsEnd)
+{
+    TMainForm form(shell.Services);
+    form.BeginBusy(false);
+    form.Complete();
+    EXPECT_EQ(TopLevelEnabled(form), QByteArray("000"));
+    form.EndBusy();
+    EXPECT_EQ(TopLevelEnabled(form), QByteArray("111"));
+}
+
 TEST_F(MainFormTest, SettingsRoundTripThroughTheRegistry)
 {
     {
@@ -480,6 +492,9 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
     EXPECT_EQ(form.MenuItem("OwnReadItem")->data().toInt(), 2);
     EXPECT_FALSE(form.MenuItem("OwnLaterItem")->isEnabled()) << "its command does not exist";
 
+    // The menu took the rules as it was made; each update asks them again.
+    asked.clear();
+    refreshed.clear();
     form.UpdateStatusBar();
     EXPECT_FALSE(form.MenuItem("OwnMenu")->isEnabled());
     EXPECT_FALSE(form.MenuItem("OwnReadItem")->isEnabled());
@@ -571,35 +586,50 @@ TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
 // phones, the tree and the options follow it, under the splash.
 TEST_F(MainFormTest, FirstShowingPaintsTheWindowBeforeThePhonesLoad)
 {
-    struct Paints : QObject
+    // What the window's first frame holds besides its layout.
+    struct FirstFrame : QObject
     {
+        explicit FirstFrame(TMainForm &form) : form(form) {}
         bool eventFilter(QObject *, QEvent *event) override
         {
-            if (event->type() == QEvent::Paint)
-                ++count;
+            if (event->type() == QEvent::Paint && count++ == 0) {
+                menus = form.menuBar()->actions().size();
+                statusPictures = !form.GotoWebButton->icon().isNull();
+                treePictures = !form.PhoneTree->TreeImages(134).isNull();
+            }
             return false;
         }
+        TMainForm &form;
         int count = 0;
-    } paints;
+        qsizetype menus = -1;
+        bool statusPictures = true;
+        bool treePictures = true;
+    };
     shell.Phones.Add(QStringLiteral("350000000000001"));
     (new TSplashForm)->show();
     QApplication::processEvents();
     TMainForm form(shell.Services);
+    FirstFrame paints(form);
     form.installEventFilter(&paints);
     int paintsWhenPhonesLoad = -1;
     bool splashWhenPhonesLoad = false;
-    bool picturesWhenPhonesLoad = true;
     shell.Phones.OnLoadPhones = [&] {
         paintsWhenPhonesLoad = paints.count;
         splashWhenPhonesLoad = SplashForm && SplashForm->isVisible();
-        picturesWhenPhonesLoad = !form.GotoWebButton->icon().isNull();
     };
     form.show();
     EXPECT_GE(paintsWhenPhonesLoad, 1);
     EXPECT_TRUE(splashWhenPhonesLoad);
-    // The status bar's pictures are no part of that frame.
-    EXPECT_FALSE(picturesWhenPhonesLoad);
+    // The menus and the pictures of the tree and the status bar are no part
+    // of that frame: they cost it more than the rest of the window.
+    EXPECT_EQ(paints.menus, 0);
+    EXPECT_FALSE(paints.statusPictures);
+    EXPECT_FALSE(paints.treePictures);
     // The first showing is whole when show() returns.
+    EXPECT_TRUE(form.IsComplete());
+    EXPECT_EQ(MainMenuChecks::Titles(form),
+              (QStringList{QStringLiteral("&Phone"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+    EXPECT_FALSE(form.PhoneTree->TreeImages(134).isNull());
     EXPECT_EQ(form.PhoneTree->Nodes().RootNode()->ChildCount(), 1);
     EXPECT_FALSE(form.GotoWebButton->icon().isNull());
     EXPECT_FALSE(form.ConnectErrorButton->icon().isNull());

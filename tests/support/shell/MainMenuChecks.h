@@ -23,8 +23,10 @@
 
 namespace MainMenuChecks {
 
+// The menu bar's titles once the window is whole.
 inline QStringList Titles(TMainForm &form)
 {
+    form.Complete();
     QStringList titles;
     for (QAction *item : form.menuBar()->actions())
         titles.append(item->text());
@@ -154,6 +156,7 @@ inline void ExpectRowsFollowThePhonesState(TFakeShell &shell, TMainForm &form, T
 inline void ExpectNoEnabledItemWithoutACommand(TMainForm &form, qsizetype moreItemsThan, int moreEnabledThan,
                                                const std::function<void(QAction &)> &eachEnabled = {})
 {
+    form.Complete();
     const QList<QAction *> items = AllItems(form.menuBar()->actions());
     ASSERT_GT(items.size(), moreItemsThan);
     int enabled = 0;

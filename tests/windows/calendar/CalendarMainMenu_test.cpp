@@ -21,6 +21,7 @@ namespace {
 
 QStringList CalendarMenuTitles(TMainForm &form)
 {
+    form.Complete();
     QStringList titles;
     for (QAction *item : form.menuBar()->actions())
         titles.append(item->text());
