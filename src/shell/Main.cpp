@@ -5,7 +5,6 @@
 #include "shell/ExceptionNotify.h"
 #include "shell/HintHook.h"
 
-#include "contacts/Phonebook.h"
 #include "link/core/LocalFiles.h"
 #include "link/core/Guarded.h"
 #include "link/core/TraceLog.h"
@@ -455,30 +454,15 @@ void TMainForm::SaveImportOptions()
         services_.ImportOptions->SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
 }
 
-void TMainForm::SetAddressFormat(const QString &format)
+void TMainForm::OptionChanged(TOptionChange change)
 {
     IPhoneList *phones = services_.Phones;
     if (!phones)
         return;
     for (int i = 0; i < phones->Count(); ++i) {
-        Guarded("SetAddressFormat", [&] {
-            if (IPhone *phone = phones->GetPhone(i)) {
-                if (TSymbianPhonebook *contacts = phone->Service<TSymbianPhonebook>())
-                    contacts->SetAddressFormat(format);
-            }
-        });
-    }
-}
-
-void TMainForm::RebuildMessageFolders()
-{
-    IPhoneList *phones = services_.Phones;
-    if (!phones)
-        return;
-    for (int i = 0; i < phones->Count(); ++i) {
-        Guarded("RebuildMessageFolders", [&] {
+        Guarded("OptionChanged", [&] {
             if (IPhone *phone = phones->GetPhone(i))
-                phone->UpdatePhoneTree(TTreeChange::Of(phone->Service(TPhoneServiceRole::Messages)));
+                ReactToOptionChange(change, *phone);
         });
     }
 }

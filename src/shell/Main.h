@@ -206,8 +206,7 @@ public:
     // index, count, text, second text, steps, step); it does nothing once the
     // window is gone.
     std::function<void(int, int, const QString &, const QString &, int, int)> LoadPhonesProgressEvent();
-    // The adapter's contacts callbacks as the contacts service takes them.
-    TPhoneCallbacks PhonebookCallbacks() override;
+    // The adapter's callbacks for a service's operation, with its texts.
     TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts) override;
     QString LastOperationError() const override { return LastErrorText; }
     void ClearLastOperationError() override { LastErrorText.clear(); }
@@ -310,12 +309,9 @@ public:
     void SaveImportOptions() override;
     // The options window's edited country list becomes the list.
     void ApplyCountryList() override;
-    // Every known phone's contacts take the postal-address format; a phone
-    // that fails is passed over.
-    void SetAddressFormat(const QString &format) override;
-    // Every known phone rebuilds its message folders, whose count suffixes
-    // follow the options.
-    void RebuildMessageFolders() override;
+    // Every known phone takes the change through the sections' reactions;
+    // a phone that fails is passed over.
+    void OptionChanged(TOptionChange change) override;
     const TShellServices &Services() const override { return services_; }
     TPhoneTree &Tree() override { return *PhoneTree; }
     void SetHintDuration(int milliseconds) override;
