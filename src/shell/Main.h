@@ -130,17 +130,12 @@ public:
     void TellSetAsideCaches(IPhone &phone);
     void TellSetAsideCaches();
 
-    // ---- phone arrival and departure (TPhoneArrival) ----
-    // The finder's OnPhoneFound: a link with an IMEI (the handler owns the
-    // link), or no link for a mobile device, whose Connect answers
-    // `accepted`.
-    void NewPhoneFound(TPhoneFinder *sender, TBasicReader *reader, const QString &IMEI, bool &accepted);
-    // A phone's OnDisconnected: its link has closed.
-    void PhoneDisconnected(IPhone *sender);
-    // The finder's OnFailure.
-    void PortStatusChanged();
-    // Hands the finder the handlers above and the prompts (the first showing).
-    void ConnectFinder();
+    // ---- phone arrival and departure ----
+    // A phone's arrival and departure as the finder reports them: the
+    // finder's and the phones' handlers.
+    TPhoneArrival &PhoneArrival() { return *phoneArrival_; }
+    // "Remove phone..." on the current phone, and freeing it afterwards.
+    TPhoneRemoval &PhoneRemoval() { return *phoneRemoval_; }
     // The connection status as the hint of ConnectErrorButton.
     void UpdateConnectionHint();
     // The same states as plain text for a crash report.
@@ -163,11 +158,6 @@ public:
     void ShowConnectionHint();
     void HideConnectionHint();
     void ConnectErrorButtonClick();
-    void HideHintTimerTimer();
-    // "Remove phone...": the current phone and its cache folder
-    // (TPhoneRemoval).
-    void PhoneRemoveItemClick();
-    void RemovePhoneTimerTimer();
     // The connection hint window while it shows.
     QWidget *ConnectionHintWindow() const;
     // The status text the hint shows (mini-HTML).
@@ -189,7 +179,6 @@ public:
     // or while the link is busy.
     bool SyncPhoneTime(IPhone *phone) override;
     void PhoneCheckAntivirusItemClick();
-    void PhoneReadDataItemClick();
     void PhoneBackupItemClick();
 
     // ---- progress of the services' operations (MainProgress.cpp) ----
@@ -278,7 +267,6 @@ public:
     void ZDLWebUpdateStatus(const QString &status, int code, int error);
     // The end of a check, with its TUpdateCheck::TOutcome.
     void ZDLWebUpdateFinished(int outcome);
-    void HelpContentsItemClick();
     // Opens the help at a context's topic (also for the windows' Help
     // buttons through TWMessageForm::HelpHook).
     void ShowHelpContext(int context);
@@ -339,21 +327,7 @@ public:
     TMelodyDialog *loadMIDIDialog_ = nullptr;
 
     // Layout.
-    QFrame *PEPanelTab = nullptr;
-    QLabel *PEPanel = nullptr;
-    QFrame *PhoneExplorerPanel = nullptr;
-    QFrame *TntPanel1 = nullptr;
-    QComboBox *CBBFolders = nullptr;
     TPhoneTree *PhoneTree = nullptr;
-    QSplitter *MainSplitter = nullptr;
-    QFrame *FramesPanel = nullptr;
-    QStackedWidget *DataFormContainer = nullptr;
-    QLabel *NoSectionPanel = nullptr;
-    THTMLStatusBar *MainStatusBar = nullptr;
-    QToolButton *GotoWebButton = nullptr;
-    QToolButton *ConnectErrorButton = nullptr;
-    QProgressBar *SignalLevelBar = nullptr;
-    QProgressBar *BatteryLevelBar = nullptr;
     // Made when the window first goes to the tray.
     QSystemTrayIcon *ZDLTrayIcon = nullptr;
     // Shows the section of the focused node in DataFormContainer; owns
@@ -432,7 +406,6 @@ private:
     void FontItemClick();
     void AboutItemClick();
     void SetStatusTexts();
-    void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
     void OpenAddress(const QString &address);
     void ShowError(const QString &text);
     // Posts a window message to a section window (or the options window).

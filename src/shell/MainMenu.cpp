@@ -112,7 +112,7 @@ const QList<TActionRow> &TMainForm::PhoneMenuRows()
         {.Placement = R::Separator, .Parent = "PhoneMenu"},
         {.Name = "PhoneReadDataItem", .Parent = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read all data..."),
-         .Handler = [](TMainForm &form, int) { form.PhoneReadDataItemClick(); }, .EnabledRule = WhenReadable},
+         .Handler = [](TMainForm &form, int) { form.ReadAllPhoneData(form.Phone(), false, false); }, .EnabledRule = WhenReadable},
         {.Name = "PhoneAntivirusItem", .Parent = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Check phone data with Antivirus..."),
          .Handler = [](TMainForm &form, int) { form.PhoneCheckAntivirusItemClick(); },
@@ -127,7 +127,7 @@ const QList<TActionRow> &TMainForm::PhoneMenuRows()
         // Only for the default phones folder.
         {.Name = "PhoneRemoveItem", .Parent = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Remove phone..."),
-         .Handler = [](TMainForm &form, int) { form.PhoneRemoveItemClick(); }, .EnabledRule = WhenPhoneUnlocked,
+         .Handler = [](TMainForm &form, int) { form.PhoneRemoval().RemoveCurrentPhone(); }, .EnabledRule = WhenPhoneUnlocked,
          .VisibleRule = WhenDefaultFolder},
         // Filled with the quick-list folders when there are any.
         {.Placement = R::Menu, .Name = "MiFolderCopy", .Parent = "PhoneMenu",
@@ -170,7 +170,7 @@ const QList<TActionRow> &TMainForm::ToolsAndHelpMenuRows()
 
         {.Placement = R::MenuBarMenu, .Name = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Help")},
         {.Name = "HelpContentsItem", .Parent = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Contents"),
-         .Shortcut = Qt::Key_F1, .Handler = [](TMainForm &form, int) { form.HelpContentsItemClick(); }},
+         .Shortcut = Qt::Key_F1, .Handler = [](TMainForm &form, int) { form.ShowHelpContext(0); }},
         {.Name = "HelpWebItem", .Parent = "HelpMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Kestar Software on the web"),
          .Handler = [](TMainForm &form, int) {
