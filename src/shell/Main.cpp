@@ -480,8 +480,11 @@ void TMainForm::FormShowAfterFirstFrame()
     auto step = [this] { ProcessPending(); };
     step();
 
-    // What the first frame left out: the menus, the pictures.
+    // What the first frame left out: the menus, the pictures. The menu
+    // items by their rules: no Outlook and no Lotus Notes on this system,
+    // so their items stay off.
     Complete();
+    ApplyMenuRules();
     step();
 
     // The known phones, with the progress on the splash window. Their
@@ -1029,9 +1032,11 @@ void TMainForm::UpdateStatusBar()
 
 void TMainForm::UpdateMenus()
 {
-    // Menus not made yet take the rules as they are made.
-    if (!menuTable_)
+    // Before the first frame the menus wait; the first showing applies the
+    // rules as it makes them.
+    if (picturesHeldBack_)
         return;
+    Complete();
     ApplyMenuRules();
     // The folder items follow the current folder and phone.
     UpdateFolderMenus();

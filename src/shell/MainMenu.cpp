@@ -242,7 +242,7 @@ void TMainForm::Complete()
     BuildLanguageMenu();
     ShowPictures();
     MenuItem("ItemTipOfDay")->setVisible(tipsFileLoaded_);
-    UpdateMenus();
+    UpdateFolderMenus();
     // Made inside a phone operation, the menus are locked as the others are.
     if (busyCount_ > 0)
         LockMenuBar();
