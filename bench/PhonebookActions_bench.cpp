@@ -30,6 +30,7 @@
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
 #include "shell/Main.h"
+#include "shell/PhoneArrival.h"
 #include "shell/MainIntf.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -275,7 +276,7 @@ void BM_ReadContactsThroughWindow(benchmark::State &state)
         const bool open = link->OpenDevice(sim.SlavePath(), false);
         const QString imei = open ? link->GetIMEI() : QString();
         bool accepted = false;
-        form.NewPhoneFound(nullptr, link, imei, accepted);
+        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
         IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
         if (!phone || !phone->IsConnected()) {
             state.SkipWithError("the simulated phone did not connect");

@@ -49,6 +49,7 @@
 #include "services/messages/MessagesReadStep.h"
 #include "services/messages/n7650msg.h"
 #include "shell/Main.h"
+#include "shell/PhoneArrival.h"
 #include "shell/MainIntf.h"
 
 #include <QCoreApplication>
@@ -100,7 +101,7 @@ void BM_ReadAllPhoneData(benchmark::State &state)
         const bool open = link->OpenDevice(sim.SlavePath(), false);
         const QString imei = open ? link->GetIMEI() : QString();
         bool accepted = false;
-        form.NewPhoneFound(nullptr, link, imei, accepted);
+        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
         IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
         if (!phone || !phone->IsConnected()) {
             state.SkipWithError("the simulated phone did not connect");
@@ -184,7 +185,7 @@ void BM_ReadAllContactsAndCalendar(benchmark::State &state)
         const bool open = link->OpenDevice(sim.SlavePath(), false);
         const QString imei = open ? link->GetIMEI() : QString();
         bool accepted = false;
-        form.NewPhoneFound(nullptr, link, imei, accepted);
+        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
         IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
         if (!phone || !phone->IsConnected()) {
             state.SkipWithError("the simulated phone did not connect");

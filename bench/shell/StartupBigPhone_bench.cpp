@@ -23,6 +23,7 @@
 #include "services/log/LogPhoneService.h"
 #include "services/log/LogReadStep.h"
 #include "shell/Main.h"
+#include "shell/PhoneArrival.h"
 #include "shell/MainIntf.h"
 
 #include <QCoreApplication>
@@ -77,7 +78,7 @@ QString StoreBigPhone()
         const bool open = link->OpenDevice(sim.SlavePath(), false);
         imei = open ? link->GetIMEI() : QString();
         bool accepted = false;
-        form.NewPhoneFound(nullptr, link, imei, accepted);
+        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
         IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
         if (!phone || !phone->IsConnected() || !form.ReadAllPhoneData(phone, false, true)
             || !phone->SaveToDisk(true))

@@ -3,11 +3,14 @@
 #include "contacts/ContactsRegistration.h"
 
 #include "contacts/n7650pbk.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookPhone.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/n7650sys.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
+#include "options/OptionReactions.h"
+#include "options/OptionsModel.h"
 
 #include <memory>
 
@@ -60,6 +63,14 @@ std::unique_ptr<TPhoneService> MakeContactsService(IPhone &owner)
 void RegisterContactsService()
 {
     RegisterPhoneServiceFactory(&MakeContactsService);
+    // The contacts compose their postal addresses by the options' format;
+    // a format without the parts every address needs is refused.
+    RegisterOptionReaction("Contacts", [](TOptionChange change, IPhone &phone) {
+        if (change != TOptionChange::AddressFormat)
+            return;
+        if (TSymbianPhonebook *contacts = phone.Service<TSymbianPhonebook>())
+            contacts->SetAddressFormat(AddressFormat);
+    });
 }
 
 T7650Phonebook *PhoneContacts(const IPhone &phone)

@@ -143,7 +143,7 @@ void IOptionsHost::ApplyProxy(const TProxySettings &)
 {
 }
 
-void IOptionsHost::SetAddressFormat(const QString &)
+void IOptionsHost::OptionChanged(TOptionChange)
 {
 }
 
@@ -434,7 +434,7 @@ void TOptionsModel::ApplyPhonebookOptions()
     ApplyOptionRows(Phonebook, PhonebookOptionRows());
     // Every known phone's phonebook composes its addresses by the format.
     if (!Phonebook.AddressFormat.trimmed().isEmpty() && host_)
-        Guarded("OptionsForm.ApplyPhonebookOptions", [&] { host_->SetAddressFormat(AddressFormat); });
+        Guarded("OptionsForm.ApplyPhonebookOptions", [&] { host_->OptionChanged(TOptionChange::AddressFormat); });
 
     if (host_)
         Guarded("OptionsForm.ApplyPhonebookOptions", [&] { host_->ApplyImportOptions(); });
@@ -479,7 +479,7 @@ void TOptionsModel::ApplySMSOptions()
     if (host_) {
         Guarded("OptionsForm.ApplySMSOptions", [&] { host_->ApplyCountryList(); });
         if (ShowTotalMessages != wasShowingTotals)
-            Guarded("OptionsForm.ApplySMSOptions", [&] { host_->RebuildMessageFolders(); });
+            Guarded("OptionsForm.ApplySMSOptions", [&] { host_->OptionChanged(TOptionChange::MessageTotals); });
     }
 }
 
@@ -502,7 +502,7 @@ void TOptionsModel::ApplyGalleryOptions()
     TOptionsTrace trace("ApplyGalleryOptions");
     PhoneTreeOptions().ShowAllFlashFolders = Gallery.ShowAllFlashFolders;
     if (Gallery.ShowAllFlashFolders != ShowFullFlashTree && host_)
-        Guarded("OptionsForm.ApplyGalleryOptions", [&] { host_->RebuildGalleryFolders(); });
+        Guarded("OptionsForm.ApplyGalleryOptions", [&] { host_->OptionChanged(TOptionChange::FlashFolders); });
 }
 
 // --- Calendar ---------------------------------------------------------------

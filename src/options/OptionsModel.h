@@ -8,6 +8,7 @@
 // rules for bad stored values are one row of OptionTables.cpp.
 
 #include "link/core/Colors.h"
+#include "options/OptionReactions.h"
 #include "link/transport/PhoneFinderSwitches.h"
 
 #include <QList>
@@ -196,9 +197,10 @@ public:
     virtual bool ResellerBuild() const { return false; }
     // The proxy of the update check and the web downloads.
     virtual void ApplyProxy(const TProxySettings &proxy);
-    // Gives every known phone that has a phonebook the address format; a
-    // failure with one phone must not stop the others.
-    virtual void SetAddressFormat(const QString &format);
+    // An applied option changed what the sections keep of every known phone
+    // (OptionReactions.h): each phone takes the change; a failure with one
+    // phone must not stop the others.
+    virtual void OptionChanged(TOptionChange change);
     // The contact import options: reload from the options key (the window
     // refills its import and mapping controls), take over what the window's
     // controls hold, save to the options key.
@@ -207,10 +209,6 @@ public:
     virtual void SaveImportOptions() {}
     // The edited country list becomes the list and is written out.
     virtual void ApplyCountryList() {}
-    // Rebuild the message-folder or file-service subtrees of every known
-    // phone after the matching display option changed.
-    virtual void RebuildMessageFolders() {}
-    virtual void RebuildGalleryFolders() {}
 };
 
 // What the options window's controls hold: the values being edited. Readers

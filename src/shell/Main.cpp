@@ -5,7 +5,6 @@
 #include "shell/ExceptionNotify.h"
 #include "shell/HintHook.h"
 
-#include "contacts/Phonebook.h"
 #include "link/core/LocalFiles.h"
 #include "link/core/Guarded.h"
 #include "link/core/TraceLog.h"
@@ -145,7 +144,7 @@ public:
     void ActiveSectionFormChanged(QWidget *form) override { form_.activeSectionForm_ = form; }
     void SectionMinimumSizeChanged(const QSize &size) override
     {
-        form_.setMinimumWidth(size.width() + form_.PEPanelTab->width() + 10);
+        form_.setMinimumWidth(size.width() + form_.ui_->PEPanelTab->width() + 10);
     }
     void HideConnectionHint() override
     {
@@ -163,7 +162,9 @@ public:
     }
     void AttachPhone(IPhone *phone) override
     {
-        phone->OnDisconnected = [form = &form_](IPhone *sender) { form->PhoneDisconnected(sender); };
+        phone->OnDisconnected = [arrival = form_.phoneArrival_.get()](IPhone *sender) {
+            arrival->PhoneDisconnected(sender);
+        };
     }
     void SetFinderActive(bool active) override
     {
@@ -243,40 +244,34 @@ void TMainForm::CreateLayout()
     // The form's design size; LoadWindowSettings applies the stored bounds.
     ui_->setupUi(this);
     move(179, 189);
-    MainSplitter = ui_->MainSplitter;
-    PEPanelTab = ui_->PEPanelTab;
-    PEPanel = ui_->PEPanel;
-    PhoneExplorerPanel = ui_->PhoneExplorerPanel;
-    TntPanel1 = ui_->TntPanel1;
-    CBBFolders = ui_->CBBFolders;
-    FramesPanel = ui_->FramesPanel;
-    DataFormContainer = ui_->DataFormContainer;
-    NoSectionPanel = ui_->NoSectionPanel;
     // Roles are no form properties.
-    PEPanel->setBackgroundRole(QPalette::Mid);
-    PEPanel->setForegroundRole(QPalette::BrightText);
-    NoSectionPanel->setForegroundRole(QPalette::PlaceholderText);
+    ui_->PEPanel->setBackgroundRole(QPalette::Mid);
+    ui_->PEPanel->setForegroundRole(QPalette::BrightText);
+    ui_->NoSectionPanel->setForegroundRole(QPalette::PlaceholderText);
 
-    PhoneTree = new TPhoneTree(*treeHost_, PhoneExplorerPanel);
+    PhoneTree = new TPhoneTree(*treeHost_, ui_->PhoneExplorerPanel);
+    // The first showing's first frame leaves the tree's pictures out
+    // (ShowPictures).
+    PhoneTree->TreeImages = [this](int index) { return picturesHeldBack_ ? QIcon() : StandardTreeImage(index); };
     ui_->PhoneExplorerLayout->addWidget(PhoneTree, 1);
-    SectionSwitcher = new TSectionSwitcher(*treeHost_, PhoneTree, DataFormContainer, NoSectionPanel, this);
+    SectionSwitcher = new TSectionSwitcher(*treeHost_, PhoneTree, ui_->DataFormContainer, ui_->NoSectionPanel, this);
 
-    MainSplitter->setStretchFactor(0, 0);
-    MainSplitter->setStretchFactor(1, 1);
+    ui_->MainSplitter->setStretchFactor(0, 0);
+    ui_->MainSplitter->setStretchFactor(1, 1);
 
     ChangeNodeTimer = SectionSwitcher->ChangeNodeTimer;
     RemovePhoneTimer = new QTimer(this);
     RemovePhoneTimer->setObjectName(QStringLiteral("RemovePhoneTimer"));
     RemovePhoneTimer->setInterval(5000);
-    connect(RemovePhoneTimer, &QTimer::timeout, this, [this] { RemovePhoneTimerTimer(); });
+    connect(RemovePhoneTimer, &QTimer::timeout, this, [this] { phoneRemoval_->FreeRemovedPhone(); });
     connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
     // F1 shows the topic of the window, menu or control the user is in.
     new THelpKeyHook([this](int context) { ShowHelpContext(context); }, this);
     new TContextMenuKeyHook(this);
     MainHTMLHint = new THintHook({[this] { return ActiveSectionForm(); },
-                                  [this] { return DataFormContainer->isEnabled(); },
+                                  [this] { return ui_->DataFormContainer->isEnabled(); },
                                   [this](const QWidget *control) {
-                                      return control == ConnectErrorButton
+                                      return control == ui_->ConnectErrorButton
                                              || (control->objectName() == QStringLiteral("SymbianImage")
                                                  && control->window()->inherits("TAboutForm"));
                                   }},
@@ -287,47 +282,41 @@ void TMainForm::CreateStatusBar()
 {
     // The form makes the bar, its buttons, level bars and the network panel;
     // the panels are numbered in the order added here.
-    MainStatusBar = ui_->MainStatusBar;
-    GotoWebButton = ui_->GotoWebButton;
-    ConnectErrorButton = ui_->ConnectErrorButton;
-    connectionHint_ = new TConnectionHint(this, ConnectErrorButton);
+    connectionHint_ = new TConnectionHint(this, ui_->ConnectErrorButton);
     HideHintTimer = connectionHint_->HideTimer();
-    SignalLevelBar = ui_->SignalLevelBar;
-    BatteryLevelBar = ui_->BatteryLevelBar;
 
-    // Their pictures come once the first frame is painted (ShowStatusBarPictures).
-    connect(GotoWebButton, &QToolButton::clicked, this,
+    // Their pictures come once the first frame is painted (ShowPictures).
+    connect(ui_->GotoWebButton, &QToolButton::clicked, this,
             [this] { OpenAddress(services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl()); });
-    MainStatusBar->AddPanel(GotoWebButton, 24);
-    connect(ConnectErrorButton, &QToolButton::clicked, this, [this] { ConnectErrorButtonClick(); });
-    MainStatusBar->AddPanel(ConnectErrorButton, 24);
+    ui_->MainStatusBar->AddPanel(ui_->GotoWebButton, 24);
+    connect(ui_->ConnectErrorButton, &QToolButton::clicked, this, [this] { ConnectErrorButtonClick(); });
+    ui_->MainStatusBar->AddPanel(ui_->ConnectErrorButton, 24);
 
-    MainStatusBar->AddTextPanel(150); // model
-    MainStatusBar->AddTextPanel(120); // IMEI
-    MainStatusBar->AddTextPanel(150); // firmware
-    MainStatusBar->AddPanel(ui_->Panel5, 100); // network, with its tooltip from the form
+    ui_->MainStatusBar->AddTextPanel(150); // model
+    ui_->MainStatusBar->AddTextPanel(120); // IMEI
+    ui_->MainStatusBar->AddTextPanel(150); // firmware
+    ui_->MainStatusBar->AddPanel(ui_->Panel5, 100); // network, with its tooltip from the form
 
     auto levelPanel = [this](QLabel *&picture, QProgressBar *bar) {
-        picture = new QLabel(MainStatusBar);
+        picture = new QLabel(ui_->MainStatusBar);
         picture->setAlignment(Qt::AlignCenter);
-        MainStatusBar->AddPanel(picture, 16);
-        MainStatusBar->AddPanel(bar, 32);
+        ui_->MainStatusBar->AddPanel(picture, 16);
+        ui_->MainStatusBar->AddPanel(bar, 32);
     };
-    levelPanel(signalPicture_, SignalLevelBar);
-    levelPanel(batteryPicture_, BatteryLevelBar);
+    levelPanel(signalPicture_, ui_->SignalLevelBar);
+    levelPanel(batteryPicture_, ui_->BatteryLevelBar);
 
-    MainStatusBar->AddTextPanel(80);       // phones
-    MainStatusBar->AddTextPanel(90);       // connected
-    MainStatusBar->AddTextPanel(0, true);  // messages
+    ui_->MainStatusBar->AddTextPanel(80);       // phones
+    ui_->MainStatusBar->AddTextPanel(90);       // connected
+    ui_->MainStatusBar->AddTextPanel(0, true);  // messages
 }
 
-void TMainForm::ShowStatusBarPictures()
+void TMainForm::ShowPictures()
 {
-    if (statusBarPictures_)
-        return;
-    statusBarPictures_ = true;
-    GotoWebButton->setIcon(NamedThemePicture("internet-web-browser", QStyle::SP_DriveNetIcon));
-    ConnectErrorButton->setIcon(NamedThemePicture("dialog-information", QStyle::SP_MessageBoxInformation));
+    picturesHeldBack_ = false;
+    PhoneTree->viewport()->update();
+    ui_->GotoWebButton->setIcon(NamedThemePicture("internet-web-browser", QStyle::SP_DriveNetIcon));
+    ui_->ConnectErrorButton->setIcon(NamedThemePicture("dialog-information", QStyle::SP_MessageBoxInformation));
     signalPicture_->setPixmap(NamedThemePicture("network-mobile-100", QStyle::SP_DriveNetIcon).pixmap(16, 16));
     batteryPicture_->setPixmap(NamedThemePicture("battery-100", QStyle::SP_DriveHDIcon).pixmap(16, 16));
 }
@@ -357,7 +346,7 @@ void TMainForm::RetranslateUi()
     ui_->retranslateUi(this);
     if (menuTable_)
         menuTable_->Retranslate();
-    PhoneTree->setAccessibleName(PEPanel->text());
+    PhoneTree->setAccessibleName(ui_->PEPanel->text());
     PhoneTree->Model()->RetranslateRoot();
 }
 
@@ -368,15 +357,15 @@ void TMainForm::FormCreate()
     SetApplicationMainForm(this);
     CreateLayout();
     CreateStatusBar();
-    CreateMenus();
+    // The menus wait for the window's first frame (Complete).
     MainQuickMailer = new TAFQuickMail(this);
     MainQuickMailer->ShowError = [this](const QString &text) {
         ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
     };
     // The form's 775 pixels cut the last status panels off: the first size
     // is wide enough for every panel at its design width.
-    resize(qMax(width(), MainStatusBar->sizeHint().width()), height());
-    MainSplitter->setSizes({265, width() - 265 - MainSplitter->handleWidth()});
+    resize(qMax(width(), ui_->MainStatusBar->sizeHint().width()), height());
+    ui_->MainSplitter->setSizes({265, width() - 265 - ui_->MainSplitter->handleWidth()});
     createdSize_ = size();
 
     // The help and the tips of the day, in the language in use.
@@ -427,7 +416,7 @@ void TMainForm::FormCreate()
     // The captions in the language in use (the support item stays hidden by
     // the menu's table), and an empty message panel.
     RetranslateUi();
-    MainStatusBar->SetPanelText(MessagePanel, QString());
+    ui_->MainStatusBar->SetPanelText(MessagePanel, QString());
     // A reseller's logo beside the program makes this a reseller build.
     resellerBuild_ = QFile::exists(Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg")));
 
@@ -453,30 +442,15 @@ void TMainForm::SaveImportOptions()
         services_.ImportOptions->SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
 }
 
-void TMainForm::SetAddressFormat(const QString &format)
+void TMainForm::OptionChanged(TOptionChange change)
 {
     IPhoneList *phones = services_.Phones;
     if (!phones)
         return;
     for (int i = 0; i < phones->Count(); ++i) {
-        Guarded("SetAddressFormat", [&] {
-            if (IPhone *phone = phones->GetPhone(i)) {
-                if (TSymbianPhonebook *contacts = phone->Service<TSymbianPhonebook>())
-                    contacts->SetAddressFormat(format);
-            }
-        });
-    }
-}
-
-void TMainForm::RebuildMessageFolders()
-{
-    IPhoneList *phones = services_.Phones;
-    if (!phones)
-        return;
-    for (int i = 0; i < phones->Count(); ++i) {
-        Guarded("RebuildMessageFolders", [&] {
+        Guarded("OptionChanged", [&] {
             if (IPhone *phone = phones->GetPhone(i))
-                phone->UpdatePhoneTree(TTreeChange::Of(phone->Service(TPhoneServiceRole::Messages)));
+                ReactToOptionChange(change, *phone);
         });
     }
 }
@@ -491,9 +465,6 @@ void TMainForm::FormShow()
 
 void TMainForm::FormShowBeforeFirstFrame()
 {
-    // The menu items by their rules: no Outlook and no Lotus Notes on this
-    // system, so their items stay off.
-    ApplyMenuRules();
     // The window's stored bounds and font: the first frame is painted where
     // and as large as the window stays.
     LoadWindowSettings();
@@ -509,8 +480,11 @@ void TMainForm::FormShowAfterFirstFrame()
     auto step = [this] { ProcessPending(); };
     step();
 
-    // The Languages menu.
-    BuildLanguageMenu();
+    // What the first frame left out: the menus, the pictures. The menu
+    // items by their rules: no Outlook and no Lotus Notes on this system,
+    // so their items stay off.
+    Complete();
+    ApplyMenuRules();
     step();
 
     // The known phones, with the progress on the splash window. Their
@@ -527,7 +501,7 @@ void TMainForm::FormShowAfterFirstFrame()
     // The known phones' nodes, then the finder that reports arriving phones.
     FillPhoneTree();
     step();
-    Guarded("ConnectFinder", [this] { ConnectFinder(); });
+    Guarded("ConnectFinder", [this] { phoneArrival_->ConnectFinder(); });
     if (services_.ConnectFinder)
         Guarded("ConnectFinder", [this] { services_.ConnectFinder(*this); });
     step();
@@ -576,17 +550,13 @@ void TMainForm::FormShowAfterFirstFrame()
         splash->hide();
         delete splash;
     }
-    // The status bar's pictures, drawn from the picture theme's scalable
-    // files, were left out of the first frame: reading them cost it more
-    // than the rest of the bar.
-    ShowStatusBarPictures();
     UpdateStatusBar();
     // Without stored bounds the first size also shows the panels as their
     // texts and the window's font have made them.
     if (placedAtFirstStart_)
         PlaceAtFirstStart();
     else if (!maximized_ && !storedBounds_)
-        resize(qMax(width(), MainStatusBar->sizeHint().width()), height());
+        resize(qMax(width(), ui_->MainStatusBar->sizeHint().width()), height());
 }
 
 void TMainForm::FormCloseQuery(bool &allow)
@@ -704,7 +674,7 @@ void TMainForm::FormDestroy()
     SectionSwitcher->CloseForms();
     if (QWidget *section = activeSectionForm_) {
         activeSectionForm_ = nullptr;
-        DataFormContainer->removeWidget(section);
+        ui_->DataFormContainer->removeWidget(section);
         section->close();
         delete section;
     }
@@ -734,7 +704,9 @@ void TMainForm::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
-    // Before the window is mapped: what its first frame shows.
+    // Before the window is mapped: what its first frame shows, its menus and
+    // pictures left out (Complete).
+    picturesHeldBack_ = !IsComplete();
     insideFormShow_ = true;
     firstShowingPending_ = true;
     try {
@@ -797,7 +769,7 @@ void TMainForm::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     switch (event->type()) {
     case QEvent::LanguageChange:
-        if (MainStatusBar)
+        if (ui_->MainStatusBar)
             RetranslateUi();
         break;
     case QEvent::WindowStateChange: {
@@ -822,16 +794,11 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched == first && first->window() == this && activeSectionForm_) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         int key = keyEvent->key();
-        FormKeyDown(key, keyEvent->modifiers());
+        ForwardKeyDownToForms(this, key, keyEvent->modifiers());
         if (key == 0)
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
-{
-    ForwardKeyDownToForms(this, key, shift);
 }
 
 void TMainForm::LoadWindowSettings()
@@ -871,10 +838,10 @@ void TMainForm::LoadWindowSettings()
         currentLanguage_ = services_.Localizer->CurrentLanguage();
     PromptBillableEvents = settings.PromptBillableEvents;
 
-    PEPanelTab->setVisible(settings.PanelOpen);
+    ui_->PEPanelTab->setVisible(settings.PanelOpen);
     // The splitter has its width only once the window shows at its bounds;
     // the section windows keep at least half of it.
-    PlaceSplitter(MainSplitter, SplitterFirstPane(qMax(120, settings.PanelWidth), 0.5));
+    PlaceSplitter(ui_->MainSplitter, SplitterFirstPane(qMax(120, settings.PanelWidth), 0.5));
 }
 
 void TMainForm::PlaceAtFirstStart()
@@ -885,7 +852,7 @@ void TMainForm::PlaceAtFirstStart()
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QSize least = minimumSize().expandedTo(QSize(MainStatusBar->sizeHint().width(), 0));
+    const QSize least = minimumSize().expandedTo(QSize(ui_->MainStatusBar->sizeHint().width(), 0));
     PlaceWindowFrame(this, FirstStartBounds(screen->availableGeometry(), least.grownBy(WindowFrameMargins(this))));
 }
 
@@ -898,9 +865,9 @@ void TMainForm::SaveWindowSettings()
         settings.Bounds = QRect(pos(), size());
     settings.FontName = mainFont_.family();
     settings.FontSize = mainFont_.pointSize();
-    const QList<int> sizes = MainSplitter->sizes();
+    const QList<int> sizes = ui_->MainSplitter->sizes();
     settings.PanelWidth = sizes.isEmpty() ? 0 : sizes.first();
-    settings.PanelOpen = !PEPanelTab->isHidden();
+    settings.PanelOpen = !ui_->PEPanelTab->isHidden();
     settings.UpdateSignature = UpdateSignature;
     settings.Language = currentLanguage_;
     settings.PromptBillableEvents = PromptBillableEvents;
@@ -926,9 +893,14 @@ void TMainForm::BeginBusy(bool lockSectionTrees)
         return;
     if (lockSectionTrees)
         Guarded("BeginBusy - trees", [this] { SetSectionTreesEnabled(false); });
-    Guarded("BeginBusy - container", [this] { DataFormContainer->setEnabled(false); });
+    Guarded("BeginBusy - container", [this] { ui_->DataFormContainer->setEnabled(false); });
     Guarded("BeginBusy - tree", [this] { PhoneTree->setEnabled(false); });
     DisableTreeEvents();
+    LockMenuBar();
+}
+
+void TMainForm::LockMenuBar()
+{
     menuState_.clear();
     const auto items = menuBar()->actions();
     for (QAction *item : items) {
@@ -963,7 +935,7 @@ void TMainForm::EndBusy()
     menuState_.clear();
     busyCount_ = 0;
     Guarded("EndBusy - tree", [this] { PhoneTree->setEnabled(true); });
-    Guarded("EndBusy - container", [this] { DataFormContainer->setEnabled(true); });
+    Guarded("EndBusy - container", [this] { ui_->DataFormContainer->setEnabled(true); });
     Guarded("EndBusy - trees", [this] { SetSectionTreesEnabled(true); });
     EnableTreeEvents();
 }
@@ -992,14 +964,14 @@ void TMainForm::SetActiveSectionForm(QWidget *form)
         return;
     activeSectionForm_ = form;
     if (form) {
-        if (DataFormContainer->indexOf(form) < 0)
-            DataFormContainer->addWidget(form);
-        DataFormContainer->setCurrentWidget(form);
+        if (ui_->DataFormContainer->indexOf(form) < 0)
+            ui_->DataFormContainer->addWidget(form);
+        ui_->DataFormContainer->setCurrentWidget(form);
     } else {
-        DataFormContainer->setCurrentWidget(NoSectionPanel);
+        ui_->DataFormContainer->setCurrentWidget(ui_->NoSectionPanel);
     }
     if (old)
-        DataFormContainer->removeWidget(old);
+        ui_->DataFormContainer->removeWidget(old);
 }
 
 void TMainForm::SetStatusTexts()
@@ -1013,21 +985,21 @@ void TMainForm::SetStatusTexts()
 
     if (IPhone *phone = phone_) {
         Guarded("UpdateStatusBar - phone", [&] {
-            MainStatusBar->SetPanelText(ModelPanel, centred(HTMLEscapeW(phone->GetPhoneModel()) + QStringLiteral(" [")
+            ui_->MainStatusBar->SetPanelText(ModelPanel, centred(HTMLEscapeW(phone->GetPhoneModel()) + QStringLiteral(" [")
                                                             + HTMLEscapeW(phone->GetModel()) + QStringLiteral("]")));
-            MainStatusBar->SetPanelText(IMEIPanel, centred(HTMLEscapeW(phone->GetIMEI())));
+            ui_->MainStatusBar->SetPanelText(IMEIPanel, centred(HTMLEscapeW(phone->GetIMEI())));
             const QString firmware = HTMLEscapeW(phone->GetSW()) + QStringLiteral(" [")
                                      + HTMLEscapeW(phone->GetSWDate()) + QStringLiteral("]");
-            MainStatusBar->SetPanelText(SWPanel, centred(tr("SW:") + blue(firmware)));
+            ui_->MainStatusBar->SetPanelText(SWPanel, centred(tr("SW:") + blue(firmware)));
             const QString network = phone->GetNetworkText();
-            MainStatusBar->SetPanelText(NetworkPanel, network.isEmpty() ? QString() : centred(HTMLEscapeW(network)));
+            ui_->MainStatusBar->SetPanelText(NetworkPanel, network.isEmpty() ? QString() : centred(HTMLEscapeW(network)));
         });
     } else {
         for (int panel : {ModelPanel, IMEIPanel, SWPanel, NetworkPanel, PhonesPanel, ConnectedPanel, MessagePanel})
-            MainStatusBar->SetPanelText(panel, QString());
+            ui_->MainStatusBar->SetPanelText(panel, QString());
     }
-    SignalLevelBar->setValue(0);
-    BatteryLevelBar->setValue(0);
+    ui_->SignalLevelBar->setValue(0);
+    ui_->BatteryLevelBar->setValue(0);
 
     int count = 0;
     int connected = 0;
@@ -1040,10 +1012,10 @@ void TMainForm::SetStatusTexts()
             });
         }
     }
-    MainStatusBar->SetPanelText(PhonesPanel, centred(tr("Phones:") + blue(QString::number(count))));
-    MainStatusBar->SetPanelText(ConnectedPanel, centred(tr("Connected:") + blue(QString::number(connected))));
-    MainStatusBar->SetPanelText(MessagePanel, QString());
-    FitStatusBarPanels(MainStatusBar);
+    ui_->MainStatusBar->SetPanelText(PhonesPanel, centred(tr("Phones:") + blue(QString::number(count))));
+    ui_->MainStatusBar->SetPanelText(ConnectedPanel, centred(tr("Connected:") + blue(QString::number(connected))));
+    ui_->MainStatusBar->SetPanelText(MessagePanel, QString());
+    FitStatusBarPanels(ui_->MainStatusBar);
 }
 
 void TMainForm::UpdateStatusBar()
@@ -1060,6 +1032,11 @@ void TMainForm::UpdateStatusBar()
 
 void TMainForm::UpdateMenus()
 {
+    // Before the first frame the menus wait; the first showing applies the
+    // rules as it makes them.
+    if (picturesHeldBack_)
+        return;
+    Complete();
     ApplyMenuRules();
     // The folder items follow the current folder and phone.
     UpdateFolderMenus();
@@ -1080,8 +1057,8 @@ void TMainForm::ApplyMainFont()
 {
     PhoneTree->setFont(mainFont_);
     PhoneTree->doItemsLayout();
-    MainStatusBar->setFont(mainFont_);
-    FitStatusBarPanels(MainStatusBar);
+    ui_->MainStatusBar->setFont(mainFont_);
+    FitStatusBarPanels(ui_->MainStatusBar);
 }
 
 void TMainForm::MainFontDialogApply()
@@ -1097,6 +1074,7 @@ void TMainForm::MainFontDialogApply()
 
 void TMainForm::BuildLanguageMenu()
 {
+    Complete();
     for (QAction *item : LanguageItems->actions()) {
         LanguageItems->removeAction(item);
         delete item;
@@ -1191,7 +1169,9 @@ void TMainForm::LoadHelpAndTips()
     helpFile_ = ProgramHelpFile();
     const QFileInfo named(helpFile_.isEmpty() ? QCoreApplication::applicationFilePath() : helpFile_);
     const QString base = named.absolutePath() + QLatin1Char('/') + named.completeBaseName();
-    MenuItem("ItemTipOfDay")->setVisible(LoadTipsFile(base + QStringLiteral(".tps"), tips_));
+    tipsFileLoaded_ = LoadTipsFile(base + QStringLiteral(".tps"), tips_);
+    if (menuTable_)
+        MenuItem("ItemTipOfDay")->setVisible(tipsFileLoaded_);
     if (mxTipDialog1)
         mxTipDialog1->SetTips(tips_);
 }
@@ -1266,7 +1246,7 @@ void TMainForm::ApplicationRestore()
 
 void TMainForm::ApplicationActivate()
 {
-    MainStatusBar->update();
+    ui_->MainStatusBar->update();
 }
 
 void TMainForm::OptionsItemClick()
@@ -1283,7 +1263,7 @@ void TMainForm::OptionsItemClick()
     }
     PhoneTree->viewport()->update();
     if (QWidget *section = activeSectionForm_) {
-        if (DataFormContainer->isEnabled())
+        if (ui_->DataFormContainer->isEnabled())
             Guarded("WM_OPTIONS_CHANGED", [&] { PostToSection(section, WM_OPTIONS_CHANGED); });
         section->update();
         for (QWidget *child : section->findChildren<QWidget *>())
@@ -1324,11 +1304,6 @@ void TMainForm::ShowError(const QString &text)
 
 // ---- phone arrival and departure (TPhoneArrival) and removal ---------------------
 
-void TMainForm::ConnectFinder()
-{
-    phoneArrival_->ConnectFinder();
-}
-
 TTreeNode *TMainForm::PhoneNode(const IPhone *phone) const
 {
     if (!phone)
@@ -1362,7 +1337,7 @@ void TMainForm::PostSectionStatus()
 {
     if (WholePhoneRunning || (WaitForm2 && WaitForm2->isVisible()))
         return;
-    if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled())
+    if (QWidget *section = activeSectionForm_; section && ui_->DataFormContainer->isEnabled())
         PostToSection(section, WM_UPDATE_PHONE_STATUS);
 }
 
@@ -1399,21 +1374,6 @@ int TMainForm::ShowMessageBox(int icon, const QString &caption, const QString &t
     // A box closed from its frame without an escape button has no clicked
     // button: the caller then decides what closing means.
     return box.clickedButton() ? box.standardButton(box.clickedButton()) : int(QMessageBox::NoButton);
-}
-
-void TMainForm::NewPhoneFound(TPhoneFinder *sender, TBasicReader *reader, const QString &IMEI, bool &accepted)
-{
-    phoneArrival_->NewPhoneFound(sender, reader, IMEI, accepted);
-}
-
-void TMainForm::PhoneDisconnected(IPhone *sender)
-{
-    phoneArrival_->PhoneDisconnected(sender);
-}
-
-void TMainForm::PortStatusChanged()
-{
-    phoneArrival_->PortStatusChanged();
 }
 
 void TMainForm::UpdateConnectionHint()
@@ -1456,11 +1416,6 @@ void TMainForm::ConnectErrorButtonClick()
     connectionHint_->Toggle();
 }
 
-void TMainForm::HideHintTimerTimer()
-{
-    HideConnectionHint();
-}
-
 void TMainForm::SetHintDuration(int milliseconds)
 {
     if (HideHintTimer)
@@ -1479,16 +1434,6 @@ QWidget *TMainForm::SelectSection(int key)
     if (services_.SelectSection)
         return services_.SelectSection(*this, key);
     return SectionSwitcher->SelectSectionNode(key) ? SectionSwitcher->ActiveSectionForm() : nullptr;
-}
-
-void TMainForm::PhoneRemoveItemClick()
-{
-    phoneRemoval_->RemoveCurrentPhone();
-}
-
-void TMainForm::RemovePhoneTimerTimer()
-{
-    phoneRemoval_->FreeRemovedPhone();
 }
 
 TMelodyDialog *TMainForm::LoadMIDIDialog()

@@ -130,17 +130,12 @@ public:
     void TellSetAsideCaches(IPhone &phone);
     void TellSetAsideCaches();
 
-    // ---- phone arrival and departure (TPhoneArrival) ----
-    // The finder's OnPhoneFound: a link with an IMEI (the handler owns the
-    // link), or no link for a mobile device, whose Connect answers
-    // `accepted`.
-    void NewPhoneFound(TPhoneFinder *sender, TBasicReader *reader, const QString &IMEI, bool &accepted);
-    // A phone's OnDisconnected: its link has closed.
-    void PhoneDisconnected(IPhone *sender);
-    // The finder's OnFailure.
-    void PortStatusChanged();
-    // Hands the finder the handlers above and the prompts (the first showing).
-    void ConnectFinder();
+    // ---- phone arrival and departure ----
+    // A phone's arrival and departure as the finder reports them: the
+    // finder's and the phones' handlers.
+    TPhoneArrival &PhoneArrival() { return *phoneArrival_; }
+    // "Remove phone..." on the current phone, and freeing it afterwards.
+    TPhoneRemoval &PhoneRemoval() { return *phoneRemoval_; }
     // The connection status as the hint of ConnectErrorButton.
     void UpdateConnectionHint();
     // The same states as plain text for a crash report.
@@ -163,11 +158,6 @@ public:
     void ShowConnectionHint();
     void HideConnectionHint();
     void ConnectErrorButtonClick();
-    void HideHintTimerTimer();
-    // "Remove phone...": the current phone and its cache folder
-    // (TPhoneRemoval).
-    void PhoneRemoveItemClick();
-    void RemovePhoneTimerTimer();
     // The connection hint window while it shows.
     QWidget *ConnectionHintWindow() const;
     // The status text the hint shows (mini-HTML).
@@ -189,7 +179,6 @@ public:
     // or while the link is busy.
     bool SyncPhoneTime(IPhone *phone) override;
     void PhoneCheckAntivirusItemClick();
-    void PhoneReadDataItemClick();
     void PhoneBackupItemClick();
 
     // ---- progress of the services' operations (MainProgress.cpp) ----
@@ -206,8 +195,7 @@ public:
     // index, count, text, second text, steps, step); it does nothing once the
     // window is gone.
     std::function<void(int, int, const QString &, const QString &, int, int)> LoadPhonesProgressEvent();
-    // The adapter's contacts callbacks as the contacts service takes them.
-    TPhoneCallbacks PhonebookCallbacks() override;
+    // The adapter's callbacks for a service's operation, with its texts.
     TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts) override;
     QString LastOperationError() const override { return LastErrorText; }
     void ClearLastOperationError() override { LastErrorText.clear(); }
@@ -279,7 +267,6 @@ public:
     void ZDLWebUpdateStatus(const QString &status, int code, int error);
     // The end of a check, with its TUpdateCheck::TOutcome.
     void ZDLWebUpdateFinished(int outcome);
-    void HelpContentsItemClick();
     // Opens the help at a context's topic (also for the windows' Help
     // buttons through TWMessageForm::HelpHook).
     void ShowHelpContext(int context);
@@ -310,12 +297,9 @@ public:
     void SaveImportOptions() override;
     // The options window's edited country list becomes the list.
     void ApplyCountryList() override;
-    // Every known phone's contacts take the postal-address format; a phone
-    // that fails is passed over.
-    void SetAddressFormat(const QString &format) override;
-    // Every known phone rebuilds its message folders, whose count suffixes
-    // follow the options.
-    void RebuildMessageFolders() override;
+    // Every known phone takes the change through the sections' reactions;
+    // a phone that fails is passed over.
+    void OptionChanged(TOptionChange change) override;
     const TShellServices &Services() const override { return services_; }
     TPhoneTree &Tree() override { return *PhoneTree; }
     void SetHintDuration(int milliseconds) override;
@@ -343,21 +327,7 @@ public:
     TMelodyDialog *loadMIDIDialog_ = nullptr;
 
     // Layout.
-    QFrame *PEPanelTab = nullptr;
-    QLabel *PEPanel = nullptr;
-    QFrame *PhoneExplorerPanel = nullptr;
-    QFrame *TntPanel1 = nullptr;
-    QComboBox *CBBFolders = nullptr;
     TPhoneTree *PhoneTree = nullptr;
-    QSplitter *MainSplitter = nullptr;
-    QFrame *FramesPanel = nullptr;
-    QStackedWidget *DataFormContainer = nullptr;
-    QLabel *NoSectionPanel = nullptr;
-    THTMLStatusBar *MainStatusBar = nullptr;
-    QToolButton *GotoWebButton = nullptr;
-    QToolButton *ConnectErrorButton = nullptr;
-    QProgressBar *SignalLevelBar = nullptr;
-    QProgressBar *BatteryLevelBar = nullptr;
     // Made when the window first goes to the tray.
     QSystemTrayIcon *ZDLTrayIcon = nullptr;
     // Shows the section of the focused node in DataFormContainer; owns
@@ -373,11 +343,20 @@ public:
     // language folder.
     QActionGroup *LanguageItems = nullptr;
 
+    // The window's first frame shows its layout, tree and status bar only:
+    // the main menu with the sections' rows and the languages, and the
+    // pictures of the tree and the status bar, come right after that frame
+    // (the first showing), or sooner when something asks for the menu.
+    // Makes them now unless they are there; from then on the window is whole
+    // and the menu's keys work.
+    void Complete();
+    bool IsComplete() const { return menuTable_ != nullptr; }
+
     // The main menu's items by their names; a menu's item in its parent (or
     // in the menu bar) is its menuAction() and has the menu's name. nullptr
-    // for a name the menu does not have.
-    QAction *MenuItem(const char *name) const;
-    QMenu *Menu(const char *name) const;
+    // for a name the menu does not have. Asking makes the menu (Complete).
+    QAction *MenuItem(const char *name);
+    QMenu *Menu(const char *name);
     // Whether choosing the item runs a command: false for a table item
     // whose command does not exist yet (it stays disabled whatever its
     // rule), true for the items built at run time with their handlers.
@@ -409,19 +388,24 @@ private:
 
     void CreateLayout();
     void CreateStatusBar();
-    // The status bar's pictures, once (after the window's first frame).
-    void ShowStatusBarPictures();
-    bool statusBarPictures_ = false;
+    // The pictures of the tree and the status bar, drawn from the picture
+    // theme's scalable files, which the first frame leaves out: reading them
+    // cost it more than the rest of the window (Complete).
+    void ShowPictures();
+    bool picturesHeldBack_ = false;
     QLabel *signalPicture_ = nullptr;
     QLabel *batteryPicture_ = nullptr;
     void CreateMenus();
+    // Disables the menu bar's menus and keeps their states for EndBusy.
+    void LockMenuBar();
+    // The tips file was read: its menu item shows.
+    bool tipsFileLoaded_ = false;
     // Enables and shows the menu's items by their rules.
     void ApplyMenuRules();
     void RetranslateUi();
     void FontItemClick();
     void AboutItemClick();
     void SetStatusTexts();
-    void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
     void OpenAddress(const QString &address);
     void ShowError(const QString &text);
     // Posts a window message to a section window (or the options window).

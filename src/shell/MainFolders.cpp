@@ -4,6 +4,7 @@
 // (TTarnelDirectories) for the run.
 
 #include "shell/Main.h"
+#include "ui_Main.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
@@ -97,8 +98,8 @@ void TMainForm::EmptyPhoneTree()
 
 void TMainForm::SetUpFolderBar()
 {
-    CBBFolders->setItemDelegate(new TFolderBarDelegate(CBBFolders));
-    connect(CBBFolders, &QComboBox::activated, this, [this](int entry) { CBBFoldersChange(entry); });
+    ui_->CBBFolders->setItemDelegate(new TFolderBarDelegate(ui_->CBBFolders));
+    connect(ui_->CBBFolders, &QComboBox::activated, this, [this](int entry) { CBBFoldersChange(entry); });
     RefreshFolderList();
 }
 
@@ -118,13 +119,13 @@ int TMainForm::CurrentFolderIndex() const
 void TMainForm::RefreshFolderList()
 {
     IPhoneFolders *list = PhoneListOf(services_);
-    if (list && CBBFolders) {
+    if (list && ui_->CBBFolders) {
         // Phones arrive and go while the program runs: the counts are
         // taken anew each time the bar is filled.
         TTarnelDirectories &folders = list->Directories();
         folders.CountPhones();
         const int current = CurrentFolderIndex();
-        FillFolderBar(CBBFolders,
+        FillFolderBar(ui_->CBBFolders,
                       FolderBarEntries(folders, IndexOfFolder(folders, list->WorkDir()), current,
                                        services_.Phones->Count()),
                       current);
@@ -134,6 +135,9 @@ void TMainForm::RefreshFolderList()
 
 void TMainForm::UpdateFolderMenus()
 {
+    // Menus not made yet show the folders as they are made.
+    if (!IsComplete())
+        return;
     QMenu *copyMenu = Menu("MiFolderCopy");
     QAction *quick = MenuItem("MiFolderQuick");
     if (!copyMenu || !quick)
@@ -178,13 +182,13 @@ void TMainForm::UpdateFolderMenus()
 void TMainForm::CBBFoldersChange(int entry)
 {
     IPhoneFolders *list = PhoneListOf(services_);
-    if (!list || entry < 0 || entry >= CBBFolders->count())
+    if (!list || entry < 0 || entry >= ui_->CBBFolders->count())
         return;
-    int folder = CBBFolders->itemData(entry, FolderIndexRole).toInt();
+    int folder = ui_->CBBFolders->itemData(entry, FolderIndexRole).toInt();
     // The separator stands for the entry above it.
     if (folder < 0 && entry > 0) {
-        CBBFolders->setCurrentIndex(entry - 1);
-        folder = CBBFolders->itemData(entry - 1, FolderIndexRole).toInt();
+        ui_->CBBFolders->setCurrentIndex(entry - 1);
+        folder = ui_->CBBFolders->itemData(entry - 1, FolderIndexRole).toInt();
     }
     if (const TTarnelDirectory *item = list->Directories().GetItem(folder))
         SetCustomFolder(item->Path);

@@ -6,11 +6,6 @@
 
 #include <QSystemTrayIcon>
 
-void TMainForm::HelpContentsItemClick()
-{
-    ShowHelpContext(0);
-}
-
 void TMainForm::ShowHelpContext(int context)
 {
     if (!ShowHelpTopic(helpFile_, context, this))

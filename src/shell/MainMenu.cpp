@@ -112,7 +112,7 @@ const QList<TActionRow> &TMainForm::PhoneMenuRows()
         {.Placement = R::Separator, .Parent = "PhoneMenu"},
         {.Name = "PhoneReadDataItem", .Parent = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read all data..."),
-         .Handler = [](TMainForm &form, int) { form.PhoneReadDataItemClick(); }, .EnabledRule = WhenReadable},
+         .Handler = [](TMainForm &form, int) { form.ReadAllPhoneData(form.Phone(), false, false); }, .EnabledRule = WhenReadable},
         {.Name = "PhoneAntivirusItem", .Parent = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Check phone data with Antivirus..."),
          .Handler = [](TMainForm &form, int) { form.PhoneCheckAntivirusItemClick(); },
@@ -127,7 +127,7 @@ const QList<TActionRow> &TMainForm::PhoneMenuRows()
         // Only for the default phones folder.
         {.Name = "PhoneRemoveItem", .Parent = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Remove phone..."),
-         .Handler = [](TMainForm &form, int) { form.PhoneRemoveItemClick(); }, .EnabledRule = WhenPhoneUnlocked,
+         .Handler = [](TMainForm &form, int) { form.PhoneRemoval().RemoveCurrentPhone(); }, .EnabledRule = WhenPhoneUnlocked,
          .VisibleRule = WhenDefaultFolder},
         // Filled with the quick-list folders when there are any.
         {.Placement = R::Menu, .Name = "MiFolderCopy", .Parent = "PhoneMenu",
@@ -170,7 +170,7 @@ const QList<TActionRow> &TMainForm::ToolsAndHelpMenuRows()
 
         {.Placement = R::MenuBarMenu, .Name = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Help")},
         {.Name = "HelpContentsItem", .Parent = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Contents"),
-         .Shortcut = Qt::Key_F1, .Handler = [](TMainForm &form, int) { form.HelpContentsItemClick(); }},
+         .Shortcut = Qt::Key_F1, .Handler = [](TMainForm &form, int) { form.ShowHelpContext(0); }},
         {.Name = "HelpWebItem", .Parent = "HelpMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Kestar Software on the web"),
          .Handler = [](TMainForm &form, int) {
@@ -234,19 +234,35 @@ void TMainForm::CreateMenus()
     LanguageItems->setExclusive(true);
 }
 
-QAction *TMainForm::MenuItem(const char *name) const
+void TMainForm::Complete()
 {
+    if (menuTable_)
+        return;
+    CreateMenus();
+    BuildLanguageMenu();
+    ShowPictures();
+    MenuItem("ItemTipOfDay")->setVisible(tipsFileLoaded_);
+    UpdateFolderMenus();
+    // Made inside a phone operation, the menus are locked as the others are.
+    if (busyCount_ > 0)
+        LockMenuBar();
+}
+
+QAction *TMainForm::MenuItem(const char *name)
+{
+    Complete();
     return menuTable_->Action(QByteArray(name));
 }
 
-QMenu *TMainForm::Menu(const char *name) const
+QMenu *TMainForm::Menu(const char *name)
 {
+    Complete();
     return menuTable_->Menu(QByteArray(name));
 }
 
 bool TMainForm::MenuItemHasCommand(const QAction *item) const
 {
-    if (!item)
+    if (!item || !menuTable_)
         return false;
     // Submenus open what is in them; the items made at run time (languages,
     // quick-list folders, the report module's exports) come with their

@@ -8,6 +8,7 @@
 #include "link/phone/Phone.h"
 #include "link/store/PhoneArchive.h"
 #include "shell/FileDialogs.h"
+#include "shell/PhoneRemoval.h"
 #include "shell/PhoneTree.h"
 #include "shell/controls/Wait2.h"
 
@@ -91,7 +92,7 @@ void TMainForm::MiPhoneLoadClick()
     // events) runs first, and its place is needed for the one replaced here.
     if (RemovePhoneTimer->isActive()) {
         ProcessPending();
-        RemovePhoneTimerTimer();
+        phoneRemoval_->FreeRemovedPhone();
     }
     if (!FocusRootNode())
         return;

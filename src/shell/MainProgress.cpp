@@ -9,8 +9,6 @@
 
 #include "shell/Main.h"
 
-#include "contacts/ContactsProgressTexts.h"
-#include "contacts/n7650pbk.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
 #include "link/phone/Phone.h"
@@ -381,11 +379,6 @@ void TShellProgress::ClearStop()
 }
 
 // ---- the main window's side ----------------------------------------------------
-
-TPhoneCallbacks TMainForm::PhonebookCallbacks()
-{
-    return Progress().EntryCallbacks(PhonebookEntryTexts());
-}
 
 TPhoneCallbacks TMainForm::EntryCallbacks(const IEntryTexts &texts)
 {

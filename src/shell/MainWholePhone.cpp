@@ -3,6 +3,7 @@
 // clock and handing the phone's cache folder to a virus scanner.
 
 #include "shell/Main.h"
+#include "ui_Main.h"
 
 #include "link/core/DateTimeValue.h"
 #include "link/core/Guarded.h"
@@ -235,7 +236,7 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
         release();
     }
     CallLogger.Log("ReadAllPhoneData - UPDATE_PHONE_STATUS");
-    if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled()) {
+    if (QWidget *section = activeSectionForm_; section && ui_->DataFormContainer->isEnabled()) {
         Guarded("ReadAllPhoneData - UPDATE_PHONE_STATUS", [&] { PostToSection(section, WM_UPDATE_PHONE_STATUS); });
     }
     if (!failed && !phone->SaveToDisk(false)) {
@@ -352,11 +353,6 @@ void TMainForm::PhoneCheckAntivirusItemClick()
         CallLogger.Log(QStringLiteral("PhoneCheckAntivirusItemClick - not started: ") + command.Program);
         ShowError(tr("The antivirus program could not be started: %1").arg(command.Program));
     }
-}
-
-void TMainForm::PhoneReadDataItemClick()
-{
-    ReadAllPhoneData(phone_, false, false);
 }
 
 void TMainForm::PhoneBackupItemClick()

@@ -6,6 +6,7 @@
 #include "link/store/PhoneDataFolder.h"
 #include "link/transport/PhoneFind.h"
 #include "shell/Main.h"
+#include "ui_Main.h"
 #include "shell/PhoneTree.h"
 #include "shell/WindowMessages.h"
 
@@ -123,7 +124,7 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
                 if (created) {
                     // Heard before the attach: a link that breaks during it
                     // gives its connection back to the finder.
-                    created->OnDisconnected = [form = &form_](IPhone *sender) { form->PhoneDisconnected(sender); };
+                    created->OnDisconnected = [this](IPhone *sender) { PhoneDisconnected(sender); };
                     if (link) {
                         created->Attach(link.release());
                         // Half read, the phone is not kept: a later agent is
@@ -161,7 +162,7 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
                         phone->Attach(link.release());
                     else
                         accepted = phone->Connect();
-                    phone->OnDisconnected = [form = &form_](IPhone *sender) { form->PhoneDisconnected(sender); };
+                    phone->OnDisconnected = [this](IPhone *sender) { PhoneDisconnected(sender); };
                     phone->UpdatePhoneTree();
                     form_.UpdatePhoneNode(phone);
                 }
@@ -190,7 +191,7 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
                 CallLogger.Log("NewPhoneFound - NewPhone");
                 if (!phone->SaveToDisk(true))
                     CallLogger.Log("NewPhoneFound - SaveToDisk failed");
-                if (QWidget *section = form_.ActiveSectionForm(); section && form_.DataFormContainer->isEnabled())
+                if (QWidget *section = form_.ActiveSectionForm(); section && form_.ui_->DataFormContainer->isEnabled())
                     form_.PostToSection(section, WM_NEW_PHONE_CONNECTED);
             });
         }

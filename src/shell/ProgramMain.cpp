@@ -304,7 +304,7 @@ int ProgramMain(int argc, char **argv)
             // Read again: only the finder knows which port stacks are
             // installed, and a stack that is not is read as off.
             OptionsModel().LoadOptions(TProxyPasswordRead::WhenNeeded);
-            mainForm.ConnectFinder();
+            mainForm.PhoneArrival().ConnectFinder();
             if (services.ConnectFinder)
                 services.ConnectFinder(mainForm);
             OptionsModel().ApplyConnectionOptions();

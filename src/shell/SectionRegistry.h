@@ -5,7 +5,12 @@
 // the phone tree, how they sort and what they keep of being opened, and what
 // it takes dropped on the tree from its window.
 // The library that owns a section registers it at start, as it registers the
-// section's window. The shell itself names no section.
+// section's window and its reaction to applied options
+// (options/OptionReactions.h). The main window, the phone tree and the
+// section switch know a section only through these registrations; the few
+// shell pages and reports that show one section's data (the contacts' import
+// options and clipboard formats, the phone page's screen snapshot, the crash
+// report) include that section's library themselves.
 
 #include "link/core/ShiftState.h"
 #include "link/phone/NodeView.h"

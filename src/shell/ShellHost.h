@@ -61,10 +61,9 @@ public:
     // the link is busy.
     virtual bool SyncPhoneTime(IPhone *phone) = 0;
 
-    // The progress window's callbacks for a contacts operation.
-    virtual TPhoneCallbacks PhonebookCallbacks() = 0;
-    // The same for any other service's operation, shown with its texts; a
-    // host without a progress window runs it without callbacks.
+    // The progress window's callbacks for a service's operation, shown with
+    // the texts the service's library gives; a host without a progress
+    // window runs it without callbacks.
     virtual TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts);
     // The message the progress window's last finished operation left; empty
     // after a success. An operation may fail without reaching its finish, so

@@ -113,18 +113,25 @@ public:
         proxy = p;
         ++proxyCalls;
     }
-    void SetAddressFormat(const QString &format) override { addressFormats.append(format); }
+    void OptionChanged(TOptionChange change) override
+    {
+        switch (change) {
+        case TOptionChange::AddressFormat:
+            addressFormats.append(AddressFormat);
+            break;
+        case TOptionChange::MessageTotals:
+            ++messageRebuilds;
+            break;
+        case TOptionChange::FlashFolders:
+            ++galleryRebuilds;
+            if (galleryFailsOddly)
+                throw 42;
+            throw Exception(QStringLiteral("tree gone"));
+        }
+    }
     void LoadImportOptions() override { ++importLoads; }
     void ApplyImportOptions() override { ++importApplies; }
     void SaveImportOptions() override { ++importSaves; }
-    void RebuildMessageFolders() override { ++messageRebuilds; }
-    void RebuildGalleryFolders() override
-    {
-        ++galleryRebuilds;
-        if (galleryFailsOddly)
-            throw 42;
-        throw Exception(QStringLiteral("tree gone"));
-    }
 
     bool insideHandler = false;
     bool reseller = false;

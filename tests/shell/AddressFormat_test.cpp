@@ -75,7 +75,8 @@ TEST(AddressFormatTest, ReachesEveryPhonesContactsPastOneThatFails)
 
     // A format without the parts every address needs is the container's to
     // refuse: the one before stays.
-    form.SetAddressFormat(QStringLiteral("%City only"));
+    options.Phonebook.AddressFormat = QStringLiteral("%City only");
+    options.ApplyPhonebookOptions();
     EXPECT_EQ(firstContacts->AddressFormat(), format);
     EXPECT_EQ(lastContacts->AddressFormat(), format);
 }

@@ -11,6 +11,7 @@
 #include "shell/ProgramMain.h"
 #include "shell/TipDialog.h"
 #include "support/FindChild.h"
+#include "support/shell/MainFormControls.h"
 #include "support/shell/ShellFakes.h"
 #include "support/shell/TreeFakes.h"
 
@@ -148,7 +149,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     EXPECT_TRUE(items.at(1)->isChecked());
     EXPECT_EQ(form.Menu("ToolsMenu")->title(), QStringLiteral("E&xtras"));
     EXPECT_EQ(form.PhoneTree->Model()->GetText(form.PhoneTree->Nodes().RootNode()), QStringLiteral("Meine Smartphones"));
-    EXPECT_EQ(form.MainStatusBar->PanelText(10),
+    EXPECT_EQ(MainFormControl<THTMLStatusBar>(form, "MainStatusBar")->PanelText(10),
               QStringLiteral("<p align=\"center\">Telefone: <font color=\"clBlue\">1</font></p>"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
     EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("UpdatePhoneTree 350000000000001")));

@@ -12,6 +12,7 @@
 #include "shell/ProgramMain.h"
 #include "shell/SectionSwitch.h"
 #include "shell/Splash.h"
+#include "support/shell/MainFormControls.h"
 #include "support/shell/MainMenuChecks.h"
 #include "support/shell/ShellFakes.h"
 
@@ -179,7 +180,7 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     EXPECT_FALSE(grid->isEnabledTo(section));
     EXPECT_TRUE(edit->isEnabledTo(section)); // only the section's trees and grids
     EXPECT_FALSE(form.PhoneTree->isEnabled());
-    EXPECT_FALSE(form.DataFormContainer->isEnabled());
+    EXPECT_FALSE(MainFormControl<QStackedWidget>(form, "DataFormContainer")->isEnabled());
     EXPECT_EQ(form.TreeEventsCount(), 1);
 
     form.BeginBusy(false);
@@ -198,7 +199,7 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     EXPECT_EQ(TopLevelEnabled(form), before);
     EXPECT_TRUE(grid->isEnabled());
     EXPECT_TRUE(form.PhoneTree->isEnabled());
-    EXPECT_TRUE(form.DataFormContainer->isEnabled());
+    EXPECT_TRUE(MainFormControl<QStackedWidget>(form, "DataFormContainer")->isEnabled());
     EXPECT_EQ(form.TreeEventsCount(), 0);
     EXPECT_EQ(form.BusyCount(), 0);
     EXPECT_TRUE(form.MenuState().isEmpty());
@@ -212,6 +213,18 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     EXPECT_EQ(TopLevelEnabled(form), before);
     form.EnableTreeEvents();
     EXPECT_EQ(form.TreeEventsCount(), 0);
+}
+
+// The menus made while a phone operation holds the lock (the first showing
+// loads the phones under it) are locked with the rest until its end.
+TEST_F(MainFormTest, MenusMadeDuringTheLockAreLockedUntilItsEnd)
+{
+    TMainForm form(shell.Services);
+    form.BeginBusy(false);
+    form.Complete();
+    EXPECT_EQ(TopLevelEnabled(form), QByteArray("000"));
+    form.EndBusy();
+    EXPECT_EQ(TopLevelEnabled(form), QByteArray("111"));
 }
 
 TEST_F(MainFormTest, SettingsRoundTripThroughTheRegistry)
@@ -277,16 +290,16 @@ TEST_F(MainFormTest, StatusBarShowsThePhoneWithOutsideTextEscaped)
     TFakePhone &other = shell.Phones.Add(QStringLiteral("350000000000002"));
     other.Connected = false;
     TMainForm form(shell.Services);
-    THTMLStatusBar *bar = form.MainStatusBar;
+    THTMLStatusBar *bar = MainFormControl<THTMLStatusBar>(form, "MainStatusBar");
     ASSERT_EQ(bar->PanelCount(), 13);
-    EXPECT_EQ(bar->Panel(0), static_cast<QWidget *>(form.GotoWebButton));
-    EXPECT_EQ(bar->Panel(1), static_cast<QWidget *>(form.ConnectErrorButton));
+    EXPECT_EQ(bar->Panel(0), static_cast<QWidget *>(MainFormControl<QToolButton>(form, "GotoWebButton")));
+    EXPECT_EQ(bar->Panel(1), static_cast<QWidget *>(MainFormControl<QToolButton>(form, "ConnectErrorButton")));
     EXPECT_EQ(bar->Panel(0)->width(), 24);
-    EXPECT_EQ(bar->Panel(7), static_cast<QWidget *>(form.SignalLevelBar));
-    EXPECT_EQ(bar->Panel(9), static_cast<QWidget *>(form.BatteryLevelBar));
+    EXPECT_EQ(bar->Panel(7), static_cast<QWidget *>(MainFormControl<QProgressBar>(form, "SignalLevelBar")));
+    EXPECT_EQ(bar->Panel(9), static_cast<QWidget *>(MainFormControl<QProgressBar>(form, "BatteryLevelBar")));
 
     form.SetPhone(&phone);
-    form.SignalLevelBar->setValue(60);
+    MainFormControl<QProgressBar>(form, "SignalLevelBar")->setValue(60);
     form.UpdateStatusBar();
     EXPECT_EQ(bar->PanelText(2),
               QStringLiteral("<p align=\"center\">Nokia &lt;b&gt;6600&lt;/b&gt; &amp; co [NHL-10]</p>"));
@@ -299,7 +312,7 @@ TEST_F(MainFormTest, StatusBarShowsThePhoneWithOutsideTextEscaped)
     EXPECT_EQ(bar->PanelText(11),
               QStringLiteral("<p align=\"center\">Connected: <font color=\"clBlue\">1</font></p>"));
     EXPECT_EQ(bar->PanelText(12), QString());
-    EXPECT_EQ(form.SignalLevelBar->value(), 0);
+    EXPECT_EQ(MainFormControl<QProgressBar>(form, "SignalLevelBar")->value(), 0);
     // Panels are fitted to their texts.
     EXPECT_GT(bar->TextPanel(2)->width(), bar->TextPanel(3)->width());
 
@@ -327,7 +340,7 @@ TEST_F(MainFormTest, StatusPanelsAreReadableAtTheFirstSize)
     const QRect available = form.screen()->availableGeometry();
     EXPECT_TRUE(available.contains(form.geometry()));
     EXPECT_GE(form.width(), 775);
-    THTMLStatusBar *bar = form.MainStatusBar;
+    THTMLStatusBar *bar = MainFormControl<THTMLStatusBar>(form, "MainStatusBar");
     for (IPhone *current : {static_cast<IPhone *>(nullptr), static_cast<IPhone *>(&phone)}) {
         form.SetPhone(current);
         form.UpdateStatusBar();
@@ -361,10 +374,10 @@ TEST_F(MainFormTest, AFirstStartFillsMostOfTheScreenAndTheSectionsTakeTheRest)
     EXPECT_LE(qAbs(bounds.center().y() - available.center().y()), 1);
 
     // The phone tree keeps its own width, the section windows the rest.
-    const QList<int> panes = form.MainSplitter->sizes();
+    const QList<int> panes = MainFormControl<QSplitter>(form, "MainSplitter")->sizes();
     ASSERT_EQ(panes.size(), 2);
     EXPECT_EQ(panes.at(0), 265);
-    EXPECT_EQ(panes.at(0) + panes.at(1) + form.MainSplitter->handleWidth(), form.MainSplitter->width());
+    EXPECT_EQ(panes.at(0) + panes.at(1) + MainFormControl<QSplitter>(form, "MainSplitter")->handleWidth(), MainFormControl<QSplitter>(form, "MainSplitter")->width());
 }
 
 TEST_F(MainFormTest, StoredBoundsComeBackOntoTodaysScreen)
@@ -480,6 +493,9 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
     EXPECT_EQ(form.MenuItem("OwnReadItem")->data().toInt(), 2);
     EXPECT_FALSE(form.MenuItem("OwnLaterItem")->isEnabled()) << "its command does not exist";
 
+    // The menu took the rules as it was made; each update asks them again.
+    asked.clear();
+    refreshed.clear();
     form.UpdateStatusBar();
     EXPECT_FALSE(form.MenuItem("OwnMenu")->isEnabled());
     EXPECT_FALSE(form.MenuItem("OwnReadItem")->isEnabled());
@@ -564,45 +580,60 @@ TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
     form.SectionSwitcher->ChangeNodeTimerTimer();
     ASSERT_NE(form.Phone(), nullptr);
     EXPECT_EQ(form.Phone()->GetIMEI(), QStringLiteral("350000000000002"));
-    EXPECT_EQ(form.MainStatusBar->PanelText(3), QStringLiteral("<p align=\"center\">350000000000002</p>"));
+    EXPECT_EQ(MainFormControl<THTMLStatusBar>(form, "MainStatusBar")->PanelText(3), QStringLiteral("<p align=\"center\">350000000000002</p>"));
 }
 
 // The window's first frame is on the screen before the phones load: the
 // phones, the tree and the options follow it, under the splash.
 TEST_F(MainFormTest, FirstShowingPaintsTheWindowBeforeThePhonesLoad)
 {
-    struct Paints : QObject
+    // What the window's first frame holds besides its layout.
+    struct FirstFrame : QObject
     {
+        explicit FirstFrame(TMainForm &form) : form(form) {}
         bool eventFilter(QObject *, QEvent *event) override
         {
-            if (event->type() == QEvent::Paint)
-                ++count;
+            if (event->type() == QEvent::Paint && count++ == 0) {
+                menus = form.menuBar()->actions().size();
+                statusPictures = !MainFormControl<QToolButton>(form, "GotoWebButton")->icon().isNull();
+                treePictures = !form.PhoneTree->TreeImages(134).isNull();
+            }
             return false;
         }
+        TMainForm &form;
         int count = 0;
-    } paints;
+        qsizetype menus = -1;
+        bool statusPictures = true;
+        bool treePictures = true;
+    };
     shell.Phones.Add(QStringLiteral("350000000000001"));
     (new TSplashForm)->show();
     QApplication::processEvents();
     TMainForm form(shell.Services);
+    FirstFrame paints(form);
     form.installEventFilter(&paints);
     int paintsWhenPhonesLoad = -1;
     bool splashWhenPhonesLoad = false;
-    bool picturesWhenPhonesLoad = true;
     shell.Phones.OnLoadPhones = [&] {
         paintsWhenPhonesLoad = paints.count;
         splashWhenPhonesLoad = SplashForm && SplashForm->isVisible();
-        picturesWhenPhonesLoad = !form.GotoWebButton->icon().isNull();
     };
     form.show();
     EXPECT_GE(paintsWhenPhonesLoad, 1);
     EXPECT_TRUE(splashWhenPhonesLoad);
-    // The status bar's pictures are no part of that frame.
-    EXPECT_FALSE(picturesWhenPhonesLoad);
+    // The menus and the pictures of the tree and the status bar are no part
+    // of that frame: they cost it more than the rest of the window.
+    EXPECT_EQ(paints.menus, 0);
+    EXPECT_FALSE(paints.statusPictures);
+    EXPECT_FALSE(paints.treePictures);
     // The first showing is whole when show() returns.
+    EXPECT_TRUE(form.IsComplete());
+    EXPECT_EQ(MainMenuChecks::Titles(form),
+              (QStringList{QStringLiteral("&Phone"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+    EXPECT_FALSE(form.PhoneTree->TreeImages(134).isNull());
     EXPECT_EQ(form.PhoneTree->Nodes().RootNode()->ChildCount(), 1);
-    EXPECT_FALSE(form.GotoWebButton->icon().isNull());
-    EXPECT_FALSE(form.ConnectErrorButton->icon().isNull());
+    EXPECT_FALSE(MainFormControl<QToolButton>(form, "GotoWebButton")->icon().isNull());
+    EXPECT_FALSE(MainFormControl<QToolButton>(form, "ConnectErrorButton")->icon().isNull());
     QApplication::processEvents();
     EXPECT_EQ(SplashForm, nullptr);
 }

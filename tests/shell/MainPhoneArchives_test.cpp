@@ -6,6 +6,7 @@
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneDataFolder.h"
 #include "shell/FileDialogs.h"
+#include "shell/PhoneRemoval.h"
 #include "support/shell/PhoneSimRig.h"
 
 #include <QFileInfo>
@@ -122,7 +123,7 @@ TEST_F(MainPhoneArchivesTest, LoadingOverTheKnownPhoneReplacesItEverywhere)
     EXPECT_NE(form->Phone(), old);
     EXPECT_EQ(form->BusyCount(), 0);
     EXPECT_EQ(form->TreeEventsCount(), 0);
-    form->RemovePhoneTimerTimer();
+    form->PhoneRemoval().FreeRemovedPhone();
     EXPECT_EQ(form->PhoneToFree(), nullptr);
     EXPECT_NE(MakeCurrent(loaded), nullptr);
 }

@@ -56,21 +56,21 @@ protected:
     void Start(TFamily family, IPhone *sender, int memory, int operation, bool &goOn)
     {
         if (family == Phonebook)
-            form.PhonebookCallbacks().OnStart(sender, memory, operation, goOn);
+            form.EntryCallbacks(PhonebookEntryTexts()).OnStart(sender, memory, operation, goOn);
         else
             Entry(family).OnStart(sender, memory, operation, goOn);
     }
     void Finish(TFamily family, IPhone *sender, int operation, qint32 result)
     {
         if (family == Phonebook)
-            form.PhonebookCallbacks().OnFinish(sender, 0, operation, result);
+            form.EntryCallbacks(PhonebookEntryTexts()).OnFinish(sender, 0, operation, result);
         else
             Entry(family).OnFinish(sender, 0, operation, result);
     }
     qint32 EntryError(TFamily family, int operation, qint32 entry, qint32 action)
     {
         if (family == Phonebook)
-            form.PhonebookCallbacks().OnError(&phone, 0, operation, entry, action);
+            form.EntryCallbacks(PhonebookEntryTexts()).OnError(&phone, 0, operation, entry, action);
         else
             Entry(family).OnError(&phone, 0, operation, entry, action);
         return action;
@@ -170,7 +170,7 @@ TEST_F(MainProgressTest, ProgressShowsTheEntryUnderTheOperationAndHandsBackTheSt
         WaitForm2->Cancelled = c.cancelled;
         bool stop = !c.cancelled;
         if (c.family == Phonebook)
-            form.PhonebookCallbacks().OnProgress(&phone, 0, c.operation, c.total, c.position, c.count, stop);
+            form.EntryCallbacks(PhonebookEntryTexts()).OnProgress(&phone, 0, c.operation, c.total, c.position, c.count, stop);
         else
             Entry(c.family).OnProgress(&phone, 0, c.operation, c.total, c.position, c.count, stop);
         ASSERT_TRUE(WaitForm2);
@@ -192,7 +192,7 @@ TEST_F(MainProgressTest, ABurstOfEntriesShowsItsEndsAndHandsBackEveryStop)
     ASSERT_TRUE(goOn);
     ASSERT_TRUE(WaitForm2);
     const QString heading = WaitForm2->OperationText;
-    const TPBCallbacks callbacks = form.PhonebookCallbacks();
+    const TPBCallbacks callbacks = form.EntryCallbacks(PhonebookEntryTexts());
     bool stop = false;
     callbacks.OnProgress(&phone, 0, pbOpRead, 5000, 1, 0, stop);
     EXPECT_EQ(WaitForm2->GetFullText(), heading + u'\n' + QStringLiteral("Processing entry 1 of 5000. Added: 0"));
@@ -400,7 +400,7 @@ TEST_F(MainProgressTest, CallbacksOutliveTheProgressWindow)
     qint32 result = pbReadContactsListError;
     qint32 action = pbActionRetry;
     Answer = QMessageBox::Ignore;
-    const TPBCallbacks phonebook = form.PhonebookCallbacks();
+    const TPBCallbacks phonebook = form.EntryCallbacks(PhonebookEntryTexts());
     const TPhoneCallbacks profiles = form.Progress().EntryCallbacks(ProfileEntryTexts());
     const TPhoneCallbacks toDo = form.Progress().EntryCallbacks(ToDoEntryTexts());
     IReadAllProgress &progress = form.Progress();
@@ -452,7 +452,7 @@ TEST(MainProgress, PhonebookCallbacksOutliveTheWindow)
     TFakeShell shell;
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
     auto form = std::make_unique<TMainForm>(shell.Services);
-    const TPBCallbacks callbacks = form->PhonebookCallbacks();
+    const TPBCallbacks callbacks = form->EntryCallbacks(PhonebookEntryTexts());
     form.reset();
     FreeWaitForm();
     bool goOn = true;

@@ -5,6 +5,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 #include "platform/MobileDevice.h"
+#include "shell/PhoneRemoval.h"
 #include "winmobile/DeviceSimRig.h"
 #include "winmobile/WinCEBasicInfo.h"
 #include "winmobile/WinCEPhone.h"
@@ -139,12 +140,12 @@ TEST_F(MobilePhoneArrivalTest, RemovingADeviceErasesItsWholeFolder)
     ASSERT_TRUE(device->IsWinCE());
     form->SetPhone(device);
     answer = true;
-    form->PhoneRemoveItemClick();
+    form->PhoneRemoval().RemoveCurrentPhone();
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(phones.Count(), 0);
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo(WindowsMobilePhonesFolder()).isDir()) << "only the device's own folder goes";
-    form->RemovePhoneTimerTimer();
+    form->PhoneRemoval().FreeRemovedPhone();
 
     // The next start knows no device.
     TSymbianPhoneList next;

@@ -18,10 +18,13 @@
 #include "phonesim/PhoneSim.h"
 #include "platform/ProgramDir.h"
 #include "shell/Main.h"
+#include "shell/PhoneArrival.h"
+#include "shell/PhoneRemoval.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
+#include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
 #include "support/shell/ShellFakes.h"
 #include "support/TestTickClock.h"
@@ -107,8 +110,8 @@ TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSameP
     const QString folder = PhoneDataFolder::PathOf(kIMEI);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/BasicInfo.dat")));
     // The folder bar counts it.
-    EXPECT_TRUE(form->CBBFolders->currentText().startsWith(QLatin1String("Default (1 phone)")))
-        << form->CBBFolders->currentText().toStdString();
+    EXPECT_TRUE(MainFormControl<QComboBox>(*form, "CBBFolders")->currentText().startsWith(QLatin1String("Default (1 phone)")))
+        << MainFormControl<QComboBox>(*form, "CBBFolders")->currentText().toStdString();
 
     // Its node opens its page and makes it the current phone, connected.
     ASSERT_TRUE(form->PhoneTree->FocusNode(Root()->Child(0)));
@@ -455,7 +458,7 @@ TEST_F(PhoneArrivalTest, ReportsWithoutAUsableIMEIMakeNoPhoneAndCloseTheLink)
     for (const TCase &c : cases) {
         bool accepted = false;
         auto *link = c.withLink ? new TComReader : nullptr;
-        form->NewPhoneFound(finder.get(), link, c.imei, accepted);
+        form->PhoneArrival().NewPhoneFound(finder.get(), link, c.imei, accepted);
         EXPECT_FALSE(accepted) << c.imei.toStdString();
         EXPECT_EQ(phones.Count(), 0) << c.imei.toStdString();
         EXPECT_EQ(Root()->ChildCount(), 0);
@@ -552,12 +555,12 @@ TEST_F(PhoneArrivalTest, RemovingAPhoneDeletesOnlyItsFolderAndFreesItLater)
     // "No" keeps everything.
     form->SetPhone(mine);
     answer = false;
-    form->PhoneRemoveItemClick();
+    form->PhoneRemoval().RemoveCurrentPhone();
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(phones.Count(), 2);
 
     answer = true;
-    form->PhoneRemoveItemClick();
+    form->PhoneRemoval().RemoveCurrentPhone();
     EXPECT_EQ(phones.Count(), 1);
     EXPECT_EQ(phones.IndexOfIMEI(kIMEI), -1);
     EXPECT_EQ(form->PhoneNode(mine), nullptr);
@@ -574,11 +577,11 @@ TEST_F(PhoneArrivalTest, RemovingAPhoneDeletesOnlyItsFolderAndFreesItLater)
 
     // While the earlier removal waits, another one does nothing.
     form->SetPhone(phones.GetPhone(0));
-    form->PhoneRemoveItemClick();
+    form->PhoneRemoval().RemoveCurrentPhone();
     EXPECT_EQ(questions, 2);
     EXPECT_EQ(phones.Count(), 1);
 
-    form->RemovePhoneTimerTimer();
+    form->PhoneRemoval().FreeRemovedPhone();
     EXPECT_EQ(form->PhoneToFree(), nullptr);
     EXPECT_FALSE(form->RemovePhoneTimer->isActive());
 }
@@ -595,17 +598,17 @@ TEST_F(PhoneArrivalTest, StatusButtonShowsAndHidesTheHintWhichAlsoGoesByItself)
     if (!WaitFor([&] { return form->isActiveWindow(); }, 2000))
         GTEST_SKIP() << "the window system gives the window no focus";
 
-    form->ConnectErrorButton->click();
+    MainFormControl<QToolButton>(*form, "ConnectErrorButton")->click();
     ASSERT_NE(form->ConnectionHintWindow(), nullptr);
     EXPECT_TRUE(form->HideHintTimer->isActive());
     EXPECT_EQ(form->HideHintTimer->interval(), 10000);
-    form->ConnectErrorButton->click();
+    MainFormControl<QToolButton>(*form, "ConnectErrorButton")->click();
     EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
     EXPECT_FALSE(form->HideHintTimer->isActive());
 
     form->ConnectErrorButtonClick();
     ASSERT_NE(form->ConnectionHintWindow(), nullptr);
-    form->HideHintTimerTimer();
+    form->HideConnectionHint();
     EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
 
     // Closing takes a hint that shows with it.

@@ -7,6 +7,7 @@
 #include "link/phone/FileTree.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
+#include "options/OptionReactions.h"
 #include "link/phone/PhoneSystemView.h"
 #include "services/files/GalleryNodes.h"
 #include "services/files/n7650files.h"
@@ -540,4 +541,9 @@ void RegisterGalleryWindow()
     section.NodeExpanded = GalleryNodeExpanded;
     section.Drops = GalleryTreeDrops();
     RegisterSection(std::move(section));
+    // The memory card's folders show in the tree as the options say.
+    RegisterOptionReaction("Gallery", [](TOptionChange change, IPhone &phone) {
+        if (change == TOptionChange::FlashFolders)
+            phone.UpdatePhoneTree(TTreeChange::Of(phone.Service(TPhoneServiceRole::Files)));
+    });
 }

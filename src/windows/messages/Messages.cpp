@@ -4,6 +4,7 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
+#include "options/OptionReactions.h"
 #include "options/OptionsModel.h"
 #include "services/messages/MessageFolderNodes.h"
 #include "services/messages/MessagesPhoneService.h"
@@ -1001,6 +1002,11 @@ void RegisterMessagesWindow()
     RegisterSectionWindow(nkMessaging,
                           [](IShellHost &host, QWidget *parent) -> QWidget * { return new TMessagesForm(host, parent); });
     RegisterSection(MessagesSection());
+    // The folders' nodes show their message totals as the options say.
+    RegisterOptionReaction("Messages", [](TOptionChange change, IPhone &phone) {
+        if (change == TOptionChange::MessageTotals)
+            phone.UpdatePhoneTree(TTreeChange::Of(phone.Service(TPhoneServiceRole::Messages)));
+    });
     static bool hooked = false;
     if (!hooked) {
         hooked = true;

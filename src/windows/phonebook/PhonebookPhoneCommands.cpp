@@ -15,6 +15,7 @@
 #include "link/core/Guarded.h"
 #include "windows/phonebook/Phonebook.h"
 
+#include "contacts/ContactsProgressTexts.h"
 #include "contacts/ContactsService.h"
 #include "contacts/Phonebook.h"
 #include "link/core/TraceLog.h"
@@ -330,7 +331,7 @@ void TPhonebookForm::ReadContactsFromPhone()
 
             IContactsService *book = Phonebook;
             IPhone *phone = Phone;
-            book->ReadFromPhone(pbPhoneMemory, OptionsModel().Phonebook.SmartReading, host_.PhonebookCallbacks());
+            book->ReadFromPhone(pbPhoneMemory, OptionsModel().Phonebook.SmartReading, host_.EntryCallbacks(PhonebookEntryTexts()));
             if (!self)
                 return;
             if (Phone == phone && Phonebook == book)
@@ -406,7 +407,7 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
                 return;
             IContactsService *book = Phonebook;
             IPhone *phone = Phone;
-            result = book->WriteToPhone(changedOnly, pbPhoneMemory, false, host_.PhonebookCallbacks());
+            result = book->WriteToPhone(changedOnly, pbPhoneMemory, false, host_.EntryCallbacks(PhonebookEntryTexts()));
             if (!self || Phone != phone || Phonebook != book)
                 return;
             // The change marks the write cleared live only in memory until

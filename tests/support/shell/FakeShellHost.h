@@ -64,8 +64,6 @@ public:
     void SelectNodeLater(TTreeNode *node) override { NodesToSelect.append(node); }
     QWidget *SelectSection(int) override { return nullptr; }
     bool SyncPhoneTime(IPhone *) override { return ClockSynchronized; }
-    // No progress window: the operations run without callbacks.
-    TPBCallbacks PhonebookCallbacks() override { return {}; }
 
 private:
     // What the made tree asks of its window: nothing runs, nothing is

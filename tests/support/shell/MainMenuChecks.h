@@ -7,6 +7,7 @@
 // item ends the check.
 
 #include "shell/Main.h"
+#include "support/shell/MainFormControls.h"
 #include "support/shell/ShellFakes.h"
 
 #include <QAction>
@@ -23,8 +24,10 @@
 
 namespace MainMenuChecks {
 
+// The menu bar's titles once the window is whole.
 inline QStringList Titles(TMainForm &form)
 {
+    form.Complete();
     QStringList titles;
     for (QAction *item : form.menuBar()->actions())
         titles.append(item->text());
@@ -82,7 +85,7 @@ inline void ExpectShellCaptions(TMainForm &form)
     EXPECT_EQ(form.MenuItem("HelpContentsItem")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_FALSE(form.MenuItem("ContactSupportItem")->isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
-    EXPECT_EQ(form.NoSectionPanel->text(), QStringLiteral("No active section selected."));
+    EXPECT_EQ(MainFormControl<QLabel>(form, "NoSectionPanel")->text(), QStringLiteral("No active section selected."));
 }
 
 // One state of the current phone and what the menu allows in it.
@@ -154,6 +157,7 @@ inline void ExpectRowsFollowThePhonesState(TFakeShell &shell, TMainForm &form, T
 inline void ExpectNoEnabledItemWithoutACommand(TMainForm &form, qsizetype moreItemsThan, int moreEnabledThan,
                                                const std::function<void(QAction &)> &eachEnabled = {})
 {
+    form.Complete();
     const QList<QAction *> items = AllItems(form.menuBar()->actions());
     ASSERT_GT(items.size(), moreItemsThan);
     int enabled = 0;

@@ -22,6 +22,7 @@ namespace {
 
 QStringList CalendarMenuTitles(TMainForm &form)
 {
+    form.Complete();
     QStringList titles;
     for (QAction *item : form.menuBar()->actions())
         titles.append(item->text());

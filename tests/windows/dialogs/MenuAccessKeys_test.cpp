@@ -48,6 +48,7 @@ protected:
 TEST_P(MenuAccessKeysIn, EveryMenuOfTheBarHasAnAccessKeyOfItsOwn)
 {
     TMainForm form(shell.Services);
+    form.Complete();
     QStringList keys;
     int menus = 0;
     for (QAction *action : form.menuBar()->actions()) {

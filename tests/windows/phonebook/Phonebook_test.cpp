@@ -21,6 +21,7 @@
 #include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
 #include "shell/reports/ReportModuleUnit.h"
+#include "support/shell/MainFormControls.h"
 #include "support/shell/InputAnswers.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -154,7 +155,7 @@ TEST_F(PhonebookWindowTest, PhonebookNodesShowTheirContactsInOneWindow)
     ASSERT_NE(PhonebookForm, nullptr);
     TPhonebookForm *window = PhonebookForm;
     EXPECT_EQ(form->SectionSwitcher->ActiveSectionForm(), window);
-    EXPECT_EQ(form->DataFormContainer->currentWidget(), window);
+    EXPECT_EQ(MainFormControl<QStackedWidget>(*form, "DataFormContainer")->currentWidget(), window);
     EXPECT_TRUE(window->isVisible());
     int destroyed = 0;
     QObject::connect(window, &QObject::destroyed, [&] { ++destroyed; });

@@ -15,6 +15,7 @@
 #include "windows/calendaredit/ToDoEditors.h"
 #include "windows/todo/TasksGrid.h"
 #include "support/widgets/FormControl.h"
+#include "support/shell/MainFormControls.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -218,7 +219,7 @@ TEST_F(ToDoCommandsSimTest, ALineLostMidReadUnlocksTheWindow)
     sims.front()->HangUpAfter(8);
     window->ReadButtonClick();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(form->DataFormContainer->isEnabled());
+    EXPECT_TRUE(MainFormControl<QStackedWidget>(*form, "DataFormContainer")->isEnabled());
     EXPECT_TRUE(form->PhoneTree->isEnabled());
     ASSERT_FALSE(Boxes.isEmpty());
     EXPECT_TRUE(Boxes.last().startsWith(S("Error reading to-do list: "))) << Boxes.last().toStdString();
