@@ -6,7 +6,7 @@
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -99,25 +99,25 @@ TEST(About, ShowsTheProductTextsAndTheMakersAddressesOrTheBuiltInOnes)
             QApplication::processEvents();
             EXPECT_EQ(form.windowTitle(), QStringLiteral("About Zandrel II"));
             EXPECT_EQ(form.size(), QSize(583, 395));
-            EXPECT_EQ(FindChild<QLabel>(&form, "ZDLLabel1")->text(), GetProductName() + QStringLiteral(" \u00AE"));
-            EXPECT_EQ(FindChild<QLabel>(&form, "ZDLLabel2")->text(), QStringLiteral("for Symbian OS smartphones"));
-            EXPECT_EQ(FindChild<THTMLLabel>(&form, "VersionLabel")->text(), VersionLabelHtml());
-            EXPECT_EQ(FindChild<THTMLLabel>(&form, "WebEMailLabel")->text(),
+            EXPECT_EQ(FormControl<QLabel>(form, "ZDLLabel1")->text(), GetProductName() + QStringLiteral(" \u00AE"));
+            EXPECT_EQ(FormControl<QLabel>(form, "ZDLLabel2")->text(), QStringLiteral("for Symbian OS smartphones"));
+            EXPECT_EQ(FormControl<THTMLLabel>(form, "VersionLabel")->text(), VersionLabelHtml());
+            EXPECT_EQ(FormControl<THTMLLabel>(form, "WebEMailLabel")->text(),
                       WebLinksHtml(row.expectedBase, row.expectedSupport));
-            EXPECT_EQ(FindChild<THTMLLabel>(&form, "NoticeLabel")->text(), NoticeHtml(row.expectedBase));
-            EXPECT_EQ(FindChild<THTMLLabel>(&form, "WarningLabel")->text(), WarningHtml());
-            EXPECT_FALSE(FindChild<QLabel>(&form, "LogoImage")->pixmap().isNull());
-            EXPECT_FALSE(FindChild<QLabel>(&form, "SymbianImage")->pixmap().isNull());
-            EXPECT_TRUE(FindChild<QLabel>(&form, "SymbianImage")->toolTip().startsWith(
+            EXPECT_EQ(FormControl<THTMLLabel>(form, "NoticeLabel")->text(), NoticeHtml(row.expectedBase));
+            EXPECT_EQ(FormControl<THTMLLabel>(form, "WarningLabel")->text(), WarningHtml());
+            EXPECT_FALSE(FormControl<QLabel>(form, "LogoImage")->pixmap().isNull());
+            EXPECT_FALSE(FormControl<QLabel>(form, "SymbianImage")->pixmap().isNull());
+            EXPECT_TRUE(FormControl<QLabel>(form, "SymbianImage")->toolTip().startsWith(
                 QStringLiteral("Zandrel Agent is a Symbian Signed application.\nIt successfully")));
             // Every text shows whole: the wrapped notices get the height they need.
             for (const char *name : {"VersionLabel", "WebEMailLabel", "NoticeLabel", "WarningLabel"}) {
-                THTMLLabel *label = FindChild<THTMLLabel>(&form, name);
+                THTMLLabel *label = FormControl<THTMLLabel>(form, name);
                 EXPECT_GE(label->contentsRect().height(), WrappedHeight(*label)) << label->objectName().toStdString();
                 EXPECT_TRUE(form.rect().contains(QRect(label->mapTo(&form, QPoint()), label->size())))
                     << label->objectName().toStdString();
             }
-            const THTMLLabel *warning = FindChild<THTMLLabel>(&form, "WarningLabel");
+            const THTMLLabel *warning = FormControl<THTMLLabel>(form, "WarningLabel");
             EXPECT_GT(WrappedHeight(*warning), 2 * QFontMetrics(warning->font()).height());
         }
         EXPECT_EQ(AboutForm, nullptr);
@@ -153,11 +153,11 @@ TEST(About, ShowsTheResellersLogoOnlyWhenItsPictureLoads)
         TProgramFolder folder;
         row.make(folder.LogoPath());
         TAboutForm form{TShellServices()};
-        EXPECT_EQ(FindChild<QFrame>(&form, "ResellerLogoPanel")->isVisibleTo(&form), row.shown) << row.name;
+        EXPECT_EQ(FormControl<QFrame>(form, "ResellerLogoPanel")->isVisibleTo(&form), row.shown) << row.name;
         if (row.shown) {
-            const QPixmap logo = FindChild<QLabel>(&form, "ResellerLogoImage")->pixmap();
+            const QPixmap logo = FormControl<QLabel>(form, "ResellerLogoImage")->pixmap();
             EXPECT_FALSE(logo.isNull());
-            EXPECT_LE(logo.width(), FindChild<QLabel>(&form, "ResellerLogoImage")->maximumWidth());
+            EXPECT_LE(logo.width(), FormControl<QLabel>(form, "ResellerLogoImage")->maximumWidth());
         }
     }
 }
@@ -182,13 +182,13 @@ TEST(About, PicturesAndLinksOpenTheirAddresses)
     form.show();
     QApplication::processEvents();
 
-    for (QWidget *picture : {FindChild<QWidget>(&form, "LogoImage"), FindChild<QWidget>(&form, "ResellerLogoImage"),
-                             FindChild<QWidget>(&form, "SymbianImage")})
+    for (QWidget *picture : {FormControl<QWidget>(form, "LogoImage"), FormControl<QWidget>(form, "ResellerLogoImage"),
+                             FormControl<QWidget>(form, "SymbianImage")})
         Click(picture, picture->rect().center());
-    const QPoint support = LinkPoint(*FindChild<THTMLLabel>(&form, "WebEMailLabel"), 2);
+    const QPoint support = LinkPoint(*FormControl<THTMLLabel>(form, "WebEMailLabel"), 2);
     ASSERT_NE(support, QPoint(-1, -1));
-    Click(FindChild<THTMLLabel>(&form, "WebEMailLabel"), support);
-    THTMLLabel *links = FindChild<THTMLLabel>(&form, "WebEMailLabel");
+    Click(FormControl<THTMLLabel>(form, "WebEMailLabel"), support);
+    THTMLLabel *links = FormControl<THTMLLabel>(form, "WebEMailLabel");
     Click(links, QPoint(1, links->height() - 1)); // beside the links
     EXPECT_EQ(opened, (QStringList{QStringLiteral("https://reseller.example/"),
                                    QStringLiteral("https://reseller.example/"),
@@ -210,8 +210,8 @@ TEST(About, SignedBadgeOpensNothing)
     TAboutForm form{TShellServices()};
     form.show();
     QApplication::processEvents();
-    Click(FindChild<QLabel>(&form, "SymbianImage"), FindChild<QLabel>(&form, "SymbianImage")->rect().center());
+    Click(FormControl<QLabel>(form, "SymbianImage"), FormControl<QLabel>(form, "SymbianImage")->rect().center());
     EXPECT_TRUE(opened.isEmpty()) << qPrintable(opened.join(u' '));
-    EXPECT_NE(FindChild<QLabel>(&form, "SymbianImage")->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_FALSE(FindChild<QLabel>(&form, "SymbianImage")->toolTip().contains(QStringLiteral("Click")));
+    EXPECT_NE(FormControl<QLabel>(form, "SymbianImage")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(FormControl<QLabel>(form, "SymbianImage")->toolTip().contains(QStringLiteral("Click")));
 }

@@ -2,7 +2,7 @@
 
 #include "platform/MailAccounts.h"
 #include "shell/AFQuickMail.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/StubMailCommand.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
@@ -33,13 +33,13 @@ TEST(CrashReport, ShowsTheWholeReportAndSavesIt)
     TCrashReportForm form(S("Test exception. Please ignore..."), {S("Phone = NIL"), S("Language = English.ntv.lng")},
                           dir.filePath(S("CallLogger.log")), nullptr);
     EXPECT_EQ(form.ReportText(), S("Test exception. Please ignore...\n\nPhone = NIL\nLanguage = English.ntv.lng"));
-    EXPECT_FALSE(FindChild<QPushButton>(&form, "SendButton")->isEnabled());
+    EXPECT_FALSE(FormControl<QPushButton>(form, "SendButton")->isEnabled());
     const QString path = dir.filePath(S("report.txt"));
     form.AskSavePath = [&path](QWidget *) { return path; };
-    FindChild<QPushButton>(&form, "SaveButton")->click();
+    FormControl<QPushButton>(form, "SaveButton")->click();
     EXPECT_EQ(ReadFile(path), form.ReportText().toUtf8());
-    for (QWidget *control : {FindChild<QWidget>(&form, "ReportMemo"), FindChild<QWidget>(&form, "SaveButton"),
-                             FindChild<QWidget>(&form, "SendButton"), FindChild<QWidget>(&form, "CloseButton")}) {
+    for (QWidget *control : {FormControl<QWidget>(form, "ReportMemo"), FormControl<QWidget>(form, "SaveButton"),
+                             FormControl<QWidget>(form, "SendButton"), FormControl<QWidget>(form, "CloseButton")}) {
         const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(accessible, nullptr);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
@@ -57,7 +57,7 @@ TEST(CrashReport, SendHandsTheReportAndTheTraceToTheMailProgramWithoutARecipient
     QStringList boxes;
     mailer.ShowError = [&boxes](const QString &text) { boxes.append(text); };
     TCrashReportForm form(S("boom"), {S("Phone = NIL")}, log, &mailer);
-    FindChild<QPushButton>(&form, "SendButton")->click();
+    FormControl<QPushButton>(form, "SendButton")->click();
     ASSERT_TRUE(command.Ran()) << boxes.join(S("; ")).toStdString();
     const QStringList arguments = command.Arguments();
     EXPECT_TRUE(arguments.contains(S("--attach")));

@@ -4,7 +4,7 @@
 #include "shell/DesktopFolderChooser.h"
 
 #include "platform/Registry.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 
@@ -61,12 +61,12 @@ TEST_F(DesktopFolderChooserTest, ChooseFolderGivesTheSelectedFolderOrNone)
     for (const Row &row : rows) {
         QStringList shown;
         chooser.RunFolderDialog = [&](TDesktopFolderDlg &dialog) {
-            for (int i = 0; i < FindChild<QListWidget>(&dialog, "FolderList")->count(); ++i)
-                shown << FindChild<QListWidget>(&dialog, "FolderList")->item(i)->text();
-            EXPECT_FALSE(FindChild<QListWidget>(&dialog, "FolderList")->accessibleName().isEmpty());
-            FindChild<QListWidget>(&dialog, "FolderList")->setCurrentRow(row.Row);
+            for (int i = 0; i < FormControl<QListWidget>(dialog, "FolderList")->count(); ++i)
+                shown << FormControl<QListWidget>(dialog, "FolderList")->item(i)->text();
+            EXPECT_FALSE(FormControl<QListWidget>(dialog, "FolderList")->accessibleName().isEmpty());
+            FormControl<QListWidget>(dialog, "FolderList")->setCurrentRow(row.Row);
             if (row.Row < 0)
-                FindChild<QListWidget>(&dialog, "FolderList")->clearSelection();
+                FormControl<QListWidget>(dialog, "FolderList")->clearSelection();
             return row.Result;
         };
         EXPECT_EQ(chooser.ChooseFolder(folders), S(row.Expected)) << row.Row << " " << row.Result;

@@ -10,7 +10,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/ProgramMain.h"
 #include "shell/TipDialog.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/shell/MainFormControls.h"
 #include "support/shell/ShellFakes.h"
 #include "support/shell/TreeFakes.h"
@@ -149,7 +149,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     EXPECT_TRUE(items.at(1)->isChecked());
     EXPECT_EQ(form.Menu("ToolsMenu")->title(), QStringLiteral("E&xtras"));
     EXPECT_EQ(form.PhoneTree->Model()->GetText(form.PhoneTree->Nodes().RootNode()), QStringLiteral("Meine Smartphones"));
-    EXPECT_EQ(MainFormControl<THTMLStatusBar>(form, "MainStatusBar")->PanelText(10),
+    EXPECT_EQ(FormControl<THTMLStatusBar>(form, "MainStatusBar")->PanelText(10),
               QStringLiteral("<p align=\"center\">Telefone: <font color=\"clBlue\">1</font></p>"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
     EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("UpdatePhoneTree 350000000000001")));
@@ -161,8 +161,8 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     // The help and the tips of the day follow the language.
     EXPECT_EQ(TLocalizer::InstalledLocale(), QStringLiteral("de_DE"));
     EXPECT_EQ(form.HelpFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/help/de/zandrel.html"));
-    EXPECT_TRUE(FindChild<QLabel>(form.TipDialog(), "TipLabel")->text().startsWith(QStringLiteral("Ein Doppelklick")))
-        << FindChild<QLabel>(form.TipDialog(), "TipLabel")->text().toStdString();
+    EXPECT_TRUE(FormControl<QLabel>(*form.TipDialog(), "TipLabel")->text().startsWith(QStringLiteral("Ein Doppelklick")))
+        << FormControl<QLabel>(*form.TipDialog(), "TipLabel")->text().toStdString();
 
     // A file that fails: the error is shown, everything else is restored.
     TLanguageRecord gone = localizer.Languages().at(1);
@@ -181,7 +181,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     EXPECT_EQ(form.CurrentLanguage(), QString::fromLatin1(TLocalizer::NativeLanguageFile));
     EXPECT_EQ(TLocalizer::InstalledLocale(), QStringLiteral("en"));
     EXPECT_EQ(form.HelpFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/help/zandrel.html"));
-    EXPECT_TRUE(FindChild<QLabel>(form.TipDialog(), "TipLabel")->text().startsWith(QStringLiteral("A double click")));
+    EXPECT_TRUE(FormControl<QLabel>(*form.TipDialog(), "TipLabel")->text().startsWith(QStringLiteral("A double click")));
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     EXPECT_EQ(ini.ReadString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), QString()),
               QStringLiteral("de.qm"));

@@ -66,8 +66,8 @@ protected:
     QStringList BarTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < MainFormControl<QComboBox>(*form, "CBBFolders")->count(); ++i)
-            texts << MainFormControl<QComboBox>(*form, "CBBFolders")->itemText(i);
+        for (int i = 0; i < FormControl<QComboBox>(*form, "CBBFolders")->count(); ++i)
+            texts << FormControl<QComboBox>(*form, "CBBFolders")->itemText(i);
         return texts;
     }
 
@@ -149,7 +149,7 @@ TEST_F(MainFoldersTest, SwitchingLoadsTheOtherFoldersPhonesAndBack)
     EXPECT_GE(phones.IndexOfIMEI(kOtherIMEI), 0);
     EXPECT_EQ(TreePhones(), 2);
     EXPECT_EQ(SymbianPhonesFolder(), external.path() + QStringLiteral("/Symbian"));
-    EXPECT_EQ(MainFormControl<QComboBox>(*form, "CBBFolders")->currentText(), QStringLiteral("Ext (2 phones)"));
+    EXPECT_EQ(FormControl<QComboBox>(*form, "CBBFolders")->currentText(), QStringLiteral("Ext (2 phones)"));
     EXPECT_TRUE(form->MenuItem("MiFolderNQuick")->isVisible());
     EXPECT_FALSE(form->MenuItem("MiFolderQuick")->isVisible());
     EXPECT_EQ(questions, 0);
@@ -188,12 +188,12 @@ TEST_F(MainFoldersTest, ANoToLeavingUnsavedPhonesKeepsTheFolderAndTheProgram)
         if (!yes) {
             EXPECT_EQ(phones.GetPhone(0), stored);
             EXPECT_EQ(TreePhones(), 1);
-            EXPECT_EQ(MainFormControl<QComboBox>(*form, "CBBFolders")->currentText(), QStringLiteral("Default (1 phone) [Work folder]"));
+            EXPECT_EQ(FormControl<QComboBox>(*form, "CBBFolders")->currentText(), QStringLiteral("Default (1 phone) [Work folder]"));
             continue;
         }
         ASSERT_EQ(phones.Count(), 1);
         EXPECT_EQ(phones.GetPhone(0)->GetIMEI(), kOtherIMEI);
-        EXPECT_EQ(MainFormControl<QComboBox>(*form, "CBBFolders")->currentText(), QStringLiteral("Ext (1 phone)"));
+        EXPECT_EQ(FormControl<QComboBox>(*form, "CBBFolders")->currentText(), QStringLiteral("Ext (1 phone)"));
     }
 }
 
@@ -221,13 +221,13 @@ TEST_F(MainFoldersTest, AnAddedFolderIsProposedItsNameAndListedApart)
     EXPECT_TRUE(phoneList.ExternalDir());
     EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("Default (1 phone) [Work folder]"), QString(),
                                        QStringLiteral("Office (0 phones)")}));
-    EXPECT_EQ(MainFormControl<QComboBox>(*form, "CBBFolders")->currentIndex(), 2);
+    EXPECT_EQ(FormControl<QComboBox>(*form, "CBBFolders")->currentIndex(), 2);
     EXPECT_TRUE(form->MenuItem("MiFolderQuick")->isVisible());
 
     // Choosing the separator is choosing the entry above it.
     form->CBBFoldersChange(1);
     EXPECT_FALSE(phoneList.ExternalDir());
-    EXPECT_EQ(MainFormControl<QComboBox>(*form, "CBBFolders")->currentIndex(), 0);
+    EXPECT_EQ(FormControl<QComboBox>(*form, "CBBFolders")->currentIndex(), 0);
 }
 
 TEST_F(MainFoldersTest, ThePhoneIsCopiedIntoAQuickListFolderAndCounted)

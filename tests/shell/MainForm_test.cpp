@@ -180,7 +180,7 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     EXPECT_FALSE(grid->isEnabledTo(section));
     EXPECT_TRUE(edit->isEnabledTo(section)); // only the section's trees and grids
     EXPECT_FALSE(form.PhoneTree->isEnabled());
-    EXPECT_FALSE(MainFormControl<QStackedWidget>(form, "DataFormContainer")->isEnabled());
+    EXPECT_FALSE(FormControl<QStackedWidget>(form, "DataFormContainer")->isEnabled());
     EXPECT_EQ(form.TreeEventsCount(), 1);
 
     form.BeginBusy(false);
@@ -199,7 +199,7 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     EXPECT_EQ(TopLevelEnabled(form), before);
     EXPECT_TRUE(grid->isEnabled());
     EXPECT_TRUE(form.PhoneTree->isEnabled());
-    EXPECT_TRUE(MainFormControl<QStackedWidget>(form, "DataFormContainer")->isEnabled());
+    EXPECT_TRUE(FormControl<QStackedWidget>(form, "DataFormContainer")->isEnabled());
     EXPECT_EQ(form.TreeEventsCount(), 0);
     EXPECT_EQ(form.BusyCount(), 0);
     EXPECT_TRUE(form.MenuState().isEmpty());
@@ -290,16 +290,16 @@ TEST_F(MainFormTest, StatusBarShowsThePhoneWithOutsideTextEscaped)
     TFakePhone &other = shell.Phones.Add(QStringLiteral("350000000000002"));
     other.Connected = false;
     TMainForm form(shell.Services);
-    THTMLStatusBar *bar = MainFormControl<THTMLStatusBar>(form, "MainStatusBar");
+    THTMLStatusBar *bar = FormControl<THTMLStatusBar>(form, "MainStatusBar");
     ASSERT_EQ(bar->PanelCount(), 13);
-    EXPECT_EQ(bar->Panel(0), static_cast<QWidget *>(MainFormControl<QToolButton>(form, "GotoWebButton")));
-    EXPECT_EQ(bar->Panel(1), static_cast<QWidget *>(MainFormControl<QToolButton>(form, "ConnectErrorButton")));
+    EXPECT_EQ(bar->Panel(0), static_cast<QWidget *>(FormControl<QToolButton>(form, "GotoWebButton")));
+    EXPECT_EQ(bar->Panel(1), static_cast<QWidget *>(FormControl<QToolButton>(form, "ConnectErrorButton")));
     EXPECT_EQ(bar->Panel(0)->width(), 24);
-    EXPECT_EQ(bar->Panel(7), static_cast<QWidget *>(MainFormControl<QProgressBar>(form, "SignalLevelBar")));
-    EXPECT_EQ(bar->Panel(9), static_cast<QWidget *>(MainFormControl<QProgressBar>(form, "BatteryLevelBar")));
+    EXPECT_EQ(bar->Panel(7), static_cast<QWidget *>(FormControl<QProgressBar>(form, "SignalLevelBar")));
+    EXPECT_EQ(bar->Panel(9), static_cast<QWidget *>(FormControl<QProgressBar>(form, "BatteryLevelBar")));
 
     form.SetPhone(&phone);
-    MainFormControl<QProgressBar>(form, "SignalLevelBar")->setValue(60);
+    FormControl<QProgressBar>(form, "SignalLevelBar")->setValue(60);
     form.UpdateStatusBar();
     EXPECT_EQ(bar->PanelText(2),
               QStringLiteral("<p align=\"center\">Nokia &lt;b&gt;6600&lt;/b&gt; &amp; co [NHL-10]</p>"));
@@ -312,7 +312,7 @@ TEST_F(MainFormTest, StatusBarShowsThePhoneWithOutsideTextEscaped)
     EXPECT_EQ(bar->PanelText(11),
               QStringLiteral("<p align=\"center\">Connected: <font color=\"clBlue\">1</font></p>"));
     EXPECT_EQ(bar->PanelText(12), QString());
-    EXPECT_EQ(MainFormControl<QProgressBar>(form, "SignalLevelBar")->value(), 0);
+    EXPECT_EQ(FormControl<QProgressBar>(form, "SignalLevelBar")->value(), 0);
     // Panels are fitted to their texts.
     EXPECT_GT(bar->TextPanel(2)->width(), bar->TextPanel(3)->width());
 
@@ -340,7 +340,7 @@ TEST_F(MainFormTest, StatusPanelsAreReadableAtTheFirstSize)
     const QRect available = form.screen()->availableGeometry();
     EXPECT_TRUE(available.contains(form.geometry()));
     EXPECT_GE(form.width(), 775);
-    THTMLStatusBar *bar = MainFormControl<THTMLStatusBar>(form, "MainStatusBar");
+    THTMLStatusBar *bar = FormControl<THTMLStatusBar>(form, "MainStatusBar");
     for (IPhone *current : {static_cast<IPhone *>(nullptr), static_cast<IPhone *>(&phone)}) {
         form.SetPhone(current);
         form.UpdateStatusBar();
@@ -374,10 +374,10 @@ TEST_F(MainFormTest, AFirstStartFillsMostOfTheScreenAndTheSectionsTakeTheRest)
     EXPECT_LE(qAbs(bounds.center().y() - available.center().y()), 1);
 
     // The phone tree keeps its own width, the section windows the rest.
-    const QList<int> panes = MainFormControl<QSplitter>(form, "MainSplitter")->sizes();
+    const QList<int> panes = FormControl<QSplitter>(form, "MainSplitter")->sizes();
     ASSERT_EQ(panes.size(), 2);
     EXPECT_EQ(panes.at(0), 265);
-    EXPECT_EQ(panes.at(0) + panes.at(1) + MainFormControl<QSplitter>(form, "MainSplitter")->handleWidth(), MainFormControl<QSplitter>(form, "MainSplitter")->width());
+    EXPECT_EQ(panes.at(0) + panes.at(1) + FormControl<QSplitter>(form, "MainSplitter")->handleWidth(), FormControl<QSplitter>(form, "MainSplitter")->width());
 }
 
 TEST_F(MainFormTest, StoredBoundsComeBackOntoTodaysScreen)
@@ -580,7 +580,7 @@ TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
     form.SectionSwitcher->ChangeNodeTimerTimer();
     ASSERT_NE(form.Phone(), nullptr);
     EXPECT_EQ(form.Phone()->GetIMEI(), QStringLiteral("350000000000002"));
-    EXPECT_EQ(MainFormControl<THTMLStatusBar>(form, "MainStatusBar")->PanelText(3), QStringLiteral("<p align=\"center\">350000000000002</p>"));
+    EXPECT_EQ(FormControl<THTMLStatusBar>(form, "MainStatusBar")->PanelText(3), QStringLiteral("<p align=\"center\">350000000000002</p>"));
 }
 
 // The window's first frame is on the screen before the phones load: the
@@ -595,7 +595,7 @@ TEST_F(MainFormTest, FirstShowingPaintsTheWindowBeforeThePhonesLoad)
         {
             if (event->type() == QEvent::Paint && count++ == 0) {
                 menus = form.menuBar()->actions().size();
-                statusPictures = !MainFormControl<QToolButton>(form, "GotoWebButton")->icon().isNull();
+                statusPictures = !FormControl<QToolButton>(form, "GotoWebButton")->icon().isNull();
                 treePictures = !form.PhoneTree->TreeImages(134).isNull();
             }
             return false;
@@ -632,8 +632,8 @@ TEST_F(MainFormTest, FirstShowingPaintsTheWindowBeforeThePhonesLoad)
               (QStringList{QStringLiteral("&Phone"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     EXPECT_FALSE(form.PhoneTree->TreeImages(134).isNull());
     EXPECT_EQ(form.PhoneTree->Nodes().RootNode()->ChildCount(), 1);
-    EXPECT_FALSE(MainFormControl<QToolButton>(form, "GotoWebButton")->icon().isNull());
-    EXPECT_FALSE(MainFormControl<QToolButton>(form, "ConnectErrorButton")->icon().isNull());
+    EXPECT_FALSE(FormControl<QToolButton>(form, "GotoWebButton")->icon().isNull());
+    EXPECT_FALSE(FormControl<QToolButton>(form, "ConnectErrorButton")->icon().isNull());
     QApplication::processEvents();
     EXPECT_EQ(SplashForm, nullptr);
 }

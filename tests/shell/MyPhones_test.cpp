@@ -11,7 +11,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
 #include "shell/WindowMessages.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/widgets/MouseInput.h"
 #include "support/shell/TreeFakes.h"
 
@@ -78,12 +78,12 @@ const QString SupportAddress = QStringLiteral("https://www.kestar.example/en/sup
 // The page's list of phones and its status bar.
 TPhonesGrid *Grid(TMyPhonesForm *page)
 {
-    return FindChild<TPhonesGrid>(page, "PhonesGrid");
+    return FormControl<TPhonesGrid>(*page, "PhonesGrid");
 }
 
 THTMLStatusBar *PhonesStatus(TMyPhonesForm *page)
 {
-    return FindChild<THTMLStatusBar>(page, "PhonesStatusBar");
+    return FormControl<THTMLStatusBar>(*page, "PhonesStatusBar");
 }
 
 QString Cell(TMyPhonesForm &page, int row, int column, int role = Qt::DisplayRole)
@@ -364,19 +364,19 @@ TEST_F(MyPhonesTest, MessagesRefillTakeTheMainFontAndKeepTheLabels)
     const QFont font(QStringLiteral("DejaVu Serif"), 15);
     EXPECT_TRUE(SendWindowMessage(page.get(), WM_MAIN_FONT_CHANGED, 0, QVariant::fromValue(font)));
     for (QWidget *widget : {static_cast<QWidget *>(Grid(page.get())), static_cast<QWidget *>(Grid(page.get())->header()),
-                            FindChild<QWidget>(page.get(), "PhonesStatusBar")}) {
+                            FormControl<QWidget>(*page.get(), "PhonesStatusBar")}) {
         EXPECT_EQ(widget->font().family(), font.family());
         EXPECT_EQ(widget->font().pointSize(), 15);
     }
 
     EXPECT_TRUE(SendWindowMessage(page.get(), WM_LANGUAGE_CHANGED));
-    EXPECT_TRUE(FindChild<QLabel>(page.get(), "ZDLLabel1")->text().endsWith(QStringLiteral(" \u00AE")));
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "ZDLLabel2")->text(), QStringLiteral("for Symbian OS smartphones"));
-    EXPECT_TRUE(FindChild<THTMLLabel>(page.get(), "VersionLabel")
+    EXPECT_TRUE(FormControl<QLabel>(*page.get(), "ZDLLabel1")->text().endsWith(QStringLiteral(" \u00AE")));
+    EXPECT_EQ(FormControl<QLabel>(*page.get(), "ZDLLabel2")->text(), QStringLiteral("for Symbian OS smartphones"));
+    EXPECT_TRUE(FormControl<THTMLLabel>(*page.get(), "VersionLabel")
                     ->text()
                     .startsWith(QStringLiteral("<P align=\"center\">Version: ")));
-    EXPECT_TRUE(FindChild<THTMLLabel>(page.get(), "WebEMailLabel")->text().contains(SupportAddress));
-    EXPECT_TRUE(FindChild<THTMLLabel>(page.get(), "NoticeLabel")->text().contains(BaseAddress));
+    EXPECT_TRUE(FormControl<THTMLLabel>(*page.get(), "WebEMailLabel")->text().contains(SupportAddress));
+    EXPECT_TRUE(FormControl<THTMLLabel>(*page.get(), "NoticeLabel")->text().contains(BaseAddress));
     EXPECT_EQ(PhonesStatus(page.get())->PanelText(1), QStringLiteral("Connected: <font color=\"clBlue\">1</font>"));
     EXPECT_EQ(Grid(page.get())->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("IMEI"));
 }
@@ -385,15 +385,15 @@ TEST_F(MyPhonesTest, LogosAndLinksOpenTheMakersAddresses)
 {
     {
         auto page = ShownPage();
-        EXPECT_FALSE(FindChild<QWidget>(page.get(), "ResellerLogoPanel")->isVisibleTo(page.get()))
+        EXPECT_FALSE(FormControl<QWidget>(*page.get(), "ResellerLogoPanel")->isVisibleTo(page.get()))
             << "no reseller logo in the program folder";
-        QLabel *logo = FindChild<QLabel>(page.get(), "LogoImage");
+        QLabel *logo = FormControl<QLabel>(*page.get(), "LogoImage");
         SendMouse(logo, QEvent::MouseButtonRelease, logo->rect().center());
         EXPECT_EQ(Opened, QStringList{BaseAddress});
 
         // Each link of the address label opens its own address.
         Opened.clear();
-        THTMLLabel *label = FindChild<THTMLLabel>(page.get(), "WebEMailLabel");
+        THTMLLabel *label = FormControl<THTMLLabel>(*page.get(), "WebEMailLabel");
         for (int y = 0; y < label->height(); y += 2)
             SendMouse(label, QEvent::MouseButtonRelease, QPoint(label->width() / 2, y));
         EXPECT_EQ(QSet<QString>(Opened.begin(), Opened.end()), (QSet<QString>{BaseAddress, SupportAddress}));
@@ -406,9 +406,9 @@ TEST_F(MyPhonesTest, LogosAndLinksOpenTheMakersAddresses)
     ASSERT_TRUE(picture.save(logo, "JPG"));
     const auto removeLogo = qScopeGuard([&] { QFile::remove(logo); });
     auto page = ShownPage();
-    EXPECT_TRUE(FindChild<QWidget>(page.get(), "ResellerLogoPanel")->isVisibleTo(page.get()));
+    EXPECT_TRUE(FormControl<QWidget>(*page.get(), "ResellerLogoPanel")->isVisibleTo(page.get()));
     Opened.clear();
-    QLabel *resellerLogo = FindChild<QLabel>(page.get(), "ResellerLogoImage");
+    QLabel *resellerLogo = FormControl<QLabel>(*page.get(), "ResellerLogoImage");
     SendMouse(resellerLogo, QEvent::MouseButtonRelease, resellerLogo->rect().center());
     EXPECT_EQ(Opened, QStringList{BaseAddress});
 }
@@ -416,10 +416,10 @@ TEST_F(MyPhonesTest, LogosAndLinksOpenTheMakersAddresses)
 TEST_F(MyPhonesTest, TheSupportAddressShowsWholeBesideThePhones)
 {
     auto page = ShownPage();
-    THTMLLabel *label = FindChild<THTMLLabel>(page.get(), "WebEMailLabel");
+    THTMLLabel *label = FormControl<THTMLLabel>(*page.get(), "WebEMailLabel");
     EXPECT_GE(label->width(), label->sizeHint().width());
-    EXPECT_GE(FindChild<QWidget>(page.get(), "AboutPanel")->width(), 300) << "never narrower than its design";
-    EXPECT_TRUE(FindChild<QWidget>(page.get(), "AboutPanel")->geometry().right() <= page->rect().right());
+    EXPECT_GE(FormControl<QWidget>(*page.get(), "AboutPanel")->width(), 300) << "never narrower than its design";
+    EXPECT_TRUE(FormControl<QWidget>(*page.get(), "AboutPanel")->geometry().right() <= page->rect().right());
 }
 
 TEST(MyPhonesInTheMainWindow, DoubleClickOnAnAliasSelectsThatPhoneInTheTree)

@@ -1,6 +1,6 @@
 #include "shell/OpenWithDlg.h"
 
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/TestText.h"
 
 #include <QApplication>
@@ -40,12 +40,12 @@ void AnswerOpenWithChooser(int row)
     QTimer::singleShot(0, [row] {
         auto *dialog = qobject_cast<TOpenWithDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(FindChild<QListWidget>(dialog, "ProgramList")->accessibleName(), QStringLiteral("Programs"));
+        EXPECT_EQ(FormControl<QListWidget>(*dialog, "ProgramList")->accessibleName(), QStringLiteral("Programs"));
         if (row < 0) {
             dialog->reject();
             return;
         }
-        FindChild<QListWidget>(dialog, "ProgramList")->setCurrentRow(row);
+        FormControl<QListWidget>(*dialog, "ProgramList")->setCurrentRow(row);
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
 }

@@ -20,7 +20,7 @@
 #include "shell/PBNFieldsMapping.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/ColorButton.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
@@ -653,15 +653,15 @@ TEST_F(OptionsWindowTest, CountryPageEditsTheCopyAndOkWritesIt)
     // Add a network to Germany, then "Add one more" keeps the dialog open.
     OnModal([](QDialog &dialog) {
         auto &edit = static_cast<TEditMCCMNCForm &>(dialog);
-        EXPECT_EQ(FindChild<QLabel>(&edit, "LabelCountry")->text(), S("Country: Germany\t262"));
-        FindChild<QLineEdit>(&edit, "NameEdit")->setText(S("Vodafone"));
-        FindChild<QLineEdit>(&edit, "CodeEdit")->setText(S("02"));
-        FindChild<QPushButton>(&edit, "AddBtn")->click();
+        EXPECT_EQ(FormControl<QLabel>(edit, "LabelCountry")->text(), S("Country: Germany\t262"));
+        FormControl<QLineEdit>(edit, "NameEdit")->setText(S("Vodafone"));
+        FormControl<QLineEdit>(edit, "CodeEdit")->setText(S("02"));
+        FormControl<QPushButton>(edit, "AddBtn")->click();
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(FindChild<QLineEdit>(&edit, "NameEdit")->text(), S(""));
-        FindChild<QLineEdit>(&edit, "NameEdit")->setText(S("E-Plus"));
-        FindChild<QLineEdit>(&edit, "CodeEdit")->setText(S("03"));
-        FindChild<QPushButton>(&edit, "OkBtn")->click();
+        EXPECT_EQ(FormControl<QLineEdit>(edit, "NameEdit")->text(), S(""));
+        FormControl<QLineEdit>(edit, "NameEdit")->setText(S("E-Plus"));
+        FormControl<QLineEdit>(edit, "CodeEdit")->setText(S("03"));
+        FormControl<QPushButton>(edit, "OkBtn")->click();
     });
     Find<QPushButton>("AddNetworkBtn")->click();
     ASSERT_EQ(networks->count(), 3);
@@ -671,9 +671,9 @@ TEST_F(OptionsWindowTest, CountryPageEditsTheCopyAndOkWritesIt)
     countries->setCurrentRow(1);
     OnModal([](QDialog &dialog) {
         auto &edit = static_cast<TEditMCCMNCForm &>(dialog);
-        EXPECT_EQ(FindChild<QLineEdit>(&edit, "NameEdit")->text(), S("Russia"));
-        FindChild<QLineEdit>(&edit, "NameEdit")->setText(S("Austria"));
-        FindChild<QPushButton>(&edit, "OkBtn")->click();
+        EXPECT_EQ(FormControl<QLineEdit>(edit, "NameEdit")->text(), S("Russia"));
+        FormControl<QLineEdit>(edit, "NameEdit")->setText(S("Austria"));
+        FormControl<QPushButton>(edit, "OkBtn")->click();
     });
     Find<QPushButton>("EditCountryBtn")->click();
     EXPECT_EQ(countries->item(1)->text(), S("Austria\t250"));
@@ -714,12 +714,12 @@ TEST_F(OptionsWindowTest, CountryCodeTakesDigitsOnly)
 {
     Make();
     TEditMCCMNCForm dialog(*form);
-    FindChild<QLineEdit>(&dialog, "CodeEdit")->setFocus();
+    FormControl<QLineEdit>(dialog, "CodeEdit")->setFocus();
     for (QChar c : S("2a5-0")) {
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(FindChild<QLineEdit>(&dialog, "CodeEdit"), &key);
+        QApplication::sendEvent(FormControl<QLineEdit>(dialog, "CodeEdit"), &key);
     }
-    EXPECT_EQ(FindChild<QLineEdit>(&dialog, "CodeEdit")->text(), S("250"));
+    EXPECT_EQ(FormControl<QLineEdit>(dialog, "CodeEdit")->text(), S("250"));
 }
 
 // --- Notes field mapping ---------------------------------------------------

@@ -5,7 +5,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/ShellFakes.h"
 
@@ -48,17 +48,17 @@ void Answer(TSeen &seen, const QString &typed, bool pressReturn = false)
             return;
         }
         seen.Caption = form->windowTitle();
-        seen.Prompt = FindChild<QLabel>(form, "EnterPasswordLabel")->text();
-        seen.Echo = FindChild<QLineEdit>(form, "Password")->echoMode();
+        seen.Prompt = FormControl<QLabel>(*form, "EnterPasswordLabel")->text();
+        seen.Echo = FormControl<QLineEdit>(*form, "Password")->echoMode();
         if (typed.isNull()) {
-            FindChild<QPushButton>(form, "CancelBtn")->click();
+            FormControl<QPushButton>(*form, "CancelBtn")->click();
             return;
         }
-        FindChild<QLineEdit>(form, "Password")->setText(typed);
+        FormControl<QLineEdit>(*form, "Password")->setText(typed);
         if (pressReturn)
-            PressKey(FindChild<QLineEdit>(form, "Password"), Qt::Key_Return);
+            PressKey(FormControl<QLineEdit>(*form, "Password"), Qt::Key_Return);
         else
-            FindChild<QPushButton>(form, "OKBtn")->click();
+            FormControl<QPushButton>(*form, "OKBtn")->click();
     });
 }
 

@@ -110,8 +110,8 @@ TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSameP
     const QString folder = PhoneDataFolder::PathOf(kIMEI);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/BasicInfo.dat")));
     // The folder bar counts it.
-    EXPECT_TRUE(MainFormControl<QComboBox>(*form, "CBBFolders")->currentText().startsWith(QLatin1String("Default (1 phone)")))
-        << MainFormControl<QComboBox>(*form, "CBBFolders")->currentText().toStdString();
+    EXPECT_TRUE(FormControl<QComboBox>(*form, "CBBFolders")->currentText().startsWith(QLatin1String("Default (1 phone)")))
+        << FormControl<QComboBox>(*form, "CBBFolders")->currentText().toStdString();
 
     // Its node opens its page and makes it the current phone, connected.
     ASSERT_TRUE(form->PhoneTree->FocusNode(Root()->Child(0)));
@@ -598,11 +598,11 @@ TEST_F(PhoneArrivalTest, StatusButtonShowsAndHidesTheHintWhichAlsoGoesByItself)
     if (!WaitFor([&] { return form->isActiveWindow(); }, 2000))
         GTEST_SKIP() << "the window system gives the window no focus";
 
-    MainFormControl<QToolButton>(*form, "ConnectErrorButton")->click();
+    FormControl<QToolButton>(*form, "ConnectErrorButton")->click();
     ASSERT_NE(form->ConnectionHintWindow(), nullptr);
     EXPECT_TRUE(form->HideHintTimer->isActive());
     EXPECT_EQ(form->HideHintTimer->interval(), 10000);
-    MainFormControl<QToolButton>(*form, "ConnectErrorButton")->click();
+    FormControl<QToolButton>(*form, "ConnectErrorButton")->click();
     EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
     EXPECT_FALSE(form->HideHintTimer->isActive());
 

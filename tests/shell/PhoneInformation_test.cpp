@@ -13,7 +13,7 @@
 #include "shell/ModelPictures.h"
 #include "shell/PhoneDrivesModel.h"
 #include "shell/SectionSwitch.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/PhoneSimRig.h"
 #include "support/shell/TreeFakes.h"
@@ -204,7 +204,7 @@ QStringList DriveColumn(const TPhoneInfoForm &page, int column)
 // The page's phone time, the label the tests read most.
 THoverLabel *PhoneTime(TPhoneInfoForm *page)
 {
-    return FindChild<THoverLabel>(page, "PhoneTimeEdit");
+    return FormControl<THoverLabel>(*page, "PhoneTimeEdit");
 }
 
 class PhoneInfoTest : public ::testing::Test
@@ -286,21 +286,21 @@ TEST_F(PhoneInfoTest, AStoredPhoneShowsItsFieldsWithoutClockAndTheCaptionShowsIt
 
     EXPECT_EQ(PhoneInfoForm.data(), page.get());
     EXPECT_TRUE(page->Idle());
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "ConnectionInfoLabel")->text(), QStringLiteral("Not connected"));
-    EXPECT_EQ(FindChild<QLineEdit>(page.get(), "AliasEdit")->text(), QStringLiteral("<b>Me</b>"));
-    EXPECT_EQ(FindChild<QLineEdit>(page.get(), "ImeiEdit")->text(), QStringLiteral("352099001761481"));
+    EXPECT_EQ(FormControl<QLabel>(*page.get(), "ConnectionInfoLabel")->text(), QStringLiteral("Not connected"));
+    EXPECT_EQ(FormControl<QLineEdit>(*page.get(), "AliasEdit")->text(), QStringLiteral("<b>Me</b>"));
+    EXPECT_EQ(FormControl<QLineEdit>(*page.get(), "ImeiEdit")->text(), QStringLiteral("352099001761481"));
     EXPECT_TRUE(PhoneTime(page.get())->text().isEmpty());
     EXPECT_FALSE(PhoneTime(page.get())->Active());
-    EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "LbSnapShot")->isEnabled());
-    EXPECT_TRUE(FindChild<QFrame>(page.get(), "PhoneInfoPanel")->isEnabled());
+    EXPECT_FALSE(FormControl<THoverLabel>(*page.get(), "LbSnapShot")->isEnabled());
+    EXPECT_TRUE(FormControl<QFrame>(*page.get(), "PhoneInfoPanel")->isEnabled());
     EXPECT_EQ(page->DrivesModel->rowCount(), 0);
-    const QString caption = FindChild<THTMLLabel>(page.get(), "PhoneInfoLabel")->text();
+    const QString caption = FormControl<THTMLLabel>(*page.get(), "PhoneInfoLabel")->text();
     EXPECT_TRUE(caption.contains(QStringLiteral("&lt;b&gt;Me&lt;/b&gt; - Nokia &lt;6600&gt; &amp; co"))) << caption.toStdString();
     EXPECT_FALSE(caption.contains(QStringLiteral("<b>")));
 
     phone.Locked = true;
     page->UpdateInfo();
-    EXPECT_FALSE(FindChild<QFrame>(page.get(), "PhoneInfoPanel")->isEnabled());
+    EXPECT_FALSE(FormControl<QFrame>(*page.get(), "PhoneInfoPanel")->isEnabled());
     page.reset();
     EXPECT_TRUE(PhoneInfoForm.isNull());
 }
@@ -362,9 +362,9 @@ TEST_F(PhoneInfoTest, ThePhonesSystemViewFillsTheLinkClockAndDriveRows)
         VolumeRecord('E', 30720 * 1024, 1536 * 1024, MemoryCardMediaType, QStringLiteral("Card"));
     auto page = ShownPage(&phone);
 
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "ConnectionInfoLabel")->text(),
+    EXPECT_EQ(FormControl<QLabel>(*page.get(), "ConnectionInfoLabel")->text(),
               QStringLiteral("Connected via Bluetooth (COM7)"));
-    EXPECT_EQ(FindChild<QLineEdit>(page.get(), "ModelNameEdit")->text(), QStringLiteral("RM-1"));
+    EXPECT_EQ(FormControl<QLineEdit>(*page.get(), "ModelNameEdit")->text(), QStringLiteral("RM-1"));
     // The clock runs two hours behind the PC's: shown so, red, and settable.
     EXPECT_NEAR(page->ClockOffset, 2.0 / 24, 1e-6);
     const QLocale locale;
@@ -391,7 +391,7 @@ TEST_F(PhoneInfoTest, ThePhonesSystemViewFillsTheLinkClockAndDriveRows)
               (QStringList{QStringLiteral("C: "), QStringLiteral("E: (Card)")}));
     EXPECT_EQ(page->DrivesModel->index(1, TPhoneDrivesModel::dcSize).data().toString(), QStringLiteral("30 720 KB"));
     EXPECT_EQ(page->DrivesModel->index(1, 0).data(Qt::ForegroundRole), QVariant(Red));
-    EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "LbSnapShot")->isEnabled());
+    EXPECT_TRUE(FormControl<THoverLabel>(*page.get(), "LbSnapShot")->isEnabled());
 
     // The card takes a trimmed name of at most 11 characters.
     const QModelIndex card = page->DrivesModel->index(1, TPhoneDrivesModel::dcDrive);
@@ -415,7 +415,7 @@ TEST_F(PhoneInfoTest, ThePhonesSystemViewFillsTheLinkClockAndDriveRows)
     phone.System.HasLink = false;
     phone.Connected = false;
     page = ShownPage(&phone);
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "ConnectionInfoLabel")->text(), QStringLiteral("Not connected"));
+    EXPECT_EQ(FormControl<QLabel>(*page.get(), "ConnectionInfoLabel")->text(), QStringLiteral("Not connected"));
     EXPECT_TRUE(PhoneTime(page.get())->text().isEmpty());
     EXPECT_FALSE(PhoneTime(page.get())->Active());
 }
@@ -426,28 +426,28 @@ TEST_F(PhoneInfoTest, EnterStoresATrimmedAliasAndAnEmptyOneIsPutBackOnLeaving)
     auto page = ShownPage(&phone);
     auto press = [&](int key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(FindChild<QLineEdit>(page.get(), "AliasEdit"), &event);
+        QApplication::sendEvent(FormControl<QLineEdit>(*page.get(), "AliasEdit"), &event);
     };
 
-    FindChild<QLineEdit>(page.get(), "AliasEdit")->setText(QStringLiteral("  Work phone\t"));
+    FormControl<QLineEdit>(*page.get(), "AliasEdit")->setText(QStringLiteral("  Work phone\t"));
     press(Qt::Key_Return);
     EXPECT_EQ(phone.Alias, QStringLiteral("Work phone"));
     EXPECT_TRUE(
-        FindChild<THTMLLabel>(page.get(), "PhoneInfoLabel")->text().contains(QStringLiteral("Work phone - Nokia 6600")));
+        FormControl<THTMLLabel>(*page.get(), "PhoneInfoLabel")->text().contains(QStringLiteral("Work phone - Nokia 6600")));
     EXPECT_EQ(phone.UpdateCount, 1);
 
-    FindChild<QLineEdit>(page.get(), "AliasEdit")->setText(QStringLiteral("   "));
+    FormControl<QLineEdit>(*page.get(), "AliasEdit")->setText(QStringLiteral("   "));
     press(Qt::Key_Return);
     EXPECT_EQ(phone.Alias, QStringLiteral("Work phone"));
-    EXPECT_EQ(FindChild<QLineEdit>(page.get(), "AliasEdit")->text(), QStringLiteral("   "));
+    EXPECT_EQ(FormControl<QLineEdit>(*page.get(), "AliasEdit")->text(), QStringLiteral("   "));
     page->AliasEditExit();
-    EXPECT_EQ(FindChild<QLineEdit>(page.get(), "AliasEdit")->text(), QStringLiteral("Work phone"));
+    EXPECT_EQ(FormControl<QLineEdit>(*page.get(), "AliasEdit")->text(), QStringLiteral("Work phone"));
 
-    FindChild<QLineEdit>(page.get(), "AliasEdit")->setText(QStringLiteral("Typo"));
-    FindChild<QLineEdit>(page.get(), "AliasEdit")->setModified(true);
+    FormControl<QLineEdit>(*page.get(), "AliasEdit")->setText(QStringLiteral("Typo"));
+    FormControl<QLineEdit>(*page.get(), "AliasEdit")->setModified(true);
     press(Qt::Key_Escape);
-    EXPECT_EQ(FindChild<QLineEdit>(page.get(), "AliasEdit")->text(), QStringLiteral("Work phone"));
-    EXPECT_FALSE(FindChild<QLineEdit>(page.get(), "AliasEdit")->isModified());
+    EXPECT_EQ(FormControl<QLineEdit>(*page.get(), "AliasEdit")->text(), QStringLiteral("Work phone"));
+    EXPECT_FALSE(FormControl<QLineEdit>(*page.get(), "AliasEdit")->isModified());
     EXPECT_EQ(phone.Alias, QStringLiteral("Work phone"));
 }
 
@@ -499,11 +499,11 @@ TEST_F(PhoneInfoTest, ThePictureColumnAndImageFollowThePictureWithinTheirLimits)
         ASSERT_TRUE(SaveGraphicToFile(picture, path));
         EXPECT_TRUE(page->LoadPhonePicture());
         QApplication::processEvents();
-        EXPECT_EQ(FindChild<QFrame>(page.get(), "PhoneImagePanel")->width(), c.Column) << c.Width;
-        EXPECT_EQ(FindChild<THoverLabel>(page.get(), "PictureSelectLabel")->width(), c.Column - 10);
-        EXPECT_EQ(FindChild<QLabel>(page.get(), "PhoneImage")->height(), c.Image) << c.Height;
-        EXPECT_EQ(FindChild<QLabel>(page.get(), "PhoneImage")->pixmap().size(), QSize(c.Width, c.Height));
-        EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "PictureDeleteLabel")->isHidden());
+        EXPECT_EQ(FormControl<QFrame>(*page.get(), "PhoneImagePanel")->width(), c.Column) << c.Width;
+        EXPECT_EQ(FormControl<THoverLabel>(*page.get(), "PictureSelectLabel")->width(), c.Column - 10);
+        EXPECT_EQ(FormControl<QLabel>(*page.get(), "PhoneImage")->height(), c.Image) << c.Height;
+        EXPECT_EQ(FormControl<QLabel>(*page.get(), "PhoneImage")->pixmap().size(), QSize(c.Width, c.Height));
+        EXPECT_TRUE(FormControl<THoverLabel>(*page.get(), "PictureDeleteLabel")->isHidden());
     }
     // A default picture that does not read says so only by the result.
     QFile broken(path);
@@ -511,7 +511,7 @@ TEST_F(PhoneInfoTest, ThePictureColumnAndImageFollowThePictureWithinTheirLimits)
     broken.write("GIF89a but not really");
     broken.close();
     EXPECT_FALSE(page->LoadPhonePicture());
-    EXPECT_TRUE(FindChild<QLabel>(page.get(), "PhoneImage")->pixmap().isNull());
+    EXPECT_TRUE(FormControl<QLabel>(*page.get(), "PhoneImage")->pixmap().isNull());
     EXPECT_TRUE(Errors.isEmpty());
 }
 
@@ -530,7 +530,7 @@ TEST_F(PhoneInfoTest, WithoutAPictureFileTheModelsFamilyDrawingShows)
         auto page = ShownPage(&phone);
         ASSERT_FALSE(QFileInfo::exists(PicturesDir() + page->PictureName));
         EXPECT_TRUE(page->LoadPhonePicture());
-        const QImage shown = FindChild<QLabel>(page.get(), "PhoneImage")->pixmap().toImage();
+        const QImage shown = FormControl<QLabel>(*page.get(), "PhoneImage")->pixmap().toImage();
         EXPECT_EQ(shown.isNull(), !c.Drawn);
         if (!c.Drawn)
             continue;
@@ -555,8 +555,8 @@ TEST_F(PhoneInfoTest, TheOwnPictureComesFirstAndCanBeDeletedOrFailsAloud)
     page->SetPhonePicture(own);
     const QString custom = cache.filePath(QStringLiteral("phone/PhoneImage.jpg"));
     ASSERT_TRUE(QFileInfo::exists(custom));
-    EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "PictureDeleteLabel")->isHidden());
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "PhoneImage")->pixmap().size(), QSize(130, 270));
+    EXPECT_FALSE(FormControl<THoverLabel>(*page.get(), "PictureDeleteLabel")->isHidden());
+    EXPECT_EQ(FormControl<QLabel>(*page.get(), "PhoneImage")->pixmap().size(), QSize(130, 270));
 
     Answer = QMessageBox::Cancel;
     page->PictureDeleteLabelClick();
@@ -564,7 +564,7 @@ TEST_F(PhoneInfoTest, TheOwnPictureComesFirstAndCanBeDeletedOrFailsAloud)
     Answer = QMessageBox::Ok;
     page->PictureDeleteLabelClick();
     EXPECT_FALSE(QFileInfo::exists(custom));
-    EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "PictureDeleteLabel")->isHidden());
+    EXPECT_TRUE(FormControl<THoverLabel>(*page.get(), "PictureDeleteLabel")->isHidden());
     EXPECT_EQ(Boxes.size(), 2);
     EXPECT_TRUE(Errors.isEmpty());
 
@@ -592,7 +592,7 @@ TEST_F(PhoneInfoTest, APictureFromTheSiteIsStoredAndShown)
     EXPECT_EQ(http.Paths, QStringList{QStringLiteral("/phone_images/testphone.gif")});
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QFileInfo::exists(PicturesDir() + QStringLiteral("testphone.gif")));
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "PhoneImage")->pixmap().size(), QSize(120, 260));
+    EXPECT_EQ(FormControl<QLabel>(*page.get(), "PhoneImage")->pixmap().size(), QSize(120, 260));
     EXPECT_TRUE(page->Idle());
 }
 
@@ -649,32 +649,32 @@ TEST_F(PhoneInfoTest, ALargeSnapshotShowsInAScrollBoxAndASmallOneWithout)
 {
     TInfoPhone phone(QStringLiteral("Nokia 6600"));
     auto page = ShownPage(&phone);
-    EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "LBSaveSceenShot")->isEnabled());
-    EXPECT_TRUE(FindChild<QFrame>(page.get(), "PanScreenShotImage")->isHidden());
+    EXPECT_FALSE(FormControl<THoverLabel>(*page.get(), "LBSaveSceenShot")->isEnabled());
+    EXPECT_TRUE(FormControl<QFrame>(*page.get(), "PanScreenShotImage")->isHidden());
 
     QImage large(2000, 2000, QImage::Format_RGB32);
     large.fill(Qt::cyan);
     page->ShowScreenshot(large);
     ASSERT_TRUE(page->ScreenShotScrollBox());
-    EXPECT_EQ(FindChild<QWidget>(page.get(), "Panel4")->size(), QSize(214, 166));
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "ImScreenShot")->parentWidget(), page->ScreenShotScrollBox()->viewport());
-    EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "LBSaveSceenShot")->isEnabled());
-    EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "LbScreenShotAsPhone")->isEnabled());
-    EXPECT_FALSE(FindChild<QFrame>(page.get(), "PanScreenShotImage")->isHidden());
+    EXPECT_EQ(FormControl<QWidget>(*page.get(), "Panel4")->size(), QSize(214, 166));
+    EXPECT_EQ(FormControl<QLabel>(*page.get(), "ImScreenShot")->parentWidget(), page->ScreenShotScrollBox()->viewport());
+    EXPECT_TRUE(FormControl<THoverLabel>(*page.get(), "LBSaveSceenShot")->isEnabled());
+    EXPECT_TRUE(FormControl<THoverLabel>(*page.get(), "LbScreenShotAsPhone")->isEnabled());
+    EXPECT_FALSE(FormControl<QFrame>(*page.get(), "PanScreenShotImage")->isHidden());
 
     QImage small(40, 30, QImage::Format_RGB32);
     small.fill(Qt::magenta);
     page->ShowScreenshot(small);
     EXPECT_FALSE(page->ScreenShotScrollBox());
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "ImScreenShot")->parentWidget(), FindChild<QWidget>(page.get(), "Panel4"));
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "ImScreenShot")->geometry(), QRect(5, 5, 40, 30));
-    EXPECT_EQ(FindChild<QWidget>(page.get(), "Panel4")->size(), QSize(50, 40));
+    EXPECT_EQ(FormControl<QLabel>(*page.get(), "ImScreenShot")->parentWidget(), FormControl<QWidget>(*page.get(), "Panel4"));
+    EXPECT_EQ(FormControl<QLabel>(*page.get(), "ImScreenShot")->geometry(), QRect(5, 5, 40, 30));
+    EXPECT_EQ(FormControl<QWidget>(*page.get(), "Panel4")->size(), QSize(50, 40));
     EXPECT_EQ(page->Screenshot.size(), QSize(40, 30));
 
     page->ShowScreenshot(QImage());
     EXPECT_TRUE(page->Screenshot.isNull());
-    EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "LBSaveSceenShot")->isEnabled());
-    EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "LbScreenShotAsPhone")->isEnabled());
+    EXPECT_FALSE(FormControl<THoverLabel>(*page.get(), "LBSaveSceenShot")->isEnabled());
+    EXPECT_FALSE(FormControl<THoverLabel>(*page.get(), "LbScreenShotAsPhone")->isEnabled());
 }
 
 TEST_F(PhoneInfoTest, AScreenshotScrollsThePageRatherThanSqueezingItsRows)
@@ -806,7 +806,7 @@ TEST_F(PhoneInfoSimTest, ALateClockIsRedAndSyncSetsThePhonesClock)
     sim->WithPhone([](PhoneDescription &p) { p.identity.clockOffsetSeconds = -2 * 3600; });
     Connect();
     // The simulator's pseudo-terminal is a plain serial line, not Bluetooth.
-    EXPECT_EQ(FindChild<QLabel>(page.get(), "ConnectionInfoLabel")->text(),
+    EXPECT_EQ(FormControl<QLabel>(*page.get(), "ConnectionInfoLabel")->text(),
               QStringLiteral("Connected via COM%1").arg(kCom));
     EXPECT_NEAR(page->ClockOffset, 2.0 / 24, 0.01);
     EXPECT_EQ(PhoneTime(page.get())->palette().color(QPalette::WindowText), Red);
@@ -854,7 +854,7 @@ TEST_F(PhoneInfoSimTest, DrivesShowTheirSpaceTheCardTakesANewNameAndAnEjectedCar
     EXPECT_EQ(page->DrivesModel->index(1, TPhoneDrivesModel::dcFree).data().toString(),
               QStringLiteral("1 536 KB (5%)"));
     EXPECT_EQ(page->DrivesModel->index(1, 0).data(Qt::ForegroundRole), QVariant(Red));
-    EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "LbSnapShot")->isEnabled());
+    EXPECT_TRUE(FormControl<THoverLabel>(*page.get(), "LbSnapShot")->isEnabled());
 
     // The grid's editor commits through the model.
     const QModelIndex card = page->DrivesModel->index(1, TPhoneDrivesModel::dcDrive);
@@ -905,7 +905,7 @@ TEST_F(PhoneInfoSimTest, ASnapshotIsShownSavedAndMadeThePhonesPicture)
     EXPECT_FALSE(QFileInfo::exists(local));
     ASSERT_EQ(page->Screenshot.size(), QSize(176, 208));
     EXPECT_EQ(QColor(page->Screenshot.pixel(5, 5)), QColor(Qt::green));
-    EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "LBSaveSceenShot")->isEnabled());
+    EXPECT_TRUE(FormControl<THoverLabel>(*page.get(), "LBSaveSceenShot")->isEnabled());
     EXPECT_EQ(form->BusyCount(), 0);
     EXPECT_TRUE(boxes.isEmpty());
 
@@ -920,7 +920,7 @@ TEST_F(PhoneInfoSimTest, ASnapshotIsShownSavedAndMadeThePhonesPicture)
     page->LbScreenShotAsPhoneClick();
     const QString custom = phone->GetDataDir() + QStringLiteral("/PhoneImage.jpg");
     EXPECT_EQ(QImageReader(custom).size(), QSize(130, 270));
-    EXPECT_FALSE(FindChild<THoverLabel>(page.get(), "PictureDeleteLabel")->isHidden());
+    EXPECT_FALSE(FormControl<THoverLabel>(*page.get(), "PictureDeleteLabel")->isHidden());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
 
     // Nothing arrives: the area is emptied.
@@ -974,8 +974,8 @@ TEST_F(PhoneInfoSimTest, ASnapshotTravelsFromThePhoneOntoThePage)
     };
     for (const QPoint at : {QPoint(100, 150), QPoint(175, 207), QPoint(3, 60)})
         EXPECT_EQ(QColor(page->Screenshot.pixel(at)), expected(at.x(), at.y())) << at.x() << "," << at.y();
-    EXPECT_FALSE(FindChild<QFrame>(page.get(), "PanScreenShotImage")->isHidden());
-    EXPECT_TRUE(FindChild<THoverLabel>(page.get(), "LBSaveSceenShot")->isEnabled());
+    EXPECT_FALSE(FormControl<QFrame>(*page.get(), "PanScreenShotImage")->isHidden());
+    EXPECT_TRUE(FormControl<THoverLabel>(*page.get(), "LBSaveSceenShot")->isEnabled());
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(form->BusyCount(), 0);
 }

@@ -3,7 +3,7 @@
 #include "link/core/TraceLog.h"
 #include "shell/PhonePsw.h"
 #include "shell/Splash.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/shell/ModalDialogs.h"
 
 #include <QApplication>
@@ -342,19 +342,19 @@ TEST(SharedDialogs, PasswordFormStaysOpenUntilTheEntriesAreGoodAndAgree)
         errors.clear();
         auto *form = new TPhonePswForm;
         EXPECT_EQ(PhonePswForm, form);
-        EXPECT_EQ(FindChild<QLineEdit>(form, "PasswordEdit")->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(FindChild<QLineEdit>(form, "Password2Edit")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(FormControl<QLineEdit>(*form, "PasswordEdit")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(FormControl<QLineEdit>(*form, "Password2Edit")->echoMode(), QLineEdit::Password);
         bool stayedOpen = false;
         OnModal([&](QDialog &dialog) {
-            FindChild<QLineEdit>(form, "PasswordEdit")->setText(QString::fromUtf8(row.first));
-            FindChild<QLineEdit>(form, "Password2Edit")->setText(QString::fromUtf8(row.second));
+            FormControl<QLineEdit>(*form, "PasswordEdit")->setText(QString::fromUtf8(row.first));
+            FormControl<QLineEdit>(*form, "Password2Edit")->setText(QString::fromUtf8(row.second));
             if (row.pressReturn)
                 Key(&dialog, Qt::Key_Return);
             else
-                FindChild<QPushButton>(form, "OKBtn")->click();
+                FormControl<QPushButton>(*form, "OKBtn")->click();
             stayedOpen = dialog.isVisible();
             if (stayedOpen)
-                FindChild<QPushButton>(form, "CancelBtn")->click();
+                FormControl<QPushButton>(*form, "CancelBtn")->click();
         });
         const int result = form->exec();
         const QString label = QString::fromUtf8(row.first) + QLatin1Char('/') + QString::fromUtf8(row.second);
@@ -366,7 +366,7 @@ TEST(SharedDialogs, PasswordFormStaysOpenUntilTheEntriesAreGoodAndAgree)
             EXPECT_FALSE(stayedOpen) << label.toStdString();
             EXPECT_TRUE(errors.isEmpty()) << label.toStdString();
             EXPECT_EQ(result, QDialog::Accepted);
-            EXPECT_EQ(FindChild<QLineEdit>(form, "PasswordEdit")->text(), QString::fromUtf8(row.first));
+            EXPECT_EQ(FormControl<QLineEdit>(*form, "PasswordEdit")->text(), QString::fromUtf8(row.first));
         }
         delete form;
         EXPECT_EQ(PhonePswForm, nullptr);

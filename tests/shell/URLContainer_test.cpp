@@ -8,7 +8,7 @@
 #include "shell/About.h"
 #include "shell/MainIntf.h"
 #include "shell/controls/HTMLCellRenderer.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
@@ -269,7 +269,7 @@ TEST(URLContainer, AddressFromTheFileShowsEscapedInTheAboutWindow)
     TShellServices services;
     services.SupportUrl = [] { return S("https://reseller.example/\"><b>bold</b>"); };
     TAboutForm form(services);
-    const QString html = FindChild<THTMLLabel>(&form, "WebEMailLabel")->Markup();
+    const QString html = FormControl<THTMLLabel>(form, "WebEMailLabel")->Markup();
     EXPECT_FALSE(html.contains(S("\"><b>bold"))) << html.toStdString();
     EXPECT_TRUE(html.contains(S("&quot;&gt;&lt;b&gt;"))) << html.toStdString();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The main window's Designer controls, found by their names as a test
-// reaches them: the window itself holds them only in its form.
+// What a test needs to reach the main window's Designer controls by their
+// names (FormControl): the window and the types of its controls.
 
 #include "shell/Main.h"
+#include "support/widgets/FormControl.h"
 #include "shell/controls/HTMLStatusBar.h"
 
 #include <QComboBox>
@@ -12,9 +13,3 @@
 #include <QStackedWidget>
 #include <QString>
 #include <QToolButton>
-
-template <class TControl>
-TControl *MainFormControl(const TMainForm &form, const char *name)
-{
-    return form.findChild<TControl *>(QString::fromLatin1(name));
-}

@@ -85,7 +85,7 @@ inline void ExpectShellCaptions(TMainForm &form)
     EXPECT_EQ(form.MenuItem("HelpContentsItem")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_FALSE(form.MenuItem("ContactSupportItem")->isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
-    EXPECT_EQ(MainFormControl<QLabel>(form, "NoSectionPanel")->text(), QStringLiteral("No active section selected."));
+    EXPECT_EQ(FormControl<QLabel>(form, "NoSectionPanel")->text(), QStringLiteral("No active section selected."));
 }
 
 // One state of the current phone and what the menu allows in it.

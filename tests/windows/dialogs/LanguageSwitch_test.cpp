@@ -157,7 +157,7 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
         Show(node);
         ASSERT_FALSE(HasFatalFailure());
         QWidget *window = form->ActiveSectionForm();
-        const bool noSection = MainFormControl<QLabel>(*form, "NoSectionPanel")->isVisible();
+        const bool noSection = FormControl<QLabel>(*form, "NoSectionPanel")->isVisible();
         const QByteArray className = window ? QByteArray(window->metaObject()->className()) : QByteArray();
         galleryFolderSeen = galleryFolderSeen || (className == "TGalleryForm" && object);
         for (const TLanguageRecord &language : {*german, english}) {
@@ -169,7 +169,7 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
             EXPECT_TRUE(focused->Data().Data == object);
             QWidget *shown = form->ActiveSectionForm();
             EXPECT_EQ(shown != nullptr, window != nullptr);
-            EXPECT_EQ(MainFormControl<QLabel>(*form, "NoSectionPanel")->isVisible(), noSection);
+            EXPECT_EQ(FormControl<QLabel>(*form, "NoSectionPanel")->isVisible(), noSection);
             if (!shown)
                 continue;
             EXPECT_EQ(QByteArray(shown->metaObject()->className()), className);

@@ -7,7 +7,7 @@
 #include "contacts/n7650pbkExchange.h"
 #include "platform/DesktopContacts.h"
 #include "shell/DesktopFolderChooser.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -196,7 +196,7 @@ TEST_F(PhonebookExchangeTest, CustomFolderComesFromTheShellsChooser)
     WriteFile(Root() + QStringLiteral("/work/w.vcf"), Card("Wendy", "Wall", "+555"));
     TDesktopFolderChooser chooser;
     chooser.RunFolderDialog = [](TDesktopFolderDlg &dialog) {
-        QListWidget *folders = FindChild<QListWidget>(&dialog, "FolderList");
+        QListWidget *folders = FormControl<QListWidget>(dialog, "FolderList");
         const QList<QListWidgetItem *> work = folders->findItems(QStringLiteral("work"), Qt::MatchExactly);
         if (!work.isEmpty())
             folders->setCurrentItem(work.first());

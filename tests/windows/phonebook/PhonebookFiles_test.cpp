@@ -14,10 +14,9 @@
 #include "shell/FileDialogs.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneTree.h"
-#include "support/FindChild.h"
+#include "support/widgets/FormControl.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/TestFiles.h"
-#include "support/widgets/FormControl.h"
 #include "windows/phonebook/PBLoadFormat.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -254,7 +253,7 @@ TEST_F(PhonebookFilesTest, ALockedFileAsksForItsPasswordUntilItFitsOrTheUserCanc
             }
             if (next < row.typed.size())
                 OnModal(answer);
-            FindChild<QLineEdit>(password, "Password")->setText(QString::fromLatin1(text));
+            FormControl<QLineEdit>(*password, "Password")->setText(QString::fromLatin1(text));
             dialog.accept();
         };
         OnModal(answer);

@@ -155,7 +155,7 @@ TEST_F(PhonebookWindowTest, PhonebookNodesShowTheirContactsInOneWindow)
     ASSERT_NE(PhonebookForm, nullptr);
     TPhonebookForm *window = PhonebookForm;
     EXPECT_EQ(form->SectionSwitcher->ActiveSectionForm(), window);
-    EXPECT_EQ(MainFormControl<QStackedWidget>(*form, "DataFormContainer")->currentWidget(), window);
+    EXPECT_EQ(FormControl<QStackedWidget>(*form, "DataFormContainer")->currentWidget(), window);
     EXPECT_TRUE(window->isVisible());
     int destroyed = 0;
     QObject::connect(window, &QObject::destroyed, [&] { ++destroyed; });

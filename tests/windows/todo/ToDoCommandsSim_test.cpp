@@ -219,7 +219,7 @@ TEST_F(ToDoCommandsSimTest, ALineLostMidReadUnlocksTheWindow)
     sims.front()->HangUpAfter(8);
     window->ReadButtonClick();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(MainFormControl<QStackedWidget>(*form, "DataFormContainer")->isEnabled());
+    EXPECT_TRUE(FormControl<QStackedWidget>(*form, "DataFormContainer")->isEnabled());
     EXPECT_TRUE(form->PhoneTree->isEnabled());
     ASSERT_FALSE(Boxes.isEmpty());
     EXPECT_TRUE(Boxes.last().startsWith(S("Error reading to-do list: "))) << Boxes.last().toStdString();
