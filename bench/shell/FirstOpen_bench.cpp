@@ -27,6 +27,7 @@
 #include "services/messages/MessageFolderNodes.h"
 #include "services/messages/n7650msg.h"
 #include "shell/Main.h"
+#include "shell/PhoneArrival.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
@@ -112,7 +113,7 @@ QString StoreBigPhone()
         const bool open = link->OpenDevice(sim.SlavePath(), false);
         imei = open ? link->GetIMEI() : QString();
         bool accepted = false;
-        form.NewPhoneFound(nullptr, link, imei, accepted);
+        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
         IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
         if (!phone || !phone->IsConnected() || !form.ReadAllPhoneData(phone, false, true)
             || !phone->SaveToDisk(true))

@@ -317,7 +317,7 @@ void PacedWholePhoneOnX(benchmark::State &state)
         const bool open = link->OpenDevice(sim.SlavePath(), false);
         const QString imei = open ? link->GetIMEI() : QString();
         bool accepted = false;
-        form.NewPhoneFound(nullptr, link, imei, accepted);
+        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
         IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
         if (!phone || !phone->IsConnected()) {
             state.SkipWithError("the simulated phone did not connect");
