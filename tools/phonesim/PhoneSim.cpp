@@ -333,7 +333,8 @@ QString PhoneSim::LastError() const
 
 void PhoneSim::StopClock()
 {
-    clockStoppedAt_.store(Clock::now().time_since_epoch().count());
+    std::lock_guard<std::mutex> lock(clockMutex_);
+    clockStoppedAt_ = Clock::now();
     clockStopped_.store(true);
 }
 
@@ -355,8 +356,11 @@ bool PhoneSim::WaitForClock(int timeoutMs) const
 
 Clock::time_point PhoneSim::Now() const
 {
-    const Clock::time_point base =
-        clockStopped_.load() ? Clock::time_point(Clock::duration(clockStoppedAt_.load())) : Clock::now();
+    Clock::time_point base;
+    {
+        std::lock_guard<std::mutex> lock(clockMutex_);
+        base = clockStopped_.load() ? clockStoppedAt_ : Clock::now();
+    }
     return base + Clock::duration(clockAdvanced_.load());
 }
 

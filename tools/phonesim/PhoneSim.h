@@ -292,8 +292,12 @@ private:
     std::atomic<bool> hungUp_{false};
     std::atomic<bool> hangUpRequested_{false};
     std::atomic<bool> stopRequested_{false};
+    // A stop and a reading of the clock exclude each other: a reading begun
+    // before the stop could otherwise come later than the stopped time, and
+    // a reply timed from it would wait for the clock to be moved on.
+    mutable std::mutex clockMutex_;
     std::atomic<bool> clockStopped_{false};
-    std::atomic<std::chrono::steady_clock::rep> clockStoppedAt_{0};
+    std::chrono::steady_clock::time_point clockStoppedAt_{};
     std::atomic<std::chrono::steady_clock::rep> clockAdvanced_{0};
     std::atomic<quint64> clockMoves_{0};
     std::atomic<quint64> loopPasses_{0};
