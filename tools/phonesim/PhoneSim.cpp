@@ -132,6 +132,13 @@ bool PhoneSim::Handles(quint16 group, quint16 command) const
     return handlers_.count(Key(group, command)) != 0;
 }
 
+SimHandler PhoneSim::Handler(TAgentRequest request) const
+{
+    std::lock_guard<std::mutex> lock(handlersMutex_);
+    const auto it = handlers_.find(Key(request.Group, request.Command));
+    return it == handlers_.end() ? SimHandler() : it->second;
+}
+
 PhoneDescription PhoneSim::Phone() const
 {
     std::lock_guard<std::mutex> lock(phoneMutex_);

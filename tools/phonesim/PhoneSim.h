@@ -87,6 +87,9 @@ public:
     void Remove(TAgentRequest request) { Remove(request.Group, request.Command); }
     bool Handles(quint16 group, quint16 command) const;
     bool Handles(TAgentRequest request) const { return Handles(request.Group, request.Command); }
+    // The handler now registered (empty if none), for a test that wraps it,
+    // e.g. to hold a reply back until the program has reached a given state.
+    SimHandler Handler(TAgentRequest request) const;
 
     // --- The link ---------------------------------------------------------
     // Opens a fresh pseudo-terminal and starts the I/O thread. With a COM

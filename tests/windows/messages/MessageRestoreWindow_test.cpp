@@ -36,6 +36,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <semaphore>
+
 namespace {
 
 class MessageRestoreWindowTest : public MessagesSimWindowRig
@@ -557,7 +559,17 @@ TEST_F(MessageRestoreWindowTest, CancelStopsAfterTheCurrentMessage)
     const QString file = QDir(dir.path()).filePath(S("drafts.qsb"));
     ASSERT_TRUE(SaveMessagesBackup(tree, file));
     sim->ClearRequests();
-    // The user presses Esc while the first message is being written.
+    // The user presses Esc while the first message is being written: its
+    // reply waits for the press, however late the watch comes round.
+    std::binary_semaphore pressed(0);
+    const SimHandler create = sim->Handler(AgentRequest::CreateMessageEntry);
+    ASSERT_TRUE(create);
+    sim->On(AgentRequest::CreateMessageEntry, [&](const SimRequest &rq, SimReply &rp) {
+        // Bounded, so that a restore which never shows its wait window fails
+        // the test instead of hanging it.
+        (void)pressed.try_acquire_for(std::chrono::seconds(30));
+        create(rq, rp);
+    });
     QString captionAtCancel;
     bool idleWhileRestoring = true;
     QTimer watch;
@@ -567,10 +579,12 @@ TEST_F(MessageRestoreWindowTest, CancelStopsAfterTheCurrentMessage)
             idleWhileRestoring = window->Idle();
             WaitForm2->SetCancelled(true);
             watch.stop();
+            pressed.release();
         }
     });
     watch.start(1);
     Restore(*window, file, {msgDraftsId});
+    sim->On(AgentRequest::CreateMessageEntry, create);
     EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 1);
     // The section switch leaves a window that restores in place.
     EXPECT_FALSE(idleWhileRestoring);
