@@ -38,7 +38,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
@@ -600,8 +599,8 @@ void TAppManForm::ReadNewEngine(int mode)
         WaitForm2->SetCurrentText(QString());
         // A step of the overall bar is a pixel of it: the service spreads
         // the read over that many steps.
-        if (WaitForm2->pbFull && WaitForm2->pbFull->width() > 0)
-            appMan->SetProgressScale(WaitForm2->pbFull->width());
+        if (const int width = WaitForm2->FullBarWidth(); width > 0)
+            appMan->SetProgressScale(width);
         WaitForm2->SetFullMax(appMan->GetProgressScale());
     }
     MainToolBar->setEnabled(false);
