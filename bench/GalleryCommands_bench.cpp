@@ -19,6 +19,7 @@
 #include "link/phone/FileTree.h"
 #include "phonesim/SimFiles.h"
 #include "shell/controls/Wait2.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesModel.h"
 
 #include <QElapsedTimer>
@@ -161,12 +162,13 @@ void BM_ReadAllGalleryListing(benchmark::State &state)
         // page for the bodies: the time is taken there and the bodies are
         // cancelled.
         const QMetaObject::Connection turned =
-            QObject::connect(WaitForm2->NBPages, &QStackedWidget::currentChanged, [&](int page) {
-                if (page == 0 && clock.isValid() && listingMs == 0) {
-                    listingMs = double(clock.elapsed());
-                    WaitForm2->SetCancelled(true);
-                }
-            });
+            QObject::connect(FormControl<QStackedWidget>(*WaitForm2, "NBPages"), &QStackedWidget::currentChanged,
+                             [&](int page) {
+                                 if (page == 0 && clock.isValid() && listingMs == 0) {
+                                     listingMs = double(clock.elapsed());
+                                     WaitForm2->SetCancelled(true);
+                                 }
+                             });
         gaps.Start();
         clock.start();
         rig.form->lbReadGalleryClick();

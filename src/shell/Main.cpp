@@ -611,7 +611,7 @@ void TMainForm::FormClose()
         if (WaitForm2) {
             WaitForm2->SetFullRange(0, 1);
             WaitForm2->SetFullText(tr("Saving all the program data. Please wait..."));
-            WaitForm2->LabelStop->hide();
+            WaitForm2->ShowStopHint(false);
         }
         ShowWaitFormEx(false, false);
     });
@@ -1111,7 +1111,7 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
             WaitForm2->SetFullText(tr("Switching language to:") + QLatin1Char(' ') + language.LocalizedName
                                    + QStringLiteral(" - ") + language.EnglishName);
             WaitForm2->SetFullPosition(0);
-            WaitForm2->LabelStop->hide();
+            WaitForm2->ShowStopHint(false);
         }
         ShowWaitFormEx(false, false);
     });
@@ -1142,7 +1142,7 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
     QApplication::restoreOverrideCursor();
     HideWaitForm();
     if (WaitForm2)
-        WaitForm2->LabelStop->show();
+        WaitForm2->ShowStopHint(true);
 
     Guarded("LanguageItemClick - focus", [&] {
         if (!focused.isValid() && focusedObject) {

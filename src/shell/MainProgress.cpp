@@ -17,9 +17,7 @@
 #include "shell/ShellProgress.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QMessageBox>
-#include <QStackedWidget>
 #include <QVariant>
 
 #include <algorithm>
@@ -107,13 +105,6 @@ void ProcessMessages()
 QString Tr(const char *text)
 {
     return QCoreApplication::translate("TMainForm", text);
-}
-
-// A counter label of the folder scan plus what the scan found since.
-void AddToCount(QLabel *label, qint32 found)
-{
-    if (label)
-        label->setText(QString::number(label->text().toLongLong() + found));
 }
 
 } // namespace
@@ -300,31 +291,22 @@ void TShellProgress::BeginFolderScan()
     CreateWaitForm();
     if (!WaitForm2)
         return;
-    WaitForm2->NBPages->setCurrentIndex(1);
-    // The folder of an earlier scan is not one this scan has reached.
-    WaitForm2->lbDirName->clear();
-    WaitForm2->ProgressGIF->SetFrame(0);
-    WaitForm2->ProgressGIF->Start();
-    WaitForm2->lbDirsCount->setText(QStringLiteral("0"));
-    WaitForm2->lbFilesCount->setText(QStringLiteral("0"));
+    WaitForm2->BeginFolderScan();
     ShowWaitFormEx(true, false);
 }
 
 void TShellProgress::ShowFolderScan(const QString &folder, int foldersFound, int filesFound)
 {
-    if (!WaitForm2)
-        return;
-    WaitForm2->lbDirName->setText(folder);
-    AddToCount(WaitForm2->lbDirsCount, foldersFound);
-    AddToCount(WaitForm2->lbFilesCount, filesFound);
+    if (WaitForm2)
+        WaitForm2->ShowFolderScan(folder, foldersFound, filesFound);
 }
 
 void TShellProgress::EndFolderScan()
 {
     if (!WaitForm2)
         return;
-    WaitForm2->ProgressGIF->Stop();
-    WaitForm2->NBPages->setCurrentIndex(0);
+    WaitForm2->StopFolderScan();
+    WaitForm2->ShowBarsPage();
     HideWaitForm();
 }
 
@@ -334,8 +316,8 @@ void TShellProgress::ShowWait(const QString &text, bool stoppable)
     CreateWaitAnimForm();
     if (!WaitAnimForm)
         return;
-    WaitAnimForm->StopLabel->setVisible(stoppable);
-    WaitAnimForm->WaitLabel->setText(text);
+    WaitAnimForm->ShowStopHint(stoppable);
+    WaitAnimForm->SetWaitText(text);
     TWaitAnimForm::ShowForm();
 }
 
@@ -343,7 +325,7 @@ void TShellProgress::SetWaitText(const QString &text)
 {
     if (!WaitAnimForm)
         return;
-    WaitAnimForm->WaitLabel->setText(text);
+    WaitAnimForm->SetWaitText(text);
     TWaitAnimForm::ShowForm();
 }
 
@@ -354,7 +336,7 @@ void TShellProgress::HideWait()
     waitStopped_ = waitStopped_ || WaitAnimForm->Cancelled;
     WaitAnimForm->HideForm();
     // Other users of the window can stop.
-    WaitAnimForm->StopLabel->setVisible(true);
+    WaitAnimForm->ShowStopHint(true);
 }
 
 void TShellProgress::ServeEvents()

@@ -228,22 +228,22 @@ int ProgramMain(int argc, char **argv)
     // That language, unless it is the built-in one, while the splash says so.
     const bool switchLanguage = !language.isEmpty() && !TLocalizer::IsNativeName(language);
     if (switchLanguage) {
-        const QString caption = splash->LoadingLabel->text();
-        splash->LoadingLabel->setText(QObject::tr("Switching language to:") + QLatin1Char(' ') + language);
+        const QString caption = splash->LoadingText();
+        splash->SetLoadingText(QObject::tr("Switching language to:") + QLatin1Char(' ') + language);
         splash->repaint();
         try {
             localizer.LoadLanguage(localizer.LanguageFolder() + QLatin1Char('/') + QFileInfo(language).fileName());
         } catch (...) {
             // The built-in language stays.
         }
-        splash->LoadingLabel->setText(caption);
+        splash->SetLoadingText(caption);
     }
 
     // The splash showed the version when it was shown: it is painted
     // again only when the language changed what it says.
     const QString version = QObject::tr("Version: ") + GetExeVersion();
-    if (switchLanguage || splash->VersionLabel->text() != version) {
-        splash->VersionLabel->setText(version);
+    if (switchLanguage || splash->VersionText() != version) {
+        splash->SetVersionText(version);
         splash->repaint();
     }
 

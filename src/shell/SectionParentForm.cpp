@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -34,30 +35,18 @@ void Fire(const char *what, const Handler &handler, IPhone *phone)
 TSectionParentForm::TSectionParentForm(QWidget *parent) : QWidget(parent), ui_(new Ui::TSectionParentForm)
 {
     ui_->setupUi(this);
-    PanelCaption = ui_->PanelCaption;
-    TopPanel = ui_->TopPanel;
-    BottomPanel = ui_->BottomPanel;
-    CaptionPanel = ui_->CaptionPanel;
-    lbCaption = ui_->lbCaption;
-    TasksImage = ui_->TasksImage;
-    lbSubCaption = ui_->lbSubCaption;
-    ToolBarPanel = ui_->ToolBarPanel;
-    MainToolBar = ui_->MainToolBar;
-    Panel1 = ui_->Panel1;
-    StatusBar = ui_->StatusBar;
-    StatusText = ui_->StatusText;
     mainFont_ = font();
 
     // The band takes the style's dark colour, which a form cannot name, and
     // its titles have pixel sizes, which a form cannot hold.
-    QPalette band = CaptionPanel->palette();
+    QPalette band = ui_->CaptionPanel->palette();
     band.setColor(QPalette::Window, band.color(QPalette::Dark));
     band.setColor(QPalette::WindowText, Qt::white);
-    CaptionPanel->setPalette(band);
-    lbCaption->setFont(CaptionFont(21));
-    lbSubCaption->setFont(CaptionFont(13));
+    ui_->CaptionPanel->setPalette(band);
+    ui_->lbCaption->setFont(CaptionFont(21));
+    ui_->lbSubCaption->setFont(CaptionFont(13));
     // A status bar lays out only what it is given.
-    StatusBar->addWidget(StatusText, 1);
+    ui_->StatusBar->addWidget(ui_->StatusText, 1);
 }
 
 TSectionParentForm::~TSectionParentForm() = default;
@@ -82,12 +71,52 @@ void TSectionParentForm::FormDestroy()
 void TSectionParentForm::SetCaption(const QString &text)
 {
     setWindowTitle(text);
-    lbCaption->setText(text);
+    ui_->lbCaption->setText(text);
 }
 
 void TSectionParentForm::SetSubCaption(const QString &text)
 {
-    lbSubCaption->setText(text);
+    ui_->lbSubCaption->setText(text);
+}
+
+QWidget *TSectionParentForm::ClientPanel() const
+{
+    return ui_->Panel1;
+}
+
+QToolBar *TSectionParentForm::MainToolBar() const
+{
+    return ui_->MainToolBar;
+}
+
+QStatusBar *TSectionParentForm::StatusBar() const
+{
+    return ui_->StatusBar;
+}
+
+void TSectionParentForm::SetToolBarVisible(bool visible)
+{
+    ui_->MainToolBar->setVisible(visible);
+    ui_->ToolBarPanel->setVisible(visible);
+}
+
+void TSectionParentForm::SetSubCaptionColor(const QColor &color)
+{
+    ui_->lbSubCaption->setStyleSheet(QStringLiteral("color: %1").arg(color.name()));
+}
+
+void TSectionParentForm::AddToCaptionBand(QWidget *widget)
+{
+    if (QLayout *band = ui_->CaptionPanel->layout())
+        band->addWidget(widget);
+}
+
+int TSectionParentForm::CaptionTextRight()
+{
+    if (QLayout *band = ui_->CaptionPanel->layout())
+        band->activate();
+    const QLabel *caption = ui_->lbCaption;
+    return caption->mapTo(this, QPoint(caption->sizeHint().width(), 0)).x();
 }
 
 void TSectionParentForm::SetPhone(IPhone *phone)

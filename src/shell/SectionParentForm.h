@@ -15,8 +15,7 @@
 #include <memory>
 
 class IPhone;
-class QFrame;
-class QLabel;
+class QColor;
 class QStatusBar;
 class QToolBar;
 namespace Ui {
@@ -77,21 +76,22 @@ public:
     void SetSectionTarget(const TSectionTarget &target) override;
     void SectionClosing() override;
 
-    // Controls.
-    QFrame *PanelCaption = nullptr;
-    QFrame *TopPanel = nullptr;
-    QFrame *BottomPanel = nullptr;
-    QFrame *CaptionPanel = nullptr;
-    QLabel *lbCaption = nullptr;
-    QLabel *TasksImage = nullptr;
-    QLabel *lbSubCaption = nullptr;
-    QWidget *ToolBarPanel = nullptr;
-    QToolBar *MainToolBar = nullptr;
-    QWidget *Panel1 = nullptr;
-    QStatusBar *StatusBar = nullptr;
-    QLabel *StatusText = nullptr;
-
 protected:
+    // The parts of the frame a section fills: its view goes into the client
+    // panel, its commands onto the tool bar, its panels into the status bar.
+    QWidget *ClientPanel() const;
+    QToolBar *MainToolBar() const;
+    QStatusBar *StatusBar() const;
+    // The tool bar together with the band that holds it.
+    void SetToolBarVisible(bool visible);
+    // A colour of the sub-title's own, such as one that marks a filtered list.
+    void SetSubCaptionColor(const QColor &color);
+    // Adds `widget` to the caption band, right of the titles.
+    void AddToCaptionBand(QWidget *widget);
+    // Where the caption's text ends, in this window's coordinates, with the
+    // caption band laid out as it is now.
+    int CaptionTextRight();
+
     bool event(QEvent *event) override;
     void WMUpdatePhoneStatus();
     void WMMainFontChanged(const QFont &font);

@@ -32,26 +32,19 @@ void TSplashForm::FormCreate()
 {
     SplashForm = this;
     ui_->setupUi(this);
-    ProductLabel = ui_->ProductLabel;
-    LoadingLabel = ui_->LoadingLabel;
-    VersionLabel = ui_->VersionLabel;
-    NoticeLabel1 = ui_->NoticeLabel1;
-    NoticeLabel2 = ui_->NoticeLabel2;
-    ResellerLogoImage = ui_->ResellerLogoImage;
-    LoadProgress = ui_->LoadProgress;
 
     // The product's name in large letters, whatever the desktop's font size.
-    QFont big = ProductLabel->font();
+    QFont big = ui_->ProductLabel->font();
     big.setPointSizeF(big.pointSizeF() * 2.2);
     big.setBold(true);
-    ProductLabel->setFont(big);
+    ui_->ProductLabel->setFont(big);
 
     const QString logo = Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg"));
     QPixmap picture;
     if (QFile::exists(logo) && picture.load(logo))
-        ResellerLogoImage->setPixmap(picture.scaled(160, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        ui_->ResellerLogoImage->setPixmap(picture.scaled(160, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
-        ResellerLogoImage->hide();
+        ui_->ResellerLogoImage->hide();
 
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -65,7 +58,27 @@ void TSplashForm::FormDestroy()
 
 void TSplashForm::FormShow()
 {
-    VersionLabel->setText(tr("Version: ") + GetExeVersion());
+    SetVersionText(tr("Version: ") + GetExeVersion());
+}
+
+QString TSplashForm::LoadingText() const
+{
+    return ui_->LoadingLabel->text();
+}
+
+void TSplashForm::SetLoadingText(const QString &text)
+{
+    ui_->LoadingLabel->setText(text);
+}
+
+QString TSplashForm::VersionText() const
+{
+    return ui_->VersionLabel->text();
+}
+
+void TSplashForm::SetVersionText(const QString &text)
+{
+    ui_->VersionLabel->setText(text);
 }
 
 void TSplashForm::showEvent(QShowEvent *event)
@@ -93,9 +106,9 @@ void TSplashForm::ShowProgress(int position, int maximum)
     // Unsigned: the difference stays right across the clock's wrap.
     if (!end && progressShownAt_ && TickClockMs() - *progressShownAt_ <= quint32(ProgressIntervalMs))
         return;
-    if (LoadProgress->maximum() != maximum)
-        LoadProgress->setMaximum(qMax(0, maximum));
-    LoadProgress->setValue(qBound(LoadProgress->minimum(), position, LoadProgress->maximum()));
+    if (ui_->LoadProgress->maximum() != maximum)
+        ui_->LoadProgress->setMaximum(qMax(0, maximum));
+    ui_->LoadProgress->setValue(qBound(ui_->LoadProgress->minimum(), position, ui_->LoadProgress->maximum()));
     // Painted now: the start-up does not serve the event queue meanwhile.
     repaint();
     progressShownAt_ = TickClockMs();

@@ -9,8 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QProgressBar;
 namespace Ui {
 class TSplashForm;
 }
@@ -22,14 +20,6 @@ public:
     explicit TSplashForm(QWidget *parent = nullptr);
     ~TSplashForm() override;
 
-    QLabel *ProductLabel = nullptr;
-    QLabel *LoadingLabel = nullptr;
-    QLabel *VersionLabel = nullptr;
-    QLabel *NoticeLabel1 = nullptr;
-    QLabel *NoticeLabel2 = nullptr;
-    QLabel *ResellerLogoImage = nullptr;
-    QProgressBar *LoadProgress = nullptr;
-
     void FormCreate();
     void FormDestroy();
 
@@ -40,6 +30,13 @@ public:
     // tick clock, and always at its end.
     void ShowProgress(int position, int maximum);
     static constexpr int ProgressIntervalMs = 50;
+
+    // The line of what is being done and the version line: the start-up
+    // changes them around a switch of language.
+    QString LoadingText() const;
+    void SetLoadingText(const QString &text);
+    QString VersionText() const;
+    void SetVersionText(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;

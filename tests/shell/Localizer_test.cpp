@@ -155,7 +155,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("UpdatePhoneTree 350000000000001")));
     EXPECT_EQ(posted, QList<int>{WM_LANGUAGE_CHANGED});
     ASSERT_TRUE(WaitForm2);
-    EXPECT_FALSE(WaitForm2->LabelStop->isHidden());
+    EXPECT_FALSE(FormControl<QLabel>(*WaitForm2, "LabelStop")->isHidden());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form.PhoneTree->isExpanded(form.PhoneTree->Model()->index(0, 0)));
     // The help and the tips of the day follow the language.
@@ -170,7 +170,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     form.LanguageItemClick(gone);
     EXPECT_EQ(shell.Errors.size(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(WaitForm2->LabelStop->isHidden());
+    EXPECT_FALSE(FormControl<QLabel>(*WaitForm2, "LabelStop")->isHidden());
     EXPECT_EQ(form.CurrentLanguage(), QStringLiteral("de.qm"));
 
     // The choice is kept at exit and English comes back by its own item.

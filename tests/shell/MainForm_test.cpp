@@ -15,6 +15,7 @@
 #include "support/shell/MainFormControls.h"
 #include "support/shell/MainMenuChecks.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -691,7 +692,7 @@ TEST_F(MainFormTest, ShutDownSavesSettingsThenPhonesThenImportOptionsAndEndsSess
                       + ReadSetting(QString(), QStringLiteral("InstallPath")));
         ASSERT_TRUE(WaitForm2);
         shell.Log.Add(QStringLiteral("Progress at SaveAll: ") + WaitForm2->GetFullText());
-        EXPECT_TRUE(WaitForm2->LabelStop->isHidden());
+        EXPECT_TRUE(FormControl<QLabel>(*WaitForm2, "LabelStop")->isHidden());
     };
     TMainForm form(shell.Services);
     form.show();

@@ -12,6 +12,7 @@
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -52,6 +53,10 @@ protected:
         FreeWaitForm();
     }
     void TearDown() override { FreeWaitForm(); }
+
+    // The progress window's bars and lines by their names in its form.
+    static QProgressBar *Bar(const char *name) { return FormControl<QProgressBar>(*WaitForm2, name); }
+    static QLabel *Line(const char *name) { return FormControl<QLabel>(*WaitForm2, name); }
 
     void Start(TFamily family, IPhone *sender, int memory, int operation, bool &goOn)
     {
@@ -132,9 +137,9 @@ TEST_F(MainProgressTest, StartShowsTheOperationOnlyForAConnectedPhone)
         ASSERT_TRUE(WaitForm2);
         EXPECT_EQ(WaitForm2->OperationText, QString::fromUtf8(c.text));
         EXPECT_EQ(WaitForm2->GetFullText(), QString::fromUtf8(c.text));
-        EXPECT_EQ(WaitForm2->pbFull->minimum(), 0);
-        EXPECT_EQ(WaitForm2->pbFull->maximum(), 100);
-        EXPECT_EQ(WaitForm2->pbFull->value(), 0);
+        EXPECT_EQ(Bar("pbFull")->minimum(), 0);
+        EXPECT_EQ(Bar("pbFull")->maximum(), 100);
+        EXPECT_EQ(Bar("pbFull")->value(), 0);
         EXPECT_FALSE(WaitForm2->ShowCurrent);
         EXPECT_FALSE(WaitForm2->ShowLog);
     }
@@ -177,8 +182,8 @@ TEST_F(MainProgressTest, ProgressShowsTheEntryUnderTheOperationAndHandsBackTheSt
         // The calendar's line follows its heading on the same line.
         EXPECT_EQ(WaitForm2->GetFullText(),
                   heading + (c.family == Calendar ? u' ' : u'\n') + QString::fromUtf8(c.line));
-        EXPECT_EQ(WaitForm2->pbFull->maximum(), c.total);
-        EXPECT_EQ(WaitForm2->pbFull->value(), c.shownPosition);
+        EXPECT_EQ(Bar("pbFull")->maximum(), c.total);
+        EXPECT_EQ(Bar("pbFull")->value(), c.shownPosition);
         EXPECT_EQ(stop, c.cancelled);
     }
 }
@@ -207,7 +212,7 @@ TEST_F(MainProgressTest, ABurstOfEntriesShowsItsEndsAndHandsBackEveryStop)
     callbacks.OnProgress(&phone, 0, pbOpRead, 5000, 5000, 4999, stop);
     EXPECT_FALSE(stop);
     EXPECT_EQ(WaitForm2->GetFullText(), heading + u'\n' + QStringLiteral("Processing entry 5000 of 5000. Added: 4999"));
-    EXPECT_EQ(WaitForm2->pbFull->value(), 5000);
+    EXPECT_EQ(Bar("pbFull")->value(), 5000);
 }
 
 TEST_F(MainProgressTest, EntryErrorAsksAbortRetryIgnore)
@@ -310,14 +315,14 @@ TEST_F(MainProgressTest, LoadingPhonesGivesEachPhoneEightSteps)
     const auto progress = form.LoadPhonesProgressEvent();
     progress(2, 5, QString(), QString(), 0, -1);
     EXPECT_EQ(WaitForm2->GetFullText(), QStringLiteral("Loading phone 3 of 5"));
-    EXPECT_EQ(WaitForm2->pbFull->maximum(), 40);
-    EXPECT_EQ(WaitForm2->pbFull->value(), 16);
+    EXPECT_EQ(Bar("pbFull")->maximum(), 40);
+    EXPECT_EQ(Bar("pbFull")->value(), 16);
 
     progress(-1, -1, QStringLiteral("Reading contacts"), QStringLiteral("not shown"), 8, 3);
-    EXPECT_EQ(WaitForm2->pbFull->value(), 19);
-    EXPECT_EQ(WaitForm2->pbCurrent->maximum(), 8);
-    EXPECT_EQ(WaitForm2->pbCurrent->value(), 3);
-    EXPECT_EQ(WaitForm2->lblCurrentText->text(), QStringLiteral("Reading contacts"));
+    EXPECT_EQ(Bar("pbFull")->value(), 19);
+    EXPECT_EQ(Bar("pbCurrent")->maximum(), 8);
+    EXPECT_EQ(Bar("pbCurrent")->value(), 3);
+    EXPECT_EQ(Line("lblCurrentText")->text(), QStringLiteral("Reading contacts"));
     EXPECT_EQ(WaitForm2->GetFullText(), QStringLiteral("Loading phone 3 of 5"));
 }
 
@@ -359,9 +364,9 @@ TEST_F(MainProgressTest, OtherServicesProgressTexts)
             EXPECT_EQ(stop, cancelled);
         }
         EXPECT_EQ(WaitForm2->GetFullText(), QString::fromUtf8(c.full));
-        EXPECT_EQ(WaitForm2->lblCurrentText->text(), QString::fromUtf8(c.current));
-        EXPECT_EQ(WaitForm2->pbFull->maximum(), c.fullMax);
-        EXPECT_EQ(WaitForm2->pbFull->value(), c.fullPosition);
+        EXPECT_EQ(Line("lblCurrentText")->text(), QString::fromUtf8(c.current));
+        EXPECT_EQ(Bar("pbFull")->maximum(), c.fullMax);
+        EXPECT_EQ(Bar("pbFull")->value(), c.fullPosition);
     }
 
     // A skipped log record and an item without a position leave the stop.
@@ -376,22 +381,23 @@ TEST_F(MainProgressTest, OtherServicesProgressTexts)
     appItem(QStringLiteral("Chess"), 150, 300, 0, stop);
     EXPECT_TRUE(stop);
     EXPECT_TRUE(WaitForm2->ShowCurrent);
-    EXPECT_EQ(WaitForm2->pbCurrent->maximum(), 300);
-    EXPECT_EQ(WaitForm2->pbCurrent->value(), 150);
+    EXPECT_EQ(Bar("pbCurrent")->maximum(), 300);
+    EXPECT_EQ(Bar("pbCurrent")->value(), 150);
 
-    WaitForm2->lbDirsCount->setText(QStringLiteral("0"));
-    WaitForm2->lbFilesCount->setText(QStringLiteral("0"));
+    Line("lbDirsCount")->setText(QStringLiteral("0"));
+    Line("lbFilesCount")->setText(QStringLiteral("0"));
     progress.ShowFolderScan(QStringLiteral("C:\\Images"), 2, 7);
     progress.ShowFolderScan(QStringLiteral("C:\\Sounds"), 1, 3);
-    EXPECT_EQ(WaitForm2->lbDirName->text(), QStringLiteral("C:\\Sounds"));
-    EXPECT_EQ(WaitForm2->lbDirsCount->text(), QStringLiteral("3"));
-    EXPECT_EQ(WaitForm2->lbFilesCount->text(), QStringLiteral("10"));
+    EXPECT_EQ(Line("lbDirName")->text(), QStringLiteral("C:\\Sounds"));
+    EXPECT_EQ(Line("lbDirsCount")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Line("lbFilesCount")->text(), QStringLiteral("10"));
 
     ASSERT_TRUE(RecreateWaitAnimForm());
+    const QLabel *waitLine = FormControl<QLabel>(*WaitAnimForm, "WaitLabel");
     messagesInfo(QStringLiteral("Inbox"), -1, -1, 0, stop);
-    EXPECT_EQ(WaitAnimForm->WaitLabel->text(), QStringLiteral("Reading \"Inbox\" messages information... (0 of 1)"));
+    EXPECT_EQ(waitLine->text(), QStringLiteral("Reading \"Inbox\" messages information... (0 of 1)"));
     messagesInfo(QStringLiteral("Sent"), 4, 9, 1, stop);
-    EXPECT_EQ(WaitAnimForm->WaitLabel->text(), QStringLiteral("Reading \"Sent\" files information... (4)"));
+    EXPECT_EQ(waitLine->text(), QStringLiteral("Reading \"Sent\" files information... (4)"));
     FreeWaitAnimForm();
 }
 

@@ -30,6 +30,7 @@
 #include "shell/controls/Wait2.h"
 #include "support/shell/PhoneSimRig.h"
 #include "support/TestText.h"
+#include "support/widgets/FormControl.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -58,8 +59,8 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && WaitForm2 && watched == WaitForm2->PanelCurrent)
-            Seen.push_back({running_, WaitForm2->lblCurrentText->text()});
+        if (event->type() == QEvent::Show && WaitForm2 && watched == FormControl<QWidget>(*WaitForm2, "PanelCurrent"))
+            Seen.push_back({running_, FormControl<QLabel>(*WaitForm2, "lblCurrentText")->text()});
         return false;
     }
 
@@ -538,19 +539,19 @@ TEST_F(ReadAllSectionsTest, EachStepsCurrentLineShowsNoItemOfTheStepBefore)
             running = number;
             read(progress, reading);
             if (WaitForm2)
-                leftOver[number] = WaitForm2->lblCurrentText->text();
+                leftOver[number] = FormControl<QLabel>(*WaitForm2, "lblCurrentText")->text();
         };
         RegisterReadAllStep(watched);
     }
     CreateWaitForm();
     ASSERT_NE(WaitForm2, nullptr);
     CurrentLineWatch watch(running);
-    WaitForm2->PanelCurrent->installEventFilter(&watch);
+    FormControl<QWidget>(*WaitForm2, "PanelCurrent")->installEventFilter(&watch);
 
     ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     if (WaitForm2)
-        WaitForm2->PanelCurrent->removeEventFilter(&watch);
+        FormControl<QWidget>(*WaitForm2, "PanelCurrent")->removeEventFilter(&watch);
 
     // The applications leave their last file in the line, and the messages
     // show the line after them: the case this is about.

@@ -3,9 +3,12 @@
 #include "link/core/TraceLog.h"
 #include "shell/WindowMessages.h"
 #include "support/shell/TreeFakes.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
+#include <QFrame>
 #include <QIcon>
 #include <QPixmap>
 #include <QLabel>
@@ -35,6 +38,12 @@ public:
         UpdateActions();
     }
     void UpdateActions() override { Calls->append(QStringLiteral("UpdateActions")); }
+
+    using TSectionParentForm::AddToCaptionBand;
+    using TSectionParentForm::CaptionTextRight;
+    using TSectionParentForm::ClientPanel;
+    using TSectionParentForm::SetSubCaptionColor;
+    using TSectionParentForm::SetToolBarVisible;
 };
 
 } // namespace
@@ -68,12 +77,13 @@ TEST(SectionParentForm, LaysOutTheCaptionBandToolBarClientAndStatusBar)
     form->SetCaption(QStringLiteral("<b>Log</b> records"));
     form->SetSubCaption(QStringLiteral("Calls & events"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("<b>Log</b> records"));
-    EXPECT_EQ(form->lbCaption->text(), QStringLiteral("<b>Log</b> records"));
-    EXPECT_EQ(form->lbSubCaption->text(), QStringLiteral("Calls & events"));
+    EXPECT_EQ(FormControl<QLabel>(*form, "lbCaption")->text(), QStringLiteral("<b>Log</b> records"));
+    EXPECT_EQ(FormControl<QLabel>(*form, "lbSubCaption")->text(), QStringLiteral("Calls & events"));
     EXPECT_EQ(form->minimumSize(), QSize(560, 450));
     QPixmap picture(16, 16);
     picture.fill(Qt::darkBlue);
-    form->MainToolBar->addAction(QIcon(picture), QStringLiteral("Read"));
+    QToolBar *bar = FormControl<QToolBar>(*form, "MainToolBar");
+    bar->addAction(QIcon(picture), QStringLiteral("Read"));
     form->resize(793, 499);
     form->show();
     // The other sections' bars, which nothing squeezes: their buttons are
@@ -83,15 +93,45 @@ TEST(SectionParentForm, LaysOutTheCaptionBandToolBarClientAndStatusBar)
     free.addAction(QIcon(picture), QStringLiteral("Read"));
     free.show();
     QApplication::processEvents();
-    EXPECT_EQ(form->PanelCaption->height(), 56);
-    const QWidget *button = form->MainToolBar->widgetForAction(form->MainToolBar->actions().constFirst());
+    const QFrame *band = FormControl<QFrame>(*form, "PanelCaption");
+    const QStatusBar *status = FormControl<QStatusBar>(*form, "StatusBar");
+    EXPECT_EQ(band->height(), 56);
+    const QWidget *button = bar->widgetForAction(bar->actions().constFirst());
     const QWidget *freeButton = free.widgetForAction(free.actions().constFirst());
     EXPECT_EQ(button->size(), freeButton->size());
     EXPECT_GE(button->height(), 22);
-    EXPECT_EQ(form->StatusBar->height(), 22);
-    EXPECT_EQ(form->PanelCaption->y(), 0);
-    EXPECT_EQ(form->StatusBar->geometry().bottom(), form->height() - 1);
-    EXPECT_GT(form->Panel1->height(), 300) << "the client panel takes the rest";
+    EXPECT_EQ(status->height(), 22);
+    EXPECT_EQ(band->y(), 0);
+    EXPECT_EQ(status->geometry().bottom(), form->height() - 1);
+    EXPECT_GT(FormControl<QWidget>(*form, "Panel1")->height(), 300) << "the client panel takes the rest";
+}
+
+TEST(SectionParentForm, ASectionAddsToTheCaptionBandAndHidesTheToolBar)
+{
+    QStringList calls;
+    std::unique_ptr<TLogForm> form(CreateSectionForm<TLogForm>(nullptr, &calls));
+    form->SetCaption(QStringLiteral("Log records"));
+    auto *link = new QLabel(QStringLiteral("Read all"));
+    form->AddToCaptionBand(link);
+    form->SetSubCaptionColor(QColor(255, 255, 144));
+    form->resize(793, 499);
+    form->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(FormControl<QFrame>(*form, "CaptionPanel")->isAncestorOf(link));
+    EXPECT_GT(form->CaptionTextRight(), 0);
+    EXPECT_LE(form->CaptionTextRight(), link->mapTo(form.get(), QPoint(0, 0)).x()) << "right of the caption";
+    const QLabel *subCaption = FormControl<QLabel>(*form, "lbSubCaption");
+    EXPECT_EQ(subCaption->palette().color(subCaption->foregroundRole()), QColor(255, 255, 144));
+
+    const int clientHeight = form->ClientPanel()->height();
+    form->SetToolBarVisible(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(FormControl<QWidget>(*form, "ToolBarPanel")->isVisible());
+    EXPECT_FALSE(FormControl<QToolBar>(*form, "MainToolBar")->isVisibleTo(form.get()));
+    EXPECT_GT(form->ClientPanel()->height(), clientHeight) << "the client panel takes the band's room";
+    form->SetToolBarVisible(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(FormControl<QToolBar>(*form, "MainToolBar")->isVisible());
 }
 
 TEST(SectionParentForm, PhoneEventsFireOnChangeOnlyAndSurviveFailingHandlers)

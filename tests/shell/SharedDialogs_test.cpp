@@ -306,8 +306,9 @@ TEST(SharedDialogs, SplashProgressIsIgnoredOnceTheSplashIsClosedOrGone)
     splash->show();
     splash->close(); // closed but not yet freed: the bar still follows
     ShowSplashProgress(4, 9);
-    EXPECT_EQ(splash->LoadProgress->maximum(), 9);
-    EXPECT_EQ(splash->LoadProgress->value(), 4);
+    const QProgressBar *bar = FormControl<QProgressBar>(*splash, "LoadProgress");
+    EXPECT_EQ(bar->maximum(), 9);
+    EXPECT_EQ(bar->value(), 4);
     splash->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(SplashForm, nullptr);

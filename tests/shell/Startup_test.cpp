@@ -7,6 +7,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/Splash.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 #include "support/HandTickClock.h"
 #include "support/TestFiles.h"
 
@@ -174,11 +175,12 @@ TEST(Startup, SplashShowsTheLoadingProgress)
     {
         TSplashForm splash;
         ASSERT_EQ(SplashForm, &splash);
+        const QProgressBar *bar = FormControl<QProgressBar>(splash, "LoadProgress");
         ShowSplashProgress(3, 8);
-        EXPECT_EQ(splash.LoadProgress->maximum(), 8);
-        EXPECT_EQ(splash.LoadProgress->value(), 3);
+        EXPECT_EQ(bar->maximum(), 8);
+        EXPECT_EQ(bar->value(), 3);
         ShowSplashProgress(8, 8);
-        EXPECT_EQ(splash.LoadProgress->value(), 8);
+        EXPECT_EQ(bar->value(), 8);
     }
     EXPECT_EQ(SplashForm, nullptr);
     ShowSplashProgress(1, 2);
@@ -193,16 +195,17 @@ TEST(Startup, SplashWithoutKnownPhonesKeepsItsBarAndIsNotRepainted)
     splash.show();
     QCoreApplication::processEvents();
     splash.installEventFilter(&counter);
-    const int minimum = splash.LoadProgress->minimum();
-    const int maximum = splash.LoadProgress->maximum();
-    const int value = splash.LoadProgress->value();
+    const QProgressBar *bar = FormControl<QProgressBar>(splash, "LoadProgress");
+    const int minimum = bar->minimum();
+    const int maximum = bar->maximum();
+    const int value = bar->value();
 
     ShowSplashProgress(0, 0);
     QCoreApplication::processEvents();
-    EXPECT_NE(splash.LoadProgress->minimum(), splash.LoadProgress->maximum());
-    EXPECT_EQ(splash.LoadProgress->minimum(), minimum);
-    EXPECT_EQ(splash.LoadProgress->maximum(), maximum);
-    EXPECT_EQ(splash.LoadProgress->value(), value);
+    EXPECT_NE(bar->minimum(), bar->maximum());
+    EXPECT_EQ(bar->minimum(), minimum);
+    EXPECT_EQ(bar->maximum(), maximum);
+    EXPECT_EQ(bar->value(), value);
     EXPECT_EQ(counter.paints, 0);
 }
 
@@ -213,7 +216,8 @@ TEST(Startup, SplashRepaintsItsProgressAtMostEveryFiftyMilliseconds)
     TSplashForm splash;
     splash.show();
     QCoreApplication::processEvents();
-    splash.LoadProgress->installEventFilter(&counter);
+    QProgressBar *bar = FormControl<QProgressBar>(splash, "LoadProgress");
+    bar->installEventFilter(&counter);
 
     // Many known phones load within one interval: the first step shows at
     // once, the others wait for the interval to pass.
@@ -221,27 +225,27 @@ TEST(Startup, SplashRepaintsItsProgressAtMostEveryFiftyMilliseconds)
     for (int i = 1; i < 300; ++i)
         ShowSplashProgress(i, phones);
     EXPECT_EQ(counter.paints, 1);
-    EXPECT_EQ(splash.LoadProgress->value(), 1);
+    EXPECT_EQ(bar->value(), 1);
 
     // The interval counts on across the clock's wrap.
     clock.Advance(TSplashForm::ProgressIntervalMs);
     ShowSplashProgress(300, phones);
     EXPECT_EQ(counter.paints, 1);
-    EXPECT_EQ(splash.LoadProgress->value(), 1);
+    EXPECT_EQ(bar->value(), 1);
 
     // Past the interval the newest step shows, and the next waits again.
     clock.Advance(1);
     ShowSplashProgress(301, phones);
     EXPECT_GT(counter.paints, 1);
-    EXPECT_EQ(splash.LoadProgress->value(), 301);
+    EXPECT_EQ(bar->value(), 301);
     const int paints = counter.paints;
     ShowSplashProgress(302, phones);
     EXPECT_EQ(counter.paints, paints);
-    EXPECT_EQ(splash.LoadProgress->value(), 301);
+    EXPECT_EQ(bar->value(), 301);
 
     // The end always shows.
     ShowSplashProgress(phones, phones);
     EXPECT_GT(counter.paints, paints);
-    EXPECT_EQ(splash.LoadProgress->value(), phones);
-    EXPECT_EQ(splash.LoadProgress->maximum(), phones);
+    EXPECT_EQ(bar->value(), phones);
+    EXPECT_EQ(bar->maximum(), phones);
 }

@@ -15,6 +15,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 #include "support/shell/PhoneSimRig.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QDir>
@@ -298,7 +299,7 @@ TEST_F(WholePhoneTest, StopDuringTheContactsEndsTheReadAndSaysSo)
     QTimer escape;
     escape.setInterval(5);
     QObject::connect(&escape, &QTimer::timeout, [&] {
-        if (WaitForm2 && WaitForm2->pbFull && WaitForm2->pbFull->value() > 10)
+        if (WaitForm2 && FormControl<QProgressBar>(*WaitForm2, "pbFull")->value() > 10)
             WaitForm2->SetCancelled(true);
     });
     escape.start();

@@ -61,6 +61,12 @@ void SetBarPosition(QProgressBar *bar, int position)
     bar->setValue(std::max(position, bar->minimum()));
 }
 
+// A count of the folder scan plus what the scan found since.
+void AddToCount(QLabel *label, qint64 found)
+{
+    label->setText(QString::number(label->text().toLongLong() + found));
+}
+
 } // namespace
 
 // ------------------------------------------------------------ the animation
@@ -189,26 +195,8 @@ TWaitForm2::TWaitForm2(QWidget *parent)
     connect(fullTextFrame_, &QTimer::timeout, this, [this] { ShowFullText(); });
     MakeProgressWindowsAccessible();
     formWidth_ = width();
-    NBPages = ui_->NBPages;
-    PanelFull = ui_->PanelFull;
-    AnimatedImage1 = ui_->AnimatedImage1;
-    lblFullText = ui_->lblFullText;
-    pbFull = ui_->pbFull;
-    PanelCurrent = ui_->PanelCurrent;
-    lblCurrentText = ui_->lblCurrentText;
-    pbCurrent = ui_->pbCurrent;
-    ProcessPanel = ui_->ProcessPanel;
-    lbLoading = ui_->lbLoading;
-    ProgressGIF = ui_->ProgressGIF;
-    lbDirName = ui_->lbDirName;
-    lbDirsCount = ui_->lbDirsCount;
-    lbFilesCount = ui_->lbFilesCount;
-    PanelLog = ui_->PanelLog;
-    lbLog = ui_->lbLog;
-    PanelEsc = ui_->PanelEsc;
-    LabelStop = ui_->LabelStop;
 
-    connect(NBPages, &QStackedWidget::currentChanged, this, [this] { UpdateLayout(); });
+    connect(ui_->NBPages, &QStackedWidget::currentChanged, this, [this] { UpdateLayout(); });
 
     // Key preview: Esc reaches the window whichever of its parts has the focus.
     for (QWidget *child : findChildren<QWidget *>())
@@ -221,16 +209,16 @@ TWaitForm2::~TWaitForm2() = default;
 
 void TWaitForm2::UpdateLayout()
 {
-    PanelCurrent->setVisible(ShowCurrent);
-    PanelLog->setVisible(ShowLog);
+    ui_->PanelCurrent->setVisible(ShowCurrent);
+    ui_->PanelLog->setVisible(ShowLog);
     // The form gives each panel one fixed height; the window is as tall as
     // the panels shown and keeps the form's width.
     int pages = FoldersPageHeight;
-    if (NBPages->currentIndex() == 0)
-        pages = PanelFull->maximumHeight() + (ShowCurrent ? PanelCurrent->maximumHeight() : 0);
-    NBPages->setFixedHeight(pages);
-    const int height = pages + (ShowLog ? PanelLog->maximumHeight() : 0)
-                       + (PanelEsc->isVisibleTo(this) ? PanelEsc->maximumHeight() : 0);
+    if (ui_->NBPages->currentIndex() == 0)
+        pages = ui_->PanelFull->maximumHeight() + (ShowCurrent ? ui_->PanelCurrent->maximumHeight() : 0);
+    ui_->NBPages->setFixedHeight(pages);
+    const int height = pages + (ShowLog ? ui_->PanelLog->maximumHeight() : 0)
+                       + (ui_->PanelEsc->isVisibleTo(this) ? ui_->PanelEsc->maximumHeight() : 0);
     setFixedSize(formWidth_, height);
     update();
 }
@@ -274,43 +262,43 @@ void TWaitForm2::SetLocked(bool value)
 
 void TWaitForm2::SetFullRange(int min, int max)
 {
-    SetBarRange(pbFull, min, max);
-    Refresh(pbFull);
+    SetBarRange(ui_->pbFull, min, max);
+    Refresh(ui_->pbFull);
 }
 
 void TWaitForm2::SetCurrentRange(int min, int max)
 {
-    SetBarRange(pbCurrent, min, max);
-    Refresh(pbCurrent);
+    SetBarRange(ui_->pbCurrent, min, max);
+    Refresh(ui_->pbCurrent);
 }
 
 void TWaitForm2::SetFullMax(int max)
 {
-    SetBarRange(pbFull, std::min(pbFull->minimum(), max), max);
-    Refresh(pbFull);
+    SetBarRange(ui_->pbFull, std::min(ui_->pbFull->minimum(), max), max);
+    Refresh(ui_->pbFull);
 }
 
 void TWaitForm2::SetCurrentMax(int max)
 {
-    SetBarRange(pbCurrent, std::min(pbCurrent->minimum(), max), max);
-    Refresh(pbCurrent);
+    SetBarRange(ui_->pbCurrent, std::min(ui_->pbCurrent->minimum(), max), max);
+    Refresh(ui_->pbCurrent);
 }
 
 int TWaitForm2::GetFullMax() const
 {
-    return pbFull->maximum();
+    return ui_->pbFull->maximum();
 }
 
 void TWaitForm2::SetFullPosition(int position)
 {
-    SetBarPosition(pbFull, position);
-    Refresh(pbFull);
+    SetBarPosition(ui_->pbFull, position);
+    Refresh(ui_->pbFull);
 }
 
 void TWaitForm2::SetCurrentPosition(int position)
 {
-    SetBarPosition(pbCurrent, position);
-    Refresh(pbCurrent);
+    SetBarPosition(ui_->pbCurrent, position);
+    Refresh(ui_->pbCurrent);
 }
 
 void TWaitForm2::SetFullText(const QString &text)
@@ -324,28 +312,66 @@ void TWaitForm2::SetFullText(const QString &text)
     } else {
         ShowFullText();
     }
-    Refresh(lblFullText);
+    Refresh(ui_->lblFullText);
 }
 
 void TWaitForm2::ShowFullText()
 {
     fullTextFrame_->stop();
     fullTextShown_.start();
-    lblFullText->setText(fullText_);
+    ui_->lblFullText->setText(fullText_);
     // A screen reader names a bar by the line above it.
-    pbFull->setAccessibleName(fullText_);
+    ui_->pbFull->setAccessibleName(fullText_);
 }
 
 void TWaitForm2::SetCurrentText(const QString &text)
 {
-    lblCurrentText->setText(text);
-    pbCurrent->setAccessibleName(text);
-    Refresh(lblCurrentText);
+    ui_->lblCurrentText->setText(text);
+    ui_->pbCurrent->setAccessibleName(text);
+    Refresh(ui_->lblCurrentText);
 }
 
 QString TWaitForm2::GetFullText() const
 {
     return fullText_;
+}
+
+void TWaitForm2::ShowStopHint(bool shown)
+{
+    ui_->LabelStop->setVisible(shown);
+}
+
+int TWaitForm2::FullBarWidth() const
+{
+    return ui_->pbFull->width();
+}
+
+void TWaitForm2::BeginFolderScan()
+{
+    ui_->NBPages->setCurrentIndex(1);
+    // The folder of an earlier scan is not one this scan has reached.
+    ui_->lbDirName->clear();
+    ui_->ProgressGIF->SetFrame(0);
+    ui_->ProgressGIF->Start();
+    ui_->lbDirsCount->setText(QStringLiteral("0"));
+    ui_->lbFilesCount->setText(QStringLiteral("0"));
+}
+
+void TWaitForm2::ShowFolderScan(const QString &folder, int foldersFound, int filesFound)
+{
+    ui_->lbDirName->setText(folder);
+    AddToCount(ui_->lbDirsCount, foldersFound);
+    AddToCount(ui_->lbFilesCount, filesFound);
+}
+
+void TWaitForm2::StopFolderScan()
+{
+    ui_->ProgressGIF->Stop();
+}
+
+void TWaitForm2::ShowBarsPage()
+{
+    ui_->NBPages->setCurrentIndex(0);
 }
 
 void TWaitForm2::HideForm()
@@ -362,22 +388,22 @@ void TWaitForm2::ResetToNew()
     ShowLog = false;
     Locked = false;
     OperationText.clear();
-    for (QProgressBar *bar : {pbFull, pbCurrent}) {
+    for (QProgressBar *bar : {ui_->pbFull, ui_->pbCurrent}) {
         bar->setRange(0, 100);
         bar->setValue(0);
     }
     fullText_.clear();
     ShowFullText();
-    lblCurrentText->clear();
-    lbLog->clear();
-    lbDirName->clear();
-    lbDirsCount->setText(QStringLiteral("0"));
-    lbFilesCount->setText(QStringLiteral("0"));
-    ProgressGIF->SetFrame(0);
-    AnimatedImage1->SetFrame(0);
-    LabelStop->show();
-    PanelEsc->show();
-    NBPages->setCurrentIndex(0);
+    ui_->lblCurrentText->clear();
+    ui_->lbLog->clear();
+    ui_->lbDirName->clear();
+    ui_->lbDirsCount->setText(QStringLiteral("0"));
+    ui_->lbFilesCount->setText(QStringLiteral("0"));
+    ui_->ProgressGIF->SetFrame(0);
+    ui_->AnimatedImage1->SetFrame(0);
+    ui_->LabelStop->show();
+    ui_->PanelEsc->show();
+    ui_->NBPages->setCurrentIndex(0);
     UpdateLayout();
 }
 
@@ -423,21 +449,21 @@ void TWaitForm2::closeEvent(QCloseEvent *event)
     event->ignore();
     const QPointer<TWaitForm2> self(this);
     SetCancelled(true);
-    if (self && !Locked && pbFull->value() >= pbFull->maximum() - 1)
+    if (self && !Locked && ui_->pbFull->value() >= ui_->pbFull->maximum() - 1)
         hide();
 }
 
 void TWaitForm2::showEvent(QShowEvent *event)
 {
     Cancelled = false;
-    AnimatedImage1->Start();
+    ui_->AnimatedImage1->Start();
     QWidget::showEvent(event);
 }
 
 void TWaitForm2::hideEvent(QHideEvent *event)
 {
-    AnimatedImage1->Stop();
-    ProgressGIF->Stop();
+    ui_->AnimatedImage1->Stop();
+    ui_->ProgressGIF->Stop();
     QWidget::hideEvent(event);
 }
 
@@ -538,14 +564,14 @@ void ResetWaitForm()
 {
     if (!WaitForm2)
         return;
-    for (QProgressBar *bar : {WaitForm2->pbFull, WaitForm2->pbCurrent}) {
+    for (QProgressBar *bar : {WaitForm2->ui_->pbFull, WaitForm2->ui_->pbCurrent}) {
         bar->setValue(bar->minimum());
         bar->setRange(0, 100);
         bar->setValue(0);
     }
     WaitForm2->fullText_.clear();
     WaitForm2->ShowFullText();
-    WaitForm2->lblCurrentText->clear();
+    WaitForm2->ui_->lblCurrentText->clear();
     WaitForm2->Refresh(WaitForm2);
 }
 

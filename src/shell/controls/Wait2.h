@@ -24,10 +24,6 @@
 
 class QCloseEvent;
 class QKeyEvent;
-class QLabel;
-class QListWidget;
-class QProgressBar;
-class QStackedWidget;
 class QTimer;
 class TFramePacer;
 namespace Ui {
@@ -87,26 +83,6 @@ public:
     bool Locked = false;    // the window may be neither hidden nor closed
     QString OperationText;  // heading of the running operation, kept by the progress callbacks
 
-    // The controls, for the callers that fill them directly.
-    QStackedWidget *NBPages = nullptr; // page 0 "Files info", page 1 "Folders info"
-    QWidget *PanelFull = nullptr;
-    TProgressAnimation *AnimatedImage1 = nullptr;
-    QLabel *lblFullText = nullptr;
-    QProgressBar *pbFull = nullptr;
-    QWidget *PanelCurrent = nullptr;
-    QLabel *lblCurrentText = nullptr;
-    QProgressBar *pbCurrent = nullptr;
-    QWidget *ProcessPanel = nullptr; // the folder scan
-    QLabel *lbLoading = nullptr;
-    TProgressAnimation *ProgressGIF = nullptr;
-    QLabel *lbDirName = nullptr;
-    QLabel *lbDirsCount = nullptr;
-    QLabel *lbFilesCount = nullptr;
-    QWidget *PanelLog = nullptr;
-    QListWidget *lbLog = nullptr;
-    QWidget *PanelEsc = nullptr;
-    QLabel *LabelStop = nullptr; // "Press <Esc> to stop the process"
-
     void SetShowCurrent(bool value);
     void SetShowLog(bool value);
     void SetCancelled(bool value);
@@ -125,6 +101,24 @@ public:
     void SetFullText(const QString &text);
     void SetCurrentText(const QString &text);
     QString GetFullText() const;
+    // The hint "Press <Esc> to stop the process"; an operation that cannot
+    // stop hides it while it runs.
+    void ShowStopHint(bool shown);
+    // The overall bar's width in pixels, for an operation that makes each
+    // of its steps a pixel of the bar.
+    int FullBarWidth() const;
+
+    // The folder scan on the window's second page. BeginFolderScan turns to
+    // it with an empty folder line, both counts at 0 and its animation
+    // running from the first frame; ShowFolderScan names the folder reached
+    // and adds what was found there to the counts; StopFolderScan stops the
+    // animation and keeps the page, counts in sight; ShowBarsPage turns back
+    // to the bars.
+    void BeginFolderScan();
+    void ShowFolderScan(const QString &folder, int foldersFound, int filesFound);
+    void StopFolderScan();
+    void ShowBarsPage();
+
     // Hides the window unless it is locked.
     void HideForm();
     // Shows the panels ShowCurrent and ShowLog ask for, in the order overall

@@ -23,11 +23,6 @@ TWaitAnimForm::TWaitAnimForm(QWidget *parent)
 {
     ui_->setupUi(this);
     MakeProgressWindowsAccessible();
-    WaitLabel = ui_->WaitLabel;
-    StopLabel = ui_->StopLabel;
-    NB = ui_->NB;
-    GIFAnimator = ui_->GIFAnimator;
-    DelAnimate = ui_->DelAnimate;
 
     // Key preview: Esc reaches the window whichever of its parts has the focus.
     for (QWidget *child : findChildren<QWidget *>())
@@ -43,9 +38,9 @@ bool TWaitAnimForm::ShowForm()
     if (!WaitAnimForm)
         return false;
     if (QWidget *main = ApplicationMainForm()) {
-        QFont font = WaitAnimForm->WaitLabel->font();
+        QFont font = WaitAnimForm->ui_->WaitLabel->font();
         font.setFamily(main->font().family());
-        WaitAnimForm->WaitLabel->setFont(font);
+        WaitAnimForm->ui_->WaitLabel->setFont(font);
     }
     if (!WaitAnimForm->isVisible())
         WaitAnimForm->Cancelled = false;
@@ -56,6 +51,16 @@ bool TWaitAnimForm::ShowForm()
         WaitAnimForm->raise();
     }
     return true;
+}
+
+void TWaitAnimForm::SetWaitText(const QString &text)
+{
+    ui_->WaitLabel->setText(text);
+}
+
+void TWaitAnimForm::ShowStopHint(bool shown)
+{
+    ui_->StopLabel->setVisible(shown);
 }
 
 void TWaitAnimForm::HideForm()
@@ -77,12 +82,12 @@ void TWaitAnimForm::SetAnimationKind(int kind)
 {
     switch (kind) {
     case 0:
-        NB->setCurrentIndex(0);
-        GIFAnimator->Start();
+        ui_->NB->setCurrentIndex(0);
+        ui_->GIFAnimator->Start();
         break;
     case 1:
-        NB->setCurrentIndex(1);
-        DelAnimate->Start();
+        ui_->NB->setCurrentIndex(1);
+        ui_->DelAnimate->Start();
         break;
     default:
         break;
@@ -93,10 +98,10 @@ void TWaitAnimForm::ResetToNew()
 {
     hide();
     Cancelled = false;
-    WaitLabel->clear();
-    StopLabel->show();
-    NB->setCurrentIndex(0);
-    DelAnimate->SetFrame(0);
+    ui_->WaitLabel->clear();
+    ui_->StopLabel->show();
+    ui_->NB->setCurrentIndex(0);
+    ui_->DelAnimate->SetFrame(0);
 }
 
 bool TWaitAnimForm::HandleKeyRelease(QKeyEvent *event)
@@ -140,8 +145,8 @@ void TWaitAnimForm::showEvent(QShowEvent *event)
 
 void TWaitAnimForm::hideEvent(QHideEvent *event)
 {
-    GIFAnimator->Stop();
-    DelAnimate->Stop();
+    ui_->GIFAnimator->Stop();
+    ui_->DelAnimate->Stop();
     QWidget::hideEvent(event);
 }
 

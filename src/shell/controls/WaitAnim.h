@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class QLabel;
-class QStackedWidget;
 class TFramePacer;
 namespace Ui {
 class TWaitAnimForm;
@@ -30,13 +28,13 @@ public:
     // window is shown.
     bool Cancelled = false;
 
-    QLabel *WaitLabel = nullptr;  // the caller's message (plain text)
-    QLabel *StopLabel = nullptr;  // "Press <Esc> to stop the process"; hidden by callers that cannot stop
-    QStackedWidget *NB = nullptr; // page 0 "Read", page 1 "Delete"
-    TProgressAnimation *GIFAnimator = nullptr;
-    TProgressAnimation *DelAnimate = nullptr;
+    // The caller's message (plain text).
+    void SetWaitText(const QString &text);
+    // The hint "Press <Esc> to stop the process"; callers that cannot stop
+    // hide it while they run.
+    void ShowStopHint(bool shown);
 
-    // Creates WaitAnimForm when absent, gives WaitLabel the main window's
+    // Creates WaitAnimForm when absent, gives the message the main window's
     // font name and shows the window when ProgressWindowMayShow() (else it
     // stays hidden and keeps taking updates). A window that was hidden starts
     // with Cancelled off. False only when no window could be made.

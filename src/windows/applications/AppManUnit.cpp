@@ -38,7 +38,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
@@ -70,7 +69,7 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
     SetCaption(tr("Application manager"));
 
     Rows = new TAppsModel(this);
-    AppsList = new TAppsListView(Panel1);
+    AppsList = new TAppsListView(ClientPanel());
     AppsList->setObjectName(QStringLiteral("AppsList"));
     AppsList->setAccessibleName(tr("Applications"));
     AppsList->setModel(Rows);
@@ -79,7 +78,7 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
     AppsList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     AppsList->setSelectionBehavior(QAbstractItemView::SelectRows);
     AppsList->setIconSize(QSize(AppIconSize, AppIconSize));
-    auto *layout = new QVBoxLayout(Panel1);
+    auto *layout = new QVBoxLayout(ClientPanel());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(AppsList);
 
@@ -94,10 +93,10 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
     connect(header, &QHeaderView::sectionClicked, this, &TAppManForm::HeaderClicked);
 
     for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar);
+        StatusPanels[i] = new QLabel(StatusBar());
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusPanels[i]->setTextFormat(Qt::RichText);
-        StatusBar->addWidget(StatusPanels[i]);
+        StatusBar()->addWidget(StatusPanels[i]);
     }
 
     CreateActions();
@@ -133,9 +132,9 @@ TAppManForm::~TAppManForm()
 
 void TAppManForm::CreateActions()
 {
-    MainToolBar->setAccessibleName(tr("Application manager tools"));
+    MainToolBar()->setAccessibleName(tr("Application manager tools"));
     ActionsTable = std::make_unique<TActionTable>(*this, AppManActionRows(), AppManActionStyle(),
-                                                  QList<QToolBar *>{MainToolBar});
+                                                  QList<QToolBar *>{MainToolBar()});
     const auto action = [this](const char *name) { return ActionsTable->Action(name); };
     btnread = action("btnread");
     PopupRead = ActionsTable->Menu("PopupRead");
@@ -176,7 +175,7 @@ void TAppManForm::FilterButtonClick()
 {
     if (AppFilter.UseFilter != 0)
         SetUseFilter(false);
-    else if (QToolButton *button = BarButton(MainToolBar, BtnFilter))
+    else if (QToolButton *button = BarButton(MainToolBar(), BtnFilter))
         button->showMenu();
     UpdateActions();
 }
@@ -474,7 +473,7 @@ T7650AppMan *TAppManForm::AppMan() const
 void TAppManForm::UpdateLanguage()
 {
     SetCaption(tr("Application manager"));
-    MainToolBar->setAccessibleName(tr("Application manager tools"));
+    MainToolBar()->setAccessibleName(tr("Application manager tools"));
     AppsList->setAccessibleName(tr("Applications"));
     UpdateFilterMenu();
     Q_EMIT Rows->headerDataChanged(Qt::Horizontal, 0, AppsColumnCount - 1);
@@ -491,7 +490,7 @@ void TAppManForm::ApplyFont()
     // their frames.
     const int height = qAbs(int(QFontMetrics(MainFont()).height() * 1.3));
     AppsList->header()->setFixedHeight(height + 2);
-    StatusBar->setFixedHeight(height + 6);
+    StatusBar()->setFixedHeight(height + 6);
     UpdateStatusText();
 }
 
@@ -600,11 +599,11 @@ void TAppManForm::ReadNewEngine(int mode)
         WaitForm2->SetCurrentText(QString());
         // A step of the overall bar is a pixel of it: the service spreads
         // the read over that many steps.
-        if (WaitForm2->pbFull && WaitForm2->pbFull->width() > 0)
-            appMan->SetProgressScale(WaitForm2->pbFull->width());
+        if (const int width = WaitForm2->FullBarWidth(); width > 0)
+            appMan->SetProgressScale(width);
         WaitForm2->SetFullMax(appMan->GetProgressScale());
     }
-    MainToolBar->setEnabled(false);
+    MainToolBar()->setEnabled(false);
     bool completed = false;
     // A list read is whole only when the phone gave its count and every
     // application; otherwise the list keeps what an earlier read brought.
@@ -625,7 +624,7 @@ void TAppManForm::ReadNewEngine(int mode)
     const bool stopped = WaitForm2 && WaitForm2->Cancelled;
     SetHelpContext(WaitForm2, waitHelp);
     host_.EndBusy();
-    MainToolBar->setEnabled(true);
+    MainToolBar()->setEnabled(true);
     HideWaitForm();
     if (!IsPhoneConnected())
         host_.ShowMessageBox(QMessageBox::Warning, tr("Connection lost. Data reading process incomplete."),

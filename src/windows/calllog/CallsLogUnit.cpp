@@ -32,6 +32,7 @@
 #include "windows/calllog/CallsLogStatusTexts.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -93,12 +94,12 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
         Settings.Columns[size_t(i)] = {DesignWidths[StoredColumns[i]], true};
 
     Rows = new TCallsLogModel(this);
-    LogRecordsList = new TLogRecordsList(Panel1);
+    LogRecordsList = new TLogRecordsList(ClientPanel());
     LogRecordsList->setModel(Rows);
     delegate_ = new TCallsLogDelegate(*Rows, LogRecordsList);
     LogRecordsList->setItemDelegate(delegate_);
     LogRecordsList->installEventFilter(this);
-    auto *layout = new QVBoxLayout(Panel1);
+    auto *layout = new QVBoxLayout(ClientPanel());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(LogRecordsList);
 
@@ -114,10 +115,10 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
     connect(header, &QHeaderView::sectionClicked, this, &TCallsLogForm::HeaderClicked);
 
     for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar);
+        StatusPanels[i] = new QLabel(StatusBar());
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusPanels[i]->setTextFormat(Qt::RichText);
-        StatusBar->addWidget(StatusPanels[i]);
+        StatusBar()->addWidget(StatusPanels[i]);
     }
 
     tmGetNames = new QTimer(this);
@@ -166,9 +167,9 @@ TCallsLogForm::~TCallsLogForm()
 
 void TCallsLogForm::CreateActions()
 {
-    MainToolBar->setAccessibleName(tr("Log records tools"));
+    MainToolBar()->setAccessibleName(tr("Log records tools"));
     ActionsTable = std::make_unique<TActionTable>(*this, CallsLogActionRows(), CallsLogActionStyle(),
-                                                  QList<QToolBar *>{MainToolBar});
+                                                  QList<QToolBar *>{MainToolBar()});
     const auto action = [this](const char *name) { return ActionsTable->Action(name); };
     aReadReport = action("aReadReport");
     aShowPhotos = action("aShowPhotos");
@@ -216,7 +217,7 @@ void TCallsLogForm::FilterSwitchClick()
     // With a filter the button switches it off; without one it offers one.
     if (Settings.Filter.FilterBy != cfNoFilter)
         SetFilterBy(cfNoFilter);
-    else if (QToolButton *button = BarButton(MainToolBar, ToolButtonFilterSwitch))
+    else if (QToolButton *button = BarButton(MainToolBar(), ToolButtonFilterSwitch))
         button->showMenu();
     UpdateActions();
 }
@@ -336,7 +337,7 @@ void TCallsLogForm::UpdateForm()
 void TCallsLogForm::UpdateLanguage()
 {
     SetCaption(tr("Log records"));
-    MainToolBar->setAccessibleName(tr("Log records tools"));
+    MainToolBar()->setAccessibleName(tr("Log records tools"));
     Q_EMIT Rows->headerDataChanged(Qt::Horizontal, 0, LogColumnCount - 1);
     LogRecordsList->viewport()->update();
     UpdateStatusText();
@@ -348,7 +349,7 @@ void TCallsLogForm::ApplyFont()
     LogRecordsList->setFont(MainFont());
     const int height = qAbs(int(QFontMetrics(MainFont()).height() * 1.3));
     LogRecordsList->header()->setMinimumHeight(height + 2);
-    StatusBar->setMinimumHeight(height + 6);
+    StatusBar()->setMinimumHeight(height + 6);
     LogRecordsList->viewport()->update();
 }
 
@@ -636,7 +637,7 @@ void TCallsLogForm::SetReading(bool on)
     }
     Reading = on;
     LogRecordsList->setEnabled(!on);
-    MainToolBar->setEnabled(!on);
+    MainToolBar()->setEnabled(!on);
 }
 
 void TCallsLogForm::LogProgress(int total, int current, bool counted, int kind, bool &cancel)
@@ -707,8 +708,7 @@ void TCallsLogForm::UpdateActions()
                                               QT_TR_NOOP("Filter by date range")};
     const quint8 filterBy = Settings.Filter.FilterBy;
     SetSubCaption(tr(subCaptions[filterBy <= cfDateRange ? filterBy : 0]));
-    lbSubCaption->setStyleSheet(filterBy != cfNoFilter ? QStringLiteral("color: rgb(255, 255, 144)")
-                                                       : QStringLiteral("color: white"));
+    SetSubCaptionColor(filterBy != cfNoFilter ? QColor(255, 255, 144) : QColor(Qt::white));
     Q_EMIT Rows->headerDataChanged(Qt::Horizontal, lcNumber, lcNumber);
     aSendSms->setEnabled(states.SendSms);
     aMakeCall->setEnabled(states.MakeCall);

@@ -201,14 +201,7 @@ void TGalleryForm::lbReadGalleryClick()
     CreateWaitForm();
     if (WaitForm2) {
         WaitForm2->SetCancelled(false);
-        if (WaitForm2->NBPages)
-            WaitForm2->NBPages->setCurrentIndex(1);
-        if (WaitForm2->lbDirsCount)
-            WaitForm2->lbDirsCount->setText(QStringLiteral("0"));
-        if (WaitForm2->lbFilesCount)
-            WaitForm2->lbFilesCount->setText(QStringLiteral("0"));
-        if (WaitForm2->ProgressGIF)
-            WaitForm2->ProgressGIF->Start();
+        WaitForm2->BeginFolderScan();
     }
     {
         TGalleryTransferScope scope(host_);
@@ -231,12 +224,11 @@ void TGalleryForm::lbReadGalleryClick()
         } catch (const std::exception &error) {
             CallLogger.Log(QStringLiteral("GalleryForm.lbReadGalleryClick - ") + QString::fromUtf8(error.what()));
         }
-        if (WaitForm2 && WaitForm2->ProgressGIF)
-            WaitForm2->ProgressGIF->Stop();
+        if (WaitForm2)
+            WaitForm2->StopFolderScan();
         // A cancelled listing reads no bodies.
         if (WaitForm2 && !WaitForm2->Cancelled && files_) {
-            if (WaitForm2->NBPages)
-                WaitForm2->NBPages->setCurrentIndex(0);
+            WaitForm2->ShowBarsPage();
             ReadUnreadOfKind(pmkImages);
             ReadUnreadOfKind(pmkSounds);
             ReadUnreadOfKind(pmkVideos);

@@ -42,13 +42,6 @@ const TKindInfoNames &KindInfo(int fileModelKind)
     return KindInfoNames[fileModelKind >= 1 && fileModelKind <= 3 ? fileModelKind - 1 : 0];
 }
 
-// A counter label's caption as a number, grown by `by`.
-void AddToCounter(QLabel *label, int by)
-{
-    if (label)
-        label->setNum(label->text().toInt() + by);
-}
-
 } // namespace
 
 void TGalleryForm::ShowScanProgress(const QString &path, int folders, bool &cancel, int fileModelKind, int files)
@@ -62,10 +55,7 @@ void TGalleryForm::ShowScanProgress(const QString &path, int folders, bool &canc
         if (QLabel *label = Label(names.FilesCount))
             label->setNum(files);
     } else if (ShowMode == 0 && WaitForm2) {
-        if (WaitForm2->lbDirName)
-            WaitForm2->lbDirName->setText(path);
-        AddToCounter(WaitForm2->lbDirsCount, folders);
-        AddToCounter(WaitForm2->lbFilesCount, files);
+        WaitForm2->ShowFolderScan(path, folders, files);
     }
     QCoreApplication::processEvents();
     cancel = WaitForm2 && WaitForm2->Cancelled;

@@ -26,7 +26,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -74,8 +73,8 @@ void ShowMoveText(const QString &text)
 {
     if (!WaitAnimForm || !WaitAnimForm->isVisible())
         TWaitAnimForm::ShowForm();
-    if (WaitAnimForm && WaitAnimForm->WaitLabel)
-        WaitAnimForm->WaitLabel->setText(text);
+    if (WaitAnimForm)
+        WaitAnimForm->SetWaitText(text);
 }
 
 TReplaceFileFacts ReplaceFactsOf(const TFileTreeItem *item)

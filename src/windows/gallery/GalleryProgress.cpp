@@ -10,7 +10,6 @@
 #include "windows/gallery/GalleryTransfers.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 
 void TGalleryForm::ShowPartProgress(int fileModelKind, const QString &name, int part, int parts, int operation,
                                     bool &cancel)
@@ -35,8 +34,7 @@ void TGalleryForm::ShowDeleteProgress(const QString &path)
     QString shown = path;
     if (shown.endsWith(u'\\'))
         shown.chop(1);
-    if (WaitAnimForm->WaitLabel)
-        WaitAnimForm->WaitLabel->setText(GalleryFormTexts::tr("Deleting item \"%1\"").arg(shown));
+    WaitAnimForm->SetWaitText(GalleryFormTexts::tr("Deleting item \"%1\"").arg(shown));
     TWaitAnimForm::ShowForm();
     QCoreApplication::processEvents();
 }

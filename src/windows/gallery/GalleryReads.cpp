@@ -19,7 +19,6 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStackedWidget>
 #include <QTreeView>
 
 #include <exception>
@@ -53,8 +52,8 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
     // The reads of the lists start on the window's first page; the tree's
     // keeps the page it has.
     CreateWaitForm();
-    if (target != TReadTarget::Tree && WaitForm2 && WaitForm2->NBPages)
-        WaitForm2->NBPages->setCurrentIndex(0);
+    if (target != TReadTarget::Tree && WaitForm2)
+        WaitForm2->ShowBarsPage();
     std::optional<TGalleryTransferScope> scope;
     scope.emplace(host_, GalleryOverallText(gtoRead, kind, 1, count), count);
     QWidget *view = target == TReadTarget::Grid     ? static_cast<QWidget *>(ui_->FilesGrid)

@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
@@ -130,7 +129,7 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CreateWaitAnimForm();
     if (WaitAnimForm) {
-        WaitAnimForm->WaitLabel->setText(GalleryFormTexts::tr("Deleting item \"%1\"").arg(shown));
+        WaitAnimForm->SetWaitText(GalleryFormTexts::tr("Deleting item \"%1\"").arg(shown));
         WaitAnimForm->SetAnimationKind(1);
         TWaitAnimForm::ShowForm();
     }

@@ -68,19 +68,18 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
 {
     setObjectName(QStringLiteral("GalleryForm"));
     SetCaption(tr("Gallery"));
-    auto *pages = new QWidget(Panel1);
+    auto *pages = new QWidget(ClientPanel());
     ui_->setupUi(pages);
     SetHelpContext(this, GalleryHelpContext);
     pages->setObjectName(QStringLiteral("GalleryPages"));
-    auto *layout = new QVBoxLayout(Panel1);
+    auto *layout = new QVBoxLayout(ClientPanel());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);
     // The window's own status bar has numbered HTML panels.
-    StatusBar->hide();
+    StatusBar()->hide();
     // The caption links sit in the caption band, right of the caption.
-    if (QLayout *band = CaptionPanel->layout())
-        band->addWidget(ui_->CaptionLinks);
-    FilesToolBar = MainToolBar;
+    AddToCaptionBand(ui_->CaptionLinks);
+    FilesToolBar = MainToolBar();
 
     FilesRows = new TGalleryFilesModel(this);
     FilesRows->PictureHint = [this](const TMobileFile &file) {

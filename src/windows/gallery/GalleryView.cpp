@@ -23,10 +23,8 @@
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
-#include <QLayout>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QTreeView>
 
 #include <algorithm>
@@ -93,8 +91,7 @@ void TGalleryForm::UpdateView()
 
 void TGalleryForm::UpdateToolbarVisibility()
 {
-    FilesToolBar->setVisible(ShowMode == 2);
-    ToolBarPanel->setVisible(ShowMode == 2);
+    SetToolBarVisible(ShowMode == 2);
     ui_->GalleryStatusBar->setVisible(ShowMode != 0);
     ui_->lbReadGallery->setVisible(ShowMode == 0);
     ui_->LabelShowMode->setVisible(ShowMode != 0);
@@ -109,9 +106,7 @@ void TGalleryForm::UpdateCaptionLinks()
         return;
     // Measured where the band puts the link now, not before it was shown.
     link->setVisible(true);
-    if (QLayout *band = CaptionPanel->layout())
-        band->activate();
-    const int captionRight = lbCaption->mapTo(this, QPoint(lbCaption->sizeHint().width(), 0)).x();
+    const int captionRight = CaptionTextRight();
     const int linkLeft = link->mapTo(this, QPoint(0, 0)).x();
     link->setVisible(captionRight < linkLeft);
 }

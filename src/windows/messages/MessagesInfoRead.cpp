@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QHash>
-#include <QLabel>
 #include <QMessageBox>
 #include <QTreeView>
 
@@ -26,16 +25,16 @@ namespace {
 TFilePartProgress WaitWindowProgress()
 {
     return [](const QString &folder, qint32 index, qint32 count, quint8 kind, bool &cancel) {
-        if (WaitAnimForm && WaitAnimForm->WaitLabel) {
+        if (WaitAnimForm) {
             index = std::max(index, 0);
             if (kind == 0)
-                WaitAnimForm->WaitLabel->setText(
+                WaitAnimForm->SetWaitText(
                     QCoreApplication::translate("TMainForm", "Reading \"%1\" messages information... (%2 of %3)")
                         .arg(folder)
                         .arg(index)
                         .arg(count < 0 ? 1 : count));
             else if (kind == 1)
-                WaitAnimForm->WaitLabel->setText(
+                WaitAnimForm->SetWaitText(
                     QCoreApplication::translate("TMainForm", "Reading \"%1\" files information... (%2)")
                         .arg(folder)
                         .arg(index));
@@ -49,7 +48,7 @@ void ShowWaitText(const QString &text)
 {
     if (!WaitAnimForm)
         return;
-    WaitAnimForm->WaitLabel->setText(text);
+    WaitAnimForm->SetWaitText(text);
     WaitAnimForm->repaint();
 }
 

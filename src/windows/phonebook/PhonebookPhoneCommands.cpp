@@ -34,7 +34,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
@@ -221,14 +220,14 @@ void ReadMediaListsAfterContacts(TPhonebookForm &form)
     if (window) {
         // The contacts are in; stopping the list read loses nothing, yet it
         // is no step the user asked for.
-        window->StopLabel->setVisible(false);
-        window->WaitLabel->setText(read->Text);
+        window->ShowStopHint(false);
+        window->SetWaitText(read->Text);
     }
     form.Progress.AnimOperationText = read->Text;
     const auto restore = qScopeGuard([window] {
         if (window) {
             window->HideForm();
-            window->StopLabel->setVisible(true);
+            window->ShowStopHint(true);
         }
     });
     const QPointer<TPhonebookForm> self(&form);

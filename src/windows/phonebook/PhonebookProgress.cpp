@@ -6,7 +6,6 @@
 #include "windows/phonebook/PhonebookTr.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -87,8 +86,8 @@ void TPhonebookProgress::UpdateProgress(int total, int position, bool &abort, in
 
 void TPhonebookProgress::AnimProgress(const QString &text, bool &cancel)
 {
-    if (WaitAnimForm && WaitAnimForm->WaitLabel) {
-        WaitAnimForm->WaitLabel->setText(AnimOperationText + u'\n' + text);
+    if (WaitAnimForm) {
+        WaitAnimForm->SetWaitText(AnimOperationText + u'\n' + text);
         WaitAnimForm->repaint();
     }
     if (WaitAnimForm)

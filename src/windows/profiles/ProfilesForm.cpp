@@ -61,7 +61,7 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host)
     setObjectName(QStringLiteral("ProfilesForm"));
     SetCaption(tr("Profiles"));
 
-    ui->setupUi(Panel1);
+    ui->setupUi(ClientPanel());
     SetHelpContext(this, ProfilesHelpContext);
     // The grid gets the room the edit panel leaves; the user moves the split.
     ui->ProfilesSplitter->setStretchFactor(0, 1);
@@ -100,9 +100,9 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host)
 
 void TProfilesForm::CreateActions()
 {
-    MainToolBar->setAccessibleName(tr("Profiles tools"));
+    MainToolBar()->setAccessibleName(tr("Profiles tools"));
     ActionsTable = std::make_unique<TActionTable>(*this, ProfilesActionRows(), ProfilesActionStyle(),
-                                                  QList<QToolBar *>{MainToolBar});
+                                                  QList<QToolBar *>{MainToolBar()});
     ReadButton = ActionsTable->Action("ReadButton");
     WriteButton = ActionsTable->Action("WriteButton");
     aWriteChanged = ActionsTable->Action("aWriteChanged");
@@ -218,7 +218,7 @@ void TProfilesForm::UpdateForm()
 void TProfilesForm::UpdateLanguage()
 {
     SetCaption(tr("Profiles"));
-    MainToolBar->setAccessibleName(tr("Profiles tools"));
+    MainToolBar()->setAccessibleName(tr("Profiles tools"));
     RefillGrid();
 }
 

@@ -4,6 +4,7 @@
 #include "shell/controls/Wait2.h"
 
 #include "support/HandTickClock.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -60,7 +61,12 @@ protected:
         return close.isAccepted();
     }
 
-    static int Top(QWidget *part) { return part->mapTo(WaitForm2, QPoint(0, 0)).y(); }
+    template <class T>
+    static T *Part(const char *name)
+    {
+        return FormControl<T>(*WaitForm2, name);
+    }
+    static int Top(const char *part) { return Part<QWidget>(part)->mapTo(WaitForm2, QPoint(0, 0)).y(); }
 
     QMainWindow *main_ = nullptr;
     bool (*savedActive_)() = nullptr;
@@ -75,32 +81,34 @@ TEST_F(WaitForm2Test, ShowsTheLinesTheOperationAsksFor)
     TWaitForm2 *form = WaitForm2;
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Wait please ..."));
-    EXPECT_FALSE(form->PanelCurrent->isVisible());
-    EXPECT_FALSE(form->PanelLog->isVisible());
-    EXPECT_TRUE(form->LabelStop->isVisible());
-    EXPECT_EQ(form->LabelStop->text(), QStringLiteral("Press <Esc> to stop the process"));
+    EXPECT_FALSE(Part<QWidget>("PanelCurrent")->isVisible());
+    EXPECT_FALSE(Part<QWidget>("PanelLog")->isVisible());
+    const QLabel *stop = Part<QLabel>("LabelStop");
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_EQ(stop->text(), QStringLiteral("Press <Esc> to stop the process"));
     EXPECT_EQ(form->height(), 65 + 16);
 
     ASSERT_TRUE(ShowWaitFormEx(true, true));
     EXPECT_TRUE(form->ShowCurrent && form->ShowLog);
-    EXPECT_TRUE(form->PanelCurrent->isVisible());
-    EXPECT_TRUE(form->PanelLog->isVisible());
-    EXPECT_LT(Top(form->PanelFull), Top(form->PanelCurrent));
-    EXPECT_LT(Top(form->PanelCurrent), Top(form->PanelLog));
-    EXPECT_LT(Top(form->PanelLog), Top(form->PanelEsc));
+    EXPECT_TRUE(Part<QWidget>("PanelCurrent")->isVisible());
+    EXPECT_TRUE(Part<QWidget>("PanelLog")->isVisible());
+    EXPECT_LT(Top("PanelFull"), Top("PanelCurrent"));
+    EXPECT_LT(Top("PanelCurrent"), Top("PanelLog"));
+    EXPECT_LT(Top("PanelLog"), Top("PanelEsc"));
     EXPECT_EQ(form->height(), 65 + 75 + 156 + 16);
 
     ShowWaitFormEx(true, false);
     EXPECT_EQ(form->height(), 65 + 75 + 16);
     ShowWaitFormEx(false, true);
-    EXPECT_LT(Top(form->PanelFull), Top(form->PanelLog));
+    EXPECT_LT(Top("PanelFull"), Top("PanelLog"));
     EXPECT_EQ(form->height(), 65 + 156 + 16);
 
     // The folder-scan page takes its own height.
-    form->NBPages->setCurrentIndex(1);
-    EXPECT_EQ(form->NBPages->height(), 140);
-    form->NBPages->setCurrentIndex(0);
-    EXPECT_EQ(form->NBPages->height(), 65);
+    QStackedWidget *pages = Part<QStackedWidget>("NBPages");
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(pages->height(), 140);
+    pages->setCurrentIndex(0);
+    EXPECT_EQ(pages->height(), 65);
 }
 
 TEST_F(WaitForm2Test, EscapeAsksToStopAndTheWindowStays)
@@ -111,7 +119,7 @@ TEST_F(WaitForm2Test, EscapeAsksToStopAndTheWindowStays)
     QCoreApplication::sendEvent(WaitForm2, &other);
     EXPECT_FALSE(WaitForm2->Cancelled);
 
-    SendEscape(WaitForm2->lbLog); // whichever part has the focus
+    SendEscape(Part<QListWidget>("lbLog")); // whichever part has the focus
     EXPECT_TRUE(WaitForm2->Cancelled);
     EXPECT_TRUE(WaitForm2->isVisible());
 
@@ -189,43 +197,80 @@ TEST_F(WaitForm2Test, RangesPositionsAndTexts)
 {
     ASSERT_TRUE(ShowWaitFormEx(true, false));
     TWaitForm2 *form = WaitForm2;
+    QProgressBar *full = Part<QProgressBar>("pbFull");
+    QProgressBar *current = Part<QProgressBar>("pbCurrent");
     form->SetFullRange(0, 100);
     form->SetFullPosition(40);
     form->SetFullPosition(150); // above the maximum: dropped, not clipped
-    EXPECT_EQ(form->pbFull->value(), 40);
+    EXPECT_EQ(full->value(), 40);
     form->SetFullMax(200);
     EXPECT_EQ(form->GetFullMax(), 200);
-    EXPECT_EQ(form->pbFull->value(), 40);
+    EXPECT_EQ(full->value(), 40);
     form->SetFullPosition(150);
-    EXPECT_EQ(form->pbFull->value(), 150);
+    EXPECT_EQ(full->value(), 150);
     form->SetRange(0, 120); // the same operation
     EXPECT_EQ(form->GetFullMax(), 120);
-    EXPECT_EQ(form->pbFull->value(), 120);
+    EXPECT_EQ(full->value(), 120);
 
     form->SetCurrentRange(5, 10);
     form->SetCurrentPosition(7);
-    EXPECT_EQ(form->pbCurrent->value(), 7);
+    EXPECT_EQ(current->value(), 7);
     form->SetCurrentPosition(11);
-    EXPECT_EQ(form->pbCurrent->value(), 7);
+    EXPECT_EQ(current->value(), 7);
     form->SetCurrentMax(8);
-    EXPECT_EQ(form->pbCurrent->maximum(), 8);
+    EXPECT_EQ(current->maximum(), 8);
 
     // Texts are plain: names from the phone are never read as markup.
     const QString text = QStringLiteral("Reading <b>Bob & Co</b>\r\nEntry 3 of 9");
     form->SetFullText(text);
     form->SetCurrentText(QStringLiteral("<i>item</i>"));
     EXPECT_EQ(form->GetFullText(), text);
-    EXPECT_EQ(form->lblFullText->textFormat(), Qt::PlainText);
-    EXPECT_EQ(form->lblCurrentText->textFormat(), Qt::PlainText);
+    const QLabel *currentLine = Part<QLabel>("lblCurrentText");
+    EXPECT_EQ(Part<QLabel>("lblFullText")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(currentLine->textFormat(), Qt::PlainText);
 
     ResetWaitForm();
-    for (QProgressBar *bar : {form->pbFull, form->pbCurrent}) {
+    for (QProgressBar *bar : {full, current}) {
         EXPECT_EQ(bar->minimum(), 0);
         EXPECT_EQ(bar->maximum(), 100);
         EXPECT_EQ(bar->value(), 0);
     }
     EXPECT_TRUE(form->GetFullText().isEmpty());
-    EXPECT_TRUE(form->lblCurrentText->text().isEmpty());
+    EXPECT_TRUE(currentLine->text().isEmpty());
+}
+
+TEST_F(WaitForm2Test, AFolderScanCountsOnItsOwnPageAndStartsAfresh)
+{
+    ASSERT_TRUE(ShowWaitFormEx(true, false));
+    TWaitForm2 *form = WaitForm2;
+    const QStackedWidget *pages = Part<QStackedWidget>("NBPages");
+    TProgressAnimation *animation = Part<TProgressAnimation>("ProgressGIF");
+    const QLabel *folder = Part<QLabel>("lbDirName");
+    const QLabel *folders = Part<QLabel>("lbDirsCount");
+    const QLabel *files = Part<QLabel>("lbFilesCount");
+    // The second scan begins where the first one stopped.
+    for (int scan = 1; scan <= 2; ++scan) {
+        form->BeginFolderScan();
+        EXPECT_EQ(pages->currentIndex(), 1) << scan;
+        EXPECT_TRUE(animation->Animating()) << scan;
+        EXPECT_EQ(animation->Frame(), 0) << scan;
+        EXPECT_EQ(folder->text(), QString()) << scan;
+        EXPECT_EQ(folders->text(), QStringLiteral("0")) << scan;
+        EXPECT_EQ(files->text(), QStringLiteral("0")) << scan;
+
+        form->ShowFolderScan(QStringLiteral("C:\\Images"), 2, 7);
+        form->ShowFolderScan(QStringLiteral("C:\\Sounds"), 1, 3);
+        EXPECT_EQ(folder->text(), QStringLiteral("C:\\Sounds"));
+        EXPECT_EQ(folders->text(), QStringLiteral("3"));
+        EXPECT_EQ(files->text(), QStringLiteral("10"));
+
+        animation->SetFrame(5);
+        form->StopFolderScan();
+        EXPECT_FALSE(animation->Animating());
+        EXPECT_EQ(pages->currentIndex(), 1) << "the counts stay in sight";
+    }
+    form->ShowBarsPage();
+    EXPECT_EQ(pages->currentIndex(), 0);
 }
 
 // Counts the paints a widget gets.
@@ -250,8 +295,10 @@ TEST_F(WaitForm2Test, ABurstOfProgressPaintsOncePerFrameAndEndsOnTheLastState)
     TWaitForm2 *form = WaitForm2;
     form->SetFullRange(0, 2000);
     QCoreApplication::processEvents();
-    const TPaintCounter bar(form->pbFull);
-    const TPaintCounter line(form->lblFullText);
+    QProgressBar *fullBar = Part<QProgressBar>("pbFull");
+    QLabel *fullLine = Part<QLabel>("lblFullText");
+    const TPaintCounter bar(fullBar);
+    const TPaintCounter line(fullLine);
     // With the tick clock standing still, every paint after the first waits
     // for the end of a frame, however long the burst takes.
     THandTickClock clock;
@@ -270,14 +317,14 @@ TEST_F(WaitForm2Test, ABurstOfProgressPaintsOncePerFrameAndEndsOnTheLastState)
     // The frame after the burst shows where it ended.
     const int barBefore = bar.Paints;
     const QDeadlineTimer deadline(2000);
-    while (form->lblFullText->text() != QStringLiteral("Reading contact 2000 of 2000") && !deadline.hasExpired())
+    while (fullLine->text() != QStringLiteral("Reading contact 2000 of 2000") && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    EXPECT_EQ(form->lblFullText->text(), QStringLiteral("Reading contact 2000 of 2000"));
+    EXPECT_EQ(fullLine->text(), QStringLiteral("Reading contact 2000 of 2000"));
     EXPECT_EQ(form->GetFullText(), QStringLiteral("Reading contact 2000 of 2000"));
     while (bar.Paints == barBefore && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_GT(bar.Paints, barBefore);
-    EXPECT_EQ(form->pbFull->value(), 2000);
+    EXPECT_EQ(fullBar->value(), 2000);
 }
 
 TEST_F(WaitForm2Test, StaysHiddenWhileTheProgramIsNotInFront)
@@ -288,7 +335,7 @@ TEST_F(WaitForm2Test, StaysHiddenWhileTheProgramIsNotInFront)
     EXPECT_FALSE(WaitForm2->isVisible());
     WaitForm2->SetFullRange(0, 10);
     WaitForm2->SetFullPosition(5);
-    EXPECT_EQ(WaitForm2->pbFull->value(), 5);
+    EXPECT_EQ(Part<QProgressBar>("pbFull")->value(), 5);
     WaitForm2->SetCancelled(true);
     EXPECT_TRUE(WaitForm2->Cancelled);
 
@@ -323,13 +370,16 @@ TEST_F(WaitForm2Test, RecreatingKeepsTheWindowThatOperationsHold)
 {
     ASSERT_TRUE(ShowWaitFormEx(true, true));
     const QPointer<TWaitForm2> held = WaitForm2;
+    QListWidget *log = Part<QListWidget>("lbLog");
+    QStackedWidget *pages = Part<QStackedWidget>("NBPages");
+    const QProgressBar *full = Part<QProgressBar>("pbFull");
     held->SetLocked(true);
     held->SetFullRange(0, 10);
     held->SetFullPosition(7);
     held->SetFullText(QStringLiteral("text"));
-    held->lbLog->addItem(QStringLiteral("line"));
+    log->addItem(QStringLiteral("line"));
     held->OperationText = QStringLiteral("heading");
-    held->NBPages->setCurrentIndex(1);
+    pages->setCurrentIndex(1);
 
     ASSERT_TRUE(RecreateWaitForm());
     ASSERT_TRUE(held);
@@ -337,10 +387,10 @@ TEST_F(WaitForm2Test, RecreatingKeepsTheWindowThatOperationsHold)
     EXPECT_FALSE(held->isVisible());
     EXPECT_FALSE(held->Locked || held->Cancelled || held->ShowCurrent || held->ShowLog);
     EXPECT_TRUE(held->OperationText.isEmpty());
-    EXPECT_EQ(held->pbFull->maximum(), 100);
-    EXPECT_EQ(held->pbFull->value(), 0);
-    EXPECT_EQ(held->lbLog->count(), 0);
-    EXPECT_EQ(held->NBPages->currentIndex(), 0);
+    EXPECT_EQ(full->maximum(), 100);
+    EXPECT_EQ(full->value(), 0);
+    EXPECT_EQ(log->count(), 0);
+    EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(held->height(), 65 + 16);
 
     // Without a window, re-creating makes one.
@@ -390,7 +440,8 @@ TEST_F(WaitForm2Test, AScreenReaderSeesTheWindowAndWhatItsBarsMeasure)
     {
         QProgressBar *bar;
         const char *name;
-    } bars[] = {{WaitForm2->pbFull, "Reading contacts (3 of 9)"}, {WaitForm2->pbCurrent, "Anna Berg"}};
+    } bars[] = {{Part<QProgressBar>("pbFull"), "Reading contacts (3 of 9)"},
+                {Part<QProgressBar>("pbCurrent"), "Anna Berg"}};
     for (const auto &b : bars) {
         QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(b.bar);
         ASSERT_NE(bar, nullptr);

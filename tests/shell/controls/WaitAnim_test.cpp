@@ -2,6 +2,7 @@
 // kinds and its life across operations.
 
 #include "shell/controls/WaitAnim.h"
+#include "support/widgets/FormControl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +37,13 @@ protected:
         ProgramIsActive = savedActive_;
     }
 
+    // The wait window's parts by their names in its form.
+    template <class T>
+    static T *Part(const char *name)
+    {
+        return FormControl<T>(*WaitAnimForm, name);
+    }
+
     QMainWindow *main_ = nullptr;
     bool (*savedActive_)() = nullptr;
 };
@@ -50,13 +58,14 @@ TEST_F(WaitAnimFormTest, ShowsWithTheMainWindowsFontAndStopsOnRequest)
     const QPointer<TWaitAnimForm> form = WaitAnimForm;
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Wait please..."));
-    EXPECT_EQ(form->WaitLabel->font().family(), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(form->WaitLabel->textFormat(), Qt::PlainText);
+    QLabel *message = Part<QLabel>("WaitLabel");
+    EXPECT_EQ(message->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
     EXPECT_FALSE(form->Cancelled);
     EXPECT_FALSE(CreateWaitAnimForm());
 
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->WaitLabel, &release);
+    QCoreApplication::sendEvent(message, &release);
     EXPECT_TRUE(form->Cancelled);
     EXPECT_TRUE(form->isVisible());
 
@@ -81,21 +90,24 @@ TEST_F(WaitAnimFormTest, AnimationKinds)
 {
     ASSERT_TRUE(TWaitAnimForm::ShowForm());
     TWaitAnimForm *form = WaitAnimForm;
-    EXPECT_FALSE(form->DelAnimate->Animating()); // stopped at start
-    EXPECT_EQ(form->DelAnimate->FrameCount(), 25);
+    const QStackedWidget *pages = Part<QStackedWidget>("NB");
+    const TProgressAnimation *reading = Part<TProgressAnimation>("GIFAnimator");
+    const TProgressAnimation *deleting = Part<TProgressAnimation>("DelAnimate");
+    EXPECT_FALSE(deleting->Animating()); // stopped at start
+    EXPECT_EQ(deleting->FrameCount(), 25);
 
     form->SetAnimationKind(1);
-    EXPECT_EQ(form->NB->currentIndex(), 1);
-    EXPECT_TRUE(form->DelAnimate->Animating());
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_TRUE(deleting->Animating());
     form->SetAnimationKind(7); // nothing
-    EXPECT_EQ(form->NB->currentIndex(), 1);
+    EXPECT_EQ(pages->currentIndex(), 1);
     form->SetAnimationKind(0);
-    EXPECT_EQ(form->NB->currentIndex(), 0);
-    EXPECT_TRUE(form->GIFAnimator->Animating());
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_TRUE(reading->Animating());
 
     form->HideForm();
-    EXPECT_FALSE(form->GIFAnimator->Animating());
-    EXPECT_FALSE(form->DelAnimate->Animating());
+    EXPECT_FALSE(reading->Animating());
+    EXPECT_FALSE(deleting->Animating());
 }
 
 TEST_F(WaitAnimFormTest, StaysHiddenWhileTheMainWindowIsMinimised)
@@ -106,7 +118,7 @@ TEST_F(WaitAnimFormTest, StaysHiddenWhileTheMainWindowIsMinimised)
     ASSERT_TRUE(TWaitAnimForm::ShowForm());
     EXPECT_FALSE(WaitAnimForm->isVisible());
     EXPECT_FALSE(WaitAnimForm->Cancelled); // a new step starts without the old request
-    WaitAnimForm->WaitLabel->setText(QStringLiteral("Reading \"Inbox\" messages information... (1 of 3)"));
+    WaitAnimForm->SetWaitText(QStringLiteral("Reading \"Inbox\" messages information... (1 of 3)"));
     WaitAnimForm->SetCancelled(true);
     EXPECT_TRUE(WaitAnimForm->Cancelled);
 }
@@ -115,8 +127,9 @@ TEST_F(WaitAnimFormTest, RecreatingKeepsTheWindow)
 {
     ASSERT_TRUE(TWaitAnimForm::ShowForm());
     const QPointer<TWaitAnimForm> held = WaitAnimForm;
-    held->WaitLabel->setText(QStringLiteral("Deleting item"));
-    held->StopLabel->hide();
+    held->SetWaitText(QStringLiteral("Deleting item"));
+    held->ShowStopHint(false);
+    EXPECT_TRUE(Part<QLabel>("StopLabel")->isHidden());
     held->SetAnimationKind(1);
     held->SetCancelled(true);
 
@@ -125,9 +138,9 @@ TEST_F(WaitAnimFormTest, RecreatingKeepsTheWindow)
     EXPECT_EQ(WaitAnimForm, held);
     EXPECT_FALSE(held->isVisible());
     EXPECT_FALSE(held->Cancelled);
-    EXPECT_TRUE(held->WaitLabel->text().isEmpty());
-    EXPECT_FALSE(held->StopLabel->isHidden());
-    EXPECT_EQ(held->NB->currentIndex(), 0);
+    EXPECT_TRUE(Part<QLabel>("WaitLabel")->text().isEmpty());
+    EXPECT_FALSE(Part<QLabel>("StopLabel")->isHidden());
+    EXPECT_EQ(Part<QStackedWidget>("NB")->currentIndex(), 0);
 
     FreeWaitAnimForm();
     EXPECT_FALSE(WaitAnimForm);

@@ -18,6 +18,7 @@
 #include "support/TestText.h"
 #include "support/shell/CommandReach.h"
 #include "support/shell/PhoneSimRig.h"
+#include "support/widgets/FormControl.h"
 #include "windows/applications/AppsRows.h"
 
 #include <QAction>
@@ -163,7 +164,7 @@ TEST_F(AppManLinkTest, ReadsTitlesThenIconsThenAllFromTheWindowsControls)
     window->btnread->trigger();
     EXPECT_EQ(window->Rows->rowCount(), 6);
     EXPECT_TRUE(AnyIcon());
-    EXPECT_TRUE(window->MainToolBar->isEnabled());
+    EXPECT_TRUE(FormControl<QToolBar>(*window, "MainToolBar")->isEnabled());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
 
     // A Java application known only by its launcher has no size to show,
@@ -253,7 +254,7 @@ TEST_F(AppManLinkTest, AHangUpIsReportedAndTheListShowsWhatArrived)
     window->MenuItemReadTitles->trigger();
     EXPECT_EQ(boxes, QStringList({S("Connection lost. Data reading process incomplete.")}));
     EXPECT_EQ(Titles(), QStringList({S("Chess"), S("Game"), S("Notes")}));
-    EXPECT_TRUE(window->MainToolBar->isEnabled());
+    EXPECT_TRUE(FormControl<QToolBar>(*window, "MainToolBar")->isEnabled());
     EXPECT_FALSE(window->btnread->isEnabled());
 }
 

@@ -11,6 +11,7 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/CommandPictureChecks.h"
+#include "support/widgets/FormControl.h"
 #include "shell/ReportMenus.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HelpContext.h"
@@ -333,7 +334,7 @@ TEST_F(AppManWindowTest, TheShellsFontSizesTheListHeaderAndStatusLine)
     EXPECT_EQ(form->AppsList->font().pointSize(), 15);
     EXPECT_EQ(form->AppsList->header()->font().pointSize(), 15);
     EXPECT_EQ(form->AppsList->header()->height(), height + 2);
-    EXPECT_EQ(form->StatusBar->height(), height + 6);
+    EXPECT_EQ(FormControl<QStatusBar>(*form, "StatusBar")->height(), height + 6);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/CommandPictureChecks.h"
+#include "support/widgets/FormControl.h"
 #include "windows/calllog/CallLogFilter.h"
 #include "windows/calllog/CallsLogGrid.h"
 #include "windows/calllog/CallsLogModel.h"
@@ -588,7 +589,7 @@ TEST_F(CallsLogWindowTest, EveryToolbarControlHasAnAccessibleName)
 {
     TSymbianPhone &phone = NewPhone({}, {});
     Open(phone);
-    for (QWidget *control : form->MainToolBar->findChildren<QWidget *>()) {
+    for (QWidget *control : FormControl<QToolBar>(*form, "MainToolBar")->findChildren<QWidget *>()) {
         if (control->isVisibleTo(form) && control->focusPolicy() != Qt::NoFocus) {
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
         }

@@ -3,6 +3,7 @@
 
 #include "GalleryTransferRig.h"
 
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFolders.h"
 
 #include <QLabel>
@@ -42,15 +43,15 @@ TEST_F(GalleryFolderInfoTest, ScanCountersAddUpOutsideTheTreeAndShowTheKindsValu
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->ShowMode, 0);
     ASSERT_TRUE(CreateWaitForm() || WaitForm2);
-    WaitForm2->lbDirsCount->setText(S("0"));
-    WaitForm2->lbFilesCount->setText(S("0"));
+    FormControl<QLabel>(*WaitForm2, "lbDirsCount")->setText(S("0"));
+    FormControl<QLabel>(*WaitForm2, "lbFilesCount")->setText(S("0"));
     bool cancel = true;
     window->ShowScanProgress(S("C:\\a\\"), 1, cancel, 1, 4);
     window->ShowScanProgress(S("C:\\b\\"), 2, cancel, 1, 5);
     window->ShowScanProgress(S("C:\\c\\"), 3, cancel, 1, 6);
-    EXPECT_EQ(WaitForm2->lbDirName->text(), S("C:\\c\\"));
-    EXPECT_EQ(WaitForm2->lbDirsCount->text(), S("6"));
-    EXPECT_EQ(WaitForm2->lbFilesCount->text(), S("15"));
+    EXPECT_EQ(FormControl<QLabel>(*WaitForm2, "lbDirName")->text(), S("C:\\c\\"));
+    EXPECT_EQ(FormControl<QLabel>(*WaitForm2, "lbDirsCount")->text(), S("6"));
+    EXPECT_EQ(FormControl<QLabel>(*WaitForm2, "lbFilesCount")->text(), S("15"));
     EXPECT_FALSE(cancel);
 
     Select(phone->Nodes().SoundsNode);

@@ -182,8 +182,11 @@ TEST_F(GalleryFolderTreeTest, AFolderIsEmptiedAndDeletedUnderTheWaitWindow)
     QStringList waitTexts;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (WaitAnimForm && WaitAnimForm->isVisible() && !waitTexts.contains(WaitAnimForm->WaitLabel->text()))
-            waitTexts << WaitAnimForm->WaitLabel->text();
+        if (!WaitAnimForm || !WaitAnimForm->isVisible())
+            return;
+        const QString text = FormControl<QLabel>(*WaitAnimForm, "WaitLabel")->text();
+        if (!waitTexts.contains(text))
+            waitTexts << text;
     });
     watch.start(0);
 

@@ -211,6 +211,6 @@ TEST_F(GalleryReadsTest, DeleteProgressNamesTheItemInTheWaitWindow)
         ASSERT_TRUE(CreateWaitAnimForm());
     }
     window->ShowDeleteProgress(S("C:\\Nokia\\Images\\Ten\\"));
-    EXPECT_EQ(WaitAnimForm->WaitLabel->text(), S("Deleting item \"C:\\Nokia\\Images\\Ten\""));
+    EXPECT_EQ(FormControl<QLabel>(*WaitAnimForm, "WaitLabel")->text(), S("Deleting item \"C:\\Nokia\\Images\\Ten\""));
     WaitAnimForm->HideForm();
 }

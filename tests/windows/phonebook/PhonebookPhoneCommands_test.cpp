@@ -25,6 +25,7 @@
 #include "windows/phonebook/PhonebookTableExport.h"
 #include "windows/phonebook/VCardEdit.h"
 #include "PhonebookSimRig.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,7 +112,7 @@ public:
 
     static QString LabelText()
     {
-        return WaitAnimForm && WaitAnimForm->WaitLabel ? WaitAnimForm->WaitLabel->text() : QString();
+        return WaitAnimForm ? FormControl<QLabel>(*WaitAnimForm, "WaitLabel")->text() : QString();
     }
 
     qsizetype Images = -1;

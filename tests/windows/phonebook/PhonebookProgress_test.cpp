@@ -2,6 +2,7 @@
 
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
+#include "support/widgets/FormControl.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -61,7 +62,7 @@ TEST_F(PhonebookProgressTest, EachCallbackWritesItsLineUnderTheHeading)
         (progress.*c.callback)(c.total, c.position, abort, c.count);
         EXPECT_EQ(WaitForm2->GetFullText(), QString::fromLatin1(c.text));
         EXPECT_EQ(WaitForm2->GetFullMax(), c.max);
-        EXPECT_EQ(WaitForm2->pbFull->value(), c.shown);
+        EXPECT_EQ(FormControl<QProgressBar>(*WaitForm2, "pbFull")->value(), c.shown);
         EXPECT_FALSE(abort);
     }
     EXPECT_EQ(questions, 0);
@@ -117,7 +118,8 @@ TEST_F(PhonebookProgressTest, AnimationLineAndItsStopRequest)
     progress.AnimOperationText = QStringLiteral("Deleting contacts");
     bool cancel = true;
     progress.AnimProgress(QStringLiteral("Анна Петрова"), cancel);
-    EXPECT_EQ(WaitAnimForm->WaitLabel->text(), QStringLiteral("Deleting contacts\nАнна Петрова"));
+    EXPECT_EQ(FormControl<QLabel>(*WaitAnimForm, "WaitLabel")->text(),
+              QStringLiteral("Deleting contacts\nАнна Петрова"));
     EXPECT_FALSE(cancel);
 
     WaitAnimForm->SetCancelled(true);
