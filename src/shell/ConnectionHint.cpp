@@ -81,8 +81,8 @@ QList<TKindState> ListedKinds(const TPhoneFinder *finder)
 
 } // namespace
 
-TConnectionHint::TConnectionHint(QWidget *owner, QWidget *anchor)
-    : QObject(owner), owner_(owner), anchor_(anchor), hideTimer_(new QTimer(this))
+TConnectionHint::TConnectionHint(QWidget *owner, QWidget *anchor, TFinderSource finder)
+    : QObject(owner), owner_(owner), anchor_(anchor), finder_(std::move(finder)), hideTimer_(new QTimer(this))
 {
     hideTimer_->setObjectName(QStringLiteral("HideHintTimer"));
     hideTimer_->setInterval(10000);
@@ -91,11 +91,11 @@ TConnectionHint::TConnectionHint(QWidget *owner, QWidget *anchor)
 
 TConnectionHint::~TConnectionHint() = default;
 
-void TConnectionHint::Update(const TPhoneFinder *finder)
+void TConnectionHint::Update()
 {
     QString hint = QStringLiteral("<p align=\"center\" bgcolor=\"clYellow\"><b><font color=\"clBlue\">")
                    + tr("Phones connection status") + QStringLiteral("</font></b></p><p align=\"left\">");
-    for (const TKindState &kind : ListedKinds(finder)) {
+    for (const TKindState &kind : ListedKinds(finder_())) {
         const bool notChecked = kind.Code == TPhoneFinder::NoFailure && kind.NotCheckedText;
         if (kind.Code == 0 || notChecked) {
             const QString status = notChecked     ? tr("Not checked yet")
@@ -113,10 +113,10 @@ void TConnectionHint::Update(const TPhoneFinder *finder)
     text_ = hint;
 }
 
-QByteArray TConnectionHint::ReportText(const TPhoneFinder *finder)
+QByteArray TConnectionHint::ReportText() const
 {
     QByteArray text;
-    for (const TKindState &kind : ListedKinds(finder)) {
+    for (const TKindState &kind : ListedKinds(finder_())) {
         QString status;
         if (kind.Code == TPhoneFinder::NoFailure && kind.NotCheckedText)
             status = QStringLiteral("Not checked yet");
@@ -178,6 +178,7 @@ void TConnectionHint::Hide()
 
 void TConnectionHint::Toggle()
 {
+    Update();
     if (window_)
         Hide();
     else

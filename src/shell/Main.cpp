@@ -146,10 +146,7 @@ public:
     {
         form_.setMinimumWidth(size.width() + form_.ui_->PEPanelTab->width() + 10);
     }
-    void HideConnectionHint() override
-    {
-        form_.HideConnectionHint();
-    }
+    void HideConnectionHint() override { form_.connectionHint_->Hide(); }
     bool AskPassword(const QString &caption, QString &password) override
     {
         return PasswordQuery(&form_, caption, password);
@@ -264,7 +261,6 @@ void TMainForm::CreateLayout()
     RemovePhoneTimer->setObjectName(QStringLiteral("RemovePhoneTimer"));
     RemovePhoneTimer->setInterval(5000);
     connect(RemovePhoneTimer, &QTimer::timeout, this, [this] { phoneRemoval_->FreeRemovedPhone(); });
-    connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
     // F1 shows the topic of the window, menu or control the user is in.
     new THelpKeyHook([this](int context) { ShowHelpContext(context); }, this);
     new TContextMenuKeyHook(this);
@@ -282,14 +278,17 @@ void TMainForm::CreateStatusBar()
 {
     // The form makes the bar, its buttons, level bars and the network panel;
     // the panels are numbered in the order added here.
-    connectionHint_ = new TConnectionHint(this, ui_->ConnectErrorButton);
+    connectionHint_ = new TConnectionHint(this, ui_->ConnectErrorButton, [this] { return services_.Finder; });
     HideHintTimer = connectionHint_->HideTimer();
 
     // Their pictures come once the first frame is painted (ShowPictures).
     connect(ui_->GotoWebButton, &QToolButton::clicked, this,
             [this] { OpenAddress(services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl()); });
     ui_->MainStatusBar->AddPanel(ui_->GotoWebButton, 24);
-    connect(ui_->ConnectErrorButton, &QToolButton::clicked, this, [this] { ConnectErrorButtonClick(); });
+    connect(ui_->ConnectErrorButton, &QToolButton::clicked, this, [this] {
+        if (!closing_)
+            connectionHint_->Toggle();
+    });
     ui_->MainStatusBar->AddPanel(ui_->ConnectErrorButton, 24);
 
     ui_->MainStatusBar->AddTextPanel(150); // model
@@ -603,7 +602,7 @@ void TMainForm::FormClose()
     // No phone may arrive while everything is being saved and closed.
     if (services_.Finder)
         Guarded("Finder.SetActive", [this] { services_.Finder->SetActive(false); });
-    Guarded("HideConnectionHint", [this] { HideConnectionHint(); });
+    Guarded("HideConnectionHint", [this] { connectionHint_->Hide(); });
 
     Guarded("WaitForm", [this] {
         if (!WaitForm2)
@@ -669,7 +668,7 @@ void TMainForm::FormDestroy()
     }
     RemovePhoneTimer->stop();
     phoneToFree_.reset();
-    HideConnectionHint();
+    connectionHint_->Hide();
     // The section windows save their settings while the window still stands.
     SectionSwitcher->CloseForms();
     if (QWidget *section = activeSectionForm_) {
@@ -1022,7 +1021,7 @@ void TMainForm::UpdateStatusBar()
 {
     if (SectionSwitchRunning)
         return;
-    Guarded("UpdateConnectionHint", [this] { UpdateConnectionHint(); });
+    Guarded("UpdateConnectionHint", [this] { connectionHint_->Update(); });
     SetStatusTexts();
     // The phone, its connection or the language may have changed.
     Guarded("PrepareFatalSignalDetails", [this] { PrepareFatalSignalDetails(); });
@@ -1374,46 +1373,6 @@ int TMainForm::ShowMessageBox(int icon, const QString &caption, const QString &t
     // A box closed from its frame without an escape button has no clicked
     // button: the caller then decides what closing means.
     return box.clickedButton() ? box.standardButton(box.clickedButton()) : int(QMessageBox::NoButton);
-}
-
-void TMainForm::UpdateConnectionHint()
-{
-    connectionHint_->Update(services_.Finder);
-}
-
-QString TMainForm::ConnectionHint() const
-{
-    return connectionHint_->Text();
-}
-
-void TMainForm::GetConnectionStatusText(QByteArray &text) const
-{
-    text = TConnectionHint::ReportText(services_.Finder);
-}
-
-QWidget *TMainForm::ConnectionHintWindow() const
-{
-    return connectionHint_ ? connectionHint_->Window() : nullptr;
-}
-
-void TMainForm::ShowConnectionHint()
-{
-    if (!closing_)
-        connectionHint_->Show();
-}
-
-void TMainForm::HideConnectionHint()
-{
-    if (connectionHint_)
-        connectionHint_->Hide();
-}
-
-void TMainForm::ConnectErrorButtonClick()
-{
-    if (closing_)
-        return;
-    UpdateConnectionHint();
-    connectionHint_->Toggle();
 }
 
 void TMainForm::SetHintDuration(int milliseconds)

@@ -136,10 +136,9 @@ public:
     TPhoneArrival &PhoneArrival() { return *phoneArrival_; }
     // "Remove phone..." on the current phone, and freeing it afterwards.
     TPhoneRemoval &PhoneRemoval() { return *phoneRemoval_; }
-    // The connection status as the hint of ConnectErrorButton.
-    void UpdateConnectionHint();
-    // The same states as plain text for a crash report.
-    void GetConnectionStatusText(QByteArray &text) const;
+    // The connection status as the hint of ConnectErrorButton, and as plain
+    // text for a crash report.
+    TConnectionHint &ConnectionHint() { return *connectionHint_; }
     // An exception that left an event handler (MainCrash.cpp).
     void HandleUnexpectedException(const std::exception_ptr &error);
     // The report a fatal signal left in the last run (its text, and the file
@@ -155,13 +154,6 @@ public:
     // right Shift key held the test exception (MainCrash.cpp).
     void ContactSupportButtonClick();
     void WatchRightShift();
-    void ShowConnectionHint();
-    void HideConnectionHint();
-    void ConnectErrorButtonClick();
-    // The connection hint window while it shows.
-    QWidget *ConnectionHintWindow() const;
-    // The status text the hint shows (mini-HTML).
-    QString ConnectionHint() const;
     // The removed phone waiting for RemovePhoneTimer.
     IPhone *PhoneToFree() const { return phoneToFree_.get(); }
     // The tree node of a phone (a child of the root), or nullptr.

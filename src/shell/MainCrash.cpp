@@ -6,6 +6,7 @@
 #include "link/core/FatalSignalTrace.h"
 #include "link/core/TraceLog.h"
 #include "platform/ProgramDir.h"
+#include "shell/ConnectionHint.h"
 #include "shell/CrashReport.h"
 #include "shell/CrashReportData.h"
 #include "shell/ExceptionNotify.h"
@@ -85,8 +86,9 @@ TCrashEnvironment TMainForm::CrashEnvironment() const
 {
     TCrashEnvironment environment;
     environment.Phone = Phone();
-    if (environment.Phone)
-        GetConnectionStatusText(environment.ConnectionStatusText);
+    // The crash path asks before the status bar stands too.
+    if (environment.Phone && connectionHint_)
+        environment.ConnectionStatusText = connectionHint_->ReportText();
     if (const TLocalizer *localizer = services_.Localizer) {
         environment.LanguageFile = localizer->CurrentLanguage();
         if (environment.LanguageFile.isEmpty())

@@ -5,6 +5,7 @@
 #include "link/phone/Phone.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/transport/PhoneFind.h"
+#include "shell/ConnectionHint.h"
 #include "shell/Main.h"
 #include "ui_Main.h"
 #include "shell/PhoneTree.h"
@@ -262,6 +263,6 @@ void TPhoneArrival::PortStatusChanged()
 {
     if (form_.Closing())
         return;
-    form_.UpdateConnectionHint();
-    form_.ShowConnectionHint();
+    form_.ConnectionHint().Update();
+    form_.ConnectionHint().Show();
 }

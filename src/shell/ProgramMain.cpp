@@ -23,6 +23,7 @@
 #include "platform/TermSignals.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
+#include "shell/ConnectionHint.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/ExceptionNotify.h"
 #include "shell/FirstPaint.h"
@@ -308,7 +309,7 @@ int ProgramMain(int argc, char **argv)
             if (services.ConnectFinder)
                 services.ConnectFinder(mainForm);
             OptionsModel().ApplyConnectionOptions();
-            mainForm.UpdateConnectionHint();
+            mainForm.ConnectionHint().Update();
         };
         std::unique_ptr<TOptionsForm> optionsForm;
         const auto makeOptionsForm = [&]() -> QDialog * {

@@ -17,6 +17,7 @@
 #include "options/OptionsModel.h"
 #include "phonesim/PhoneSim.h"
 #include "platform/ProgramDir.h"
+#include "shell/ConnectionHint.h"
 #include "shell/Main.h"
 #include "shell/PhoneArrival.h"
 #include "shell/PhoneRemoval.h"
@@ -489,8 +490,8 @@ TEST_F(PhoneArrivalTest, StatusHintListsIrDAUSBAndAFailedComPort)
     const int usbCode = finder->GetPortError(TPhoneFinder::fkUSB);
     ASSERT_NE(comCode, 0);
 
-    form->UpdateConnectionHint();
-    const QString hint = form->ConnectionHint();
+    form->ConnectionHint().Update();
+    const QString hint = form->ConnectionHint().Text();
     auto line = [](const QString &label, int code) {
         if (code == 0)
             return QStringLiteral("<img src=\"idx:1\"> %1<ind x=\"150\">Connected successfully").arg(label);
@@ -509,8 +510,7 @@ TEST_F(PhoneArrivalTest, StatusHintListsIrDAUSBAndAFailedComPort)
     EXPECT_GT(com, usb) << hint.toStdString();
     EXPECT_TRUE(hint.endsWith(QStringLiteral("</p>")));
 
-    QByteArray report;
-    form->GetConnectionStatusText(report);
+    QByteArray report = form->ConnectionHint().ReportText();
     const QByteArray comLine = "COM42 = " + QByteArray::number(comCode, 16).rightJustified(8, '0').toUpper() + ", "
                                + GetConnectionErrorText(comCode).toLatin1() + "\r";
     EXPECT_TRUE(report.contains(comLine)) << report.toStdString();
@@ -520,12 +520,12 @@ TEST_F(PhoneArrivalTest, StatusHintListsIrDAUSBAndAFailedComPort)
     finder->DisableAll();
     finder->SetPortType(deadPort, ctNotUsed);
     finder->SetPortType(7, ctSerial);
-    form->UpdateConnectionHint();
-    EXPECT_EQ(form->ConnectionHint(),
+    form->ConnectionHint().Update();
+    EXPECT_EQ(form->ConnectionHint().Text(),
               QStringLiteral("<p align=\"center\" bgcolor=\"clYellow\"><b><font color=\"clBlue\">Phones connection "
                              "status</font></b></p><p align=\"left\"><img src=\"idx:1\"> COM7: <ind x=\"150\">Not "
                              "checked yet\r</p>"));
-    form->GetConnectionStatusText(report);
+    report = form->ConnectionHint().ReportText();
     EXPECT_EQ(report, QByteArray("COM7 = FFFF0001, Not checked yet\r"));
 }
 
@@ -599,23 +599,23 @@ TEST_F(PhoneArrivalTest, StatusButtonShowsAndHidesTheHintWhichAlsoGoesByItself)
         GTEST_SKIP() << "the window system gives the window no focus";
 
     FormControl<QToolButton>(*form, "ConnectErrorButton")->click();
-    ASSERT_NE(form->ConnectionHintWindow(), nullptr);
+    ASSERT_NE(form->ConnectionHint().Window(), nullptr);
     EXPECT_TRUE(form->HideHintTimer->isActive());
     EXPECT_EQ(form->HideHintTimer->interval(), 10000);
     FormControl<QToolButton>(*form, "ConnectErrorButton")->click();
-    EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
+    EXPECT_EQ(form->ConnectionHint().Window(), nullptr);
     EXPECT_FALSE(form->HideHintTimer->isActive());
 
-    form->ConnectErrorButtonClick();
-    ASSERT_NE(form->ConnectionHintWindow(), nullptr);
-    form->HideConnectionHint();
-    EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
+    form->ConnectionHint().Toggle();
+    ASSERT_NE(form->ConnectionHint().Window(), nullptr);
+    form->ConnectionHint().Hide();
+    EXPECT_EQ(form->ConnectionHint().Window(), nullptr);
 
     // Closing takes a hint that shows with it.
-    form->ConnectErrorButtonClick();
-    ASSERT_NE(form->ConnectionHintWindow(), nullptr);
+    form->ConnectionHint().Toggle();
+    ASSERT_NE(form->ConnectionHint().Window(), nullptr);
     form->close();
-    EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
+    EXPECT_EQ(form->ConnectionHint().Window(), nullptr);
 }
 
 } // namespace

@@ -114,5 +114,5 @@ void TGalleryForm::FoldersTreeDragDrop(const QPoint &at)
 {
     QList<TFileTreeItem *> items;
     if (TFileTreeItem *target = FolderTreeDropTarget(at, items); target && !items.isEmpty())
-        MoveToFolder(items, target);
+        MoveItems(items, target, gmvFolderTree);
 }

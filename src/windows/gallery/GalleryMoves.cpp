@@ -128,11 +128,6 @@ void TGalleryForm::MoveThumbsToFolder(const QList<TFileTreeItem *> &items, TFile
     MoveItems(items, target, gmvThumbs);
 }
 
-void TGalleryForm::MoveToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target)
-{
-    MoveItems(items, target, gmvFolderTree);
-}
-
 int TGalleryForm::AskReplace(const QString &existingPath, const QString &movedPath, bool single)
 {
     if (AskReplaceHook)

@@ -109,7 +109,7 @@ void TGalleryForm::AddFilesItemClick()
     const QPointer<TGalleryForm> self(this);
     if (dialog && dialog->Execute(this, host_.Services().FileDialog) && self && FilesViewMode == 0) {
         const int chosen = int(dialog->Files.size());
-        const int written = kind == pmkImages ? WriteImagesFromDialog(location) : WriteMediaFiles(location, kind);
+        const int written = kind == pmkImages ? WriteImages(location) : WriteMediaFiles(location, kind);
         if (!self)
             return;
         if (ShowMode == 1)

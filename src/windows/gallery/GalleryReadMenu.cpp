@@ -18,12 +18,6 @@ void TGalleryForm::CreateReadMenu()
     ReadMenu->setAccessibleName(tr("Read"));
     for (const char *name : {"ReadButton", "ReadCurrentFileItem", "ReadSelectedFilesItem", "ReadAllFilesItem"})
         ReadMenu->addAction(Action(name));
-    connect(ReadMenu, &QMenu::aboutToShow, this, &TGalleryForm::ReadMenuPopup);
+    connect(ReadMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateActionTexts);
     SetBarDropDown(FilesToolBar, Action("ReadButton"), ReadMenu);
-}
-
-void TGalleryForm::ReadMenuPopup()
-{
-    if (Phone() && files_)
-        UpdateActionTexts();
 }

@@ -172,7 +172,7 @@ TGalleryActionSnapshot TGalleryForm::ActionSnapshot() const
     const TFileTreeItem *folder = CurrentFolder();
     s.AtRoot = !folder || (files_ && folder == files_->Root());
     s.HasNewFolderParent = folderCommands_.NewFolderParent() != nullptr;
-    const int focused = FocusedRow();
+    const int focused = FocusedFileRow();
     const TFileRec *rec = FilesRows->Row(focused);
     const TMobileFile *file = FilesRows->FileAt(focused);
     s.HasFocused = FilesRows->ItemAt(focused) != nullptr;

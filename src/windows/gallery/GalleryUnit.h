@@ -228,7 +228,6 @@ public:
     // the image writers take the files chosen in OpenImageDialog, the media
     // writer those of OpenMelodyDialog (kind 2) or OpenVideoDialog (3).
     int WriteImages(int location, const QStringList *files = nullptr);
-    int WriteImagesFromDialog(int location);
     int WriteImagesToThumbnails(int location, const QStringList *files = nullptr);
     int WriteMediaFiles(int location, int fileModelKind);
     TGalleryOpenDialog OpenImageDialog = GalleryOpenDialog(1);
@@ -289,7 +288,6 @@ public:
 
     // The Read button's drop-down; its items follow the rules as it opens.
     QMenu *ReadMenu = nullptr;
-    void ReadMenuPopup();
 
     // ---- the folder tree's commands (GalleryFolderTree.cpp and the files
     // of each command) ----
@@ -351,10 +349,9 @@ public:
     QList<TFileTreeItem *> SelectedItems(const QObject *source) const override;
     void MoveFilesToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) override;
     void MoveThumbsToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) override;
-    // The folder tree's drop: the items moved, the tree shown again.
-    void MoveToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target);
     // Moves the files one by one into `target`, asking before a file of the
-    // same name is replaced; the rows of `view` follow.
+    // same name is replaced; the rows of `view` follow (the folder tree is
+    // filled again).
     void MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem *target, TGalleryMoveView view);
     // The replace question (a TReplaceAnswer) about the file at
     // `existingPath` and the one moved (a phone path) or written (a local
@@ -499,7 +496,6 @@ private:
                    bool toThumbnails);
     void SortGrid();
     void FocusFirstRow();
-    int FocusedRow() const;
     QList<int> SelectedRows() const override;
     void RestoreFoldersExpansion(const QModelIndex &parent);
     void FoldersExpansionChanged(const QModelIndex &index, bool expanded);

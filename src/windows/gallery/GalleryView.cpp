@@ -386,11 +386,6 @@ void TGalleryForm::FinishGridPictures()
     UpdateActionTexts();
 }
 
-int TGalleryForm::FocusedRow() const
-{
-    return FocusedFileRow();
-}
-
 QList<int> TGalleryForm::SelectedRows() const
 {
     // The commands work on the view shown: the grid's rows or the list's items.

@@ -93,11 +93,6 @@ int TGalleryForm::WriteImages(int location, const QStringList *files)
     return WriteFiles(files ? *files : OpenImageDialog.Files, location, pmkImages, pmkImages, true, false);
 }
 
-int TGalleryForm::WriteImagesFromDialog(int location)
-{
-    return WriteFiles(OpenImageDialog.Files, location, pmkImages, pmkImages, true, false);
-}
-
 int TGalleryForm::WriteImagesToThumbnails(int location, const QStringList *files)
 {
     return WriteFiles(files ? *files : OpenImageDialog.Files, location, pmkImages, pmkImages, true, true);
