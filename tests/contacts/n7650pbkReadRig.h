@@ -53,12 +53,14 @@ inline void ExpectNoContactKeptInPart(const T7650Phonebook &book, const PhoneDes
             SCOPED_TRACE(field.label.toStdString());
             const TSymbianPhoneNumber *held = FieldLabelled(entry, field.label);
             ASSERT_NE(held, nullptr);
-            if (field.kind == SimValueFile)
+            if (field.kind == SimValueFile) {
                 EXPECT_EQ(held->ValueData(), field.value);
-            else if (field.kind == SimValueText)
+            } else if (field.kind == SimValueText) {
                 EXPECT_EQ(held->ValueText(), UCS2ToWideStr(field.value));
-            if (held->GetKind() == FieldKind::Picture && !held->ValueText().isEmpty())
+            }
+            if (held->GetKind() == FieldKind::Picture && !held->ValueText().isEmpty()) {
                 EXPECT_FALSE(held->ValueData().isEmpty());
+            }
         }
         EXPECT_EQ(entry->Fields().Count(), kept);
     }

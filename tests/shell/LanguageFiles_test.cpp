@@ -47,7 +47,8 @@ bool ReadTranslationSource(const QString &path, QList<TShippedText> &texts, QStr
         if (name == QLatin1String("name") && !text) {
             context = xml.readElementText();
         } else if (name == QLatin1String("message")) {
-            texts.append({.Context = context});
+            texts.append(TShippedText());
+            texts.last().Context = context;
             text = &texts.last();
             text->Plural = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
         } else if (text && name == QLatin1String("source")) {

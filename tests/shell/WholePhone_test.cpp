@@ -471,8 +471,9 @@ TEST_F(WholePhoneTest, TheAntivirusGetsTheCacheFolderAfterTheQuestion)
         const QString record = recordOf(c.program);
         ASSERT_TRUE(WaitFor([&] { return QFile::exists(record); }, 10000));
         for (const TCase &earlier : cases) {
-            if (!earlier.started)
+            if (!earlier.started) {
                 EXPECT_FALSE(QFile::exists(recordOf(earlier.program))) << earlier.name;
+            }
         }
         QFile file(record);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -59,7 +59,7 @@ bool IsKeyEnter(const QKeyEvent *key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-[[maybe_unused]] const bool MessagesFindTableRegistered = RegisterActionTable({.Window = "TMessagesFindForm", .Rows = &FindPopupRows});
+[[maybe_unused]] const bool MessagesFindTableRegistered = RegisterActionTable({.Window = "TMessagesFindForm", .Rows = &FindPopupRows, .ToolBars = {}});
 
 } // namespace
 

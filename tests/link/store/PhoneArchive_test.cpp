@@ -330,8 +330,9 @@ TEST_F(PhoneArchiveTest, AFullDiskWhileOpeningIsToldAsSuchNotAsADamagedArchive)
         }
         EXPECT_FALSE(opened) << c.Name;
         EXPECT_TRUE(error.contains(c.Reason)) << c.Name << ": " << error.toStdString();
-        if (c.DiskFull)
+        if (c.DiskFull) {
             EXPECT_FALSE(error.contains(QStringLiteral("damaged"))) << error.toStdString();
+        }
         EXPECT_TRUE(phone.loads.isEmpty()) << c.Name;
         EXPECT_EQ(SymbianEntries(), QStringList()) << c.Name;
     }

@@ -41,8 +41,9 @@ TEST(EveryActionTable, EachRowIsNamedOnceSaysWhatItDoesAndFollowsWhatItNames)
             ADD_FAILURE() << "row " << fault.Row << ": " << fault.Text.toStdString();
         // A bar is no command.
         for (const TActionRow &row : rows) {
-            if (row.Name)
+            if (row.Name) {
                 EXPECT_FALSE(table.ToolBars.contains(row.Name)) << row.Name;
+            }
         }
     }
     windows.sort();

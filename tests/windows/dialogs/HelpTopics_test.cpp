@@ -126,8 +126,9 @@ TEST_F(HelpTopics, F1InEveryWindowOpensItsOwnTopic)
         ASSERT_TRUE(window->isAncestorOf(focus) || window.get() == focus);
         QTest::keyClick(focus, Qt::Key_F1);
         EXPECT_NE(HelpViewer, nullptr);
-        if (HelpViewer)
+        if (HelpViewer) {
             EXPECT_EQ(HelpViewer->Browser->source().fragment(), HelpAnchor(row.Context));
+        }
         delete HelpViewer.data();
         window.reset();
         owner.hide();

@@ -64,8 +64,9 @@ TEST_P(MenuAccessKeysIn, EveryMenuOfTheBarHasAnAccessKeyOfItsOwn)
     // Phone, Phonebook, Calendar, SMS, Tools and Help.
     EXPECT_EQ(menus, 6);
     // Alt+P is the Phone menu, the first on the bar, in English.
-    if (!*GetParam())
+    if (!*GetParam()) {
         EXPECT_EQ(QKeySequence::mnemonic(form.Menu("PhoneMenu")->title()), QKeySequence(Qt::ALT | Qt::Key_P));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuAccessKeysIn, ::testing::Values("", "de"),

@@ -81,8 +81,9 @@ TEST_F(MessagesTreeDropsTest, MessagesMoveOnlyIntoTheFoldersOfTheirOwnPhone)
         bool accept = !overCase.Accept;
         rig.Tree->PhoneTreeDragOver(grid, ssLeft, const_cast<TTreeNode *>(overCase.Target), overCase.Mode, effect, accept);
         EXPECT_EQ(accept, overCase.Accept) << overCase.Name;
-        if (overCase.Accept)
+        if (overCase.Accept) {
             EXPECT_EQ(effect, TPhoneTree::deMove) << overCase.Name;
+        }
     }
     // No focused message, or a drag begun by a right release in the grid.
     int effect = 0;
