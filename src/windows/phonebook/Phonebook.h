@@ -158,11 +158,8 @@ public:
     {
         return phoneTransfer_.CopySelectedToPhone(target, targetData);
     }
-    // The other-phone menus' items, the phone in their data; the move takes
-    // the selected contacts out only once something was copied.
-    void CopyToListItemClick(QAction *item);
-    void MoveToListItemClick(QAction *item);
-    // Connects the other-phone menus and the grid's field drops.
+    // Connects the other-phone menus to the transfer and the grid's field
+    // drops.
     void ConnectTransferCommands();
 
     // A field dragged from its cell onto another cell of the grid moves

@@ -160,20 +160,14 @@ TFieldDrop FieldDropAt(const TPhonebookGrid *grid, int modelNumber, const QObjec
 
 // ---- copying to another phone --------------------------------------------------------
 
-void TPhonebookForm::CopyToListItemClick(QAction *item)
-{
-    phoneTransfer_.CopyToPhone(PhoneOfItem(item));
-}
-
-void TPhonebookForm::MoveToListItemClick(QAction *item)
-{
-    phoneTransfer_.MoveToPhone(PhoneOfItem(item));
-}
-
 void TPhonebookForm::ConnectTransferCommands()
 {
-    connect(CopyToPhoneMenu, &QMenu::triggered, this, [this](QAction *item) { CopyToListItemClick(item); });
-    connect(MoveToPhoneMenu, &QMenu::triggered, this, [this](QAction *item) { MoveToListItemClick(item); });
+    // The other-phone menus' items hold their phone; the move takes the
+    // selected contacts out only once something was copied.
+    connect(CopyToPhoneMenu, &QMenu::triggered, this,
+            [this](QAction *item) { phoneTransfer_.CopyToPhone(PhoneOfItem(item)); });
+    connect(MoveToPhoneMenu, &QMenu::triggered, this,
+            [this](QAction *item) { phoneTransfer_.MoveToPhone(PhoneOfItem(item)); });
     ui_->PBGrid->viewport()->setAcceptDrops(true);
     ui_->PBGrid->viewport()->installEventFilter(new TFieldDropFilter(*this, ui_->PBGrid->viewport()));
     ui_->PBGrid->SetDragData([this] { return FieldDragData(); });
