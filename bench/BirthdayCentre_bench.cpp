@@ -9,6 +9,7 @@
 #include "contacts/n7650pbk.h"
 #include "link/core/DateTimeValue.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ void BM_BirthdayCentreFillSortedByDate(benchmark::State &state)
     TBirthdayBench &bench = Bench();
     for (auto _ : state) {
         bench.form->BirthdayCentre().Fill();
-        if (bench.form->BirthdayGrid->topLevelItemCount() != BirthdayCount) {
+        if (FormControl<QTreeWidget>(*bench.form, "BirthdayGrid")->topLevelItemCount() != BirthdayCount) {
             state.SkipWithError("the list does not hold every birthday");
             break;
         }
@@ -84,10 +85,10 @@ void BM_BirthdayCentreSortByName(benchmark::State &state)
     bench.form->BirthdayCentre().Fill();
     Qt::SortOrder order = Qt::AscendingOrder;
     for (auto _ : state) {
-        bench.form->BirthdayGrid->sortItems(1, order);
+        FormControl<QTreeWidget>(*bench.form, "BirthdayGrid")->sortItems(1, order);
         order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     }
-    bench.form->BirthdayGrid->sortItems(0, Qt::AscendingOrder);
+    FormControl<QTreeWidget>(*bench.form, "BirthdayGrid")->sortItems(0, Qt::AscendingOrder);
 }
 BENCHMARK(BM_BirthdayCentreSortByName)->Unit(benchmark::kMillisecond);
 
@@ -109,7 +110,7 @@ void BM_BirthdayCentreMonthRepaint(benchmark::State &state)
 {
     TBirthdayBench &bench = Bench();
     bench.form->BirthdayCentre().Fill();
-    QCalendarWidget *calendar = bench.form->CalGroup;
+    QCalendarWidget *calendar = FormControl<QCalendarWidget>(*bench.form, "CalGroup");
     int month = 1;
     for (auto _ : state) {
         calendar->setCurrentPage(2027, month);

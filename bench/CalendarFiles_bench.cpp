@@ -5,6 +5,7 @@
 
 #include "BenchCalendarWindow.h"
 
+#include "support/widgets/FormControl.h"
 #include "windows/calendar/CalendarTransfer.h"
 
 #include <QAction>
@@ -110,7 +111,7 @@ void BM_CalendarPaste(benchmark::State &state)
     FilesBench(
         state, 1000.0,
         [](TFilesRig &rig) {
-            rig.Window().TreeEvents->selectAll();
+            FormControl<QTreeView>(rig.Window(), "TreeEvents")->selectAll();
             rig.Run("ActionCopyToClipboard");
         },
         [](TFilesRig &rig) {

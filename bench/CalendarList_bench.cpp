@@ -20,6 +20,7 @@
 #include "contacts/n7650pbk.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,8 +76,9 @@ BENCHMARK(BM_CalendarSortBySubject)->Arg(2000)->Arg(10000)->Iterations(10)->UseM
 void BM_CalendarRepaintList(benchmark::State &state)
 {
     ListBench(
-        state, 16.0, [](TCalendarWindowRig &rig) { rig.Window().Actions().Action("ActionShowAdvancedSubject")->trigger(); },
-        [](TCalendarWindowRig &rig) { rig.Window().TreeEvents->viewport()->repaint(); });
+        state, 16.0,
+        [](TCalendarWindowRig &rig) { rig.Window().Actions().Action("ActionShowAdvancedSubject")->trigger(); },
+        [](TCalendarWindowRig &rig) { FormControl<QTreeView>(rig.Window(), "TreeEvents")->viewport()->repaint(); });
 }
 BENCHMARK(BM_CalendarRepaintList)->Arg(2000)->Arg(10000)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -87,7 +89,7 @@ void BM_CalendarPlannerMonthFill(benchmark::State &state)
     ListBench(
         state, 50.0,
         [](TCalendarWindowRig &rig) {
-            rig.Window().PagesShowMode->setCurrentIndex(1);
+            FormControl<QStackedWidget>(rig.Window(), "PagesShowMode")->setCurrentIndex(1);
             rig.Window().ViewExecute(4);
             QApplication::processEvents();
         },
@@ -107,9 +109,9 @@ void BM_CalendarAddToShownList(benchmark::State &state)
         return;
     }
     // The month: the planner's largest fill, whichever page shows.
-    rig.Window().PagesShowMode->setCurrentIndex(1);
+    FormControl<QStackedWidget>(rig.Window(), "PagesShowMode")->setCurrentIndex(1);
     rig.Window().ViewExecute(4);
-    rig.Window().PagesShowMode->setCurrentIndex(state.range(1) != 0 ? 1 : 0);
+    FormControl<QStackedWidget>(rig.Window(), "PagesShowMode")->setCurrentIndex(state.range(1) != 0 ? 1 : 0);
     QApplication::processEvents();
     double slowestMs = 0;
     std::vector<double> passesMs;

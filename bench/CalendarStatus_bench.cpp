@@ -10,6 +10,7 @@
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarPhoneService.h"
+#include "support/widgets/FormControl.h"
 #include "windows/calendar/Calendar.h"
 
 #include <QApplication>
@@ -72,13 +73,13 @@ public:
             return;
         rows_.setRowCount(int(CalendarForm->ListedEntries().size()));
         rows_.setColumnCount(1);
-        CalendarForm->TreeEvents->setModel(&rows_);
+        FormControl<QTreeView>(*CalendarForm, "TreeEvents")->setModel(&rows_);
         ok_ = rows_.rowCount() > 9000;
     }
     ~TCalendarRig()
     {
         if (CalendarForm)
-            CalendarForm->TreeEvents->setModel(nullptr);
+            FormControl<QTreeView>(*CalendarForm, "TreeEvents")->setModel(nullptr);
         window_.reset();
         QDir(PhoneDataFolder::PathOf(kCalendarBenchIMEI)).removeRecursively();
     }
@@ -96,7 +97,7 @@ public:
             for (int row = start; taken < count && row < rows_.rowCount(); row += 2, ++taken)
                 wanted.append(QItemSelectionRange(rows_.index(row, 0)));
         }
-        QItemSelectionModel *selection = CalendarForm->TreeEvents->selectionModel();
+        QItemSelectionModel *selection = FormControl<QTreeView>(*CalendarForm, "TreeEvents")->selectionModel();
         selection->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         selection->setCurrentIndex(rows_.index(0, 0), QItemSelectionModel::NoUpdate);
     }

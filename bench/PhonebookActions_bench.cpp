@@ -32,6 +32,7 @@
 #include "shell/Main.h"
 #include "shell/PhoneArrival.h"
 #include "shell/MainIntf.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -129,7 +130,7 @@ private:
 std::vector<int> Select(TPhonebookForm &window, TSelectionShape shape)
 {
     TPhonebookGridModel *model = window.GridModel();
-    QItemSelectionModel *selection = window.PBGrid->selectionModel();
+    QItemSelectionModel *selection = FormControl<TPhonebookGrid>(window, "PBGrid")->selectionModel();
     const int lastColumn = model->columnCount() - 1;
     std::vector<int> rows;
     QItemSelection wanted;
@@ -165,7 +166,7 @@ void RecomputeBench(benchmark::State &state, double targetMs, const std::functio
     }
     TPhonebookForm &window = rig.Window();
     const auto shape = TSelectionShape(state.range(0));
-    window.PBGrid->clearSelection();
+    FormControl<TPhonebookGrid>(window, "PBGrid")->clearSelection();
     const std::vector<int> rows = Select(window, shape);
     // The focus visits the name and the number columns, so the focused
     // field changes kind as well as contact.
@@ -180,14 +181,16 @@ void RecomputeBench(benchmark::State &state, double targetMs, const std::functio
         const int row = rows[(step * 37) % rows.size()];
         const int column = columns[step % std::size(columns)];
         ++step;
-        window.PBGrid->selectionModel()->setCurrentIndex(window.GridModel()->index(row, column), move);
+        FormControl<TPhonebookGrid>(window, "PBGrid")
+            ->selectionModel()
+            ->setCurrentIndex(window.GridModel()->index(row, column), move);
         const auto start = std::chrono::steady_clock::now();
         recompute(window);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         totalMs += took.count() * 1000.0;
     }
-    const int selected = window.PBGrid->SelectedRowCount();
+    const int selected = FormControl<TPhonebookGrid>(window, "PBGrid")->SelectedRowCount();
     if (selected != (shape == OneRow ? 1 : 5000))
         state.SkipWithError("the selection changed while the focus moved");
     state.counters["selected"] = double(selected);

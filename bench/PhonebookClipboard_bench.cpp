@@ -10,6 +10,7 @@
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -65,7 +66,9 @@ struct TClipboardBench
         QApplication::processEvents();
         QItemSelection rows;
         rows.select(model->index(0, 0), model->index(CopiedCount - 1, 0));
-        form->PBGrid->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FormControl<TPhonebookGrid>(*form, "PBGrid")
+            ->selectionModel()
+            ->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     const QByteArray picture = SmallPicture();

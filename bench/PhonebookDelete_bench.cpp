@@ -12,6 +12,7 @@
 #include "link/media/BitmapImage.h"
 #include "options/OptionsModel.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -83,8 +84,9 @@ struct TDeleteBench
         QItemSelection rows;
         for (int row = 0; row < model->rowCount(); row += 2)
             rows.select(model->index(row, 0), model->index(row, 0));
-        form->PBGrid->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect
-                                                         | QItemSelectionModel::Rows);
+        FormControl<TPhonebookGrid>(*form, "PBGrid")
+            ->selectionModel()
+            ->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     const QByteArray picture = SmallPicture();
@@ -125,7 +127,7 @@ void BM_PhonebookRestoreInTheDeletedView(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         bench.Prepare(true, true);
-        bench.form->PBGrid->selectAll();
+        FormControl<TPhonebookGrid>(*bench.form, "PBGrid")->selectAll();
         state.ResumeTiming();
         bench.form->RestoreFromDeletedButtonClick();
         QApplication::processEvents();

@@ -130,45 +130,25 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
 {
     ui_->setupUi(this);
     SetHelpContext(this, CalendarHelpContext);
-    PanelCaption = ui_->PanelCaption;
-    LabelCaption = ui_->LabelCaption;
-    lblCaptionInfo = ui_->lblCaptionInfo;
-    ImageCaption = ui_->ImageCaption;
-    LabelSwitchTo = ui_->LabelSwitchTo;
-    ToolsCalendar = ui_->ToolsCalendar;
-    PagesShowMode = ui_->PagesShowMode;
-    TreeEvents = ui_->TreeEvents;
-    M = ui_->M;
-    Splitter2 = ui_->Splitter2;
-    PanelCalGroup = ui_->PanelCalGroup;
-    CalendarGroup = ui_->CalendarGroup;
-    TreeToDo = ui_->TreeToDo;
-    PlannerEvents = ui_->PlannerEvents;
-    PanelViewNote = ui_->PanelViewNote;
-    PanelViewNotePhoto = ui_->PanelViewNotePhoto;
-    PhotoViewer = ui_->PhotoViewer;
-    PanelViewNoteInfo = ui_->PanelViewNoteInfo;
-    SplitterInfo = ui_->SplitterInfo;
-    StatusCalendar = ui_->StatusCalendar;
 
     ActionsTable = std::make_unique<TActionTable>(*this, CalendarActionRows(), CalendarActionStyle(),
-                                                  QList<QToolBar *>{ToolsCalendar});
+                                                  QList<QToolBar *>{ui_->ToolsCalendar});
     // The inspector lines up its values in columns.
-    M->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ui_->M->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     SetupEventList();
     SetupPlanner();
 
     // Panel 0 holds the location filter's button, 1 and 2 the texts.
-    auto *filterButton = new QToolButton(StatusCalendar);
+    auto *filterButton = new QToolButton(ui_->StatusCalendar);
     filterButton->setObjectName(QStringLiteral("BtnFilterLocation"));
     filterButton->setAutoRaise(true);
     filterButton->setPopupMode(QToolButton::InstantPopup);
     filterButton->setMenu(ActionsTable->Menu("PopupFilterLocation"));
     filterButton->setIcon(CalendarPicture("FilterLocation"));
     BtnFilterLocation = filterButton;
-    StatusCalendar->AddPanel(filterButton, 20);
-    StatusCalendar->AddTextPanel(200);
-    StatusCalendar->AddTextPanel(200);
+    ui_->StatusCalendar->AddPanel(filterButton, 20);
+    ui_->StatusCalendar->AddTextPanel(200);
+    ui_->StatusCalendar->AddTextPanel(200);
 
     TimerSplitter = new QTimer(this);
     TimerSplitter->setObjectName(QStringLiteral("TimerSplitter"));
@@ -176,32 +156,32 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     TimerSplitter->setInterval(300);
     // The month calendar marks no days while the splitter moves: marking
     // them on every step made the drag stutter.
-    connect(Splitter2, &QSplitter::splitterMoved, this, [this] {
+    connect(ui_->Splitter2, &QSplitter::splitterMoved, this, [this] {
         PlannerPaintOn = false;
         TimerSplitter->start();
     });
     connect(TimerSplitter, &QTimer::timeout, this, [this] {
         PlannerPaintOn = true;
-        CalendarGroup->update();
+        ui_->CalendarGroup->update();
     });
 
     {
-        QPalette palette = LabelSwitchTo->palette();
+        QPalette palette = ui_->LabelSwitchTo->palette();
         const QColor back = SwitchBackground(palette);
         palette.setColor(QPalette::Window, back);
         palette.setColor(QPalette::Button, back);
-        LabelSwitchTo->setPalette(palette);
+        ui_->LabelSwitchTo->setPalette(palette);
         SetLabelSwitchColor(false);
     }
-    LabelSwitchTo->installEventFilter(this);
-    connect(LabelSwitchTo, &QPushButton::clicked, this, &TCalendarForm::LabelSwitchToClick);
+    ui_->LabelSwitchTo->installEventFilter(this);
+    connect(ui_->LabelSwitchTo, &QPushButton::clicked, this, &TCalendarForm::LabelSwitchToClick);
 
     // Form keys that work wherever the focus is in the window.
     auto *toggleInspector = new QAction(this);
     toggleInspector->setObjectName(QStringLiteral("ToggleInspectorKey"));
     toggleInspector->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
     toggleInspector->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(toggleInspector, &QAction::triggered, this, [this] { M->setVisible(M->isHidden()); });
+    connect(toggleInspector, &QAction::triggered, this, [this] { ui_->M->setVisible(ui_->M->isHidden()); });
     addAction(toggleInspector);
     auto *togglePhotos = new QAction(this);
     togglePhotos->setObjectName(QStringLiteral("TogglePhotosKey"));
@@ -217,10 +197,10 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
 
     // At 1,024 pixels the bar's last buttons (Help among them) are reached
     // only through its overflow.
-    NameBarOverflow(ToolsCalendar, CalendarFormTexts::tr("More calendar tools"));
+    NameBarOverflow(ui_->ToolsCalendar, CalendarFormTexts::tr("More calendar tools"));
     BtnFilterLocation->setToolTip(CalendarFormTexts::tr("Filter events by location"));
     BtnFilterLocation->setAccessibleName(CalendarFormTexts::tr("Filter events by location"));
-    LabelSwitchTo->setAccessibleName(LabelSwitchTo->text());
+    ui_->LabelSwitchTo->setAccessibleName(ui_->LabelSwitchTo->text());
     FormCreate();
 }
 
@@ -242,8 +222,8 @@ void TCalendarForm::FormCreate()
     EntryFilterValue = cefAllEntries;
     TakePhone(host_.Phone());
 
-    Guarded("CalendarForm.CreateForm date", [this] { CalendarGroup->setSelectedDate(QDate::currentDate()); });
-    Guarded("CalendarForm.CreateForm names", [this] { CalendarGroup->setLocale(QLocale()); });
+    Guarded("CalendarForm.CreateForm date", [this] { ui_->CalendarGroup->setSelectedDate(QDate::currentDate()); });
+    Guarded("CalendarForm.CreateForm names", [this] { ui_->CalendarGroup->setLocale(QLocale()); });
     Guarded("CalendarForm.CreateForm view", [this] { ViewExecute(1); });
     Guarded("CalendarForm.CreateForm settings", [this] { LoadSettings(); });
     // The contact index is built when the window shows (UpdateForm).
@@ -276,8 +256,8 @@ void TCalendarForm::LoadSettings()
 {
     Settings = ReadCalendarWindowSettings();
     FilterLocationBits = Settings.FilterLocation;
-    if (Settings.CurrentView >= 0 && Settings.CurrentView < PagesShowMode->count())
-        PagesShowMode->setCurrentIndex(Settings.CurrentView);
+    if (Settings.CurrentView >= 0 && Settings.CurrentView < ui_->PagesShowMode->count())
+        ui_->PagesShowMode->setCurrentIndex(Settings.CurrentView);
     if (Settings.PlannerView >= 0 && Settings.PlannerView <= 3)
         ViewExecute(Settings.PlannerView + 1);
     ShowPhotosOn = Settings.ShowPhotos;
@@ -286,8 +266,8 @@ void TCalendarForm::LoadSettings()
     ApplyNoteInfo(Settings.PlannerViewNote);
     // The planner page is not laid out yet: the month calendar gets its
     // width once the page shows, and the planner the rest.
-    PlaceSplitter(Splitter2, SplitterFirstPane(Settings.CalGroupWidth, 0.5));
-    TreeToDo->resize(TreeToDo->width(), Settings.ToDoHeight);
+    PlaceSplitter(ui_->Splitter2, SplitterFirstPane(Settings.CalGroupWidth, 0.5));
+    ui_->TreeToDo->resize(ui_->TreeToDo->width(), Settings.ToDoHeight);
     SetButtonGlyph("BtnScale", "PopupScale");
     ApplyListSettings();
 }
@@ -295,7 +275,7 @@ void TCalendarForm::LoadSettings()
 void TCalendarForm::SaveSettings()
 {
     Settings.FilterLocation = FilterLocationBits;
-    Settings.CurrentView = PagesShowMode->currentIndex();
+    Settings.CurrentView = ui_->PagesShowMode->currentIndex();
     Settings.PlannerView = PlannerViewIndex;
     Settings.PlannerViewNote = CalendarOptions.PlannerViewNote;
     Settings.PlannerScale = CalendarOptions.PlannerScale;
@@ -304,10 +284,10 @@ void TCalendarForm::SaveSettings()
     Settings.CalendarSummaryDayCount = CalendarOptions.CalendarSummaryDayCount;
     KeepListSettings();
     // A panel never laid out has no width of its own to keep.
-    if (PanelCalGroup->isVisible() && PanelCalGroup->width() > 0)
-        Settings.CalGroupWidth = PanelCalGroup->width();
-    if (TreeToDo->isVisible() && TreeToDo->height() > 0)
-        Settings.ToDoHeight = TreeToDo->height();
+    if (ui_->PanelCalGroup->isVisible() && ui_->PanelCalGroup->width() > 0)
+        Settings.CalGroupWidth = ui_->PanelCalGroup->width();
+    if (ui_->TreeToDo->isVisible() && ui_->TreeToDo->height() > 0)
+        Settings.ToDoHeight = ui_->TreeToDo->height();
     QString error;
     if (!SaveCalendarWindowSettings(Settings, &error))
         CallLogger.Log(QStringLiteral("CalendarForm.SaveSettings - ") + error);
@@ -423,13 +403,13 @@ TCalendarSnapshot TCalendarForm::Snapshot() const
     TCalendarSnapshot s;
     s.PhoneSet = Phone != nullptr;
     s.Connected = Phone && Phone->IsConnected();
-    s.Page = PagesShowMode->currentIndex();
+    s.Page = ui_->PagesShowMode->currentIndex();
     s.Filter = EntryFilterValue;
     s.FilterLocation = FilterLocationBits;
     s.ListRows = Events->rowCount();
-    s.ListHasFocusedRow = TreeEvents->currentIndex().isValid();
+    s.ListHasFocusedRow = ui_->TreeEvents->currentIndex().isValid();
     ListSelection(&s.ListSelected);
-    s.PlannerSelected = int(PlannerEvents->SelectedItems().size());
+    s.PlannerSelected = int(ui_->PlannerEvents->SelectedItems().size());
     const IPhoneList *phones = host_.Services().Phones;
     s.KnownPhones = phones ? phones->Count() : 0;
     s.OutlookVersion = GetOutlookVersion();
@@ -484,8 +464,8 @@ void TCalendarForm::UpdateActions()
     // Print has nothing to offer until the report module fills its menu.
     if (QAction *print = ActionsTable->DropDownEntry("BtnPrint"))
         print->setEnabled(!ActionsTable->Menu("PrintPopup")->isEmpty());
-    LabelSwitchTo->setText(states.SwitchCaption);
-    LabelSwitchTo->setAccessibleName(states.SwitchCaption);
+    ui_->LabelSwitchTo->setText(states.SwitchCaption);
+    ui_->LabelSwitchTo->setAccessibleName(states.SwitchCaption);
     UpdateCalendarMenu();
 }
 
@@ -495,12 +475,12 @@ void TCalendarForm::UpdateStatus()
     if (Calendar)
         counts = Calendar->CountEntries(CountsDeleted(EntryFilterValue), CountedKinds(EntryFilterValue));
     const TCalendarSnapshot s = Snapshot();
-    const int focused = TreeEvents->currentIndex().isValid() ? TreeEvents->currentIndex().row() : -1;
+    const int focused = ui_->TreeEvents->currentIndex().isValid() ? ui_->TreeEvents->currentIndex().row() : -1;
     const TCalendarStatusTexts texts = CalendarStatusTexts(counts, s.ListSelected, focused);
-    StatusCalendar->SetPanelText(1, texts.Position);
-    StatusCalendar->SetPanelText(2, texts.Counts);
-    lblCaptionInfo->setText(texts.CaptionInfo);
-    FitStatusBarPanels(StatusCalendar);
+    ui_->StatusCalendar->SetPanelText(1, texts.Position);
+    ui_->StatusCalendar->SetPanelText(2, texts.Counts);
+    ui_->lblCaptionInfo->setText(texts.CaptionInfo);
+    FitStatusBarPanels(ui_->StatusCalendar);
 }
 
 void TCalendarForm::UpdateCalendarMenu()
@@ -517,10 +497,10 @@ bool TCalendarForm::IsCommandEnabled(const QByteArray &name) const
 std::vector<bool> TCalendarForm::ListSelection(int *count) const
 {
     *count = 0;
-    const QItemSelectionModel *selection = TreeEvents->selectionModel();
-    if (!selection || !TreeEvents->model())
+    const QItemSelectionModel *selection = ui_->TreeEvents->selectionModel();
+    if (!selection || !ui_->TreeEvents->model())
         return {};
-    std::vector<bool> rows(size_t(TreeEvents->model()->rowCount()), false);
+    std::vector<bool> rows(size_t(ui_->TreeEvents->model()->rowCount()), false);
     for (const QItemSelectionRange &range : selection->selection()) {
         for (int row = std::max(0, range.top()); row <= range.bottom() && row < int(rows.size()); ++row) {
             if (!rows[size_t(row)]) {
@@ -628,7 +608,7 @@ void TCalendarForm::ApplyNoteInfo(bool shown)
 {
     CalendarOptions.PlannerViewNote = shown;
     ActionsTable->Action("ActionViewNoteInfo")->setChecked(shown);
-    PanelViewNote->setVisible(shown);
+    ui_->PanelViewNote->setVisible(shown);
 }
 
 void TCalendarForm::ShowPhotosExecute()
@@ -661,8 +641,8 @@ void TCalendarForm::ToggleFilterLocation(int bit)
 
 void TCalendarForm::LabelSwitchToClick()
 {
-    ToolsCalendar->setVisible(true);
-    PagesShowMode->setCurrentIndex(PagesShowMode->currentIndex() == 0 ? 1 : 0);
+    ui_->ToolsCalendar->setVisible(true);
+    ui_->PagesShowMode->setCurrentIndex(ui_->PagesShowMode->currentIndex() == 0 ? 1 : 0);
     Guarded("CalendarForm.LabelSwitchToClick", [this] {
         UpdateActions();
         UpdateStatus();
@@ -687,35 +667,35 @@ void TCalendarForm::SetButtonGlyph(const char *button, const char *menu)
 
 void TCalendarForm::ApplyInfoColors()
 {
-    for (QWidget *panel : {static_cast<QWidget *>(PanelViewNote), static_cast<QWidget *>(PanelViewNotePhoto),
-                           static_cast<QWidget *>(PanelViewNoteInfo)}) {
+    for (QWidget *panel : {static_cast<QWidget *>(ui_->PanelViewNote), static_cast<QWidget *>(ui_->PanelViewNotePhoto),
+                           static_cast<QWidget *>(ui_->PanelViewNoteInfo)}) {
         QPalette palette = panel->palette();
         palette.setColor(QPalette::Window, CalendarColor(CalendarOptions.InfoColor, palette));
         panel->setPalette(palette);
     }
-    PanelViewNotePhoto->setVisible(ShowPhotosOn);
+    ui_->PanelViewNotePhoto->setVisible(ShowPhotosOn);
 }
 
 void TCalendarForm::ApplyFont()
 {
     Guarded("CalendarForm.ApplyFont", [this] {
         const QFont main = host_.MainFont();
-        for (QWidget *tree : {static_cast<QWidget *>(TreeEvents), static_cast<QWidget *>(TreeToDo)}) {
+        for (QWidget *tree : {static_cast<QWidget *>(ui_->TreeEvents), static_cast<QWidget *>(ui_->TreeToDo)}) {
             QFont font = tree->font();
             font.setFamily(main.family());
             if (main.pointSize() > 0)
                 font.setPointSize(main.pointSize());
             tree->setFont(font);
         }
-        QFont planner = PlannerEvents->font();
+        QFont planner = ui_->PlannerEvents->font();
         planner.setFamily(main.family());
-        PlannerEvents->setFont(planner);
+        ui_->PlannerEvents->setFont(planner);
     });
 }
 
 void TCalendarForm::SetLabelSwitchColor(bool hover)
 {
-    QPalette palette = LabelSwitchTo->palette();
+    QPalette palette = ui_->LabelSwitchTo->palette();
     QColor text = CalendarColor(SwitchLabelColor, palette);
     // The window colour while the mouse is on it, where that reads too.
     if (hover) {
@@ -724,7 +704,7 @@ void TCalendarForm::SetLabelSwitchColor(bool hover)
     }
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::ButtonText, text);
-    LabelSwitchTo->setPalette(palette);
+    ui_->LabelSwitchTo->setPalette(palette);
 }
 
 // ---- events -----------------------------------------------------------------------------
@@ -740,7 +720,7 @@ bool TCalendarForm::event(QEvent *event)
             Guarded("CalendarForm.WMMainFontChanged", [this] {
                 ApplyFont();
                 RecomputeRowHeights();
-                FitStatusBarPanels(StatusCalendar);
+                FitStatusBarPanels(ui_->StatusCalendar);
             });
             return true;
         case WM_LANGUAGE_CHANGED:
@@ -769,7 +749,7 @@ bool TCalendarForm::event(QEvent *event)
 
 bool TCalendarForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == LabelSwitchTo) {
+    if (watched == ui_->LabelSwitchTo) {
         switch (event->type()) {
         case QEvent::Enter:
             SetLabelSwitchColor(true);

@@ -29,25 +29,12 @@
 
 class IReportCalendarSide;
 class IShellHost;
-class QCalendarWidget;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QMenu;
-class QPlainTextEdit;
-class QSplitter;
-class QStackedWidget;
+class QDateTime;
 class QTimer;
-class QToolBar;
-class QTreeView;
 class T7650CalendarBasicEntry;
 class TCalendarEventsDelegate;
 class TCalendarEventsModel;
 class TCalendarTransfer;
-class TDayPlanner;
-class TMonthCalendar;
-class THTMLLabel;
-class THTMLStatusBar;
 class TSymbianCalendar;
 
 namespace Ui {
@@ -199,6 +186,8 @@ public:
     void SetPlannerView(int view);
     const TPlannerColumns &PlannerColumns() const { return Columns; }
     void CalendarGroupDaySelect(const QDate &day);
+    // The planner shows the day of `at`, scrolled to its time.
+    void ShowPlannerAt(const QDateTime &at);
     void PlannerTodayExecute();
     void ShowEntryDetails(T7650CalendarBasicEntry &entry);
     void ClearEntryDetails();
@@ -245,29 +234,11 @@ public:
     // The planner refreshes the requests led to.
     int PlannerRefreshes() const { return PlannerRefreshCount; }
 
-    // The controls, named as in the form.
-    QFrame *PanelCaption;
-    THTMLLabel *LabelCaption;
-    QLabel *lblCaptionInfo;
-    QLabel *ImageCaption;
-    QPushButton *LabelSwitchTo;
-    QToolBar *ToolsCalendar;
-    QStackedWidget *PagesShowMode;
-    QTreeView *TreeEvents;
-    QPlainTextEdit *M;
-    QSplitter *Splitter2;
-    QFrame *PanelCalGroup;
-    TMonthCalendar *CalendarGroup;
-    QTreeView *TreeToDo;
-    TDayPlanner *PlannerEvents;
-    QFrame *PanelViewNote;
-    QFrame *PanelViewNotePhoto;
-    QLabel *PhotoViewer;
-    QFrame *PanelViewNoteInfo;
-    QSplitter *SplitterInfo;
-    THTMLStatusBar *StatusCalendar;
-    QWidget *BtnFilterLocation;
-    QTimer *TimerSplitter;
+    // Made in code, not in the form: the location filter's button in the
+    // status bar's first panel (the bar makes its panels at run time), and
+    // the timer that holds back the month's marks while the splitter moves.
+    QWidget *BtnFilterLocation = nullptr;
+    QTimer *TimerSplitter = nullptr;
 
 protected:
     QObject *DropSource() const override;

@@ -3,6 +3,7 @@
 // the inspector; and the list's side of the calendar's data events.
 
 #include "windows/calendar/Calendar.h"
+#include "ui_Calendar.h"
 
 #include "contacts/ContactsService.h"
 #include "link/core/Colors.h"
@@ -72,21 +73,21 @@ void TCalendarForm::SetupEventList()
     Events->Photos = &Photos;
     Events->Images = host_.Tree().TreeImages ? host_.Tree().TreeImages : StandardTreeImage;
     Events->OnChecked = [this](T7650CalendarBasicEntry &entry, bool checked) { OnChecked(entry, checked); };
-    Painter = new TCalendarEventsDelegate(TreeEvents);
+    Painter = new TCalendarEventsDelegate(ui_->TreeEvents);
     Painter->Photos = &Photos;
     Painter->NotesPicture = Events->Images(eimNotes);
     Painter->RowHeight = [this](T7650CalendarBasicEntry &entry) { return EventRowHeight(entry); };
-    TreeEvents->setModel(Events);
-    TreeEvents->setItemDelegate(Painter);
-    TreeEvents->setUniformRowHeights(true);
-    TreeEvents->setAllColumnsShowFocus(true);
-    TreeEvents->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeEvents, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    ui_->TreeEvents->setModel(Events);
+    ui_->TreeEvents->setItemDelegate(Painter);
+    ui_->TreeEvents->setUniformRowHeights(true);
+    ui_->TreeEvents->setAllColumnsShowFocus(true);
+    ui_->TreeEvents->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->TreeEvents, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (QMenu *menu = ActionsTable->Menu("PopupTreeEvents"))
-            menu->popup(TreeEvents->viewport()->mapToGlobal(at));
+            menu->popup(ui_->TreeEvents->viewport()->mapToGlobal(at));
     });
 
-    QHeaderView *header = TreeEvents->header();
+    QHeaderView *header = ui_->TreeEvents->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(true);
     header->setSectionsClickable(true);
@@ -105,12 +106,12 @@ void TCalendarForm::SetupEventList()
     }
     header->setSortIndicator(eclDate, Qt::AscendingOrder);
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClick(column); });
-    connect(TreeEvents, &QAbstractItemView::doubleClicked, this, [this] { OnDblClick(); });
-    connect(TreeEvents->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    connect(ui_->TreeEvents, &QAbstractItemView::doubleClicked, this, [this] { OnDblClick(); });
+    connect(ui_->TreeEvents->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!FocusFromDataEvent)
             OnFocusChanged();
     });
-    connect(TreeEvents->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(ui_->TreeEvents->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!FocusFromDataEvent)
             RefreshStates();
     });
@@ -169,7 +170,7 @@ void TCalendarForm::RequestPlannerRefresh()
 
 void TCalendarForm::ApplyListSettings()
 {
-    QHeaderView *header = TreeEvents->header();
+    QHeaderView *header = ui_->TreeEvents->header();
     const std::pair<int, int> widths[] = {{eclSubject, Settings.SubjectWidth},
                                           {eclDate, Settings.DateWidth},
                                           {eclAlarm, Settings.AlarmWidth},
@@ -183,9 +184,8 @@ void TCalendarForm::ApplyListSettings()
     if (Settings.DateWidth == TCalendarWindowSettings().DateWidth) {
         const QString widest = QLocale().toString(QDate(2000, 12, 30), QLocale::ShortFormat) + QStringLiteral("  ")
                                + QLocale().toString(QTime(23, 59), QLocale::ShortFormat);
-        const int needed = TreeEvents->fontMetrics().horizontalAdvance(widest) + 2 * TreeEvents->style()->pixelMetric(
-                                                                                     QStyle::PM_FocusFrameHMargin)
-                           + 12;
+        const int needed = ui_->TreeEvents->fontMetrics().horizontalAdvance(widest)
+                           + 2 * ui_->TreeEvents->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
         header->resizeSection(eclDate, qMax(header->sectionSize(eclDate), needed));
     }
     // An alarm's date and time, a recurrence's rule: whole, while the user
@@ -196,7 +196,7 @@ void TCalendarForm::ApplyListSettings()
         unsized.append(eclAlarm);
     if (Settings.RecurrenceWidth == designed.RecurrenceWidth)
         unsized.append(eclRecurrence);
-    FitColumnsWhenShown(TreeEvents, unsized);
+    FitColumnsWhenShown(ui_->TreeEvents, unsized);
     const int column = IsSortableEventColumn(Settings.SortColumn) ? Settings.SortColumn : int(eclDate);
     const Qt::SortOrder order = Settings.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
     header->setSortIndicator(column, order);
@@ -205,7 +205,7 @@ void TCalendarForm::ApplyListSettings()
 
 void TCalendarForm::KeepListSettings()
 {
-    const QHeaderView *header = TreeEvents->header();
+    const QHeaderView *header = ui_->TreeEvents->header();
     Settings.SubjectWidth = header->sectionSize(eclSubject);
     Settings.DateWidth = header->sectionSize(eclDate);
     Settings.AlarmWidth = header->sectionSize(eclAlarm);
@@ -221,7 +221,7 @@ std::vector<T7650CalendarBasicEntry *> TCalendarForm::ListedEntries() const
 
 T7650CalendarBasicEntry *TCalendarForm::FocusedEntry() const
 {
-    const QModelIndex current = TreeEvents->currentIndex();
+    const QModelIndex current = ui_->TreeEvents->currentIndex();
     return current.isValid() ? Events->EntryAt(current.row()) : nullptr;
 }
 
@@ -229,11 +229,11 @@ void TCalendarForm::SetCurrentDate(const QDate &day)
 {
     CurrentDay = day;
     Events->Look.CurrentDay = day;
-    TreeEvents->viewport()->update();
+    ui_->TreeEvents->viewport()->update();
     // The month calendar shows the planner's day wherever it was moved from
     // (a list row, Find, Today); days picked one by one stay as picked.
-    if (day.isValid() && day != CalendarGroup->selectedDate() && CalendarGroup->SelectedDays().size() < 2)
-        CalendarGroup->setSelectedDate(day);
+    if (day.isValid() && day != ui_->CalendarGroup->selectedDate() && ui_->CalendarGroup->SelectedDays().size() < 2)
+        ui_->CalendarGroup->setSelectedDate(day);
 }
 
 void TCalendarForm::FillEventList()
@@ -246,8 +246,8 @@ void TCalendarForm::FillEventList()
     Events->Look.Today = QDate::currentDate();
     Painter->SameDayColor = EventListColor(CalendarOptions.HighlightSameDateColor);
     Painter->OutdatedColor = EventListColor(CalendarOptions.HighlightOutdatedColor);
-    TreeEvents->setUpdatesEnabled(false);
-    const auto ended = qScopeGuard([this] { TreeEvents->setUpdatesEnabled(true); });
+    ui_->TreeEvents->setUpdatesEnabled(false);
+    const auto ended = qScopeGuard([this] { ui_->TreeEvents->setUpdatesEnabled(true); });
     std::vector<T7650CalendarBasicEntry *> listed;
     if (Calendar) {
         listed.reserve(size_t(Calendar->GetCount()));
@@ -267,7 +267,7 @@ void TCalendarForm::FillEventList()
 void TCalendarForm::ResortEventList()
 {
     Guarded("CalendarForm.ResortEventList", [this] {
-        const QHeaderView *header = TreeEvents->header();
+        const QHeaderView *header = ui_->TreeEvents->header();
         const int column = IsSortableEventColumn(header->sortIndicatorSection()) ? header->sortIndicatorSection()
                                                                                  : int(eclDate);
         Events->sort(column, header->sortIndicatorOrder());
@@ -276,7 +276,7 @@ void TCalendarForm::ResortEventList()
 
 void TCalendarForm::OnHeaderClick(int column)
 {
-    QHeaderView *header = TreeEvents->header();
+    QHeaderView *header = ui_->TreeEvents->header();
     // The header moved its indicator on its own; put back the stored sort.
     header->blockSignals(true);
     header->setSortIndicator(Events->SortColumn(), Events->SortOrder());
@@ -292,10 +292,10 @@ void TCalendarForm::OnHeaderClick(int column)
 
 int TCalendarForm::EventRowHeight(T7650CalendarBasicEntry &entry)
 {
-    const int base = GetTreeNodeHeight(TreeEvents);
+    const int base = GetTreeNodeHeight(ui_->TreeEvents);
     int height = base;
     if (ShowAdvancedSubjectOn) {
-        const QFontMetrics metrics(TreeEvents->font());
+        const QFontMetrics metrics(ui_->TreeEvents->font());
         const int text = metrics.boundingRect(QStringLiteral("Ty")).height();
         height = text + base + 4;
         if (!entry.Location.isEmpty())
@@ -318,20 +318,20 @@ void TCalendarForm::UpdateRowHeights()
         Painter->ShowPhotos = ShowPhotosOn;
         Painter->HorizontalLines = ShowAdvancedSubjectOn || ShowPhotosOn;
         // Rows of one height are laid out without asking each row.
-        TreeEvents->setUniformRowHeights(!ShowAdvancedSubjectOn && !ShowPhotosOn);
+        ui_->TreeEvents->setUniformRowHeights(!ShowAdvancedSubjectOn && !ShowPhotosOn);
         SetListColumnsForFilter();
-        TreeEvents->doItemsLayout();
-        TreeEvents->viewport()->update();
+        ui_->TreeEvents->doItemsLayout();
+        ui_->TreeEvents->viewport()->update();
     });
 }
 
 void TCalendarForm::SetListColumnsForFilter()
 {
     const bool toDo = EntryFilterValue == cekTask;
-    TreeEvents->setColumnHidden(eclPhoto, toDo || !ShowPhotosOn);
-    TreeEvents->setColumnHidden(eclRecurrence, toDo);
-    TreeEvents->setColumnHidden(eclCompleted, !toDo);
-    TreeEvents->setColumnHidden(eclPriority, !toDo);
+    ui_->TreeEvents->setColumnHidden(eclPhoto, toDo || !ShowPhotosOn);
+    ui_->TreeEvents->setColumnHidden(eclRecurrence, toDo);
+    ui_->TreeEvents->setColumnHidden(eclCompleted, !toDo);
+    ui_->TreeEvents->setColumnHidden(eclPriority, !toDo);
 }
 
 void TCalendarForm::OnChecked(T7650CalendarBasicEntry &entry, bool checked)
@@ -370,46 +370,46 @@ void TCalendarForm::OnFocusChanged()
     Guarded("CalendarForm.OnFocusChanged", [this] {
         UpdateActions();
         UpdateStatus();
-        if (M->isVisible())
+        if (ui_->M->isVisible())
             FillInspector();
     });
 }
 
 void TCalendarForm::FillInspector()
 {
-    M->clear();
+    ui_->M->clear();
     T7650CalendarBasicEntry *entry = FocusedEntry();
     if (!entry)
         return;
     int model = 0;
     Guarded("CalendarForm.FillInspector", [&] { model = Phone ? Phone->GetModelNumber() : 0; });
-    M->setPlainText(EventInspectorLines(*entry, model).join(QLatin1Char('\n')));
+    ui_->M->setPlainText(EventInspectorLines(*entry, model).join(QLatin1Char('\n')));
 }
 
 void TCalendarForm::TodayExecute()
 {
-    if (PagesShowMode->currentIndex() == 1) {
+    if (ui_->PagesShowMode->currentIndex() == 1) {
         PlannerTodayExecute();
         return;
     }
     SetCurrentDate(QDate::currentDate());
-    TreeEvents->header()->setSortIndicator(eclDate, Qt::AscendingOrder);
+    ui_->TreeEvents->header()->setSortIndicator(eclDate, Qt::AscendingOrder);
     Events->sort(eclDate, Qt::AscendingOrder);
-    TreeEvents->setUpdatesEnabled(false);
-    TreeEvents->clearSelection();
-    TreeEvents->selectionModel()->clearCurrentIndex();
+    ui_->TreeEvents->setUpdatesEnabled(false);
+    ui_->TreeEvents->clearSelection();
+    ui_->TreeEvents->selectionModel()->clearCurrentIndex();
     const TDateTime today = EncodeDateTime(QDate::currentDate(), QTime(0, 0));
     for (int row = 0; row < Events->rowCount(); ++row) {
         T7650CalendarBasicEntry *entry = Events->EntryAt(row);
         bool starts = false;
         Guarded("CalendarForm.Today", [&] { starts = entry->GetStartDate() >= today; });
         if (starts) {
-            FocusTreeNode(TreeEvents, Events->index(row, 0), true);
+            FocusTreeNode(ui_->TreeEvents, Events->index(row, 0), true);
             break;
         }
     }
-    TreeEvents->setUpdatesEnabled(true);
-    TreeEvents->viewport()->update();
+    ui_->TreeEvents->setUpdatesEnabled(true);
+    ui_->TreeEvents->viewport()->update();
     Guarded("CalendarForm.Today", [this] {
         UpdateActions();
         UpdateStatus();
@@ -462,12 +462,12 @@ void TCalendarForm::ContinueContactIndex()
 
 int TCalendarForm::ShownPage() const
 {
-    return PagesShowMode->currentIndex();
+    return ui_->PagesShowMode->currentIndex();
 }
 
 QAbstractItemView *TCalendarForm::EntryList() const
 {
-    return TreeEvents;
+    return ui_->TreeEvents;
 }
 
 int TCalendarForm::ListRowCount() const
@@ -484,12 +484,12 @@ int TCalendarForm::ListSelectedCount() const
 
 void TCalendarForm::BeginListUpdate()
 {
-    TreeEvents->setUpdatesEnabled(false);
+    ui_->TreeEvents->setUpdatesEnabled(false);
 }
 
 void TCalendarForm::EndListUpdate()
 {
-    TreeEvents->setUpdatesEnabled(true);
+    ui_->TreeEvents->setUpdatesEnabled(true);
 }
 
 void TCalendarForm::RefillList()
@@ -528,7 +528,7 @@ void TCalendarForm::ListEntryAdded(T7650CalendarBasicEntry *entry)
     int row = -1;
     const bool listed = Guarded("CalendarForm.EntryAdded", [&] {
         row = Events->Insert(entry);
-        TreeEvents->setFocus();
+        ui_->TreeEvents->setFocus();
     });
     if (!listed || row < 0)
         return;
@@ -536,7 +536,7 @@ void TCalendarForm::ListEntryAdded(T7650CalendarBasicEntry *entry)
     // view asks the new row alone.
     FocusFromDataEvent = true;
     Guarded("CalendarForm.EntryAdded focus", [&] {
-        FocusTreeNode(TreeEvents, Events->index(row, 0), true);
+        FocusTreeNode(ui_->TreeEvents, Events->index(row, 0), true);
         SetCurrentDate(DatePart(entry->GetStartDate()));
     });
     FocusFromDataEvent = false;
@@ -562,5 +562,5 @@ void TCalendarForm::ListEntryRemoved(T7650CalendarBasicEntry *entry)
     if (!Guarded("CalendarForm.EntryRemoved", [&] { Events->Remove(entry); }))
         entry->ListNode = nullptr;
     // No planner item may outlive its entry until the next refresh.
-    PlannerEvents->RemoveItemsOf(entry);
+    ui_->PlannerEvents->RemoveItemsOf(entry);
 }

@@ -10,12 +10,10 @@
 #include "ui_CalendarFind.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarEventsModel.h"
-#include "windows/calendar/DayPlanner.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QStackedWidget>
-#include <QTreeView>
 
 QPointer<TCalendarFindForm> CalendarFindForm;
 
@@ -91,18 +89,15 @@ bool TCalendarFindForm::FindNextCalendarEntry()
             if (!entry || !CalendarEntryMatches(entry->GetText(), entry->Location, text))
                 continue;
             LastFound = row;
-            FocusTreeNode(window->TreeEvents, rows->index(row, 0), true);
+            QAbstractItemView *list = window->EntryList();
+            FocusTreeNode(list, rows->index(row, 0), true);
             // The row found shows, not the find window over it.
-            const QRect found = window->TreeEvents->visualRect(rows->index(row, 0));
-            const QRect rowOnScreen(window->TreeEvents->viewport()->mapToGlobal(QPoint(0, found.top())),
-                                    QSize(window->TreeEvents->viewport()->width(), found.height()));
+            const QRect found = list->visualRect(rows->index(row, 0));
+            const QRect rowOnScreen(list->viewport()->mapToGlobal(QPoint(0, found.top())),
+                                    QSize(list->viewport()->width(), found.height()));
             MoveClearOf(this, rowOnScreen);
-            if (window->PagesShowMode->currentIndex() == 1) {
-                const QDateTime start = DecodeDateTime(entry->GetStartDate());
-                window->SetCurrentDate(start.date());
-                window->RefreshPlanner();
-                window->PlannerEvents->ScrollToRow(window->PlannerEvents->CellIndexOf(start.time()));
-            }
+            if (window->PlannerShown())
+                window->ShowPlannerAt(DecodeDateTime(entry->GetStartDate()));
             return true;
         }
     } catch (...) {

@@ -55,41 +55,41 @@ int DetailsPictureOf(int kind)
 
 void TCalendarForm::SetupPlanner()
 {
-    CalendarGroup->MarkedDaysOf = [this](int year, int month) {
+    ui_->CalendarGroup->MarkedDaysOf = [this](int year, int month) {
         TDatesIndex index(Calendar);
         QSet<QDate> days;
         Guarded("CalendarForm.CalendarGroupPaintDate",
                 [&] { days = MarkedDaysOfMonth(Calendar, EntryFilterValue, year, month, &index); });
         return days;
     };
-    CalendarGroup->PaintEnabled = [this] { return PlannerPaintOn && Columns.Count() > 0; };
-    connect(CalendarGroup, &QCalendarWidget::clicked, this, [this](QDate day) { CalendarGroupDaySelect(day); });
-    connect(CalendarGroup, &QCalendarWidget::selectionChanged, this, [this] {
+    ui_->CalendarGroup->PaintEnabled = [this] { return PlannerPaintOn && Columns.Count() > 0; };
+    connect(ui_->CalendarGroup, &QCalendarWidget::clicked, this, [this](QDate day) { CalendarGroupDaySelect(day); });
+    connect(ui_->CalendarGroup, &QCalendarWidget::selectionChanged, this, [this] {
         ClearEntryDetails();
-        CalendarGroupDaySelect(CalendarGroup->selectedDate());
+        CalendarGroupDaySelect(ui_->CalendarGroup->selectedDate());
     });
-    PlannerEvents->ItemHint = [this](int item) {
+    ui_->PlannerEvents->ItemHint = [this](int item) {
         QString hint;
-        if (T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry)
+        if (T7650CalendarBasicEntry *entry = ui_->PlannerEvents->Item(item).Entry)
             Guarded("CalendarForm.PlannerItemHint", [&] { hint = PlannerItemHint(*entry); });
         return hint;
     };
-    connect(PagesShowMode, &QStackedWidget::currentChanged, this, [this] {
+    connect(ui_->PagesShowMode, &QStackedWidget::currentChanged, this, [this] {
         if (PlannerShown() && PlannerStale)
             Guarded("CalendarForm.RefreshPlanner", [this] { RefreshPlanner(); });
     });
-    connect(PlannerEvents, &TDayPlanner::CellSelected, this, [this] { ClearEntryDetails(); });
-    connect(PlannerEvents, &TDayPlanner::ItemSelected, this, [this](int item) {
-        if (T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry)
+    connect(ui_->PlannerEvents, &TDayPlanner::CellSelected, this, [this] { ClearEntryDetails(); });
+    connect(ui_->PlannerEvents, &TDayPlanner::ItemSelected, this, [this](int item) {
+        if (T7650CalendarBasicEntry *entry = ui_->PlannerEvents->Item(item).Entry)
             Guarded("CalendarForm.PlannerItemSelect", [&] { ShowEntryDetails(*entry); });
     });
-    connect(PlannerEvents, &TDayPlanner::PlannerMouseDown, this, [this] { RefreshStates(); });
-    connect(PlannerEvents, &TDayPlanner::PlannerMouseUp, this, [this] { RefreshStates(); });
-    connect(PlannerEvents, &TDayPlanner::HeaderClicked, this, [this] { RefreshStates(); });
-    connect(PlannerEvents, &TDayPlanner::ItemDoubleClicked, this, [this](int item) { PlannerItemDblClick(item); });
-    connect(PlannerEvents, &TDayPlanner::CellDoubleClicked, this,
+    connect(ui_->PlannerEvents, &TDayPlanner::PlannerMouseDown, this, [this] { RefreshStates(); });
+    connect(ui_->PlannerEvents, &TDayPlanner::PlannerMouseUp, this, [this] { RefreshStates(); });
+    connect(ui_->PlannerEvents, &TDayPlanner::HeaderClicked, this, [this] { RefreshStates(); });
+    connect(ui_->PlannerEvents, &TDayPlanner::ItemDoubleClicked, this, [this](int item) { PlannerItemDblClick(item); });
+    connect(ui_->PlannerEvents, &TDayPlanner::CellDoubleClicked, this,
             [this](int column, int row) { PlannerCellDblClick(column, row); });
-    connect(PlannerEvents, &TDayPlanner::HeaderDoubleClicked, this,
+    connect(ui_->PlannerEvents, &TDayPlanner::HeaderDoubleClicked, this,
             [this](int section) { PlannerHeaderDblClick(section); });
 }
 
@@ -97,7 +97,7 @@ void TCalendarForm::SetPlannerView(int view)
 {
     Guarded("CalendarForm.SetPlannerView", [&] {
         PlannerViewIndex = view;
-        CalendarGroup->SetMultiSelect(view == 0);
+        ui_->CalendarGroup->SetMultiSelect(view == 0);
         const char *views[] = {"ActionViewDay", "ActionViewWorkWeek", "ActionViewWeek", "ActionViewMonth"};
         if (view >= 0 && view <= 3)
             ActionsTable->Action(views[view])->setChecked(true);
@@ -110,7 +110,7 @@ void TCalendarForm::SetPlannerView(int view)
 
 bool TCalendarForm::PlannerShown() const
 {
-    return PagesShowMode->currentIndex() == PlannerPageIndex;
+    return ui_->PagesShowMode->currentIndex() == PlannerPageIndex;
 }
 
 void TCalendarForm::RefreshPlanner()
@@ -121,21 +121,21 @@ void TCalendarForm::RefreshPlanner()
     if (!PlannerShown()) {
         if (!PlannerStale) {
             PlannerStale = true;
-            PlannerEvents->ClearItems();
+            ui_->PlannerEvents->ClearItems();
         }
         return;
     }
     PlannerStale = false;
     PlannerPaintOn = false;
-    PlannerEvents->BeginUpdate();
+    ui_->PlannerEvents->BeginUpdate();
     setUpdatesEnabled(false);
     const auto restore = qScopeGuard([this] {
         setUpdatesEnabled(true);
-        PlannerEvents->EndUpdate();
+        ui_->PlannerEvents->EndUpdate();
         PlannerPaintOn = true;
-        CalendarGroup->Remark();
+        ui_->CalendarGroup->Remark();
     });
-    CalendarGroup->SetWeekStart(CalendarOptions.WeekStart);
+    ui_->CalendarGroup->SetWeekStart(CalendarOptions.WeekStart);
     Columns.WeekStart = CalendarOptions.WeekStart;
     const QDateTime current(CurrentDay, QTime::currentTime());
     switch (PlannerViewIndex) {
@@ -149,7 +149,7 @@ void TCalendarForm::RefreshPlanner()
         Columns.SetMonth(current);
         break;
     default: {
-        const QList<QDate> picked = CalendarGroup->SelectedDays();
+        const QList<QDate> picked = ui_->CalendarGroup->SelectedDays();
         if (picked.size() < 2) {
             Columns.SetDay(current);
         } else {
@@ -164,28 +164,28 @@ void TCalendarForm::RefreshPlanner()
     QList<QDate> days;
     for (int i = 0; i < Columns.Count(); ++i)
         days.append(Columns.Items(i)->Day());
-    CalendarGroup->SetPlannerDays(days);
-    PlannerEvents->SetHeaderCaptions(Columns.HeaderCaptions());
-    PlannerEvents->SetColumnDays(days, CurrentDay);
+    ui_->CalendarGroup->SetPlannerDays(days);
+    ui_->PlannerEvents->SetHeaderCaptions(Columns.HeaderCaptions());
+    ui_->PlannerEvents->SetColumnDays(days, CurrentDay);
     TPlannerFillSettings settings;
     settings.EntryFilter = EntryFilterValue;
     settings.FilterLocation = FilterLocationBits;
     settings.OutdatedColor = QColorOfTColor(CalendarOptions.HighlightOutdatedColor, palette());
-    FillPlanner(*PlannerEvents, Columns, Calendar, settings);
+    FillPlanner(*ui_->PlannerEvents, Columns, Calendar, settings);
 }
 
 void TCalendarForm::ApplyPlannerOptions()
 {
     Guarded("CalendarForm.ApplyPlannerOptions", [this] {
-        TreeToDo->setVisible(false);
-        PlannerEvents->SetRanges(PlannerRangesOf(CalendarOptions, CalendarOptions.PlannerScale));
+        ui_->TreeToDo->setVisible(false);
+        ui_->PlannerEvents->SetRanges(PlannerRangesOf(CalendarOptions, CalendarOptions.PlannerScale));
         ApplyInfoColors();
     });
 }
 
 void TCalendarForm::CalendarGroupDaySelect(const QDate &day)
 {
-    if (!day.isValid() || (day == CurrentDay && CalendarGroup->SelectedDays().size() < 2))
+    if (!day.isValid() || (day == CurrentDay && ui_->CalendarGroup->SelectedDays().size() < 2))
         return;
     Guarded("CalendarForm.CalendarGroupDaySelect", [&] {
         SetCurrentDate(day);
@@ -195,11 +195,18 @@ void TCalendarForm::CalendarGroupDaySelect(const QDate &day)
     });
 }
 
+void TCalendarForm::ShowPlannerAt(const QDateTime &at)
+{
+    SetCurrentDate(at.date());
+    RefreshPlanner();
+    ui_->PlannerEvents->ScrollToRow(ui_->PlannerEvents->CellIndexOf(at.time()));
+}
+
 void TCalendarForm::PlannerTodayExecute()
 {
     Guarded("CalendarForm.PlannerToday", [this] {
-        CalendarGroup->ClearSelectedDays();
-        CalendarGroup->setSelectedDate(QDate::currentDate());
+        ui_->CalendarGroup->ClearSelectedDays();
+        ui_->CalendarGroup->setSelectedDate(QDate::currentDate());
         SetCurrentDate(QDate::currentDate());
         RefreshPlanner();
         UpdateActions();
@@ -216,13 +223,13 @@ void TCalendarForm::ShowEntryDetails(T7650CalendarBasicEntry &entry)
             QImage photo;
             if (ShowPhotosOn)
                 photo = Photos.Picture(entry);
-            PanelViewNotePhoto->setVisible(ShowPhotosOn && !photo.isNull());
+            ui_->PanelViewNotePhoto->setVisible(ShowPhotosOn && !photo.isNull());
             if (photo.isNull()) {
-                PhotoViewer->clear();
+                ui_->PhotoViewer->clear();
             } else {
-                const QSize box = PhotoViewer->minimumSize();
-                PhotoViewer->setPixmap(QPixmap::fromImage(photo.scaled(
-                    FitPictureSize(photo.width(), photo.height(), box.width(), box.height()))));
+                const QSize box = ui_->PhotoViewer->minimumSize();
+                ui_->PhotoViewer->setPixmap(QPixmap::fromImage(
+                    photo.scaled(FitPictureSize(photo.width(), photo.height(), box.width(), box.height()))));
             }
             for (QWidget *shown : std::initializer_list<QWidget *>{
                      ui_->lblDateTime, ui_->ImageEventType, ui_->lblEventType, ui_->LabelSubject, ui_->EditSubject,
@@ -249,7 +256,7 @@ void TCalendarForm::ShowEntryDetails(T7650CalendarBasicEntry &entry)
 void TCalendarForm::ClearEntryDetails()
 {
     Guarded("CalendarForm.ClearEntryDetails", [this] {
-        PhotoViewer->clear();
+        ui_->PhotoViewer->clear();
         for (QWidget *hidden : std::initializer_list<QWidget *>{
                  ui_->lblDateTime, ui_->ImageEventType, ui_->lblEventType, ui_->LabelSubject, ui_->EditSubject,
                  ui_->LabelLocation, ui_->EditLocation, ui_->LabelText, ui_->EditText, ui_->LabelRecurrence,
@@ -261,9 +268,9 @@ void TCalendarForm::ClearEntryDetails()
 
 void TCalendarForm::PlannerItemDblClick(int item)
 {
-    if (item < 0 || item >= PlannerEvents->ItemCount() || !PlannerEvents->Item(item).Entry)
+    if (item < 0 || item >= ui_->PlannerEvents->ItemCount() || !ui_->PlannerEvents->Item(item).Entry)
         return;
-    EditCalendarEntry(Phone, PlannerEvents->Item(item).Entry);
+    EditCalendarEntry(Phone, ui_->PlannerEvents->Item(item).Entry);
     RefreshPlanner();
     RefreshStates();
 }
@@ -275,7 +282,7 @@ void TCalendarForm::PlannerCellDblClick(int column, int row)
         return;
     // Rows count from midnight whatever is shown, so the first shown row of
     // the active hours is already the active start.
-    const TDateTime at = EncodeDateTime(shown->Day(), PlannerEvents->CellTime(row));
+    const TDateTime at = EncodeDateTime(shown->Day(), ui_->PlannerEvents->CellTime(row));
     const int kind = EntryFilterValue >= 0 && EntryFilterValue <= 5
                          ? EntryFilterValue
                          : NewEntryKind(NewEventTag, cefAllEntries, PlannerModelOf(Phone));
@@ -301,17 +308,17 @@ std::vector<T7650CalendarBasicEntry *> TCalendarForm::PlannerEntries(bool select
     std::vector<T7650CalendarBasicEntry *> entries;
     QSet<const T7650CalendarBasicEntry *> seen;
     const auto take = [&](int item) {
-        T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry;
+        T7650CalendarBasicEntry *entry = ui_->PlannerEvents->Item(item).Entry;
         if (entry && !seen.contains(entry)) {
             seen.insert(entry);
             entries.push_back(entry);
         }
     };
     if (selectedOnly) {
-        for (int item : PlannerEvents->SelectedItems())
+        for (int item : ui_->PlannerEvents->SelectedItems())
             take(item);
     } else {
-        for (int item = 0; item < PlannerEvents->ItemCount(); ++item)
+        for (int item = 0; item < ui_->PlannerEvents->ItemCount(); ++item)
             take(item);
     }
     return entries;

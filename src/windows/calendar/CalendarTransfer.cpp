@@ -5,6 +5,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/calendar/Calendar.h"
+#include "ui_Calendar.h"
 
 TCalendarDialogsFactory &CalendarDialogsFactory()
 {
@@ -38,7 +39,7 @@ TCalendarTransfer::TCalendarTransfer(ICalendarEntryContext &context, IShellHost 
 // The form's answers to the tree's drop live with the commands they run.
 QObject *TCalendarForm::DropSource() const
 {
-    return TreeEvents;
+    return ui_->TreeEvents;
 }
 
 void TCalendarForm::CopySelectedToPhone(IPhone *target)

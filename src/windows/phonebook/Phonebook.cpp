@@ -85,46 +85,28 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
 {
     ui_->setupUi(this);
     SetHelpContext(this, PhonebookHelpContext);
-    PanelCaption = ui_->PanelCaption;
-    CaptionPanel = ui_->CaptionPanel;
-    lbCaption = ui_->lbCaption;
-    NameInfoLabel = ui_->NameInfoLabel;
-    PBToolBar = ui_->PBToolBar;
-    BirthdayPanel = ui_->BirthdayPanel;
-    BirthdayHeaderPanel = ui_->BirthdayHeaderPanel;
-    CalGroup = ui_->CalGroup;
-    BirthdayGrid = ui_->BirthdayGrid;
-    PBPanel = ui_->PBPanel;
-    SpeedDialsPanel = ui_->SpeedDialsPanel;
-    SpeedDialsCaption = ui_->SpeedDialsCaption;
-    SpeedDialsGrid = ui_->SpeedDialsGrid;
-    PBGridPanel = ui_->PBGridPanel;
-    PBGrid = ui_->PBGrid;
-    BookmarkTabs = ui_->BookmarkTabs;
-    StatusBar = ui_->StatusBar;
-
-    CaptionPanel->setBackgroundRole(QPalette::Mid);
-    PBToolBar->setIconSize(BarPictureSize);
+    ui_->CaptionPanel->setBackgroundRole(QPalette::Mid);
+    ui_->PBToolBar->setIconSize(BarPictureSize);
 
     model_ = new TPhonebookGridModel(this);
-    PBGrid->SetGridModel(model_);
+    ui_->PBGrid->SetGridModel(model_);
     filler_ = new TPhonebookGridFiller(*model_, this);
     connect(filler_, &TPhonebookGridFiller::Progressed, this, &TPhonebookForm::GridProgressed);
     connect(filler_, &TPhonebookGridFiller::Filled, this, &TPhonebookForm::GridFilled);
-    connect(PBGrid, &TPhonebookGrid::EveryRowNeeded, this, &TPhonebookForm::CompleteGrid);
-    PBGrid->header()->setSectionsMovable(true);
-    PBGrid->header()->setSortIndicatorShown(true);
+    connect(ui_->PBGrid, &TPhonebookGrid::EveryRowNeeded, this, &TPhonebookForm::CompleteGrid);
+    ui_->PBGrid->header()->setSectionsMovable(true);
+    ui_->PBGrid->header()->setSortIndicatorShown(true);
     for (int index = 0; index < PhonebookColumnCount; ++index)
-        shownWidths_[index] = PBGrid->columnWidth(index);
-    connect(PBGrid->header(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
+        shownWidths_[index] = ui_->PBGrid->columnWidth(index);
+    connect(ui_->PBGrid->header(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
         if (size > 0)
             shownWidths_[index] = size;
     });
-    PBGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(PBGrid, &TPhonebookGrid::NameInfoChanged, this, [this](const QString &text) { SetNameInfo(text); });
+    ui_->PBGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(ui_->PBGrid, &TPhonebookGrid::NameInfoChanged, this, [this](const QString &text) { SetNameInfo(text); });
     // Every change of the focused cell or line brings the commands up to
     // date; while the window is not the section shown, only the status bar.
-    connect(PBGrid, &TPhonebookGrid::ActionsChanged, this, [this] {
+    connect(ui_->PBGrid, &TPhonebookGrid::ActionsChanged, this, [this] {
         if (IsCurrentSection()) {
             UpdateActions();
         } else {
@@ -133,41 +115,41 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
         }
     });
 
-    BookmarkTabs->setShape(QTabBar::RoundedEast);
-    BookmarkTabs->setExpanding(false);
-    connect(BookmarkTabs, &QTabBar::currentChanged, this, [this](int index) { BookmarkTabsChange(index); });
+    ui_->BookmarkTabs->setShape(QTabBar::RoundedEast);
+    ui_->BookmarkTabs->setExpanding(false);
+    connect(ui_->BookmarkTabs, &QTabBar::currentChanged, this, [this](int index) { BookmarkTabsChange(index); });
 
-    SpeedDialsGrid->horizontalHeader()->hide();
-    SpeedDialsGrid->verticalHeader()->hide();
+    ui_->SpeedDialsGrid->horizontalHeader()->hide();
+    ui_->SpeedDialsGrid->verticalHeader()->hide();
     // The dials share the panel evenly.
-    SpeedDialsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    SpeedDialsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    SpeedDialsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(SpeedDialsCaption, &QToolButton::clicked, this, [this] { SpeedDialsCaptionClick(); });
+    ui_->SpeedDialsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui_->SpeedDialsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui_->SpeedDialsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(ui_->SpeedDialsCaption, &QToolButton::clicked, this, [this] { SpeedDialsCaptionClick(); });
 
-    BirthdayGrid->setColumnWidth(0, 75);
-    BirthdayGrid->setColumnWidth(1, 106);
-    CalGroup->installEventFilter(this);
-    BirthdayGrid->viewport()->installEventFilter(this);
-    CaptionPanel->installEventFilter(this);
+    ui_->BirthdayGrid->setColumnWidth(0, 75);
+    ui_->BirthdayGrid->setColumnWidth(1, 106);
+    ui_->CalGroup->installEventFilter(this);
+    ui_->BirthdayGrid->viewport()->installEventFilter(this);
+    ui_->CaptionPanel->installEventFilter(this);
 
-    LocationFilterButton = new QToolButton(StatusBar);
+    LocationFilterButton = new QToolButton(ui_->StatusBar);
     LocationFilterButton->setObjectName(QStringLiteral("LocationFilterButton"));
     LocationFilterButton->setToolTip(tr("Filter contacts by location"));
     LocationFilterButton->setAccessibleName(LocationFilterButton->toolTip());
     LocationFilterButton->setAutoRaise(true);
-    StatusBar->setSizeGripEnabled(false);
-    StatusBar->AddPanel(LocationFilterButton, 20);
+    ui_->StatusBar->setSizeGripEnabled(false);
+    ui_->StatusBar->AddPanel(LocationFilterButton, 20);
     for (size_t i = 0; i < std::size(TextPanelWidths); ++i)
-        StatusBar->AddTextPanel(TextPanelWidths[i], i + 1 == std::size(TextPanelWidths));
-    StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize, tr("Contacts DB size:"));
-    THTMLStatusPanel *sizePanel = StatusBar->TextPanel(PhonebookStatusPanel::DatabaseSize);
+        ui_->StatusBar->AddTextPanel(TextPanelWidths[i], i + 1 == std::size(TextPanelWidths));
+    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize, tr("Contacts DB size:"));
+    THTMLStatusPanel *sizePanel = ui_->StatusBar->TextPanel(PhonebookStatusPanel::DatabaseSize);
     sizePanel->SetLinksActive(true);
     connect(sizePanel, &THTMLLabel::LinkClicked, this, [this](const QString &anchor) { StatusBarAnchorClick(anchor); });
 
     // The toolbar's pictures are our own; an index we have none for takes
     // the main window's tree picture, where there is a main window.
-    PBToolBar->setMovable(false);
+    ui_->PBToolBar->setMovable(false);
     std::function<QIcon(int)> treeImages = StandardTreeImage;
     if (host_.Tree().TreeImages)
         treeImages = host_.Tree().TreeImages;
@@ -176,7 +158,7 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
         return own.isNull() ? treeImages(index) : QIcon(own);
     };
     actions_ = std::make_unique<TActionTable>(*this, PhonebookActionRows(), PhonebookActionStyle(*this, images),
-                                              QList<QToolBar *>{PBToolBar});
+                                              QList<QToolBar *>{ui_->PBToolBar});
     // A button whose click only opens its menu starts off while that menu
     // offers nothing.
     for (const TActionRow &row : PhonebookActionRows()) {
@@ -191,26 +173,26 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     PBPopupMenu = actions_->Menu("PBPopupMenu");
     LocationPopupMenu = actions_->Menu("LocationPopupMenu");
     connect(LocationFilterButton, &QToolButton::clicked, this, [this] { LocationFilterButtonClick(); });
-    PBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(PBGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { PBGridContextPopup(pos); });
+    ui_->PBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->PBGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PBGridContextPopup(pos); });
     connect(PBPopupMenu, &QMenu::aboutToShow, this, [this] { PBPopupMenuPopup(); });
-    PBGrid->installEventFilter(this);
+    ui_->PBGrid->installEventFilter(this);
     ConnectCellEditing();
     ConnectContactEditor();
     ConnectTransferCommands();
     ConnectFileCommands();
     ConnectCallerGroupCommands();
-    birthdays_ = new TBirthdayCentre(*this, BirthdayGrid, CalGroup,
+    birthdays_ = new TBirthdayCentre(*this, ui_->BirthdayGrid, ui_->CalGroup,
                                      {[this] { return IsCurrentSection(); },
                                       [this](const TSymbianPhonebookEntry *entry) { LocateContact(entry, nullptr); }},
                                      this);
-    speedDials_ = new TSpeedDialPanel(*this, PBGrid, SpeedDialsPanel, SpeedDialsGrid, FieldDragMimeType,
-                                      {[this] { return IsCurrentSection(); },
-                                       [this](const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field) {
-                                           LocateContact(entry, field);
-                                       },
-                                       [this] { SpeedDialsCaptionClick(); }},
-                                      this);
+    speedDials_ = new TSpeedDialPanel(
+        *this, ui_->PBGrid, ui_->SpeedDialsPanel, ui_->SpeedDialsGrid, FieldDragMimeType,
+        {[this] { return IsCurrentSection(); },
+         [this](const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field) { LocateContact(entry, field); },
+         [this] { SpeedDialsCaptionClick(); }},
+        this);
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
@@ -233,14 +215,14 @@ void TPhonebookForm::FormCreate()
     AssortedView = false;
 
     const QDate today = QDate::currentDate();
-    CalGroup->setCurrentPage(today.year(), today.month());
+    ui_->CalGroup->setCurrentPage(today.year(), today.month());
     RebuildingTabs = false;
 
     ShowFieldLabels = false;
     ShowBirthdayCenter = false;
-    BirthdayPanel->setVisible(false);
+    ui_->BirthdayPanel->setVisible(false);
     model_->sort(ColumnIndexOfTag(Tag::Name), Qt::AscendingOrder);
-    PBGrid->header()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
+    ui_->PBGrid->header()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
 
     try {
         LoadSettings();
@@ -274,8 +256,8 @@ void TPhonebookForm::FormDestroy()
     } catch (...) {
         LogFailure("SaveSettings");
     }
-    PBGrid->setEnabled(false);
-    PBGrid->CancelEdit();
+    ui_->PBGrid->setEnabled(false);
+    ui_->PBGrid->CancelEdit();
     if (Phonebook)
         Phonebook->Contacts().OnDelete = nullptr;
     if (PhonebookForm == this)
@@ -293,9 +275,9 @@ TActionTable &TPhonebookForm::Actions() const
 void TPhonebookForm::PBGridContextPopup(const QPoint &pos)
 {
     // The cell editor has its own menu.
-    if (PBGrid->IsEditing())
+    if (ui_->PBGrid->IsEditing())
         return;
-    PBPopupMenu->popup(PBGrid->viewport()->mapToGlobal(pos));
+    PBPopupMenu->popup(ui_->PBGrid->viewport()->mapToGlobal(pos));
 }
 
 // ---- the section switch -------------------------------------------------------------
@@ -345,11 +327,11 @@ void TPhonebookForm::SetPhone(IPhone *phone)
 
 void TPhonebookForm::ResetForm()
 {
-    PBGrid->SetFocusedField(nullptr);
-    PBGrid->CancelEdit();
-    PBGrid->SetFocusedLine(1);
-    PBGrid->SetMouseFocus(false);
-    PBGrid->SetLastVerticalKey(0);
+    ui_->PBGrid->SetFocusedField(nullptr);
+    ui_->PBGrid->CancelEdit();
+    ui_->PBGrid->SetFocusedLine(1);
+    ui_->PBGrid->SetMouseFocus(false);
+    ui_->PBGrid->SetLastVerticalKey(0);
 
     ShowDeleted = false;
     FindText.clear();
@@ -436,7 +418,7 @@ void TPhonebookForm::ShowGroupCommands()
 
 void TPhonebookForm::LocateContact(const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field)
 {
-    PBGrid->LocateContact(entry, field);
+    ui_->PBGrid->LocateContact(entry, field);
 }
 
 // ---- the model's layout --------------------------------------------------------------
@@ -447,42 +429,42 @@ void TPhonebookForm::ApplyPhoneModel()
         return;
     ModelNumber = Phone->GetModelNumber();
     const TPhonebookModelLayout layout = PhonebookModelLayout(ModelNumber);
-    PBGrid->SetModelNumber(ModelNumber);
+    ui_->PBGrid->SetModelNumber(ModelNumber);
 
-    PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::Birthday), !layout.BirthdayColumnVisible);
+    ui_->PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::Birthday), !layout.BirthdayColumnVisible);
     ShowBirthdayCenterButton->setVisible(layout.BirthdayColumnVisible);
     if (!layout.BirthdayColumnVisible) {
         // The toggle clears it and closes the panel.
         ShowBirthdayCenter = true;
         ShowBirthdayCenterButtonClick();
     }
-    PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), !layout.WebCallColumnVisible);
+    ui_->PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), !layout.WebCallColumnVisible);
 
     SpeedDial1Item->setVisible(layout.SpeedDial1Visible);
-    SpeedDialsGrid->setCurrentCell(-1, -1);
+    ui_->SpeedDialsGrid->setCurrentCell(-1, -1);
     speedDialsHeight_ = layout.SpeedDialsPanelHeight;
-    SpeedDialsGrid->setRowCount(layout.SpeedDialRows);
-    SpeedDialsGrid->setColumnCount(layout.SpeedDialColumns);
+    ui_->SpeedDialsGrid->setRowCount(layout.SpeedDialRows);
+    ui_->SpeedDialsGrid->setColumnCount(layout.SpeedDialColumns);
     for (int row = 0; row < layout.SpeedDialRows; ++row) {
         for (int column = 0; column < layout.SpeedDialColumns; ++column) {
             const int dial = layout.FirstSpeedDial + row * layout.SpeedDialColumns + column;
             auto *item = new QTableWidgetItem(QString::number(dial));
             item->setData(Qt::UserRole, dial);
-            SpeedDialsGrid->setItem(row, column, item);
+            ui_->SpeedDialsGrid->setItem(row, column, item);
         }
     }
     SetSpeedDialsPanelCollapsed(SpeedDialsPanelCollapsed());
 
     CompanyMaxLength = layout.CompanyMaxLength;
-    PBGrid->SetCompanyMaxLength(CompanyMaxLength);
+    ui_->PBGrid->SetCompanyMaxLength(CompanyMaxLength);
     UpdateColumnCaptions();
     LoadColumnLayout();
     // A stored layout may come from a phone that had these columns; this
     // model has nothing to show in them.
     if (!layout.BirthdayColumnVisible)
-        PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::Birthday), true);
+        ui_->PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::Birthday), true);
     if (!layout.WebCallColumnVisible)
-        PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), true);
+        ui_->PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), true);
     // The stored layout does not overrule the numbers-column option.
     ApplyNumbersColumn();
     FitUnsizedColumns();
@@ -498,7 +480,7 @@ void TPhonebookForm::FitUnsizedColumns()
     unsizedColumns_.clear();
     for (const TPhonebookColumn &column : PhonebookColumns()) {
         if (column.Resizable && column.Tag != Tag::Picture && column.Tag != Tag::Note
-            && PBGrid->columnWidth(column.Index) == column.Width)
+            && ui_->PBGrid->columnWidth(column.Index) == column.Width)
             unsizedColumns_.append(column.Index);
     }
     // Measured once the fill has ended (GridFilled): not between its
@@ -508,16 +490,16 @@ void TPhonebookForm::FitUnsizedColumns()
 
 bool TPhonebookForm::SpeedDialsPanelCollapsed() const
 {
-    return !SpeedDialsGrid->isVisibleTo(SpeedDialsPanel);
+    return !ui_->SpeedDialsGrid->isVisibleTo(ui_->SpeedDialsPanel);
 }
 
 void TPhonebookForm::SetSpeedDialsPanelCollapsed(bool collapsed)
 {
-    SpeedDialsGrid->setVisible(!collapsed);
-    SpeedDialsCaption->setChecked(!collapsed);
-    SpeedDialsCaption->setArrowType(collapsed ? Qt::UpArrow : Qt::DownArrow);
-    const int height = collapsed ? SpeedDialsCaption->sizeHint().height() + 2 : speedDialsHeight_;
-    SpeedDialsPanel->setFixedHeight(height);
+    ui_->SpeedDialsGrid->setVisible(!collapsed);
+    ui_->SpeedDialsCaption->setChecked(!collapsed);
+    ui_->SpeedDialsCaption->setArrowType(collapsed ? Qt::UpArrow : Qt::DownArrow);
+    const int height = collapsed ? ui_->SpeedDialsCaption->sizeHint().height() + 2 : speedDialsHeight_;
+    ui_->SpeedDialsPanel->setFixedHeight(height);
 }
 
 void TPhonebookForm::SpeedDialsCaptionClick()
@@ -541,21 +523,21 @@ void TPhonebookForm::ApplyFont()
             font.setPointSize(main.pointSize());
         widget->setFont(font);
     };
-    take(PBGrid, true);
-    take(PBGrid->header(), true);
-    const int fontHeight = std::max(1, QFontInfo(PBGrid->font()).pixelSize());
-    PBGrid->SetDefaultRowHeight(fontHeight * 2);
+    take(ui_->PBGrid, true);
+    take(ui_->PBGrid->header(), true);
+    const int fontHeight = std::max(1, QFontInfo(ui_->PBGrid->font()).pixelSize());
+    ui_->PBGrid->SetDefaultRowHeight(fontHeight * 2);
 
-    take(SpeedDialsGrid, true);
-    take(BirthdayGrid, true);
-    CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
+    take(ui_->SpeedDialsGrid, true);
+    take(ui_->BirthdayGrid, true);
+    ui_->CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
 
-    take(BookmarkTabs, false);
-    take(NameInfoLabel, false);
-    take(StatusBar, true);
-    FitStatusBarPanels(StatusBar);
+    take(ui_->BookmarkTabs, false);
+    take(ui_->NameInfoLabel, false);
+    take(ui_->StatusBar, true);
+    FitStatusBarPanels(ui_->StatusBar);
     PlaceLocationFilterButton();
-    PBGrid->UpdateRowMetrics();
+    ui_->PBGrid->UpdateRowMetrics();
 }
 
 void TPhonebookForm::UpdateColumnCaptions()
@@ -584,18 +566,19 @@ void TPhonebookForm::BuildPhoneMenus()
 
 void TPhonebookForm::FixedColumnColours()
 {
-    FixedColumnsBackground = Options.HighlightFixedColumns ? Options.FixedColumnsColor
-                                                           : PBGrid->palette().color(QPalette::Base);
+    FixedColumnsBackground =
+        Options.HighlightFixedColumns ? Options.FixedColumnsColor : ui_->PBGrid->palette().color(QPalette::Base);
     // An invalid colour leaves the fixed columns in the grid's own base.
-    PBGrid->Painter()->FixedColumnsBackground = Options.HighlightFixedColumns ? Options.FixedColumnsColor : QColor();
-    PBGrid->viewport()->update();
+    ui_->PBGrid->Painter()->FixedColumnsBackground =
+        Options.HighlightFixedColumns ? Options.FixedColumnsColor : QColor();
+    ui_->PBGrid->viewport()->update();
 }
 
 void TPhonebookForm::ApplyNumbersColumn()
 {
-    PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::EntryNumber), !Options.NumbersColumn);
-    PBGrid->Painter()->BoldDefaultNumbers = Options.BoldDefaultNumbers;
-    PBGrid->Painter()->HighlightIncorrect = Options.HighlightIncorrect;
+    ui_->PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::EntryNumber), !Options.NumbersColumn);
+    ui_->PBGrid->Painter()->BoldDefaultNumbers = Options.BoldDefaultNumbers;
+    ui_->PBGrid->Painter()->HighlightIncorrect = Options.HighlightIncorrect;
 }
 
 // ---- the grid ------------------------------------------------------------------------
@@ -624,13 +607,13 @@ void TPhonebookForm::StartGridRebuild()
     // when the last row is in.
     LastVisibleCount = -1;
     ShowDeleted = Options.ShowDeletedContacts;
-    PBGrid->CancelEdit();
-    PBGrid->SetFocusedField(nullptr);
+    ui_->PBGrid->CancelEdit();
+    ui_->PBGrid->SetFocusedField(nullptr);
     model_->SetPhonebook(Phonebook ? &Phonebook->Contacts() : nullptr);
     model_->SetFilter(MakeFilter(*this));
     model_->BeginFill();
     // The rows are measured as they are made: the metrics come first.
-    PBGrid->UpdateRowMetrics();
+    ui_->PBGrid->UpdateRowMetrics();
     autoFocus_ = QPersistentModelIndex();
     fillInSlices_ = false;
     // A book of one slice is complete here, GridFilled has run.
@@ -641,10 +624,10 @@ void TPhonebookForm::StartGridRebuild()
 void TPhonebookForm::GridProgressed()
 {
     // The first rows in get the focus, as a whole grid's first row would.
-    if (PBGrid->currentIndex().isValid() || model_->rowCount() == 0)
+    if (ui_->PBGrid->currentIndex().isValid() || model_->rowCount() == 0)
         return;
-    PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
-    autoFocus_ = PBGrid->currentIndex();
+    ui_->PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
+    autoFocus_ = ui_->PBGrid->currentIndex();
 }
 
 bool TPhonebookForm::GridFilling() const
@@ -664,9 +647,9 @@ void TPhonebookForm::GridFilled()
         ShowCounts(filler_->Counts());
     BuildBookmarkTabs();
     // The first row, unless the user has moved the focus meanwhile.
-    const QModelIndex current = PBGrid->currentIndex();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
     if (model_->rowCount() > 0 && (!current.isValid() || current == autoFocus_))
-        PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
+        ui_->PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
     const bool inSlices = std::exchange(fillInSlices_, false);
     autoFocus_ = QPersistentModelIndex();
     UpdateStatusBar(false);
@@ -676,7 +659,7 @@ void TPhonebookForm::GridFilled()
         UpdateActions();
     if (fitPending_ && model_->rowCount() > 0) {
         fitPending_ = false;
-        FitColumnsWhenShown(PBGrid, unsizedColumns_);
+        FitColumnsWhenShown(ui_->PBGrid, unsizedColumns_);
     }
 }
 
@@ -685,8 +668,8 @@ void TPhonebookForm::ApplyFilter()
     model_->SetFilter(MakeFilter(*this));
     model_->ApplyFilter();
     BuildBookmarkTabs();
-    if (!PBGrid->currentIndex().isValid() && model_->rowCount() > 0)
-        PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
+    if (!ui_->PBGrid->currentIndex().isValid() && model_->rowCount() > 0)
+        ui_->PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
     UpdateStatusBar(true);
 }
 
@@ -694,36 +677,36 @@ void TPhonebookForm::BuildBookmarkTabs()
 {
     RebuildingTabs = true;
     const auto done = qScopeGuard([this] { RebuildingTabs = false; });
-    while (BookmarkTabs->count() > 0)
-        BookmarkTabs->removeTab(0);
+    while (ui_->BookmarkTabs->count() > 0)
+        ui_->BookmarkTabs->removeTab(0);
     for (const QString &key : model_->BookmarkKeys())
-        BookmarkTabs->addTab(key);
+        ui_->BookmarkTabs->addTab(key);
 }
 
 void TPhonebookForm::BookmarkTabsChange(int index)
 {
     if (RebuildingTabs || index < 0)
         return;
-    const QString key = BookmarkTabs->tabText(index);
+    const QString key = ui_->BookmarkTabs->tabText(index);
     if (key.isEmpty())
         return;
     const char32_t initial = key.toUcs4().value(0);
-    PBGrid->JumpToInitial(initial);
+    ui_->PBGrid->JumpToInitial(initial);
 }
 
 // ---- caption and status bar ----------------------------------------------------------
 
 void TPhonebookForm::SetNameInfo(const QString &text)
 {
-    NameInfoLabel->setText(text);
+    ui_->NameInfoLabel->setText(text);
     PlaceNameInfoLabel();
 }
 
 void TPhonebookForm::PlaceNameInfoLabel()
 {
-    lbCaption->adjustSize();
-    NameInfoLabel->adjustSize();
-    NameInfoLabel->move(lbCaption->x() + lbCaption->width() + 10, NameInfoLabel->y());
+    ui_->lbCaption->adjustSize();
+    ui_->NameInfoLabel->adjustSize();
+    ui_->NameInfoLabel->move(ui_->lbCaption->x() + ui_->lbCaption->width() + 10, ui_->NameInfoLabel->y());
 }
 
 void TPhonebookForm::CaptionPanelResize()
@@ -733,20 +716,20 @@ void TPhonebookForm::CaptionPanelResize()
 
 void TPhonebookForm::PlaceLocationFilterButton()
 {
-    if (QWidget *panel = StatusBar->Panel(PhonebookStatusPanel::LocationFilter))
-        LocationFilterButton->setFixedSize(std::max(1, panel->width() - 2), std::max(1, StatusBar->height() - 4));
+    if (QWidget *panel = ui_->StatusBar->Panel(PhonebookStatusPanel::LocationFilter))
+        LocationFilterButton->setFixedSize(std::max(1, panel->width() - 2), std::max(1, ui_->StatusBar->height() - 4));
 }
 
 void TPhonebookForm::UpdateStatusBar(bool full)
 {
     if (!Phone || !Phonebook)
         return;
-    StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize,
-                            DatabaseSizeText(Phonebook->LastDatabaseSize(), Phone->IsConnected()));
-    const QModelIndex current = PBGrid->currentIndex();
-    StatusBar->SetPanelText(PhonebookStatusPanel::Entry,
-                            EntryPositionText(current.isValid() ? current.row() : -1, model_->rowCount()));
-    StatusBar->SetPanelText(PhonebookStatusPanel::Filtered, FilteredText(model_->rowCount()));
+    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize,
+                                 DatabaseSizeText(Phonebook->LastDatabaseSize(), Phone->IsConnected()));
+    const QModelIndex current = ui_->PBGrid->currentIndex();
+    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::Entry,
+                                 EntryPositionText(current.isValid() ? current.row() : -1, model_->rowCount()));
+    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::Filtered, FilteredText(model_->rowCount()));
     // While the grid fills, the filler counts the contacts on its way.
     if (full && !GridFilling()) {
         idle_ = false;
@@ -757,15 +740,16 @@ void TPhonebookForm::UpdateStatusBar(bool full)
             LogFailure("UpdateStatusBar");
         }
     }
-    FitStatusBarPanels(StatusBar);
+    FitStatusBarPanels(ui_->StatusBar);
     PlaceLocationFilterButton();
 }
 
 void TPhonebookForm::ShowCounts(const TPhonebookCounts &counts)
 {
-    StatusBar->SetPanelText(PhonebookStatusPanel::PhoneMemory, PhoneMemoryText(counts.PhoneMemory));
-    StatusBar->SetPanelText(PhonebookStatusPanel::Disk, DiskText(counts.Disk));
-    StatusBar->SetPanelText(PhonebookStatusPanel::Illegal, IllegalText(counts.Illegal, Options.HighlightIncorrect));
+    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::PhoneMemory, PhoneMemoryText(counts.PhoneMemory));
+    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::Disk, DiskText(counts.Disk));
+    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::Illegal,
+                                 IllegalText(counts.Illegal, Options.HighlightIncorrect));
     // The counts hold for this many rows: the next UpdateActions need not
     // walk every contact again.
     LastVisibleCount = model_->rowCount();
@@ -777,7 +761,7 @@ void TPhonebookForm::ShowBirthdayCenterButtonClick()
 {
     ShowBirthdayCenter = !ShowBirthdayCenter;
     ShowBirthdayCenterButton->setChecked(ShowBirthdayCenter);
-    BirthdayPanel->setVisible(ShowBirthdayCenter);
+    ui_->BirthdayPanel->setVisible(ShowBirthdayCenter);
     if (ShowBirthdayCenter)
         RefreshBirthdays();
 }
@@ -786,7 +770,7 @@ void TPhonebookForm::ShowFieldLabelsButtonClick()
 {
     ShowFieldLabels = !ShowFieldLabels;
     ShowFieldLabelsButton->setChecked(ShowFieldLabels);
-    PBGrid->SetShowFieldLabels(ShowFieldLabels);
+    ui_->PBGrid->SetShowFieldLabels(ShowFieldLabels);
 }
 
 // ---- settings ------------------------------------------------------------------------
@@ -794,24 +778,24 @@ void TPhonebookForm::ShowFieldLabelsButtonClick()
 TPhonebookLayout TPhonebookForm::CurrentLayout() const
 {
     TPhonebookLayout layout = DesignPhonebookLayout();
-    const QHeaderView *head = PBGrid->header();
+    const QHeaderView *head = ui_->PBGrid->header();
     for (int index = 0; index < PhonebookColumnCount; ++index) {
         TPhonebookColumnLayout &column = layout.Columns[index];
         column.Tag = ColumnTagOfIndex(index);
         column.Width = head->sectionSize(index);
-        column.Visible = !PBGrid->isColumnHidden(index);
+        column.Visible = !ui_->PBGrid->isColumnHidden(index);
         column.Position = head->visualIndex(index);
     }
     // A hidden column's size reads 0; it keeps the width it will show at.
     for (int index = 0; index < PhonebookColumnCount; ++index) {
-        if (PBGrid->isColumnHidden(index))
+        if (ui_->PBGrid->isColumnHidden(index))
             layout.Columns[index].Width = shownWidths_.value(index, layout.Columns[index].Width);
     }
     layout.ShowFieldLabels = ShowFieldLabels;
     layout.ShowBirthdayCenter = ShowBirthdayCenter;
     layout.SortColumn = model_->SortColumn();
     layout.SortDirection = model_->SortOrder() == Qt::DescendingOrder ? 1 : 0;
-    layout.BirthdayDateColumnWidth = BirthdayGrid->columnWidth(0);
+    layout.BirthdayDateColumnWidth = ui_->BirthdayGrid->columnWidth(0);
     layout.SpeedDialsCollapsed = SpeedDialsCollapsed;
     layout.ReplacePrefixOld = ReplacePrefixOld;
     layout.ReplacePrefixNew = ReplacePrefixNew;
@@ -820,14 +804,14 @@ TPhonebookLayout TPhonebookForm::CurrentLayout() const
 
 void TPhonebookForm::ApplyColumns(const TPhonebookLayout &layout)
 {
-    QHeaderView *head = PBGrid->header();
+    QHeaderView *head = ui_->PBGrid->header();
     for (int index = 0; index < PhonebookColumnCount; ++index) {
         const TPhonebookColumnLayout &column = layout.Columns[index];
         if (column.Width > 0) {
             shownWidths_[index] = column.Width;
-            PBGrid->setColumnWidth(index, column.Width);
+            ui_->PBGrid->setColumnWidth(index, column.Width);
         }
-        PBGrid->setColumnHidden(index, !column.Visible);
+        ui_->PBGrid->setColumnHidden(index, !column.Visible);
     }
     // Place by place from the left: the column wanted at each position is
     // moved there, which never disturbs the places already set.
@@ -856,9 +840,9 @@ void TPhonebookForm::LoadSettings()
     ShowBirthdayCenterButtonClick();
     const Qt::SortOrder order = layout.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
     model_->sort(layout.SortColumn, order);
-    PBGrid->header()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
+    ui_->PBGrid->header()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
     if (layout.BirthdayDateColumnWidth > 0)
-        BirthdayGrid->setColumnWidth(0, layout.BirthdayDateColumnWidth);
+        ui_->BirthdayGrid->setColumnWidth(0, layout.BirthdayDateColumnWidth);
     SpeedDialsCollapsed = layout.SpeedDialsCollapsed;
     ReplacePrefixOld = layout.ReplacePrefixOld;
     ReplacePrefixNew = layout.ReplacePrefixNew;
@@ -876,7 +860,7 @@ void TPhonebookForm::SaveSettings()
 void TPhonebookForm::WMUpdatePhoneStatus()
 {
     try {
-        if (Phone && !PBGrid->IsEditing())
+        if (Phone && !ui_->PBGrid->IsEditing())
             UpdateActions();
     } catch (...) {
         LogFailure("WMUpdatePhoneStatus");
@@ -917,18 +901,20 @@ void TPhonebookForm::WMOptionsChanged()
     const bool deletedNodeShown = Phone && host_.Tree().FocusedNode() == Phone->Nodes().ContactsDeletedNode;
     if (Options.ShowDeletedContacts != ShowDeleted && Phone && !deletedNodeShown)
         RebuildGrid();
-    CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
+    ui_->CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
     FixedColumnColours();
 }
 
 void TPhonebookForm::WMHintShown(THintInfo &hint)
 {
     const QWidget *control = hint.HintControl;
-    if (control && (control == PBGrid || control == PBGrid->viewport())) {
-        const int column = PBGrid->header()->logicalIndexAt(hint.CursorPos.x());
+    if (control && (control == ui_->PBGrid || control == ui_->PBGrid->viewport())) {
+        const int column = ui_->PBGrid->header()->logicalIndexAt(hint.CursorPos.x());
         if (ColumnTagOfIndex(column) == Tag::Picture)
             hint.HideTimeout = 65000;
-    } else if (control && (control == BirthdayGrid || control == BirthdayGrid->viewport() || control == CalGroup)) {
+    } else if (control
+               && (control == ui_->BirthdayGrid || control == ui_->BirthdayGrid->viewport()
+                   || control == ui_->CalGroup)) {
         hint.HideTimeout = 10000;
     }
 }
@@ -970,9 +956,9 @@ bool TPhonebookForm::event(QEvent *event)
 
 bool TPhonebookForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == PBGrid && event->type() == QEvent::KeyPress && PBGridKeyDown(static_cast<QKeyEvent *>(event)))
+    if (watched == ui_->PBGrid && event->type() == QEvent::KeyPress && PBGridKeyDown(static_cast<QKeyEvent *>(event)))
         return true;
-    if (watched == CaptionPanel && event->type() == QEvent::Resize)
+    if (watched == ui_->CaptionPanel && event->type() == QEvent::Resize)
         CaptionPanelResize();
     return QWidget::eventFilter(watched, event);
 }
@@ -988,12 +974,12 @@ void TPhonebookForm::showEvent(QShowEvent *event)
 
 QObject *TPhonebookForm::ContactsGrid() const
 {
-    return PBGrid;
+    return ui_->PBGrid;
 }
 
 bool TPhonebookForm::RightClickInGrid() const
 {
-    return PBGrid->RightClickInGrid();
+    return ui_->PBGrid->RightClickInGrid();
 }
 
 // ---- commands ------------------------------------------------------------------------
@@ -1070,7 +1056,7 @@ void TPhonebookForm::FullNameFormatCustomItemClick(int tag)
                 item->setChecked(item->data().toInt() == tag);
         }
     }
-    PBGrid->viewport()->update();
+    ui_->PBGrid->viewport()->update();
 }
 
 QString TPhonebookForm::GetSelectedNameFormat() const
@@ -1081,14 +1067,14 @@ QString TPhonebookForm::GetSelectedNameFormat() const
 void TPhonebookForm::SetSelectedNameFormat(const QString &format)
 {
     model_->SetSelectedNameFormat(SelectedRows(), format);
-    if (PBGrid->currentIndex().isValid())
-        PBGrid->scrollTo(PBGrid->currentIndex(), QAbstractItemView::PositionAtCenter);
+    if (ui_->PBGrid->currentIndex().isValid())
+        ui_->PBGrid->scrollTo(ui_->PBGrid->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 QList<const TPhonebookRow *> TPhonebookForm::SelectedRows() const
 {
     QList<const TPhonebookRow *> rows;
-    for (int index : PBGrid->SelectedRowIndexes())
+    for (int index : ui_->PBGrid->SelectedRowIndexes())
         if (const TPhonebookRow *row = model_->RowAt(index))
             rows.append(row);
     return rows;
@@ -1121,7 +1107,7 @@ int TPhonebookForm::ShowMessage(QMessageBox::Icon icon, const QString &text, QMe
 
 void TPhonebookForm::RefreshBirthdays()
 {
-    if (BirthdayPanel->isVisibleTo(this))
+    if (ui_->BirthdayPanel->isVisibleTo(this))
         birthdays_->Refresh();
 }
 
@@ -1144,13 +1130,13 @@ bool TPhonebookForm::IsReportEntry(const TSymbianPhonebookEntry *entry) const
     const int row = model_->VisibleRowOfEntry(entry);
     if (row < 0)
         return false;
-    return PBGrid->SelectedRowCount() < 2 || PBGrid->selectionModel()->isRowSelected(row);
+    return ui_->PBGrid->SelectedRowCount() < 2 || ui_->PBGrid->selectionModel()->isRowSelected(row);
 }
 
 bool TPhonebookForm::IsSelectedReportEntry(const TSymbianPhonebookEntry *entry) const
 {
     const int row = model_->VisibleRowOfEntry(entry);
-    return row >= 0 && PBGrid->selectionModel()->isRowSelected(row);
+    return row >= 0 && ui_->PBGrid->selectionModel()->isRowSelected(row);
 }
 
 // ---- registration --------------------------------------------------------------------

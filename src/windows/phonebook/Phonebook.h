@@ -41,19 +41,9 @@ class IPhone;
 class IShellHost;
 class ITreeEdit;
 class QAction;
-class QCalendarWidget;
-class QFrame;
-class QLabel;
 class QMenu;
 class QMimeData;
-class QTabBar;
-class QTableWidget;
-class QToolBar;
 class QToolButton;
-class QTreeWidget;
-class THTMLLabel;
-class THTMLStatusBar;
-class TPhonebookGrid;
 class TPhonebookGridFiller;
 struct TPhonebookCounts;
 class TPhonebookGridModel;
@@ -168,11 +158,8 @@ public:
     {
         return phoneTransfer_.CopySelectedToPhone(target, targetData);
     }
-    // The other-phone menus' items, the phone in their data; the move takes
-    // the selected contacts out only once something was copied.
-    void CopyToListItemClick(QAction *item);
-    void MoveToListItemClick(QAction *item);
-    // Connects the other-phone menus and the grid's field drops.
+    // Connects the other-phone menus to the transfer and the grid's field
+    // drops.
     void ConnectTransferCommands();
 
     // A field dragged from its cell onto another cell of the grid moves
@@ -530,24 +517,8 @@ public:
     // The background of the marks, picture and name columns.
     QColor FixedColumnsBackground;
 
-    // ---- controls (the form's, by their names) ----
-    QFrame *PanelCaption = nullptr;
-    QFrame *CaptionPanel = nullptr;
-    THTMLLabel *lbCaption = nullptr;
-    QLabel *NameInfoLabel = nullptr;
-    QToolBar *PBToolBar = nullptr;
-    QFrame *BirthdayPanel = nullptr;
-    QLabel *BirthdayHeaderPanel = nullptr;
-    QCalendarWidget *CalGroup = nullptr;
-    QTreeWidget *BirthdayGrid = nullptr;
-    QFrame *PBPanel = nullptr;
-    QFrame *SpeedDialsPanel = nullptr;
-    QToolButton *SpeedDialsCaption = nullptr;
-    QTableWidget *SpeedDialsGrid = nullptr;
-    QFrame *PBGridPanel = nullptr;
-    TPhonebookGrid *PBGrid = nullptr;
-    QTabBar *BookmarkTabs = nullptr;
-    THTMLStatusBar *StatusBar = nullptr;
+    // The location filter's button in the status bar's first panel; the
+    // bar makes its panels at run time, so the form has no place for it.
     QToolButton *LocationFilterButton = nullptr;
 
     // The toolbar's and the menus' commands the window itself changes; all

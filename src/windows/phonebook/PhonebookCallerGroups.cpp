@@ -3,6 +3,7 @@
 // and the phone tree call, which hand over to TCallerGroupCommands.
 
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 
 #include "link/core/TraceLog.h"
 #include "windows/phonebook/CallerGroupCommands.h"
@@ -25,22 +26,22 @@ IShellHost &TPhonebookForm::Shell() const
 
 QList<int> TPhonebookForm::SelectedRowIndexes() const
 {
-    return PBGrid->SelectedRowIndexes();
+    return ui_->PBGrid->SelectedRowIndexes();
 }
 
 void TPhonebookForm::CancelCellEdit()
 {
-    PBGrid->CancelEdit();
+    ui_->PBGrid->CancelEdit();
 }
 
 void TPhonebookForm::BeginRowChanges()
 {
-    PBGrid->setUpdatesEnabled(false);
+    ui_->PBGrid->setUpdatesEnabled(false);
 }
 
 void TPhonebookForm::EndRowChanges()
 {
-    PBGrid->setUpdatesEnabled(true);
+    ui_->PBGrid->setUpdatesEnabled(true);
 }
 
 void TPhonebookForm::UnselectRows(const QList<const TPhonebookRow *> &rows)
@@ -53,7 +54,7 @@ void TPhonebookForm::UnselectRows(const QList<const TPhonebookRow *> &rows)
     }
     // One change for all of them: each would otherwise bring the commands
     // up to date on its own.
-    PBGrid->selectionModel()->select(leaving, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    ui_->PBGrid->selectionModel()->select(leaving, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 
 void TPhonebookForm::FocusGridRow(const TPhonebookRow *row)
@@ -62,32 +63,32 @@ void TPhonebookForm::FocusGridRow(const TPhonebookRow *row)
     if (visible < 0)
         return;
     // The focused column stays; the name column without one.
-    const QModelIndex current = PBGrid->currentIndex();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
     const int column = current.isValid() ? current.column() : ColumnIndexOfTag(PhonebookColumnTag::Name);
     const QModelIndex target = model_->index(visible, column);
-    PBGrid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    PBGrid->scrollTo(target);
-    PBGrid->FocusChanged();
+    ui_->PBGrid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ui_->PBGrid->scrollTo(target);
+    ui_->PBGrid->FocusChanged();
 }
 
 void TPhonebookForm::ClearSelection()
 {
-    PBGrid->selectionModel()->clearSelection();
+    ui_->PBGrid->selectionModel()->clearSelection();
 }
 
 void TPhonebookForm::FocusGridControl()
 {
-    PBGrid->setFocus();
+    ui_->PBGrid->setFocus();
 }
 
 void TPhonebookForm::RepaintRows()
 {
-    PBGrid->viewport()->update();
+    ui_->PBGrid->viewport()->update();
 }
 
 void TPhonebookForm::RepaintSpeedDials()
 {
-    SpeedDialsGrid->viewport()->update();
+    ui_->SpeedDialsGrid->viewport()->update();
 }
 
 void TPhonebookForm::UpdateCommands()

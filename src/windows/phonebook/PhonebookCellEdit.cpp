@@ -1,5 +1,7 @@
 #include "windows/phonebook/PhonebookCellEdit.h"
 
+#include "ui_Phonebook.h"
+
 #include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/PhonebookEntry.h"
@@ -41,19 +43,19 @@ int CountFields(const TSymbianPhonebookEntry *entry, TFieldKind kind)
 // The grid's commands and marks are up to date with a field that changed.
 void RepaintSpeedDialsAndTree(TPhonebookForm &form)
 {
-    form.SpeedDialsGrid->viewport()->update();
+    form.RepaintSpeedDials();
     if (form.Phone)
         form.Phone->UpdatePhoneTree(TTreeChange::Nothing());
 }
 
 // An order by the focused column (or by name, the order the grid starts
 // with) may have changed with its value.
-bool SortedByFocusedColumn(const TPhonebookForm &form, bool nameToo)
+bool SortedByFocusedColumn(const TPhonebookGrid &grid, bool nameToo)
 {
-    const QModelIndex current = form.PBGrid->currentIndex();
+    const QModelIndex current = grid.currentIndex();
     if (!current.isValid())
         return false;
-    const int sortColumn = form.GridModel()->SortColumn();
+    const int sortColumn = grid.GridModel()->SortColumn();
     return sortColumn == current.column()
            || (nameToo && sortColumn == 0 && current.column() == ColumnIndexOfTag(Tag::Name));
 }
@@ -100,25 +102,24 @@ int NewFieldLocation(TFieldKind kind, int modelNumber)
 
 // ---- TTreeEdit ------------------------------------------------------------------------
 
-TTreeEdit::TTreeEdit(TPhonebookForm *form, TSymbianPhoneNumber *field)
-    : Form(form)
-    , Field(field)
+TTreeEdit::TTreeEdit(TPhonebookForm *form, TPhonebookGrid *grid, TSymbianPhoneNumber *field)
+    : Form(form), Grid(grid), Field(field)
 {
 }
 
 int TTreeEdit::FocusedTag() const
 {
-    if (!Form)
+    if (!Form || !Grid)
         return -1;
-    const QModelIndex current = Form->PBGrid->currentIndex();
+    const QModelIndex current = Grid->currentIndex();
     return current.isValid() ? FocusedColumnTag(current.column()) : -1;
 }
 
 TPhonebookRow *TTreeEdit::FocusedRow() const
 {
-    if (!Form)
+    if (!Form || !Grid)
         return nullptr;
-    const QModelIndex current = Form->PBGrid->currentIndex();
+    const QModelIndex current = Grid->currentIndex();
     return current.isValid() ? Form->GridModel()->RowAt(current.row()) : nullptr;
 }
 
@@ -229,10 +230,10 @@ void TTreeEdit::StoreValue(const QVariant &value)
             if (added)
                 added->SetValueText(value.toString());
         }
-        Form->PBGrid->SetFocusedField(added);
+        Grid->SetFocusedField(added);
         Field = added;
     }
-    Form->SpeedDialsGrid->viewport()->update();
+    Form->RepaintSpeedDials();
 }
 
 QStringList TTreeEdit::GetPickList()
@@ -243,9 +244,9 @@ QStringList TTreeEdit::GetPickList()
 QRect TTreeEdit::AdjustEditBounds(const QRect &proposed)
 {
     QRect bounds = proposed;
-    if (!Form)
+    if (!Form || !Grid)
         return bounds;
-    const TPhonebookGrid *grid = Form->PBGrid;
+    const TPhonebookGrid *grid = Grid;
     const int lineHeight = grid->DefaultRowHeight();
     bounds.setLeft(bounds.left() - 2);
     if (FocusedRow() && grid->FocusedLine() > 1)
@@ -278,44 +279,44 @@ int TTreeEdit::GetMaxLength()
 
 void TPhonebookForm::ConnectCellEditing()
 {
-    PBGrid->Painter()->SetTreeEditFactory(
+    ui_->PBGrid->Painter()->SetTreeEditFactory(
         [this](const QModelIndex &index) { return PBGridCreateEditor(index.row(), index.column()); });
-    connect(PBGrid, &TPhonebookGrid::Editing, this,
+    connect(ui_->PBGrid, &TPhonebookGrid::Editing, this,
             [this](int row, int column, bool &allowed) { PBGridEditing(row, column, allowed); });
-    connect(PBGrid, &TPhonebookGrid::Edited, this, [this](int row, int column) { PBGridEdited(row, column); });
-    connect(PBGrid, &TPhonebookGrid::EditCancelled, this, [this](int column) { PBGridEditCancelled(column); });
-    connect(PBGrid, &TPhonebookGrid::CellEditRequested, this, [this] { EditFocusedCell(); });
+    connect(ui_->PBGrid, &TPhonebookGrid::Edited, this, [this](int row, int column) { PBGridEdited(row, column); });
+    connect(ui_->PBGrid, &TPhonebookGrid::EditCancelled, this, [this](int column) { PBGridEditCancelled(column); });
+    connect(ui_->PBGrid, &TPhonebookGrid::CellEditRequested, this, [this] { EditFocusedCell(); });
 }
 
 void TPhonebookForm::EditFocusedCell()
 {
-    const QModelIndex current = PBGrid->currentIndex();
-    if (current.isValid() && !PBGrid->IsEditing())
-        PBGrid->edit(current);
+    const QModelIndex current = ui_->PBGrid->currentIndex();
+    if (current.isValid() && !ui_->PBGrid->IsEditing())
+        ui_->PBGrid->edit(current);
 }
 
 void TPhonebookForm::PBGridEditing(int row, int column, bool &allowed)
 {
     allowed = false;
-    if (!IsCurrentSection() || column <= 0 || row < 0 || PBGrid->SelectedRowCount() != 1)
+    if (!IsCurrentSection() || column <= 0 || row < 0 || ui_->PBGrid->SelectedRowCount() != 1)
         return;
     if (!InPlaceEditable(ColumnTagOfIndex(column)))
         return;
     // The line to edit is the one the earlier click or key focused.
-    if (PBGrid->EditLine() != PBGrid->FocusedLine())
+    if (ui_->PBGrid->EditLine() != ui_->PBGrid->FocusedLine())
         return;
     const TPhonebookRow *data = model_->RowAt(row);
     if (!data || !data->Entry || data->Entry->Deleted)
         return;
     allowed = true;
     // The editor is not drawn over the row's highlight.
-    PBGrid->selectionModel()->select(model_->index(row, column),
-                                     QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    ui_->PBGrid->selectionModel()->select(model_->index(row, column),
+                                          QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 
 std::unique_ptr<ITreeEdit> TPhonebookForm::PBGridCreateEditor(int, int)
 {
-    return std::make_unique<TTreeEdit>(this, PBGrid->FocusedField());
+    return std::make_unique<TTreeEdit>(this, ui_->PBGrid, ui_->PBGrid->FocusedField());
 }
 
 void TPhonebookForm::PBGridEdited(int row, int column)
@@ -327,23 +328,23 @@ void TPhonebookForm::PBGridEdited(int row, int column)
             model_->UpdateRowHeight(data);
         }
         const QModelIndex index = model_->index(row, column);
-        PBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        PBGrid->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        PBGrid->viewport()->update();
+        ui_->PBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        ui_->PBGrid->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ui_->PBGrid->viewport()->update();
     } catch (...) {
         CallLogger.Log("Exception - PhonebookForm.PBGridEdited");
     }
     if (ColumnTagOfIndex(column) == Tag::Birthday)
         RefreshBirthdays();
     else
-        BirthdayGrid->viewport()->update();
+        ui_->BirthdayGrid->viewport()->update();
     CallLogger.Log("PhonebookForm.PBGridEdited - 1");
-    if (SortedByFocusedColumn(*this, false)) {
+    if (SortedByFocusedColumn(*ui_->PBGrid, false)) {
         CallLogger.Log("PhonebookForm.PBGridEdited - PBGrid.Sort");
         model_->Resort();
     }
-    if (PBGrid->currentIndex().isValid())
-        PBGrid->scrollTo(PBGrid->currentIndex());
+    if (ui_->PBGrid->currentIndex().isValid())
+        ui_->PBGrid->scrollTo(ui_->PBGrid->currentIndex());
     UpdateActions();
     UpdateStatusBar(true);
     RepaintSpeedDialsAndTree(*this);
@@ -352,32 +353,32 @@ void TPhonebookForm::PBGridEdited(int row, int column)
 
 void TPhonebookForm::PBGridEditCancelled(int)
 {
-    const QModelIndex current = PBGrid->currentIndex();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
     if (!current.isValid())
         return;
     CallLogger.Log("PhonebookForm.PBGridEditCancelled");
     if (TPhonebookRow *data = model_->RowAt(current.row()))
         model_->UpdateRowHeight(data);
     // Takes back the empty line "Add item" opened.
-    PBGrid->SetFocusedLine(PBGrid->FocusedLine() - 1);
-    PBGrid->SetEditLine(PBGrid->FocusedLine());
-    PBGrid->FocusChanged();
-    if (SortedByFocusedColumn(*this, true))
+    ui_->PBGrid->SetFocusedLine(ui_->PBGrid->FocusedLine() - 1);
+    ui_->PBGrid->SetEditLine(ui_->PBGrid->FocusedLine());
+    ui_->PBGrid->FocusChanged();
+    if (SortedByFocusedColumn(*ui_->PBGrid, true))
         model_->Resort();
     UpdateActions();
     UpdateStatusBar(true);
-    const QModelIndex focused = PBGrid->currentIndex();
+    const QModelIndex focused = ui_->PBGrid->currentIndex();
     if (focused.isValid())
-        PBGrid->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    PBGrid->viewport()->update();
+        ui_->PBGrid->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ui_->PBGrid->viewport()->update();
     CallLogger.Log("Exit - PhonebookForm.PBGridEditCancelled");
 }
 
 void TPhonebookForm::AddItemButtonClick()
 {
-    if (PBGrid->IsEditing())
+    if (ui_->PBGrid->IsEditing())
         return;
-    const QModelIndex current = PBGrid->currentIndex();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
     TPhonebookRow *row = current.isValid() ? model_->RowAt(current.row()) : nullptr;
     if (!row || !row->Entry || current.column() <= 1)
         return;
@@ -385,7 +386,7 @@ void TPhonebookForm::AddItemButtonClick()
     if (!InPlaceEditable(tag))
         return;
     // A contact has one birthday.
-    if (tag == Tag::Birthday && (PBGrid->FocusedField() || row->Entry->GetBirthday() != 0))
+    if (tag == Tag::Birthday && (ui_->PBGrid->FocusedField() || row->Entry->GetBirthday() != 0))
         return;
     const TFieldKind kind = CellEditRule(tag, ModelNumber).NewKind;
     int count = CountFields(row->Entry, kind);
@@ -397,12 +398,12 @@ void TPhonebookForm::AddItemButtonClick()
     if (count > 0) {
         if (count >= row->LineCount)
             model_->SetRowLines(row, count + 1);
-        PBGrid->SetFocusedLine(count + 1);
+        ui_->PBGrid->SetFocusedLine(count + 1);
         // The new line has no field yet.
-        PBGrid->FocusChanged();
+        ui_->PBGrid->FocusChanged();
     } else {
-        PBGrid->SetFocusedField(nullptr);
+        ui_->PBGrid->SetFocusedField(nullptr);
     }
-    PBGrid->SetEditLine(PBGrid->FocusedLine());
-    PBGrid->edit(PBGrid->currentIndex());
+    ui_->PBGrid->SetEditLine(ui_->PBGrid->FocusedLine());
+    ui_->PBGrid->edit(ui_->PBGrid->currentIndex());
 }

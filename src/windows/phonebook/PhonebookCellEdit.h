@@ -39,12 +39,12 @@ TCellEditRule CellEditRule(int tag, int modelNumber);
 // of them the model keeps the kind in; -1 when it keeps it in none.
 int NewFieldLocation(TFieldKind kind, int modelNumber);
 
-// One edit of the grid's focused cell; `field` is the field on the focused
-// line, null when the edit adds a field.
+// One edit of the focused cell of `grid`, the window's contacts grid;
+// `field` is the field on the focused line, null when the edit adds a field.
 class TTreeEdit : public ITreeEdit
 {
 public:
-    TTreeEdit(TPhonebookForm *form, TSymbianPhoneNumber *field);
+    TTreeEdit(TPhonebookForm *form, TPhonebookGrid *grid, TSymbianPhoneNumber *field);
 
     TEditorClass GetEditorClass() override;
     QByteArray GetEditMask() override;
@@ -59,6 +59,7 @@ public:
     int GetMaxLength() override;
 
     QPointer<TPhonebookForm> Form;
+    QPointer<TPhonebookGrid> Grid;
     TSymbianPhoneNumber *Field = nullptr;
 
 private:

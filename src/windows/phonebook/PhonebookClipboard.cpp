@@ -4,6 +4,8 @@
 
 #include "windows/phonebook/Phonebook.h"
 
+#include "ui_Phonebook.h"
+
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsService.h"
 #include "contacts/FieldKinds.h"
@@ -74,11 +76,12 @@ bool TakesPastedValue(int tag)
     }
 }
 
-// The text the focused cell shows on its line, as the copy takes it; empty
-// when the cell has nothing to copy as text.
-QString CellText(const TPhonebookForm &form, const TSymbianPhonebookEntry &contact, int tag)
+// The text the focused cell of `grid` shows on its line, as the copy takes
+// it, with the field's label in front `withLabels`; empty when the cell has
+// nothing to copy as text.
+QString CellText(const TPhonebookGrid &grid, const TSymbianPhonebookEntry &contact, int tag, bool withLabels)
 {
-    const TSymbianPhoneNumber *field = form.PBGrid->FocusedField();
+    const TSymbianPhoneNumber *field = grid.FocusedField();
     switch (tag) {
     case Tag::Marks:
         return QString();
@@ -97,7 +100,7 @@ QString CellText(const TPhonebookForm &form, const TSymbianPhonebookEntry &conta
             if (!address.isEmpty())
                 addresses << address;
         }
-        const int line = form.PBGrid->FocusedLine();
+        const int line = grid.FocusedLine();
         if (line >= 1 && line <= addresses.size())
             return addresses[line - 1];
         // The grid names no field for this column: the line does.
@@ -115,7 +118,7 @@ QString CellText(const TPhonebookForm &form, const TSymbianPhonebookEntry &conta
     default:
         if (!field)
             return QString();
-        if (form.ShowFieldLabels)
+        if (withLabels)
             return field->FieldLabel() + QLatin1Char('\r') + field->GetValueText();
         return field->GetValueText();
     }
@@ -165,7 +168,7 @@ void PasteIntoEditor(QWidget *editor, const QString &text)
 void TPhonebookForm::CopyCellItemClick()
 {
     try {
-        const QModelIndex current = PBGrid->currentIndex();
+        const QModelIndex current = ui_->PBGrid->currentIndex();
         const TPhonebookRow *row = current.isValid() ? GridModel()->RowAt(current.row()) : nullptr;
         if (!row || !row->Entry)
             return;
@@ -178,7 +181,7 @@ void TPhonebookForm::CopyCellItemClick()
                 clipboard->setImage(BitmapToImage(*picture));
             return;
         }
-        const QString text = CellText(*this, *row->Entry, tag);
+        const QString text = CellText(*ui_->PBGrid, *row->Entry, tag, ShowFieldLabels);
         if (!text.isEmpty())
             CopyWideTextToClipboard(text);
     } catch (...) {
@@ -189,7 +192,7 @@ void TPhonebookForm::CopyCellItemClick()
 void TPhonebookForm::PasteCellItemClick()
 {
     try {
-        const QModelIndex current = PBGrid->currentIndex();
+        const QModelIndex current = ui_->PBGrid->currentIndex();
         TPhonebookRow *row = current.isValid() ? GridModel()->RowAt(current.row()) : nullptr;
         if (!row || !row->Entry)
             return;
@@ -213,7 +216,7 @@ void TPhonebookForm::PasteCellItemClick()
             row->Entry->Changed = true;
             GridModel()->EntryChanged(row->Entry);
             GridModel()->UpdateRowHeight(row);
-            PBGrid->viewport()->update();
+            ui_->PBGrid->viewport()->update();
         } else {
             if (!data->hasText())
                 return;
@@ -224,16 +227,16 @@ void TPhonebookForm::PasteCellItemClick()
                 text = WithoutLabelLine(text);
             // The text goes straight into the editor: the user's clipboard
             // keeps what was copied.
-            if (!PBGrid->IsEditing())
-                PBGrid->edit(current);
-            if (PBGrid->IsEditing()) {
-                if (QWidget *editor = PBGrid->indexWidget(PBGrid->currentIndex()))
+            if (!ui_->PBGrid->IsEditing())
+                ui_->PBGrid->edit(current);
+            if (ui_->PBGrid->IsEditing()) {
+                if (QWidget *editor = ui_->PBGrid->indexWidget(ui_->PBGrid->currentIndex()))
                     PasteIntoEditor(editor, text);
             }
         }
         if (tag == Tag::Birthday && ShowBirthdayCenter)
             RefreshBirthdays();
-        SpeedDialsGrid->viewport()->update();
+        ui_->SpeedDialsGrid->viewport()->update();
         if (Phone)
             Phone->UpdatePhoneTree(TTreeChange::Nothing());
         UpdateActions();

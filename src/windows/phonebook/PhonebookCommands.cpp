@@ -6,6 +6,7 @@
 // PhonebookKeyCommands, free of widgets.
 
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsService.h"
@@ -60,9 +61,9 @@ TPhonebookCommandState TPhonebookForm::CommandState() const
     TPhonebookCommandState s;
     s.VisibleRows = model_->rowCount();
     s.LastVisibleCount = LastVisibleCount;
-    const QModelIndex current = PBGrid->currentIndex();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
     s.HasFocusedRow = current.isValid();
-    s.SelectedCount = PBGrid->SelectedRowCount();
+    s.SelectedCount = ui_->PBGrid->SelectedRowCount();
     s.FocusedColumnTag = current.isValid() ? FocusedColumnTag(current.column()) : PhonebookColumnTag::Name;
 
     const TPhonebookRow *row = current.isValid() ? model_->RowAt(current.row()) : nullptr;
@@ -76,7 +77,7 @@ TPhonebookCommandState TPhonebookForm::CommandState() const
                 s.ContactDefaults[size_t(mark)] = field->GetValueText();
         }
     }
-    if (const TSymbianPhoneNumber *field = PBGrid->FocusedField()) {
+    if (const TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField()) {
         s.HasField = true;
         s.FocusedFieldKind = field->GetKind();
         s.FieldLocation = field->GetLocation();
@@ -257,7 +258,7 @@ void TPhonebookForm::PBPopupMenuPopup()
                 positions[size_t(position - 1)] = TSpeedDialHolder{ShownName(*field->Entry()),
                                                                     field->GetValueText()};
         }
-        const TSymbianPhoneNumber *focused = PBGrid->FocusedField();
+        const TSymbianPhoneNumber *focused = ui_->PBGrid->FocusedField();
         ApplyActionStates(SpeedDialCaptions(positions, GetPhonebookKind(ModelNumber) == 1,
                                             focused ? focused->SpeedDial() : 0));
     }
@@ -276,7 +277,8 @@ void TPhonebookForm::ClipboardChanged()
 void TPhonebookForm::GoWebItemClick()
 {
     // The desktop opens web addresses only; anything else is refused there.
-    if (const TSymbianPhoneNumber *field = PBGrid->FocusedField(); field && field->GetKind() == FieldKind::WebAddress)
+    if (const TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
+        field && field->GetKind() == FieldKind::WebAddress)
         OpenURL(field->GetValueText());
 }
 
@@ -287,7 +289,7 @@ bool TPhonebookForm::PBGridKeyDown(QKeyEvent *event)
     if (!IsCurrentSection())
         return false;
     CallLogger.Log(PhonebookKeyTrace(event->key(), event->modifiers()));
-    const QModelIndex current = PBGrid->currentIndex();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
     const TPhonebookKeyState state =
         PhonebookKeyState(CurrentControlStates(), current.isValid(),
                           current.isValid() ? FocusedColumnTag(current.column()) : PhonebookColumnTag::Name);
@@ -305,7 +307,7 @@ void TPhonebookForm::RunKeyCommand(TPhonebookKeyCommand command)
     case C::None:
         return;
     case C::SelectAll:
-        PBGrid->selectAll();
+        ui_->PBGrid->selectAll();
         return;
     case C::DeleteSelected:
         DeleteButtonClick();

@@ -2,6 +2,7 @@
 // focused when an item is chosen.
 
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -20,10 +21,11 @@ TContactActionTarget TPhonebookForm::ContactActionTarget() const
     TContactActionTarget target;
     target.Phone = Phone;
     target.ModelNumber = ModelNumber;
-    target.Field = PBGrid->FocusedField();
-    const QModelIndex current = PBGrid->currentIndex();
+    target.Field = ui_->PBGrid->FocusedField();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
     if (current.isValid()) {
-        if (const TPhonebookRow *row = PBGrid->GridModel() ? PBGrid->GridModel()->RowAt(current.row()) : nullptr)
+        if (const TPhonebookRow *row =
+                ui_->PBGrid->GridModel() ? ui_->PBGrid->GridModel()->RowAt(current.row()) : nullptr)
             target.Contact = row->Entry;
         target.ColumnTag = FocusedColumnTag(current.column());
     }

@@ -13,6 +13,7 @@
 
 #include "link/core/Guarded.h"
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/Phonebook.h"
@@ -77,22 +78,22 @@ struct TSelectedRow
 };
 
 // The numbers of the wholly selected rows, in the grid's order.
-std::vector<int> SelectedVisibleRows(const TPhonebookForm &form)
+std::vector<int> SelectedVisibleRows(const TPhonebookGrid &grid)
 {
-    const QList<int> selected = form.PBGrid->SelectedRowIndexes();
+    const QList<int> selected = grid.SelectedRowIndexes();
     std::vector<int> rows(selected.begin(), selected.end());
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
 // The selected rows in the grid's order, taken before anything leaves.
-QList<TSelectedRow> SelectedRowsInOrder(const TPhonebookForm &form)
+QList<TSelectedRow> SelectedRowsInOrder(const TPhonebookGrid &grid)
 {
-    const std::vector<int> visible = SelectedVisibleRows(form);
+    const std::vector<int> visible = SelectedVisibleRows(grid);
     QList<TSelectedRow> rows;
     rows.reserve(qsizetype(visible.size()));
     for (const int one : visible) {
-        if (TPhonebookRow *row = form.GridModel()->RowAt(one))
+        if (TPhonebookRow *row = grid.GridModel()->RowAt(one))
             rows.append({row, one});
     }
     return rows;
@@ -100,37 +101,36 @@ QList<TSelectedRow> SelectedRowsInOrder(const TPhonebookForm &form)
 
 // Rows about to leave are unselected first, in one step: the selection does
 // not follow rows that a layout change takes away.
-void Unselect(const TPhonebookForm &form, const TLeavingRows &leaving)
+void Unselect(const TPhonebookGrid &grid, const TLeavingRows &leaving)
 {
-    QItemSelectionModel *selection = form.PBGrid->selectionModel();
+    QItemSelectionModel *selection = grid.selectionModel();
     if (leaving.empty() || !selection->hasSelection())
         return;
-    const std::vector<int> selected = SelectedVisibleRows(form);
+    const std::vector<int> selected = SelectedVisibleRows(grid);
     if (std::all_of(selected.cbegin(), selected.cend(), [&leaving](int row) { return leaving.contains(row); })) {
         selection->clearSelection();
         return;
     }
     QItemSelection rows;
     for (const int visible : leaving)
-        rows.select(form.GridModel()->index(visible, 0), form.GridModel()->index(visible, 0));
+        rows.select(grid.GridModel()->index(visible, 0), grid.GridModel()->index(visible, 0));
     selection->select(rows, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 
 // The row becomes the focused one, selected and scrolled into view, in the
 // focused column (the name column without one). The grid's focused field
 // and line follow even when the focus stays on the same row.
-void FocusRow(TPhonebookForm &form, const TPhonebookRow *row)
+void FocusRow(TPhonebookGrid &grid, const TPhonebookRow *row)
 {
-    const int visible = row ? form.GridModel()->VisibleRowOf(row) : -1;
+    const int visible = row ? grid.GridModel()->VisibleRowOf(row) : -1;
     if (visible >= 0) {
-        const QModelIndex current = form.PBGrid->currentIndex();
+        const QModelIndex current = grid.currentIndex();
         const int column = current.isValid() ? current.column() : ColumnIndexOfTag(Tag::Name);
-        const QModelIndex target = form.GridModel()->index(visible, column);
-        form.PBGrid->selectionModel()->setCurrentIndex(target,
-                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        form.PBGrid->scrollTo(target);
+        const QModelIndex target = grid.GridModel()->index(visible, column);
+        grid.selectionModel()->setCurrentIndex(target, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        grid.scrollTo(target);
     }
-    form.PBGrid->FocusChanged();
+    grid.FocusChanged();
 }
 
 // The visible row `step` rows away from row `visible` that is not about to
@@ -147,7 +147,8 @@ const TPhonebookRow *Neighbour(const TPhonebookForm &form, int visible, int step
 // Restores one row's contact inside the caller's removal batch. In the
 // deleted-items view the row is noted to leave and `focusNext` told where
 // the focus goes: before the row when it held the focus, else after it.
-void UndeleteInBatch(TPhonebookForm &form, TPhonebookRow *row, TLeavingRows &leaving, const TPhonebookRow *&focusNext)
+void UndeleteInBatch(TPhonebookForm &form, const TPhonebookGrid &grid, TPhonebookRow *row, TLeavingRows &leaving,
+                     const TPhonebookRow *&focusNext)
 {
     TSymbianPhonebookEntry *contact = row ? row->Entry : nullptr;
     if (!contact || !contact->Deleted || !form.Phonebook)
@@ -157,7 +158,7 @@ void UndeleteInBatch(TPhonebookForm &form, TPhonebookRow *row, TLeavingRows &lea
         const int visible = form.GridModel()->VisibleRowOf(row);
         if (visible < 0)
             return;
-        const QModelIndex current = form.PBGrid->currentIndex();
+        const QModelIndex current = grid.currentIndex();
         const bool focused = current.isValid() && current.row() == visible;
         focusNext = focused ? Neighbour(form, visible, -1, leaving) : nullptr;
         if (!focusNext)
@@ -170,22 +171,22 @@ void UndeleteInBatch(TPhonebookForm &form, TPhonebookRow *row, TLeavingRows &lea
     }
 }
 
-void RepaintSpeedDialsAndPhoneNode(const TPhonebookForm &form)
+void RepaintSpeedDialsAndPhoneNode(TPhonebookForm &form)
 {
-    form.SpeedDialsGrid->viewport()->update();
+    form.RepaintSpeedDials();
     if (form.Phone)
         form.Host().Tree().Nodes().InvalidateNode(form.Phone->Nodes().PhoneNode);
 }
 
 // The focused row's height and lines after its fields changed, the focus
 // state read anew, and the order where it reads the changed column.
-void FieldsChanged(TPhonebookForm &form, const QModelIndex &focused, TSymbianPhonebookEntry *contact)
+void FieldsChanged(TPhonebookGrid &grid, const QModelIndex &focused, TSymbianPhonebookEntry *contact)
 {
-    TPhonebookGridModel *model = form.GridModel();
+    TPhonebookGridModel *model = grid.GridModel();
     // Its sort keys and grey picture are stale too, not only its height.
     model->EntryChanged(contact);
     model->UpdateRowHeight(model->RowAt(focused.row()));
-    form.PBGrid->FocusChanged();
+    grid.FocusChanged();
     if (ResortsAfterFieldChange(model->SortColumn(), focused.column(), FocusedColumnTag(focused.column())))
         model->Resort();
 }
@@ -203,14 +204,14 @@ void TPhonebookForm::ClearButtonClick()
 {
     if (model_->rowCount() == 0)
         return;
-    PBGrid->selectAll();
+    ui_->PBGrid->selectAll();
     DeleteSelectedContacts(false);
 }
 
 void TPhonebookForm::DeleteSelectedContacts(bool force)
 {
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts");
-    const QList<TSelectedRow> selected = Phonebook ? SelectedRowsInOrder(*this) : QList<TSelectedRow>();
+    const QList<TSelectedRow> selected = Phonebook ? SelectedRowsInOrder(*ui_->PBGrid) : QList<TSelectedRow>();
     if (selected.isEmpty()) {
         CallLogger.Log("Exit - PhonebookForm.DeleteSelectedContacts: Count <= 0");
         return;
@@ -232,12 +233,12 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
         }
     }
 
-    PBGrid->CancelEdit();
+    ui_->PBGrid->CancelEdit();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool cursorSet = true;
-    PBGrid->setUpdatesEnabled(false);
-    BirthdayGrid->setUpdatesEnabled(false);
-    BirthdayGrid->clear();
+    ui_->PBGrid->setUpdatesEnabled(false);
+    ui_->BirthdayGrid->setUpdatesEnabled(false);
+    ui_->BirthdayGrid->clear();
     host_.DisableTreeEvents();
 
     bool gridChanged = false;
@@ -277,7 +278,7 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
                 // The row loses its contact here; the selection must not
                 // keep it.
                 leaving.insert(visible);
-                PBGrid->SetFocusedField(nullptr);
+                ui_->PBGrid->SetFocusedField(nullptr);
                 if (!phoneDeletes && contact->ID() >= 1 && contact->PhoneStorage() != 1)
                     ++keptOnPhone;
                 Phonebook->Contacts().RemoveEntry(contact);
@@ -289,7 +290,7 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
         if (failure.isEmpty())
             failure = QStringLiteral("exception");
     }
-    Unselect(*this, leaving);
+    Unselect(*ui_->PBGrid, leaving);
     model_->EndRowRemoval();
     if (!failure.isEmpty()) {
         QApplication::restoreOverrideCursor();
@@ -301,18 +302,18 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
         QApplication::restoreOverrideCursor();
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 3");
     host_.EnableTreeEvents();
-    PBGrid->setUpdatesEnabled(true);
+    ui_->PBGrid->setUpdatesEnabled(true);
     if (greyed)
-        PBGrid->viewport()->update();
+        ui_->PBGrid->viewport()->update();
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 7");
     RefreshBirthdays();
     BuildBookmarkTabs();
-    BirthdayGrid->setUpdatesEnabled(true);
+    ui_->BirthdayGrid->setUpdatesEnabled(true);
 
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 4");
     if (gridChanged) {
         try {
-            FocusRow(*this, focusAfter ? focusAfter : model_->RowAt(0));
+            FocusRow(*ui_->PBGrid, focusAfter ? focusAfter : model_->RowAt(0));
         } catch (...) {
             TraceCaughtException("PhonebookForm.DeleteSelectedContacts - FocusRow");
         }
@@ -346,12 +347,12 @@ void TPhonebookForm::UndeleteRow(TPhonebookRow *row)
     model_->BeginRowRemoval();
     {
         const auto end = qScopeGuard([this] { model_->EndRowRemoval(); });
-        UndeleteInBatch(*this, row, leaving, focusNext);
-        Unselect(*this, leaving);
+        UndeleteInBatch(*this, *ui_->PBGrid, row, leaving, focusNext);
+        Unselect(*ui_->PBGrid, leaving);
     }
     if (!leaving.empty()) {
         try {
-            FocusRow(*this, focusNext);
+            FocusRow(*ui_->PBGrid, focusNext);
         } catch (...) {
             TraceCaughtException("PhonebookForm.UndeleteRow - FocusRow");
         }
@@ -360,19 +361,19 @@ void TPhonebookForm::UndeleteRow(TPhonebookRow *row)
 
 void TPhonebookForm::RestoreFromDeletedButtonClick()
 {
-    const QList<TSelectedRow> selected = SelectedRowsInOrder(*this);
+    const QList<TSelectedRow> selected = SelectedRowsInOrder(*ui_->PBGrid);
     TLeavingRows leaving;
     const TPhonebookRow *focusNext = nullptr;
     model_->BeginRowRemoval();
     {
         const auto end = qScopeGuard([this] { model_->EndRowRemoval(); });
         for (const TSelectedRow &one : selected)
-            UndeleteInBatch(*this, one.Row, leaving, focusNext);
-        Unselect(*this, leaving);
+            UndeleteInBatch(*this, *ui_->PBGrid, one.Row, leaving, focusNext);
+        Unselect(*ui_->PBGrid, leaving);
     }
     if (!leaving.empty()) {
         try {
-            FocusRow(*this, focusNext);
+            FocusRow(*ui_->PBGrid, focusNext);
         } catch (...) {
             TraceCaughtException("PhonebookForm.RestoreFromDeletedButtonClick - FocusRow");
         }
@@ -402,9 +403,9 @@ void TPhonebookForm::DeleteField(TSymbianPhoneNumber *field)
 
 void TPhonebookForm::DeleteItemButtonClick()
 {
-    TSymbianPhoneNumber *field = PBGrid->FocusedField();
-    const QModelIndex focused = PBGrid->currentIndex();
-    if (PBGrid->IsEditing() || !field || !field->Entry() || !focused.isValid() || focused.column() < 0)
+    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
+    const QModelIndex focused = ui_->PBGrid->currentIndex();
+    if (ui_->PBGrid->IsEditing() || !field || !field->Entry() || !focused.isValid() || focused.column() < 0)
         return;
     const int tag = FocusedColumnTag(focused.column());
     if (tag == Tag::Marks || tag == Tag::Picture || tag == Tag::Name)
@@ -416,17 +417,17 @@ void TPhonebookForm::DeleteItemButtonClick()
     // The list would otherwise show the gone birthday until it is refilled.
     const bool birthdays = tag == Tag::Birthday && ShowBirthdayCenter;
     if (birthdays)
-        BirthdayGrid->clear();
+        ui_->BirthdayGrid->clear();
 
     CallLogger.Log("PhonebookForm.DeleteItemButtonClick");
     TSymbianPhonebookEntry *contact = field->Entry();
     DeleteField(field);
-    PBGrid->SetFocusedField(nullptr);
+    ui_->PBGrid->SetFocusedField(nullptr);
     CallLogger.Log("PhonebookForm.DeleteItemButtonClick - 1");
 
-    if (PBGrid->FocusedLine() > 1)
-        PBGrid->SetFocusedLine(PBGrid->FocusedLine() - 1);
-    FieldsChanged(*this, focused, contact);
+    if (ui_->PBGrid->FocusedLine() > 1)
+        ui_->PBGrid->SetFocusedLine(ui_->PBGrid->FocusedLine() - 1);
+    FieldsChanged(*ui_->PBGrid, focused, contact);
     CallLogger.Log("PhonebookForm.DeleteItemButtonClick - 2");
     CallLogger.Log("PhonebookForm.DeleteItemButtonClick - 3");
 
@@ -439,9 +440,9 @@ void TPhonebookForm::DeleteItemButtonClick()
 void TPhonebookForm::ClearAllItemsButtonClick()
 {
     const QAction *button = Actions().Action("ClearAllItemsButton");
-    TSymbianPhoneNumber *field = PBGrid->FocusedField();
-    const QModelIndex focused = PBGrid->currentIndex();
-    if (PBGrid->IsEditing() || !button || !button->isEnabled() || !field || !field->Entry() || !focused.isValid()
+    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
+    const QModelIndex focused = ui_->PBGrid->currentIndex();
+    if (ui_->PBGrid->IsEditing() || !button || !button->isEnabled() || !field || !field->Entry() || !focused.isValid()
         || focused.column() == 0)
         return;
     const int tag = ColumnTagOfIndex(focused.column());
@@ -461,10 +462,10 @@ void TPhonebookForm::ClearAllItemsButtonClick()
                != QMessageBox::Yes)
         return;
 
-    PBGrid->SetFocusedField(nullptr);
+    ui_->PBGrid->SetFocusedField(nullptr);
     for (qsizetype i = fields.size(); i-- > 0;)
         DeleteField(fields[i]);
-    PBGrid->SetFocusedLine(1);
-    FieldsChanged(*this, focused, contact);
+    ui_->PBGrid->SetFocusedLine(1);
+    FieldsChanged(*ui_->PBGrid, focused, contact);
     RepaintSpeedDialsAndPhoneNode(*this);
 }

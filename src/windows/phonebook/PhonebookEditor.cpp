@@ -2,6 +2,7 @@
 // contact, and the focused contact on the control of the field clicked.
 
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
@@ -56,20 +57,20 @@ quint8 FocusKindOfColumn(int tag, int modelNumber)
 
 void TPhonebookForm::ConnectContactEditor()
 {
-    connect(PBGrid, &TPhonebookGrid::ContactEditRequested, this, [this] { PBGridDblClick(); });
-    connect(PBGrid, &QAbstractItemView::doubleClicked, this, [this] { PBGridDblClick(); });
+    connect(ui_->PBGrid, &TPhonebookGrid::ContactEditRequested, this, [this] { PBGridDblClick(); });
+    connect(ui_->PBGrid, &QAbstractItemView::doubleClicked, this, [this] { PBGridDblClick(); });
 }
 
 void TPhonebookForm::RepaintAfterContactEditor()
 {
-    SpeedDialsGrid->viewport()->update();
+    ui_->SpeedDialsGrid->viewport()->update();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
 }
 
 void TPhonebookForm::AddButtonClick()
 {
-    if (PBGrid->IsEditing())
+    if (ui_->PBGrid->IsEditing())
         return;
     QPointer<TPhonebookForm> self(this);
     {
@@ -95,8 +96,8 @@ void TPhonebookForm::PBGridDblClick()
 {
     if (!PhonebookForm || !isVisible() || VCardEditForm)
         return;
-    PBGrid->CancelEdit();
-    const QModelIndex current = PBGrid->currentIndex();
+    ui_->PBGrid->CancelEdit();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
     const int tag = current.isValid() && current.column() > 0 ? FocusedColumnTag(current.column()) : Tag::Name;
     CallLogger.Log(QStringLiteral("Phonebook.PBGridDblClick - Start: fct = %1").arg(tag));
     const TPhonebookRow *row = current.isValid() ? model_->RowAt(current.row()) : nullptr;
@@ -111,7 +112,7 @@ void TPhonebookForm::PBGridDblClick()
         });
         editor->OwnerForm = this;
 
-        if (const TSymbianPhoneNumber *field = PBGrid->FocusedField()) {
+        if (const TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField()) {
             CallLogger.Log(QStringLiteral("Phonebook.PBGridDblClick - Active number: Type %1, Modifier %2")
                                .arg(field->GetKind())
                                .arg(field->GetLocation()));
@@ -135,7 +136,7 @@ void TPhonebookForm::PBGridDblClick()
                         ++formatted;
                 }
             }
-            const int line = PBGrid->FocusedLine();
+            const int line = ui_->PBGrid->FocusedLine();
             if (line > formatted)
                 editor->FocusKind = FieldKind::OneLineAddress;
             if (line >= 1 && line <= locations.size())

@@ -6,6 +6,7 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 #include "windows/phonebook/CallerGroupCommands.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -30,8 +31,8 @@ void TPhonebookForm::ExportTableItemClick(TTableExportKind kind)
 {
     TableExport().ExportButtonClick(kind);
     ExportCount = tableExport_->ExportCount;
-    if (PBGrid->isVisible() && PBGrid->isEnabled())
-        PBGrid->setFocus();
+    if (ui_->PBGrid->isVisible() && ui_->PBGrid->isEnabled())
+        ui_->PBGrid->setFocus();
 }
 
 TPhonebookExchange &TPhonebookForm::Exchange()
@@ -80,8 +81,8 @@ void TPhonebookForm::ImportCSVButtonClick()
 {
     if (!Phonebook)
         return;
-    if (PBGrid->IsEditing())
-        PBGrid->CancelEdit();
+    if (ui_->PBGrid->IsEditing())
+        ui_->PBGrid->CancelEdit();
     // On the heap and guarded: the window may go while the dialog waits,
     // taking its child dialog with it.
     const QPointer<TPhonebookForm> self(this);
@@ -96,6 +97,6 @@ void TPhonebookForm::ImportCSVButtonClick()
     if (!self)
         return;
     UpdateActions();
-    if (PBGrid->isVisible() && PBGrid->isEnabled())
-        PBGrid->setFocus();
+    if (ui_->PBGrid->isVisible() && ui_->PBGrid->isEnabled())
+        ui_->PBGrid->setFocus();
 }

@@ -12,6 +12,7 @@
 #include "windows/phonebook/PhonebookFieldCommands.h"
 
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
@@ -50,34 +51,34 @@ bool IsBlankOrControl(QChar c)
 }
 
 // The contacts of the selected rows, top to bottom.
-QList<TSymbianPhonebookEntry *> SelectedContacts(const TPhonebookForm &form)
+QList<TSymbianPhonebookEntry *> SelectedContacts(const TPhonebookGrid &grid)
 {
-    QList<QModelIndex> indexes = form.PBGrid->selectionModel()->selectedRows();
+    QList<QModelIndex> indexes = grid.selectionModel()->selectedRows();
     std::sort(indexes.begin(), indexes.end(),
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QList<TSymbianPhonebookEntry *> contacts;
     for (const QModelIndex &index : indexes) {
-        if (const TPhonebookRow *row = form.GridModel()->RowAt(index.row()); row && row->Entry)
+        if (const TPhonebookRow *row = grid.GridModel()->RowAt(index.row()); row && row->Entry)
             contacts.append(row->Entry);
     }
     return contacts;
 }
 
-TSymbianPhonebookEntry *FocusedContact(const TPhonebookForm &form)
+TSymbianPhonebookEntry *FocusedContact(const TPhonebookGrid &grid)
 {
-    const QModelIndex current = form.PBGrid->currentIndex();
-    const TPhonebookRow *row = current.isValid() ? form.GridModel()->RowAt(current.row()) : nullptr;
+    const QModelIndex current = grid.currentIndex();
+    const TPhonebookRow *row = current.isValid() ? grid.GridModel()->RowAt(current.row()) : nullptr;
     return row ? row->Entry : nullptr;
 }
 
 // The grid takes the contact's new lines and height and repaints its row.
-void ShowContactChanged(TPhonebookForm &form, const TSymbianPhonebookEntry *entry)
+void ShowContactChanged(TPhonebookGrid &grid, const TSymbianPhonebookEntry *entry)
 {
-    TPhonebookGridModel *model = form.GridModel();
+    TPhonebookGridModel *model = grid.GridModel();
     model->EntryChanged(entry);
     if (TPhonebookRow *row = model->RowOfEntry(entry))
         model->UpdateRowHeight(row);
-    form.PBGrid->viewport()->update();
+    grid.viewport()->update();
 }
 
 // The end of every field command. The speed dials show numbers of the
@@ -85,7 +86,7 @@ void ShowContactChanged(TPhonebookForm &form, const TSymbianPhonebookEntry *entr
 // the commands follow the change ("Write" once something is to be written).
 void FinishFieldCommand(TPhonebookForm &form)
 {
-    form.SpeedDialsGrid->viewport()->update();
+    form.RepaintSpeedDials();
     // Captions only: rebuilding the phonebook's nodes would take the
     // focused node, and with it this window, away.
     if (form.Phone)
@@ -96,12 +97,12 @@ void FinishFieldCommand(TPhonebookForm &form)
 // After a change that moves the focused line: the order may have changed
 // where the grid is sorted by the focused column (or by name, the order the
 // grid starts with).
-void ResortForFocusedColumn(TPhonebookForm &form)
+void ResortForFocusedColumn(const TPhonebookGrid &grid)
 {
-    const QModelIndex current = form.PBGrid->currentIndex();
+    const QModelIndex current = grid.currentIndex();
     if (!current.isValid())
         return;
-    TPhonebookGridModel *model = form.GridModel();
+    TPhonebookGridModel *model = grid.GridModel();
     const int nameColumn = ColumnIndexOfTag(PhonebookColumnTag::Name);
     if (model->SortColumn() == current.column() || (model->SortColumn() == 0 && current.column() == nameColumn))
         model->Resort();
@@ -156,8 +157,8 @@ int LocationAfterKindChange(int location, int newKind, int modelNumber)
 
 void TPhonebookForm::ChangeFieldKind(int kind)
 {
-    TSymbianPhoneNumber *field = PBGrid->FocusedField();
-    TSymbianPhonebookEntry *contact = FocusedContact(*this);
+    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
+    TSymbianPhonebookEntry *contact = FocusedContact(*ui_->PBGrid);
     if (!field || !contact || !Phonebook || field->GetKind() == kind)
         return;
     const TFieldLabelList &labels = Phonebook->FieldLabelList();
@@ -168,20 +169,20 @@ void TPhonebookForm::ChangeFieldKind(int kind)
     if (field->FieldLabel() == oldLabel)
         field->SetFieldLabel(labels.GetFieldLabel(TFieldKind(kind), field->GetLocation()));
 
-    ShowContactChanged(*this, contact);
+    ShowContactChanged(*ui_->PBGrid, contact);
     // The field has left its line, maybe its column: the focus starts over
     // at the cell's first line.
-    PBGrid->SetFocusedLine(1);
-    PBGrid->SetFocusedField(nullptr);
-    PBGrid->FocusChanged();
-    ResortForFocusedColumn(*this);
+    ui_->PBGrid->SetFocusedLine(1);
+    ui_->PBGrid->SetFocusedField(nullptr);
+    ui_->PBGrid->FocusChanged();
+    ResortForFocusedColumn(*ui_->PBGrid);
     FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::ModifierGeneralItemClick(int location)
 {
-    TSymbianPhoneNumber *field = PBGrid->FocusedField();
-    TSymbianPhonebookEntry *contact = FocusedContact(*this);
+    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
+    TSymbianPhonebookEntry *contact = FocusedContact(*ui_->PBGrid);
     if (!field || !contact)
         return;
     switch (field->GetKind()) {
@@ -204,13 +205,13 @@ void TPhonebookForm::ModifierGeneralItemClick(int location)
     } catch (...) {
         LogFailure("ModifierGeneralItemClick");
     }
-    ShowContactChanged(*this, contact);
+    ShowContactChanged(*ui_->PBGrid, contact);
     FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::EditLabelItemClick()
 {
-    TSymbianPhoneNumber *field = PBGrid->FocusedField();
+    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
     if (!field)
         return;
     const QPointer<TPhonebookForm> self(this);
@@ -219,13 +220,13 @@ void TPhonebookForm::EditLabelItemClick()
         if (WideInputQuery(tr("Edit label"), tr("Enter new label: "), label, LabelMaxLength)) {
             // The box ran the event loop: the contact may have gone with a
             // new phonebook.
-            if (!self || PBGrid->FocusedField() != field)
+            if (!self || ui_->PBGrid->FocusedField() != field)
                 return;
             label = CleanTypedLabel(label);
             if (!label.isEmpty()) {
                 field->SetFieldLabel(label);
                 if (TSymbianPhonebookEntry *contact = field->Entry())
-                    ShowContactChanged(*this, contact);
+                    ShowContactChanged(*ui_->PBGrid, contact);
             }
         }
     } catch (...) {
@@ -237,8 +238,8 @@ void TPhonebookForm::EditLabelItemClick()
 
 void TPhonebookForm::SetDefaultEmailItemClick(int mark)
 {
-    TSymbianPhoneNumber *field = PBGrid->FocusedField();
-    TSymbianPhonebookEntry *contact = FocusedContact(*this);
+    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
+    TSymbianPhonebookEntry *contact = FocusedContact(*ui_->PBGrid);
     if (!field || !contact || !DefaultMarkAvailable(mark, ModelNumber))
         return;
     // Each setter takes the mark away from the contact's other fields.
@@ -267,7 +268,7 @@ void TPhonebookForm::SetDefaultEmailItemClick(int mark)
     default:
         return;
     }
-    ShowContactChanged(*this, contact);
+    ShowContactChanged(*ui_->PBGrid, contact);
     FinishFieldCommand(*this);
 }
 
@@ -276,7 +277,7 @@ void TPhonebookForm::ClearDefaultAllItemClick(int mark)
     if (mark < DefaultMark::All || mark > DefaultMark::PTT)
         return;
     const auto clears = [mark](int one) { return mark == DefaultMark::All || mark == one; };
-    for (TSymbianPhonebookEntry *contact : SelectedContacts(*this)) {
+    for (TSymbianPhonebookEntry *contact : SelectedContacts(*ui_->PBGrid)) {
         if (contact->Deleted)
             continue;
         TSymbianPhoneNumberList &fields = contact->Fields();
@@ -299,7 +300,7 @@ void TPhonebookForm::ClearDefaultAllItemClick(int mark)
         }
         GridModel()->EntryChanged(contact);
     }
-    PBGrid->viewport()->update();
+    ui_->PBGrid->viewport()->update();
     FinishFieldCommand(*this);
 }
 
@@ -307,11 +308,11 @@ void TPhonebookForm::ClearDefaultAllItemClick(int mark)
 
 void TPhonebookForm::ProperCaseSelected()
 {
-    if (!Phone || !Phonebook || PBGrid->IsEditing())
+    if (!Phone || !Phonebook || ui_->PBGrid->IsEditing())
         return;
     const QPointer<TPhonebookForm> self(this);
     const TShellRef shell(host_);
-    PBGrid->setUpdatesEnabled(false);
+    ui_->PBGrid->setUpdatesEnabled(false);
     shell->DisableTreeEvents();
     {
         const auto finish = qScopeGuard([this, self, shell] {
@@ -319,11 +320,11 @@ void TPhonebookForm::ProperCaseSelected()
                 shell->EnableTreeEvents();
             if (!self)
                 return;
-            PBGrid->setUpdatesEnabled(true);
+            ui_->PBGrid->setUpdatesEnabled(true);
             FinishFieldCommand(*this);
         });
         try {
-            for (TSymbianPhonebookEntry *contact : SelectedContacts(*this)) {
+            for (TSymbianPhonebookEntry *contact : SelectedContacts(*ui_->PBGrid)) {
                 contact->SetFirstName(CapitalizeWords(contact->GetFirstName()));
                 contact->SetLastName(CapitalizeWords(contact->GetLastName()));
                 contact->SetMiddleName(CapitalizeWords(contact->GetMiddleName()));
@@ -339,29 +340,29 @@ void TPhonebookForm::ProperCaseSelected()
 
 void TPhonebookForm::MarkChangedCurrentItemClick()
 {
-    TSymbianPhonebookEntry *contact = FocusedContact(*this);
+    TSymbianPhonebookEntry *contact = FocusedContact(*ui_->PBGrid);
     if (!contact || contact->Deleted)
         return;
     // Straight onto the flag: the contact's change event would tell its
     // listeners of an edit that did not happen.
     contact->Changed = true;
     GridModel()->EntryChanged(contact);
-    PBGrid->viewport()->update();
+    ui_->PBGrid->viewport()->update();
     FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::MarkChangedSelectedItemClick()
 {
     // One selected row is the current contact, which has its own item.
-    if (PBGrid->SelectedRowCount() < 2)
+    if (ui_->PBGrid->SelectedRowCount() < 2)
         return;
-    for (TSymbianPhonebookEntry *contact : SelectedContacts(*this)) {
+    for (TSymbianPhonebookEntry *contact : SelectedContacts(*ui_->PBGrid)) {
         if (contact->Deleted)
             continue;
         contact->Changed = true;
         GridModel()->EntryChanged(contact);
     }
-    PBGrid->viewport()->update();
+    ui_->PBGrid->viewport()->update();
     FinishFieldCommand(*this);
 }
 
@@ -376,7 +377,7 @@ void TPhonebookForm::MarkChangedAllItemClick()
         contact->Changed = true;
         GridModel()->EntryChanged(contact);
     }
-    PBGrid->viewport()->update();
+    ui_->PBGrid->viewport()->update();
     FinishFieldCommand(*this);
 }
 
@@ -385,9 +386,9 @@ void TPhonebookForm::LocPhoneItemClick(int storage)
     if (!Phonebook || (storage != 0 && storage != 1))
         return;
     QList<TSymbianPhonebookEntry *> contacts;
-    if (PBGrid->SelectedRowCount() > 1) {
-        contacts = SelectedContacts(*this);
-    } else if (TSymbianPhonebookEntry *focused = FocusedContact(*this)) {
+    if (ui_->PBGrid->SelectedRowCount() > 1) {
+        contacts = SelectedContacts(*ui_->PBGrid);
+    } else if (TSymbianPhonebookEntry *focused = FocusedContact(*ui_->PBGrid)) {
         contacts.append(focused);
     }
     bool restored = false;
@@ -403,7 +404,7 @@ void TPhonebookForm::LocPhoneItemClick(int storage)
             Phonebook->Contacts().Undelete(contact);
             restored = true;
         }
-        ShowContactChanged(*this, contact);
+        ShowContactChanged(*ui_->PBGrid, contact);
     }
     if (!moved)
         return;
@@ -428,6 +429,6 @@ void TPhonebookForm::ClearVoiceTagsItemClick()
     if (!self || !Phonebook)
         return;
     Phonebook->Contacts().ClearVoiceDials();
-    PBGrid->viewport()->update();
+    ui_->PBGrid->viewport()->update();
     FinishFieldCommand(*this);
 }

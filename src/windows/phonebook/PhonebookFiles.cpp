@@ -8,6 +8,7 @@
 // count as changes until the next write or save.
 
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactFiles.h"
@@ -139,11 +140,11 @@ void ShowFailure(IShellHost &host, const char *what, const QString &fileName, co
 constexpr const char *ErrorLoading = QT_TRANSLATE_NOOP("TPhonebookForm", "Error loading %1 :");
 constexpr const char *ErrorSaving = QT_TRANSLATE_NOOP("TPhonebookForm", "Error saving %1 :");
 
-void FocusGrid(TPhonebookForm &form)
+void FocusGrid(QWidget *grid)
 {
     // The grid may be hidden or disabled; the focus then stays where it is.
-    if (form.PBGrid->isVisible() && form.PBGrid->isEnabled())
-        form.PBGrid->setFocus();
+    if (grid->isVisible() && grid->isEnabled())
+        grid->setFocus();
 }
 
 void RepaintPhoneNode(IShellHost &host, IPhone *phone)
@@ -269,8 +270,8 @@ void TPhonebookForm::LoadButtonClick()
         RebuildGrid();
     }
     UpdateActions();
-    FocusGrid(*this);
-    SpeedDialsGrid->viewport()->update();
+    FocusGrid(ui_->PBGrid);
+    ui_->SpeedDialsGrid->viewport()->update();
     RepaintPhoneNode(host_, Phone);
 }
 
@@ -363,7 +364,7 @@ void TPhonebookForm::LoadCallerGroupsItemClick()
         return;
     UpdateActions();
     RebuildCallerGroupMenu();
-    FocusGrid(*this);
+    FocusGrid(ui_->PBGrid);
     RepaintPhoneNode(host_, Phone);
     ShowBox(host_, QMessageBox::Information,
             PhonebookTexts::tr("Caller group(s) loaded successfully"));
@@ -436,7 +437,7 @@ void TPhonebookForm::SaveButtonClick()
     ShowBox(host_, QMessageBox::Information,
             PhonebookTexts::tr("%1 of %2 phonebook entries were saved").arg(count).arg(count));
     UpdateActions();
-    FocusGrid(*this);
+    FocusGrid(ui_->PBGrid);
 }
 
 // ---- vCards --------------------------------------------------------------------------
@@ -447,8 +448,8 @@ void TPhonebookForm::LoadVCardItemClick()
         return;
     // Whether the edit is kept is the window's option; the editor's own
     // focus-out handling commits it.
-    if (PBGrid->IsEditing())
-        PBGrid->CancelEdit();
+    if (ui_->PBGrid->IsEditing())
+        ui_->PBGrid->CancelEdit();
     TFileDialogSetup &dialog = FileDialog(*this, OpenVCardDialog);
     const QStringList names = ChooseFiles(host_, this, dialog, ErrorLoading);
     if (names.isEmpty())
@@ -479,7 +480,7 @@ void TPhonebookForm::LoadVCardItemClick()
     if (!self)
         return;
     UpdateActions();
-    FocusGrid(*this);
+    FocusGrid(ui_->PBGrid);
     RepaintPhoneNode(host_, Phone);
     if (!failedFile.isEmpty()) {
         ShowFailure(host_, ErrorLoading, failedFile, failure);
@@ -548,7 +549,7 @@ void TPhonebookForm::SaveVCardItemClick()
         return;
     }
 
-    const QModelIndex current = PBGrid->currentIndex();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
     const TPhonebookRow *row = current.isValid() ? GridModel()->RowAt(current.row()) : nullptr;
     const TSymbianPhonebookEntry *entry = row ? row->Entry : nullptr;
     if (!entry)

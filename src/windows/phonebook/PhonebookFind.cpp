@@ -7,6 +7,7 @@
 // kept), so names in any script are found.
 
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/Phonebook.h"
@@ -73,31 +74,31 @@ bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber
     if (found)
         *found = field;
     const TFieldPlace place = PlaceOfField(contact, field);
-    QItemSelectionModel *selection = PBGrid->selectionModel();
+    QItemSelectionModel *selection = ui_->PBGrid->selectionModel();
     // One selected row is only where the user stood; several are a choice
     // the search does not throw away.
-    if (PBGrid->SelectedRowCount() == 1)
+    if (ui_->PBGrid->SelectedRowCount() == 1)
         selection->clearSelection();
-    PBGrid->SetFocusedLine(place.Line);
-    PBGrid->SetEditLine(place.Line);
+    ui_->PBGrid->SetFocusedLine(place.Line);
+    ui_->PBGrid->SetEditLine(place.Line);
     const int column = ColumnIndexOfTag(place.Tag);
     const QModelIndex index = model->index(matchRow, column >= 0 ? column : ColumnIndexOfTag(PhonebookColumnTag::Name));
     selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    PBGrid->scrollTo(index);
+    ui_->PBGrid->scrollTo(index);
     // The current cell may not have moved: the line and field follow anyway.
-    PBGrid->FocusChanged();
+    ui_->PBGrid->FocusChanged();
     UpdateActions();
     return true;
 }
 
 void TPhonebookForm::FindNextItemClick()
 {
-    const QModelIndex current = PBGrid->currentIndex();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
     if (!current.isValid() || current.row() != FindRow)
         FindIndex = -1;
     if (FindNext(FindRow, FindIndex))
-        FindRow = PBGrid->currentIndex().row();
+        FindRow = ui_->PBGrid->currentIndex().row();
 }
 
 bool TPhonebookForm::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
@@ -107,7 +108,7 @@ bool TPhonebookForm::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
     for (;;) {
         if (!FindNext(startRow, fieldIndex))
             break;
-        const int row = PBGrid->currentIndex().row();
+        const int row = ui_->PBGrid->currentIndex().row();
         int answer = QMessageBox::Yes;
         if (!replaceAll) {
             answer = ShowMessage(QMessageBox::Question,
@@ -132,7 +133,7 @@ bool TPhonebookForm::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
                 contact->ResetCache();
                 GridModel()->EntryChanged(contact);
             }
-            PBGrid->viewport()->update();
+            ui_->PBGrid->viewport()->update();
         }
         startRow = row;
         replaceAll = replaceAll || answer == QMessageBox::YesToAll;
@@ -173,7 +174,7 @@ int TPhonebookForm::AddOrRemovePrefix(bool add, const QString &prefix, const TFi
         if (changed)
             model->EntryChanged(contact);
     }
-    PBGrid->viewport()->update();
+    ui_->PBGrid->viewport()->update();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
     return count;
@@ -198,7 +199,7 @@ void TPhonebookForm::FindItemClick()
             FindCaseSensitive = dialog.CaseSensitive();
     }
     if (FindNext(-1, FindIndex))
-        FindRow = PBGrid->currentIndex().row();
+        FindRow = ui_->PBGrid->currentIndex().row();
 }
 
 void TPhonebookForm::ReplaceItemClick()
@@ -224,7 +225,7 @@ void TPhonebookForm::ReplaceItemClick()
     if (!self)
         return;
     UpdateActions();
-    SpeedDialsGrid->viewport()->update();
+    ui_->SpeedDialsGrid->viewport()->update();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
 }
@@ -239,7 +240,7 @@ void TPhonebookForm::AddRemovePrefixItemClick()
     TFieldKindSet kinds;
     {
         TPBPrefixForm dialog(this);
-        dialog.SetPrefixFontFamily(PBGrid->font().family());
+        dialog.SetPrefixFontFamily(ui_->PBGrid->font().family());
         const bool ok = dialog.exec() == QDialog::Accepted;
         if (!self || !ok)
             return;
@@ -274,11 +275,11 @@ void TPhonebookForm::ReplacePrefixItemClick()
         if (ok && Phonebook) {
             ReplacePrefixOld = dialog.OldPrefix();
             ReplacePrefixNew = dialog.NewPrefix();
-            PBGrid->setUpdatesEnabled(false);
+            ui_->PBGrid->setUpdatesEnabled(false);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const auto restore = qScopeGuard([this] {
                 QApplication::restoreOverrideCursor();
-                PBGrid->setUpdatesEnabled(true);
+                ui_->PBGrid->setUpdatesEnabled(true);
             });
             TSymbianPhonebook &book = Phonebook->Contacts();
             try {
@@ -295,7 +296,7 @@ void TPhonebookForm::ReplacePrefixItemClick()
             }
         }
     }
-    PBGrid->viewport()->update();
+    ui_->PBGrid->viewport()->update();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
     ShowMessage(QMessageBox::Information, tr("Phone numbers updated: %1").arg(count), QMessageBox::Ok);

@@ -14,6 +14,7 @@
 
 #include "link/core/Guarded.h"
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 
 #include "contacts/ContactsProgressTexts.h"
 #include "contacts/ContactsService.h"
@@ -150,11 +151,11 @@ TPhoneMedia MediaOf(IPhone *phone)
     return media;
 }
 
-void FocusGrid(TPhonebookForm &form)
+void FocusGrid(QWidget *grid)
 {
     // The grid may be hidden or disabled; the focus then stays where it is.
-    if (form.PBGrid->isVisible() && form.PBGrid->isEnabled())
-        form.PBGrid->setFocus();
+    if (grid->isVisible() && grid->isEnabled())
+        grid->setFocus();
 }
 
 } // namespace
@@ -311,8 +312,8 @@ void TPhonebookForm::ReadContactsFromPhone()
         return;
     {
         const TPhoneCommandLock lock(host_);
-        const TUpdatesOff gridUpdates(PBGrid);
-        const TUpdatesOff birthdayUpdates(BirthdayGrid);
+        const TUpdatesOff gridUpdates(ui_->PBGrid);
+        const TUpdatesOff birthdayUpdates(ui_->BirthdayGrid);
         const auto hideWaitWindows = qScopeGuard([] {
             if (WaitAnimForm)
                 WaitAnimForm->HideForm();
@@ -321,12 +322,12 @@ void TPhonebookForm::ReadContactsFromPhone()
         bool refilled = false;
         try {
             // The rows point into the contacts the read replaces.
-            PBGrid->CancelEdit();
-            PBGrid->SetFocusedField(nullptr);
+            ui_->PBGrid->CancelEdit();
+            ui_->PBGrid->SetFocusedField(nullptr);
             GridModel()->SetPhonebook(nullptr);
             GridModel()->FillGrid();
-            BirthdayGrid->clear();
-            PBGrid->setCurrentIndex(QModelIndex());
+            ui_->BirthdayGrid->clear();
+            ui_->PBGrid->setCurrentIndex(QModelIndex());
 
             IContactsService *book = Phonebook;
             IPhone *phone = Phone;
@@ -359,7 +360,7 @@ void TPhonebookForm::ReadContactsFromPhone()
         return;
     UpdateActions();
     RebuildCallerGroupMenu();
-    FocusGrid(*this);
+    FocusGrid(ui_->PBGrid);
     if (!failure.isEmpty())
         ShowError(failure);
 }
@@ -397,7 +398,7 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
         return;
     {
         const TPhoneCommandLock lock(host_);
-        const TUpdatesOff gridUpdates(PBGrid);
+        const TUpdatesOff gridUpdates(ui_->PBGrid);
         const TUpdatesOff treeUpdates(&host_.Tree());
         const auto hideWaitWindow = qScopeGuard([] { HideWaitForm(); });
         try {
@@ -427,7 +428,7 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
         return;
     UpdateActions();
     RebuildCallerGroupMenu();
-    FocusGrid(*this);
+    FocusGrid(ui_->PBGrid);
     if (!failure.isEmpty()) {
         ShowError(failure);
         return;
@@ -462,7 +463,7 @@ void TPhonebookForm::ReadCallerGroupsItemClick()
         Phone->UpdatePhoneTree(TTreeChange::Of(Phonebook));
     UpdateActions();
     RebuildCallerGroupMenu();
-    FocusGrid(*this);
+    FocusGrid(ui_->PBGrid);
     if (!failure.isEmpty())
         ShowError(failure);
 }
@@ -487,7 +488,7 @@ void TPhonebookForm::WriteCallerGroupsItemClick()
     if (Phone)
         host_.Tree().Nodes().InvalidateNode(Phone->Nodes().PhoneNode);
     UpdateActions();
-    FocusGrid(*this);
+    FocusGrid(ui_->PBGrid);
     if (!failure.isEmpty())
         ShowError(failure);
 }
@@ -529,7 +530,7 @@ void TPhonebookForm::PackContactsDatabaseItemClick()
         ShowError(PackResultText(result));
     else
         ShowInformation(host_, PackResultText(result));
-    FocusGrid(*this);
+    FocusGrid(ui_->PBGrid);
 }
 
 // ---- the media lists, by themselves -----------------------------------------------

@@ -5,6 +5,7 @@
 // change; each phone gets them with its next write.
 
 #include "windows/phonebook/Phonebook.h"
+#include "ui_Phonebook.h"
 
 #include "contacts/CallerGroupNodes.h"
 #include "contacts/CallerGroups.h"
@@ -116,8 +117,9 @@ private:
     TPhonebookForm &form_;
 };
 
-// What a field drop needs to know, from the focused cell and the cell under
-// the pointer; Valid only when the rules let the field go there.
+// What a field drop needs to know, from the grid's focused cell and the cell
+// under the pointer; Valid only when the rules, and the phone model's fields,
+// let the field go there.
 struct TFieldDrop
 {
     bool Valid = false;
@@ -128,10 +130,9 @@ struct TFieldDrop
     int TargetTag = 0;
 };
 
-TFieldDrop FieldDropAt(const TPhonebookForm &form, const QObject *source, const QPoint &pos)
+TFieldDrop FieldDropAt(const TPhonebookGrid *grid, int modelNumber, const QObject *source, const QPoint &pos)
 {
     TFieldDrop drop;
-    const TPhonebookGrid *grid = form.PBGrid;
     if (!grid || source != grid)
         return drop;
     drop.Source = grid->currentIndex();
@@ -144,14 +145,14 @@ TFieldDrop FieldDropAt(const TPhonebookForm &form, const QObject *source, const 
     if (!drop.Target.isValid() || drop.Target.column() < 3 || drop.Target.column() >= PhonebookColumnCount
         || drop.Target == drop.Source)
         return drop;
-    const TPhonebookRow *targetRow = form.GridModel()->RowAt(drop.Target.row());
+    const TPhonebookRow *targetRow = grid->GridModel()->RowAt(drop.Target.row());
     if (!targetRow || !targetRow->Entry)
         return drop;
     drop.TargetTag = ColumnTagOfIndex(drop.Target.column());
     if (!ColumnsMatch(drop.SourceTag, drop.TargetTag))
         return drop;
-    drop.Valid = TSymbianPhoneNumber::IsFieldSupported(ColumnFieldKind(drop.TargetTag, form.ModelNumber),
-                                                       drop.Field->GetLocation(), form.ModelNumber);
+    drop.Valid = TSymbianPhoneNumber::IsFieldSupported(ColumnFieldKind(drop.TargetTag, modelNumber),
+                                                       drop.Field->GetLocation(), modelNumber);
     return drop;
 }
 
@@ -159,23 +160,17 @@ TFieldDrop FieldDropAt(const TPhonebookForm &form, const QObject *source, const 
 
 // ---- copying to another phone --------------------------------------------------------
 
-void TPhonebookForm::CopyToListItemClick(QAction *item)
-{
-    phoneTransfer_.CopyToPhone(PhoneOfItem(item));
-}
-
-void TPhonebookForm::MoveToListItemClick(QAction *item)
-{
-    phoneTransfer_.MoveToPhone(PhoneOfItem(item));
-}
-
 void TPhonebookForm::ConnectTransferCommands()
 {
-    connect(CopyToPhoneMenu, &QMenu::triggered, this, [this](QAction *item) { CopyToListItemClick(item); });
-    connect(MoveToPhoneMenu, &QMenu::triggered, this, [this](QAction *item) { MoveToListItemClick(item); });
-    PBGrid->viewport()->setAcceptDrops(true);
-    PBGrid->viewport()->installEventFilter(new TFieldDropFilter(*this, PBGrid->viewport()));
-    PBGrid->SetDragData([this] { return FieldDragData(); });
+    // The other-phone menus' items hold their phone; the move takes the
+    // selected contacts out only once something was copied.
+    connect(CopyToPhoneMenu, &QMenu::triggered, this,
+            [this](QAction *item) { phoneTransfer_.CopyToPhone(PhoneOfItem(item)); });
+    connect(MoveToPhoneMenu, &QMenu::triggered, this,
+            [this](QAction *item) { phoneTransfer_.MoveToPhone(PhoneOfItem(item)); });
+    ui_->PBGrid->viewport()->setAcceptDrops(true);
+    ui_->PBGrid->viewport()->installEventFilter(new TFieldDropFilter(*this, ui_->PBGrid->viewport()));
+    ui_->PBGrid->SetDragData([this] { return FieldDragData(); });
     ConnectClipboardCommands();
 }
 
@@ -193,7 +188,7 @@ QMimeData *TPhonebookForm::FieldDragData() const
 bool TPhonebookForm::PBGridDragOver(const QObject *source, const QPoint &pos) const
 {
     try {
-        return FieldDropAt(*this, source, pos).Valid;
+        return FieldDropAt(ui_->PBGrid, ModelNumber, source, pos).Valid;
     } catch (...) {
         LogFailure("PBGridDragOver");
         return false;
@@ -202,9 +197,9 @@ bool TPhonebookForm::PBGridDragOver(const QObject *source, const QPoint &pos) co
 
 bool TPhonebookForm::PBGridDragDrop(const QObject *source, const QPoint &pos)
 {
-    const TFieldDrop drop = FieldDropAt(*this, source, pos);
+    const TFieldDrop drop = FieldDropAt(ui_->PBGrid, ModelNumber, source, pos);
     if (!drop.Valid) {
-        PBGrid->viewport()->update();
+        ui_->PBGrid->viewport()->update();
         return false;
     }
     TPhonebookGridModel *model = GridModel();
@@ -216,12 +211,12 @@ bool TPhonebookForm::PBGridDragDrop(const QObject *source, const QPoint &pos)
         ChangeFieldKind(kind);
     } else {
         const TShellRef shell(host_);
-        PBGrid->setUpdatesEnabled(false);
+        ui_->PBGrid->setUpdatesEnabled(false);
         shell->DisableTreeEvents();
         const auto finish = qScopeGuard([this, shell] {
             if (shell)
                 shell->EnableTreeEvents();
-            PBGrid->setUpdatesEnabled(true);
+            ui_->PBGrid->setUpdatesEnabled(true);
         });
         try {
             TSymbianPhoneNumber *field = drop.Field;
@@ -242,9 +237,9 @@ bool TPhonebookForm::PBGridDragDrop(const QObject *source, const QPoint &pos)
         }
         model->EntryChanged(from);
         model->EntryChanged(to);
-        PBGrid->SetFocusedLine(1);
-        PBGrid->SetFocusedField(nullptr);
-        PBGrid->FocusChanged();
+        ui_->PBGrid->SetFocusedLine(1);
+        ui_->PBGrid->SetFocusedField(nullptr);
+        ui_->PBGrid->FocusChanged();
         if (ResortsAfterFieldChange(model->SortColumn(), drop.Source.column(), drop.SourceTag))
             model->Resort();
     }
@@ -257,7 +252,7 @@ bool TPhonebookForm::PBGridDragDrop(const QObject *source, const QPoint &pos)
     } catch (...) {
         LogFailure("PBGridDragDrop - rows");
     }
-    PBGrid->viewport()->update();
+    ui_->PBGrid->viewport()->update();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
     return true;

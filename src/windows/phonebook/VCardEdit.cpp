@@ -50,10 +50,10 @@ const QString TopValue = QStringLiteral("WindoTop");
 // The model row `step` rows away from the grid's focused row, when the row
 // next to it in the grid's order is that one and is shown: a row the
 // filter hides between them makes it -1, even if a row beyond is shown.
-int VisibleSiblingRow(const TPhonebookForm &owner, int step)
+int VisibleSiblingRow(const TPhonebookGrid &grid, int step)
 {
-    const TPhonebookGridModel *model = owner.GridModel();
-    const QModelIndex current = owner.PBGrid ? owner.PBGrid->currentIndex() : QModelIndex();
+    const TPhonebookGridModel *model = grid.GridModel();
+    const QModelIndex current = grid.currentIndex();
     if (!model || !current.isValid())
         return -1;
     const TPhonebookRow *focused = model->RowAt(current.row());
@@ -94,6 +94,12 @@ TVCardEditForm::~TVCardEditForm()
 TPhonebookForm *TVCardEditForm::PhonebookOwner() const
 {
     return qobject_cast<TPhonebookForm *>(OwnerForm.data());
+}
+
+TPhonebookGrid *TVCardEditForm::OwnerGrid() const
+{
+    const TPhonebookForm *owner = PhonebookOwner();
+    return owner ? qobject_cast<TPhonebookGrid *>(owner->ContactsGrid()) : nullptr;
 }
 
 void TVCardEditForm::BuildControlTables()
@@ -567,8 +573,8 @@ void TVCardEditForm::NextButtonClick()
 
 void TVCardEditForm::MoveToSibling(int step)
 {
-    TPhonebookForm *owner = PhonebookOwner();
-    if (!owner || !owner->PBGrid || !owner->GridModel())
+    TPhonebookGrid *grid = OwnerGrid();
+    if (!grid || !grid->GridModel())
         return;
     // A failed move leaves the editor on the contact it shows.
     try {
@@ -581,14 +587,13 @@ void TVCardEditForm::MoveToSibling(int step)
             if (answer == QMessageBox::Yes && !ApplyButtonClick(false))
                 return;
         }
-        const int row = VisibleSiblingRow(*owner, step);
-        const TPhonebookRow *target = owner->GridModel()->RowAt(row);
+        const int row = VisibleSiblingRow(*grid, step);
+        const TPhonebookRow *target = grid->GridModel()->RowAt(row);
         if (!target)
             return;
-        const QModelIndex index = owner->GridModel()->index(row, std::max(0, owner->PBGrid->currentIndex().column()));
-        owner->PBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
-                                                                    | QItemSelectionModel::Rows);
-        owner->PBGrid->scrollTo(index);
+        const QModelIndex index = grid->GridModel()->index(row, std::max(0, grid->currentIndex().column()));
+        grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid->scrollTo(index);
         SetContact(target->Entry);
     } catch (...) {
         CallLogger.Log("Exception - VCardEditForm.MoveToSibling");
@@ -597,10 +602,10 @@ void TVCardEditForm::MoveToSibling(int step)
 
 void TVCardEditForm::UpdatePrevNext()
 {
-    const TPhonebookForm *owner = PhonebookOwner();
-    const bool walk = owner && owner->PBGrid && Entry;
-    ui_->PrevButton->setEnabled(walk && VisibleSiblingRow(*owner, -1) >= 0);
-    ui_->NextButton->setEnabled(walk && VisibleSiblingRow(*owner, 1) >= 0);
+    const TPhonebookGrid *grid = OwnerGrid();
+    const bool walk = grid && Entry;
+    ui_->PrevButton->setEnabled(walk && VisibleSiblingRow(*grid, -1) >= 0);
+    ui_->NextButton->setEnabled(walk && VisibleSiblingRow(*grid, 1) >= 0);
 }
 
 // ---- events ----

@@ -48,6 +48,7 @@ class TBitmap;
 class THoverLabel;
 class TNotesListModel;
 class TPhonebookForm;
+class TPhonebookGrid;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
 namespace Ui {
@@ -125,6 +126,9 @@ public:
 
     // The contacts window when it is the owner, else null.
     TPhonebookForm *PhonebookOwner() const;
+    // That window's contacts grid, which the walk and the applied changes
+    // follow; null without it.
+    TPhonebookGrid *OwnerGrid() const;
 
     // ---- the window (VCardEdit.cpp) ----
     void FormCreate();

@@ -469,8 +469,8 @@ bool TVCardEditForm::ApplyChanges()
         return false;
     auto &u = *ui_;
     TPhonebookForm *owner = PhonebookOwner();
-    TPhonebookGrid *grid = owner ? owner->PBGrid : nullptr;
-    TPhonebookGridModel *model = grid ? owner->GridModel() : nullptr;
+    TPhonebookGrid *grid = OwnerGrid();
+    TPhonebookGridModel *model = grid ? grid->GridModel() : nullptr;
     bool rowRemembered = false;
 
     if (Entry) {

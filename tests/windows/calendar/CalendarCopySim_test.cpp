@@ -95,7 +95,7 @@ protected:
     {
         T7650CalendarBasicEntry *entry = calendar->FindByText(text);
         ASSERT_NE(entry, nullptr) << text.toStdString();
-        QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+        QItemSelectionModel *selection = EventList()->selectionModel();
         selection->clearSelection();
         selection->select(window->EventsModel()->index(window->EventsModel()->RowOf(entry), 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -128,7 +128,7 @@ TEST_F(CalendarCopySimTest, ThreeEntriesCopiedLandInTheOtherPhoneWithoutIdentity
     QList<qint32> idsBefore;
     for (int i = 0; i < calendar->GetCount(); ++i)
         idsBefore.append(calendar->GetEntry(i)->GetID());
-    QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+    QItemSelectionModel *selection = EventList()->selectionModel();
     selection->clearSelection();
     QStringList copied;
     for (int row = 0; row < 3; ++row) {

@@ -86,7 +86,7 @@ protected:
 
     void SelectRows(std::initializer_list<T7650CalendarBasicEntry *> entries)
     {
-        QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+        QItemSelectionModel *selection = EventList()->selectionModel();
         selection->clearSelection();
         for (T7650CalendarBasicEntry *entry : entries)
             selection->select(window->EventsModel()->index(window->EventsModel()->RowOf(entry), 0),
@@ -213,7 +213,7 @@ TEST_F(CalendarCopyToPhoneTest, TreeDropRunsTheCopyAndTheMove)
     Open();
     auto *section = dynamic_cast<ICalendarSection *>(static_cast<QWidget *>(window));
     ASSERT_NE(section, nullptr);
-    EXPECT_EQ(section->TreeEvents(), window->TreeEvents);
+    EXPECT_EQ(section->TreeEvents(), EventList());
     SelectRows({meeting});
     section->CopySelectedToPhone(other.get());
     EXPECT_EQ(PhoneCalendar(*other)->GetCount(), 1);

@@ -43,7 +43,7 @@ TEST_F(CalendarDataEventsTest, AddChangeRemoveAndRestoreKeepRowsAndLinksRight)
     EXPECT_EQ(ListedTexts(), QStringList({"First", "Second", "Third"}));
     EXPECT_EQ(window->EventsModel()->RowOf(second), 1);
     EXPECT_EQ(Focused(), second);
-    EXPECT_EQ(window->TreeEvents->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(EventList()->selectionModel()->selectedRows().size(), 1);
 
     // Changed: the row shows the new text.
     second->SetText(S("Second, moved"));
@@ -71,7 +71,7 @@ TEST_F(CalendarDataEventsTest, AnEntryTheFilterRefusesGetsNoRowAndNoPlannerRefre
 {
     MakePhone();
     Open();
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     window->SetEntryFilter(cekMemo);
     const int refreshes = window->PlannerRefreshes();
     T7650CalendarBasicEntry *meeting = AddEntry(cekMeeting, S("Meeting"));
@@ -88,7 +88,7 @@ TEST_F(CalendarDataEventsTest, ManyAddsRefreshThePlannerOnceAndOnceMoreAtTheEnd)
 {
     MakePhone();
     Open();
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     const int refreshes = window->PlannerRefreshes();
     for (int i = 0; i < 50; ++i)
         AddEntry(cekMeeting, S("Entry %1").arg(i), 0, i);
@@ -102,11 +102,11 @@ TEST_F(CalendarDataEventsTest, BehindTheListPageThePlannerWaitsForItsPageAndThen
     MakePhone();
     T7650CalendarBasicEntry *gone = AddEntry(cekMeeting, S("Gone"));
     Open();
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     window->ViewExecute(3);
-    ASSERT_EQ(window->PlannerEvents->ItemCount(), 1);
+    ASSERT_EQ(Planner()->ItemCount(), 1);
 
-    window->PagesShowMode->setCurrentIndex(0);
+    Pages()->setCurrentIndex(0);
     const int refreshes = window->PlannerRefreshes();
     for (int i = 0; i < 30; ++i)
         AddEntry(cekMeeting, S("Entry %1").arg(i));
@@ -116,15 +116,15 @@ TEST_F(CalendarDataEventsTest, BehindTheListPageThePlannerWaitsForItsPageAndThen
     // Nothing filled for the hidden page, and no item left of the old fill.
     EXPECT_EQ(window->PlannerRefreshes(), refreshes);
     EXPECT_TRUE(window->PlannerIsStale());
-    EXPECT_EQ(window->PlannerEvents->ItemCount(), 0);
+    EXPECT_EQ(Planner()->ItemCount(), 0);
     EXPECT_EQ(window->EventsModel()->rowCount(), 30);
 
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     EXPECT_FALSE(window->PlannerIsStale());
-    ASSERT_EQ(window->PlannerEvents->ItemCount(), 30);
+    ASSERT_EQ(Planner()->ItemCount(), 30);
     QStringList shown;
-    for (int item = 0; item < window->PlannerEvents->ItemCount(); ++item)
-        shown.append(window->PlannerEvents->Item(item).Entry->GetText());
+    for (int item = 0; item < Planner()->ItemCount(); ++item)
+        shown.append(Planner()->Item(item).Entry->GetText());
     EXPECT_FALSE(shown.contains(S("Gone")));
     EXPECT_TRUE(shown.contains(S("Entry 29")));
 }

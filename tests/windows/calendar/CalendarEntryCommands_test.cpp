@@ -47,7 +47,7 @@ protected:
 
     void SelectRows(std::initializer_list<T7650CalendarBasicEntry *> entries)
     {
-        QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+        QItemSelectionModel *selection = EventList()->selectionModel();
         selection->clearSelection();
         for (T7650CalendarBasicEntry *entry : entries)
             selection->select(window->EventsModel()->index(window->EventsModel()->RowOf(entry), 0),
@@ -110,7 +110,7 @@ TEST_F(CalendarEntryCommandsTest, OnThePlannerANewEntryStartsOnItsDayAtTheTimeNo
 {
     MakePhone();
     Open();
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     window->SetCurrentDate(QDate(2027, 5, 3));
     Trigger("ActionAddMemo");
     EXPECT_EQ(EditorRecord().KindAtRun, cekMemo);
@@ -236,11 +236,11 @@ TEST_F(CalendarEntryCommandsTest, ADoubleClickEditsTheFocusedEntry)
     MakePhone();
     T7650CalendarBasicEntry *meeting = AddEntry(cekMeeting, S("Meeting"));
     Open();
-    window->TreeEvents->setCurrentIndex(window->EventsModel()->index(window->EventsModel()->RowOf(meeting), 0));
-    const QRect cell = window->TreeEvents->visualRect(window->EventsModel()->index(0, eclSubject));
+    EventList()->setCurrentIndex(window->EventsModel()->index(window->EventsModel()->RowOf(meeting), 0));
+    const QRect cell = EventList()->visualRect(window->EventsModel()->index(0, eclSubject));
     // The view takes a press, a release and then the double click.
-    QTest::mouseClick(window->TreeEvents->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(window->TreeEvents->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseClick(EventList()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(EventList()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(EditorRecord().Runs, 1);
     EXPECT_EQ(EditorRecord().EntryAtRun, meeting);
     Trigger("ActionEditEvent");
@@ -254,23 +254,23 @@ TEST_F(CalendarEntryCommandsTest, RestoreOnThePlannerTakesOnlyItsSelectedItems)
     T7650CalendarBasicEntry *second = AddEntry(0, S("Second"), 0, 0, true);
     Open();
     window->SetEntryFilter(cefDeletedEntries);
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     window->SetCurrentDate(QDate::currentDate());
     window->ViewExecute(1);
-    ASSERT_EQ(window->PlannerEvents->ItemCount(), 2);
+    ASSERT_EQ(Planner()->ItemCount(), 2);
 
     // Nothing selected: nothing restored.
     Trigger("ActionRestoreEvents");
     EXPECT_TRUE(first->Deleted);
     EXPECT_TRUE(second->Deleted);
 
-    const int item = window->PlannerEvents->Item(0).Entry == second ? 0 : 1;
-    window->PlannerEvents->SelectItem(item, false);
+    const int item = Planner()->Item(0).Entry == second ? 0 : 1;
+    Planner()->SelectItem(item, false);
     window->UpdateActions();
     Trigger("ActionRestoreEvents");
     EXPECT_TRUE(first->Deleted);
     EXPECT_FALSE(second->Deleted);
-    EXPECT_EQ(window->PlannerEvents->ItemCount(), 1);
+    EXPECT_EQ(Planner()->ItemCount(), 1);
 }
 
 TEST_F(CalendarEntryCommandsTest, DeleteOnThePlannerAsksForItsSelectedItems)
@@ -279,13 +279,13 @@ TEST_F(CalendarEntryCommandsTest, DeleteOnThePlannerAsksForItsSelectedItems)
     T7650CalendarBasicEntry *kept = AddEntry(0, S("Kept"));
     T7650CalendarBasicEntry *gone = AddEntry(0, S("Gone"));
     Open();
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     window->ViewExecute(1);
     Answer = QMessageBox::Yes;
     Trigger("ActionDeleteEvents");
     EXPECT_TRUE(Questions.isEmpty()) << "nothing selected, nothing asked";
-    const int item = window->PlannerEvents->Item(0).Entry == gone ? 0 : 1;
-    window->PlannerEvents->SelectItem(item, false);
+    const int item = Planner()->Item(0).Entry == gone ? 0 : 1;
+    Planner()->SelectItem(item, false);
     window->UpdateActions();
     Trigger("ActionDeleteEvents");
     ASSERT_EQ(Questions.size(), 1);

@@ -5,6 +5,7 @@
 #include "CalendarWindowFixture.h"
 
 #include "services/calendar/CalendarEntryKinds.h"
+#include "support/widgets/FormControl.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarEventTexts.h"
 #include "windows/calendar/CalendarSettings.h"
@@ -113,8 +114,8 @@ TEST_F(CalendarEventListTest, CellTextsAndPicturesFollowTheKind)
     window->SetEntryFilter(cekTask);
     EXPECT_EQ(Picture(undated, eclSubject), eimNone);
     EXPECT_EQ(Picture(undated, eclPriority), 162);
-    EXPECT_FALSE(window->TreeEvents->isColumnHidden(eclCompleted));
-    EXPECT_TRUE(window->TreeEvents->isColumnHidden(eclRecurrence));
+    EXPECT_FALSE(EventList()->isColumnHidden(eclCompleted));
+    EXPECT_TRUE(EventList()->isColumnHidden(eclRecurrence));
 
     // The labelled subject leaves the cell to the painter and its screen
     // reader text holds the lines.
@@ -203,7 +204,7 @@ TEST_F(CalendarEventListTest, HeaderClicksSortBothWaysWithTiesInAscendingStartOr
         window->OnHeaderClick(column);
         EXPECT_EQ(ListedTexts(), before) << "column " << column;
         EXPECT_EQ(window->EventsModel()->SortColumn(), eclSubject);
-        EXPECT_EQ(window->TreeEvents->header()->sortIndicatorSection(), eclSubject);
+        EXPECT_EQ(EventList()->header()->sortIndicatorSection(), eclSubject);
     }
 }
 
@@ -259,9 +260,9 @@ TEST_F(CalendarEventListTest, PaintingShowsSameDayOutdatedStruckAndToday)
         image.fill(Qt::white);
         QPainter painter(&image);
         QStyleOptionViewItem option;
-        option.initFrom(window->TreeEvents);
+        option.initFrom(EventList());
         option.rect = image.rect();
-        option.font = window->TreeEvents->font();
+        option.font = EventList()->font();
         option.state &= ~QStyle::State_Selected;
         window->EventsDelegate()->paint(&painter, option, cell);
         painter.end();
@@ -302,16 +303,16 @@ TEST_F(CalendarEventListTest, RowHeightsFollowTheLabelsAndThePhotos)
     Open();
     const int base = window->EventRowHeight(*plain);
     window->Actions().Action("ActionShowAdvancedSubject")->trigger();
-    const QFontMetrics metrics(window->TreeEvents->font());
+    const QFontMetrics metrics(EventList()->font());
     const int text = metrics.boundingRect(S("Ty")).height();
     const int location = metrics.boundingRect(S("Room")).height();
     EXPECT_EQ(window->EventRowHeight(*plain), text + base + 4 + 4);
     EXPECT_EQ(window->EventRowHeight(*located), text + base + 4 + location + 4 + 4);
     EXPECT_EQ(window->EventRowHeight(*toDo), text + base + 4 + text + 4 + 4);
-    EXPECT_FALSE(window->TreeEvents->uniformRowHeights());
+    EXPECT_FALSE(EventList()->uniformRowHeights());
     window->Actions().Action("ActionShowAdvancedSubject")->trigger();
     EXPECT_EQ(window->EventRowHeight(*located), base);
-    EXPECT_TRUE(window->TreeEvents->uniformRowHeights());
+    EXPECT_TRUE(EventList()->uniformRowHeights());
 }
 
 TEST_F(CalendarEventListTest, TheToDoBoxCrossesTheEntryOutAndBack)
@@ -347,7 +348,7 @@ TEST_F(CalendarEventListTest, TodayFocusesTheFirstEntryFromTodayOn)
     EXPECT_EQ(window->EventsModel()->SortColumn(), eclDate);
     EXPECT_EQ(window->EventsModel()->SortOrder(), Qt::AscendingOrder);
     EXPECT_EQ(window->FocusedEntry(), next);
-    EXPECT_EQ(window->TreeEvents->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(EventList()->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(window->CurrentDate(), QDate::currentDate().addDays(1)) << "the focused entry's day";
 }
 
@@ -358,7 +359,7 @@ TEST_F(CalendarEventListTest, TodayWithNothingAheadLeavesNoFocus)
     Open();
     window->Actions().Action("ActionToday")->trigger();
     EXPECT_EQ(window->FocusedEntry(), nullptr);
-    EXPECT_TRUE(window->TreeEvents->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(EventList()->selectionModel()->selectedRows().isEmpty());
 }
 
 TEST_F(CalendarEventListTest, TheInspectorShowsTheFocusedEntry)
@@ -367,9 +368,9 @@ TEST_F(CalendarEventListTest, TheInspectorShowsTheFocusedEntry)
     T7650CalendarBasicEntry *meeting = AddEntry(cekMeeting, S("Inspected"));
     meeting->Location = S("Hall");
     Open();
-    window->M->setVisible(true);
-    window->TreeEvents->setCurrentIndex(window->EventsModel()->index(window->EventsModel()->RowOf(meeting), 0));
-    const QStringList lines = window->M->toPlainText().split(QLatin1Char('\n'));
+    FormControl<QPlainTextEdit>(*window, "M")->setVisible(true);
+    EventList()->setCurrentIndex(window->EventsModel()->index(window->EventsModel()->RowOf(meeting), 0));
+    const QStringList lines = FormControl<QPlainTextEdit>(*window, "M")->toPlainText().split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines.at(0), S("Nokia: 1"));
     EXPECT_EQ(lines.at(1), S("Version 2")) << "an S60 third edition phone";
@@ -377,7 +378,8 @@ TEST_F(CalendarEventListTest, TheInspectorShowsTheFocusedEntry)
     EXPECT_TRUE(lines.contains(S("Text           : Inspected")));
     EXPECT_TRUE(lines.contains(S("Location       : Hall")));
     EXPECT_TRUE(lines.contains(S("SyncDeleted   : Not deleted")));
-    EXPECT_EQ(window->M->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    EXPECT_EQ(FormControl<QPlainTextEdit>(*window, "M")->font().family(),
+              QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 }
 
 TEST_F(CalendarEventListTest, TheSortAndColumnWidthsSurviveARestart)
@@ -388,7 +390,7 @@ TEST_F(CalendarEventListTest, TheSortAndColumnWidthsSurviveARestart)
     Open();
     window->OnHeaderClick(eclSubject);
     window->OnHeaderClick(eclSubject);
-    window->TreeEvents->header()->resizeSection(eclSubject, 333);
+    EventList()->header()->resizeSection(eclSubject, 333);
     form.reset();
     const TCalendarWindowSettings stored = ReadCalendarWindowSettings();
     EXPECT_EQ(stored.SortColumn, eclSubject);
@@ -399,7 +401,7 @@ TEST_F(CalendarEventListTest, TheSortAndColumnWidthsSurviveARestart)
     EXPECT_EQ(window->EventsModel()->SortColumn(), eclSubject);
     EXPECT_EQ(window->EventsModel()->SortOrder(), Qt::DescendingOrder);
     EXPECT_EQ(ListedTexts(), QStringList({"b", "a"}));
-    EXPECT_EQ(window->TreeEvents->header()->sectionSize(eclSubject), 333);
+    EXPECT_EQ(EventList()->header()->sectionSize(eclSubject), 333);
 }
 
 // The designed width was measured in a narrower font than the desktop's.
@@ -415,6 +417,5 @@ TEST_F(CalendarEventListTest, TheDateColumnHoldsAWholeDateAndTimeInTheDesktopsFo
     Open();
     const QString widest = QLocale().toString(QDate(2000, 12, 30), QLocale::ShortFormat) + S("  ")
                            + QLocale().toString(QTime(23, 59), QLocale::ShortFormat);
-    EXPECT_GT(window->TreeEvents->header()->sectionSize(eclDate),
-              window->TreeEvents->fontMetrics().horizontalAdvance(widest));
+    EXPECT_GT(EventList()->header()->sectionSize(eclDate), EventList()->fontMetrics().horizontalAdvance(widest));
 }

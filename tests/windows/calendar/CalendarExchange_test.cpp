@@ -45,7 +45,7 @@ protected:
     void Run(const char *action) { window->Actions().Action(action)->trigger(); }
     void SelectRows(std::initializer_list<T7650CalendarBasicEntry *> entries)
     {
-        QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+        QItemSelectionModel *selection = EventList()->selectionModel();
         selection->clearSelection();
         for (T7650CalendarBasicEntry *entry : entries)
             selection->select(window->EventsModel()->index(window->EventsModel()->RowOf(entry), 0),
@@ -76,7 +76,7 @@ TEST_F(CalendarExchangeTest, SelectedExportTakesExactlyTheSelectedRows)
     T7650CalendarBasicEntry *one = AddEntry(cekMeeting, QStringLiteral("one"));
     AddEntry(cekMeeting, QStringLiteral("two"), 0, 1);
     Open();
-    window->TreeEvents->selectionModel()->clearSelection();
+    EventList()->selectionModel()->clearSelection();
     window->Transfer().Exchange.ExportSelected();
     EXPECT_EQ(DefaultFiles(), 0);
     SelectRows({one});
@@ -107,12 +107,12 @@ TEST_F(CalendarExchangeTest, SelectedExportOnThePlannerTakesExactlyItsSelectedIt
     AddEntry(cekMeeting, QStringLiteral("one"));
     T7650CalendarBasicEntry *two = AddEntry(cekMeeting, QStringLiteral("two"));
     Open();
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     window->ViewExecute(1);
-    ASSERT_EQ(window->PlannerEvents->ItemCount(), 2);
+    ASSERT_EQ(Planner()->ItemCount(), 2);
     window->Transfer().Exchange.ExportSelected();
     EXPECT_EQ(DefaultFiles(), 0) << "no item selected, nothing exported";
-    window->PlannerEvents->SelectItem(window->PlannerEvents->Item(0).Entry == two ? 0 : 1, false);
+    Planner()->SelectItem(Planner()->Item(0).Entry == two ? 0 : 1, false);
     window->Transfer().Exchange.ExportSelected();
     EXPECT_EQ(DefaultFiles(), 1);
     EXPECT_EQ(calendar->GetCount(), 2);

@@ -29,10 +29,9 @@ TEST_F(CalendarExportSelection, OneSelectedRowIsExportedAloneAndTheListWhole)
     ASSERT_TRUE(sources.contains(S("MiExpSel")));
     ASSERT_TRUE(sources.contains(S("PopupExport")));
 
-    QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+    QItemSelectionModel *selection = EventList()->selectionModel();
     selection->clearSelection();
-    selection->select(window->TreeEvents->model()->index(0, 0),
-                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(EventList()->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const auto taken = [&](const QString &menu) {
         TReportSource report;
         sources[menu](nullptr, ReportSectionId(0), report);

@@ -127,7 +127,7 @@ protected:
 
     void SelectRows(std::initializer_list<T7650CalendarBasicEntry *> entries)
     {
-        QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+        QItemSelectionModel *selection = EventList()->selectionModel();
         selection->clearSelection();
         for (T7650CalendarBasicEntry *entry : entries)
             selection->select(window->EventsModel()->index(window->EventsModel()->RowOf(entry), 0),
@@ -350,7 +350,7 @@ TEST_F(CalendarFilesTest, SaveSelectedAsksNothingWithoutSelectionAndWritesTheSel
     T7650CalendarBasicEntry *first = AddEntry(cekMeeting, QStringLiteral("one"));
     AddEntry(cekMeeting, QStringLiteral("two"), 0, 1);
     Open();
-    window->TreeEvents->selectionModel()->clearSelection();
+    EventList()->selectionModel()->clearSelection();
     Run("ActionSaveSelectedToFile");
     EXPECT_EQ(answers.SaveAsked, 0);
 
@@ -521,7 +521,7 @@ TEST_F(CalendarFilesTest, RefusedClipboardIsReported)
         offered = int(entries.size());
         return false;
     };
-    window->TreeEvents->selectionModel()->clearSelection();
+    EventList()->selectionModel()->clearSelection();
     Run("ActionCopyToClipboard");
     EXPECT_EQ(offered, 0) << "nothing selected, nothing offered";
     EXPECT_TRUE(answers.Errors.isEmpty());
@@ -537,13 +537,13 @@ TEST_F(CalendarFilesTest, SaveSelectedOnThePlannerTakesTheSelectedItems)
     AddEntry(cekMeeting, QStringLiteral("one"));
     T7650CalendarBasicEntry *two = AddEntry(cekMeeting, QStringLiteral("two"));
     Open();
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     window->ViewExecute(1);
-    ASSERT_EQ(window->PlannerEvents->ItemCount(), 2);
+    ASSERT_EQ(Planner()->ItemCount(), 2);
     answers.SaveFile = Path("planned.scf");
     Run("ActionSaveSelectedToFile");
     EXPECT_EQ(answers.SaveAsked, 0) << "no item selected, no dialog";
-    window->PlannerEvents->SelectItem(window->PlannerEvents->Item(0).Entry == two ? 0 : 1, false);
+    Planner()->SelectItem(Planner()->Item(0).Entry == two ? 0 : 1, false);
     window->UpdateActions();
     Run("ActionSaveSelectedToFile");
     EXPECT_EQ(answers.SaveAsked, 1);

@@ -120,12 +120,12 @@ TEST_F(CalendarFindTest, OnThePlannerTheMatchsDayIsShownWithItsStartOnTop)
     MakePhone();
     T7650CalendarBasicEntry *entry = AddEntry(0, S("Lunch"), 0, 5);
     Open();
-    window->PagesShowMode->setCurrentIndex(1);
-    window->PlannerEvents->resize(600, 300);
+    Pages()->setCurrentIndex(1);
+    Planner()->resize(600, 300);
     Finder(S("lunch"));
     EXPECT_EQ(Click(), S("Lunch"));
     EXPECT_EQ(window->CurrentDate(), DatePart(entry->GetStartDate()));
-    EXPECT_EQ(window->PlannerEvents->TopRow(), 24);
+    EXPECT_EQ(Planner()->TopRow(), 24);
 }
 
 TEST_F(CalendarFindTest, FromAnotherSectionTheFirstClickOpensTheCalendarTheSecondSearches)
@@ -190,7 +190,7 @@ TEST_F(CalendarFindTest, TheWindowMovesOffTheRowItFinds)
     QApplication::processEvents();
     ASSERT_EQ(Click(), S("Dentist"));
     QApplication::processEvents();
-    QTreeView *list = window->TreeEvents;
+    QTreeView *list = EventList();
     const QRect row = list->visualRect(list->currentIndex());
     const QRect rowOnScreen(list->viewport()->mapToGlobal(QPoint(0, row.top())),
                             QSize(list->viewport()->width(), row.height()));

@@ -189,13 +189,13 @@ TEST_F(CalendarPhotoRowsTest, RowsWithAContactPhotoAreAHundredHighWhilePhotosSho
     T7650CalendarBasicEntry *other = AddEntry(cekMeeting, S("Dentist"));
     Open();
     const int base = window->EventRowHeight(*other);
-    EXPECT_TRUE(window->TreeEvents->isColumnHidden(eclPhoto));
+    EXPECT_TRUE(EventList()->isColumnHidden(eclPhoto));
     // Without photos nothing reads the contacts for them.
     EXPECT_FALSE(window->ContactPhotos().HasIndex());
 
     window->Actions().Action("ActionShowPhotos")->trigger();
     EXPECT_TRUE(window->ShowPhotos());
-    EXPECT_FALSE(window->TreeEvents->isColumnHidden(eclPhoto));
+    EXPECT_FALSE(EventList()->isColumnHidden(eclPhoto));
     EXPECT_EQ(window->EventRowHeight(*birthday), 100);
     EXPECT_EQ(window->EventRowHeight(*other), base);
     const QModelIndex photo = window->EventsModel()->index(window->EventsModel()->RowOf(birthday), eclPhoto);
@@ -203,7 +203,7 @@ TEST_F(CalendarPhotoRowsTest, RowsWithAContactPhotoAreAHundredHighWhilePhotosSho
 
     // The to-do filter has no photo column, nor the command.
     window->SetEntryFilter(cekTask);
-    EXPECT_TRUE(window->TreeEvents->isColumnHidden(eclPhoto));
+    EXPECT_TRUE(EventList()->isColumnHidden(eclPhoto));
     EXPECT_FALSE(window->Actions().Action("ActionShowPhotos")->isEnabled());
     EXPECT_EQ(window->EventRowHeight(*birthday), base) << "no photo rows under the to-do filter";
 }

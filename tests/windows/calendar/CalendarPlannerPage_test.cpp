@@ -45,7 +45,7 @@ protected:
         CalendarOptions.ShowOnlyActiveTime = false;
         MakePhone(model);
         Open();
-        window->PagesShowMode->setCurrentIndex(1);
+        Pages()->setCurrentIndex(1);
         QApplication::processEvents();
     }
 
@@ -57,7 +57,7 @@ protected:
         return days;
     }
 
-    QWidget *PlannerViewport() const { return window->PlannerEvents->viewport(); }
+    QWidget *PlannerViewport() const { return Planner()->viewport(); }
 };
 
 } // namespace
@@ -74,18 +74,18 @@ TEST_F(CalendarPlannerPageTest, ViewsAndDaysPickedInTheMonthCalendarGiveTheColum
     window->SetCurrentDate(QDate(2024, 2, 7));
     window->ViewExecute(4);
     EXPECT_EQ(ColumnDays().size(), 29);
-    EXPECT_EQ(window->PlannerEvents->HeaderCaptions().size(), 30);
+    EXPECT_EQ(Planner()->HeaderCaptions().size(), 30);
 
     window->ViewExecute(1);
-    EXPECT_TRUE(window->CalendarGroup->MultiSelect());
+    EXPECT_TRUE(FormControl<TMonthCalendar>(*window, "CalendarGroup")->MultiSelect());
     EXPECT_EQ(ColumnDays(), QList<QDate>{QDate(2024, 2, 7)});
     for (const QDate &day : {QDate(2024, 2, 20), QDate(2024, 2, 3), QDate(2024, 2, 11)})
-        window->CalendarGroup->ToggleDay(day);
+        FormControl<TMonthCalendar>(*window, "CalendarGroup")->ToggleDay(day);
     window->RefreshPlanner();
     EXPECT_EQ(ColumnDays(), (QList<QDate>{QDate(2024, 2, 20), QDate(2024, 2, 3), QDate(2024, 2, 11)}));
-    EXPECT_TRUE(window->CalendarGroup->IsPlannerDay(QDate(2024, 2, 3)));
-    window->CalendarGroup->ClearSelectedDays();
-    window->CalendarGroup->ToggleDay(QDate(2024, 2, 20));
+    EXPECT_TRUE(FormControl<TMonthCalendar>(*window, "CalendarGroup")->IsPlannerDay(QDate(2024, 2, 3)));
+    FormControl<TMonthCalendar>(*window, "CalendarGroup")->ClearSelectedDays();
+    FormControl<TMonthCalendar>(*window, "CalendarGroup")->ToggleDay(QDate(2024, 2, 20));
     window->RefreshPlanner();
     EXPECT_EQ(ColumnDays(), QList<QDate>{QDate(2024, 2, 7)});
 }
@@ -95,9 +95,9 @@ TEST_F(CalendarPlannerPageTest, TheScaleSetsTheRowsAndIsKept)
     OpenPlanner();
     window->ScaleExecute(2);
     EXPECT_EQ(CalendarOptions.PlannerScale, 10);
-    EXPECT_EQ(window->PlannerEvents->Ranges().DisplayStart, 0);
-    EXPECT_EQ(window->PlannerEvents->Ranges().DisplayEnd, 144);
-    EXPECT_EQ(window->PlannerEvents->CellTime(51), QTime(8, 30));
+    EXPECT_EQ(Planner()->Ranges().DisplayStart, 0);
+    EXPECT_EQ(Planner()->Ranges().DisplayEnd, 144);
+    EXPECT_EQ(Planner()->CellTime(51), QTime(8, 30));
 }
 
 TEST_F(CalendarPlannerPageTest, DoubleClicksAddAtTheCellOrAllDayAndEditItems)
@@ -110,18 +110,18 @@ TEST_F(CalendarPlannerPageTest, DoubleClicksAddAtTheCellOrAllDayAndEditItems)
     window->SetEntryFilter(6);
     window->SetCurrentDate(QDate(2024, 1, 17));
     window->ViewExecute(3);
-    window->PlannerEvents->resize(700, 500);
-    window->PlannerEvents->ScrollToRow(16);
+    Planner()->resize(700, 500);
+    Planner()->ScrollToRow(16);
     QApplication::processEvents();
 
     // The first shown row of the active hours, Wednesday's column.
-    QTest::mouseDClick(PlannerViewport(), Qt::LeftButton, {}, window->PlannerEvents->CellRect(2, 16).center());
+    QTest::mouseDClick(PlannerViewport(), Qt::LeftButton, {}, Planner()->CellRect(2, 16).center());
     EXPECT_EQ(EditorRecord().KindAtRun, 0);
     EXPECT_TRUE(EditorRecord().Calls.contains(S("StartDate 2024-01-17"))) << EditorRecord().Calls.join(S(", ")).toStdString();
     EXPECT_TRUE(EditorRecord().Calls.contains(S("StartTime 08:00:00")));
 
     EditorRecord().Calls.clear();
-    const QRect header = window->PlannerEvents->Layout().ColumnRect(4);
+    const QRect header = Planner()->Layout().ColumnRect(4);
     QTest::mouseDClick(PlannerViewport(), Qt::LeftButton, {}, header.center());
     EXPECT_EQ(EditorRecord().KindAtRun, 2);
     EXPECT_TRUE(EditorRecord().Calls.contains(S("StartDate 2024-01-19")));
@@ -130,15 +130,15 @@ TEST_F(CalendarPlannerPageTest, DoubleClicksAddAtTheCellOrAllDayAndEditItems)
     window->SetEntryFilter(10);
     T7650CalendarBasicEntry *entry = AddEntry(0, S("Review"), 0, int(QDate::currentDate().daysTo(QDate(2024, 1, 18))));
     window->RefreshPlanner();
-    ASSERT_EQ(window->PlannerEvents->ItemCount(), 1);
-    const QRect item = window->PlannerEvents->ItemRect(0);
+    ASSERT_EQ(Planner()->ItemCount(), 1);
+    const QRect item = Planner()->ItemRect(0);
     const TDateTime start = entry->GetStartDate();
     QTest::mousePress(PlannerViewport(), Qt::LeftButton, {}, item.center());
     QTest::mouseMove(PlannerViewport(), item.center() + QPoint(0, 60));
     QTest::mouseRelease(PlannerViewport(), Qt::LeftButton, {}, item.center() + QPoint(0, 60));
     EXPECT_EQ(entry->GetStartDate(), start);
-    EXPECT_EQ(window->PlannerEvents->ItemRect(0), item);
-    EXPECT_EQ(window->PlannerEvents->SelectedItems(), QList<int>{0});
+    EXPECT_EQ(Planner()->ItemRect(0), item);
+    EXPECT_EQ(Planner()->SelectedItems(), QList<int>{0});
 
     QTest::mouseDClick(PlannerViewport(), Qt::LeftButton, {}, item.center());
     EXPECT_EQ(EditorRecord().EntryAtRun, entry);
@@ -151,8 +151,7 @@ TEST_F(CalendarPlannerPageTest, AHeaderDoubleClickOnASonyEricssonAddsAnAllDayEve
     OpenPlanner(CalendarWindowTest::UIQ3Code);
     window->SetCurrentDate(QDate(2024, 1, 17));
     window->ViewExecute(1);
-    QTest::mouseDClick(PlannerViewport(), Qt::LeftButton, {},
-                       window->PlannerEvents->Layout().ColumnRect(0).center());
+    QTest::mouseDClick(PlannerViewport(), Qt::LeftButton, {}, Planner()->Layout().ColumnRect(0).center());
     EXPECT_EQ(EditorRecord().KindAtRun, 5);
     // The sidebar's header adds nothing.
     EditorRecord() = TEditorRecord();
@@ -178,7 +177,7 @@ TEST_F(CalendarPlannerPageTest, TheDetailsPanelShowsTheEntryWithoutAPhotoWhenPho
     EXPECT_EQ(alarm->text(), S("  09:15"));
     EXPECT_EQ(window->findChild<QPlainTextEdit *>(S("EditSubject"))->toPlainText(), S("Dentist\nbring card"));
     EXPECT_EQ(window->findChild<QLineEdit *>(S("EditLocation"))->text(), S("Main street"));
-    EXPECT_FALSE(window->PanelViewNotePhoto->isVisibleTo(window));
+    EXPECT_FALSE(FormControl<QFrame>(*window, "PanelViewNotePhoto")->isVisibleTo(window));
     EXPECT_FALSE(window->findChild<QLabel *>(S("lblRecurrence"))->isVisibleTo(window));
 
     window->ClearEntryDetails();
@@ -200,10 +199,10 @@ TEST_F(CalendarPlannerPageTest, HelpShowsTheCalendarTopic)
 TEST_F(CalendarPlannerPageTest, CtrlClicksInTheMonthCalendarPickDaysInTheDayViewOnly)
 {
     OpenPlanner();
-    window->CalendarGroup->setSelectedDate(QDate(2024, 5, 8));
-    window->CalendarGroup->setCurrentPage(2024, 5);
+    FormControl<TMonthCalendar>(*window, "CalendarGroup")->setSelectedDate(QDate(2024, 5, 8));
+    FormControl<TMonthCalendar>(*window, "CalendarGroup")->setCurrentPage(2024, 5);
     window->ViewExecute(1);
-    auto *view = window->CalendarGroup->findChild<QTableView *>();
+    auto *view = FormControl<TMonthCalendar>(*window, "CalendarGroup")->findChild<QTableView *>();
     ASSERT_NE(view, nullptr);
     // The cell of a day of May, found by its number in a row of May's weeks.
     auto cellOf = [&](int day) {
@@ -217,14 +216,14 @@ TEST_F(CalendarPlannerPageTest, CtrlClicksInTheMonthCalendarPickDaysInTheDayView
     };
     for (int day : {20, 14, 27})
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellOf(day));
-    EXPECT_EQ(window->CalendarGroup->SelectedDays(),
+    EXPECT_EQ(FormControl<TMonthCalendar>(*window, "CalendarGroup")->SelectedDays(),
               (QList<QDate>{QDate(2024, 5, 8), QDate(2024, 5, 20), QDate(2024, 5, 14), QDate(2024, 5, 27)}));
     EXPECT_EQ(ColumnDays().size(), 4);
     EXPECT_EQ(ColumnDays().value(1), QDate(2024, 5, 20));
 
     // In the week view a Ctrl+click moves the day as a plain click does.
     window->ViewExecute(3);
-    EXPECT_FALSE(window->CalendarGroup->MultiSelect());
+    EXPECT_FALSE(FormControl<TMonthCalendar>(*window, "CalendarGroup")->MultiSelect());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellOf(15));
     EXPECT_EQ(window->CurrentDate(), QDate(2024, 5, 15));
 }
@@ -256,7 +255,7 @@ TEST_F(CalendarPlannerPageTest, TheMonthCalendarFollowsThePlannersDayAndDescribe
     AddEntry(0, S("Breakfast"), 0, 0);
     AddEntry(0, S("Lunch"), 0, int(today.daysTo(lunch)));
     AddEntry(0, S("Meeting"), 0, int(today.daysTo(following)));
-    TMonthCalendar *month = window->CalendarGroup;
+    TMonthCalendar *month = FormControl<TMonthCalendar>(*window, "CalendarGroup");
 
     // Find moves the planner to the match's day, and the month calendar too.
     window->Actions().Action("ActionFindCalendar")->trigger();
@@ -274,7 +273,7 @@ TEST_F(CalendarPlannerPageTest, TheMonthCalendarFollowsThePlannersDayAndDescribe
     // "Today" and Find on either page take both along (on the list page
     // through the row they focus).
     for (int page : {1, 0}) {
-        window->PagesShowMode->setCurrentIndex(page);
+        Pages()->setCurrentIndex(page);
         window->Actions().Action("ActionToday")->trigger();
         EXPECT_EQ(window->CurrentDate(), today) << page;
         EXPECT_EQ(month->selectedDate(), today) << page;
@@ -294,14 +293,16 @@ TEST_F(CalendarPlannerPageTest, EnterInTheMonthCalendarsYearFieldEditsNoEntry)
     AddEntry(0, S("Lunch"), 0, 1);
     Open();
     window->activateWindow();
-    window->TreeEvents->setFocus();
-    window->TreeEvents->setCurrentIndex(window->EventsModel()->index(0, 0));
+    EventList()->setFocus();
+    EventList()->setCurrentIndex(window->EventsModel()->index(0, 0));
     ASSERT_TRUE(window->Actions().Action("ActionEditEvent")->isEnabled());
 
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     QApplication::processEvents();
-    auto *yearButton = window->CalendarGroup->findChild<QToolButton *>(S("qt_calendar_yearbutton"));
-    auto *year = window->CalendarGroup->findChild<QSpinBox *>(S("qt_calendar_yearedit"));
+    auto *yearButton =
+        FormControl<TMonthCalendar>(*window, "CalendarGroup")->findChild<QToolButton *>(S("qt_calendar_yearbutton"));
+    auto *year =
+        FormControl<TMonthCalendar>(*window, "CalendarGroup")->findChild<QSpinBox *>(S("qt_calendar_yearedit"));
     ASSERT_NE(yearButton, nullptr);
     ASSERT_NE(year, nullptr);
     QTest::mouseClick(yearButton, Qt::LeftButton);
@@ -311,9 +312,9 @@ TEST_F(CalendarPlannerPageTest, EnterInTheMonthCalendarsYearFieldEditsNoEntry)
     EXPECT_EQ(EditorRecord().Runs, 0) << "the year is set, no entry opened";
 
     // Enter on the list still opens its focused entry.
-    window->PagesShowMode->setCurrentIndex(0);
-    window->TreeEvents->setFocus();
-    QTest::keyClick(window->TreeEvents, Qt::Key_Return);
+    Pages()->setCurrentIndex(0);
+    EventList()->setFocus();
+    QTest::keyClick(EventList(), Qt::Key_Return);
     EXPECT_EQ(EditorRecord().Runs, 1);
 }
 
@@ -333,7 +334,7 @@ TEST_F(CalendarPlannerPageTest, AHalfHourItemShowsItsSubjectWholeAtASmallScreens
         window->ViewExecute(view);
         window->RefreshPlanner();
         QApplication::processEvents();
-        TDayPlanner *planner = window->PlannerEvents;
+        TDayPlanner *planner = Planner();
         int shown = -1;
         for (int i = 0; i < planner->ItemCount(); ++i) {
             if (planner->Item(i).Entry == entry)

@@ -145,7 +145,7 @@ TEST_F(CalendarReadSimTest, ALinkBusyPastTheWaitEndsTheReadSilently)
     EXPECT_TRUE(Errors.isEmpty());
     EXPECT_EQ(form->BusyCount(), 0);
     EXPECT_EQ(calendar->GetCount(), 0);
-    EXPECT_TRUE(window->TreeEvents->updatesEnabled()) << "the list paints again";
+    EXPECT_TRUE(EventList()->updatesEnabled()) << "the list paints again";
 
     // Freed within the wait: the read goes on.
     window->EntryCommands().BusyWaitMs = 2000;

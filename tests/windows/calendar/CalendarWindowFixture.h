@@ -18,10 +18,14 @@
 #include "shell/PhoneTree.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
+#include "support/widgets/FormControl.h"
 #include "windows/calendar/Calendar.h"
+#include "windows/calendar/DayPlanner.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStackedWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +137,12 @@ protected:
     }
 
     const TPhoneNodes &Nodes() const { return phones.phone_->Nodes(); }
+
+    // The window's list, planner and pages, found by the names its form
+    // gives them.
+    QTreeView *EventList() const { return FormControl<QTreeView>(*window, "TreeEvents"); }
+    TDayPlanner *Planner() const { return FormControl<TDayPlanner>(*window, "PlannerEvents"); }
+    QStackedWidget *Pages() const { return FormControl<QStackedWidget>(*window, "PagesShowMode"); }
 
     CalendarWindowTest::TCalendarOnePhone phones;
     TShellServices services;

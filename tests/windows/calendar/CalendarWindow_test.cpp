@@ -12,6 +12,7 @@
 #include "support/shell/PopupMenuReach.h"
 #include "support/TestFiles.h"
 #include "support/widgets/CommandPictureChecks.h"
+#include "support/widgets/FormControl.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarEventTexts.h"
 #include "windows/calendar/CalendarEventsModel.h"
@@ -59,6 +60,9 @@ protected:
         }
         AddEntry(cekMeeting, QStringLiteral("gone"), 0, 5, true);
     }
+
+    // The caption's page switch, found by its name in the form.
+    QPushButton *SwitchButton() const { return FormControl<QPushButton>(*window, "LabelSwitchTo"); }
 
     QStringList ListedTexts() const
     {
@@ -136,16 +140,16 @@ TEST_F(CalendarWindowTestCase, TheStatusCountsTheCachedCalendar)
     MakePhone();
     FillEveryKind();
     Open();
-    const THTMLStatusBar *status = window->StatusCalendar;
+    const THTMLStatusBar *status = FormControl<THTMLStatusBar>(*window, "StatusCalendar");
     // Today: the four kinds on the phone (the others lie ahead).
-    EXPECT_EQ(window->lblCaptionInfo->text(), S("You have 4 events today"));
+    EXPECT_EQ(FormControl<QLabel>(*window, "lblCaptionInfo")->text(), S("You have 4 events today"));
     EXPECT_EQ(status->PanelText(2),
               S("Total: <font color=\"clBlue\">12</font>   Phone: <font color=\"clBlue\">8</font>   "
                 "Disk: <font color=\"clBlue\">4</font>  Deleted: <font color=\"clBlue\">1</font>"));
     EXPECT_EQ(status->PanelText(1), S("Event <font color=\"clBlue\">0</font> of <font color=\"clBlue\">12</font>"));
 
     Select(Nodes().CalendarDeletedNode);
-    EXPECT_EQ(window->lblCaptionInfo->text(), S("You have no events today"));
+    EXPECT_EQ(FormControl<QLabel>(*window, "lblCaptionInfo")->text(), S("You have no events today"));
     EXPECT_EQ(status->PanelText(1), S("Event <font color=\"clBlue\">0</font> of <font color=\"clBlue\">1</font>"));
 }
 
@@ -266,45 +270,45 @@ TEST_F(CalendarWindowTestCase, KeysToggleThePhotosAndTheInspector)
     MakePhone();
     Open();
     window->activateWindow();
-    window->TreeEvents->setFocus();
+    EventList()->setFocus();
     const bool photos = window->ShowPhotos();
-    QTest::keyClick(window->TreeEvents, Qt::Key_F12, Qt::AltModifier);
+    QTest::keyClick(EventList(), Qt::Key_F12, Qt::AltModifier);
     EXPECT_NE(window->ShowPhotos(), photos);
     EXPECT_EQ(Command("ActionShowPhotos")->isChecked(), window->ShowPhotos());
-    QTest::keyClick(window->TreeEvents, Qt::Key_F12, Qt::AltModifier);
+    QTest::keyClick(EventList(), Qt::Key_F12, Qt::AltModifier);
     EXPECT_EQ(window->ShowPhotos(), photos);
 
-    ASSERT_TRUE(window->M->isHidden());
-    QTest::keyClick(window->TreeEvents, Qt::Key_Backspace, Qt::AltModifier);
-    EXPECT_FALSE(window->M->isHidden());
-    EXPECT_TRUE(window->M->isVisibleTo(window->PagesShowMode->widget(0)));
+    ASSERT_TRUE(FormControl<QPlainTextEdit>(*window, "M")->isHidden());
+    QTest::keyClick(EventList(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_FALSE(FormControl<QPlainTextEdit>(*window, "M")->isHidden());
+    EXPECT_TRUE(FormControl<QPlainTextEdit>(*window, "M")->isVisibleTo(Pages()->widget(0)));
 }
 
 TEST_F(CalendarWindowTestCase, ThePageSwitchLabelFollowsThePage)
 {
     MakePhone();
     Open();
-    ASSERT_EQ(window->PagesShowMode->currentIndex(), 0);
-    EXPECT_EQ(window->LabelSwitchTo->text(), S("Switch to Planner"));
+    ASSERT_EQ(Pages()->currentIndex(), 0);
+    EXPECT_EQ(SwitchButton()->text(), S("Switch to Planner"));
     EXPECT_FALSE(window->Actions().Button("BtnView")->isEnabled());
-    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
-    EXPECT_EQ(window->PagesShowMode->currentIndex(), 1);
-    EXPECT_EQ(window->LabelSwitchTo->text(), S("Switch to Events list"));
+    QTest::mouseClick(SwitchButton(), Qt::LeftButton);
+    EXPECT_EQ(Pages()->currentIndex(), 1);
+    EXPECT_EQ(SwitchButton()->text(), S("Switch to Events list"));
     EXPECT_TRUE(window->Actions().Button("BtnView")->isEnabled());
     EXPECT_TRUE(window->Actions().Button("BtnScale")->isEnabled());
     EXPECT_TRUE(Command("ActionViewNoteInfo")->isEnabled());
-    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
-    EXPECT_EQ(window->PagesShowMode->currentIndex(), 0);
+    QTest::mouseClick(SwitchButton(), Qt::LeftButton);
+    EXPECT_EQ(Pages()->currentIndex(), 0);
 }
 
 TEST_F(CalendarWindowTestCase, TheSplitterHoldsTheMonthMarksForAMoment)
 {
     MakePhone();
     Open();
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     QApplication::processEvents();
     ASSERT_TRUE(window->PlannerPaintEnabled());
-    Q_EMIT window->Splitter2->splitterMoved(120, 1);
+    Q_EMIT FormControl<QSplitter>(*window, "Splitter2")->splitterMoved(120, 1);
     EXPECT_FALSE(window->PlannerPaintEnabled());
     EXPECT_TRUE(window->TimerSplitter->isActive());
     EXPECT_EQ(window->TimerSplitter->interval(), 300);
@@ -316,21 +320,23 @@ TEST_F(CalendarWindowTestCase, ThePlannerTakesTheRoomBesideTheMonth)
 {
     MakePhone();
     Open();
-    window->PagesShowMode->setCurrentIndex(1);
+    Pages()->setCurrentIndex(1);
     QApplication::processEvents();
-    const QList<int> panes = window->Splitter2->sizes();
+    const QSplitter *splitter = FormControl<QSplitter>(*window, "Splitter2");
+    const QList<int> panes = splitter->sizes();
     ASSERT_EQ(panes.size(), 2);
     // The month keeps its designed width (or what its calendar needs), the
     // planner takes the rest.
-    const int month = qMax(TCalendarWindowSettings().CalGroupWidth, window->PanelCalGroup->minimumSizeHint().width());
+    const int month = qMax(TCalendarWindowSettings().CalGroupWidth,
+                           FormControl<QFrame>(*window, "PanelCalGroup")->minimumSizeHint().width());
     EXPECT_EQ(panes.at(0), month);
-    EXPECT_EQ(panes.at(0) + panes.at(1) + window->Splitter2->handleWidth(), window->Splitter2->width());
+    EXPECT_EQ(panes.at(0) + panes.at(1) + splitter->handleWidth(), splitter->width());
 
     // The window grows: the planner grows with it.
     form->resize(form->width() + 300, form->height());
     QApplication::processEvents();
-    EXPECT_EQ(window->Splitter2->sizes().at(0), month);
-    EXPECT_EQ(window->Splitter2->sizes().at(1), panes.at(1) + 300);
+    EXPECT_EQ(splitter->sizes().at(0), month);
+    EXPECT_EQ(splitter->sizes().at(1), panes.at(1) + 300);
 }
 
 TEST_F(CalendarWindowTestCase, AlarmsAndRecurrencesShowWholeInTheList)
@@ -347,7 +353,7 @@ TEST_F(CalendarWindowTestCase, AlarmsAndRecurrencesShowWholeInTheList)
     }
     Open();
     QApplication::processEvents();
-    QTreeView *list = window->TreeEvents;
+    QTreeView *list = EventList();
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
     for (int column : {int(eclAlarm), int(eclRecurrence)}) {
         int shown = 0;
@@ -374,11 +380,11 @@ TEST_F(CalendarWindowTestCase, MessagesReachTheirSteps)
     EXPECT_FALSE(Command("ActionReadAllCalendar")->isEnabled()) << "a stored phone is not connected";
 
     // 1036: the states and the status texts in the new language.
-    window->lblCaptionInfo->setText(QStringLiteral("stale"));
-    window->LabelSwitchTo->setText(QStringLiteral("stale"));
+    FormControl<QLabel>(*window, "lblCaptionInfo")->setText(QStringLiteral("stale"));
+    SwitchButton()->setText(QStringLiteral("stale"));
     EXPECT_TRUE(SendWindowMessage(window, WM_LANGUAGE_CHANGED));
-    EXPECT_EQ(window->lblCaptionInfo->text(), S("You have 4 events today"));
-    EXPECT_EQ(window->LabelSwitchTo->text(), S("Switch to Planner"));
+    EXPECT_EQ(FormControl<QLabel>(*window, "lblCaptionInfo")->text(), S("You have 4 events today"));
+    EXPECT_EQ(SwitchButton()->text(), S("Switch to Planner"));
 
     // 1039: the outdated marks are taken again with the new options.
     AddEntry(cekMeeting, QStringLiteral("long ago"), 0, -400);
@@ -392,7 +398,7 @@ TEST_F(CalendarWindowTestCase, MessagesReachTheirSteps)
     font.setPointSize(17);
     form->SetMainFont(font);
     EXPECT_TRUE(SendWindowMessage(window, WM_MAIN_FONT_CHANGED));
-    EXPECT_EQ(window->TreeEvents->font().pointSize(), 17);
+    EXPECT_EQ(EventList()->font().pointSize(), 17);
 }
 
 TEST_F(CalendarWindowTestCase, TheLayoutSurvivesARestart)
@@ -400,13 +406,13 @@ TEST_F(CalendarWindowTestCase, TheLayoutSurvivesARestart)
     MakePhone();
     Open();
     // The details panel is the planner's, the field labels the list's.
-    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
+    QTest::mouseClick(SwitchButton(), Qt::LeftButton);
     Command("ActionViewNoteInfo")->trigger();
-    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
+    QTest::mouseClick(SwitchButton(), Qt::LeftButton);
     Command("ActionShowAdvancedSubject")->trigger();
     Command("ActionShowDiskEvents")->trigger();
     Command("Action15Minutes")->trigger();
-    window->PagesShowMode->setCurrentIndex(2);
+    Pages()->setCurrentIndex(2);
     form.reset(); // the window goes with the main window
     EXPECT_EQ(CalendarForm, nullptr);
 
@@ -419,7 +425,7 @@ TEST_F(CalendarWindowTestCase, TheLayoutSurvivesARestart)
 
     CalendarOptions = savedOptions;
     Open();
-    EXPECT_EQ(window->PagesShowMode->currentIndex(), 2);
+    EXPECT_EQ(Pages()->currentIndex(), 2);
     EXPECT_EQ(window->FilterLocation(), 1);
     EXPECT_EQ(CalendarOptions.PlannerScale, 15);
     EXPECT_TRUE(Command("Action15Minutes")->isChecked());
@@ -442,20 +448,21 @@ TEST_F(CalendarWindowTestCase, EveryControlAUserReachesHasAName)
             continue;
         // The scroll areas' own surfaces but the day view's take no focus
         // of their own: their views are named.
-        if (widget->objectName() == QLatin1String("qt_scrollarea_viewport") && widget->parentWidget() != window->PlannerEvents)
+        if (widget->objectName() == QLatin1String("qt_scrollarea_viewport") && widget->parentWidget() != Planner())
             continue;
         // A spin box's own line edit: the spin box carries the name.
         if (qobject_cast<QAbstractSpinBox *>(widget->parentWidget()))
             continue;
         EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
     }
-    EXPECT_FALSE(window->PlannerEvents->viewport()->accessibleName().isEmpty());
+    EXPECT_FALSE(Planner()->viewport()->accessibleName().isEmpty());
     for (QMenu *menu : window->findChildren<QMenu *>()) {
         for (QAction *item : menu->actions())
             EXPECT_TRUE(item->isSeparator() || !item->text().isEmpty()) << menu->objectName().toStdString();
     }
     // The overflow's menu, which Qt makes for the bar, is named too.
-    auto *overflow = window->ToolsCalendar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    auto *overflow = FormControl<QToolBar>(*window, "ToolsCalendar")
+                         ->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_NE(overflow, nullptr);
     ASSERT_NE(overflow->menu(), nullptr);
     EXPECT_FALSE(overflow->menu()->accessibleName().isEmpty());
@@ -485,22 +492,22 @@ TEST_F(CalendarWindowTestCase, ThePageSwitchIsAButtonThatReads)
 {
     MakePhone();
     Open();
-    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(window->LabelSwitchTo);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(SwitchButton());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->role(), QAccessible::Button);
     EXPECT_EQ(read->text(QAccessible::Name), S("Switch to Planner"));
     // Its text stands out from its ground, with the mouse off it and on it.
     for (const QEvent::Type hover : {QEvent::Leave, QEvent::Enter}) {
         QEvent event(hover);
-        QCoreApplication::sendEvent(window->LabelSwitchTo, &event);
-        const QPalette palette = window->LabelSwitchTo->palette();
+        QCoreApplication::sendEvent(SwitchButton(), &event);
+        const QPalette palette = SwitchButton()->palette();
         EXPECT_GE(ContrastRatio(palette.color(QPalette::ButtonText), palette.color(QPalette::Button)), 4.5)
             << (hover == QEvent::Enter ? "mouse on it" : "mouse off it");
     }
     // The keyboard presses it like any button.
-    window->LabelSwitchTo->setFocus();
-    QTest::keyClick(window->LabelSwitchTo, Qt::Key_Space);
-    EXPECT_EQ(window->PagesShowMode->currentIndex(), 1);
+    SwitchButton()->setFocus();
+    QTest::keyClick(SwitchButton(), Qt::Key_Space);
+    EXPECT_EQ(Pages()->currentIndex(), 1);
 }
 
 TEST_F(CalendarWindowTestCase, CommandsWithoutTheirHandlerStayDisabled)
@@ -532,7 +539,7 @@ TEST_F(CalendarWindowTestCase, TheReportsTakeTheListedEntriesOrTheSelectedOnes)
     Open();
     const QStringList listed = ListedTexts();
     ASSERT_EQ(listed.size(), 8);
-    const QAbstractItemModel &rows = *window->TreeEvents->model();
+    const QAbstractItemModel &rows = *EventList()->model();
     const TCalendarReportSetup setup = window->ReportSetup();
     EXPECT_EQ(setup.Phone, phones.phone_.get());
     EXPECT_EQ(setup.Sections, (QList<int>{rsToDo, rsCalendar})) << "the to-dos live in this phone's calendar";
@@ -554,7 +561,7 @@ TEST_F(CalendarWindowTestCase, TheReportsTakeTheListedEntriesOrTheSelectedOnes)
         return texts;
     };
     // One selected row: the whole list, never the deleted or unlisted.
-    QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+    QItemSelectionModel *selection = EventList()->selectionModel();
     selection->select(rows.index(1, 0), QItemSelectionModel::Select);
     EXPECT_EQ(inReport(), sortedTexts(listed));
     // Two or more: the selected rows only.
@@ -571,7 +578,7 @@ TEST_F(CalendarWindowTestCase, TheViewAndScaleButtonsShowTheChosenItemsPicture)
         const QImage wanted = QImage(QStringLiteral(":/Calendar/%1.png").arg(QLatin1String(picture)));
         return !wanted.isNull() && shown.convertToFormat(QImage::Format_ARGB32) == wanted.convertToFormat(QImage::Format_ARGB32);
     };
-    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
+    QTest::mouseClick(SwitchButton(), Qt::LeftButton);
     Command("ActionViewMonth")->trigger();
     EXPECT_TRUE(shows("BtnView", "ViewMonth"));
     Command("Action1Hour")->trigger();
@@ -656,7 +663,7 @@ TEST_F(CalendarNotesButtonTest, TheNotesButtonImportsTheNextMonthWhereNotesIsIns
     Open();
     // Wide enough for the whole bar: a narrow one moves its last buttons
     // into its overflow menu.
-    form->resize(window->ToolsCalendar->sizeHint().width() + 600, 800);
+    form->resize(FormControl<QToolBar>(*window, "ToolsCalendar")->sizeHint().width() + 600, 800);
     QApplication::processEvents();
     QToolButton *button = window->Actions().Button("TBImpPim");
     EXPECT_FALSE(button->isVisibleTo(window)) << "no Notes on this machine";

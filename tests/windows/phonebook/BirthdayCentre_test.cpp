@@ -4,6 +4,7 @@
 
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -40,34 +41,34 @@ protected:
             window->RefreshBirthdays();
         else
             window->ShowBirthdayCenterButtonClick();
-        ASSERT_TRUE(window->BirthdayPanel->isVisible());
+        ASSERT_TRUE(FormControl<QFrame>(*window, "BirthdayPanel")->isVisible());
     }
 
     QStringList Names() const
     {
         QStringList names;
-        for (int i = 0; i < window->BirthdayGrid->topLevelItemCount(); ++i)
-            names << window->BirthdayGrid->topLevelItem(i)->text(1);
+        for (int i = 0; i < FormControl<QTreeWidget>(*window, "BirthdayGrid")->topLevelItemCount(); ++i)
+            names << FormControl<QTreeWidget>(*window, "BirthdayGrid")->topLevelItem(i)->text(1);
         return names;
     }
 
     QTreeWidgetItem *Row(const char *name) const
     {
-        const QList<QTreeWidgetItem *> found =
-            window->BirthdayGrid->findItems(Contact(name)->GetDisplayName(), Qt::MatchExactly, 1);
+        const QList<QTreeWidgetItem *> found = FormControl<QTreeWidget>(*window, "BirthdayGrid")
+                                                   ->findItems(Contact(name)->GetDisplayName(), Qt::MatchExactly, 1);
         return found.size() == 1 ? found.first() : nullptr;
     }
 
     QString Current() const
     {
-        const QTreeWidgetItem *item = window->BirthdayGrid->currentItem();
+        const QTreeWidgetItem *item = FormControl<QTreeWidget>(*window, "BirthdayGrid")->currentItem();
         return item ? item->text(1) : QString();
     }
 
     QStringList Selected() const
     {
         QStringList names;
-        for (const QTreeWidgetItem *item : window->BirthdayGrid->selectedItems())
+        for (const QTreeWidgetItem *item : FormControl<QTreeWidget>(*window, "BirthdayGrid")->selectedItems())
             names << item->text(1);
         return names;
     }
@@ -79,7 +80,7 @@ protected:
     {
         std::set<int> days;
         for (QDate day(year, month, 1); day.month() == month; day = day.addDays(1)) {
-            if (window->CalGroup->dateTextFormat(day).fontWeight() == QFont::Bold)
+            if (FormControl<QCalendarWidget>(*window, "CalGroup")->dateTextFormat(day).fontWeight() == QFont::Bold)
                 days.insert(day.day());
         }
         return days;
@@ -180,7 +181,7 @@ TEST_F(BirthdayCentreTest, ChosenDayFocusesTheNextBirthdayOrNothing)
     };
     for (const Case &c : cases) {
         // Through the calendar itself.
-        window->CalGroup->setSelectedDate(D(c.day));
+        FormControl<QCalendarWidget>(*window, "CalGroup")->setSelectedDate(D(c.day));
         EXPECT_EQ(Selected(), QStringList{Contact(c.selected)->GetDisplayName()}) << c.day;
         EXPECT_EQ(Current(), Contact(c.selected)->GetDisplayName()) << c.day;
     }
@@ -208,7 +209,7 @@ TEST_F(BirthdayCentreTest, DateColumnSortsByAnniversaryAndHeaderTurnsTheOrder)
     EXPECT_GT(window->BirthdayCentre().Compare(Contact("Young"), Contact("Old"), 1), 0);
 
     // A real click on the date column's header turns the order once.
-    QHeaderView *header = window->BirthdayGrid->header();
+    QHeaderView *header = FormControl<QTreeWidget>(*window, "BirthdayGrid")->header();
     const QPoint dateHeader(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, dateHeader);
     EXPECT_EQ(Names(), Texts({"Old", "Mid", "Young"}));
@@ -232,9 +233,9 @@ TEST_F(BirthdayCentreTest, DoubleClickLocatesTheContact)
           {.First = "Clara", .Birthday = "1990-07-01"}});
     ShowCentre(2027, "2027-01-10");
     ASSERT_NE(Row("Clara"), nullptr);
-    window->BirthdayGrid->setCurrentItem(Row("Clara"));
+    FormControl<QTreeWidget>(*window, "BirthdayGrid")->setCurrentItem(Row("Clara"));
     window->BirthdayCentre().RowDoubleClicked();
-    EXPECT_EQ(window->PBGrid->currentIndex().row(), window->GridModel()->VisibleRowOfEntry(Contact("Clara")));
+    EXPECT_EQ(Grid()->currentIndex().row(), window->GridModel()->VisibleRowOfEntry(Contact("Clara")));
 }
 
 TEST_F(BirthdayCentreTest, CalendarMarksExactlyTheBirthdayDaysOfTheMonthShown)
@@ -256,12 +257,12 @@ TEST_F(BirthdayCentreTest, CalendarMarksExactlyTheBirthdayDaysOfTheMonthShown)
         {2027, 5, {3, 31}}, {2027, 6, {1}}, {2027, 4, {30}}, {2027, 2, {}}, {2028, 2, {29}}, {2027, 3, {}},
     };
     for (const Case &c : cases) {
-        window->CalGroup->setCurrentPage(c.year, c.month);
+        FormControl<QCalendarWidget>(*window, "CalGroup")->setCurrentPage(c.year, c.month);
         EXPECT_EQ(MarkedDays(c.year, c.month), c.days) << c.year << '-' << c.month;
     }
 
     // A birthday taken away leaves its day unmarked after the refill.
-    window->CalGroup->setCurrentPage(2027, 6);
+    FormControl<QCalendarWidget>(*window, "CalGroup")->setCurrentPage(2027, 6);
     Contact("Dora")->SetBirthday(0);
     window->RefreshBirthdays();
     EXPECT_EQ(MarkedDays(2027, 6), std::set<int>{});

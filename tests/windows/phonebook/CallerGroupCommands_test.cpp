@@ -109,16 +109,16 @@ protected:
     // The rows selected, the first one focused.
     void Select(const QStringList &names)
     {
-        window->PBGrid->clearSelection();
+        Grid()->clearSelection();
         for (const QString &name : names) {
             const int row = int(Shown().indexOf(name));
             ASSERT_GE(row, 0) << name.toStdString();
             const QModelIndex index = window->GridModel()->index(row, 0);
             if (name == names.first())
-                window->PBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
-                                                                             | QItemSelectionModel::Rows);
+                Grid()->selectionModel()->setCurrentIndex(
+                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             else
-                window->PBGrid->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                Grid()->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 
@@ -206,8 +206,8 @@ TEST_F(CallerGroupCommandsTest, TickingAGroupInAssortedFocusesTheRowBeforeTheSel
     GroupItem(QStringLiteral("Friends"))->trigger();
     EXPECT_EQ(Shown(), Texts({"Anna"}));
     EXPECT_EQ(GroupsOf("Boris"), QList<qint32>{FriendsId});
-    EXPECT_EQ(window->PBGrid->currentIndex().row(), 0);
-    EXPECT_TRUE(window->PBGrid->selectionModel()->isRowSelected(0));
+    EXPECT_EQ(Grid()->currentIndex().row(), 0);
+    EXPECT_TRUE(Grid()->selectionModel()->isRowSelected(0));
 }
 
 TEST_F(CallerGroupCommandsTest, AddingAGroupAddsItsNodeAndItsMenuItem)
@@ -447,12 +447,12 @@ TEST_F(CallerGroupCommandsSimTest, ANewGroupAndASpeedDialReachThePhoneAndComeBac
     ASSERT_GE(book->CallerGroupList().IndexOfName(QStringLiteral("Neighbours")), 0);
 
     TPhonebookGridModel *model = PhonebookForm->GridModel();
-    PhonebookForm->PBGrid->clearSelection();
+    TPhonebookGrid *grid = FormControl<TPhonebookGrid>(*PhonebookForm, "PBGrid");
+    grid->clearSelection();
     for (const qint32 id : {kLeoId, kMariaId}) {
         const int row = model->VisibleRowOfEntry(LocalContact(id));
         ASSERT_GE(row, 0) << id;
-        PhonebookForm->PBGrid->selectionModel()->select(model->index(row, 0),
-                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        grid->selectionModel()->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QAction *neighbours = nullptr;
     for (QAction *item : PhonebookForm->Actions().Menu("ChangeCallerGroupMenu")->actions()) {
@@ -469,18 +469,17 @@ TEST_F(CallerGroupCommandsSimTest, ANewGroupAndASpeedDialReachThePhoneAndComeBac
     PhonebookForm->SetSpeedDialsPanelCollapsed(false);
     PhonebookForm->LocateContact(LocalContact(kLeoId), leoMobile);
     QApplication::processEvents();
-    ASSERT_EQ(PhonebookForm->PBGrid->FocusedField(), leoMobile);
+    ASSERT_EQ(grid->FocusedField(), leoMobile);
+    const QTableWidget *dialCells = FormControl<QTableWidget>(*PhonebookForm, "SpeedDialsGrid");
     QPoint dialFive;
-    for (int row = 0; row < PhonebookForm->SpeedDialsGrid->rowCount(); ++row) {
-        for (int column = 0; column < PhonebookForm->SpeedDialsGrid->columnCount(); ++column) {
+    for (int row = 0; row < dialCells->rowCount(); ++row) {
+        for (int column = 0; column < dialCells->columnCount(); ++column) {
             if (PhonebookForm->SpeedDials().SpeedDialOfCell(row, column) == 5)
-                dialFive = PhonebookForm->SpeedDialsGrid->visualRect(
-                                              PhonebookForm->SpeedDialsGrid->model()->index(row, column))
-                               .center();
+                dialFive = dialCells->visualRect(dialCells->model()->index(row, column)).center();
         }
     }
     const std::unique_ptr<QMimeData> drag(PhonebookForm->FieldDragData());
-    ASSERT_TRUE(PhonebookForm->SpeedDials().DragDrop(PhonebookForm->PBGrid, drag.get(), dialFive));
+    ASSERT_TRUE(PhonebookForm->SpeedDials().DragDrop(grid, drag.get(), dialFive));
     ASSERT_EQ(book->GetSpeedDial(5), leoMobile);
 
     PhonebookForm->WriteChangedItemClick();

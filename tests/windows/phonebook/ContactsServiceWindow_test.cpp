@@ -14,6 +14,7 @@
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 #include "support/TestText.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -126,7 +127,8 @@ TEST_F(ContactsServiceWindowTest, ShowsTheContactsAndTheDatabaseSizeOfTheService
 {
     EXPECT_EQ(window->Phonebook, &phone.Service);
     EXPECT_EQ(window->GridModel()->rowCount(), 3);
-    EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::DatabaseSize), DatabaseSizeText(DatabaseBytes, true));
+    EXPECT_EQ(FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelText(PhonebookStatusPanel::DatabaseSize),
+              DatabaseSizeText(DatabaseBytes, true));
     EXPECT_EQ(phone.Service.Asked, QStringList{S("read size")});
 }
 
@@ -163,8 +165,9 @@ TEST_F(ContactsServiceWindowTest, ARemovedContactIsToldToStayOnThePhoneOnlyWhere
         SCOPED_TRACE(deletes);
         phone.Service.DeletesContacts = deletes;
         shell.Boxes.clear();
-        window->PBGrid->selectionModel()->select(window->GridModel()->index(0, 0),
-                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FormControl<TPhonebookGrid>(*window, "PBGrid")
+            ->selectionModel()
+            ->select(window->GridModel()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         window->DeleteSelectedContacts(true);
         EXPECT_EQ(phone.Service.Book.DeletedCount(), deletes ? 1 : 2) << "taken out until the phone deletes it";
         EXPECT_EQ(shell.Boxes.size(), deletes ? 0 : 1);
@@ -201,8 +204,10 @@ TEST_F(ContactsServiceWindowTest, AMarkedContactIsToldToStayOnThePhoneOnlyWhereT
         contact->SetStorage(0);
         const int row = window->GridModel()->VisibleRowOfEntry(contact);
         ASSERT_GE(row, 0);
-        window->PBGrid->selectionModel()->select(window->GridModel()->index(row, 0),
-                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FormControl<TPhonebookGrid>(*window, "PBGrid")
+            ->selectionModel()
+            ->select(window->GridModel()->index(row, 0),
+                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         window->DeleteSelectedContacts(false);
         EXPECT_TRUE(contact->Deleted);
         EXPECT_EQ(phone.Service.Book.DeletedCount(), 0) << "marked, not taken out";

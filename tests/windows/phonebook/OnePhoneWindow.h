@@ -17,7 +17,9 @@
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +113,9 @@ protected:
         ASSERT_NE(PhonebookForm, nullptr);
         window = PhonebookForm;
     }
+
+    // The window's contacts grid, found by the name its form gives it.
+    TPhonebookGrid *Grid() const { return FormControl<TPhonebookGrid>(*window, "PBGrid"); }
 
     TSymbianPhonebookEntry *Contact(const char *first) const
     {

@@ -50,7 +50,7 @@ protected:
 
     const TSymbianPhonebookEntry *FocusedContact() const
     {
-        const QModelIndex current = window->PBGrid->currentIndex();
+        const QModelIndex current = Grid()->currentIndex();
         return current.isValid() ? window->GridModel()->RowAt(current.row())->Entry : nullptr;
     }
 };

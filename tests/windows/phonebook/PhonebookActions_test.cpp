@@ -5,6 +5,7 @@
 #include "shell/SystemImages.h"
 #include "support/shell/CommandReach.h"
 #include "support/shell/FakeShellHost.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -88,7 +89,7 @@ TEST_F(PhonebookActionsFormTest, TheToolbarHasItsButtonsInTableOrderWithTheirHin
         if (IsButton(entry))
             expected.append(QString::fromLatin1(entry.Name));
     }
-    const QStringList shown = Names(form->PBToolBar->actions());
+    const QStringList shown = Names(FormControl<QToolBar>(*form, "PBToolBar")->actions());
     EXPECT_EQ(shown, expected);
     ASSERT_EQ(shown.size(), 24);
     EXPECT_EQ(shown.front(), QStringLiteral("ReadButton"));
@@ -101,7 +102,7 @@ TEST_F(PhonebookActionsFormTest, TheToolbarHasItsButtonsInTableOrderWithTheirHin
         QAction *action = Action(entry.Name);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(form->Actions().Action(entry.Name), action);
-        auto *button = qobject_cast<QToolButton *>(form->PBToolBar->widgetForAction(action));
+        auto *button = qobject_cast<QToolButton *>(FormControl<QToolBar>(*form, "PBToolBar")->widgetForAction(action));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(form->Actions().Button(entry.Name), button);
         if (entry.Hint) {
@@ -119,7 +120,7 @@ TEST_F(PhonebookActionsFormTest, TheToolbarHasItsButtonsInTableOrderWithTheirHin
     }
     EXPECT_EQ(Action("AddButton")->toolTip(), QStringLiteral("Add contact"));
     EXPECT_EQ(form->Actions().Button("ImportButton")->defaultAction()->menu(), Menu("ImportMenu"));
-    EXPECT_EQ(form->PBToolBar->iconSize(), QSize(16, 16));
+    EXPECT_EQ(FormControl<QToolBar>(*form, "PBToolBar")->iconSize(), QSize(16, 16));
 }
 
 TEST_F(PhonebookActionsFormTest, EveryToolbarButtonShowsAPictureOfOurOwn)
@@ -302,8 +303,8 @@ TEST_F(PhonebookActionsFormTest, ARightClickInTheGridOpensTheContextMenu)
     form->resize(900, 600);
     form->show();
     QApplication::processEvents();
-    ASSERT_FALSE(form->PBGrid->IsEditing());
-    QWidget *viewport = form->PBGrid->viewport();
+    ASSERT_FALSE(FormControl<TPhonebookGrid>(*form, "PBGrid")->IsEditing());
+    QWidget *viewport = FormControl<TPhonebookGrid>(*form, "PBGrid")->viewport();
     const QPoint pos(20, 20);
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
     QApplication::sendEvent(viewport, &event);

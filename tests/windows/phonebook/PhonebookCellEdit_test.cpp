@@ -50,7 +50,7 @@ protected:
     {
         OnePhoneWindowTest::Open(contacts, productCode, deletedView);
         if (window)
-            grid = window->PBGrid;
+            grid = Grid();
     }
 
     QModelIndex Cell(const TSymbianPhonebookEntry *contact, int tag) const

@@ -67,11 +67,11 @@ protected:
         TPhonebookGridModel *model = window->GridModel();
         const QModelIndex index = model->index(model->VisibleRowOfEntry(Contact(first)), ColumnIndexOfTag(tag));
         ASSERT_TRUE(index.isValid());
-        window->PBGrid->SetFocusedLine(line);
-        window->PBGrid->SetEditLine(line);
-        window->PBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
-                                                                     | QItemSelectionModel::Rows);
-        window->PBGrid->FocusChanged();
+        Grid()->SetFocusedLine(line);
+        Grid()->SetEditLine(line);
+        Grid()->selectionModel()->setCurrentIndex(index,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Grid()->FocusChanged();
         QApplication::processEvents();
     }
 
@@ -90,7 +90,7 @@ protected:
     QLineEdit *Editor() const
     {
         QApplication::processEvents();
-        for (QLineEdit *edit : window->PBGrid->viewport()->findChildren<QLineEdit *>()) {
+        for (QLineEdit *edit : Grid()->viewport()->findChildren<QLineEdit *>()) {
             if (edit->isVisible())
                 return edit;
         }
@@ -169,15 +169,15 @@ TEST_F(PhonebookClipboardTest, APastedContactIsANewComputerContactFocusedInTheGr
     EXPECT_FALSE(anna->Changed);
     // Sorted in by name, focused and alone selected.
     EXPECT_EQ(ShownFirstNames(*window->GridModel()), Texts({"Anna", "Boris", "Copy of Anna"}));
-    EXPECT_EQ(window->PBGrid->currentIndex().row(), 2);
-    EXPECT_EQ(window->PBGrid->SelectedRowIndexes(), QList<int>{2});
+    EXPECT_EQ(Grid()->currentIndex().row(), 2);
+    EXPECT_EQ(Grid()->SelectedRowIndexes(), QList<int>{2});
 }
 
 TEST_F(PhonebookClipboardTest, PastingWhileACallerGroupIsShownPutsTheContactsInThatGroupOnly)
 {
     Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "+49 170 111"}}, .Groups = {7, 2}},
           {.First = "Boris", .Fields = {{FieldKind::Mobile, L::General, "+49 170 222"}}, .Groups = {3}}});
-    window->PBGrid->selectAll();
+    Grid()->selectAll();
     window->ContactClipboard().CopyContactItemClick();
     window->GroupFilter = book->CallerGroupList().GetGroup(0);
     ASSERT_EQ(window->GroupFilter->ID(), 7);
@@ -296,7 +296,7 @@ TEST_F(PhonebookClipboardTest, TheCellPasteRefusesTheProgramsPhonebookTextAndKee
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->text(), S(c.editor));
         EXPECT_EQ(ClipboardText(), S(c.clipboard));
-        window->PBGrid->CancelEdit();
+        Grid()->CancelEdit();
         QApplication::processEvents();
     }
     EXPECT_EQ(Contact("Anna")->Fields().FindKind(FieldKind::Mobile, L::Any)->ValueText(),
@@ -387,7 +387,7 @@ TEST_F(PhonebookClipboardTest, ThePasteMenuOffersTheContactPasteWhileContactsAre
 TEST_F(PhonebookClipboardTest, ADragStartsFromEveryColumnButTheEntryNumbersWithTheFieldType)
 {
     Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "+49 170 111"}}}});
-    TPhonebookGrid *grid = window->PBGrid;
+    TPhonebookGrid *grid = Grid();
     const int row = window->GridModel()->VisibleRowOfEntry(Contact("Anna"));
     for (int column = 0; column < PhonebookColumnCount; ++column) {
         SCOPED_TRACE(column);

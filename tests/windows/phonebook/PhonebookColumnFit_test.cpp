@@ -35,19 +35,18 @@ protected:
     // picture, to the cell's last pixel.
     bool ValueShowsWhole(int tag, const QString &text) const
     {
-        const int room = window->PBGrid->columnWidth(ColumnIndexOfTag(tag)) - 4 - PhonebookImageWidth();
-        return window->PBGrid->fontMetrics().elidedText(text, Qt::ElideRight, room) == text;
+        const int room = Grid()->columnWidth(ColumnIndexOfTag(tag)) - 4 - PhonebookImageWidth();
+        return Grid()->fontMetrics().elidedText(text, Qt::ElideRight, room) == text;
     }
 };
 
 TEST_F(PhonebookColumnFitTest, DesignWidthColumnsShowTheirContentsWhole)
 {
     OpenLongContact();
-    QFont bold = window->PBGrid->font();
+    QFont bold = Grid()->font();
     bold.setBold(true);
     const QString name = ShownName(*Contact("Jaroslav"));
-    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(name) + 1,
-              window->PBGrid->columnWidth(ColumnIndexOfTag(ColumnTag::Name)));
+    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(name) + 1, Grid()->columnWidth(ColumnIndexOfTag(ColumnTag::Name)));
     EXPECT_TRUE(ValueShowsWhole(ColumnTag::Mobile, QString::fromLatin1(FitLongMobile)));
     EXPECT_TRUE(ValueShowsWhole(ColumnTag::Email, QString::fromLatin1(FitLongEmail)));
 }
@@ -58,7 +57,7 @@ TEST_F(PhonebookColumnFitTest, AStoredWidthStays)
     stored.Columns[size_t(ColumnIndexOfTag(ColumnTag::Mobile))].Width = 61;
     ASSERT_TRUE(SavePhonebookSettings(stored, 0));
     OpenLongContact();
-    EXPECT_EQ(window->PBGrid->columnWidth(ColumnIndexOfTag(ColumnTag::Mobile)), 61);
+    EXPECT_EQ(Grid()->columnWidth(ColumnIndexOfTag(ColumnTag::Mobile)), 61);
     EXPECT_TRUE(ValueShowsWhole(ColumnTag::Email, QString::fromLatin1(FitLongEmail)));
 }
 

@@ -14,6 +14,7 @@
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -98,6 +99,7 @@ protected:
     }
 
     QStringList Shown() const { return ShownFirstNames(*window->GridModel()); }
+    TPhonebookGrid *Grid() const { return FormControl<TPhonebookGrid>(*window, "PBGrid"); }
 
     TSymbianPhonebookEntry *Contact(const char *first) const
     {
@@ -112,11 +114,11 @@ protected:
 
     void Select(std::initializer_list<const char *> names)
     {
-        window->PBGrid->clearSelection();
+        Grid()->clearSelection();
         for (const char *name : names) {
             ASSERT_GE(RowOf(name), 0) << name;
-            window->PBGrid->selectionModel()->select(window->GridModel()->index(RowOf(name), 0),
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            Grid()->selectionModel()->select(window->GridModel()->index(RowOf(name), 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 
@@ -124,9 +126,9 @@ protected:
     void Focus(const char *first, int tag, int line = 1)
     {
         ASSERT_GE(RowOf(first), 0) << first;
-        window->PBGrid->SetFocusedLine(line);
-        window->PBGrid->setCurrentIndex(window->GridModel()->index(RowOf(first), ColumnIndexOfTag(tag)));
-        window->PBGrid->FocusChanged();
+        Grid()->SetFocusedLine(line);
+        Grid()->setCurrentIndex(window->GridModel()->index(RowOf(first), ColumnIndexOfTag(tag)));
+        Grid()->FocusChanged();
     }
 
     QAction *Action(const char *name) const { return window->Actions().Action(name); }
@@ -210,8 +212,8 @@ TEST_F(PhonebookDeleteTest, DeletingMarksPhoneContactsAndRemovesTheRest)
             ASSERT_NE(eva, nullptr);
             EXPECT_TRUE(eva->Deleted);
             EXPECT_EQ(Shown(), Texts({"Anna", "Zoe"}));
-            EXPECT_EQ(window->PBGrid->SelectedRowCount(), 1) << "the row before it is focused and selected";
-            EXPECT_EQ(window->PBGrid->currentIndex().row(), RowOf("Anna"));
+            EXPECT_EQ(Grid()->SelectedRowCount(), 1) << "the row before it is focused and selected";
+            EXPECT_EQ(Grid()->currentIndex().row(), RowOf("Anna"));
             break;
         case Removed:
             EXPECT_EQ(eva, nullptr);
@@ -291,8 +293,8 @@ TEST_F(PhonebookDeleteTest, RowsThatStayKeepTheirSelection)
     EXPECT_EQ(Shown(), Texts({"Anna", "Eva"}));
     EXPECT_TRUE(Contact("Eva")->Deleted);
     EXPECT_EQ(Contact("Zed"), nullptr);
-    EXPECT_TRUE(window->PBGrid->selectionModel()->isRowSelected(RowOf("Eva")));
-    EXPECT_EQ(window->PBGrid->currentIndex().row(), RowOf("Anna")) << "the first row, as a row stayed marked";
+    EXPECT_TRUE(Grid()->selectionModel()->isRowSelected(RowOf("Eva")));
+    EXPECT_EQ(Grid()->currentIndex().row(), RowOf("Anna")) << "the first row, as a row stayed marked";
 }
 
 TEST_F(PhonebookDeleteTest, DeleteAllContactsMarksEveryShownContactAfterOneQuestion)
@@ -331,8 +333,8 @@ TEST_F(PhonebookDeleteTest, RestoringLeavesTheDeletedViewOrColoursTheRowAgain)
              c.deletedView);
         // Anna focused (and so selected), Boris selected too.
         Focus("Anna", Tag::Name);
-        window->PBGrid->selectionModel()->select(window->GridModel()->index(RowOf("Boris"), 0),
-                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Grid()->selectionModel()->select(window->GridModel()->index(RowOf("Boris"), 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
         ASSERT_FALSE(window->GridModel()->RowAt(RowOf("Anna"))->GreyPicture.isNull());
         window->UpdatePopupMenu();
         ASSERT_TRUE(Action(c.byMenu ? "RestoreFromDeletedItem" : "RestoreFromDeletedButton")->isEnabled());
@@ -348,8 +350,8 @@ TEST_F(PhonebookDeleteTest, RestoringLeavesTheDeletedViewOrColoursTheRowAgain)
         }
         EXPECT_TRUE(Contact("Clara")->Deleted);
         if (c.deletedView) {
-            EXPECT_EQ(window->PBGrid->currentIndex().row(), RowOf("Clara")) << "the row left focuses its neighbour";
-            EXPECT_EQ(window->PBGrid->SelectedRowCount(), 1);
+            EXPECT_EQ(Grid()->currentIndex().row(), RowOf("Clara")) << "the row left focuses its neighbour";
+            EXPECT_EQ(Grid()->SelectedRowCount(), 1);
         }
         Close();
     }
@@ -359,7 +361,7 @@ TEST_F(PhonebookDeleteTest, ClearAllItemsOfAColumnAsksOnceAndKeepsTheOtherFields
 {
     Open({{.First = "Anna", .Fields = {Mobile1, Phone1, Mobile2}}, {.First = "Boris", .Fields = {Mobile1}}});
     Focus("Anna", Tag::Mobile, 2);
-    ASSERT_NE(window->PBGrid->FocusedField(), nullptr);
+    ASSERT_NE(Grid()->FocusedField(), nullptr);
     answer = QMessageBox::Cancel;
     Action("ClearAllItemsButton")->trigger();
     EXPECT_EQ(CountFieldsOfKind(Contact("Anna"), FieldKind::Mobile), 2) << "Cancel keeps them";
@@ -371,8 +373,8 @@ TEST_F(PhonebookDeleteTest, ClearAllItemsOfAColumnAsksOnceAndKeepsTheOtherFields
     EXPECT_EQ(CountFieldsOfKind(Contact("Anna"), FieldKind::Mobile), 0);
     EXPECT_EQ(CountFieldsOfKind(Contact("Anna"), FieldKind::Telephone), 1);
     EXPECT_EQ(CountFieldsOfKind(Contact("Boris"), FieldKind::Mobile), 1);
-    EXPECT_EQ(window->PBGrid->FocusedLine(), 1);
-    EXPECT_EQ(window->PBGrid->FocusedField(), nullptr);
+    EXPECT_EQ(Grid()->FocusedLine(), 1);
+    EXPECT_EQ(Grid()->FocusedField(), nullptr);
     EXPECT_TRUE(Contact("Anna")->Changed);
 }
 
@@ -403,7 +405,7 @@ TEST_F(PhonebookDeleteTest, DeleteItemTakesTheFocusedLineAndAsksWhenTold)
         QStringList mobiles;
         GetFieldValuesOfKind(Contact("Anna"), FieldKind::Mobile, &mobiles);
         EXPECT_EQ(mobiles, c.mobilesAfter);
-        EXPECT_EQ(window->PBGrid->FocusedLine(), c.lineAfter);
+        EXPECT_EQ(Grid()->FocusedLine(), c.lineAfter);
         Close();
     }
 }
@@ -414,14 +416,14 @@ TEST_F(PhonebookDeleteTest, DeletingTheOnlyBirthdayTakesTheContactOffTheBirthday
     window->ShowBirthdayCenterButtonClick();
     const auto listed = [&] {
         QStringList names;
-        for (int i = 0; i < window->BirthdayGrid->topLevelItemCount(); ++i)
-            names << window->BirthdayGrid->topLevelItem(i)->text(1);
+        for (int i = 0; i < FormControl<QTreeWidget>(*window, "BirthdayGrid")->topLevelItemCount(); ++i)
+            names << FormControl<QTreeWidget>(*window, "BirthdayGrid")->topLevelItem(i)->text(1);
         names.sort();
         return names;
     };
     ASSERT_EQ(listed(), Texts({"Anna", "Boris"}));
     Focus("Anna", Tag::Birthday);
-    ASSERT_NE(window->PBGrid->FocusedField(), nullptr);
+    ASSERT_NE(Grid()->FocusedField(), nullptr);
     window->DeleteItemButtonClick();
     EXPECT_EQ(Contact("Anna")->GetBirthday(), 0);
     EXPECT_EQ(listed(), Texts({"Boris"}));

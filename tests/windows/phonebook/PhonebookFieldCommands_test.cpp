@@ -134,7 +134,7 @@ protected:
     // The contacts' rows alone selected, the first one focused.
     void SelectRows(std::initializer_list<const char *> firsts)
     {
-        QItemSelectionModel *selection = window->PBGrid->selectionModel();
+        QItemSelectionModel *selection = Grid()->selectionModel();
         selection->clearSelection();
         bool first = true;
         for (const char *name : firsts) {
@@ -147,7 +147,7 @@ protected:
             first = false;
         }
         QApplication::processEvents();
-        ASSERT_EQ(window->PBGrid->SelectedRowCount(), int(firsts.size()));
+        ASSERT_EQ(Grid()->SelectedRowCount(), int(firsts.size()));
     }
 
     // The field focused in its cell, as a click on its line leaves it.
@@ -155,7 +155,7 @@ protected:
     {
         window->LocateContact(contact, field);
         QApplication::processEvents();
-        ASSERT_EQ(window->PBGrid->FocusedField(), field);
+        ASSERT_EQ(Grid()->FocusedField(), field);
     }
 
     // The item of the context menu, as the menu opens with it.
@@ -215,8 +215,8 @@ TEST_F(PhonebookFieldCommandsTest, ChangingTheTypeRenewsThePhonesLabelAndKeepsTh
         EXPECT_EQ(field->FieldLabel(), S(c.newLabel));
         EXPECT_TRUE(anna->Changed);
         // The focus starts over at the first line of the cell.
-        EXPECT_EQ(window->PBGrid->FocusedLine(), 1);
-        EXPECT_NE(window->PBGrid->FocusedField(), field);
+        EXPECT_EQ(Grid()->FocusedLine(), 1);
+        EXPECT_NE(Grid()->FocusedField(), field);
         // The row shows the number in its new column.
         const QModelIndex fax = window->GridModel()->index(window->GridModel()->VisibleRowOfEntry(anna),
                                                            ColumnIndexOfTag(PhonebookColumnTag::Fax));

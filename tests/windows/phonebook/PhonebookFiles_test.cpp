@@ -440,9 +440,9 @@ TEST_F(PhonebookFilesTest, SeveralContactsGoToOneVCardFileEach)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Open(row.contacts);
-        window->PBGrid->selectAll();
+        Grid()->selectAll();
         QApplication::processEvents();
-        ASSERT_EQ(window->PBGrid->SelectedRowCount(), int(row.contacts.size()));
+        ASSERT_EQ(Grid()->SelectedRowCount(), int(row.contacts.size()));
         QTemporaryDir cards;
         answers = {{cards.path()}};
         asked.clear();
@@ -462,7 +462,7 @@ TEST_F(PhonebookFilesTest, SeveralContactsGoToOneVCardFileEach)
 TEST_F(PhonebookFilesTest, CardsThatCannotBeWrittenAreToldWithTheReason)
 {
     Open({{.First = "Anna", .Last = "Berg"}, {.First = "Boris", .Last = "Kern"}});
-    window->PBGrid->selectAll();
+    Grid()->selectAll();
     QApplication::processEvents();
     // A file where the folder should be: no card can go into it.
     const QString notAFolder = Path("cards");
@@ -484,7 +484,7 @@ TEST_F(PhonebookFilesTest, OneContactGoesToTheFileTheUserNames)
     Open({{.First = "Anna", .Last = "Berg"}, {.First = "Boris", .Last = "Kern"}});
     const int row = window->GridModel()->VisibleRowOfEntry(Find("Anna"));
     ASSERT_GE(row, 0);
-    window->PBGrid->setCurrentIndex(window->GridModel()->index(row, ColumnIndexOfTag(PhonebookColumnTag::Name)));
+    Grid()->setCurrentIndex(window->GridModel()->index(row, ColumnIndexOfTag(PhonebookColumnTag::Name)));
     QApplication::processEvents();
     answers = {{Path("anna")}};
 
@@ -502,7 +502,7 @@ TEST_F(PhonebookFilesTest, OneContactGoesToTheFileTheUserNames)
 TEST_F(PhonebookFilesTest, OneContactOfACompanyAloneIsOfferedTheCompanysName)
 {
     Open({{.Fields = {{FieldKind::Telephone, 0, "+4455"}}, .Company = "Acme & Co"}});
-    window->PBGrid->setCurrentIndex(window->GridModel()->index(0, ColumnIndexOfTag(PhonebookColumnTag::Name)));
+    Grid()->setCurrentIndex(window->GridModel()->index(0, ColumnIndexOfTag(PhonebookColumnTag::Name)));
     QApplication::processEvents();
     answers = {{Path("acme.vcf")}};
 

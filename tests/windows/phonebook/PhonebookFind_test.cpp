@@ -90,11 +90,11 @@ protected:
 
     QString FocusedFirstName() const
     {
-        const TPhonebookRow *row = window->GridModel()->RowAt(window->PBGrid->currentIndex().row());
+        const TPhonebookRow *row = window->GridModel()->RowAt(Grid()->currentIndex().row());
         return row && row->Entry ? row->Entry->GetFirstName() : QString();
     }
 
-    int FocusedTag() const { return ColumnTagOfIndex(window->PBGrid->currentIndex().column()); }
+    int FocusedTag() const { return ColumnTagOfIndex(Grid()->currentIndex().column()); }
 
     QList<int> answers;
 };
@@ -139,10 +139,10 @@ TEST_F(PhonebookFindTest, FindWalksTheShownRowsMatchByMatchIgnoringCaseUnlessAsk
             window->FindNextItemClick();
             EXPECT_EQ(FocusedFirstName(), S(stop.first));
             EXPECT_EQ(FocusedTag(), stop.tag);
-            EXPECT_EQ(window->PBGrid->FocusedLine(), stop.line);
-            ASSERT_NE(window->PBGrid->FocusedField(), nullptr);
-            EXPECT_EQ(window->PBGrid->FocusedField()->ValueText(), S(stop.value));
-            EXPECT_EQ(window->PBGrid->SelectedRowCount(), 1);
+            EXPECT_EQ(Grid()->FocusedLine(), stop.line);
+            ASSERT_NE(Grid()->FocusedField(), nullptr);
+            EXPECT_EQ(Grid()->FocusedField()->ValueText(), S(stop.value));
+            EXPECT_EQ(Grid()->SelectedRowCount(), 1);
         }
         EXPECT_TRUE(boxes.isEmpty());
         window->FindNextItemClick();
@@ -299,7 +299,7 @@ TEST_F(PhonebookFindTest, TheFindDialogFindsInAnotherCaseUnlessCaseSensitive)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        window->PBGrid->selectionModel()->clear();
+        Grid()->selectionModel()->clear();
         boxes.clear();
         QString shownText;
         bool shownCase = false;
@@ -325,7 +325,7 @@ TEST_F(PhonebookFindTest, TheFindDialogFindsInAnotherCaseUnlessCaseSensitive)
         if (c.found) {
             EXPECT_EQ(FocusedFirstName(), S(c.found));
             EXPECT_EQ(FocusedTag(), Tag::Email);
-            EXPECT_EQ(window->FindRow, window->PBGrid->currentIndex().row());
+            EXPECT_EQ(window->FindRow, Grid()->currentIndex().row());
         } else {
             EXPECT_EQ(window->FindRow, -1);
         }

@@ -5,6 +5,7 @@
 #include "OnePhoneWindow.h"
 
 #include "shell/controls/HTMLStatusBar.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridFiller.h"
@@ -54,7 +55,7 @@ protected:
 
     QString FocusedFirstName() const
     {
-        const QModelIndex current = window->PBGrid->currentIndex();
+        const QModelIndex current = Grid()->currentIndex();
         return current.isValid() ? window->GridModel()->RowAt(current.row())->Entry->GetFirstName() : QString();
     }
 };
@@ -73,7 +74,7 @@ TEST_F(PhonebookGridFillTest, OpeningFillsASliceOfRowsPerPassSortedAtEveryStep)
         const QStringList shown = ShownFirstNames(model);
         EXPECT_TRUE(std::is_sorted(shown.cbegin(), shown.cend()));
         // The focus stays on the first row the fill showed.
-        EXPECT_TRUE(window->PBGrid->currentIndex().isValid());
+        EXPECT_TRUE(Grid()->currentIndex().isValid());
     });
     EXPECT_GE(passes, 2);
     EXPECT_FALSE(window->GridFilling());
@@ -83,14 +84,17 @@ TEST_F(PhonebookGridFillTest, OpeningFillsASliceOfRowsPerPassSortedAtEveryStep)
     EXPECT_EQ(model.RowAt(kSlicedBookSize - 1)->Entry->GetFirstName(), QStringLiteral("02500"));
     // Once every row is in, the first row of the whole grid has the focus
     // and the status bar counts every contact.
-    EXPECT_EQ(window->PBGrid->currentIndex().row(), 0);
-    EXPECT_EQ(window->PBGrid->currentIndex().column(), ColumnIndexOfTag(Tag::Name));
+    EXPECT_EQ(Grid()->currentIndex().row(), 0);
+    EXPECT_EQ(Grid()->currentIndex().column(), ColumnIndexOfTag(Tag::Name));
     const int onDisk = (kSlicedBookSize + 2) / 3;
-    EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Disk), DiskText(onDisk));
-    EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::PhoneMemory),
+    EXPECT_EQ(FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelText(PhonebookStatusPanel::Disk),
+              DiskText(onDisk));
+    EXPECT_EQ(FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelText(PhonebookStatusPanel::PhoneMemory),
               PhoneMemoryText(kSlicedBookSize - onDisk));
-    EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Filtered), FilteredText(kSlicedBookSize));
-    EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Entry), EntryPositionText(0, kSlicedBookSize));
+    EXPECT_EQ(FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelText(PhonebookStatusPanel::Filtered),
+              FilteredText(kSlicedBookSize));
+    EXPECT_EQ(FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelText(PhonebookStatusPanel::Entry),
+              EntryPositionText(0, kSlicedBookSize));
 }
 
 TEST_F(PhonebookGridFillTest, WhatNeedsEveryRowDuringTheFillGetsEveryRow)
@@ -104,21 +108,26 @@ TEST_F(PhonebookGridFillTest, WhatNeedsEveryRowDuringTheFillGetsEveryRow)
     const TSymbianPhonebookEntry *edited = nullptr;
     const MidFillCase cases[] = {
         {"a click on the entry-number header selects every contact",
-         [](TPhonebookForm &w) { w.PBGrid->HeaderClick(ColumnIndexOfTag(Tag::EntryNumber)); },
-         [](TPhonebookForm &w) { EXPECT_EQ(w.PBGrid->SelectedRowCount(), kSlicedBookSize); }},
+         [](TPhonebookForm &w) {
+             FormControl<TPhonebookGrid>(w, "PBGrid")->HeaderClick(ColumnIndexOfTag(Tag::EntryNumber));
+         },
+         [](TPhonebookForm &w) {
+             EXPECT_EQ(FormControl<TPhonebookGrid>(w, "PBGrid")->SelectedRowCount(), kSlicedBookSize);
+         }},
         {"a command from the window's table runs over the whole grid",
          [](TPhonebookForm &w) { w.Actions().Action("ShowFieldLabelsButton")->trigger(); },
-         [](TPhonebookForm &w) { EXPECT_TRUE(w.PBGrid->ShowFieldLabels()); }},
+         [](TPhonebookForm &w) { EXPECT_TRUE(FormControl<TPhonebookGrid>(w, "PBGrid")->ShowFieldLabels()); }},
         {"an edit in a cell stays on its contact",
          [&edited](TPhonebookForm &w) {
              const QModelIndex cell = w.GridModel()->index(3, ColumnIndexOfTag(Tag::Mobile));
-             w.PBGrid->setCurrentIndex(cell);
+             FormControl<TPhonebookGrid>(w, "PBGrid")->setCurrentIndex(cell);
              edited = w.GridModel()->RowAt(3)->Entry;
-             w.PBGrid->edit(cell);
+             FormControl<TPhonebookGrid>(w, "PBGrid")->edit(cell);
          },
          [&edited](TPhonebookForm &w) {
-             EXPECT_TRUE(w.PBGrid->IsEditing());
-             EXPECT_EQ(w.GridModel()->RowAt(w.PBGrid->currentIndex().row())->Entry, edited);
+             EXPECT_TRUE(FormControl<TPhonebookGrid>(w, "PBGrid")->IsEditing());
+             EXPECT_EQ(w.GridModel()->RowAt(FormControl<TPhonebookGrid>(w, "PBGrid")->currentIndex().row())->Entry,
+                       edited);
          }},
     };
     for (const MidFillCase &c : cases) {
@@ -141,12 +150,12 @@ TEST_F(PhonebookGridFillTest, FocusTheUserMovedDuringTheFillStays)
     ASSERT_TRUE(window->GridFilling());
     TPhonebookGridModel &model = *window->GridModel();
     ASSERT_GE(model.rowCount(), 4);
-    window->PBGrid->setCurrentIndex(model.index(3, ColumnIndexOfTag(Tag::Mobile)));
+    Grid()->setCurrentIndex(model.index(3, ColumnIndexOfTag(Tag::Mobile)));
     const QString chosen = FocusedFirstName();
     ServeUntilFilled();
     EXPECT_EQ(FocusedFirstName(), chosen);
-    EXPECT_EQ(window->PBGrid->currentIndex().column(), ColumnIndexOfTag(Tag::Mobile));
-    EXPECT_NE(window->PBGrid->currentIndex().row(), 3);
+    EXPECT_EQ(Grid()->currentIndex().column(), ColumnIndexOfTag(Tag::Mobile));
+    EXPECT_NE(Grid()->currentIndex().row(), 3);
 }
 
 TEST(PhonebookGridFiller, AFillReplacedByAnotherIsNotReportedAsItsOwn)

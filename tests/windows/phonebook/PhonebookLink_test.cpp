@@ -6,6 +6,7 @@
 #include "link/transport/AgentRequests.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/SectionSwitch.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 #include "PhonebookSimRig.h"
@@ -30,7 +31,10 @@ protected:
         return phones.GetPhone(phones.IndexOfIMEI(kPhonebookSimIMEI));
     }
 
-    static QString SizePanel() { return PhonebookForm->StatusBar->PanelText(PhonebookStatusPanel::DatabaseSize); }
+    static QString SizePanel()
+    {
+        return FormControl<THTMLStatusBar>(*PhonebookForm, "StatusBar")->PanelText(PhonebookStatusPanel::DatabaseSize);
+    }
 };
 
 TEST_F(PhonebookLinkTest, TheDatabaseSizeLinksToThePackMenuWhileThePhoneIsConnected)
@@ -46,7 +50,8 @@ TEST_F(PhonebookLinkTest, TheDatabaseSizeLinksToThePackMenuWhileThePhoneIsConnec
 
     auto *menu = PhonebookForm->findChild<QMenu *>(QStringLiteral("DBSizePopupMenu"));
     ASSERT_NE(menu, nullptr);
-    THTMLStatusPanel *panel = PhonebookForm->StatusBar->TextPanel(PhonebookStatusPanel::DatabaseSize);
+    THTMLStatusPanel *panel =
+        FormControl<THTMLStatusBar>(*PhonebookForm, "StatusBar")->TextPanel(PhonebookStatusPanel::DatabaseSize);
     ASSERT_NE(panel, nullptr);
 
     // Another anchor, or a pack already running, opens nothing.

@@ -59,7 +59,7 @@ protected:
 TEST_F(PhonebookMenuCommandsTest, NoEnabledItemOrButtonDoesNothing)
 {
     Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, 0, "+4915112345"}}}, {.First = "Boris"}});
-    ASSERT_TRUE(window->PBGrid->currentIndex().isValid());
+    ASSERT_TRUE(Grid()->currentIndex().isValid());
     // A desktop without a contacts store: nothing to exchange with.
     window->ApplyExchangeAvailability(TDesktopExchangeAvailability{});
     ExpectNothingEnabledDoesNothing();
@@ -77,7 +77,7 @@ TEST_F(PhonebookMenuCommandsTest, NoEnabledItemOrButtonDoesNothing)
     EXPECT_TRUE(form->MenuItem("PhonebookImportCSVItem")->isEnabled());
 
     // Without a focused contact there is no vCard to save.
-    window->PBGrid->setCurrentIndex(QModelIndex());
+    Grid()->setCurrentIndex(QModelIndex());
     ExpectNothingEnabledDoesNothing();
     EXPECT_FALSE(actions.Action("SaveVCardItem")->isEnabled());
     EXPECT_FALSE(form->MenuItem("PhonebookSaveVCardItem")->isEnabled());

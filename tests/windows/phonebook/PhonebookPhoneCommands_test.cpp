@@ -17,6 +17,7 @@
 #include "platform/Exception.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/SectionSwitch.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/ContactNumberList.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -186,8 +187,8 @@ protected:
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(form->PhoneTree->isEnabled());
         EXPECT_TRUE(form->PhoneTree->updatesEnabled());
-        EXPECT_TRUE(PhonebookForm->PBGrid->updatesEnabled());
-        EXPECT_TRUE(PhonebookForm->BirthdayGrid->updatesEnabled());
+        EXPECT_TRUE(FormControl<TPhonebookGrid>(*PhonebookForm, "PBGrid")->updatesEnabled());
+        EXPECT_TRUE(FormControl<QTreeWidget>(*PhonebookForm, "BirthdayGrid")->updatesEnabled());
         EXPECT_FALSE(PhonebookForm->PackRunning);
         EXPECT_TRUE(!WaitAnimForm || !WaitAnimForm->isVisible());
     }
@@ -591,7 +592,7 @@ TEST_F(PhonebookPhoneCommandsTest, TheToolbarFollowsThePhoneAndCtrlWWritesTheCha
 
     boxes.clear();
     QKeyEvent ctrlW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
-    QCoreApplication::sendEvent(PhonebookForm->PBGrid, &ctrlW);
+    QCoreApplication::sendEvent(FormControl<TPhonebookGrid>(*PhonebookForm, "PBGrid"), &ctrlW);
     EXPECT_TRUE(ctrlW.isAccepted());
     EXPECT_EQ(boxes, QStringList{Info("1 contact(s) updated successfully")});
     EXPECT_EQ(CompanyOnPhone(kPizzaId), QStringLiteral("Pizza Nova"));
@@ -689,7 +690,8 @@ TEST_F(PhonebookPhoneCommandsTest, ANumberEditedInPlaceAndAFieldDeletedReachTheP
     PhonebookForm->EditFocusedCell();
     QApplication::processEvents();
     QLineEdit *editor = nullptr;
-    for (QLineEdit *edit : PhonebookForm->PBGrid->viewport()->findChildren<QLineEdit *>())
+    for (QLineEdit *edit :
+         FormControl<TPhonebookGrid>(*PhonebookForm, "PBGrid")->viewport()->findChildren<QLineEdit *>())
         if (edit->isVisible())
             editor = edit;
     ASSERT_NE(editor, nullptr);
@@ -697,7 +699,7 @@ TEST_F(PhonebookPhoneCommandsTest, ANumberEditedInPlaceAndAFieldDeletedReachTheP
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(editor, &enter);
     QApplication::processEvents();
-    ASSERT_FALSE(PhonebookForm->PBGrid->IsEditing());
+    ASSERT_FALSE(FormControl<TPhonebookGrid>(*PhonebookForm, "PBGrid")->IsEditing());
     ASSERT_EQ(telephone->GetValueText(), QStringLiteral("+442079460999"));
 
     // The e-mail address, deleted from its cell.

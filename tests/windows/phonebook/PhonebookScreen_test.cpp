@@ -4,6 +4,7 @@
 #include "OnePhoneWindow.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -26,25 +27,26 @@ TEST_F(PhonebookScreenTest, StatusPanelsNeverOverlapAndKeepTheirTexts)
     // The widest texts the bar shows, in a window narrower than the panels'
     // design widths together.
     window->UpdateStatusBar(true);
-    window->StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize, DatabaseSizeText(123456789, true));
+    FormControl<THTMLStatusBar>(*window, "StatusBar")
+        ->SetPanelText(PhonebookStatusPanel::DatabaseSize, DatabaseSizeText(123456789, true));
     for (const int width : {1400, 900, 700}) {
         SCOPED_TRACE(width);
         form->resize(width, 700);
-        FitStatusBarPanels(window->StatusBar);
+        FitStatusBarPanels(FormControl<THTMLStatusBar>(*window, "StatusBar"));
         QApplication::processEvents();
         int right = -1;
-        for (int i = 0; i < window->StatusBar->PanelCount(); ++i) {
+        for (int i = 0; i < FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelCount(); ++i) {
             SCOPED_TRACE(i);
-            const QWidget *panel = window->StatusBar->Panel(i);
+            const QWidget *panel = FormControl<THTMLStatusBar>(*window, "StatusBar")->Panel(i);
             if (!panel->isVisible())
                 continue;
             EXPECT_GT(panel->x(), right) << "drawn over the panel before it";
             right = panel->geometry().right();
-            if (const THTMLStatusPanel *text = window->StatusBar->TextPanel(i)) {
+            if (const THTMLStatusPanel *text = FormControl<THTMLStatusBar>(*window, "StatusBar")->TextPanel(i)) {
                 EXPECT_GE(text->width(), text->minimumSizeHint().width()) << "its text cut";
             }
         }
-        EXPECT_LE(right, window->StatusBar->width());
+        EXPECT_LE(right, FormControl<THTMLStatusBar>(*window, "StatusBar")->width());
     }
 }
 
@@ -54,14 +56,14 @@ TEST_F(PhonebookScreenTest, TheSpeedDialMarkIsBesideTheNumberNotOverIt)
     TSymbianPhoneNumber *mobile = Contact("Anna")->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any);
     ASSERT_NE(mobile, nullptr);
     book->SetSpeedDial(3, mobile);
-    window->PBGrid->setCurrentIndex(QModelIndex());
+    Grid()->setCurrentIndex(QModelIndex());
     const QModelIndex cell = window->GridModel()->index(0, ColumnIndexOfTag(Tag::Mobile));
     const auto markArea = [&] {
-        window->PBGrid->viewport()->update();
+        Grid()->viewport()->update();
         QApplication::processEvents();
-        const QRect r = window->PBGrid->visualRect(cell);
+        const QRect r = Grid()->visualRect(cell);
         const int side = PhonebookImageWidth() + 2;
-        return window->PBGrid->viewport()->grab(QRect(r.right() + 1 - side, r.top(), side, r.height())).toImage();
+        return Grid()->viewport()->grab(QRect(r.right() + 1 - side, r.top(), side, r.height())).toImage();
     };
     // The mark's place looks the same whatever number it stands beside.
     const QImage beside = markArea();

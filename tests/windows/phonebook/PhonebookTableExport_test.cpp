@@ -62,12 +62,12 @@ protected:
 
     void Select(const QStringList &names)
     {
-        window->PBGrid->clearSelection();
+        Grid()->clearSelection();
         for (const QString &name : names) {
             const int row = int(ShownFirstNames(*window->GridModel()).indexOf(name));
             ASSERT_GE(row, 0) << name.toStdString();
-            window->PBGrid->selectionModel()->select(window->GridModel()->index(row, 0),
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            Grid()->selectionModel()->select(window->GridModel()->index(row, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 

@@ -14,6 +14,7 @@
 #include "phonesim/SimBytes.h"
 #include "platform/Registry.h"
 #include "shell/SectionSwitch.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -114,7 +115,7 @@ protected:
 
     void SelectRows(std::initializer_list<const char *> firsts)
     {
-        QItemSelectionModel *selection = window->PBGrid->selectionModel();
+        QItemSelectionModel *selection = Grid()->selectionModel();
         selection->clearSelection();
         for (const char *name : firsts) {
             const int row = window->GridModel()->VisibleRowOfEntry(Contact(name));
@@ -123,7 +124,7 @@ protected:
             selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         QApplication::processEvents();
-        ASSERT_EQ(window->PBGrid->SelectedRowCount(), int(firsts.size()));
+        ASSERT_EQ(Grid()->SelectedRowCount(), int(firsts.size()));
     }
 
     // The other phone's item of the menu.
@@ -254,7 +255,7 @@ protected:
         ASSERT_NE(field, nullptr);
         window->LocateContact(contact, field);
         QApplication::processEvents();
-        ASSERT_EQ(window->PBGrid->FocusedField(), field);
+        ASSERT_EQ(Grid()->FocusedField(), field);
     }
 
     // The middle of the contact's cell in the column, in the viewport.
@@ -262,8 +263,8 @@ protected:
     {
         const int row = window->GridModel()->VisibleRowOfEntry(Contact(first));
         const QModelIndex index = window->GridModel()->index(row, ColumnIndexOfTag(tag));
-        window->PBGrid->scrollTo(index);
-        return window->PBGrid->visualRect(index).center();
+        Grid()->scrollTo(index);
+        return Grid()->visualRect(index).center();
     }
 
     QStringList Values(const char *first, TFieldKind kind) const
@@ -278,7 +279,7 @@ protected:
 TEST_F(PhonebookFieldDragTest, AFieldGoesOnlyWhereItsValuesFit)
 {
     OpenContacts();
-    const QObject *grid = window->PBGrid;
+    const QObject *grid = Grid();
     const struct
     {
         const char *name;
@@ -307,10 +308,10 @@ TEST_F(PhonebookFieldDragTest, AFieldGoesOnlyWhereItsValuesFit)
 
     // Two selected rows: no field is dragged.
     Focus("Anna", FieldKind::Mobile);
-    QItemSelectionModel *selection = window->PBGrid->selectionModel();
+    QItemSelectionModel *selection = Grid()->selectionModel();
     selection->select(window->GridModel()->index(window->GridModel()->VisibleRowOfEntry(Contact("Boris")), 0),
                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_EQ(window->PBGrid->SelectedRowCount(), 2);
+    ASSERT_EQ(Grid()->SelectedRowCount(), 2);
     EXPECT_FALSE(window->PBGridDragOver(grid, Cell("Boris", Tag::Fax)));
 }
 
@@ -318,19 +319,19 @@ TEST_F(PhonebookFieldDragTest, ADroppedMobileBecomesTheOtherContactsFaxAndARefus
 {
     OpenContacts();
     Focus("Anna", FieldKind::Email);
-    EXPECT_FALSE(window->PBGridDragDrop(window->PBGrid, Cell("Boris", Tag::Address)));
+    EXPECT_FALSE(window->PBGridDragDrop(Grid(), Cell("Boris", Tag::Address)));
     EXPECT_EQ(Values("Anna", FieldKind::Email), QStringList{QStringLiteral("anna@example.org")});
     EXPECT_FALSE(Contact("Anna")->Changed);
     EXPECT_FALSE(Contact("Boris")->Changed);
 
     Focus("Anna", FieldKind::Mobile);
-    EXPECT_TRUE(window->PBGridDragDrop(window->PBGrid, Cell("Boris", Tag::Fax)));
+    EXPECT_TRUE(window->PBGridDragDrop(Grid(), Cell("Boris", Tag::Fax)));
     EXPECT_TRUE(Values("Anna", FieldKind::Mobile).isEmpty());
     EXPECT_EQ(Values("Boris", FieldKind::Fax), QStringList{QStringLiteral("+111")});
     EXPECT_EQ(Values("Boris", FieldKind::Telephone), QStringList{QStringLiteral("+222")});
     EXPECT_TRUE(Contact("Anna")->Changed);
     EXPECT_TRUE(Contact("Boris")->Changed);
-    EXPECT_EQ(window->PBGrid->FocusedLine(), 1);
+    EXPECT_EQ(Grid()->FocusedLine(), 1);
     // Both rows show the move.
     const auto lines = [this](const char *first, int tag) {
         const int row = window->GridModel()->VisibleRowOfEntry(Contact(first));
@@ -341,7 +342,7 @@ TEST_F(PhonebookFieldDragTest, ADroppedMobileBecomesTheOtherContactsFaxAndARefus
 
     // Within one contact the field only changes its kind.
     Focus("Anna", FieldKind::Email);
-    EXPECT_TRUE(window->PBGridDragDrop(window->PBGrid, Cell("Anna", Tag::Web)));
+    EXPECT_TRUE(window->PBGridDragDrop(Grid(), Cell("Anna", Tag::Web)));
     EXPECT_TRUE(Values("Anna", FieldKind::Email).isEmpty());
     EXPECT_EQ(Values("Anna", FieldKind::WebAddress), QStringList{QStringLiteral("anna@example.org")});
 }
@@ -465,7 +466,7 @@ TEST_F(PhonebookTransferSimTest, ContactsCopiedFromOnePhoneReachTheOtherOnceAndL
     ASSERT_TRUE(ShowAndRead(phoneA));
     const QStringList onA = Contents(*sim);
     TPhonebookForm *window = PhonebookForm;
-    QItemSelectionModel *selection = window->PBGrid->selectionModel();
+    QItemSelectionModel *selection = FormControl<TPhonebookGrid>(*window, "PBGrid")->selectionModel();
     selection->clearSelection();
     for (const char *first : {"Tom", "Leo"}) {
         const T7650Phonebook *bookA = phoneA->Service<T7650Phonebook>();
@@ -477,7 +478,7 @@ TEST_F(PhonebookTransferSimTest, ContactsCopiedFromOnePhoneReachTheOtherOnceAndL
             }
         }
     }
-    ASSERT_EQ(window->PBGrid->SelectedRowCount(), 2);
+    ASSERT_EQ(FormControl<TPhonebookGrid>(*window, "PBGrid")->SelectedRowCount(), 2);
     window->BuildPhoneMenus();
     ASSERT_EQ(window->CopyToPhoneMenu->actions().size(), 1);
     boxes.clear();

@@ -23,6 +23,7 @@
 #include "shell/reports/ReportModuleUnit.h"
 #include "support/shell/MainFormControls.h"
 #include "support/shell/InputAnswers.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -140,6 +141,8 @@ protected:
     }
 
     QStringList Shown() const { return ShownFirstNames(*PhonebookForm->GridModel()); }
+    // The contacts window's grid, found by the name its form gives it.
+    static TPhonebookGrid *Grid() { return FormControl<TPhonebookGrid>(*PhonebookForm, "PBGrid"); }
 
     TLocalPhones phones;
     TShellServices services;
@@ -193,11 +196,12 @@ TEST_F(PhonebookWindowTest, PhonebookNodesShowTheirContactsInOneWindow)
             EXPECT_EQ(window->GroupFilter->Name(), QStringLiteral("Friends"));
         }
         // The focus stays on its contact where the new node shows it.
-        const QModelIndex current = window->PBGrid->currentIndex();
+        const QModelIndex current = Grid()->currentIndex();
         ASSERT_TRUE(current.isValid());
-        EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Entry),
+        EXPECT_EQ(FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelText(PhonebookStatusPanel::Entry),
                   EntryPositionText(current.row(), int(c.shown.size())));
-        EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Filtered), FilteredText(int(c.shown.size())));
+        EXPECT_EQ(FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelText(PhonebookStatusPanel::Filtered),
+                  FilteredText(int(c.shown.size())));
     }
     EXPECT_EQ(destroyed, 0);
 
@@ -218,7 +222,7 @@ TEST_F(PhonebookWindowTest, ALayoutChangedInTheGridIsBackAfterTheWindowReopens)
     const int fax = ColumnIndexOfTag(Tag::Fax);
     const int note = ColumnIndexOfTag(Tag::Note);
     {
-        TPhonebookGrid *grid = PhonebookForm->PBGrid;
+        TPhonebookGrid *grid = Grid();
         QHeaderView *header = grid->header();
         grid->setColumnWidth(mobile, 123);
         grid->setColumnWidth(fax, 77);
@@ -239,7 +243,7 @@ TEST_F(PhonebookWindowTest, ALayoutChangedInTheGridIsBackAfterTheWindowReopens)
 
     Select(Nodes().PhonebookNode);
     ASSERT_NE(PhonebookForm, nullptr);
-    TPhonebookGrid *grid = PhonebookForm->PBGrid;
+    TPhonebookGrid *grid = Grid();
     EXPECT_EQ(grid->columnWidth(mobile), 123);
     EXPECT_TRUE(grid->isColumnHidden(fax));
     EXPECT_FALSE(grid->isColumnHidden(mobile));
@@ -262,16 +266,16 @@ TEST_F(PhonebookWindowTest, WithoutStoredLayoutTheWindowShowsItsDesign)
     ShowMainWindow();
     Select(Nodes().PhonebookNode);
     ASSERT_NE(PhonebookForm, nullptr);
-    TPhonebookGrid *grid = PhonebookForm->PBGrid;
+    TPhonebookGrid *grid = Grid();
     EXPECT_EQ(PhonebookForm->GridModel()->SortColumn(), ColumnIndexOfTag(Tag::Name));
     EXPECT_EQ(PhonebookForm->GridModel()->SortOrder(), Qt::AscendingOrder);
     for (int tag : {Tag::General, Tag::Mobile, Tag::Fax, Tag::Address, Tag::Email, Tag::Web, Tag::Note})
         EXPECT_FALSE(grid->isColumnHidden(ColumnIndexOfTag(tag))) << tag;
     EXPECT_FALSE(PhonebookForm->ShowFieldLabels);
     EXPECT_FALSE(PhonebookForm->ShowBirthdayCenter);
-    EXPECT_FALSE(PhonebookForm->BirthdayPanel->isVisible());
+    EXPECT_FALSE(FormControl<QFrame>(*PhonebookForm, "BirthdayPanel")->isVisible());
     EXPECT_FALSE(PhonebookForm->SpeedDialsPanelCollapsed());
-    EXPECT_TRUE(PhonebookForm->SpeedDialsGrid->isVisible());
+    EXPECT_TRUE(FormControl<QTableWidget>(*PhonebookForm, "SpeedDialsGrid")->isVisible());
 }
 
 TEST_F(PhonebookWindowTest, AnEmptyPhonebookShowsEntryZeroOfZero)
@@ -281,11 +285,12 @@ TEST_F(PhonebookWindowTest, AnEmptyPhonebookShowsEntryZeroOfZero)
     Select(Nodes().PhonebookNode);
     ASSERT_NE(PhonebookForm, nullptr);
     EXPECT_EQ(PhonebookForm->GridModel()->rowCount(), 0);
-    EXPECT_EQ(PhonebookForm->StatusBar->PanelText(PhonebookStatusPanel::Entry),
+    const THTMLStatusBar *status = FormControl<THTMLStatusBar>(*PhonebookForm, "StatusBar");
+    EXPECT_EQ(status->PanelText(PhonebookStatusPanel::Entry),
               QStringLiteral("<p align=\"center\">Entry <font color=\"clBlue\">0</font> of "
                              "<font color=\"clBlue\">0</font></p>"));
-    EXPECT_EQ(PhonebookForm->StatusBar->PanelText(PhonebookStatusPanel::PhoneMemory), PhoneMemoryText(0));
-    EXPECT_EQ(PhonebookForm->StatusBar->PanelText(PhonebookStatusPanel::Illegal), QString());
+    EXPECT_EQ(status->PanelText(PhonebookStatusPanel::PhoneMemory), PhoneMemoryText(0));
+    EXPECT_EQ(status->PanelText(PhonebookStatusPanel::Illegal), QString());
     EXPECT_TRUE(PhonebookForm->Idle());
 }
 
@@ -313,7 +318,7 @@ TEST_F(PhonebookWindowTest, OptionsChangeRebuildsTheGridExceptOnTheDeletedItemsN
         EXPECT_TRUE(SendWindowMessage(PhonebookForm, WM_OPTIONS_CHANGED));
         EXPECT_EQ(Shown(), c.shownAfter);
         EXPECT_EQ(PhonebookForm->ShowDeleted, c.deletedNode) << "the copy is taken only by a rebuild";
-        EXPECT_TRUE(PhonebookForm->PBGrid->isColumnHidden(ColumnIndexOfTag(Tag::EntryNumber)));
+        EXPECT_TRUE(Grid()->isColumnHidden(ColumnIndexOfTag(Tag::EntryNumber)));
         OptionsModel().Phonebook = TPhonebookPage();
         PhonebookForm->Options = TPhonebookWindowOptions();
     }
@@ -355,7 +360,7 @@ TEST_F(PhonebookWindowTest, TheCellPainterFollowsTheOptionModel)
     ShowMainWindow();
     Select(Nodes().PhonebookNode);
     ASSERT_NE(PhonebookForm, nullptr);
-    TPhonebookGrid *grid = PhonebookForm->PBGrid;
+    TPhonebookGrid *grid = Grid();
     // Boris: neither the current row nor one with a picture.
     const int row = int(Shown().indexOf(QStringLiteral("Boris")));
     ASSERT_GE(row, 0);
@@ -436,19 +441,22 @@ TEST_F(PhonebookWindowTest, TheBirthdayAndSpeedDialPartsFollowThePhoneModel)
         Select(Nodes().PhonebookNode);
         ASSERT_NE(PhonebookForm, nullptr);
         const int birthday = ColumnIndexOfTag(Tag::Birthday);
-        EXPECT_EQ(PhonebookForm->PBGrid->isColumnHidden(birthday), !c.birthdays);
+        TPhonebookGrid *grid = Grid();
+        const QTableWidget *dials = FormControl<QTableWidget>(*PhonebookForm, "SpeedDialsGrid");
+        EXPECT_EQ(grid->isColumnHidden(birthday), !c.birthdays);
         EXPECT_EQ(PhonebookForm->ShowBirthdayCenterButton->isVisible(), c.birthdays);
         EXPECT_EQ(PhonebookForm->ShowBirthdayCenter, c.birthdays);
-        EXPECT_EQ(PhonebookForm->BirthdayPanel->isVisible(), c.birthdays);
-        EXPECT_EQ(PhonebookForm->SpeedDialsGrid->rowCount(), c.dialRows);
-        EXPECT_EQ(PhonebookForm->SpeedDialsGrid->columnCount(), c.dialColumns);
-        EXPECT_EQ(PhonebookForm->SpeedDialsPanel->height(), c.dialsHeight);
-        EXPECT_EQ(PhonebookForm->SpeedDialsGrid->item(0, 0)->text(), QString::number(c.dialRows == 3 ? 1 : 2));
+        EXPECT_EQ(FormControl<QFrame>(*PhonebookForm, "BirthdayPanel")->isVisible(), c.birthdays);
+        EXPECT_EQ(dials->rowCount(), c.dialRows);
+        EXPECT_EQ(dials->columnCount(), c.dialColumns);
+        EXPECT_EQ(FormControl<QFrame>(*PhonebookForm, "SpeedDialsPanel")->height(), c.dialsHeight);
+        EXPECT_EQ(dials->item(0, 0)->text(), QString::number(c.dialRows == 3 ? 1 : 2));
         if (c.birthdays) {
-            EXPECT_EQ(PhonebookForm->PBGrid->columnWidth(birthday), 99);
-            ASSERT_EQ(PhonebookForm->BirthdayGrid->topLevelItemCount(), 1);
-            EXPECT_EQ(PhonebookForm->BirthdayGrid->topLevelItem(0)->text(1), QStringLiteral("Anna"));
-            PhonebookForm->PBGrid->setColumnWidth(birthday, 88);
+            EXPECT_EQ(grid->columnWidth(birthday), 99);
+            const QTreeWidget *birthdays = FormControl<QTreeWidget>(*PhonebookForm, "BirthdayGrid");
+            ASSERT_EQ(birthdays->topLevelItemCount(), 1);
+            EXPECT_EQ(birthdays->topLevelItem(0)->text(1), QStringLiteral("Anna"));
+            grid->setColumnWidth(birthday, 88);
         }
 
         form.reset();
@@ -485,10 +493,10 @@ TEST_F(PhonebookWindowTest, NameFormatCommandsChangeTheSelectedContactsOnly)
         return -1;
     };
     const auto select = [&](std::initializer_list<const char *> names) {
-        window->PBGrid->clearSelection();
+        Grid()->clearSelection();
         for (const char *name : names)
-            window->PBGrid->selectionModel()->select(window->GridModel()->index(entry(name), 0),
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            Grid()->selectionModel()->select(window->GridModel()->index(entry(name), 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     };
     const auto formatOf = [&](const char *first) {
         return window->GridModel()->RowAt(entry(first))->Entry->FullNameFormat();
@@ -553,8 +561,8 @@ TEST_F(PhonebookWindowTest, ReportsTakeTheShownContactsOrTheSelectedOnes)
 
     // One row selected: every shown contact goes into a report, only the
     // selected one into "Export selected"; Boris is not in the group.
-    window->PBGrid->selectionModel()->select(window->GridModel()->index(window->GridModel()->VisibleRowOfEntry(anna), 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Grid()->selectionModel()->select(window->GridModel()->index(window->GridModel()->VisibleRowOfEntry(anna), 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_TRUE(all.EntryFilter(anna));
     EXPECT_TRUE(all.EntryFilter(clara));
     EXPECT_FALSE(all.EntryFilter(boris));
@@ -563,10 +571,10 @@ TEST_F(PhonebookWindowTest, ReportsTakeTheShownContactsOrTheSelectedOnes)
 
     // Two selected rows limit both to the selection.
     Select(Nodes().PhonebookNode);
-    window->PBGrid->clearSelection();
+    Grid()->clearSelection();
     for (const TSymbianPhonebookEntry *entry : {anna, boris})
-        window->PBGrid->selectionModel()->select(window->GridModel()->index(window->GridModel()->VisibleRowOfEntry(entry), 0),
-                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Grid()->selectionModel()->select(window->GridModel()->index(window->GridModel()->VisibleRowOfEntry(entry), 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_TRUE(all.EntryFilter(anna));
     EXPECT_TRUE(all.EntryFilter(boris));
     EXPECT_FALSE(all.EntryFilter(clara));
@@ -595,7 +603,8 @@ TEST_F(PhonebookWindowTest, TheLocationFilterShowsPhoneOrDiskContacts)
     for (const auto &c : cases) {
         window->ShowAllContactsBItemClick(c.location);
         EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Filtered), FilteredText(int(c.shown.size())));
+        EXPECT_EQ(FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelText(PhonebookStatusPanel::Filtered),
+                  FilteredText(int(c.shown.size())));
     }
 }
 
@@ -702,14 +711,14 @@ TEST_F(PhonebookWindowTest, TheContextMenuFollowsTheFocusedFieldAndTheSelection)
     EXPECT_TRUE(shown("SpeedDialMenu"));
     EXPECT_FALSE(shown("GoWebItem"));
     const QModelIndex anna = window->GridModel()->index(0, 0);
-    window->PBGrid->selectionModel()->select(anna, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Grid()->selectionModel()->select(anna, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window->PBPopupMenuPopup();
     EXPECT_FALSE(shown("SpeedDialMenu"));
 
     // Ctrl+A selects every shown contact and goes no further.
     QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
-    QCoreApplication::sendEvent(window->PBGrid, &ctrlA);
-    EXPECT_EQ(window->PBGrid->selectionModel()->selectedRows().size(), window->GridModel()->rowCount());
+    QCoreApplication::sendEvent(Grid(), &ctrlA);
+    EXPECT_EQ(Grid()->selectionModel()->selectedRows().size(), window->GridModel()->rowCount());
 
     // A stored phone is not connected: the main menu cannot read it.
     EXPECT_FALSE(window->IsCommandEnabled(2));
@@ -825,7 +834,7 @@ TEST_F(PhonebookWindowTest, CommandStateTakesTheStorageOfTheWholeRowsSelected)
             selection.append(QItemSelectionRange(model->index(row, span.left),
                                                  model->index(row, span.right == all ? last : span.right)));
         }
-        window->PBGrid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        Grid()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         EXPECT_EQ(window->CommandState().SelectedStorage, c.storage);
     }
 }
@@ -842,7 +851,7 @@ TEST_F(PhonebookWindowTest, UndeleteIsOfferedForAContactMarkedDeleted)
         SCOPED_TRACE(first);
         const int row = int(Shown().indexOf(QString::fromLatin1(first)));
         ASSERT_GE(row, 0);
-        window->PBGrid->setCurrentIndex(window->GridModel()->index(row, ColumnIndexOfTag(Tag::Name)));
+        Grid()->setCurrentIndex(window->GridModel()->index(row, ColumnIndexOfTag(Tag::Name)));
         EXPECT_EQ(undelete->isVisible(), QLatin1String(first) == QLatin1String("Clara"));
     }
 }

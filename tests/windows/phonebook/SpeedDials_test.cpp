@@ -7,6 +7,7 @@
 #include "contacts/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -87,13 +88,16 @@ protected:
         TSymbianPhoneNumber *field = Field(first, kind);
         window->LocateContact(Contact(first), field);
         QApplication::processEvents();
-        ASSERT_EQ(window->PBGrid->FocusedField(), field);
+        ASSERT_EQ(Grid()->FocusedField(), field);
     }
+
+    // The panel's cells, found by their name in the form.
+    QTableWidget *DialCells() const { return FormControl<QTableWidget>(*window, "SpeedDialsGrid"); }
 
     // The cell that shows the position.
     QModelIndex CellOf(int position) const
     {
-        const QTableWidget *grid = window->SpeedDialsGrid;
+        const QTableWidget *grid = DialCells();
         for (int row = 0; row < grid->rowCount(); ++row) {
             for (int column = 0; column < grid->columnCount(); ++column) {
                 if (window->SpeedDials().SpeedDialOfCell(row, column) == position)
@@ -104,12 +108,12 @@ protected:
         return {};
     }
 
-    QPoint PointOf(int position) const { return window->SpeedDialsGrid->visualRect(CellOf(position)).center(); }
+    QPoint PointOf(int position) const { return DialCells()->visualRect(CellOf(position)).center(); }
 
     void FocusCell(int position)
     {
         const QModelIndex cell = CellOf(position);
-        window->SpeedDialsGrid->setCurrentCell(cell.row(), cell.column());
+        DialCells()->setCurrentCell(cell.row(), cell.column());
     }
 
     std::unique_ptr<QMimeData> FieldDrag() const { return std::unique_ptr<QMimeData>(window->FieldDragData()); }
@@ -145,16 +149,16 @@ TEST_F(SpeedDialsTest, TabLeavesTheDialsAndGoesRoundToTheContactsGrid)
     OpenContacts();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    window->SpeedDialsGrid->setFocus();
+    DialCells()->setFocus();
     FocusCell(3);
     QStringList passed;
-    for (int step = 0; step < 60 && QApplication::focusWidget() != window->PBGrid; ++step) {
+    for (int step = 0; step < 60 && QApplication::focusWidget() != Grid(); ++step) {
         QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr) << passed.join(QStringLiteral(", ")).toStdString();
         passed << focus->objectName();
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    EXPECT_EQ(QApplication::focusWidget(), window->PBGrid) << passed.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), Grid()) << passed.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(passed.count(QStringLiteral("SpeedDialsGrid")), 1) << passed.join(QStringLiteral(", ")).toStdString();
 }
 
@@ -173,7 +177,7 @@ TEST_F(SpeedDialsTest, APanelShowsTwoToNineInTwoRowsOfFourWhenPositionOneIsNotAs
     for (const auto &c : cases) {
         SCOPED_TRACE(c.product);
         OpenContacts(c.product);
-        const QTableWidget *grid = window->SpeedDialsGrid;
+        const QTableWidget *grid = DialCells();
         ASSERT_EQ(grid->rowCount(), c.rows);
         ASSERT_EQ(grid->columnCount(), c.columns);
         std::vector<int> positions;
@@ -183,7 +187,8 @@ TEST_F(SpeedDialsTest, APanelShowsTwoToNineInTwoRowsOfFourWhenPositionOneIsNotAs
         }
         EXPECT_EQ(positions, c.positions);
         // The dials share the panel's width.
-        EXPECT_EQ(grid->columnWidth(0), std::max(50, window->SpeedDialsPanel->width() / c.columns));
+        EXPECT_EQ(grid->columnWidth(0),
+                  std::max(50, FormControl<QFrame>(*window, "SpeedDialsPanel")->width() / c.columns));
         form.reset();
         phones.phone_.reset();
     }
@@ -213,14 +218,14 @@ TEST_F(SpeedDialsTest, OnlyDialledNumbersAndOccupiedCellsAreTakenAsDrags)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         FocusField(c.focused == FieldKind::Telephone ? "Boris" : "Anna", c.focused);
-        const QObject *source = c.fromGrid ? static_cast<QObject *>(window->PBGrid) : window->SpeedDialsGrid;
+        const QObject *source = c.fromGrid ? static_cast<QObject *>(Grid()) : DialCells();
         const std::unique_ptr<QMimeData> data = c.fieldType ? FieldDrag() : DialDrag();
         EXPECT_EQ(window->SpeedDials().DragOver(source, data.get(), PointOf(c.onto)), c.accepted);
     }
     EXPECT_FALSE(window->SpeedDials().DragOver(window, FieldDrag().get(), PointOf(5)));
     // From an empty cell nothing is dragged.
     FocusCell(4);
-    EXPECT_FALSE(window->SpeedDials().DragOver(window->SpeedDialsGrid, DialDrag().get(), PointOf(5)));
+    EXPECT_FALSE(window->SpeedDials().DragOver(DialCells(), DialDrag().get(), PointOf(5)));
     EXPECT_FALSE(window->SpeedDials().DragAllowed(CellOf(4).row(), CellOf(4).column()));
     EXPECT_TRUE(window->SpeedDials().DragAllowed(CellOf(3).row(), CellOf(3).column()));
 }
@@ -236,7 +241,7 @@ TEST_F(SpeedDialsTest, ANumberDroppedOnAnOccupiedPositionAsksAndNoLeavesBothPosi
 
     FocusField("Boris", FieldKind::Telephone);
     boxAnswer = QMessageBox::No;
-    EXPECT_FALSE(window->SpeedDials().DragDrop(window->PBGrid, FieldDrag().get(), PointOf(3)));
+    EXPECT_FALSE(window->SpeedDials().DragDrop(Grid(), FieldDrag().get(), PointOf(3)));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], QStringLiteral("Speed dial 3 is already set to Anna (+111). "
                                        "Do you want to change it to Boris (+222)?"));
@@ -246,13 +251,13 @@ TEST_F(SpeedDialsTest, ANumberDroppedOnAnOccupiedPositionAsksAndNoLeavesBothPosi
     EXPECT_FALSE(AnyDialChanged());
 
     boxAnswer = QMessageBox::Yes;
-    EXPECT_TRUE(window->SpeedDials().DragDrop(window->PBGrid, FieldDrag().get(), PointOf(3)));
+    EXPECT_TRUE(window->SpeedDials().DragDrop(Grid(), FieldDrag().get(), PointOf(3)));
     EXPECT_EQ(boxes.size(), 2);
     EXPECT_EQ(book->GetSpeedDial(3), boris);
     EXPECT_EQ(book->GetSpeedDial(6), nullptr);
     EXPECT_EQ(boris->SpeedDial(), 3);
     EXPECT_EQ(anna->SpeedDial(), 0);
-    EXPECT_EQ(window->SpeedDialsGrid->currentIndex(), CellOf(3));
+    EXPECT_EQ(DialCells()->currentIndex(), CellOf(3));
 }
 
 TEST_F(SpeedDialsTest, ADialMovedToAnEmptyCellLeavesItsOldCellEmptyWithoutAsking)
@@ -260,21 +265,21 @@ TEST_F(SpeedDialsTest, ADialMovedToAnEmptyCellLeavesItsOldCellEmptyWithoutAsking
     OpenContacts();
     TSymbianPhoneNumber *anna = Field("Anna", FieldKind::Mobile);
     FocusCell(3);
-    EXPECT_TRUE(window->SpeedDials().DragDrop(window->SpeedDialsGrid, DialDrag().get(), PointOf(5)));
+    EXPECT_TRUE(window->SpeedDials().DragDrop(DialCells(), DialDrag().get(), PointOf(5)));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(book->GetSpeedDial(3), nullptr);
     EXPECT_EQ(book->GetSpeedDial(5), anna);
     EXPECT_EQ(anna->SpeedDial(), 5);
     EXPECT_TRUE(book->SpeedDialChanged(3));
     EXPECT_TRUE(book->SpeedDialChanged(5));
-    EXPECT_EQ(window->SpeedDialsGrid->currentIndex(), CellOf(5));
+    EXPECT_EQ(DialCells()->currentIndex(), CellOf(5));
 }
 
 TEST_F(SpeedDialsTest, ANumberAlreadyAtTheTargetIsNotDroppedAgain)
 {
     OpenContacts();
     FocusField("Anna", FieldKind::Mobile);
-    EXPECT_FALSE(window->SpeedDials().DragDrop(window->PBGrid, FieldDrag().get(), PointOf(3)));
+    EXPECT_FALSE(window->SpeedDials().DragDrop(Grid(), FieldDrag().get(), PointOf(3)));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(book->GetSpeedDial(3), Field("Anna", FieldKind::Mobile));
     EXPECT_FALSE(AnyDialChanged());
@@ -342,12 +347,12 @@ TEST_F(SpeedDialsTest, ADoubleClickedDialShowsItsContactInTheGrid)
     FocusField("Boris", FieldKind::Telephone);
     FocusCell(3);
     window->SpeedDials().CellDoubleClicked();
-    EXPECT_EQ(window->PBGrid->FocusedField(), Field("Anna", FieldKind::Mobile));
+    EXPECT_EQ(Grid()->FocusedField(), Field("Anna", FieldKind::Mobile));
 
     // An empty cell leaves the grid as it was.
     FocusCell(4);
     window->SpeedDials().CellDoubleClicked();
-    EXPECT_EQ(window->PBGrid->FocusedField(), Field("Anna", FieldKind::Mobile));
+    EXPECT_EQ(Grid()->FocusedField(), Field("Anna", FieldKind::Mobile));
 }
 
 TEST_F(SpeedDialsTest, ACellDrawsItsContactsPictureAndReadsOutWhatItShows)
@@ -355,7 +360,7 @@ TEST_F(SpeedDialsTest, ACellDrawsItsContactsPictureAndReadsOutWhatItShows)
     Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "+111"}}, .Picture = QSize(20, 20)}});
     window->SetSpeedDialsPanelCollapsed(false);
     book->SetSpeedDial(3, Field("Anna", FieldKind::Mobile));
-    QTableWidget *grid = window->SpeedDialsGrid;
+    QTableWidget *grid = DialCells();
     const QImage shot = grid->viewport()->grab().toImage();
     QApplication::processEvents();
 
@@ -392,9 +397,10 @@ TEST_F(SpeedDialsTest, ThePanelFoldsOnItsCaptionAndKeepsItsDialsAtLeastFiftyPixe
     } cases[] = {{400, 100}, {403, 100}, {120, 50}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.panelWidth);
-        window->SpeedDialsPanel->resize(c.panelWidth, window->SpeedDialsPanel->height());
+        QFrame *panel = FormControl<QFrame>(*window, "SpeedDialsPanel");
+        panel->resize(c.panelWidth, panel->height());
         for (int column = 0; column < 4; ++column)
-            EXPECT_EQ(window->SpeedDialsGrid->columnWidth(column), c.columnWidth);
+            EXPECT_EQ(DialCells()->columnWidth(column), c.columnWidth);
     }
 }
 

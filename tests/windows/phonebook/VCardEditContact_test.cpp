@@ -514,10 +514,10 @@ TEST_F(VCardEditNewContactTest, ANewContactJoinsTheGroupShownAndItsSortedFocused
     EXPECT_EQ(added->PhoneStorage(), 0);
     EXPECT_GE(added->Groups.IndexOf(7), 0);
     EXPECT_EQ(ShownFirstNames(*model), Texts({"Anna", "Bella", "Clara"}));
-    const QModelIndex current = window->PBGrid->currentIndex();
+    const QModelIndex current = Grid()->currentIndex();
     ASSERT_TRUE(current.isValid());
     EXPECT_EQ(model->RowAt(current.row())->Entry, added);
-    EXPECT_EQ(window->PBGrid->SelectedRowIndexes(), QList<int>{current.row()});
+    EXPECT_EQ(Grid()->SelectedRowIndexes(), QList<int>{current.row()});
     EXPECT_FALSE(editor.Modified);
     EXPECT_EQ(editor.windowTitle(), added->GetDisplayName());
 }

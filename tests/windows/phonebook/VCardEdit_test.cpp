@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "shell/controls/OptionalDateEdit.h"
 #include "shell/MainIntf.h"
+#include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -113,15 +114,14 @@ protected:
     {
         const int row = window->GridModel()->VisibleRowOfEntry(contact);
         ASSERT_GE(row, 0);
-        window->PBGrid->selectionModel()->setCurrentIndex(window->GridModel()->index(row, ColumnIndexOfTag(tag)),
-                                                          QItemSelectionModel::ClearAndSelect
-                                                              | QItemSelectionModel::Rows);
+        Grid()->selectionModel()->setCurrentIndex(window->GridModel()->index(row, ColumnIndexOfTag(tag)),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QApplication::processEvents();
     }
 
     TSymbianPhonebookEntry *FocusedContact() const
     {
-        const TPhonebookRow *row = window->GridModel()->RowAt(window->PBGrid->currentIndex().row());
+        const TPhonebookRow *row = window->GridModel()->RowAt(Grid()->currentIndex().row());
         return row ? row->Entry : nullptr;
     }
 
@@ -167,7 +167,7 @@ TEST_F(VCardEditTest, TheCaptionsNameTheContactByItsCompanyWhenItHasNoName)
     ASSERT_NE(company, nullptr);
     ASSERT_TRUE(company->GetDisplayName().isEmpty());
     FocusRow(company);
-    EXPECT_EQ(window->NameInfoLabel->text(), QStringLiteral(" - Harbour Freight"));
+    EXPECT_EQ(FormControl<QLabel>(*window, "NameInfoLabel")->text(), QStringLiteral(" - Harbour Freight"));
     const int row = window->GridModel()->VisibleRowOfEntry(company);
     const QModelIndex name = window->GridModel()->index(row, ColumnIndexOfTag(Tag::Name));
     EXPECT_EQ(name.data(TPhonebookGridModel::LinesRole).toStringList().value(0), QStringLiteral("Harbour Freight"));
@@ -187,7 +187,7 @@ TEST_F(VCardEditTest, AfterTheEditorTheCaptionNamesTheFocusedContactWhole)
     Open({{.First = "Anna"}, {.First = "Bo"}, {.First = "Cleo"}});
     TSymbianPhonebookEntry *bo = Contact("Bo");
     FocusRow(bo);
-    ASSERT_EQ(window->NameInfoLabel->text(), QStringLiteral(" - Bo"));
+    ASSERT_EQ(FormControl<QLabel>(*window, "NameInfoLabel")->text(), QStringLiteral(" - Bo"));
     TVCardEditForm &form = Editor(window, bo);
     Show();
     Control<QLineEdit>(form, "FirstNameEdit")->setText(QStringLiteral("Ångström Lindqvist"));
@@ -197,9 +197,10 @@ TEST_F(VCardEditTest, AfterTheEditorTheCaptionNamesTheFocusedContactWhole)
 
     const TSymbianPhonebookEntry *focused = FocusedContact();
     ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(window->NameInfoLabel->text(), QStringLiteral(" - ") + focused->GetDisplayName());
+    EXPECT_EQ(FormControl<QLabel>(*window, "NameInfoLabel")->text(), QStringLiteral(" - ") + focused->GetDisplayName());
     // Wide enough for the whole name, not the width of the old one.
-    EXPECT_GE(window->NameInfoLabel->width(), window->NameInfoLabel->sizeHint().width());
+    EXPECT_GE(FormControl<QLabel>(*window, "NameInfoLabel")->width(),
+              FormControl<QLabel>(*window, "NameInfoLabel")->sizeHint().width());
 }
 
 TEST_F(VCardEditTest, OnlyTheContactsWindowWalksTheGridAndApplies)
@@ -295,7 +296,7 @@ TEST_F(VCardEditTest, NextShowsTheNextRowsContactAndAsksFirstWhenModified)
     Control<QToolButton>(form, "NextButton")->click();
     EXPECT_EQ(form.Entry, Contact("Bert"));
     EXPECT_EQ(FocusedContact(), Contact("Bert"));
-    EXPECT_EQ(window->PBGrid->SelectedRowIndexes().size(), 1);
+    EXPECT_EQ(Grid()->SelectedRowIndexes().size(), 1);
     EXPECT_TRUE(boxes.isEmpty());
 
     form.UpdatePrevNext();
@@ -430,7 +431,7 @@ TEST_F(VCardEditTest, DoubleClickOnAMobileOpensTheListOfItsLocation)
         {1, "SheetGeneral", "GenMobilePhonesTree"},
         {2, "SheetHome", "HomeMobilePhonesTree"},
     };
-    TPhonebookGrid *grid = window->PBGrid;
+    TPhonebookGrid *grid = Grid();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Line);
         FocusRow(Contact("Dora"), Tag::Mobile);
