@@ -29,7 +29,7 @@ TPhonebookTableExport &TPhonebookForm::TableExport()
 void TPhonebookForm::ExportTableItemClick(TTableExportKind kind)
 {
     TableExport().ExportButtonClick(kind);
-    ExportCount = tableExport_->ExportCount;
+    ExportCount = tableExport_->ExportedCount;
     if (PBGrid->isVisible() && PBGrid->isEnabled())
         PBGrid->setFocus();
 }
