@@ -119,7 +119,7 @@ void BM_ExportThroughWindow(benchmark::State &state)
         meter.Start();
         QElapsedTimer clock;
         clock.start();
-        exports.ExportTable(excel ? TTableExportKind::Excel : TTableExportKind::CSV, path);
+        exports.ExportToFile(excel ? TTableFileKind::Excel : TTableFileKind::CSV, path);
         totalMs += double(clock.nsecsElapsed()) / 1e6;
         maxGap = std::max(maxGap, meter.Stop());
         ++passes;
@@ -127,7 +127,7 @@ void BM_ExportThroughWindow(benchmark::State &state)
     state.counters["total_ms"] = passes ? totalMs / passes : 0;
     state.counters["target_ms"] = kExportTargetMs;
     state.counters["max_gap_ms"] = double(maxGap);
-    state.counters["rows"] = exports.ExportCount;
+    state.counters["rows"] = exports.ExportedCount;
 }
 
 

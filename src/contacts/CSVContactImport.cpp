@@ -5,6 +5,7 @@
 #include "contacts/PhoneNumber.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhonebookExportCells.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/StrF.h"
 #include "options/OptionsModel.h"
@@ -485,4 +486,36 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
     if (cut)
         *cut = full;
     return entry;
+}
+
+TFieldKind CSVKindOfTitle(const QString &title)
+{
+    // The order titles are compared in; the first equal one wins.
+    static const std::array<std::pair<const char *, TFieldKind>, 14> order{{
+        {"General", FieldKind::Telephone},
+        {"Mobile", FieldKind::Mobile},
+        {"Company", FieldKind::Company},
+        {"JobTitle", FieldKind::JobTitle},
+        {"Fax", FieldKind::Fax},
+        {"Address", FieldKind::OneLineAddress},
+        {"EMail", FieldKind::Email},
+        {"Note", FieldKind::Note},
+        {"WWW", FieldKind::WebAddress},
+        {"Birthday", FieldKind::Birthday},
+        {"FirstName", FieldKind::FirstName},
+        {"LastName", FieldKind::LastName},
+        {"MiddleName", FieldKind::MiddleName},
+        {"CG_Name", CSVCallerGroupKind},
+    }};
+    const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
+    for (const auto &[name, kind] : order) {
+        for (const TPhonebookExportColumn &column : columns) {
+            if (qstrcmp(column.Name, name) != 0)
+                continue;
+            const char *shown = column.Label && *column.Label ? column.Label : column.Name;
+            if (title == QLatin1String(shown))
+                return kind;
+        }
+    }
+    return 0;
 }

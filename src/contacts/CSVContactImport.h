@@ -1,9 +1,10 @@
 #pragma once
 // The reading of a CSV file for the contact import: the file's text, its
 // records and cells under the chosen delimiters, the delimiters a file
-// suggests, and a row's cells made into a contact by the rule of each
-// column's field kind. The import window (and the titles of the program's
-// own export it knows) stay with the phonebook window.
+// suggests, the field kind a title of the program's own contact table
+// export stands for, and a row's cells made into a contact by the rule of
+// each column's field kind. The import window stays with the phonebook
+// window.
 
 #include "contacts/FieldKinds.h"
 
@@ -146,6 +147,11 @@ QStringList CSVCells(QStringView record, QChar column, QChar quote);
 // A column's kind that is no field kind: the names of the contact's caller
 // groups, as the contact table export writes them (joined by ", ").
 constexpr TFieldKind CSVCallerGroupKind = 127;
+
+// The field kind (or CSVCallerGroupKind) a title of the program's own
+// contact table export stands for, compared exactly; 0 ("Do not import")
+// for any other title.
+TFieldKind CSVKindOfTitle(const QString &title);
 
 // What the rules by kind read from the options.
 struct TCSVImportRules

@@ -12,8 +12,8 @@
 
 class TTableExportProgress;
 
-// The files of the messages' and the to-dos' export menus, in the menus'
-// order.
+// The files of the section windows' table exports, in the order of the
+// messages' and the to-dos' export menus.
 enum class TTableFileKind { CSV, Excel, TextTab, TextFixed, HTML, SYLK, RTF, DIF, XML, DBF };
 
 // One command of a window's export menu: its item (captioned in the

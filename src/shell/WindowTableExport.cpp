@@ -86,7 +86,7 @@ QString TWindowTableExport::Tr(const char *text) const
 void TWindowTableExport::AskForFileAndExport(TTableFileKind kind, QWidget *dialogParent, const QString &proposedName)
 {
     const TTableExportMenuCommand &command = TableFileMenu().at(int(kind));
-    ExportSaveDialog.Title = Tr(texts_.ExportTo).arg(TableFileTr(command.TitleName));
+    ExportSaveDialog.Title = Tr(texts_.ExportTo).arg(TableFileTr(DialogKindName(command)));
     ExportSaveDialog.FileName = proposedName;
     ExportSaveDialog.DefaultExt = QLatin1String(command.DefaultExt);
     ExportSaveDialog.Filter = TableFileTr(command.Filter);
@@ -103,8 +103,9 @@ void TWindowTableExport::ExportToFile(TTableFileKind kind, const QString &fileNa
     ExportedCount = 0;
     shell_.BeginBusy(true);
     try {
-        FillTable();
+        FillTable(kind);
         TTableExportProgress::ShowOperation(Tr(texts_.Exporting).arg(fileKind));
+        progress_.ProgressIntervalMs = ProgressIntervalMs;
         TVExport &exporter = PrepareWriter(kind);
         CurrentExporter = &exporter;
         exporter.SetFileName(fileName);
@@ -115,10 +116,18 @@ void TWindowTableExport::ExportToFile(TTableFileKind kind, const QString &fileNa
     } catch (...) {
         CurrentExporter = nullptr;
         HideWaitForm();
-        shell_.ShowMessageBox(QMessageBox::Critical, Tr(texts_.Failed) + CurrentExceptionMessage(),
-                              int(QMessageBox::Ok));
+        shell_.ShowMessageBox(QMessageBox::Critical, FailureText(fileName), int(QMessageBox::Ok));
     }
     MemData.Close();
     shell_.EndBusy();
     Finished();
+}
+
+QString TWindowTableExport::FailureText(const QString &fileName) const
+{
+    const QString reason = CurrentExceptionMessage();
+    if (!texts_.CannotWrite)
+        return Tr(texts_.Failed) + reason;
+    return Tr(texts_.Failed) + Tr(texts_.CannotWrite) + QLatin1Char(' ') + fileName + QStringLiteral(" (") + reason
+           + QLatin1Char(')');
 }

@@ -17,9 +17,9 @@
 class IShellHost;
 class QWidget;
 
-// The files of the messages' and the to-dos' export menus, in the menus'
-// order. Their names and filters are the file kinds' own, the same in every
-// window.
+// The files of the section windows' table exports, in the order of the
+// messages' and the to-dos' export menus. Their names and filters are the
+// file kinds' own, the same in every window.
 const QList<TTableExportMenuCommand> &TableFileMenu();
 // Whether `name` is the item of one of TableFileMenu's commands.
 bool IsTableFileMenuItem(const QByteArray &name);
@@ -37,6 +37,9 @@ struct TWindowTableExportTexts
     const char *Exported;
     // The box after a failed one, the reason after it.
     const char *Failed;
+    // When set, the failed box names the file between them:
+    // "<Failed><CannotWrite> <file> (<reason>)".
+    const char *CannotWrite = nullptr;
 };
 
 class TWindowTableExport : public TTableExportWriters
@@ -57,6 +60,9 @@ public:
     // Runs the events waiting while a row is written (where the user's
     // Stop arrives); tests stand in for the user here.
     std::function<void()> ProcessMessages;
+    // How often, at most, the progress is drawn and ProcessMessages runs
+    // while the file is written; 0: after every row.
+    qint64 ProgressIntervalMs = 0;
 
     // The exporter of the running export; null between exports.
     Zandrel::TVExport *CurrentExporter = nullptr;
@@ -73,10 +79,15 @@ protected:
 
 private:
     virtual bool HasRows() const = 0;
-    // The table made anew from the window's rows.
-    virtual void FillTable() = 0;
+    // The table made anew from the window's rows, for a file of `kind`.
+    virtual void FillTable(TTableFileKind kind) = 0;
     // After every export, whole or not: the window's commands follow.
     virtual void Finished() = 0;
+    // The kind's name in the file dialog's title, untranslated: the menu's
+    // title name unless the window names it otherwise.
+    virtual const char *DialogKindName(const TTableExportMenuCommand &command) const { return command.TitleName; }
+    // The failed box's text; called while the failure is being handled.
+    QString FailureText(const QString &fileName) const;
 
     IShellHost &shell_;
     TWindowTableExportTexts texts_;

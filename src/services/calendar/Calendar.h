@@ -347,3 +347,22 @@ private:
     // Expires with the calendar: a save that let events run checks it.
     std::shared_ptr<char> Alive = std::make_shared<char>();
 };
+
+// The duplicate search compares content alone while entries are imported
+// from elsewhere (their phone identities are not this phone's); the
+// calendar's own setting comes back on every way out.
+class TMatchPhoneIdsOff
+{
+public:
+    explicit TMatchPhoneIdsOff(TSymbianCalendar &calendar) : Calendar(calendar), Saved(calendar.MatchPhoneIds)
+    {
+        Calendar.MatchPhoneIds = false;
+    }
+    ~TMatchPhoneIdsOff() { Calendar.MatchPhoneIds = Saved; }
+    TMatchPhoneIdsOff(const TMatchPhoneIdsOff &) = delete;
+    TMatchPhoneIdsOff &operator=(const TMatchPhoneIdsOff &) = delete;
+
+private:
+    TSymbianCalendar &Calendar;
+    bool Saved;
+};

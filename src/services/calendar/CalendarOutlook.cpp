@@ -340,23 +340,6 @@ private:
     TCalendarFileLoader Loader;
 };
 
-// MatchPhoneIds off for one import, back as it was on every way out.
-class TMatchPhoneIdsOff
-{
-public:
-    explicit TMatchPhoneIdsOff(TSymbianCalendar &calendar) : Calendar(calendar), Saved(calendar.MatchPhoneIds)
-    {
-        Calendar.MatchPhoneIds = false;
-    }
-    ~TMatchPhoneIdsOff() { Calendar.MatchPhoneIds = Saved; }
-    TMatchPhoneIdsOff(const TMatchPhoneIdsOff &) = delete;
-    TMatchPhoneIdsOff &operator=(const TMatchPhoneIdsOff &) = delete;
-
-private:
-    TSymbianCalendar &Calendar;
-    bool Saved;
-};
-
 // finish is called once however the export ends.
 class TFinishOnExit
 {

@@ -3,21 +3,15 @@
 // phonebook: on or off, how many days before the birthday and at what time
 // of day (whole minutes).
 
+#include "exchange/birthdays/PhonebookBirthdays.h"
+
 #include <QDialog>
-#include <QTime>
 
 #include <memory>
 
 namespace Ui {
 class TSetAlarmForm;
 }
-
-struct TBirthdayAlarm
-{
-    bool On = true;
-    int DaysBefore = 2;
-    QTime Time{10, 0};
-};
 
 class TSetAlarmForm : public QDialog
 {

@@ -1,19 +1,10 @@
 #pragma once
-// "Import Birthdays from Phonebook": each contact's birthday becomes an
-// anniversary of the same phone's calendar, with the alarm the user asked
-// for. Running it again makes no second entry: the one already there is
-// marked changed and brought back if it was deleted. The text keeps the
-// contact's name in full Unicode.
+// The calendar window's "Import Birthdays from Phonebook": the alarm asked
+// for, then the phone's contacts' birthdays made anniversaries of its
+// calendar (exchange/birthdays/PhonebookBirthdays.h) and the list refilled.
 
-struct TBirthdayAlarm;
 class ICalendarEntryContext;
 class ICalendarFileDialogs;
-class TSymbianCalendar;
-class TSymbianPhonebook;
-
-// The entries made or found again, one per contact with a birthday.
-int ImportPhonebookBirthdays(TSymbianCalendar &calendar, const TSymbianPhonebook &phonebook,
-                             const TBirthdayAlarm &alarm);
 
 class TCalendarBirthdayCommands
 {

@@ -1,5 +1,6 @@
 #include "windows/gallery/GalleryWallpaperCommands.h"
 
+#include "link/media/WallpaperFiles.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/BasicReader.h"
@@ -12,7 +13,6 @@
 #include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
-#include "windows/gallery/GalleryWallpaper.h"
 #include "windows/gallery/GalleryWriteReport.h"
 
 #include <QEventLoop>

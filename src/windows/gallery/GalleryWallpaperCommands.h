@@ -1,6 +1,6 @@
 #pragma once
 // The focused read picture made the phone's wallpaper or operator logo: it
-// is converted on the computer (GalleryWallpaper.h) and written into the
+// is converted on the computer (link/media/WallpaperFiles.h) and written into the
 // phone's "C:\system\Data\" under its own name, the phone's old file
 // replaced as any upload replaces one.
 

@@ -139,7 +139,7 @@ bool TMessageTableExport::HasRows() const
     return !context_.ListedMessages().isEmpty();
 }
 
-void TMessageTableExport::FillTable()
+void TMessageTableExport::FillTable(TTableFileKind)
 {
     FillExportData(MessageExportTextDelimiter());
 }

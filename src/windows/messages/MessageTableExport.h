@@ -43,7 +43,7 @@ public:
 private:
     void SetUpExporters(const QString &baseUrl);
     bool HasRows() const override;
-    void FillTable() override;
+    void FillTable(TTableFileKind kind) override;
     void Finished() override;
 
     IMessageExportContext &context_;

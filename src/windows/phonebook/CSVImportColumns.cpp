@@ -1,42 +1,6 @@
 #include "windows/phonebook/CSVImportColumns.h"
 
-#include "windows/phonebook/PhonebookExportTable.h"
-
 #include <QCoreApplication>
-
-#include <array>
-
-TFieldKind CSVKindOfTitle(const QString &title)
-{
-    // The order titles are compared in; the first equal one wins.
-    static const std::array<std::pair<const char *, TFieldKind>, 14> order{{
-        {"General", FieldKind::Telephone},
-        {"Mobile", FieldKind::Mobile},
-        {"Company", FieldKind::Company},
-        {"JobTitle", FieldKind::JobTitle},
-        {"Fax", FieldKind::Fax},
-        {"Address", FieldKind::OneLineAddress},
-        {"EMail", FieldKind::Email},
-        {"Note", FieldKind::Note},
-        {"WWW", FieldKind::WebAddress},
-        {"Birthday", FieldKind::Birthday},
-        {"FirstName", FieldKind::FirstName},
-        {"LastName", FieldKind::LastName},
-        {"MiddleName", FieldKind::MiddleName},
-        {"CG_Name", CSVCallerGroupKind},
-    }};
-    const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
-    for (const auto &[name, kind] : order) {
-        for (const TPhonebookExportColumn &column : columns) {
-            if (qstrcmp(column.Name, name) != 0)
-                continue;
-            const char *shown = column.Label && *column.Label ? column.Label : column.Name;
-            if (title == QLatin1String(shown))
-                return kind;
-        }
-    }
-    return 0;
-}
 
 const QList<TCSVFieldChoice> &CSVFieldChoices()
 {

@@ -1,7 +1,7 @@
 #pragma once
-// The fields a column of the contact import can be given: the field the
-// titles of the program's own contact table export stand for, and the
-// choices of the column menu with their pictures.
+// The fields a column of the contact import can be given: the choices of
+// the column menu with their pictures (the field a title of the program's
+// own export stands for is contacts/CSVContactImport's CSVKindOfTitle).
 
 #include "contacts/CSVContactImport.h"
 #include "contacts/FieldKinds.h"
@@ -9,10 +9,6 @@
 #include <QList>
 #include <QString>
 
-// The field kind (or CSVCallerGroupKind) a title of the program's own
-// contact table export stands for, compared exactly; 0 ("Do not import")
-// for any other title.
-TFieldKind CSVKindOfTitle(const QString &title);
 // The field kinds a column can be given, in the menu's order, with their
 // captions and pictures.
 struct TCSVFieldChoice

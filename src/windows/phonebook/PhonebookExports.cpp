@@ -30,7 +30,7 @@ TPhonebookTableExport &TPhonebookForm::TableExport()
 void TPhonebookForm::ExportTableItemClick(TTableExportKind kind)
 {
     TableExport().ExportButtonClick(kind);
-    ExportCount = tableExport_->ExportCount;
+    ExportCount = tableExport_->ExportedCount;
     if (ui_->PBGrid->isVisible() && ui_->PBGrid->isEnabled())
         ui_->PBGrid->setFocus();
 }

@@ -1,30 +1,22 @@
 #include "windows/phonebook/PhonebookTableExport.h"
 
+#include "contacts/PhonebookExportCells.h"
 #include "options/OptionsModel.h"
-#include "platform/Exception.h"
 #include "shell/ShellHost.h"
 #include "shell/TableExportStyle.h"
-#include "shell/controls/Wait2.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookRows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMessageBox>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Zandrel;
 
 namespace {
-
-QString TableExportTr(const char *text)
-{
-    return QCoreApplication::translate("TPhonebookForm", text);
-}
-
-constexpr const char *CreatedBy = QT_TRANSLATE_NOOP("TPhonebookForm", "This file was created by Zandrel II");
 
 // The width, in characters, of the columns the sheet, the RTF table and
 // the fixed-width text keep narrow.
@@ -41,62 +33,40 @@ void SetFormats(TVFormats &formats, bool groupedNumbers)
     SetTableExportFormats(formats, QStringLiteral("dd.MM.yyyy"), groupedNumbers);
 }
 
+// The files read a line as a record: a value keeps no line break there.
+bool OneLineValues(TTableFileKind kind)
+{
+    return kind == TTableFileKind::CSV || kind == TTableFileKind::TextTab || kind == TTableFileKind::TextFixed;
+}
+
 } // namespace
 
-const QList<TTableExportCommand> &TableExportCommands()
-{
-    using K = TTableExportKind;
-    static const QList<TTableExportCommand> commands = {
-        {K::Excel, "ExportExcelItem", QT_TRANSLATE_NOOP("TPhonebookForm", "Microsoft Excel"), "xls",
-         QT_TRANSLATE_NOOP("TPhonebookForm", "Microsoft Excel files (*.xls)|*.xls|All files (*.*)|*.*"), false},
-        {K::CSV, "ExportCSVItem", QT_TRANSLATE_NOOP("TPhonebookForm", "CSV file"), "csv",
-         QT_TRANSLATE_NOOP("TPhonebookForm", "CSV files (*.csv)|*.csv|All files (*.*)|*.*"), true},
-        {K::TextTab, "ExportTextTabItem", QT_TRANSLATE_NOOP("TPhonebookForm", "Text file"), "txt",
-         QT_TRANSLATE_NOOP("TPhonebookForm", "Text files (*.txt; *.tab)|*.txt;*.tab|All files (*.*)|*.*"), true},
-        {K::TextFixed, "ExportTextFixedItem", QT_TRANSLATE_NOOP("TPhonebookForm", "Text file"), "txt",
-         QT_TRANSLATE_NOOP("TPhonebookForm", "Text files (*.txt)|*.txt|All files (*.*)|*.*"), true},
-        {K::SYLK, "ExportSYLKItem", QT_TRANSLATE_NOOP("TPhonebookForm", "SYLK file"), "slk",
-         QT_TRANSLATE_NOOP("TPhonebookForm", "SYLK files (*.slk)|*.slk|All files (*.*)|*.*"), false},
-        {K::DIF, "ExportDIFItem", QT_TRANSLATE_NOOP("TPhonebookForm", "DIFF file"), "dif",
-         QT_TRANSLATE_NOOP("TPhonebookForm", "DIFF files (*.dif)|*.dif|All files (*.*)|*.*"), false},
-        {K::HTML, "ExportHTMLItem", QT_TRANSLATE_NOOP("TPhonebookForm", "HTML file"), "html",
-         QT_TRANSLATE_NOOP("TPhonebookForm", "HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*"), false},
-        {K::RTF, "ExportRTFItem", QT_TRANSLATE_NOOP("TPhonebookForm", "RTF file"), "rtf",
-         QT_TRANSLATE_NOOP("TPhonebookForm", "RTF files (*.rtf)|*.rtf|All files (*.*)|*.*"), false},
-        {K::XML, "ExportXMLItem", QT_TRANSLATE_NOOP("TPhonebookForm", "XML file"), "xml",
-         QT_TRANSLATE_NOOP("TPhonebookForm", "XML files (*.xml)|*.xml|All files (*.*)|*.*"), false},
-        {K::DBF, "ExportDBFItem", QT_TRANSLATE_NOOP("TPhonebookForm", "DBF file"), "dbf",
-         QT_TRANSLATE_NOOP("TPhonebookForm", "DBF files (*.dbf)|*.dbf|All files (*.*)|*.*"), false},
-    };
-    return commands;
-}
-
-const TTableExportCommand &TableExportCommand(TTableExportKind kind)
-{
-    return TableExportCommands().at(int(kind));
-}
-
 TPhonebookTableExport::TPhonebookTableExport(IPhonebookContext &context, const QString &baseUrl)
-    : context_(context),
-      progress_(context.Shell(), MemData,
-                {"TPhonebookForm", QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting entry %1 of %2"),
-                 QT_TRANSLATE_NOOP("TPhonebookForm", "Export process was interrupted by user")})
+    : TWindowTableExport(context.Shell(),
+                         {{"TPhonebookForm", QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting entry %1 of %2"),
+                           QT_TRANSLATE_NOOP("TPhonebookForm", "Export process was interrupted by user")},
+                          QT_TRANSLATE_NOOP("TPhonebookForm", "Export to %1"),
+                          QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting contacts to %1 file..."),
+                          QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were exported successfully"),
+                          QT_TRANSLATE_NOOP("TPhonebookForm", "Error exporting entries: "),
+                          QT_TRANSLATE_NOOP("TPhonebookForm", "Cannot write to file")}),
+      context_(context)
 {
-    ProcessMessages = [] { QCoreApplication::processEvents(); };
-    progress_.RecordExported = [this](int recordNumber) { ExportCount = recordNumber; };
-    progress_.ProcessMessages = [this] {
-        if (ProcessMessages)
-            ProcessMessages();
-    };
-    TPhonebookExportTable::DefineFields(MemData);
+    // Tens of thousands of contacts: the progress is drawn a few times a
+    // second, not for every row.
+    ProgressIntervalMs = 20;
+    for (const TPhonebookExportColumn &column : PhonebookExportColumns()) {
+        TMemoryField &field = MemData.AddField(QLatin1String(column.Name),
+                                               column.Date ? TFieldType::ftDate : TFieldType::ftString, column.Size);
+        field.SetDisplayLabel(QLatin1String(column.Label));
+    }
     SetUpExporters(baseUrl);
-    ExportSaveDialog.Kind = TFileDialogSetup::Save;
-    ExportSaveDialog.OverwritePrompt = true;
 }
 
 void TPhonebookTableExport::SetUpExporters(const QString &baseUrl)
 {
-    const QStringList header = {TableExportTr(CreatedBy), baseUrl};
+    const QStringList header = {Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "This file was created by Zandrel II")),
+                                baseUrl};
 
     ExcelExp.ExcelOptions().SetPageFooter(QStringLiteral("Page &P of &N"));
     ExcelExp.ExcelOptions().SetRowHeaderFontColor(TExcelColor::eclBlue);
@@ -122,7 +92,7 @@ void TPhonebookTableExport::SetUpExporters(const QString &baseUrl)
     HTMLExp.HTMLOptions().DefaultOptions = THTMLDefaultOption::doFontSize;
     SetFormats(HTMLExp.Formats(), false);
 
-    ConnectWriters(progress_);
+    ConnectWriters();
 }
 
 QChar TPhonebookTableExport::CSVSeparator(const QString &option)
@@ -151,95 +121,54 @@ QList<TSymbianPhonebookEntry *> TPhonebookTableExport::ContactsToExport() const
 void TPhonebookTableExport::FillExportTable(bool oneLineValues)
 {
     const QList<TSymbianPhonebookEntry *> contacts = ContactsToExport();
+    const TPhonebookExportDelimiters delimiters = TPhonebookExportDelimiters::Current();
     QElapsedTimer clock;
     clock.start();
-    // A long table is made with the event loop served in between.
-    const auto serve = [this, &clock] {
-        if (clock.elapsed() < ProgressIntervalMs)
-            return;
-        if (ProcessMessages)
-            ProcessMessages();
-        clock.start();
-    };
-    TPhonebookExportTable::Fill(MemData, {contacts.cbegin(), contacts.cend()}, TPhonebookExportDelimiters::Current(),
-                                oneLineValues, GroupNames, serve);
-}
-
-TVExport &TPhonebookTableExport::PrepareExporter(TTableExportKind kind)
-{
-    switch (kind) {
-    case TTableExportKind::Excel: return ExcelExp;
-    case TTableExportKind::CSV:
-        ASCIIExp.SetExportType(TASCIIExportType::etCSV);
-        ASCIIExp.SetCSVComma(CSVSeparator(OptionsModel().Phonebook.CSVDelimiter));
-        return ASCIIExp;
-    case TTableExportKind::TextTab:
-    case TTableExportKind::TextFixed:
-        ASCIIExp.SetExportType(TASCIIExportType::etTxt);
-        ASCIIExp.TxtOptions().SetSpacing(kind == TTableExportKind::TextTab ? 0 : 1);
-        return ASCIIExp;
-    case TTableExportKind::SYLK: ASCIIExp.SetExportType(TASCIIExportType::etSYLK); return ASCIIExp;
-    case TTableExportKind::DIF: ASCIIExp.SetExportType(TASCIIExportType::etDIF); return ASCIIExp;
-    case TTableExportKind::HTML: return HTMLExp;
-    case TTableExportKind::RTF: return RTFExp;
-    case TTableExportKind::XML: return XMLExp;
-    case TTableExportKind::DBF: break;
+    MemData.Close();
+    MemData.EmptyTable();
+    MemData.Open();
+    for (const TSymbianPhonebookEntry *entry : contacts) {
+        const std::optional<QString> groups = GroupNames ? std::optional(GroupNames(entry)) : std::nullopt;
+        const QList<QVariant> cells = PhonebookExportCells(*entry, delimiters, oneLineValues, groups);
+        MemData.Append();
+        for (int column = 0; column < cells.size(); ++column) {
+            if (cells.at(column).isValid())
+                MemData.SetValue(column, cells.at(column));
+        }
+        // A long table is made with the event loop served in between.
+        if (clock.elapsed() >= ProgressIntervalMs) {
+            if (ProcessMessages)
+                ProcessMessages();
+            clock.start();
+        }
     }
-    return DBFExp;
+    MemData.First();
 }
 
-int TPhonebookTableExport::Box(int icon, const QString &text, int buttons) const
+bool TPhonebookTableExport::HasRows() const
 {
-    return context_.Shell().ShowMessageBox(icon, text, buttons);
+    return context_.GridRows().rowCount() > 0;
+}
+
+void TPhonebookTableExport::FillTable(TTableFileKind kind)
+{
+    // The separator is the option's as the export starts.
+    ASCIIExp.SetCSVComma(CSVSeparator(OptionsModel().Phonebook.CSVDelimiter));
+    FillExportTable(OneLineValues(kind));
+}
+
+void TPhonebookTableExport::Finished()
+{
+    context_.UpdateCommands();
+}
+
+const char *TPhonebookTableExport::DialogKindName(const TTableExportMenuCommand &command) const
+{
+    // The contacts window's dialog names the sheet as the progress does.
+    return command.ProgressName;
 }
 
 void TPhonebookTableExport::ExportButtonClick(TTableExportKind kind)
 {
-    const TTableExportCommand &command = TableExportCommand(kind);
-    ExportSaveDialog.Title = TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Export to %1"))
-                                 .arg(TableExportTr(command.Name));
-    ExportSaveDialog.FileName.clear();
-    ExportSaveDialog.DefaultExt = QLatin1String(command.DefaultExt);
-    ExportSaveDialog.Filter = TableExportTr(command.Filter);
-    const QStringList names =
-        ExecSaveDialog(context_.DialogParent(), ExportSaveDialog, context_.Shell().Services().FileDialog);
-    if (!names.isEmpty())
-        ExportTable(kind, names.first());
-}
-
-void TPhonebookTableExport::ExportTable(TTableExportKind kind, const QString &fileName)
-{
-    if (context_.GridRows().rowCount() == 0)
-        return;
-    const TTableExportCommand &command = TableExportCommand(kind);
-    ExportCount = 0;
-    IShellHost &shell = context_.Shell();
-    shell.BeginBusy(true);
-    try {
-        FillExportTable(command.OneLineValues);
-        TTableExportProgress::ShowOperation(
-            TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting contacts to %1 file..."))
-                .arg(TableExportTr(command.Name)));
-        progress_.ProgressIntervalMs = ProgressIntervalMs;
-        TVExport &exporter = PrepareExporter(kind);
-        Exporter = &exporter;
-        exporter.SetFileName(fileName);
-        exporter.Execute();
-        Exporter = nullptr;
-        progress_.WarnOfUnkeptTexts(exporter, TableExportTr(command.Name));
-        Box(QMessageBox::Information,
-            TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were exported successfully"))
-                .arg(ExportCount),
-            int(QMessageBox::Ok));
-    } catch (...) {
-        Exporter = nullptr;
-        HideWaitForm();
-        Box(QMessageBox::Critical,
-            TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Error exporting entries: "))
-                + TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Cannot write to file")) + QLatin1Char(' ')
-                + fileName + QStringLiteral(" (") + CurrentExceptionMessage() + QLatin1Char(')'),
-            int(QMessageBox::Ok));
-    }
-    shell.EndBusy();
-    context_.UpdateCommands();
+    AskForFileAndExport(TTableFileKind(int(kind)), context_.DialogParent(), QString());
 }

@@ -29,7 +29,7 @@ public:
 private:
     void SetUpExporters(const QString &baseUrl);
     bool HasRows() const override;
-    void FillTable() override { FillExportTable(); }
+    void FillTable(TTableFileKind) override { FillExportTable(); }
     void Finished() override;
 
     IToDoContext &context_;

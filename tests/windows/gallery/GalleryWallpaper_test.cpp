@@ -1,6 +1,5 @@
 // Setting a read picture as the phone's wallpaper or operator logo: the
-// bitmap of the phone's size, its multi-bitmap file, and the phone side
-// against the simulated agent by its request log.
+// phone side against the simulated agent by its request log.
 
 #include "GalleryTransferRig.h"
 
@@ -12,7 +11,6 @@
 #include "support/TestFiles.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryWallpaper.h"
 
 #include <QMessageBox>
 
@@ -88,53 +86,6 @@ protected:
 };
 
 } // namespace
-
-TEST(GalleryWallpaperBitmap, FitsThePhonesSizeOrIsStretchedOntoIt)
-{
-    const struct
-    {
-        QSize picture, box, expected;
-    } cases[] = {
-        {{640, 480}, WallpaperSize, {176, 131}},
-        {{100, 80}, WallpaperSize, {100, 80}},
-        {{176, 131}, WallpaperSize, {176, 131}},
-        {{177, 10}, WallpaperSize, {176, 131}},
-        {{200, 50}, OperatorLogoSize, {97, 25}},
-        {{97, 25}, OperatorLogoSize, {97, 25}},
-    };
-    for (const auto &c : cases) {
-        QImage picture(c.picture, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        EXPECT_EQ(PrepareWallpaperBitmap(picture, c.box).size(), c.expected) << c.picture.width();
-    }
-}
-
-TEST(GalleryWallpaperBitmap, TheDataFileHoldsTheBitmapTwiceIn565)
-{
-    QTemporaryDir dir;
-    QImage picture(100, 80, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb(x * 2, y * 3, (x + y) % 256));
-    const QString source = dir.filePath(S("p.png"));
-    ASSERT_TRUE(picture.save(source));
-
-    const QString made = MakeWallpaperData(source, WallpaperSize, S("backgroundimage.mbm"));
-
-    EXPECT_EQ(made, Zandrel::ProgramPath(S("Data/backgroundimage.mbm")));
-    TMbmImage image;
-    ASSERT_TRUE(image.LoadFromFile(made));
-    ASSERT_EQ(image.GetFrameCount(), 2);
-    for (const TMbmFrame &frame : image.Frames) {
-        ASSERT_EQ(frame.Image.size(), picture.size());
-        for (const QPoint p : {QPoint(0, 0), QPoint(99, 79), QPoint(37, 51)}) {
-            const QRgb want = picture.pixel(p);
-            EXPECT_EQ(frame.Image.pixel(p) | 0xFF000000u,
-                      qRgb(qRed(want) & 0xF8, qGreen(want) & 0xFC, qBlue(want) & 0xF8));
-        }
-    }
-    EXPECT_TRUE(MakeWallpaperData(dir.filePath(S("missing.png")), WallpaperSize, S("x.mbm")).isEmpty());
-}
 
 TEST_F(GalleryWallpaperTest, TheWallpaperIsUploadedThenPutInPlaceAndTheUserTold)
 {

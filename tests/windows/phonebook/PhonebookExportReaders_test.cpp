@@ -47,10 +47,10 @@ QString OfficeText(const QString &python, const QString &kind, const QString &pa
 class PhonebookExportReadersTest : public OnePhoneWindowTest
 {
 protected:
-    QString Export(TTableExportKind kind, const char *name)
+    QString Export(TTableFileKind kind, const char *name)
     {
         const QString path = dir.filePath(QLatin1String(name));
-        window->TableExport().ExportTable(kind, path);
+        window->TableExport().ExportToFile(kind, path);
         return path;
     }
 
@@ -78,17 +78,17 @@ TEST_F(PhonebookExportReadersTest, EveryKindHoldsTheContacts)
 
     struct Case
     {
-        TTableExportKind Kind;
+        TTableFileKind Kind;
         const char *File;
         const char *Reader;
         bool Wide;
     };
     const Case cases[] = {
-        {TTableExportKind::CSV, "book.csv", "csv", true},
-        {TTableExportKind::TextTab, "book.txt", "tab", true},
-        {TTableExportKind::XML, "book.xml", "xml", true},
-        {TTableExportKind::DIF, "book.dif", "dif", false},
-        {TTableExportKind::SYLK, "book.slk", "sylk", false},
+        {TTableFileKind::CSV, "book.csv", "csv", true},
+        {TTableFileKind::TextTab, "book.txt", "tab", true},
+        {TTableFileKind::XML, "book.xml", "xml", true},
+        {TTableFileKind::DIF, "book.dif", "dif", false},
+        {TTableFileKind::SYLK, "book.slk", "sylk", false},
     };
     for (const Case &c : cases) {
         const QString path = Export(c.Kind, c.File);
@@ -102,28 +102,28 @@ TEST_F(PhonebookExportReadersTest, EveryKindHoldsTheContacts)
 
     // The fixed-width text and the HTML page are read as the browser and an
     // editor would: as marked UTF-8.
-    for (const auto &[kind, file] : {std::pair{TTableExportKind::TextFixed, "fixed.txt"},
-                                     std::pair{TTableExportKind::HTML, "book.html"}}) {
+    for (const auto &[kind, file] : {std::pair{TTableFileKind::TextFixed, "fixed.txt"},
+                                     std::pair{TTableFileKind::HTML, "book.html"}}) {
         const QByteArray bytes = ReadFile(Export(kind, file));
         EXPECT_TRUE(bytes.startsWith("\xef\xbb\xbf")) << file;
         expectContacts(QString::fromUtf8(bytes.mid(3)), file, true);
     }
 
     if (const QString dbf = PythonWithModule(S("dbfread")); !dbf.isEmpty())
-        expectContacts(ReadBackText(dbf, S("dbf"), Export(TTableExportKind::DBF, "book.dbf")), "book.dbf", false);
+        expectContacts(ReadBackText(dbf, S("dbf"), Export(TTableFileKind::DBF, "book.dbf")), "book.dbf", false);
     if (!QStandardPaths::findExecutable(S("unrtf")).isEmpty())
-        expectContacts(OfficeText(python, S("rtf"), Export(TTableExportKind::RTF, "book.rtf")), "book.rtf", true);
+        expectContacts(OfficeText(python, S("rtf"), Export(TTableFileKind::RTF, "book.rtf")), "book.rtf", true);
     if (const QString xls = PythonWithModule(S("xlrd")); !xls.isEmpty())
-        expectContacts(OfficeText(xls, S("xls"), Export(TTableExportKind::Excel, "book.xls")), "book.xls", true);
+        expectContacts(OfficeText(xls, S("xls"), Export(TTableFileKind::Excel, "book.xls")), "book.xls", true);
 }
 
 TEST_F(PhonebookExportReadersTest, LatinOnlyTextIsWindows1252)
 {
     Open({{.First = "Ren\xc3\xa9", .Last = "Lee"}});
-    const QByteArray csv = ReadFile(Export(TTableExportKind::CSV, "book.csv"));
+    const QByteArray csv = ReadFile(Export(TTableFileKind::CSV, "book.csv"));
     EXPECT_FALSE(csv.startsWith("\xef\xbb\xbf"));
     EXPECT_TRUE(csv.contains("Ren\xe9"));
-    const QByteArray xml = ReadFile(Export(TTableExportKind::XML, "book.xml"));
+    const QByteArray xml = ReadFile(Export(TTableFileKind::XML, "book.xml"));
     EXPECT_TRUE(xml.contains("encoding=\"windows-1252\"")) << xml.left(80).toStdString();
 }
 
@@ -137,9 +137,9 @@ TEST_F(PhonebookExportReadersTest, EightBitFormatsWarnOfTheValuesTheyCannotKeep)
     });
     const QString keepers = S(": it has no place for some of their characters, which were written as \"?\". "
                               "CSV, text, RTF, HTML and XML files keep them.");
-    const std::pair<TTableExportKind, const char *> cases[] = {{TTableExportKind::DBF, "DBF file"},
-                                                               {TTableExportKind::SYLK, "SYLK file"},
-                                                               {TTableExportKind::DIF, "DIFF file"}};
+    const std::pair<TTableFileKind, const char *> cases[] = {{TTableFileKind::DBF, "DBF file"},
+                                                               {TTableFileKind::SYLK, "SYLK file"},
+                                                               {TTableFileKind::DIF, "DIFF file"}};
     for (const auto &[kind, name] : cases) {
         SCOPED_TRACE(name);
         boxes.clear();
@@ -148,7 +148,7 @@ TEST_F(PhonebookExportReadersTest, EightBitFormatsWarnOfTheValuesTheyCannotKeep)
                                       S("2 entries were exported successfully")}));
     }
     boxes.clear();
-    const QString sheet = Export(TTableExportKind::Excel, "book.xls");
+    const QString sheet = Export(TTableFileKind::Excel, "book.xls");
     EXPECT_EQ(boxes, QStringList{S("2 entries were exported successfully")});
     if (const QString xls = PythonWithModule(S("xlrd")); !xls.isEmpty()) {
         const QString text = OfficeText(xls, S("xls"), sheet);

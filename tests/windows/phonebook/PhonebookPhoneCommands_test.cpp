@@ -816,16 +816,16 @@ TEST_F(PhonebookPhoneCommandsTest, ReadContactsExportToEveryTableKind)
     ASSERT_TRUE(dir.isValid());
     const QString done =
         QStringLiteral("%1:%2 entries were exported successfully").arg(int(QMessageBox::Information)).arg(shown);
-    for (const TTableExportCommand &command : TableExportCommands()) {
+    for (const TTableExportMenuCommand &command : TableFileMenu()) {
         SCOPED_TRACE(command.ItemName);
         boxes.clear();
         const QString path =
             dir.filePath(QLatin1String(command.ItemName) + QLatin1Char('.') + QLatin1String(command.DefaultExt));
-        PhonebookForm->TableExport().ExportTable(command.Kind, path);
+        PhonebookForm->TableExport().ExportToFile(command.Kind, path);
         // The simulated phone's contacts hold characters the 8-bit formats
         // have no place for: those say so before the success.
-        const bool eightBit = command.Kind == TTableExportKind::DBF || command.Kind == TTableExportKind::SYLK
-                              || command.Kind == TTableExportKind::DIF;
+        const bool eightBit = command.Kind == TTableFileKind::DBF || command.Kind == TTableFileKind::SYLK
+                              || command.Kind == TTableFileKind::DIF;
         if (eightBit) {
             ASSERT_EQ(boxes.size(), 2);
             EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("%1:5 value(s) could not be kept whole in the ")
@@ -840,7 +840,7 @@ TEST_F(PhonebookPhoneCommandsTest, ReadContactsExportToEveryTableKind)
         const QByteArray bytes = file.readAll();
         // The sheet and the RTF document hold their texts in records and
         // escapes; the readers' tests look into those.
-        if (command.Kind != TTableExportKind::RTF && command.Kind != TTableExportKind::Excel) {
+        if (command.Kind != TTableFileKind::RTF && command.Kind != TTableFileKind::Excel) {
             EXPECT_TRUE(bytes.contains("Corner Pizza")) << bytes.left(200).toStdString();
         }
     }

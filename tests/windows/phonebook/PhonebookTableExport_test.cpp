@@ -9,7 +9,6 @@
 #include "support/TestText.h"
 #include "shell/controls/Wait2.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookExportTable.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookTableExport.h"
 
@@ -83,31 +82,6 @@ protected:
     QString chosen;
     QList<TFileDialogSetup> dialogs;
 };
-
-// The one-line formats (CSV, text) put the enter replacement for each line
-// break, of whichever form, so no two lines of a note are glued; the other
-// formats keep the value as it is.
-TEST(PhonebookExportValues, EachLineBreakOfAOneLineValueBecomesTheEnterReplacement)
-{
-    const struct {
-        const char *note;
-        const char *oneLine;
-    } cases[] = {
-        {"Met at the fair.\r\nCall after 6 pm.", "Met at the fair._#13_Call after 6 pm. "},
-        {"Met at the fair.\nCall after 6 pm.", "Met at the fair._#13_Call after 6 pm. "},
-        {"Met at the fair.\rCall after 6 pm.", "Met at the fair._#13_Call after 6 pm. "},
-        {"a\n\nb\r\n\r\nc\n", "a_#13__#13_b_#13__#13_c_#13_ "},
-        {"one line", "one line "},
-    };
-    const TPhonebookExportDelimiters delimiters;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.note);
-        TSymbianPhonebookEntry entry;
-        entry.Fields().AddNewField(-1, QString(), S(c.note), 0, FieldKind::Note, FieldLocation::General, false, 0);
-        EXPECT_EQ(NumbersOfKind(entry, FieldKind::Note, delimiters, true), S(c.oneLine));
-        EXPECT_EQ(NumbersOfKind(entry, FieldKind::Note, delimiters, false), S(c.note) + u' ');
-    }
-}
 
 TEST_F(PhonebookTableExportTest, RowsHoldTheValuesOfEachColumn)
 {
@@ -214,7 +188,7 @@ TEST_F(PhonebookTableExportTest, HtmlPageHasTheSharedLook)
 {
     Open({{.First = "Ann"}});
     const QString path = dir.filePath(QStringLiteral("book.html"));
-    window->TableExport().ExportTable(TTableExportKind::HTML, path);
+    window->TableExport().ExportToFile(TTableFileKind::HTML, path);
     const QByteArray page = ReadFile(path);
     for (const char *part : {"<Title>Phonebook - Zandrel</Title>", "BODY { background: #ffffff; color: #000000;",
                              "A:link { color: #ff0000 }", ".ThRows { background-color: #cec6b5;  color: #000000;",
@@ -239,11 +213,11 @@ TEST_F(PhonebookTableExportTest, StopEndsWithTheRowsWritten)
     // The user's Esc arrives while the third row's events run.
     exports.ProgressIntervalMs = 0;
     exports.ProcessMessages = [&exports] {
-        if (exports.ExportCount == 3 && WaitForm2)
+        if (exports.ExportedCount == 3 && WaitForm2)
             WaitForm2->SetCancelled(true);
     };
     const QString path = dir.filePath(QStringLiteral("book.txt"));
-    exports.ExportTable(TTableExportKind::TextTab, path);
+    exports.ExportToFile(TTableFileKind::TextTab, path);
 
     EXPECT_EQ(boxes, (QStringList{S("Export process was interrupted by user"),
                                   S("3 entries were exported successfully")}));
@@ -258,7 +232,7 @@ TEST_F(PhonebookTableExportTest, UnwritablePathIsReportedAndKeepsNoFile)
     const QString blocker = dir.filePath(QStringLiteral("plain"));
     WriteFile(blocker, "old");
     const QString path = blocker + QStringLiteral("/book.xml");
-    window->TableExport().ExportTable(TTableExportKind::XML, path);
+    window->TableExport().ExportToFile(TTableFileKind::XML, path);
 
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(S("Error exporting entries: Cannot write to file ") + path + S(" (")))
@@ -271,7 +245,7 @@ TEST_F(PhonebookTableExportTest, EmptyGridExportsNothing)
 {
     Open({});
     const QString path = dir.filePath(QStringLiteral("book.dbf"));
-    window->TableExport().ExportTable(TTableExportKind::DBF, path);
+    window->TableExport().ExportToFile(TTableFileKind::DBF, path);
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
 }

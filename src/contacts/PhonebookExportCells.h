@@ -1,20 +1,17 @@
 #pragma once
-// The table the phonebook's file exports read: the contacts to export, one
-// row each, in twenty text columns (and the birthday as a date) that every
+// The cells every table export of the contacts writes: one row per contact
+// in twenty text columns (and the birthday as a date) that every file
 // format shares. The columns are defined once here, so the CSV import can
 // match its titles against the same names and labels.
 
 #include "contacts/FieldKinds.h"
-#include "exchange/tables/ExportDataset.h"
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
-#include <functional>
+#include <optional>
 
-namespace Zandrel {
-class TMemoryData;
-}
 class TSymbianPhonebookEntry;
 
 struct TPhonebookExportColumn
@@ -22,7 +19,8 @@ struct TPhonebookExportColumn
     const char *Name;
     // Empty: the column shows its name.
     const char *Label;
-    Zandrel::TFieldType Type;
+    // The column holds dates; the others hold texts.
+    bool Date;
     // Characters a text keeps; a longer one is cut.
     int Size;
 };
@@ -56,18 +54,9 @@ QString NumbersOfKind(const TSymbianPhonebookEntry &entry, TFieldKind kind,
 QString ExportAddressOf(const TSymbianPhonebookEntry &entry, const TPhonebookExportDelimiters &delimiters,
                         bool text);
 
-class TPhonebookExportTable
-{
-public:
-    using TGroupNames = std::function<QString(const TSymbianPhonebookEntry *entry)>;
-
-    // Gives `table` the export columns; it must have none yet.
-    static void DefineFields(Zandrel::TMemoryData &table);
-
-    // Empties `table` and appends a row per contact, in the list's order,
-    // leaving the table open. `groupNames` gives a contact's caller groups
-    // as one text; `afterRow`, when set, runs after each row.
-    static void Fill(Zandrel::TMemoryData &table, const QList<const TSymbianPhonebookEntry *> &contacts,
-                     const TPhonebookExportDelimiters &delimiters, bool text, const TGroupNames &groupNames,
-                     const std::function<void()> &afterRow = {});
-};
+// The contact's cells in the columns' order: texts, and the birthday as a
+// QDate. A cell without a value is null: the birthday of a contact without
+// one, and the caller groups when no `groupNames` (the contact's groups as
+// one text) is given.
+QList<QVariant> PhonebookExportCells(const TSymbianPhonebookEntry &entry, const TPhonebookExportDelimiters &delimiters,
+                                     bool text, const std::optional<QString> &groupNames);

@@ -1,6 +1,4 @@
-// A read picture converted for the phone's wallpaper or operator logo.
-
-#include "windows/gallery/GalleryWallpaper.h"
+#include "link/media/WallpaperFiles.h"
 
 #include "link/core/TraceLog.h"
 #include "link/media/MbmWriter.h"
@@ -9,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 
 QImage PrepareWallpaperBitmap(const QImage &picture, const QSize &size)
 {

@@ -1,23 +1,22 @@
 // The fields the contact import gives a CSV file's columns: the titles of
 // the program's own contact table export, and whole files imported as the
-// window imports them, pinned by golden files.
+// import window imports them, pinned by golden files.
 
 #include "contacts/CSVContactImport.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhonebookExportCells.h"
 #include "link/core/DateTimeValue.h"
 #include "support/Golden.h"
 #include "support/TestText.h"
-#include "windows/phonebook/CSVImportColumns.h"
-#include "windows/phonebook/PhonebookExportTable.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-TEST(CSVImportColumns, ExportTitlesGiveTheirKinds)
+TEST(CSVImportTitles, ExportTitlesGiveTheirKinds)
 {
     EXPECT_EQ(CSVKindOfTitle(S("First name")), FieldKind::FirstName);
     EXPECT_EQ(CSVKindOfTitle(S("LastName")), FieldKind::LastName);
@@ -99,4 +98,4 @@ TEST_P(CSVImportGolden, ContactsOfTheFile)
     EXPECT_TRUE(MatchesGoldenFile(GetParam(), ImportedContactsText(GetParam().input), GoldenForm::Text));
 }
 
-ZANDREL_GOLDEN_ROWS(CSVImportGolden, "windows/phonebook/csvimport", "*.csv", "*.txt");
+ZANDREL_GOLDEN_ROWS(CSVImportGolden, "contacts/csvimport", "*.csv", "*.txt");

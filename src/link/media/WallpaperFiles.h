@@ -1,7 +1,7 @@
 #pragma once
-// The phone's wallpaper and operator logo from a read picture: the bitmap
-// of the phone's size and its multi-bitmap file in the program's "Data"
-// folder, made in process. The phone side is TGalleryWallpaperCommands.
+// The phone's wallpaper and operator logo from a picture: the bitmap of the
+// phone's size and its multi-bitmap file in the program's "Data" folder,
+// made in process. The gallery window writes the file to the phone.
 
 #include <QImage>
 #include <QSize>
