@@ -3,6 +3,7 @@
 // should stay under 100 ms.
 
 #include "services/profiles/SymbianProfileTypes.h"
+#include "support/widgets/FormControl.h"
 #include "windows/profiles/ProfileEditPanel.h"
 
 #include <QComboBox>
@@ -24,9 +25,10 @@ void BM_FillToneLists(benchmark::State &state)
     profile.RingTone = tones.last().toUpper();
     TProfileEditPanel panel;
     panel.ShowProfile(&profile);
+    const QComboBox *ringtones = FormControl<QComboBox>(panel, "RingtoneCombo");
     for (auto _ : state) {
         panel.FillToneLists(tones);
-        if (panel.RingtoneCombo->currentIndex() != kTones - 1)
+        if (ringtones->currentIndex() != kTones - 1)
             state.SkipWithError("the profile's ring tone was not selected");
     }
     state.counters["tones"] = kTones;

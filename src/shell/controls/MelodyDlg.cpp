@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 TMelodyDialog::TMelodyDialog(QWidget *parent, std::unique_ptr<IMelodyOutput> output)
-    : QFileDialog(parent), ui(std::make_unique<Ui::TMelodyPanel>()),
+    : QFileDialog(parent), ui_(std::make_unique<Ui::TMelodyPanel>()),
       output_(output ? std::move(output) : MakeMediaMelodyOutput())
 {
     setObjectName(QStringLiteral("LoadMIDIDialog"));
@@ -19,14 +19,12 @@ TMelodyDialog::TMelodyDialog(QWidget *parent, std::unique_ptr<IMelodyOutput> out
     setAcceptMode(QFileDialog::AcceptOpen);
     setNameFilter(tr("MIDI files (*.mid)"));
     auto *panel = new QWidget(this);
-    ui->setupUi(panel);
-    PlayButton = ui->PlayButton;
-    StopButton = ui->StopButton;
+    ui_->setupUi(panel);
     if (auto *grid = qobject_cast<QGridLayout *>(layout()))
         grid->addWidget(panel, grid->rowCount(), 0, 1, grid->columnCount());
     connect(this, &QFileDialog::currentChanged, this, &TMelodyDialog::FileChosen);
-    connect(PlayButton, &QToolButton::clicked, this, &TMelodyDialog::Play);
-    connect(StopButton, &QToolButton::clicked, this, &TMelodyDialog::Stop);
+    connect(ui_->PlayButton, &QToolButton::clicked, this, &TMelodyDialog::Play);
+    connect(ui_->StopButton, &QToolButton::clicked, this, &TMelodyDialog::Stop);
     output_->OnFinished = [this] { SetPlaying(false); };
 }
 
@@ -41,7 +39,7 @@ void TMelodyDialog::FileChosen(const QString &path)
 {
     const QFileInfo file(path);
     chosen_ = file.isFile() ? file.absoluteFilePath() : QString();
-    PlayButton->setEnabled(!chosen_.isEmpty());
+    ui_->PlayButton->setEnabled(!chosen_.isEmpty());
 }
 
 void TMelodyDialog::Play()
@@ -67,7 +65,7 @@ void TMelodyDialog::Stop()
 void TMelodyDialog::SetPlaying(bool playing)
 {
     playing_ = playing;
-    StopButton->setEnabled(playing);
+    ui_->StopButton->setEnabled(playing);
 }
 
 void TMelodyDialog::done(int result)

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QToolButton;
 namespace Ui {
 class TMelodyPanel;
 }
@@ -43,16 +42,13 @@ public:
     void Stop();
     bool IsPlaying() const { return playing_; }
 
-    QToolButton *PlayButton = nullptr;
-    QToolButton *StopButton = nullptr;
-
     void done(int result) override;
 
 private:
     void FileChosen(const QString &path);
     void SetPlaying(bool playing);
 
-    std::unique_ptr<Ui::TMelodyPanel> ui;
+    std::unique_ptr<Ui::TMelodyPanel> ui_;
     std::unique_ptr<IMelodyOutput> output_;
     QString chosen_;
     bool playing_ = false;

@@ -9,20 +9,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TRunParameterForm::TRunParameterForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TRunParameterForm>())
+TRunParameterForm::TRunParameterForm(QWidget *parent) : QDialog(parent), ui_(std::make_unique<Ui::TRunParameterForm>())
 {
-    ui->setupUi(this);
+    ui_->setupUi(this);
     setWindowFlag(Qt::Tool);
     SetHelpContext(this, AppManRunHelpContext);
-    TntComboBox1 = ui->TntComboBox1;
-    connect(ui->TntButton1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->TntButton1, &QPushButton::clicked, this, &QDialog::accept);
     // Cancel closes at once; only Esc empties the box first.
-    connect(ui->TntButton2, &QPushButton::clicked, this, [this] { QDialog::reject(); });
-    TntComboBox1->installEventFilter(this);
-    TntComboBox1->lineEdit()->installEventFilter(this);
+    connect(ui_->TntButton2, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    ui_->TntComboBox1->installEventFilter(this);
+    ui_->TntComboBox1->lineEdit()->installEventFilter(this);
 }
 
 TRunParameterForm::~TRunParameterForm() = default;
+
+void TRunParameterForm::OfferHistory(const QStringList &history)
+{
+    ui_->TntComboBox1->addItems(history);
+    ui_->TntComboBox1->setEditText(QString());
+}
+
+QString TRunParameterForm::Parameters() const
+{
+    return ui_->TntComboBox1->currentText();
+}
 
 bool TRunParameterForm::eventFilter(QObject *watched, QEvent *event)
 {
@@ -43,9 +53,9 @@ bool TRunParameterForm::eventFilter(QObject *watched, QEvent *event)
 void TRunParameterForm::reject()
 {
     // Esc with a text clears the box first; the history itself stays.
-    if (!TntComboBox1->currentText().isEmpty()) {
-        TntComboBox1->clear();
-        TntComboBox1->setEditText(QString());
+    if (!ui_->TntComboBox1->currentText().isEmpty()) {
+        ui_->TntComboBox1->clear();
+        ui_->TntComboBox1->setEditText(QString());
         return;
     }
     QDialog::reject();
@@ -55,9 +65,8 @@ bool AskRunParameters(QWidget *parent, const QStringList &history, QString &para
 {
     TRunParameterForm form(parent);
     form.setWindowTitle(!caption.isEmpty() ? caption : (parent ? parent->windowTitle() : QString()));
-    form.TntComboBox1->addItems(history);
-    form.TntComboBox1->setEditText(QString());
+    form.OfferHistory(history);
     const bool run = form.exec() == QDialog::Accepted;
-    parameters = form.TntComboBox1->currentText();
+    parameters = form.Parameters();
     return run;
 }

@@ -6,8 +6,6 @@
 
 #include <memory>
 
-class QComboBox;
-
 namespace Ui {
 class TRunParameterForm;
 }
@@ -19,14 +17,20 @@ public:
     explicit TRunParameterForm(QWidget *parent = nullptr);
     ~TRunParameterForm() override;
 
-    std::unique_ptr<Ui::TRunParameterForm> ui;
-    QComboBox *TntComboBox1 = nullptr;
+    // The parameters used before, offered in the box's list; the box
+    // itself starts empty.
+    void OfferHistory(const QStringList &history);
+    // The box's text.
+    QString Parameters() const;
 
 protected:
     // Enter runs; Esc first clears the box (its text and its list), and
     // only an empty box closes.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
+
+private:
+    std::unique_ptr<Ui::TRunParameterForm> ui_;
 };
 
 // Shows the prompt with `history` offered; true for Run. `parameters`

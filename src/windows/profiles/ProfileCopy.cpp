@@ -40,25 +40,21 @@ QString ProfilesCopiedText(int count)
 }
 
 TProfileCopyForm::TProfileCopyForm(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TProfileCopyForm>())
+    : QDialog(parent), ui_(std::make_unique<Ui::TProfileCopyForm>())
 {
-    ui->setupUi(this);
-    CurrentRadio = ui->CurrentRadio;
-    SelectedRadio = ui->SelectedRadio;
-    AllRadio = ui->AllRadio;
-    ProfilesList = ui->ProfilesList;
-    CurrentRadio->setText(CurrentRadio->text().arg(QString()));
+    ui_->setupUi(this);
+    ui_->CurrentRadio->setText(ui_->CurrentRadio->text().arg(QString()));
     choices_ = new QButtonGroup(this);
-    choices_->addButton(CurrentRadio, ccCurrent);
-    choices_->addButton(SelectedRadio, ccSelected);
-    choices_->addButton(AllRadio, ccAll);
+    choices_->addButton(ui_->CurrentRadio, ccCurrent);
+    choices_->addButton(ui_->SelectedRadio, ccSelected);
+    choices_->addButton(ui_->AllRadio, ccAll);
 
-    QPushButton *copy = ui->Buttons->button(QDialogButtonBox::Ok);
+    QPushButton *copy = ui_->Buttons->button(QDialogButtonBox::Ok);
     copy->setText(tr("Copy"));
     copy->setObjectName(QStringLiteral("CopyButton"));
     copy->setDefault(true);
-    connect(ui->Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(ui->Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(ui_->Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui_->Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(choices_, &QButtonGroup::idClicked, this, [this](int id) { Choose(TChoice(id)); });
 }
 
@@ -69,15 +65,15 @@ void TProfileCopyForm::SetProfiles(const TNokiaProfiles *source, const TNokiaPro
     if (!source || !target)
         throw Zandrel::Exception(QStringLiteral("MobilePhone is nil"));
     currentId_ = currentId;
-    ProfilesList->clear();
+    ui_->ProfilesList->clear();
     const int count = int(std::min(source->Profiles.size(), target->Profiles.size()));
     for (int i = 0; i < count; ++i) {
-        auto *item = new QListWidgetItem(source->Profiles[size_t(i)]->Name, ProfilesList);
+        auto *item = new QListWidgetItem(source->Profiles[size_t(i)]->Name, ui_->ProfilesList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         const bool current = i + 1 == currentId;
         item->setCheckState(current ? Qt::Checked : Qt::Unchecked);
         if (current)
-            CurrentRadio->setText(tr("Current profile (%1) only").arg(item->text()));
+            ui_->CurrentRadio->setText(tr("Current profile (%1) only").arg(item->text()));
     }
     Choose(TChoice(choices_->checkedId()));
 }
@@ -85,20 +81,20 @@ void TProfileCopyForm::SetProfiles(const TNokiaProfiles *source, const TNokiaPro
 void TProfileCopyForm::Choose(TChoice choice)
 {
     choices_->button(choice)->setChecked(true);
-    ProfilesList->setVisible(choice == ccSelected);
+    ui_->ProfilesList->setVisible(choice == ccSelected);
     if (choice == ccSelected)
         return;
-    for (int i = 0; i < ProfilesList->count(); ++i) {
+    for (int i = 0; i < ui_->ProfilesList->count(); ++i) {
         const bool on = choice == ccAll || i + 1 == currentId_;
-        ProfilesList->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        ui_->ProfilesList->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
 }
 
 QList<int> TProfileCopyForm::Selection() const
 {
     QList<int> chosen;
-    for (int i = 0; i < ProfilesList->count(); ++i)
-        if (ProfilesList->item(i)->checkState() == Qt::Checked)
+    for (int i = 0; i < ui_->ProfilesList->count(); ++i)
+        if (ui_->ProfilesList->item(i)->checkState() == Qt::Checked)
             chosen << i;
     return chosen;
 }

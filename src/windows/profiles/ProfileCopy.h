@@ -12,8 +12,6 @@
 
 class IPhone;
 class QButtonGroup;
-class QListWidget;
-class QRadioButton;
 class TNokiaProfiles;
 namespace Ui {
 class TProfileCopyForm;
@@ -42,13 +40,8 @@ public:
     // The 0-based indexes of the profiles ticked.
     QList<int> Selection() const;
 
-    QRadioButton *CurrentRadio = nullptr;
-    QRadioButton *SelectedRadio = nullptr;
-    QRadioButton *AllRadio = nullptr;
-    QListWidget *ProfilesList = nullptr;
-
 private:
-    std::unique_ptr<Ui::TProfileCopyForm> ui;
+    std::unique_ptr<Ui::TProfileCopyForm> ui_;
     QButtonGroup *choices_ = nullptr;
     int currentId_ = 255;
 };

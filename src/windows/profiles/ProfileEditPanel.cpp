@@ -32,47 +32,34 @@ void PaintLevel(QFrame *panel, const QColor &colour)
 } // namespace
 
 TProfileEditPanel::TProfileEditPanel(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TProfileEditPanel>())
+    : QWidget(parent), ui_(std::make_unique<Ui::TProfileEditPanel>())
 {
-    ui->setupUi(this);
-    TitleBand = ui->TitleBand;
-    TitleNameLabel = ui->TitleNameLabel;
-    NameEdit = ui->NameEdit;
-    RingingTypeCombo = ui->RingingTypeCombo;
-    RingtoneCombo = ui->RingtoneCombo;
-    MsgAlertCombo = ui->MsgAlertCombo;
-    ChatAlertCombo = ui->ChatAlertCombo;
-    VolumeBar = ui->VolumeBar;
-    KeypadBar = ui->KeypadBar;
-    VibroCheck = ui->VibroCheck;
-    WarningCheck = ui->WarningCheck;
-    AlertForGroup = ui->AlertForGroup;
-    AlertCheckList = ui->AlertCheckList;
+    ui_->setupUi(this);
     for (int n = 0; n < VolumeLevels; ++n)
-        VolumePanels[n] = findChild<QFrame *>(QStringLiteral("VolumeLevel%1").arg(n + 1));
+        volumePanels_[n] = findChild<QFrame *>(QStringLiteral("VolumeLevel%1").arg(n + 1));
     for (int n = 0; n < KeypadLevels; ++n)
-        KeypadPanels[n] = findChild<QFrame *>(QStringLiteral("KeypadLevel%1").arg(n + 1));
+        keypadPanels_[n] = findChild<QFrame *>(QStringLiteral("KeypadLevel%1").arg(n + 1));
 
-    TitleBand->SetColorFrom(QColor(128, 128, 128));
-    TitleBand->SetColorTo(QColor(192, 192, 192));
-    TitleBand->SetColorStep(64);
+    ui_->TitleBand->SetColorFrom(QColor(128, 128, 128));
+    ui_->TitleBand->SetColorTo(QColor(192, 192, 192));
+    ui_->TitleBand->SetColorStep(64);
 
-    NameEdit->installEventFilter(this);
-    connect(NameEdit, &QLineEdit::returnPressed, this, &TProfileEditPanel::TakeName);
+    ui_->NameEdit->installEventFilter(this);
+    connect(ui_->NameEdit, &QLineEdit::returnPressed, this, &TProfileEditPanel::TakeName);
 
     for (int type = 0; type <= 4; ++type)
-        RingingTypeCombo->addItem(RingingTypeText(type));
-    connect(RingingTypeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        ui_->RingingTypeCombo->addItem(RingingTypeText(type));
+    connect(ui_->RingingTypeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (profile_ && !filling_ && index >= 0) {
             profile_->SetRingType(quint8(index));
             Edited();
         }
     });
-    ConnectToneCombo(RingtoneCombo, &TProfile::SetRingTone);
-    ConnectToneCombo(MsgAlertCombo, &TProfile::SetMsgTone);
-    ConnectToneCombo(ChatAlertCombo, &TProfile::SetChatTone);
+    ConnectToneCombo(ui_->RingtoneCombo, &TProfile::SetRingTone);
+    ConnectToneCombo(ui_->MsgAlertCombo, &TProfile::SetMsgTone);
+    ConnectToneCombo(ui_->ChatAlertCombo, &TProfile::SetChatTone);
 
-    connect(VolumeBar, &QSlider::valueChanged, this, [this](int position) {
+    connect(ui_->VolumeBar, &QSlider::valueChanged, this, [this](int position) {
         ColourLevels();
         if (profile_ && !filling_) {
             profile_->SetVolume(quint8(position));
@@ -80,32 +67,32 @@ TProfileEditPanel::TProfileEditPanel(QWidget *parent)
         }
     });
     // Position 1 is "Off": the keypad's levels are the positions less one.
-    connect(KeypadBar, &QSlider::valueChanged, this, [this](int position) {
+    connect(ui_->KeypadBar, &QSlider::valueChanged, this, [this](int position) {
         ColourLevels();
         if (profile_ && !filling_) {
             profile_->SetKeypad(quint8(position - 1));
             Edited();
         }
     });
-    connect(VibroCheck, &QCheckBox::toggled, this, [this](bool on) {
+    connect(ui_->VibroCheck, &QCheckBox::toggled, this, [this](bool on) {
         if (profile_ && !filling_) {
             profile_->SetVibro(on);
             Edited();
         }
     });
-    connect(WarningCheck, &QCheckBox::toggled, this, [this](bool on) {
+    connect(ui_->WarningCheck, &QCheckBox::toggled, this, [this](bool on) {
         if (profile_ && !filling_) {
             profile_->SetWarning(on);
             Edited();
         }
     });
 
-    connect(AlertCheckList, &QListWidget::itemChanged, this, &TProfileEditPanel::AlertItemChanged);
+    connect(ui_->AlertCheckList, &QListWidget::itemChanged, this, &TProfileEditPanel::AlertItemChanged);
     FillAlertList({});
     // The phone does not take the groups from the agent: the list shows them
     // but the window is designed without it.
-    AlertForGroup->setVisible(false);
-    AlertCheckList->setEnabled(false);
+    ui_->AlertForGroup->setVisible(false);
+    ui_->AlertCheckList->setEnabled(false);
     ShowProfile(nullptr);
 }
 
@@ -125,7 +112,7 @@ void TProfileEditPanel::FillToneLists(const QStringList &tones)
 {
     filling_ = true;
     tones_ = tones;
-    for (QComboBox *combo : {RingtoneCombo, MsgAlertCombo, ChatAlertCombo}) {
+    for (QComboBox *combo : {ui_->RingtoneCombo, ui_->MsgAlertCombo, ui_->ChatAlertCombo}) {
         combo->clear();
         combo->addItems(tones);
     }
@@ -136,9 +123,9 @@ void TProfileEditPanel::FillToneLists(const QStringList &tones)
 void TProfileEditPanel::SelectTones()
 {
     filling_ = true;
-    RingtoneCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->RingTone) : -1);
-    MsgAlertCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->MsgTone) : -1);
-    ChatAlertCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->ChatTone) : -1);
+    ui_->RingtoneCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->RingTone) : -1);
+    ui_->MsgAlertCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->MsgTone) : -1);
+    ui_->ChatAlertCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->ChatTone) : -1);
     filling_ = false;
 }
 
@@ -150,25 +137,25 @@ void TProfileEditPanel::changeEvent(QEvent *event)
     // The form's captions, then what the panel writes itself: the ringing
     // types, "All calls" and the shown profile's own name over the form's.
     // The values stay as they are, a name being typed included.
-    ui->retranslateUi(this);
+    ui_->retranslateUi(this);
     filling_ = true;
-    for (int type = 0; type < RingingTypeCombo->count(); ++type)
-        RingingTypeCombo->setItemText(type, RingingTypeText(type));
-    if (AlertCheckList->count() > 0)
-        AlertCheckList->item(0)->setText(tr("All calls"));
+    for (int type = 0; type < ui_->RingingTypeCombo->count(); ++type)
+        ui_->RingingTypeCombo->setItemText(type, RingingTypeText(type));
+    if (ui_->AlertCheckList->count() > 0)
+        ui_->AlertCheckList->item(0)->setText(tr("All calls"));
     filling_ = false;
     if (profile_)
-        TitleNameLabel->setText(profile_->Name);
+        ui_->TitleNameLabel->setText(profile_->Name);
     else
-        TitleNameLabel->clear();
+        ui_->TitleNameLabel->clear();
 }
 
 void TProfileEditPanel::FillAlertList(const QList<QPair<int, QString>> &groups)
 {
     filling_ = true;
-    AlertCheckList->clear();
+    ui_->AlertCheckList->clear();
     auto add = [this](int id, const QString &name) {
-        auto *item = new QListWidgetItem(name, AlertCheckList);
+        auto *item = new QListWidgetItem(name, ui_->AlertCheckList);
         item->setData(Qt::UserRole, id);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -184,8 +171,8 @@ void TProfileEditPanel::ShowAlertGroups()
 {
     filling_ = true;
     const bool all = !profile_ || profile_->AlertGroups.Count() == 0;
-    for (int i = 0; i < AlertCheckList->count(); ++i) {
-        QListWidgetItem *item = AlertCheckList->item(i);
+    for (int i = 0; i < ui_->AlertCheckList->count(); ++i) {
+        QListWidgetItem *item = ui_->AlertCheckList->item(i);
         const int id = item->data(Qt::UserRole).toInt();
         const bool on = i == 0 ? profile_ && all : profile_ && (all || profile_->AlertGroups.IndexOf(id) >= 0);
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
@@ -199,17 +186,18 @@ void TProfileEditPanel::AlertItemChanged(QListWidgetItem *item)
 {
     if (!profile_ || filling_)
         return;
-    if (AlertCheckList->row(item) == 0) {
+    const QListWidget *list = ui_->AlertCheckList;
+    if (list->row(item) == 0) {
         // "All calls" stands for every group: the list empties.
         if (item->checkState() == Qt::Checked)
             profile_->AlertGroups.Clear();
         else
-            for (int i = 1; i < AlertCheckList->count(); ++i)
-                profile_->AlertGroups.AddUnique(AlertCheckList->item(i)->data(Qt::UserRole).toInt());
+            for (int i = 1; i < list->count(); ++i)
+                profile_->AlertGroups.AddUnique(list->item(i)->data(Qt::UserRole).toInt());
         // Unticking "All calls" leaves the groups ticked and free to choose.
         filling_ = true;
-        for (int i = 1; i < AlertCheckList->count(); ++i) {
-            QListWidgetItem *group = AlertCheckList->item(i);
+        for (int i = 1; i < list->count(); ++i) {
+            QListWidgetItem *group = list->item(i);
             group->setCheckState(Qt::Checked);
             const bool all = item->checkState() == Qt::Checked;
             group->setFlags(all ? Qt::ItemIsUserCheckable : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -217,9 +205,9 @@ void TProfileEditPanel::AlertItemChanged(QListWidgetItem *item)
         filling_ = false;
     } else {
         profile_->AlertGroups.Clear();
-        for (int i = 1; i < AlertCheckList->count(); ++i)
-            if (AlertCheckList->item(i)->checkState() == Qt::Checked)
-                profile_->AlertGroups.Add(AlertCheckList->item(i)->data(Qt::UserRole).toInt());
+        for (int i = 1; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                profile_->AlertGroups.Add(list->item(i)->data(Qt::UserRole).toInt());
     }
     Edited();
 }
@@ -230,23 +218,23 @@ void TProfileEditPanel::ShowProfile(TProfile *profile)
     filling_ = true;
     setEnabled(profile != nullptr);
     if (profile) {
-        TitleNameLabel->setText(profile->Name);
-        NameEdit->setText(profile->Name);
+        ui_->TitleNameLabel->setText(profile->Name);
+        ui_->NameEdit->setText(profile->Name);
         // The first profile's name is the phone's own, and looks so.
         ShowNameReadOnly(profile->Id == 1);
-        RingingTypeCombo->setCurrentIndex(profile->RingType <= 4 ? profile->RingType : -1);
-        VolumeBar->setValue(profile->Volume);
-        KeypadBar->setValue(profile->Keypad + 1);
-        VibroCheck->setChecked(profile->Vibro);
-        WarningCheck->setChecked(profile->Warning);
+        ui_->RingingTypeCombo->setCurrentIndex(profile->RingType <= 4 ? profile->RingType : -1);
+        ui_->VolumeBar->setValue(profile->Volume);
+        ui_->KeypadBar->setValue(profile->Keypad + 1);
+        ui_->VibroCheck->setChecked(profile->Vibro);
+        ui_->WarningCheck->setChecked(profile->Warning);
     } else {
-        TitleNameLabel->clear();
-        NameEdit->clear();
-        RingingTypeCombo->setCurrentIndex(-1);
-        VolumeBar->setValue(VolumeBar->minimum());
-        KeypadBar->setValue(KeypadBar->minimum());
-        VibroCheck->setChecked(false);
-        WarningCheck->setChecked(false);
+        ui_->TitleNameLabel->clear();
+        ui_->NameEdit->clear();
+        ui_->RingingTypeCombo->setCurrentIndex(-1);
+        ui_->VolumeBar->setValue(ui_->VolumeBar->minimum());
+        ui_->KeypadBar->setValue(ui_->KeypadBar->minimum());
+        ui_->VibroCheck->setChecked(false);
+        ui_->WarningCheck->setChecked(false);
     }
     filling_ = false;
     SelectTones();
@@ -256,44 +244,44 @@ void TProfileEditPanel::ShowProfile(TProfile *profile)
 
 void TProfileEditPanel::ShowNameReadOnly(bool readOnly)
 {
-    NameEdit->setReadOnly(readOnly);
-    QPalette palette = NameEdit->palette();
+    ui_->NameEdit->setReadOnly(readOnly);
+    QPalette palette = ui_->NameEdit->palette();
     palette.setColor(QPalette::Base, readOnly ? palette.color(QPalette::Button) : QColor(Qt::white));
-    NameEdit->setPalette(palette);
+    ui_->NameEdit->setPalette(palette);
 }
 
 void TProfileEditPanel::ColourLevels()
 {
     for (int n = 1; n <= VolumeLevels; ++n)
-        PaintLevel(VolumePanels[n - 1], n <= VolumeBar->value() ? VolumeOn : VolumeOff);
+        PaintLevel(volumePanels_[n - 1], n <= ui_->VolumeBar->value() ? VolumeOn : VolumeOff);
     // Panel 1 is "Off" and keeps its colour.
     for (int n = 2; n <= KeypadLevels; ++n)
-        PaintLevel(KeypadPanels[n - 1], n <= KeypadBar->value() ? KeypadOn : KeypadOff);
+        PaintLevel(keypadPanels_[n - 1], n <= ui_->KeypadBar->value() ? KeypadOn : KeypadOff);
 }
 
 void TProfileEditPanel::TakeName()
 {
-    if (!profile_ || NameEdit->isReadOnly())
+    if (!profile_ || ui_->NameEdit->isReadOnly())
         return;
-    const QString name = NameEdit->text().trimmed();
+    const QString name = ui_->NameEdit->text().trimmed();
     if (name.isEmpty()) {
         RestoreName();
         return;
     }
     profile_->SetName(name);
-    NameEdit->setText(name);
-    TitleNameLabel->setText(name);
+    ui_->NameEdit->setText(name);
+    ui_->TitleNameLabel->setText(name);
     Edited();
 }
 
 void TProfileEditPanel::RestoreName()
 {
-    NameEdit->setText(profile_ ? profile_->Name : QString());
+    ui_->NameEdit->setText(profile_ ? profile_->Name : QString());
 }
 
 bool TProfileEditPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == NameEdit && event->type() == QEvent::KeyPress
+    if (watched == ui_->NameEdit && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         RestoreName();
         return true;

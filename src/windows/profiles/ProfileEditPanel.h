@@ -12,16 +12,9 @@
 
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
-class QListWidget;
 class QListWidgetItem;
-class QLabel;
-class QLineEdit;
-class QSlider;
-class TANGradientRect;
 class TProfile;
 namespace Ui {
 class TProfileEditPanel;
@@ -45,24 +38,6 @@ public:
     static constexpr int VolumeLevels = 10;
     static constexpr int KeypadLevels = 4;
 
-    // The profile's name over a grey-to-silver band.
-    TANGradientRect *TitleBand = nullptr;
-    QLabel *TitleNameLabel = nullptr;
-    QLineEdit *NameEdit = nullptr;
-    QComboBox *RingingTypeCombo = nullptr;
-    QComboBox *RingtoneCombo = nullptr;
-    QComboBox *MsgAlertCombo = nullptr;
-    QComboBox *ChatAlertCombo = nullptr;
-    QSlider *VolumeBar = nullptr;
-    QSlider *KeypadBar = nullptr;
-    QCheckBox *VibroCheck = nullptr;
-    QCheckBox *WarningCheck = nullptr;
-    // "All calls" (id 0) and the caller groups; hidden as the window is designed.
-    QGroupBox *AlertForGroup = nullptr;
-    QListWidget *AlertCheckList = nullptr;
-    QFrame *VolumePanels[VolumeLevels] = {};
-    QFrame *KeypadPanels[KeypadLevels] = {};
-
 Q_SIGNALS:
     // A value of the profile changed through the panel.
     void ProfileEdited();
@@ -84,7 +59,11 @@ private:
     void ShowAlertGroups();
     void AlertItemChanged(QListWidgetItem *item);
 
-    std::unique_ptr<Ui::TProfileEditPanel> ui;
+    std::unique_ptr<Ui::TProfileEditPanel> ui_;
+    // The form's level panels beside each bar, in the bar's order, so that
+    // a position colours them by number.
+    QFrame *volumePanels_[VolumeLevels] = {};
+    QFrame *keypadPanels_[KeypadLevels] = {};
     TProfile *profile_ = nullptr;
     QStringList tones_;
     // True while the panel shows a profile: its controls' signals are no edits.

@@ -11,6 +11,7 @@
 #include "services/profiles/SymbianProfileTypes.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "ui_ProfilesForm.h"
 #include "windows/profiles/ProfileCopy.h"
 #include "windows/profiles/ProfilesGridModel.h"
 
@@ -300,7 +301,7 @@ bool TProfilesForm::ExportRowFilter(const TProfile *profile) const
             row = i;
     if (!profile || row < 0)
         return false;
-    const QModelIndexList selected = ProfilesGrid->selectionModel()->selectedRows();
+    const QModelIndexList selected = ui_->ProfilesGrid->selectionModel()->selectedRows();
     if (selected.size() < 2)
         return true;
     return std::any_of(selected.begin(), selected.end(), [row](const QModelIndex &at) { return at.row() == row; });

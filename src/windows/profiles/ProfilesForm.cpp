@@ -56,27 +56,25 @@ TProfilesForm *ActiveProfilesForm()
 }
 
 TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host)
-    : TSectionParentForm(parent), ui(std::make_unique<Ui::TProfilesForm>()), host_(host)
+    : TSectionParentForm(parent), ui_(std::make_unique<Ui::TProfilesForm>()), host_(host)
 {
     setObjectName(QStringLiteral("ProfilesForm"));
     SetCaption(tr("Profiles"));
 
-    ui->setupUi(ClientPanel());
+    ui_->setupUi(ClientPanel());
     SetHelpContext(this, ProfilesHelpContext);
     // The grid gets the room the edit panel leaves; the user moves the split.
-    ui->ProfilesSplitter->setStretchFactor(0, 1);
-    ui->ProfilesSplitter->setStretchFactor(1, 0);
-    ProfilesGrid = ui->ProfilesGrid;
-    EditPanel = ui->EditPanel;
+    ui_->ProfilesSplitter->setStretchFactor(0, 1);
+    ui_->ProfilesSplitter->setStretchFactor(1, 0);
     Rows = new TProfilesGridModel(this);
-    ProfilesGrid->setModel(Rows);
-    QHeaderView *header = ProfilesGrid->header();
+    ui_->ProfilesGrid->setModel(Rows);
+    QHeaderView *header = ui_->ProfilesGrid->header();
     for (int column = 0; column < ProfilesColumnCount; ++column)
         header->resizeSection(column, ProfilesDesignWidths[column]);
     // The caller groups' column is hidden as the window is designed.
-    ProfilesGrid->setColumnHidden(pcAlertFor, true);
-    connect(ProfilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowProfile(); });
-    connect(EditPanel, &TProfileEditPanel::ProfileEdited, this, [this] {
+    ui_->ProfilesGrid->setColumnHidden(pcAlertFor, true);
+    connect(ui_->ProfilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowProfile(); });
+    connect(ui_->EditPanel, &TProfileEditPanel::ProfileEdited, this, [this] {
         Rows->ProfilesEdited();
         UpdateButtons();
     });
@@ -157,13 +155,14 @@ void TProfilesForm::LoadSettings()
     TProfilesColumnWidths widths;
     std::copy(std::begin(ProfilesDesignWidths), std::end(ProfilesDesignWidths), widths.begin());
     LoadProfilesColumnWidths(widths);
+    QTreeView *grid = ui_->ProfilesGrid;
     for (int column = 0; column < ProfilesColumnCount; ++column)
-        ProfilesGrid->header()->resizeSection(column, widths[size_t(column)]);
+        grid->header()->resizeSection(column, widths[size_t(column)]);
     // The tones and switches need more than a small screen's grid has:
     // while the user has not sized the names, they take what the others
     // leave, and the whole row shows.
     if (widths[pcProfile] == ProfilesDesignWidths[pcProfile])
-        FillViewWithColumn(ProfilesGrid, pcProfile);
+        FillViewWithColumn(grid, pcProfile);
     // Even names at their own width leave too little: the tones the user
     // has not sized give up what their texts do not need, and the short
     // columns take what their captions and pictures need in the desktop's
@@ -173,30 +172,31 @@ void TProfilesForm::LoadSettings()
         if (widths[size_t(column)] == ProfilesDesignWidths[column])
             tones.append(column);
     }
-    ShrinkColumnsToView(ProfilesGrid, tones);
+    ShrinkColumnsToView(grid, tones);
     QList<int> unsized;
     for (const int column : {pcChanged, pcKeypad, pcWarnings}) {
         if (widths[size_t(column)] == ProfilesDesignWidths[column])
             unsized.append(column);
     }
-    FitColumnsWhenShown(ProfilesGrid, unsized);
+    FitColumnsWhenShown(grid, unsized);
 }
 
 void TProfilesForm::SaveSettings()
 {
     TProfilesColumnWidths widths;
+    QTreeView *grid = ui_->ProfilesGrid;
     // A tone narrowed for a small screen keeps the width it grows back to.
     for (int column = 0; column < ProfilesColumnCount; ++column)
-        widths[size_t(column)] = ChosenColumnWidth(ProfilesGrid, column);
+        widths[size_t(column)] = ChosenColumnWidth(grid, column);
     // The hidden column has no size on screen; its stored width stays.
-    if (ProfilesGrid->isColumnHidden(pcAlertFor)) {
+    if (grid->isColumnHidden(pcAlertFor)) {
         TProfilesColumnWidths stored = widths;
         stored[pcAlertFor] = ProfilesDesignWidths[pcAlertFor];
         LoadProfilesColumnWidths(stored);
         widths[pcAlertFor] = stored[pcAlertFor];
     }
     // Names that only fill the grid are the window's width, not the user's.
-    if (ColumnFillsView(ProfilesGrid, pcProfile))
+    if (ColumnFillsView(grid, pcProfile))
         widths[pcProfile] = ProfilesDesignWidths[pcProfile];
     SaveProfilesColumnWidths(widths);
 }
@@ -205,7 +205,7 @@ void TProfilesForm::InitView()
 {
     profiles_ = nullptr;
     Rows->SetProfiles(nullptr);
-    EditPanel->ShowProfile(nullptr);
+    ui_->EditPanel->ShowProfile(nullptr);
     ApplyFont();
 }
 
@@ -226,14 +226,14 @@ void TProfilesForm::ApplyFont()
 {
     TSectionParentForm::ApplyFont();
     const QFont font = MainFont();
-    ProfilesGrid->setFont(font);
-    ProfilesGrid->header()->setFont(font);
+    QTreeView *grid = ui_->ProfilesGrid;
+    grid->setFont(font);
+    grid->header()->setFont(font);
     // A phone has five profiles: the grid always shows them all, and the
     // edit panel below scrolls when the window is short.
     const int rowHeight = qMax(QFontMetrics(font).height() + 4, 22);
-    ProfilesGrid->setMinimumHeight(ProfilesGrid->header()->sizeHint().height() + 5 * rowHeight
-                                   + ProfilesGrid->horizontalScrollBar()->sizeHint().height()
-                                   + 2 * ProfilesGrid->frameWidth());
+    grid->setMinimumHeight(grid->header()->sizeHint().height() + 5 * rowHeight
+                           + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth());
 }
 
 void TProfilesForm::UpdateProfiles()
@@ -259,7 +259,7 @@ void TProfilesForm::FillToneLists()
             tones << sound->GetPath();
     }
     Rows->SetTones(tones);
-    EditPanel->FillToneLists(tones);
+    ui_->EditPanel->FillToneLists(tones);
 }
 
 void TProfilesForm::FillAlertGroups()
@@ -282,12 +282,12 @@ void TProfilesForm::FillAlertGroups()
                 return group.second;
         return QString();
     };
-    EditPanel->FillAlertList(groups);
+    ui_->EditPanel->FillAlertList(groups);
 }
 
 void TProfilesForm::ShowProfile()
 {
-    EditPanel->ShowProfile(CurrentProfile());
+    ui_->EditPanel->ShowProfile(CurrentProfile());
 }
 
 void TProfilesForm::RefillGrid()
@@ -297,15 +297,15 @@ void TProfilesForm::RefillGrid()
     filling_ = false;
     UpdateButtons();
     if (Rows->rowCount() > 0) {
-        ProfilesGrid->setCurrentIndex(Rows->index(0, pcProfile));
-        ProfilesGrid->scrollTo(ProfilesGrid->currentIndex());
+        ui_->ProfilesGrid->setCurrentIndex(Rows->index(0, pcProfile));
+        ui_->ProfilesGrid->scrollTo(ui_->ProfilesGrid->currentIndex());
     }
     ShowProfile();
 }
 
 TProfile *TProfilesForm::CurrentProfile() const
 {
-    return Rows->ProfileAt(ProfilesGrid->currentIndex().row());
+    return Rows->ProfileAt(ui_->ProfilesGrid->currentIndex().row());
 }
 
 void TProfilesForm::UpdateButtons()

@@ -18,11 +18,9 @@ class IShellHost;
 class QAction;
 class QMenu;
 class QToolButton;
-class QTreeView;
 class TNokiaProfiles;
 class TProfile;
 class TActionTable;
-class TProfileEditPanel;
 class TProfilesGridModel;
 namespace Ui {
 class TProfilesForm;
@@ -93,9 +91,7 @@ public:
     TProfile *CurrentProfile() const;
 
     // Controls.
-    QTreeView *ProfilesGrid = nullptr;
     TProfilesGridModel *Rows = nullptr;
-    TProfileEditPanel *EditPanel = nullptr;
     QAction *ReadButton = nullptr;
     QAction *WriteButton = nullptr;
     QAction *aWriteChanged = nullptr;
@@ -123,7 +119,7 @@ private:
     void CreateActions();
     void BuildReportMenus();
 
-    std::unique_ptr<Ui::TProfilesForm> ui;
+    std::unique_ptr<Ui::TProfilesForm> ui_;
     std::unique_ptr<TActionTable> ActionsTable;
     IShellHost &host_;
     TNokiaProfiles *profiles_ = nullptr;

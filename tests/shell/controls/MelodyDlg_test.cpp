@@ -1,8 +1,10 @@
 #include "shell/controls/MelodyDlg.h"
 
 #include "link/core/TraceLog.h"
+#include "support/widgets/FormControl.h"
 
 #include <QFile>
+#include <QLayout>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -41,6 +43,7 @@ struct TMelodyFixture
         file.write("MThd");
     }
     void Choose(const QString &name) { Q_EMIT dialog->currentChanged(folder.filePath(name)); }
+    QToolButton *Button(const char *name) const { return FormControl<QToolButton>(*dialog, name); }
 
     QTemporaryDir folder;
     QStringList log;
@@ -53,19 +56,21 @@ struct TMelodyFixture
 TEST(MelodyDialog, AChosenFileCanBePlayedAndStoppedAndItsEndStopsItToo)
 {
     TMelodyFixture f;
-    EXPECT_FALSE(f.dialog->PlayButton->isEnabled());
+    QToolButton *play = f.Button("PlayButton");
+    QToolButton *stop = f.Button("StopButton");
+    EXPECT_FALSE(play->isEnabled());
     f.Choose(QStringLiteral("gone.mid"));
-    EXPECT_FALSE(f.dialog->PlayButton->isEnabled()) << "a file that is not there";
+    EXPECT_FALSE(play->isEnabled()) << "a file that is not there";
     f.Choose(QStringLiteral("tune.mid"));
-    ASSERT_TRUE(f.dialog->PlayButton->isEnabled());
-    EXPECT_FALSE(f.dialog->StopButton->isEnabled());
-    f.dialog->PlayButton->click();
-    EXPECT_TRUE(f.dialog->StopButton->isEnabled());
-    f.dialog->StopButton->click();
-    EXPECT_FALSE(f.dialog->StopButton->isEnabled());
-    f.dialog->PlayButton->click();
+    ASSERT_TRUE(play->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    play->click();
+    EXPECT_TRUE(stop->isEnabled());
+    stop->click();
+    EXPECT_FALSE(stop->isEnabled());
+    play->click();
     f.player->OnFinished(); // the melody ends by itself
-    EXPECT_FALSE(f.dialog->StopButton->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
     EXPECT_FALSE(f.dialog->IsPlaying());
     EXPECT_EQ(f.log, QStringList({QStringLiteral("play tune.mid"), QStringLiteral("stop"), QStringLiteral("play tune.mid")}));
 }
@@ -87,7 +92,7 @@ TEST(MelodyDialog, AMelodyTheSystemCannotPlayIsTracedAndNothingPlays)
     f.Choose(QStringLiteral("tune.mid"));
     f.dialog->Play();
     EXPECT_FALSE(f.dialog->IsPlaying());
-    EXPECT_FALSE(f.dialog->StopButton->isEnabled());
+    EXPECT_FALSE(f.Button("StopButton")->isEnabled());
     const QList<QByteArray> lines = CallLogger.Lines();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.last().contains("MelodyDialog.Play - no MIDI synthesizer")) << lines.last().toStdString();
@@ -99,5 +104,8 @@ TEST(MelodyDialog, IsTheProgramsOwnDialogForMidiFiles)
     EXPECT_TRUE(f.dialog->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(f.dialog->nameFilters(), QStringList{QStringLiteral("MIDI files (*.mid)")});
     EXPECT_EQ(f.dialog->fileMode(), QFileDialog::ExistingFile);
-    EXPECT_TRUE(f.dialog->isAncestorOf(f.dialog->PlayButton));
+    // The panel is laid out in the dialog, not left lying over it.
+    const QWidget *panel = FormControl<QWidget>(*f.dialog, "MelodyPanel");
+    EXPECT_GE(f.dialog->layout()->indexOf(panel), 0);
+    EXPECT_TRUE(panel->isAncestorOf(f.Button("PlayButton")));
 }

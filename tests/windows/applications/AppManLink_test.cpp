@@ -289,8 +289,9 @@ TEST_F(AppManLinkTest, RunWithParametersSendsThemAndRemembersThem)
     QTimer::singleShot(0, [parameters] {
         auto *prompt = qobject_cast<TRunParameterForm *>(QApplication::activeModalWidget());
         ASSERT_NE(prompt, nullptr);
-        prompt->TntComboBox1->setEditText(parameters);
-        QTest::keyClick(prompt->TntComboBox1->lineEdit(), Qt::Key_Return);
+        QComboBox *box = FormControl<QComboBox>(*prompt, "TntComboBox1");
+        box->setEditText(parameters);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     });
     window->MenuItemRunWithParameters->trigger();
     const QString path = window->Rows->Row(notes).Application.PathToRun;

@@ -4,6 +4,7 @@
 #include "windows/applications/RunParameterUnit.h"
 
 #include "support/TestText.h"
+#include "support/widgets/FormControl.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,23 +16,23 @@
 
 namespace {
 
-// Runs `answer` on the prompt once it is shown.
-void OnPrompt(const std::function<void(TRunParameterForm &)> &answer)
+// Runs `answer` on the prompt's box and the prompt once it is shown.
+void OnPrompt(const std::function<void(QComboBox &, const TRunParameterForm &)> &answer)
 {
     QTimer::singleShot(0, [answer] {
         auto *form = qobject_cast<TRunParameterForm *>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
-        answer(*form);
+        answer(*FormControl<QComboBox>(*form, "TntComboBox1"), *form);
     });
 }
 
 TEST(RunParameterPrompt, EnterRunsWithTheTypedText)
 {
-    OnPrompt([](TRunParameterForm &form) {
-        EXPECT_EQ(form.TntComboBox1->count(), 2);
-        EXPECT_TRUE(form.TntComboBox1->currentText().isEmpty());
-        QTest::keyClicks(form.TntComboBox1->lineEdit(), S("-v"));
-        QTest::keyClick(form.TntComboBox1->lineEdit(), Qt::Key_Return);
+    OnPrompt([](QComboBox &box, const TRunParameterForm &) {
+        EXPECT_EQ(box.count(), 2);
+        EXPECT_TRUE(box.currentText().isEmpty());
+        QTest::keyClicks(box.lineEdit(), S("-v"));
+        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
     });
     QString parameters;
     EXPECT_TRUE(AskRunParameters(nullptr, {S("a"), S("b")}, parameters, S("Apps")));
@@ -40,13 +41,13 @@ TEST(RunParameterPrompt, EnterRunsWithTheTypedText)
 
 TEST(RunParameterPrompt, FirstEscEmptiesTheBoxSecondCloses)
 {
-    OnPrompt([](TRunParameterForm &form) {
-        form.TntComboBox1->setEditText(S("typed"));
-        QTest::keyClick(form.TntComboBox1->lineEdit(), Qt::Key_Escape);
+    OnPrompt([](QComboBox &box, const TRunParameterForm &form) {
+        box.setEditText(S("typed"));
+        QTest::keyClick(box.lineEdit(), Qt::Key_Escape);
         EXPECT_TRUE(form.isVisible());
-        EXPECT_TRUE(form.TntComboBox1->currentText().isEmpty());
-        EXPECT_EQ(form.TntComboBox1->count(), 0);
-        QTest::keyClick(form.TntComboBox1->lineEdit(), Qt::Key_Escape);
+        EXPECT_TRUE(box.currentText().isEmpty());
+        EXPECT_EQ(box.count(), 0);
+        QTest::keyClick(box.lineEdit(), Qt::Key_Escape);
     });
     QString parameters = S("stale");
     EXPECT_FALSE(AskRunParameters(nullptr, {S("a")}, parameters, QString()));

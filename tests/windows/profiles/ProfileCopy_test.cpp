@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 #include "services/profiles/SymbianProfileTypes.h"
 #include "support/TestText.h"
+#include "support/widgets/FormControl.h"
 
 #include <QListWidget>
 #include <QRadioButton>
@@ -55,13 +56,14 @@ TEST(ProfileCopy, ATargetWithFewerProfilesLimitsTheDialogAndTheCopy)
 
     TProfileCopyForm dialog;
     dialog.SetProfiles(&source, &target, 2);
-    ASSERT_EQ(dialog.ProfilesList->count(), 3);
-    EXPECT_EQ(dialog.CurrentRadio->text(), S("Current profile (P2) only"));
+    QListWidget *list = FormControl<QListWidget>(dialog, "ProfilesList");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(FormControl<QRadioButton>(dialog, "CurrentRadio")->text(), S("Current profile (P2) only"));
     EXPECT_EQ(dialog.Selection(), QList<int>{1});
     dialog.Choose(TProfileCopyForm::ccAll);
     EXPECT_EQ(dialog.Selection(), (QList<int>{0, 1, 2}));
     dialog.Choose(TProfileCopyForm::ccSelected);
-    dialog.ProfilesList->item(0)->setCheckState(Qt::Unchecked);
+    list->item(0)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(dialog.Selection(), (QList<int>{1, 2}));
     dialog.Choose(TProfileCopyForm::ccCurrent);
     EXPECT_EQ(dialog.Selection(), QList<int>{1});

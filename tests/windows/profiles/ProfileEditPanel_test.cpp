@@ -5,6 +5,7 @@
 
 #include "services/profiles/SymbianProfileTypes.h"
 #include "support/TestText.h"
+#include "support/widgets/FormControl.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -40,9 +41,16 @@ class ProfileNameEdits : public ::testing::TestWithParam<NameEditCase>
 {
 };
 
-QColor LevelColour(const QFrame *panel)
+// Level panel `n` (from 1) beside the bar of `row`, "Volume" or "Keypad".
+QFrame *LevelPanel(const TProfileEditPanel &panel, const char *row, int n)
 {
-    return panel->palette().color(QPalette::Window);
+    const QByteArray name = QByteArray(row) + "Level" + QByteArray::number(n);
+    return FormControl<QFrame>(panel, name.constData());
+}
+
+QColor LevelColour(const TProfileEditPanel &panel, const char *row, int n)
+{
+    return LevelPanel(panel, row, n)->palette().color(QPalette::Window);
 }
 
 } // namespace
@@ -55,16 +63,17 @@ TEST_P(ProfileNameEdits, KeysDecideTheName)
     profile.Changed = false;
     TProfileEditPanel panel;
     panel.ShowProfile(&profile);
-    EXPECT_EQ(panel.NameEdit->isReadOnly(), c.id == 1);
+    QLineEdit *edit = FormControl<QLineEdit>(panel, "NameEdit");
+    EXPECT_EQ(edit->isReadOnly(), c.id == 1);
     int edits = 0;
     QObject::connect(&panel, &TProfileEditPanel::ProfileEdited, [&] { ++edits; });
-    if (!panel.NameEdit->isReadOnly())
-        panel.NameEdit->setText(c.typed);
-    QTest::keyClick(panel.NameEdit, Qt::Key(c.key));
+    if (!edit->isReadOnly())
+        edit->setText(c.typed);
+    QTest::keyClick(edit, Qt::Key(c.key));
     EXPECT_EQ(profile.Name, c.expectedName);
     EXPECT_EQ(profile.Changed, c.changed);
     EXPECT_EQ(edits, c.changed ? 1 : 0);
-    EXPECT_EQ(panel.NameEdit->text(), c.expectedName);
+    EXPECT_EQ(edit->text(), c.expectedName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,24 +93,25 @@ TEST(ProfileEditPanel, KeypadPositionOneIsOffAndLevelsFollowTheBars)
     TProfileEditPanel panel;
     panel.ShowProfile(&profile);
     EXPECT_FALSE(profile.Changed) << "showing changes nothing";
-    EXPECT_EQ(panel.KeypadBar->value(), 3);
+    QSlider *keypad = FormControl<QSlider>(panel, "KeypadBar");
+    EXPECT_EQ(keypad->value(), 3);
 
-    panel.KeypadBar->setValue(1);
+    keypad->setValue(1);
     EXPECT_EQ(profile.Keypad, 0);
     EXPECT_TRUE(profile.Changed);
-    const QColor off = LevelColour(panel.KeypadPanels[0]);
+    const QColor off = LevelColour(panel, "Keypad", 1);
     for (int n = 2; n <= TProfileEditPanel::KeypadLevels; ++n)
-        EXPECT_EQ(LevelColour(panel.KeypadPanels[n - 1]), QColor(217, 183, 216)) << n;
-    panel.KeypadBar->setValue(3);
-    EXPECT_EQ(LevelColour(panel.KeypadPanels[1]), QColor(176, 79, 147));
-    EXPECT_EQ(LevelColour(panel.KeypadPanels[2]), QColor(176, 79, 147));
-    EXPECT_EQ(LevelColour(panel.KeypadPanels[3]), QColor(217, 183, 216));
-    EXPECT_EQ(LevelColour(panel.KeypadPanels[0]), off) << "\"Off\" keeps its colour";
+        EXPECT_EQ(LevelColour(panel, "Keypad", n), QColor(217, 183, 216)) << n;
+    keypad->setValue(3);
+    EXPECT_EQ(LevelColour(panel, "Keypad", 2), QColor(176, 79, 147));
+    EXPECT_EQ(LevelColour(panel, "Keypad", 3), QColor(176, 79, 147));
+    EXPECT_EQ(LevelColour(panel, "Keypad", 4), QColor(217, 183, 216));
+    EXPECT_EQ(LevelColour(panel, "Keypad", 1), off) << "\"Off\" keeps its colour";
 
-    panel.VolumeBar->setValue(7);
+    FormControl<QSlider>(panel, "VolumeBar")->setValue(7);
     EXPECT_EQ(profile.Volume, 7);
     for (int n = 1; n <= TProfileEditPanel::VolumeLevels; ++n)
-        EXPECT_EQ(LevelColour(panel.VolumePanels[n - 1]), n <= 7 ? QColor(48, 104, 255) : QColor(168, 192, 255)) << n;
+        EXPECT_EQ(LevelColour(panel, "Volume", n), n <= 7 ? QColor(48, 104, 255) : QColor(168, 192, 255)) << n;
 }
 
 TEST(ProfileEditPanel, TheFirstProfilesNameLooksReadOnlyAndTheKeypadLevelsAreNamed)
@@ -109,14 +119,15 @@ TEST(ProfileEditPanel, TheFirstProfilesNameLooksReadOnlyAndTheKeypadLevelsAreNam
     TProfile first(1, 0);
     TProfile second(2, 0);
     TProfileEditPanel panel;
+    const QLineEdit *edit = FormControl<QLineEdit>(panel, "NameEdit");
     panel.ShowProfile(&first);
-    EXPECT_EQ(panel.NameEdit->palette().color(QPalette::Base), panel.NameEdit->palette().color(QPalette::Button));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Button));
     panel.ShowProfile(&second);
-    EXPECT_EQ(panel.NameEdit->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::white));
 
     QStringList captions;
-    for (const QFrame *level : panel.KeypadPanels) {
-        const auto *label = qobject_cast<const QLabel *>(level);
+    for (int n = 1; n <= TProfileEditPanel::KeypadLevels; ++n) {
+        const auto *label = qobject_cast<const QLabel *>(LevelPanel(panel, "Keypad", n));
         captions << (label ? label->text() : QString());
     }
     EXPECT_EQ(captions, (QStringList{S("Off"), S("1"), S("2"), S("3")}));
@@ -131,10 +142,11 @@ TEST(ProfileEditPanel, ToneListsFindThePathsWhateverTheirCase)
     TProfileEditPanel panel;
     panel.ShowProfile(&profile);
     panel.FillToneLists({S("Z:\\System\\beep.rng"), S("C:\\Nokia\\Sounds\\Digital\\ring.mp3")});
-    EXPECT_EQ(panel.RingtoneCombo->currentIndex(), 1);
-    EXPECT_EQ(panel.MsgAlertCombo->currentIndex(), -1) << "a tone not on the phone selects nothing";
+    EXPECT_EQ(FormControl<QComboBox>(panel, "RingtoneCombo")->currentIndex(), 1);
+    EXPECT_EQ(FormControl<QComboBox>(panel, "MsgAlertCombo")->currentIndex(), -1)
+        << "a tone not on the phone selects nothing";
     EXPECT_FALSE(profile.Changed) << "filling the lists changes nothing";
-    panel.ChatAlertCombo->setCurrentIndex(0);
+    FormControl<QComboBox>(panel, "ChatAlertCombo")->setCurrentIndex(0);
     EXPECT_EQ(profile.ChatTone, S("Z:\\System\\beep.rng"));
     EXPECT_TRUE(profile.Changed);
 }
@@ -152,9 +164,9 @@ TEST(ProfileEditPanel, FiveThousandTonesAreAllListedAndTheProfilesToneSelected)
     TProfileEditPanel panel;
     panel.ShowProfile(&profile);
     panel.FillToneLists(tones);
-    for (const QComboBox *combo : {panel.RingtoneCombo, panel.MsgAlertCombo, panel.ChatAlertCombo})
-        EXPECT_EQ(combo->count(), 5000) << combo->objectName().toStdString();
-    EXPECT_EQ(panel.RingtoneCombo->currentIndex(), 4999);
+    for (const char *name : {"RingtoneCombo", "MsgAlertCombo", "ChatAlertCombo"})
+        EXPECT_EQ(FormControl<QComboBox>(panel, name)->count(), 5000) << name;
+    EXPECT_EQ(FormControl<QComboBox>(panel, "RingtoneCombo")->currentIndex(), 4999);
 }
 
 TEST(ProfileEditPanel, AllCallsTicksAndLocksTheGroups)
@@ -164,7 +176,7 @@ TEST(ProfileEditPanel, AllCallsTicksAndLocksTheGroups)
     TProfileEditPanel panel;
     panel.FillAlertList({{7, S("Family")}, {8, S("Work")}});
     panel.ShowProfile(&profile);
-    QListWidget &list = *panel.AlertCheckList;
+    QListWidget &list = *FormControl<QListWidget>(panel, "AlertCheckList");
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.item(0)->text(), S("All calls"));
     EXPECT_EQ(list.item(0)->checkState(), Qt::Unchecked);

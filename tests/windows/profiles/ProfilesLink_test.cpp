@@ -24,6 +24,7 @@
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/PhoneSimRig.h"
 #include "support/widgets/CommandPictureChecks.h"
+#include "support/widgets/FormControl.h"
 #include "services/files/FilesPhoneService.h"
 #include "services/files/n7650files.h"
 #include "shell/WindowMessages.h"
@@ -108,6 +109,9 @@ protected:
         window = ActiveProfilesForm();
     }
 
+    QTreeView *Grid() const { return FormControl<QTreeView>(*window, "ProfilesGrid"); }
+    TProfileEditPanel *EditPanel() const { return FormControl<TProfileEditPanel>(*window, "EditPanel"); }
+
     QStringList Names() const
     {
         QStringList names;
@@ -161,7 +165,7 @@ TEST_F(ProfilesLinkTest, TheNodeShowsTheCachedProfilesAndReadReplacesThem)
     EXPECT_EQ(window->Rows->index(0, pcWarnings).data().toString(), S("Yes"));
     EXPECT_EQ(window->Rows->ImageAt(3, pcIncomingCall), piVolume1 + 9);
     EXPECT_EQ(window->Rows->ImageAt(2, pcKeypad), piKeypad0 + 2);
-    EXPECT_EQ(window->ProfilesGrid->currentIndex().row(), 0);
+    EXPECT_EQ(Grid()->currentIndex().row(), 0);
 }
 
 TEST_F(ProfilesLinkTest, ARefusedReadSaysSoAndKeepsTheList)
@@ -189,9 +193,9 @@ TEST_F(ProfilesLinkTest, WriteWaitsForAChangeAndAllDataWritesEveryProfile)
     EXPECT_FALSE(window->WriteButton->isEnabled());
     EXPECT_TRUE(window->aWriteAll->isEnabled());
     // An edit in the panel reaches the focused profile, its row and the button.
-    window->ProfilesGrid->setCurrentIndex(window->Rows->index(2, pcProfile));
-    ASSERT_EQ(window->EditPanel->Profile(), window->Profiles()->Profiles[2].get());
-    window->EditPanel->VolumeBar->setValue(7);
+    Grid()->setCurrentIndex(window->Rows->index(2, pcProfile));
+    ASSERT_EQ(EditPanel()->Profile(), window->Profiles()->Profiles[2].get());
+    FormControl<QSlider>(*EditPanel(), "VolumeBar")->setValue(7);
     EXPECT_EQ(window->Profiles()->Profiles[2]->Volume, 7);
     EXPECT_EQ(window->Rows->ImageAt(2, pcChanged), int(piChanged));
     ASSERT_TRUE(window->WriteButton->isEnabled());
@@ -369,9 +373,9 @@ TEST_F(ProfilesLinkTest, ReportsTakeTheSelectedRowsOnlyWhenTwoOrMoreAre)
                 rows << i;
         return rows;
     };
-    window->ProfilesGrid->setCurrentIndex(window->Rows->index(1, pcProfile));
+    Grid()->setCurrentIndex(window->Rows->index(1, pcProfile));
     EXPECT_EQ(passing(), (QList<int>{0, 1, 2, 3, 4})) << "one row selected: all";
-    QItemSelectionModel *selection = window->ProfilesGrid->selectionModel();
+    QItemSelectionModel *selection = Grid()->selectionModel();
     selection->select(window->Rows->index(3, pcProfile), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(passing(), (QList<int>{1, 3}));
     TProfile stranger(1, 0);
@@ -406,16 +410,17 @@ TEST_F(ProfilesLinkTest, TheToneListsAreThePhonesSoundFilesAndAToneMatchesWhatev
     ASSERT_TRUE(files->ReadTree(files->Root(), 0, true, true, {}));
     // The window learns of the read with the next status message.
     SendWindowMessage(window, WM_UPDATE_PHONE_STATUS);
+    const QComboBox *ringtones = FormControl<QComboBox>(*EditPanel(), "RingtoneCombo");
     QStringList listed;
-    for (int i = 0; i < window->EditPanel->RingtoneCombo->count(); ++i)
-        listed << window->EditPanel->RingtoneCombo->itemText(i).toLower();
+    for (int i = 0; i < ringtones->count(); ++i)
+        listed << ringtones->itemText(i).toLower();
     listed.sort();
     EXPECT_EQ(listed, QStringList({S("c:\\nokia\\sounds\\digital\\tune.mid"), S("c:\\nokia\\sounds\\simple\\beep.rng")}));
     const int office = int(Names().indexOf(S("Office")));
     ASSERT_GE(office, 0);
     EXPECT_EQ(window->Rows->index(office, pcIncomingCall).data().toString().toLower(), S("ringing: tune.mid"));
-    window->ProfilesGrid->setCurrentIndex(window->Rows->index(office, pcProfile));
-    EXPECT_EQ(window->EditPanel->RingtoneCombo->currentText().toLower(), S("c:\\nokia\\sounds\\digital\\tune.mid"));
+    Grid()->setCurrentIndex(window->Rows->index(office, pcProfile));
+    EXPECT_EQ(ringtones->currentText().toLower(), S("c:\\nokia\\sounds\\digital\\tune.mid"));
 }
 
 TEST_F(ProfilesLinkTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
@@ -488,7 +493,7 @@ TEST_F(ProfilesLinkTest, AtASmallScreensSizeTheWholeRowShowsWithoutSidewaysScrol
     form->resize(1024, 768);
     QApplication::processEvents();
     QApplication::processEvents();
-    QTreeView *grid = window->ProfilesGrid;
+    QTreeView *grid = Grid();
     QHeaderView *header = grid->header();
     ASSERT_EQ(header->logicalIndex(header->count() - 1), int(pcWarnings));
     EXPECT_LE(header->sectionViewportPosition(pcWarnings) + header->sectionSize(pcWarnings), grid->viewport()->width());

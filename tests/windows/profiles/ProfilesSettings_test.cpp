@@ -5,6 +5,7 @@
 #include "shell/SectionParentForm.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 #include "windows/profiles/ProfilesForm.h"
 
 #include <QHeaderView>
@@ -26,14 +27,15 @@ TEST(ProfilesSettings, MissingWidthsKeepTheirsAndStoredOnesComeBackToTheGrid)
     ASSERT_TRUE(SaveProfilesColumnWidths(stored));
     TFakeShellHost host;
     std::unique_ptr<TProfilesForm> form(CreateSectionForm<TProfilesForm>(nullptr, host));
+    QHeaderView *header = FormControl<QTreeView>(*form, "ProfilesGrid")->header();
     for (int column = pcProfile; column < ProfilesColumnCount; ++column) {
         if (column == pcAlertFor)
             continue;
-        EXPECT_EQ(form->ProfilesGrid->header()->sectionSize(column), stored[size_t(column)]) << column;
+        EXPECT_EQ(header->sectionSize(column), stored[size_t(column)]) << column;
     }
 
     // The window writes its widths back as it goes; the hidden column's stays.
-    form->ProfilesGrid->header()->resizeSection(pcProfile, 99);
+    header->resizeSection(pcProfile, 99);
     form.reset();
     TProfilesColumnWidths back = design;
     LoadProfilesColumnWidths(back);
