@@ -392,6 +392,11 @@ private:
     // kept as counted entries; an entry whose replies did not all come, or
     // whose header runs to more pages, is left to be read alone.
     void CountEntriesTogether(const QList<qint32> &ids);
+    // The reads of one record while the caller holds Busy.
+    using TLockedRead = int (T7650Messages::*)(qint32 id, std::unique_ptr<TMessageData> &record);
+    // A fresh record read by `locked` holding Busy for the read; 0 without
+    // the link or while another holds Busy.
+    int ReadHoldingBusy(qint32 id, std::unique_ptr<TMessageData> &record, TLockedRead locked);
     int ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
     int ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record);
     int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
