@@ -438,6 +438,9 @@ private:
     // Adds the record or updates the first entry it matches (with `update`);
     // a record from the cache counts as saved.
     int StoreEntry(std::unique_ptr<TMessageData> record, bool update, bool fromCache);
+    // The answers of a short-message composite cleared; false, with error
+    // code -1, without the link or while another holds Busy.
+    bool StartComposite(int &errorCode, qint32 &newId, qint32 &size) const;
     // The first steps of both short-message composites: 0, or their error
     // code 1 (not created), 2 (no id) or 3 (body).
     int WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description, const QString &details,
