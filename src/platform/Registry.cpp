@@ -1047,8 +1047,15 @@ void Registry::CheckWritable(const QString &name) const
 
 namespace {
 
-void WriteValue(RootKey root, const QStringList &path, Value value)
+// Writes `name` as a value of `type` into the key at `path`; `fill` sets
+// its data.
+template <class Fill>
+void WriteValue(RootKey root, const QStringList &path, const QString &name, RegDataType type, Fill fill)
 {
+    Value value;
+    value.name = name;
+    value.type = type;
+    fill(value);
     Store &store = StoreOf(root);
     QMutexLocker locker(&store.lock);
     Node *node = store.Find(path);
@@ -1064,22 +1071,14 @@ void WriteValue(RootKey root, const QStringList &path, Value value)
 void Registry::WriteString(const QString &name, const QString &text)
 {
     CheckWritable(name);
-    Value value;
-    value.name = name;
-    value.type = RegDataType::String;
-    value.text = text;
-    WriteValue(root_, path_, std::move(value));
+    WriteValue(root_, path_, name, RegDataType::String, [&](Value &value) { value.text = text; });
     pending_ = true;
 }
 
 void Registry::WriteInteger(const QString &name, qint32 number)
 {
     CheckWritable(name);
-    Value value;
-    value.name = name;
-    value.type = RegDataType::Integer;
-    value.number = number;
-    WriteValue(root_, path_, std::move(value));
+    WriteValue(root_, path_, name, RegDataType::Integer, [&](Value &value) { value.number = number; });
     pending_ = true;
 }
 
@@ -1091,11 +1090,7 @@ void Registry::WriteBool(const QString &name, bool flag)
 void Registry::WriteBinaryData(const QString &name, const QByteArray &bytes)
 {
     CheckWritable(name);
-    Value value;
-    value.name = name;
-    value.type = RegDataType::Binary;
-    value.bytes = bytes;
-    WriteValue(root_, path_, std::move(value));
+    WriteValue(root_, path_, name, RegDataType::Binary, [&](Value &value) { value.bytes = bytes; });
     pending_ = true;
 }
 

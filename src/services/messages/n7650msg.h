@@ -392,6 +392,11 @@ private:
     // kept as counted entries; an entry whose replies did not all come, or
     // whose header runs to more pages, is left to be read alone.
     void CountEntriesTogether(const QList<qint32> &ids);
+    // The reads of one record while the caller holds Busy.
+    using TLockedRead = int (T7650Messages::*)(qint32 id, std::unique_ptr<TMessageData> &record);
+    // A fresh record read by `locked` holding Busy for the read; 0 without
+    // the link or while another holds Busy.
+    int ReadHoldingBusy(qint32 id, std::unique_ptr<TMessageData> &record, TLockedRead locked);
     int ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
     int ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record);
     int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
@@ -433,6 +438,9 @@ private:
     // Adds the record or updates the first entry it matches (with `update`);
     // a record from the cache counts as saved.
     int StoreEntry(std::unique_ptr<TMessageData> record, bool update, bool fromCache);
+    // The answers of a short-message composite cleared; false, with error
+    // code -1, without the link or while another holds Busy.
+    bool StartComposite(int &errorCode, qint32 &newId, qint32 &size) const;
     // The first steps of both short-message composites: 0, or their error
     // code 1 (not created), 2 (no id) or 3 (body).
     int WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description, const QString &details,

@@ -68,9 +68,44 @@ QString LengthText(const QByteArray &reply, qsizetype pos, qsizetype *next = nul
     return UCS2ToWideStrAll(Slice(reply, pos + 2, length));
 }
 
+// The status of a read of one reply, 0 when none came; `take` reads the
+// reply when its status is good.
+template <class Take>
+int StatusTaking(const QByteArray &reply, Take take)
+{
+    if (reply.isEmpty())
+        return 0;
+    const int status = StatusOf(reply);
+    if (status == msgStatusOk)
+        take(reply);
+    return status;
+}
+
 bool IsServiceOrFolder(int kind)
 {
     return kind == mekService || kind == mekFolder;
+}
+
+// The entry's own fields as its header and details read them; its children
+// are the caller's, which counts them its own way.
+void TakeHeaderAndInfo(TMessageData &r, qint32 id, const T7650Messages::THeader &header, const TBasicMessage &info)
+{
+    r.ParentId = header.ParentId;
+    TBasicMessage &m = r.Message;
+    m.Id = id;
+    m.UnreadFlag = info.UnreadFlag;
+    m.EntryFlag2 = info.EntryFlag2;
+    m.EntryFlag3 = info.EntryFlag3;
+    m.EntryFlag4 = info.EntryFlag4;
+    m.EntryFlag5 = info.EntryFlag5;
+    m.Priority = info.Priority;
+    m.Date = info.Date;
+    m.Size = info.Size;
+    m.PhoneFolder = header.PhoneFolder;
+    m.MtmUid = info.MtmUid;
+    m.EntryTypeUid = info.EntryTypeUid;
+    m.Description = info.Description;
+    m.Details = info.Details;
 }
 
 } // namespace
@@ -218,12 +253,7 @@ int T7650Messages::ReadBccList(qint32 id, QStringList &list)
 int T7650Messages::ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given)
 {
     const QByteArray reply = !given.isEmpty() ? given : Request(request, Id32(id), Timeout);
-    if (reply.isEmpty())
-        return 0;
-    const int status = StatusOf(reply);
-    if (status == msgStatusOk)
-        text = LengthText(reply, 9);
-    return status;
+    return StatusTaking(reply, [&text](const QByteArray &good) { text = LengthText(good, 9); });
 }
 
 int T7650Messages::ReadSender(qint32 id, QString &text)
@@ -239,24 +269,14 @@ int T7650Messages::ReadHeaderSubject(qint32 id, QString &text)
 int T7650Messages::ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType)
 {
     const QByteArray reply = Request(AgentRequest::ReadMessageAttachmentType, Id32(parentId) + Id32(id), Timeout);
-    if (reply.isEmpty())
-        return 0;
-    const int status = StatusOf(reply);
-    if (status == msgStatusOk)
-        mimeType = LengthText(reply, 11);
-    return status;
+    return StatusTaking(reply, [&mimeType](const QByteArray &good) { mimeType = LengthText(good, 11); });
 }
 
 int T7650Messages::GetSendingState(qint32 id, quint8 &state, const QByteArray &given)
 {
     const QByteArray reply =
         !given.isEmpty() ? given : Request(AgentRequest::ReadMessageSendingState, Id32(id), Timeout);
-    if (reply.isEmpty())
-        return 0;
-    const int status = StatusOf(reply);
-    if (status == msgStatusOk)
-        state = quint8(GetBE16(reply, 9));
-    return status;
+    return StatusTaking(reply, [&state](const QByteArray &good) { state = quint8(GetBE16(good, 9)); });
 }
 
 int T7650Messages::ListChildren(qint32 id, QList<qint32> &children)
@@ -390,13 +410,18 @@ bool T7650Messages::ReadServiceCentres(QStringList &numbers, QStringList &names,
 
 // ---- composite reads -------------------------------------------------------
 
-int T7650Messages::ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record)
+int T7650Messages::ReadHoldingBusy(qint32 id, std::unique_ptr<TMessageData> &record, TLockedRead locked)
 {
     record = std::make_unique<TMessageData>();
     if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
     TBusyGuard busy(Channel.Link());
-    return ReadEntryLocked(id, record);
+    return (this->*locked)(id, record);
+}
+
+int T7650Messages::ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record)
+{
+    return ReadHoldingBusy(id, record, &T7650Messages::ReadEntryLocked);
 }
 
 QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header)
@@ -454,24 +479,10 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
 
     TMessageData &r = *record;
     TBasicMessage &m = r.Message;
-    r.ParentId = header.ParentId;
+    TakeHeaderAndInfo(r, id, header, info);
     r.ChildCount = quint16(qMin<qsizetype>(children.size(), 0xFFFF));
     for (qint32 child : ChildIdsOf(id, children, info.MtmUid))
         r.Children.Add(child);
-    m.Id = id;
-    m.UnreadFlag = info.UnreadFlag;
-    m.EntryFlag2 = info.EntryFlag2;
-    m.EntryFlag3 = info.EntryFlag3;
-    m.EntryFlag4 = info.EntryFlag4;
-    m.EntryFlag5 = info.EntryFlag5;
-    m.Priority = info.Priority;
-    m.Date = info.Date;
-    m.Size = info.Size;
-    m.PhoneFolder = header.PhoneFolder;
-    m.MtmUid = info.MtmUid;
-    m.EntryTypeUid = info.EntryTypeUid;
-    m.Description = info.Description;
-    m.Details = info.Details;
 
     const int kind = m.GetEntryKind();
     if (kind == mekNone || kind == mekAttachment) {
@@ -629,11 +640,7 @@ bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian
 
 int T7650Messages::ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record)
 {
-    record = std::make_unique<TMessageData>();
-    if (!LinkAlive() || Channel.Link()->Busy)
-        return 0;
-    TBusyGuard busy(Channel.Link());
-    return ReadEntryNewLocked(partId, record);
+    return ReadHoldingBusy(partId, record, &T7650Messages::ReadEntryNewLocked);
 }
 
 int T7650Messages::ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record)
@@ -661,11 +668,7 @@ int T7650Messages::ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageDat
 
 int T7650Messages::ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record)
 {
-    record = std::make_unique<TMessageData>();
-    if (!LinkAlive() || Channel.Link()->Busy)
-        return 0;
-    TBusyGuard busy(Channel.Link());
-    return ReadSummaryLocked(id, record);
+    return ReadHoldingBusy(id, record, &T7650Messages::ReadSummaryLocked);
 }
 
 int T7650Messages::ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
@@ -686,25 +689,10 @@ int T7650Messages::ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &r
             CountedEntries.insert(id, {header, info});
     }
     TMessageData &r = *record;
-    r.ParentId = header.ParentId;
+    TakeHeaderAndInfo(r, id, header, info);
     r.ChildCount = quint16(header.TotalChildren);
     for (qint32 child : header.ChildIds)
         r.Children.Add(child);
-    TBasicMessage &m = r.Message;
-    m.Id = id;
-    m.UnreadFlag = info.UnreadFlag;
-    m.EntryFlag2 = info.EntryFlag2;
-    m.EntryFlag3 = info.EntryFlag3;
-    m.EntryFlag4 = info.EntryFlag4;
-    m.EntryFlag5 = info.EntryFlag5;
-    m.Priority = info.Priority;
-    m.Date = info.Date;
-    m.Size = info.Size;
-    m.PhoneFolder = header.PhoneFolder;
-    m.MtmUid = info.MtmUid;
-    m.EntryTypeUid = info.EntryTypeUid;
-    m.Description = info.Description;
-    m.Details = info.Details;
     r.FolderKind = quint8(GetFolderKind(r));
     return msgStatusOk;
 }

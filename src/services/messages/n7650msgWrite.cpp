@@ -285,6 +285,18 @@ T7650Messages::TTakeBack T7650Messages::TakeBackEntry(qint32 id, qint32 folderId
 
 // ---- composites ------------------------------------------------------------
 
+bool T7650Messages::StartComposite(int &errorCode, qint32 &newId, qint32 &size) const
+{
+    errorCode = 0;
+    newId = 0;
+    size = 0;
+    if (!LinkAlive() || Channel.Link()->Busy) {
+        errorCode = -1;
+        return false;
+    }
+    return true;
+}
+
 int T7650Messages::WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description,
                                      const QString &details, const QString &body, qint32 &newId)
 {
@@ -308,13 +320,8 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
                                        const QString &details, const QString &description, int &errorCode,
                                        qint32 &newId, qint32 &size)
 {
-    errorCode = 0;
-    newId = 0;
-    size = 0;
-    if (!LinkAlive() || Channel.Link()->Busy) {
-        errorCode = -1;
+    if (!StartComposite(errorCode, newId, size))
         return false;
-    }
     // Held throughout, so that no keep-alive or user request lands between
     // the steps of one message.
     TBusyGuard busy(Channel.Link());
@@ -350,13 +357,8 @@ bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool valid
                                         const QString &description, const QString &sender, int &errorCode,
                                         qint32 &newId, qint32 &size)
 {
-    errorCode = 0;
-    newId = 0;
-    size = 0;
-    if (!LinkAlive() || Channel.Link()->Busy) {
-        errorCode = -1;
+    if (!StartComposite(errorCode, newId, size))
         return false;
-    }
     TBusyGuard busy(Channel.Link());
     errorCode = WriteEntryAndBody(folderId, unicode, description, details, body, newId);
     if (errorCode != 0)

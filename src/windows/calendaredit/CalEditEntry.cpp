@@ -14,8 +14,6 @@
 #include <cmath>
 #include <iterator>
 
-namespace {
-
 int ModelNumberOf(const IPhone *phone)
 {
     try {
@@ -24,8 +22,6 @@ int ModelNumberOf(const IPhone *phone)
         return 0;
     }
 }
-
-} // namespace
 
 TEditEntryForm::TEditEntryForm(QWidget *parent) : QDialog(parent)
 {

@@ -107,6 +107,10 @@ private:
     void MoveStartToRule();
 };
 
+// The phone's model number; 0 without a phone or when the phone cannot
+// tell it.
+int ModelNumberOf(const IPhone *phone);
+
 // The name of an entry kind (TCalendarEntryKind) as the editors show it.
 QString EntryKindName(int kind);
 

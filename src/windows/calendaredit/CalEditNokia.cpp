@@ -5,22 +5,14 @@
 #include "link/core/ModelTables.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
-#include "windows/calendaredit/EntryTypeDelegate.h"
-
-#include <QSignalBlocker>
 
 namespace {
 
-// The type list of the other families: the item is the kind.
-struct TNokiaTypeItem
-{
-    const char *Text;
-    int Image;
-};
-const TNokiaTypeItem NokiaTypeItems[] = {
-    {QT_TRANSLATE_NOOP("TEditNokiaForm", "Meeting"), 17},
-    {QT_TRANSLATE_NOOP("TEditNokiaForm", "Memo"), 256},
-    {QT_TRANSLATE_NOOP("TEditNokiaForm", "Anniversary"), 19},
+// The type list of the other families, in list order.
+const TEntryTypeItem NokiaTypeItems[] = {
+    {QT_TRANSLATE_NOOP("TEditNokiaForm", "Meeting"), cekMeeting, 17},
+    {QT_TRANSLATE_NOOP("TEditNokiaForm", "Memo"), cekMemo, 256},
+    {QT_TRANSLATE_NOOP("TEditNokiaForm", "Anniversary"), cekAnniversary, 19},
 };
 
 // The lowest year when no calendar tells it.
@@ -32,43 +24,14 @@ TEditNokiaForm::TEditNokiaForm(QWidget *parent)
     : TCalendarEditorForm(parent), ui_(std::make_unique<Ui::TEditNokiaForm>())
 {
     ui_->setupUi(this);
-    UseEntryTypeDelegate(ui_->EditType);
     BindControls(*ui_);
 }
 
 TEditNokiaForm::~TEditNokiaForm() = default;
 
-void TEditNokiaForm::FillTypes(IPhone *)
+std::span<const TEntryTypeItem> TEditNokiaForm::TypeItems() const
 {
-    const QSignalBlocker quiet(ui_->EditType);
-    ui_->EditType->clear();
-    for (int kind = 0; kind < int(std::size(NokiaTypeItems)); ++kind)
-        AddEntryTypeItem(ui_->EditType, tr(NokiaTypeItems[kind].Text), kind, NokiaTypeItems[kind].Image);
-    ui_->EditType->setCurrentIndex(0);
-}
-
-int TEditNokiaForm::KindOfTypeItem(int item) const
-{
-    return item >= 0 && item < int(std::size(NokiaTypeItems)) ? item : -1;
-}
-
-void TEditNokiaForm::SelectTypeItem()
-{
-    switch (EntryKind) {
-    case cekMeeting:
-    case cekUnrecognised:
-        SelectTypeItemQuietly(0);
-        break;
-    case cekMemo:
-        SelectTypeItemQuietly(1);
-        break;
-    case cekAnniversary:
-        SelectTypeItemQuietly(2);
-        break;
-    default:
-        break;
-    }
-    UpdateControls();
+    return NokiaTypeItems;
 }
 
 bool TEditNokiaForm::IsExtendedPhone() const

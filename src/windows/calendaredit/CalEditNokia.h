@@ -21,8 +21,6 @@ public:
     explicit TEditNokiaForm(QWidget *parent = nullptr);
     ~TEditNokiaForm() override;
 
-    void FillTypes(IPhone *phone) override;
-    void SelectTypeItem() override;
     void UpdateControls() override;
 
     QString SubjectText() const override;
@@ -30,7 +28,7 @@ public:
 protected:
     void SetSubjectText(const QString &text) override;
     QString SubjectOfEntry(const QString &text) const override;
-    int KindOfTypeItem(int item) const override;
+    std::span<const TEntryTypeItem> TypeItems() const override;
     int CouplingLowestYear() const override;
     bool EndBeforeStart() const override;
     void BeforeRecurrenceSaved(T7650CalendarBasicEntry &target) override;

@@ -4,20 +4,13 @@
 
 #include "link/core/ModelTables.h"
 #include "services/calendar/CalendarEntry.h"
-#include "windows/calendaredit/EntryTypeDelegate.h"
 
 #include <QSignalBlocker>
 
 namespace {
 
 // The type list of UIQ phones, in list order; the last only on UIQ 3.
-struct TUIQTypeItem
-{
-    const char *Text;
-    int Kind;
-    int Image;
-};
-const TUIQTypeItem UIQTypeItems[] = {
+const TEntryTypeItem UIQTypeItems[] = {
     {QT_TRANSLATE_NOOP("TEditSEForm", "Appointment"), cekAppointment, 17},
     {QT_TRANSLATE_NOOP("TEditSEForm", "Reminder"), cekReminder, 16},
     {QT_TRANSLATE_NOOP("TEditSEForm", "All day event"), cekAllDayEvent, 256},
@@ -32,55 +25,20 @@ constexpr int UIQLowestYear = 1980;
 TEditSEForm::TEditSEForm(QWidget *parent) : TCalendarEditorForm(parent), ui_(std::make_unique<Ui::TEditSEForm>())
 {
     ui_->setupUi(this);
-    UseEntryTypeDelegate(ui_->EditType);
     BindControls(*ui_);
 }
 
 TEditSEForm::~TEditSEForm() = default;
 
-void TEditSEForm::FillTypes(IPhone *phone)
+std::span<const TEntryTypeItem> TEditSEForm::TypeItems() const
 {
-    int model = 0;
-    try {
-        model = phone ? phone->GetModelNumber() : 0;
-    } catch (...) {
-        model = 0;
-    }
-    const int count = IsUIQ3Model(model) ? 4 : 3;
-    const QSignalBlocker quiet(ui_->EditType);
-    ui_->EditType->clear();
-    for (int i = 0; i < count; ++i) {
-        const TUIQTypeItem &item = UIQTypeItems[i];
-        AddEntryTypeItem(ui_->EditType, tr(item.Text), item.Kind, item.Image);
-    }
-    ui_->EditType->setCurrentIndex(0);
+    return UIQTypeItems;
 }
 
-int TEditSEForm::KindOfTypeItem(int item) const
+int TEditSEForm::OfferedTypeItems(IPhone *phone) const
 {
-    return item >= 0 && item < int(std::size(UIQTypeItems)) ? UIQTypeItems[item].Kind : -1;
-}
-
-void TEditSEForm::SelectTypeItem()
-{
-    switch (EntryKind) {
-    case cekAnniversary:
-        SelectTypeItemQuietly(3);
-        break;
-    case cekAppointment:
-    case cekUnrecognised:
-        SelectTypeItemQuietly(0);
-        break;
-    case cekReminder:
-        SelectTypeItemQuietly(1);
-        break;
-    case cekAllDayEvent:
-        SelectTypeItemQuietly(2);
-        break;
-    default:
-        break;
-    }
-    UpdateControls();
+    const int all = int(std::size(UIQTypeItems));
+    return IsUIQ3Model(ModelNumberOf(phone)) ? all : all - 1;
 }
 
 void TEditSEForm::UpdateControls()

@@ -20,8 +20,6 @@ public:
     explicit TEditSEForm(QWidget *parent = nullptr);
     ~TEditSEForm() override;
 
-    void FillTypes(IPhone *phone) override;
-    void SelectTypeItem() override;
     void UpdateControls() override;
 
     QString SubjectText() const override;
@@ -29,7 +27,9 @@ public:
 protected:
     void SetSubjectText(const QString &text) override;
     QString SubjectOfEntry(const QString &text) const override;
-    int KindOfTypeItem(int item) const override;
+    std::span<const TEntryTypeItem> TypeItems() const override;
+    // The anniversary, last, only on UIQ 3 phones.
+    int OfferedTypeItems(IPhone *phone) const override;
     int CouplingLowestYear() const override;
     bool EndBeforeStart() const override;
     void BeforeRecurrenceSaved(T7650CalendarBasicEntry &target) override;

@@ -8,10 +8,12 @@
 #include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEntry.h"
 #include "shell/controls/HelpContext.h"
+#include "windows/calendaredit/EntryTypeDelegate.h"
 #include "windows/calendaredit/SelectFromPhonebook.h"
 #include "windows/calendaredit/SelectTime.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +26,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -202,6 +205,7 @@ void TCalendarEditorForm::AlignFirstColumn()
 
 void TCalendarEditorForm::ConnectControls()
 {
+    UseEntryTypeDelegate(C.EditType);
     connect(C.EditType, &QComboBox::currentIndexChanged, this, [this] { EditTypeChange(); });
     connect(C.EditStartDate, &QDateEdit::dateChanged, this, [this] { EditStartDateChange(); });
     connect(C.EditStartTime, &QTimeEdit::timeChanged, this, [this] { EditStartTimeChange(); });
@@ -233,11 +237,43 @@ void TCalendarEditorForm::FormCreate()
 
 int TCalendarEditorForm::ModelNumber() const
 {
-    try {
-        return Phone ? Phone->GetModelNumber() : 0;
-    } catch (...) {
-        return 0;
-    }
+    return ModelNumberOf(Phone);
+}
+
+void TCalendarEditorForm::FillTypes(IPhone *phone)
+{
+    const std::span<const TEntryTypeItem> items = TypeItems().first(size_t(OfferedTypeItems(phone)));
+    const QSignalBlocker quiet(C.EditType);
+    C.EditType->clear();
+    // The names stay in the family editor's own translation context.
+    for (const TEntryTypeItem &item : items)
+        AddEntryTypeItem(C.EditType, QCoreApplication::translate(metaObject()->className(), item.Text), item.Kind,
+                         item.Image);
+    C.EditType->setCurrentIndex(0);
+}
+
+int TCalendarEditorForm::OfferedTypeItems(IPhone *) const
+{
+    return int(TypeItems().size());
+}
+
+int TCalendarEditorForm::KindOfTypeItem(int item) const
+{
+    const std::span<const TEntryTypeItem> items = TypeItems();
+    return item >= 0 && item < int(items.size()) ? items[size_t(item)].Kind : -1;
+}
+
+void TCalendarEditorForm::SelectTypeItem()
+{
+    const std::span<const TEntryTypeItem> items = TypeItems();
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [this](const TEntryTypeItem &item) { return item.Kind == EntryKind; });
+    if (found != items.end())
+        SelectTypeItemQuietly(int(found - items.begin()));
+    else if (EntryKind == cekUnrecognised)
+        // An entry of no kind the phone knows shows as the family's first.
+        SelectTypeItemQuietly(0);
+    UpdateControls();
 }
 
 TDateTime TCalendarEditorForm::DateAndTime(const QDateEdit *date, const QTimeEdit *time)

@@ -2,7 +2,7 @@
 // TCalendarEditorForm: what the UIQ editor and the editor of the other
 // families have in common once their forms are built. Both show the same
 // controls under the same names, load, save and couple them the same way,
-// and differ only in the points the family hooks below answer: the kinds of
+// and differ only in the points the family hooks below answer: the items of
 // the type list, which panels a kind shows, the subject's shape, the lowest
 // year of the date coupling, when an end time counts as before the start,
 // and the recurrence rules Save applies.
@@ -17,6 +17,7 @@
 #include <QMessageBox>
 
 #include <functional>
+#include <span>
 
 // The editors' help topic (F1 anywhere in them).
 inline constexpr int CalendarEditorHelpContext = 42100;
@@ -60,6 +61,15 @@ struct TCalendarEditorControls
     QPushButton *BtnCancel = nullptr;
 };
 
+// One item of a family's type list: its name (untranslated, in the family
+// editor's own translation context), its kind and its picture.
+struct TEntryTypeItem
+{
+    const char *Text;
+    int Kind;
+    int Image;
+};
+
 // The heights of the note panel folded and unfolded.
 inline constexpr int FoldedTextPanelHeight = 30;
 inline constexpr int UnfoldedTextPanelHeight = 100;
@@ -82,6 +92,10 @@ public:
 
     void FormCreate() override;
     void LoadControls() override;
+    // The family's type items the phone is offered; the first is current.
+    void FillTypes(IPhone *phone) override;
+    // The item of EntryKind, the family's first for an unrecognised entry.
+    void SelectTypeItem() override;
     void SaveEntry() override;
     void ApplyControls() override;
 
@@ -172,12 +186,15 @@ protected:
     void AlignFirstColumn();
 
     // ---- the family hooks ----
+    // The family's type items, in list order.
+    virtual std::span<const TEntryTypeItem> TypeItems() const = 0;
+    // How many of them, from the first, `phone` is offered; all unless the
+    // family says otherwise.
+    virtual int OfferedTypeItems(IPhone *phone) const;
     // The subject field shows `text` (already in the field's own form).
     virtual void SetSubjectText(const QString &text) = 0;
     // An existing entry's subject as the field shows it.
     virtual QString SubjectOfEntry(const QString &text) const = 0;
-    // The kind of the type list's item; -1 for none.
-    virtual int KindOfTypeItem(int item) const = 0;
     // The lowest year the date coupling counts end and alarm dates from.
     virtual int CouplingLowestYear() const = 0;
     // Whether the end fields lie before the start fields.
@@ -201,6 +218,8 @@ protected:
     void UpdateCommonControls();
 
 private:
+    // The kind of the type list's item; -1 for none.
+    int KindOfTypeItem(int item) const;
     // The controls' values into `target` (kind, subject, location, start,
     // end, note, alarm).
     void WriteControls(T7650CalendarBasicEntry &target);

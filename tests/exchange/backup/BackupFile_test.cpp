@@ -21,9 +21,8 @@
 #include "services/profiles/ProfilesPhoneService.h"
 
 #include "support/FailDevice.h"
-#include "support/FileSizeLimit.h"
+#include "support/FullDisk.h"
 #include "support/Golden.h"
-#include "support/SmallDisk.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 
@@ -44,7 +43,6 @@
 
 #include <functional>
 #include <future>
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -453,22 +451,11 @@ class BackupFullDisk : public BackupFileTest, public ::testing::WithParamInterfa
 TEST_P(BackupFullDisk, LeavesTheOlderBackupWholeAndSaysWhichFolderAndWhy)
 {
     // One page (4 KiB) is left free when the older backup is in place.
-    SmallDisk disk(256 * 1024);
-    std::optional<FileSizeLimit> capped;
-    QString folder = disk.Path();
-    QString reason = S("No space left on device");
-    if (!disk.Mounted()) {
-        std::cout << "[ NOTE     ] " << disk.WhyNot().toStdString()
-                  << "; a cap on the size of written files stands in for the full disk" << std::endl;
-        folder = outDir.path();
-        reason = S("File too large");
-    }
+    FullDisk disk(256 * 1024, outDir.path());
+    const QString folder = disk.Folder();
     const QString path = QDir(folder).filePath(S("kept.sbk"));
     WriteFile(path, "an older backup");
-    if (disk.Mounted())
-        ASSERT_TRUE(disk.LeaveFree(4096));
-    else
-        capped.emplace(4096);
+    ASSERT_TRUE(disk.LeaveFree(4096));
 
     TBackupJob job = Job(S("unused"));
     job.FileName = path;
@@ -479,9 +466,9 @@ TEST_P(BackupFullDisk, LeavesTheOlderBackupWholeAndSaysWhichFolderAndWhy)
     sections->SetFlag(TBackupSection::Profiles, true);
     QString error;
     EXPECT_FALSE(CreateBackupFile(job, &error));
-    capped.reset();
+    disk.LiftCap();
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(folder))) << error.toStdString();
-    EXPECT_TRUE(error.contains(reason)) << error.toStdString();
+    EXPECT_TRUE(error.contains(disk.Reason())) << error.toStdString();
     EXPECT_EQ(ReadFile(path), "an older backup");
     QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     left.removeAll(S("filler"));

@@ -14,7 +14,7 @@
 #include "services/profiles/ProfilesPhoneService.h"
 #include "shell/ThemePictures.h"
 
-#include "support/FileSizeLimit.h"
+#include "support/FullDisk.h"
 #include "support/SmallDisk.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
@@ -36,9 +36,7 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
-#include <optional>
 #include <unistd.h>
 
 using namespace Zandrel;
@@ -458,28 +456,16 @@ TEST_F(BackupWizardTest, AnEarlierReadIsNamedOnTheFinishPage)
 TEST_F(BackupWizardTest, AFullDiskEndsOnTheErrorPageNamingTheFolderAndWhy)
 {
     auto phone = MakePhone(S("NHL-2NA"), S("350000000000023"));
-    SmallDisk disk(64 * 1024);
-    QString folder = disk.Path();
-    QString reason = S("No space left on device");
-    std::optional<FileSizeLimit> capped;
-    if (!disk.Mounted()) {
-        std::cout << "[ NOTE     ] " << disk.WhyNot().toStdString()
-                  << "; a cap on the size of written files stands in for the full disk" << std::endl;
-        folder = outDir.path();
-        reason = S("File too large");
-    }
-    const QString file = QDir(folder).filePath(S("phone.sbk"));
+    FullDisk disk(64 * 1024, outDir.path());
+    const QString file = QDir(disk.Folder()).filePath(S("phone.sbk"));
     WriteFile(file, "an older backup");
-    if (disk.Mounted())
-        ASSERT_TRUE(disk.LeaveFree(0));
-    else
-        capped.emplace(0);
+    ASSERT_TRUE(disk.LeaveFree(0));
     Open(phone.get());
     BackUpTo(file);
-    capped.reset();
+    disk.LiftCap();
     ASSERT_EQ(form->Page(), TBackupPage::Error);
     EXPECT_EQ(ErrorShown(), S("The backup could not be written to the folder \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(folder), reason));
+                                .arg(QDir::toNativeSeparators(disk.Folder()), disk.Reason()));
     EXPECT_EQ(ReadFile(file), "an older backup");
     EXPECT_EQ(form->History().FindByIMEI(phone->GetIMEI()), nullptr);
 }

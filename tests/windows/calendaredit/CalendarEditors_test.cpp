@@ -263,6 +263,26 @@ TEST_F(CalendarEditorsTest, TheTypeListOffersTheFamilysKindsAndOnlyForANewEntry)
     EXPECT_EQ(C().EditType->currentIndex(), 1);
 }
 
+TEST_F(CalendarEditorsTest, EachKindOpensOnItsOwnTypeItem)
+{
+    const struct
+    {
+        int Model;
+        QList<int> Kinds;
+    } families[] = {
+        {Models::UIQ3, {cekAppointment, cekReminder, cekAllDayEvent, cekAnniversary}},
+        {Models::S60, {cekMeeting, cekMemo, cekAnniversary}},
+    };
+    for (const auto &family : families) {
+        MakePhone(family.Model);
+        for (int item = 0; item < family.Kinds.size(); ++item) {
+            Open(family.Kinds[item]);
+            EXPECT_EQ(C().EditType->currentIndex(), item) << family.Model << " item " << item;
+            EXPECT_EQ(C().EditType->itemData(item).toInt(), family.Kinds[item]) << family.Model << " item " << item;
+        }
+    }
+}
+
 TEST_F(CalendarEditorsTest, ChoosingAnotherTypeRetypesTheNewEntry)
 {
     MakePhone(Models::UIQ3);

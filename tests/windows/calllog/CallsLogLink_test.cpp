@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,6 +36,40 @@
 namespace {
 
 const QString kCallLogSimIMEI = QStringLiteral("356789012345682");
+
+// The report module over every section's cursor with its menu hooks on, for
+// one test, and the files its entries would open kept instead of opened.
+class TReportMenus
+{
+public:
+    TReportMenus()
+    {
+        RegisterFastExporters(Cursors);
+        Module.SetCursors(Cursors);
+        Module.DataModuleCreate();
+        Module.SectionSupported = [this](int section, IPhone *phone) {
+            const TCustomFastExport *cursor = Cursors.FindBySection(section);
+            return cursor && cursor->IsSupported(phone);
+        };
+        Module.FileTypeIcon = {};
+        Module.InstallMenuHooks();
+        SetURLOpener([this](const QUrl &url) {
+            Opened.append(url);
+            return true;
+        });
+    }
+    ~TReportMenus()
+    {
+        SetURLOpener({});
+        TReportModule::RemoveMenuHooks();
+    }
+    TReportMenus(const TReportMenus &) = delete;
+    TReportMenus &operator=(const TReportMenus &) = delete;
+
+    TFastExportersList Cursors;
+    TReportModule Module{false};
+    QList<QUrl> Opened;
+};
 
 class CallsLogLinkTest : public PhoneSimRig
 {
@@ -93,6 +126,17 @@ protected:
     {
         window->LogRecordsList->setCurrentIndex(window->Rows->index(RowOfEvent(id), 0));
         window->UpdateActions();
+    }
+
+    // The export menu's last entry whose caption begins with `caption`.
+    QAction *ExportEntry(const char *caption) const
+    {
+        QAction *entry = nullptr;
+        for (QAction *item : GetFastMenuItems(window->ExportPopup)) {
+            if (item->text().startsWith(QLatin1String(caption)))
+                entry = item;
+        }
+        return entry;
     }
 
     QList<QByteArray> DialledNumbers() const
@@ -231,35 +275,14 @@ TEST_F(CallsLogLinkTest, TheDeleteQuestionIsCaptionedWarning)
 
 TEST_F(CallsLogLinkTest, TheXmlEntryWritesTheReadLogAndOpensItOnce)
 {
-    TFastExportersList cursors;
-    RegisterFastExporters(cursors);
-    TReportModule module(false);
-    module.SetCursors(cursors);
-    module.DataModuleCreate();
-    module.SectionSupported = [&cursors](int section, IPhone *phone) {
-        const TCustomFastExport *cursor = cursors.FindBySection(section);
-        return cursor && cursor->IsSupported(phone);
-    };
-    module.FileTypeIcon = {};
-    module.InstallMenuHooks();
-    const auto unhook = qScopeGuard([] { TReportModule::RemoveMenuHooks(); });
+    TReportMenus menus;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("calls.xml"));
     services.FileDialog = [&path](QWidget *, const TFileDialogSetup &) { return QStringList{path}; };
-    QList<QUrl> opened;
-    SetURLOpener([&opened](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
-    const auto restore = qScopeGuard([] { SetURLOpener({}); });
     OpenLog();
     ASSERT_FALSE(HasFatalFailure());
 
-    QAction *xml = nullptr;
-    for (QAction *item : GetFastMenuItems(window->ExportPopup)) {
-        if (item->text().startsWith(QStringLiteral("XML file")))
-            xml = item;
-    }
+    QAction *xml = ExportEntry("XML file");
     ASSERT_NE(xml, nullptr);
     ASSERT_TRUE(xml->isEnabled());
     xml->trigger();
@@ -272,34 +295,17 @@ TEST_F(CallsLogLinkTest, TheXmlEntryWritesTheReadLogAndOpensItOnce)
     while (!reader.atEnd())
         reader.readNext();
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath())});
+    EXPECT_EQ(menus.Opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath())});
     EXPECT_EQ(form->BusyCount(), 0);
-    EXPECT_EQ(cursors.FindBySection(rsCallLog)->DataObject(), nullptr);
+    EXPECT_EQ(menus.Cursors.FindBySection(rsCallLog)->DataObject(), nullptr);
 }
 
 TEST_F(CallsLogLinkTest, EachPageOutputEntryWritesTheReadLogAndOpensItOnce)
 {
-    TFastExportersList cursors;
-    RegisterFastExporters(cursors);
-    TReportModule module(false);
-    module.SetCursors(cursors);
-    module.DataModuleCreate();
-    module.SectionSupported = [&cursors](int section, IPhone *phone) {
-        const TCustomFastExport *cursor = cursors.FindBySection(section);
-        return cursor && cursor->IsSupported(phone);
-    };
-    module.FileTypeIcon = {};
-    module.InstallMenuHooks();
-    const auto unhook = qScopeGuard([] { TReportModule::RemoveMenuHooks(); });
+    TReportMenus menus;
     QTemporaryDir folder;
     QString answer;
     services.FileDialog = [&answer](QWidget *, const TFileDialogSetup &) { return QStringList{answer}; };
-    QList<QUrl> opened;
-    SetURLOpener([&opened](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
-    const auto restore = qScopeGuard([] { SetURLOpener({}); });
     OpenLog();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -318,12 +324,8 @@ TEST_F(CallsLogLinkTest, EachPageOutputEntryWritesTheReadLogAndOpensItOnce)
                                      TPageOutputCase{"HTML file", "calls.html", "<!DOCTYPE html>"}}) {
         SCOPED_TRACE(c.Entry);
         answer = folder.filePath(QStringLiteral("calls"));
-        opened.clear();
-        QAction *entry = nullptr;
-        for (QAction *item : GetFastMenuItems(window->ExportPopup)) {
-            if (item->text().startsWith(QString::fromLatin1(c.Entry)))
-                entry = item;
-        }
+        menus.Opened.clear();
+        QAction *entry = ExportEntry(c.Entry);
         ASSERT_NE(entry, nullptr);
         ASSERT_TRUE(entry->isEnabled());
         entry->trigger();
@@ -334,10 +336,10 @@ TEST_F(CallsLogLinkTest, EachPageOutputEntryWritesTheReadLogAndOpensItOnce)
         const QByteArray bytes = file.readAll();
         EXPECT_FALSE(bytes.isEmpty());
         EXPECT_TRUE(bytes.startsWith(c.Starts));
-        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath())});
+        EXPECT_EQ(menus.Opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath())});
         EXPECT_EQ(form->BusyCount(), 0);
     }
-    EXPECT_EQ(cursors.FindBySection(rsCallLog)->DataObject(), nullptr);
+    EXPECT_EQ(menus.Cursors.FindBySection(rsCallLog)->DataObject(), nullptr);
 }
 
 TEST_F(CallsLogLinkTest, AtASmallScreensSizeEveryColumnShowsWithoutSidewaysScrolling)

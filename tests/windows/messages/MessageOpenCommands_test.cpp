@@ -4,15 +4,13 @@
 // window does with the editor's report, and that the report reaches no
 // window that is gone. The editor lists the phone's SMS centres.
 
-#include "link/phone/PhoneServiceFactories.h"
+#include "MessagesServiceSimRig.h"
 #include "link/phone/ServiceCentres.h"
 #include "link/transport/AgentRequests.h"
 #include "options/OptionsModel.h"
 #include "phonesim/SimBytes.h"
-#include "services/messages/MessagesPhoneService.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageOpenCommands.h"
 #include "windows/messages/MessageOpenContext.h"
 #include "windows/messages/MessageReadCommands.h"
@@ -25,7 +23,6 @@
 
 namespace {
 
-const QString kOpenIMEI = QStringLiteral("356789012345678");
 constexpr qint32 kInboxSmsId = 0x100100;
 
 class TOpenReadProgress final : public IMessageReadProgress
@@ -93,32 +90,22 @@ public:
     QList<qint32> updatedFolders;
 };
 
-class MessageOpenCommandsTest : public PhoneSimRig
+class MessageOpenCommandsTest : public MessagesServiceSimRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
+        MessagesServiceSimRig::SetUp();
         ShowMainWindow(true, false);
-        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kOpenIMEI); }));
-        context.phone = phones.GetPhone(phones.IndexOfIMEI(kOpenIMEI));
-        messages = PhoneMessages(*context.phone);
+        messages = ArriveWithStandardFolders(SimPhone("messages.json"));
         ASSERT_NE(messages, nullptr);
-        messages->CreateStandardFolders();
+        context.phone = phone;
     }
 
     void TearDown() override
     {
         delete TShortMessageEditForm::Instance();
-        PhoneSimRig::TearDown();
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
+        MessagesServiceSimRig::TearDown();
     }
 
     TMessageData *Known(qint32 id, qint32 folder, int mtm, bool unread, quint8 state = 0)
@@ -160,7 +147,6 @@ protected:
         return sent;
     }
 
-    std::vector<TPhoneServiceFactory> factoriesBefore;
     TFakeOpenContext context;
     T7650Messages *messages = nullptr;
     TMessageReadCommands reads{context};

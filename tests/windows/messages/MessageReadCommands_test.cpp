@@ -3,13 +3,11 @@
 // failed read leaves, that every part is fetched once, and that the lock,
 // the hourglass and the progress window come back however the read ends.
 
-#include "link/phone/PhoneServiceFactories.h"
+#include "MessagesServiceSimRig.h"
 #include "link/transport/AgentRequests.h"
 #include "phonesim/SimBytes.h"
-#include "services/messages/MessagesPhoneService.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/MessagesContext.h"
 
@@ -18,7 +16,6 @@
 
 namespace {
 
-const QString kPartsIMEI = QStringLiteral("356789012345680");
 constexpr qint32 kSmsId = 0x100300;
 constexpr qint32 kMmsId = 0x100301;
 constexpr qint32 kPartsFolderId = 0x100310;
@@ -99,44 +96,33 @@ public:
     QHash<qint32, int> contentLoads;
 };
 
-class MessageReadCommandsTest : public PhoneSimRig
+class MessageReadCommandsTest : public MessagesServiceSimRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
+        MessagesServiceSimRig::SetUp();
         ShowMainWindow(true, false);
-        PhoneDescription phone = PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messageparts.json"));
+        PhoneDescription description = SimPhone("messageparts.json");
         // Two short messages whose reads fail: the phone no longer knows the
         // first (254); it refuses the second with another status.
-        SimMessageEntry unknown = *phone.messages.Find(kSmsId);
+        SimMessageEntry unknown = *description.messages.Find(kSmsId);
         unknown.id = kUnknownId;
         unknown.newCommands = true;
-        phone.messages.Add(unknown);
-        SimMessageEntry refused = *phone.messages.Find(kSmsId);
+        description.messages.Add(unknown);
+        SimMessageEntry refused = *description.messages.Find(kSmsId);
         refused.id = kRefusedId;
         refused.status = 5;
-        phone.messages.Add(refused);
-        phone.messages.Reindex();
-        sim = std::make_unique<PhoneSim>(std::move(phone));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kPartsIMEI); }));
-        context.phone = phones.GetPhone(phones.IndexOfIMEI(kPartsIMEI));
-        messages = PhoneMessages(*context.phone);
+        description.messages.Add(refused);
+        description.messages.Reindex();
+        messages = ArriveWithStandardFolders(description);
         ASSERT_NE(messages, nullptr);
-        messages->CreateStandardFolders();
+        context.phone = phone;
     }
 
     void TearDown() override
     {
-        PhoneSimRig::TearDown();
-        // Phones the later tests make get the services they ask for alone.
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
+        MessagesServiceSimRig::TearDown();
     }
 
     // A part the computer knows from a message read earlier, whose file
@@ -189,7 +175,6 @@ protected:
         EXPECT_EQ(context.reading, 0);
     }
 
-    std::vector<TPhoneServiceFactory> factoriesBefore;
     TFakeMessagesContext context;
     T7650Messages *messages = nullptr;
     TMessageReadCommands commands{context};

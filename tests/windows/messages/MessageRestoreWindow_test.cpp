@@ -106,6 +106,21 @@ protected:
         });
     }
 
+    // Backs the phone's messages up into `name` in the test folder, then
+    // deletes `lost` on the phone and in the window's tree: what a restore
+    // is to bring back. Answers the backup's path.
+    QString BackUpThenLose(TMessagesForm &window, const char *name, const QList<quint32> &lost)
+    {
+        const QString file = QDir(dir.path()).filePath(QString::fromLatin1(name));
+        chosen = {file};
+        window.Action("BackupItem")->trigger();
+        RemoveFromPhone(lost);
+        T7650Messages &messages = Messages();
+        for (quint32 id : lost)
+            messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(qint32(id))));
+        return file;
+    }
+
     // Restores from `file`, answering the folder picker once it shows (the
     // file is read first): ticks the rows of `tick` and presses OK, or
     // Cancel when there is nothing to tick.
@@ -323,14 +338,9 @@ TEST_F(MessageRestoreWindowTest, FoldersGetNamesOfTheirOwnAndARefusedOneIsSkippe
         p.messages.Reindex();
     });
     ASSERT_NE(window, nullptr);
-    const QString file = QDir(dir.path()).filePath(S("folders.qsb"));
-    chosen = {file};
-    window->Action("BackupItem")->trigger();
     // Deleted on the phone and in the window: no folder holds its messages.
-    RemoveFromPhone({0x100111, 0x100142, 0x100144});
-    T7650Messages &messages = *PhoneMessages(*phone);
-    for (qint32 id : {0x100111, 0x100142, 0x100144})
-        messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(id)));
+    const QString file = BackUpThenLose(*window, "folders.qsb", {0x100111, 0x100142, 0x100144});
+    T7650Messages &messages = Messages();
     sim->WithPhone([](PhoneDescription &p) {
         p.messages.refusedFolderNames = QStringList{S("Trips (2)")};
         return 0;
@@ -405,13 +415,8 @@ TEST_P(MessageRestoreTwiceTest, ASecondRestoreWritesNoMessageAndMakesNoFolder)
         p.messages.Reindex();
     });
     ASSERT_NE(window, nullptr);
-    const QString file = QDir(dir.path()).filePath(S("twice.qsb"));
-    chosen = {file};
-    window->Action("BackupItem")->trigger();
-    RemoveFromPhone(GetParam().Deleted);
-    T7650Messages &messages = *PhoneMessages(*phone);
-    for (quint32 id : GetParam().Deleted)
-        messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(qint32(id))));
+    const QString file = BackUpThenLose(*window, "twice.qsb", GetParam().Deleted);
+    T7650Messages &messages = Messages();
 
     sim->ClearRequests();
     Restore(*window, file, {msgInboxId, 0x100143});
@@ -463,16 +468,11 @@ TEST_F(MessageRestoreWindowTest, RestoredMessagesKeepTheirSendingState)
         p.messages.Reindex();
     });
     ASSERT_NE(window, nullptr);
-    const QString file = QDir(dir.path()).filePath(S("sent.qsb"));
-    chosen = {file};
-    window->Action("BackupItem")->trigger();
     QList<quint32> ids;
     for (const auto &k : kept)
         ids << k.id;
-    RemoveFromPhone(ids);
-    T7650Messages &messages = *PhoneMessages(*phone);
-    for (quint32 id : ids)
-        messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(qint32(id))));
+    const QString file = BackUpThenLose(*window, "sent.qsb", ids);
+    T7650Messages &messages = Messages();
 
     Restore(*window, file, {msgSentId, msgOutboxId});
     for (const auto &k : kept) {
@@ -617,12 +617,8 @@ TEST_F(MessageRestoreWindowTest, AFolderThePhoneHasAlreadyTakesTheMessagesAndKee
         p.messages.Reindex();
     });
     ASSERT_NE(window, nullptr);
-    const QString file = QDir(dir.path()).filePath(S("trips.qsb"));
-    chosen = {file};
-    window->Action("BackupItem")->trigger();
-    RemoveFromPhone({0x100144});
-    T7650Messages &messages = *PhoneMessages(*phone);
-    messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(0x100144)));
+    const QString file = BackUpThenLose(*window, "trips.qsb", {0x100144});
+    T7650Messages &messages = Messages();
     // The phone says the folder is there and names it.
     sim->RefuseRequest(AgentRequest::CreateMessageFolder, QByteArray::fromHex("000B00100143"), 1, 1);
     Restore(*window, file, {0x100143});
@@ -875,12 +871,7 @@ TEST_F(MessageRestoreWindowTest, SameTextSameSecondFromTwoSendersComesBackOnceEa
         p.messages.Reindex();
     });
     ASSERT_NE(window, nullptr);
-    const QString file = QDir(dir.path()).filePath(S("answers.qsb"));
-    chosen = {file};
-    window->Action("BackupItem")->trigger();
-    RemoveFromPhone({0x100171});
-    T7650Messages &messages = *PhoneMessages(*phone);
-    messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(0x100171)));
+    const QString file = BackUpThenLose(*window, "answers.qsb", {0x100171});
 
     const auto answersOnPhone = [&] {
         QStringList from;
@@ -959,12 +950,8 @@ TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDa
         p.messages.Reindex();
     });
     ASSERT_NE(window, nullptr);
-    const QString file = QDir(dir.path()).filePath(S("cut.qsb"));
-    chosen = {file};
-    window->Action("BackupItem")->trigger();
-    RemoveFromPhone({0x100180});
-    T7650Messages &messages = *PhoneMessages(*phone);
-    messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(0x100180)));
+    const QString file = BackUpThenLose(*window, "cut.qsb", {0x100180});
+    T7650Messages &messages = Messages();
 
     boxes.clear();
     sim->ClearRequests();
@@ -1032,12 +1019,8 @@ TEST_F(MessageRestoreWindowTest, AFolderMadeByACutRestoreIsFilledByTheNext)
         p.messages.Reindex();
     });
     ASSERT_NE(window, nullptr);
-    const QString file = QDir(dir.path()).filePath(S("archive.qsb"));
-    chosen = {file};
-    window->Action("BackupItem")->trigger();
-    RemoveFromPhone({0x100148});
-    T7650Messages &messages = *PhoneMessages(*phone);
-    messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(0x100148)));
+    const QString file = BackUpThenLose(*window, "archive.qsb", {0x100148});
+    T7650Messages &messages = Messages();
 
     // "Archive" lacks a message: the restore makes "Archive (2)" for both,
     // and the link goes before the first of them is written.

@@ -2,48 +2,32 @@
 // against the simulated agent: what is only marked, what is asked of the
 // phone, and what stays when the phone refuses one of the entries.
 
-#include "link/phone/PhoneServiceFactories.h"
+#include "MessagesServiceSimRig.h"
 #include "link/transport/AgentRequests.h"
 #include "phonesim/SimBytes.h"
-#include "services/messages/MessagesPhoneService.h"
 #include "support/TestText.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageRowOperations.h"
-
-#include <algorithm>
 
 namespace {
 
-const QString kRowOpsIMEI = QStringLiteral("356789012345678");
 const QByteArray kRowOpsRefused("\x00\x00", 2);
 
-class MessageRowOperationsTest : public PhoneSimRig
+class MessageRowOperationsTest : public MessagesServiceSimRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
+        MessagesServiceSimRig::SetUp();
         ShowMainWindow(true, false);
-        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kRowOpsIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(kRowOpsIMEI));
-        messages = PhoneMessages(*phone);
+        messages = ArriveWithStandardFolders(SimPhone("messages.json"));
         ASSERT_NE(messages, nullptr);
-        messages->CreateStandardFolders();
     }
 
     void TearDown() override
     {
         if (messages && savedTransport)
             messages->SetTransport(savedTransport);
-        PhoneSimRig::TearDown();
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
+        MessagesServiceSimRig::TearDown();
     }
 
     // A short message in Inbox, on the phone and read into the tree.
@@ -98,8 +82,6 @@ protected:
         savedTransport = nullptr;
     }
 
-    std::vector<TPhoneServiceFactory> factoriesBefore;
-    IPhone *phone = nullptr;
     T7650Messages *messages = nullptr;
     TBasicReader *savedTransport = nullptr;
 };

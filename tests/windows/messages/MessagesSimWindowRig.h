@@ -1,24 +1,19 @@
 #pragma once
 // The messages window in the real main window over a phone that arrives
 // through the simulated agent. The rigs built on it choose the phone; this
-// one registers the section, keeps every message box's text (answered with
+// one registers the window, keeps every message box's text (answered with
 // `boxAnswer`) and puts back the messages options and the editor a test
 // leaves behind.
 
-#include "link/phone/PhoneServiceFactories.h"
+#include "MessagesServiceSimRig.h"
 #include "link/transport/AgentRequests.h"
 #include "options/OptionsModel.h"
-#include "services/messages/MessagesPhoneService.h"
 #include "shell/SectionSwitch.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/Messages.h"
 #include "windows/messages/SMSEditUnit.h"
 
 #include <QAction>
 #include <QMessageBox>
-
-#include <algorithm>
-#include <vector>
 
 // The entry types and the SMS transport that a simulated phone's entries
 // carry, for the entries a test places in its store.
@@ -26,14 +21,12 @@ inline constexpr quint32 kSimFolderType = 0x10000F69;
 inline constexpr quint32 kSimMessageType = 0x10000F6A;
 inline constexpr quint32 kSimSmsMtm = 0x1000102C;
 
-class MessagesSimWindowRig : public PhoneSimRig
+class MessagesSimWindowRig : public MessagesServiceSimRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
+        MessagesServiceSimRig::SetUp();
         RegisterMessagesWindow();
         services.MessageBox = [this](QWidget *, int, const QString &text, int) {
             boxes << text;
@@ -47,12 +40,8 @@ protected:
     {
         delete TShortMessageEditForm::Instance();
         OptionsModel().SMS = optionsBefore;
-        PhoneSimRig::TearDown();
+        MessagesServiceSimRig::TearDown();
         RegisterSectionWindow(nkMessaging, {});
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
     }
 
     TMessagesForm *ShowNode(TTreeNode *node)
@@ -63,23 +52,6 @@ protected:
         WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
                 5000);
         return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
-    }
-
-    // The phone of `description` arriving through the simulated agent;
-    // false when it did not connect.
-    bool Arrive(const PhoneDescription &description)
-    {
-        sim = std::make_unique<PhoneSim>(description);
-        StartSim();
-        if (!WaitFor([&] { return Connected(description.identity.imei); }))
-            return false;
-        phone = phones.GetPhone(phones.IndexOfIMEI(description.identity.imei));
-        return phone != nullptr;
-    }
-    // The phone of a file of tools/phonesim/phones, as it stands.
-    bool Arrive(const char *phoneFile)
-    {
-        return Arrive(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/") + QLatin1String(phoneFile)));
     }
 
     // Every folder's information read, then the folder's list shown.
@@ -110,8 +82,6 @@ protected:
         return sim->WithPhone([id](PhoneDescription &p) { return p.messages.Find(id) != nullptr; });
     }
 
-    std::vector<TPhoneServiceFactory> factoriesBefore;
-    IPhone *phone = nullptr;
     QStringList boxes;
     QMessageBox::StandardButton boxAnswer = QMessageBox::Yes;
     TSMSPage optionsBefore;

@@ -4,17 +4,15 @@
 // user keeps when the phone refuses a step, and what a cut link leaves for
 // the next connection.
 
-#include "link/phone/PhoneServiceFactories.h"
+#include "MessagesServiceSimRig.h"
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
 #include "options/OptionsModel.h"
 #include "phonesim/SimBytes.h"
-#include "services/messages/MessagesPhoneService.h"
 #include "shell/Main.h"
 #include "shell/SharedDialogs.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/SMSEditUnit.h"
 
 #include <QAction>
@@ -30,26 +28,18 @@
 
 namespace {
 
-const QString kWriterIMEI = QStringLiteral("356789012345678");
 // A status alone: the agent's "not done".
 const QByteArray kRefused("\x00\x00", 2);
 
-class SMSEditorWriteTest : public PhoneSimRig
+class SMSEditorWriteTest : public MessagesServiceSimRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
+        MessagesServiceSimRig::SetUp();
         ShowMainWindow(true, false);
-        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kWriterIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(kWriterIMEI));
-        messages = PhoneMessages(*phone);
+        messages = ArriveWithStandardFolders(SimPhone("messages.json"));
         ASSERT_NE(messages, nullptr);
-        messages->CreateStandardFolders();
         promptBefore = PromptBillableEvents;
         PromptBillableEvents = false;
     }
@@ -58,11 +48,7 @@ protected:
     {
         PromptBillableEvents = promptBefore;
         editor.reset();
-        PhoneSimRig::TearDown();
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
+        MessagesServiceSimRig::TearDown();
     }
 
     // A new message to one number, shown as the messages window shows it.
@@ -146,9 +132,7 @@ protected:
         });
     }
 
-    std::vector<TPhoneServiceFactory> factoriesBefore;
     TFakeShellHost host;
-    IPhone *phone = nullptr;
     T7650Messages *messages = nullptr;
     std::unique_ptr<TShortMessageEditForm> editor;
     QList<int> changes;

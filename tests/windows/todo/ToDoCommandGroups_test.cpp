@@ -2,11 +2,8 @@
 // to-do gets, the priority steps against the phone's range and the node's
 // priorities, and the busy bracket and messages of failing transfers.
 
-#include "services/calendar/CalendarEntryKinds.h"
-#include "services/calendar/n7650agn.h"
-#include "support/shell/FakeShellHost.h"
+#include "FakeToDoContext.h"
 #include "tests/support/TestText.h"
-#include "windows/todo/ToDoContext.h"
 #include "windows/todo/ToDoListCommands.h"
 #include "windows/todo/ToDoTransfer.h"
 
@@ -16,65 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The window as the command groups see it: a to-do list without a phone,
-// its rows, and what the commands asked of the window.
-class TFakeToDoContext : public IToDoContext
-{
-public:
-    TFakeToDoContext() : List(nullptr)
-    {
-        List.ModelNumber = 6600;
-        List.UpdateModelFlags();
-    }
-
-    T7650CalendarToDo *Add(const QString &subject, int priority)
-    {
-        auto made = std::make_unique<T7650CalendarToDo>(&List);
-        made->SetText(subject);
-        made->SetPriority(priority);
-        auto *entry = static_cast<T7650CalendarToDo *>(List.AddEntry(std::move(made)));
-        Rows.AppendEntry(entry);
-        return entry;
-    }
-
-    IShellHost &Shell() const override { return Host; }
-    QWidget *DialogParent() override { return nullptr; }
-    IPhone *ShownPhone() const override { return nullptr; }
-    T7650Calendar *ShownToDos() const override { return &List; }
-    const TPriorityFilter &ShownPriorities() const override { return Filter; }
-    bool DeletedItemsShown() const override { return false; }
-    bool NinePriorities() const override { return Nine; }
-    TTasksGridModel &GridRows() const override { return Rows; }
-    QList<int> SelectedRowIndexes() const override { return Selected; }
-    int FocusedRowIndex() const override { return Focused; }
-    bool CellEditing() const override { return false; }
-    void BeginRowChanges() override { ++RowChanges; }
-    void EndRowChanges() override { --RowChanges; }
-    void FocusRow(int row, int, bool) override { Focused = row; }
-    void ClearRowSelection() override { Selected.clear(); }
-    void SelectRowIndexes(const QList<int> &rows) override { Selected += rows; }
-    void SelectAllRows() override {}
-    void RowCheckChanged(int) override {}
-    void EditSubjectAt(int row) override { Focused = row; }
-    void RefreshGrid() override {}
-    void SortRows() override {}
-    void UpdateCommands() override { ++CommandUpdates; }
-    void UpdateStatus(bool) override {}
-    void RepaintToDoNode(IPhone *) override {}
-    void HideWriteButton() override {}
-    void FocusGrid() override {}
-
-    mutable TFakeShellHost Host;
-    mutable T7650Calendar List;
-    mutable TTasksGridModel Rows;
-    TPriorityFilter Filter = AllPriorities();
-    QList<int> Selected;
-    int Focused = -1;
-    bool Nine = false;
-    int RowChanges = 0;
-    int CommandUpdates = 0;
-};
 
 TPriorityFilter ShownPrioritiesOf(std::initializer_list<int> priorities)
 {

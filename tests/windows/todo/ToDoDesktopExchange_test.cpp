@@ -3,6 +3,7 @@
 // rules, which rows go out, the results' messages, the refreshed grid and
 // the stop question.
 
+#include "FakeToDoContext.h"
 #include "link/phone/n7650Phone.h"
 #include "platform/DesktopContacts.h"
 #include "platform/Registry.h"
@@ -10,7 +11,6 @@
 #include "shell/controls/Wait2.h"
 #include "support/Golden.h"
 #include "tests/support/TestText.h"
-#include "ToDoExportContext.h"
 #include "windows/todo/ToDoDesktopExchange.h"
 
 #include <QDir>
@@ -91,7 +91,7 @@ protected:
     QTemporaryDir dir;
     TToDoFolderChooser chooser;
     TSymbianPhone phone;
-    TExportToDoContext context;
+    TFakeToDoContext context;
 };
 
 // Each command runs (and ends in a box) only where the version allows it.

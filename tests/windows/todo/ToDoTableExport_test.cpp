@@ -2,6 +2,7 @@
 // and their values, the Stop between records, the failure box, and the
 // files read back by independent readers.
 
+#include "FakeToDoContext.h"
 #include "services/calendar/CalendarEntryKinds.h"
 #include "services/calendar/n7650agn.h"
 #include "shell/controls/Wait2.h"
@@ -9,7 +10,6 @@
 #include "support/TestFiles.h"
 #include "support/shell/FakeShellHost.h"
 #include "tests/support/TestText.h"
-#include "ToDoExportContext.h"
 #include "windows/todo/ToDoTableExport.h"
 
 #include <QFileInfo>
@@ -38,7 +38,7 @@ protected:
 
     QString Path(const char *name) const { return folder.filePath(QLatin1String(name)); }
 
-    TExportToDoContext context;
+    TFakeToDoContext context;
     std::unique_ptr<TToDoTableExport> exports;
     QTemporaryDir folder;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The to-do window as its export and exchange commands see it: a to-do
-// list without a phone, its rows and selection, and what the commands
-// asked of the window.
+// The to-do window as its command groups see it: a to-do list (without a
+// phone unless a test sets one), its rows, selection and focus, and what the
+// commands asked of the window.
 
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/CalendarEntryKinds.h"
@@ -13,20 +13,18 @@
 
 #include <memory>
 
-// The window as the exports see it: its rows and the boxes it showed.
-class TExportToDoContext : public IToDoContext
+class TFakeToDoContext : public IToDoContext
 {
 public:
-    TExportToDoContext() : List(nullptr)
+    TFakeToDoContext() : List(nullptr)
     {
         List.ModelNumber = 6600;
         List.UpdateModelFlags();
     }
 
-    T7650CalendarToDo *Add(const QString &subject, int priority, bool done, const QDate &due = {})
+    T7650CalendarToDo *Add(const QString &subject, int priority, bool done = false, const QDate &due = {})
     {
         auto made = std::make_unique<T7650CalendarToDo>(&List);
-        made->SetEntryType(2);
         made->SetText(subject);
         made->SetPriority(priority);
         if (due.isValid())
@@ -43,19 +41,19 @@ public:
     T7650Calendar *ShownToDos() const override { return &List; }
     const TPriorityFilter &ShownPriorities() const override { return Filter; }
     bool DeletedItemsShown() const override { return false; }
-    bool NinePriorities() const override { return false; }
+    bool NinePriorities() const override { return Nine; }
     TTasksGridModel &GridRows() const override { return Rows; }
     QList<int> SelectedRowIndexes() const override { return Selected; }
-    int FocusedRowIndex() const override { return -1; }
+    int FocusedRowIndex() const override { return Focused; }
     bool CellEditing() const override { return false; }
-    void BeginRowChanges() override {}
-    void EndRowChanges() override {}
-    void FocusRow(int, int, bool) override {}
-    void ClearRowSelection() override {}
-    void SelectRowIndexes(const QList<int> &) override {}
+    void BeginRowChanges() override { ++RowChanges; }
+    void EndRowChanges() override { --RowChanges; }
+    void FocusRow(int row, int, bool) override { Focused = row; }
+    void ClearRowSelection() override { Selected.clear(); }
+    void SelectRowIndexes(const QList<int> &rows) override { Selected += rows; }
     void SelectAllRows() override {}
     void RowCheckChanged(int) override {}
-    void EditSubjectAt(int) override {}
+    void EditSubjectAt(int row) override { Focused = row; }
     void RefreshGrid() override { ++GridRefreshes; }
     void SortRows() override {}
     void UpdateCommands() override { ++CommandUpdates; }
@@ -70,6 +68,10 @@ public:
     TPriorityFilter Filter = AllPriorities();
     IPhone *Phone = nullptr;
     QList<int> Selected;
+    int Focused = -1;
+    bool Nine = false;
+    // Begun and not ended.
+    int RowChanges = 0;
     int CommandUpdates = 0;
     int GridRefreshes = 0;
 };
