@@ -96,8 +96,12 @@ TEST(LotusLocalTimes, OneSaveHasOneRevisionStamp)
         EXPECT_GE(first, before);
         EXPECT_EQ(times.Now(), first);
     }
-    EXPECT_GE(times.Now(), first);
-    EXPECT_LE(times.Now(), QDateTime::currentDateTime());
+    // Read in this order: within one comparison the compiler may read the
+    // system's clock first.
+    const QDateTime afterSave = times.Now();
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_GE(afterSave, first);
+    EXPECT_LE(afterSave, now);
 }
 
 TEST(LotusLocalTimes, AZoneChangedBetweenSavesIsSeen)
