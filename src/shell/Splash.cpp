@@ -8,6 +8,7 @@
 
 #include "ui_Splash.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -39,6 +40,14 @@ void TSplashForm::FormCreate()
     NoticeLabel2 = ui_->NoticeLabel2;
     ResellerLogoImage = ui_->ResellerLogoImage;
     LoadProgress = ui_->LoadProgress;
+    // An empty bar tells nothing, and its first paint is dear: the style
+    // draws its groove across the whole width, which the raster engine
+    // splits among worker threads that the start-up would wait for. It
+    // shows with the first progress, in the place it keeps meanwhile.
+    QSizePolicy barPolicy = LoadProgress->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    LoadProgress->setSizePolicy(barPolicy);
+    LoadProgress->hide();
 
     // The product's name in large letters, whatever the desktop's font size.
     QFont big = ProductLabel->font();
@@ -96,6 +105,12 @@ void TSplashForm::ShowProgress(int position, int maximum)
     if (LoadProgress->maximum() != maximum)
         LoadProgress->setMaximum(qMax(0, maximum));
     LoadProgress->setValue(qBound(LoadProgress->minimum(), position, LoadProgress->maximum()));
+    if (LoadProgress->isHidden()) {
+        LoadProgress->show();
+        // A child shown posts its update for later: taken now, it joins the
+        // repaint below instead of painting the bar once more afterwards.
+        QCoreApplication::sendPostedEvents(LoadProgress, QEvent::UpdateLater);
+    }
     // Painted now: the start-up does not serve the event queue meanwhile.
     repaint();
     progressShownAt_ = TickClockMs();

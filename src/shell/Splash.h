@@ -33,11 +33,11 @@ public:
     void FormCreate();
     void FormDestroy();
 
-    // Moves the progress bar to position of maximum; a maximum of 0 (no
-    // known phones) leaves the bar as it is. Repainting the window
-    // for every known phone was most of what they added to the start-up:
-    // the bar is brought up to date at most every ProgressIntervalMs of the
-    // tick clock, and always at its end.
+    // Moves the progress bar to position of maximum and shows it (hidden
+    // until then); a maximum of 0 (no known phones) leaves the bar as it is.
+    // Repainting the window for every known phone was most of what they
+    // added to the start-up: the bar is brought up to date at most every
+    // ProgressIntervalMs of the tick clock, and always at its end.
     void ShowProgress(int position, int maximum);
     static constexpr int ProgressIntervalMs = 50;
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -204,6 +205,28 @@ TEST(Startup, SplashWithoutKnownPhonesKeepsItsBarAndIsNotRepainted)
     EXPECT_EQ(splash.LoadProgress->maximum(), maximum);
     EXPECT_EQ(splash.LoadProgress->value(), value);
     EXPECT_EQ(counter.paints, 0);
+}
+
+// The bar shows nothing before the phones load, and its first paint would
+// wait for the raster engine's worker threads: it appears with the first
+// progress, in the place the splash's layout kept for it.
+TEST(Startup, SplashShowsItsBarWithTheFirstProgress)
+{
+    TSplashForm splash;
+    splash.show();
+    QCoreApplication::processEvents();
+    const QRect place = splash.LoadProgress->geometry();
+    const QRect version = splash.VersionLabel->geometry();
+    EXPECT_FALSE(splash.LoadProgress->isVisible());
+
+    ShowSplashProgress(0, 0);
+    EXPECT_FALSE(splash.LoadProgress->isVisible());
+
+    ShowSplashProgress(1, 3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(splash.LoadProgress->isVisible());
+    EXPECT_EQ(splash.LoadProgress->geometry(), place);
+    EXPECT_EQ(splash.VersionLabel->geometry(), version);
 }
 
 TEST(Startup, SplashRepaintsItsProgressAtMostEveryFiftyMilliseconds)
