@@ -6,7 +6,6 @@
 
 #include "contacts/ImportOptions.h"
 #include "link/core/FatalSignalTrace.h"
-#include "link/core/ModelTables.h"
 #include "link/core/ProgramFolders.h"
 #include "link/core/ProductInfo.h"
 #include "link/core/TraceLog.h"
@@ -172,10 +171,10 @@ int ProgramMain(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
 
     // What the program's units set up before the main block, in their order:
-    // the CRC table, the shared values, the phone list (the finder follows
-    // the main window's first frame).
+    // the CRC table, the phone list (the finder follows the main window's
+    // first frame). The phone model tables are built by their first look-up,
+    // once the phones load under that frame.
     CRC32Table();
-    InitModelTables();
     PrepareProgramFolders();
     // A run that a fatal signal ended left its report: it is offered once
     // the main window is up, and this run's report file is made anew.
