@@ -210,10 +210,12 @@ int ProgramMain(int argc, char **argv)
     });
     const auto forgetLanguage = qScopeGuard([] { URLContainer().SetLanguage({}); });
 
-    // The splash, painted before anything slow begins.
+    // The splash, painted before anything slow begins (once: a platform may
+    // paint it as it shows it).
     auto *splash = new TSplashForm;
     splash->show();
-    splash->repaint();
+    if (!splash->Painted())
+        splash->repaint();
     QCoreApplication::processEvents();
 
     // The language the user chose last time.

@@ -89,6 +89,7 @@ void TSplashForm::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painted_ = true;
 }
 
 void TSplashForm::ShowProgress(int position, int maximum)

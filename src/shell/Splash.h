@@ -41,6 +41,10 @@ public:
     void ShowProgress(int position, int maximum);
     static constexpr int ProgressIntervalMs = 50;
 
+    // True once the window has painted itself; some platforms paint a window
+    // as they show it.
+    bool Painted() const { return painted_; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<Ui::TSplashForm> ui_;
     // The tick clock's count when the bar was last brought up to date.
     std::optional<quint32> progressShownAt_;
+    bool painted_ = false;
 };
 
 // The splash window while it exists.

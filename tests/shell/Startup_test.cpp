@@ -207,6 +207,21 @@ TEST(Startup, SplashWithoutKnownPhonesKeepsItsBarAndIsNotRepainted)
     EXPECT_EQ(counter.paints, 0);
 }
 
+// The start-up paints the splash before anything slow begins, and not a
+// second time where the platform painted it as it showed it.
+TEST(Startup, SplashKnowsItHasPainted)
+{
+    TSplashPaintCounter counter;
+    TSplashForm splash;
+    splash.installEventFilter(&counter);
+    EXPECT_FALSE(splash.Painted());
+    splash.show();
+    if (!splash.Painted())
+        splash.repaint();
+    EXPECT_TRUE(splash.Painted());
+    EXPECT_EQ(counter.paints, 1);
+}
+
 // The bar shows nothing before the phones load, and its first paint would
 // wait for the raster engine's worker threads: it appears with the first
 // progress, in the place the splash's layout kept for it.
