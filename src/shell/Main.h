@@ -197,6 +197,8 @@ public:
     // MainPhoneArchives.cpp); nothing happens without a TSymbianPhoneList ----
     // Connects the folder bar (FormCreate) and fills it.
     void SetUpFolderBar();
+    // How its drop-down list draws the entries (Complete).
+    void CompleteFolderBar();
     // The folder bar's entries and the folder items of the Phone menu.
     void RefreshFolderList();
     // The folder items that follow the current folder and the current phone.
@@ -336,11 +338,11 @@ public:
     QActionGroup *LanguageItems = nullptr;
 
     // The window's first frame shows its layout, tree and status bar only:
-    // the main menu with the sections' rows and the languages, and the
-    // pictures of the tree and the status bar, come right after that frame
-    // (the first showing), or sooner when something asks for the menu.
-    // Makes them now unless they are there; from then on the window is whole
-    // and the menu's keys work.
+    // the main menu with the sections' rows and the languages, the pictures
+    // of the tree and the status bar, and the folder bar's drop-down list
+    // come right after that frame (the first showing), or sooner when
+    // something asks for the menu. Makes them now unless they are there;
+    // from then on the window is whole and the menu's keys work.
     void Complete();
     bool IsComplete() const { return menuTable_ != nullptr; }
 

@@ -98,9 +98,15 @@ void TMainForm::EmptyPhoneTree()
 
 void TMainForm::SetUpFolderBar()
 {
-    ui_->CBBFolders->setItemDelegate(new TFolderBarDelegate(ui_->CBBFolders));
     connect(ui_->CBBFolders, &QComboBox::activated, this, [this](int entry) { CBBFoldersChange(entry); });
     RefreshFolderList();
+}
+
+void TMainForm::CompleteFolderBar()
+{
+    // Not for the first frame: a delegate makes the combo box build its
+    // drop-down list at once, which the frame never shows.
+    ui_->CBBFolders->setItemDelegate(new TFolderBarDelegate(ui_->CBBFolders));
 }
 
 int TMainForm::CurrentFolderIndex() const

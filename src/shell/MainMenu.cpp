@@ -241,6 +241,7 @@ void TMainForm::Complete()
     CreateMenus();
     BuildLanguageMenu();
     ShowPictures();
+    CompleteFolderBar();
     MenuItem("ItemTipOfDay")->setVisible(tipsFileLoaded_);
     UpdateFolderMenus();
     // Made inside a phone operation, the menus are locked as the others are.

@@ -6,7 +6,6 @@
 
 #include "contacts/ImportOptions.h"
 #include "link/core/FatalSignalTrace.h"
-#include "link/core/ModelTables.h"
 #include "link/core/ProgramFolders.h"
 #include "link/core/ProductInfo.h"
 #include "link/core/TraceLog.h"
@@ -173,10 +172,10 @@ int ProgramMain(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
 
     // What the program's units set up before the main block, in their order:
-    // the CRC table, the shared values, the phone list (the finder follows
-    // the main window's first frame).
+    // the CRC table, the phone list (the finder follows the main window's
+    // first frame). The phone model tables are built by their first look-up,
+    // once the phones load under that frame.
     CRC32Table();
-    InitModelTables();
     PrepareProgramFolders();
     // A run that a fatal signal ended left its report: it is offered once
     // the main window is up, and this run's report file is made anew.
@@ -212,10 +211,12 @@ int ProgramMain(int argc, char **argv)
     });
     const auto forgetLanguage = qScopeGuard([] { URLContainer().SetLanguage({}); });
 
-    // The splash, painted before anything slow begins.
+    // The splash, painted before anything slow begins (once: a platform may
+    // paint it as it shows it).
     auto *splash = new TSplashForm;
     splash->show();
-    splash->repaint();
+    if (!splash->Painted())
+        splash->repaint();
     QCoreApplication::processEvents();
 
     // The language the user chose last time.

@@ -8,6 +8,7 @@
 
 #include "ui_Splash.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -32,6 +33,14 @@ void TSplashForm::FormCreate()
 {
     SplashForm = this;
     ui_->setupUi(this);
+    // An empty bar tells nothing, and its first paint is dear: the style
+    // draws its groove across the whole width, which the raster engine
+    // splits among worker threads that the start-up would wait for. It
+    // shows with the first progress, in the place it keeps meanwhile.
+    QSizePolicy barPolicy = ui_->LoadProgress->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    ui_->LoadProgress->setSizePolicy(barPolicy);
+    ui_->LoadProgress->hide();
 
     // The product's name in large letters, whatever the desktop's font size.
     QFont big = ui_->ProductLabel->font();
@@ -93,6 +102,7 @@ void TSplashForm::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painted_ = true;
 }
 
 void TSplashForm::ShowProgress(int position, int maximum)
@@ -109,6 +119,12 @@ void TSplashForm::ShowProgress(int position, int maximum)
     if (ui_->LoadProgress->maximum() != maximum)
         ui_->LoadProgress->setMaximum(qMax(0, maximum));
     ui_->LoadProgress->setValue(qBound(ui_->LoadProgress->minimum(), position, ui_->LoadProgress->maximum()));
+    if (ui_->LoadProgress->isHidden()) {
+        ui_->LoadProgress->show();
+        // A child shown posts its update for later: taken now, it joins the
+        // repaint below instead of painting the bar once more afterwards.
+        QCoreApplication::sendPostedEvents(ui_->LoadProgress, QEvent::UpdateLater);
+    }
     // Painted now: the start-up does not serve the event queue meanwhile.
     repaint();
     progressShownAt_ = TickClockMs();

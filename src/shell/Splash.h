@@ -23,11 +23,11 @@ public:
     void FormCreate();
     void FormDestroy();
 
-    // Moves the progress bar to position of maximum; a maximum of 0 (no
-    // known phones) leaves the bar as it is. Repainting the window
-    // for every known phone was most of what they added to the start-up:
-    // the bar is brought up to date at most every ProgressIntervalMs of the
-    // tick clock, and always at its end.
+    // Moves the progress bar to position of maximum and shows it (hidden
+    // until then); a maximum of 0 (no known phones) leaves the bar as it is.
+    // Repainting the window for every known phone was most of what they
+    // added to the start-up: the bar is brought up to date at most every
+    // ProgressIntervalMs of the tick clock, and always at its end.
     void ShowProgress(int position, int maximum);
     static constexpr int ProgressIntervalMs = 50;
 
@@ -37,6 +37,10 @@ public:
     void SetLoadingText(const QString &text);
     QString VersionText() const;
     void SetVersionText(const QString &text);
+
+    // True once the window has painted itself; some platforms paint a window
+    // as they show it.
+    bool Painted() const { return painted_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<Ui::TSplashForm> ui_;
     // The tick clock's count when the bar was last brought up to date.
     std::optional<quint32> progressShownAt_;
+    bool painted_ = false;
 };
 
 // The splash window while it exists.

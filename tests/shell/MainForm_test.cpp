@@ -7,6 +7,7 @@
 #include "shell/controls/WindowPlacement.h"
 #include "shell/controls/MelodyDlg.h"
 #include "shell/controls/Wait2.h"
+#include "shell/FolderBar.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/ProgramMain.h"
@@ -19,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -598,6 +600,7 @@ TEST_F(MainFormTest, FirstShowingPaintsTheWindowBeforeThePhonesLoad)
                 menus = form.menuBar()->actions().size();
                 statusPictures = !FormControl<QToolButton>(form, "GotoWebButton")->icon().isNull();
                 treePictures = !form.PhoneTree->TreeImages(134).isNull();
+                folderList = FormControl<QComboBox>(form, "CBBFolders")->findChild<QAbstractItemView *>() != nullptr;
             }
             return false;
         }
@@ -606,6 +609,7 @@ TEST_F(MainFormTest, FirstShowingPaintsTheWindowBeforeThePhonesLoad)
         qsizetype menus = -1;
         bool statusPictures = true;
         bool treePictures = true;
+        bool folderList = true;
     };
     shell.Phones.Add(QStringLiteral("350000000000001"));
     (new TSplashForm)->show();
@@ -627,8 +631,11 @@ TEST_F(MainFormTest, FirstShowingPaintsTheWindowBeforeThePhonesLoad)
     EXPECT_EQ(paints.menus, 0);
     EXPECT_FALSE(paints.statusPictures);
     EXPECT_FALSE(paints.treePictures);
+    // Nor is the folder bar's drop-down list, which its delegate would make.
+    EXPECT_FALSE(paints.folderList);
     // The first showing is whole when show() returns.
     EXPECT_TRUE(form.IsComplete());
+    EXPECT_NE(dynamic_cast<TFolderBarDelegate *>(FormControl<QComboBox>(form, "CBBFolders")->itemDelegate()), nullptr);
     EXPECT_EQ(MainMenuChecks::Titles(form),
               (QStringList{QStringLiteral("&Phone"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     EXPECT_FALSE(form.PhoneTree->TreeImages(134).isNull());

@@ -204,8 +204,9 @@ TEST(Program, TheFirstFrameComesWithoutWhatOnlyOneWindowNeeds)
 // phone finder's thread (and its scan of the machine's ports), the options
 // window, the progress windows and the tip dialog. By that frame the process
 // runs no thread of its own beside the main one (Qt's helpers carry their own
-// names), the ports' registry file is not written yet, and only the splash
-// and the main window are made.
+// names), no paint has handed work to the thread pool's workers (the start-up
+// would have waited for them), the ports' registry file is not written yet,
+// and only the splash and the main window are made.
 TEST(Program, ThePhoneFinderAndTheLongLivedWindowsComeAfterTheFirstFrame)
 {
     TProgramHome home;
@@ -226,6 +227,7 @@ TEST(Program, ThePhoneFinderAndTheLongLivedWindowsComeAfterTheFirstFrame)
     const QList<QByteArray> threads = file.readAll().split('\n');
     ASSERT_FALSE(threads.first().isEmpty());
     EXPECT_EQ(threads.count(threads.first()), 1) << file.fileName().toStdString();
+    EXPECT_FALSE(threads.contains("Thread (pooled)"));
     EXPECT_FALSE(QFile::exists(home.Path() + QStringLiteral("/Registry/HKEY_LOCAL_MACHINE.reg")));
 
     QFile widgets(widgetsFile);

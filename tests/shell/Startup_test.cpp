@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -207,6 +208,45 @@ TEST(Startup, SplashWithoutKnownPhonesKeepsItsBarAndIsNotRepainted)
     EXPECT_EQ(bar->maximum(), maximum);
     EXPECT_EQ(bar->value(), value);
     EXPECT_EQ(counter.paints, 0);
+}
+
+// The start-up paints the splash before anything slow begins, and not a
+// second time where the platform painted it as it showed it.
+TEST(Startup, SplashKnowsItHasPainted)
+{
+    TSplashPaintCounter counter;
+    TSplashForm splash;
+    splash.installEventFilter(&counter);
+    EXPECT_FALSE(splash.Painted());
+    splash.show();
+    if (!splash.Painted())
+        splash.repaint();
+    EXPECT_TRUE(splash.Painted());
+    EXPECT_EQ(counter.paints, 1);
+}
+
+// The bar shows nothing before the phones load, and its first paint would
+// wait for the raster engine's worker threads: it appears with the first
+// progress, in the place the splash's layout kept for it.
+TEST(Startup, SplashShowsItsBarWithTheFirstProgress)
+{
+    TSplashForm splash;
+    splash.show();
+    QCoreApplication::processEvents();
+    const QProgressBar *bar = FormControl<QProgressBar>(splash, "LoadProgress");
+    const QLabel *versionLabel = FormControl<QLabel>(splash, "VersionLabel");
+    const QRect place = bar->geometry();
+    const QRect version = versionLabel->geometry();
+    EXPECT_FALSE(bar->isVisible());
+
+    ShowSplashProgress(0, 0);
+    EXPECT_FALSE(bar->isVisible());
+
+    ShowSplashProgress(1, 3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry(), place);
+    EXPECT_EQ(versionLabel->geometry(), version);
 }
 
 TEST(Startup, SplashRepaintsItsProgressAtMostEveryFiftyMilliseconds)

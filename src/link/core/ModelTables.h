@@ -15,7 +15,7 @@
 #include <QAnyStringView>
 #include <QString>
 
-// Builds the lookup index at start-up; lookups build it on first use anyway.
+// Builds the lookup index now; the first look-up builds it otherwise.
 void InitModelTables();
 
 // ---- Table lookups (product codes compare without regard to letter case) ----

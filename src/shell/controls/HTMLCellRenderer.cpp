@@ -894,6 +894,10 @@ QString HTMLEscapeW(const QString &text)
 
 QString HTMLQtColorsW(const QString &markup)
 {
+    // Most texts (the status panels' at start among them) name no colour:
+    // they need not wait for the expression to be compiled.
+    if (!markup.contains(QLatin1String("color"), Qt::CaseInsensitive))
+        return markup;
     static const QRegularExpression named(QStringLiteral("(\\b(?:bg)?color\\s*=\\s*\")(cl[a-z0-9]*)\""),
                                           QRegularExpression::CaseInsensitiveOption);
     QString out;
