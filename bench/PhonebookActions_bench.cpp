@@ -22,6 +22,7 @@
 
 #include "BenchContacts.h"
 #include "BenchShell.h"
+#include "BenchSimulatedPhone.h"
 #include "LoopGapMeter.h"
 
 #include "contacts/ContactsRegistration.h"
@@ -276,12 +277,8 @@ void BM_ReadContactsThroughWindow(benchmark::State &state)
 
         // The phone arrives as the finder hands it over.
         auto *link = new TComReader;
-        const bool open = link->OpenDevice(sim.SlavePath(), false);
-        const QString imei = open ? link->GetIMEI() : QString();
-        bool accepted = false;
-        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
-        IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
-        if (!phone || !phone->IsConnected()) {
+        IPhone *phone = BenchShell::ArriveOnWindow(form, phones, link, sim.SlavePath());
+        if (!phone) {
             state.SkipWithError("the simulated phone did not connect");
         } else if (!ShowNode(form, phone->Nodes().PhonebookNode)) {
             state.SkipWithError("the contacts window did not show");

@@ -16,6 +16,7 @@
 // program folder to keep it in: a later run over the same folder starts
 // with the phone stored there.
 
+#include "../BenchSimulatedPhone.h"
 #include "../LoopGapMeter.h"
 #include "../PairedRatio.h"
 
@@ -48,6 +49,9 @@
 
 namespace ZANDREL_BENCH_FILE {
 
+using BenchShell::QuietServices;
+using BenchShell::StoreSimulatedPhone;
+
 constexpr int kContacts = 10000;
 constexpr int kInboxMessages = 5000;
 constexpr int kCalendarEntries = 2000;
@@ -56,16 +60,6 @@ constexpr int kLogEvents = 10000;
 // counts as settled: longer than any slice or deferred step it may queue.
 constexpr int kQuietMs = 300;
 constexpr int kLimitMs = 60000;
-
-TShellServices QuietServices(TSymbianPhoneList &phones, QStringList &errors)
-{
-    TShellServices services;
-    services.Phones = &phones;
-    services.AskConfirmation = [](QWidget *, const QString &) { return false; };
-    services.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
-    services.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
-    return services;
-}
 
 SimMessageEntry InboxSms(int i)
 {
@@ -87,8 +81,7 @@ SimMessageEntry InboxSms(int i)
 // the program folder; the phone's IMEI, or none when that failed.
 QString StoreBigPhone()
 {
-    PhoneSim sim;
-    sim.WithPhone([](PhoneDescription &phone) {
+    return StoreSimulatedPhone([](PhoneDescription &phone) {
         SimContactsGeneration contacts;
         contacts.count = kContacts;
         phone.contacts.Generate(contacts);
@@ -100,28 +93,6 @@ QString StoreBigPhone()
             phone.messages.Add(InboxSms(i));
         phone.messages.Reindex();
     });
-    if (!sim.Start(0))
-        return QString();
-    QString imei;
-    {
-        QStringList errors;
-        TSymbianPhoneList phones;
-        const TShellServices services = QuietServices(phones, errors);
-        TMainForm form(services);
-        form.show();
-        auto *link = new TComReader;
-        const bool open = link->OpenDevice(sim.SlavePath(), false);
-        imei = open ? link->GetIMEI() : QString();
-        bool accepted = false;
-        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
-        IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
-        if (!phone || !phone->IsConnected() || !form.ReadAllPhoneData(phone, false, true)
-            || !phone->SaveToDisk(true))
-            imei.clear();
-        form.close();
-    }
-    sim.Stop();
-    return imei;
 }
 
 // The Inbox's node below the messaging node.

@@ -29,7 +29,9 @@
 //   that is what the window costs over the services.
 // Each figure is the median of the iterations' own ratios.
 
+#include "../BenchSimulatedPhone.h"
 #include "../CountingReader.h"
+#include "../LoopGapMeter.h"
 #include "../PairedRatio.h"
 #include "OnXServer.h"
 
@@ -42,7 +44,6 @@
 #include "link/phone/n7650Phone.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
-#include "../LoopGapMeter.h"
 #include "services/log/LogPhoneService.h"
 #include "services/log/LogReadStep.h"
 #include "services/messages/MessagesPhoneService.h"
@@ -86,11 +87,7 @@ void BM_ReadAllPhoneData(benchmark::State &state)
     }
     QStringList errors;
     TSymbianPhoneList phones;
-    TShellServices services;
-    services.Phones = &phones;
-    services.AskConfirmation = [](QWidget *, const QString &) { return false; };
-    services.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
-    services.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
+    const TShellServices services = BenchShell::QuietServices(phones, errors);
     {
         TMainForm form(services);
         form.show();
@@ -98,12 +95,8 @@ void BM_ReadAllPhoneData(benchmark::State &state)
 
         // The phone arrives as the finder hands it over.
         auto *link = new TComReader;
-        const bool open = link->OpenDevice(sim.SlavePath(), false);
-        const QString imei = open ? link->GetIMEI() : QString();
-        bool accepted = false;
-        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
-        IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
-        if (!phone || !phone->IsConnected()) {
+        IPhone *phone = BenchShell::ArriveOnWindow(form, phones, link, sim.SlavePath());
+        if (!phone) {
             state.SkipWithError("the simulated phone did not connect");
         } else {
             TLoopGapMeter meter;
@@ -172,22 +165,14 @@ void BM_ReadAllContactsAndCalendar(benchmark::State &state)
     }
     QStringList errors;
     TSymbianPhoneList phones;
-    TShellServices services;
-    services.Phones = &phones;
-    services.AskConfirmation = [](QWidget *, const QString &) { return false; };
-    services.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
-    services.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
+    const TShellServices services = BenchShell::QuietServices(phones, errors);
     {
         TMainForm form(services);
         form.show();
         QCoreApplication::processEvents();
         auto *link = new TComReader;
-        const bool open = link->OpenDevice(sim.SlavePath(), false);
-        const QString imei = open ? link->GetIMEI() : QString();
-        bool accepted = false;
-        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
-        IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
-        if (!phone || !phone->IsConnected()) {
+        IPhone *phone = BenchShell::ArriveOnWindow(form, phones, link, sim.SlavePath());
+        if (!phone) {
             state.SkipWithError("the simulated phone did not connect");
         } else {
             TLoopGapMeter meter;
@@ -303,23 +288,15 @@ void PacedWholePhoneOnX(benchmark::State &state)
     }
     QStringList errors;
     TSymbianPhoneList phones;
-    TShellServices services;
-    services.Phones = &phones;
-    services.AskConfirmation = [](QWidget *, const QString &) { return false; };
-    services.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
-    services.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
+    const TShellServices services = BenchShell::QuietServices(phones, errors);
     {
         TMainForm form(services);
         form.resize(1280, 900);
         form.show();
         QCoreApplication::processEvents();
         auto *link = new TCountingReader;
-        const bool open = link->OpenDevice(sim.SlavePath(), false);
-        const QString imei = open ? link->GetIMEI() : QString();
-        bool accepted = false;
-        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
-        IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
-        if (!phone || !phone->IsConnected()) {
+        IPhone *phone = BenchShell::ArriveOnWindow(form, phones, link, sim.SlavePath());
+        if (!phone) {
             state.SkipWithError("the simulated phone did not connect");
         } else {
             const auto lineMs = [](qint64 bytes) { return double(bytes) * 10.0 * 1000.0 / kPacedBaud; };

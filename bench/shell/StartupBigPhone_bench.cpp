@@ -9,6 +9,7 @@
 //   the phone's data were loaded; the limit is 50 ms.
 // - "loaded_ms": from the showing until the phone's data were loaded.
 
+#include "../BenchSimulatedPhone.h"
 #include "../LoopGapMeter.h"
 
 #include "contacts/ContactsReadStep.h"
@@ -37,26 +38,17 @@
 
 namespace ZANDREL_BENCH_FILE {
 
+using BenchShell::QuietServices;
+
 constexpr int kStoredContacts = 10000;
 constexpr int kStoredEntries = 2000;
 constexpr int kStoredLogEvents = 10000;
-
-TShellServices QuietServices(TSymbianPhoneList &phones, QStringList &errors)
-{
-    TShellServices services;
-    services.Phones = &phones;
-    services.AskConfirmation = [](QWidget *, const QString &) { return false; };
-    services.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
-    services.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
-    return services;
-}
 
 // Reads the simulated phone whole through the main window and keeps it in
 // the program folder; the phone's IMEI, or none when that failed.
 QString StoreBigPhone()
 {
-    PhoneSim sim;
-    sim.WithPhone([](PhoneDescription &phone) {
+    return BenchShell::StoreSimulatedPhone([](PhoneDescription &phone) {
         SimContactsGeneration contacts;
         contacts.count = kStoredContacts;
         phone.contacts.Generate(contacts);
@@ -65,28 +57,6 @@ QString StoreBigPhone()
         phone.calendar.Generate(calendar);
         phone.logs.events = SimLog::Generate(kStoredLogEvents, QDateTime(QDate(2008, 3, 1), QTime(8, 0)));
     });
-    if (!sim.Start(0))
-        return QString();
-    QString imei;
-    {
-        QStringList errors;
-        TSymbianPhoneList phones;
-        const TShellServices services = QuietServices(phones, errors);
-        TMainForm form(services);
-        form.show();
-        auto *link = new TComReader;
-        const bool open = link->OpenDevice(sim.SlavePath(), false);
-        imei = open ? link->GetIMEI() : QString();
-        bool accepted = false;
-        form.PhoneArrival().NewPhoneFound(nullptr, link, imei, accepted);
-        IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
-        if (!phone || !phone->IsConnected() || !form.ReadAllPhoneData(phone, false, true)
-            || !phone->SaveToDisk(true))
-            imei.clear();
-        form.close();
-    }
-    sim.Stop();
-    return imei;
 }
 
 void BM_StartWithBigPhoneStored(benchmark::State &state)
