@@ -482,6 +482,14 @@ QByteArray TSymbianPhoneNumberList::SaveToString() const
     return text;
 }
 
+qsizetype TSymbianPhoneNumberList::TextSize() const
+{
+    qsizetype size = 0;
+    for (const auto &field : Fields)
+        size += field->RecordSize() + 1;
+    return size;
+}
+
 void TSymbianPhoneNumberList::LoadFromString(const QByteArray &text)
 {
     Clear();

@@ -91,7 +91,7 @@ bool HasShuffles()
 QByteArray Base64Encode(const QByteArray &bytes)
 {
     const qsizetype size = bytes.size();
-    QByteArray text((size + 2) / 3 * 4, Qt::Uninitialized);
+    QByteArray text(Base64Size(size), Qt::Uninitialized);
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
     char *out = text.data();
     qsizetype i = 0;

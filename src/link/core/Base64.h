@@ -8,6 +8,11 @@
 
 // Four characters for every three bytes begun, no line breaks.
 QByteArray Base64Encode(const QByteArray &bytes);
+// The size of the Base64 of `size` bytes.
+constexpr qsizetype Base64Size(qsizetype size)
+{
+    return (size + 2) / 3 * 4;
+}
 
 // Reads groups of four characters; a trailing group of fewer is ignored. In
 // a group only alphabet characters count ("=", white space and anything else

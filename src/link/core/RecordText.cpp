@@ -147,7 +147,97 @@ bool ReadWholeNumber(QByteArrayView text, double *value)
     return true;
 }
 
+// Whole numbers below 10^15 print as their digits in the general format;
+// -0 keeps its sign there, so it takes the general path.
+bool IsWholeFloat(double value)
+{
+    return std::trunc(value) == value && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value));
+}
+
+// The general format with up to 15 significant digits, as the records
+// always held it: upper case, no "+" in the exponent.
+QByteArray GeneralFloatText(double value)
+{
+    QByteArray text = QByteArray::number(value, 'g', 15).toUpper();
+    text.replace("E+", "E");
+    return text;
+}
+
+qsizetype DecimalSize(qint64 value)
+{
+    char digits[24];
+    return std::to_chars(digits, digits + sizeof digits, value).ptr - digits;
+}
+
 } // namespace
+
+void TRecordTextSize::AddItem(QByteArrayView name, qsizetype size, bool quoted, qsizetype quotes)
+{
+    if (size == 0)
+        return;
+    // The items are joined as JoinItems joins them: a comma between two, and
+    // an item with a separator in quotes, its own quotes doubled.
+    size_ += (items_ > 0 ? 1 : 0) + name.size() + 1 + size + (quoted ? 2 + quotes : 0);
+    ++items_;
+}
+
+void TRecordTextSize::Add(QByteArrayView name, QByteArrayView value)
+{
+    if (value.isEmpty())
+        return;
+    if (!NeedsQuotes(name) && !NeedsQuotes(value)) {
+        AddItem(name, value.size());
+        return;
+    }
+    AddItem(name, value.size(), true, name.count('"') + value.count('"'));
+}
+
+void TRecordTextSize::AddNumber(QByteArrayView name, qint64 value)
+{
+    AddItem(name, DecimalSize(value));
+}
+
+void TRecordTextSize::AddFlag(QByteArrayView name, bool)
+{
+    AddItem(name, 1);
+}
+
+void TRecordTextSize::AddFloat(QByteArrayView name, double value)
+{
+    if (IsWholeFloat(value))
+        AddNumber(name, qint64(value));
+    else
+        Add(name, GeneralFloatText(value));
+}
+
+void TRecordTextSize::AddNumbers(QByteArrayView name, const QList<qint32> &values)
+{
+    qsizetype size = 0;
+    for (qint32 value : values)
+        size += DecimalSize(value) + 1;
+    // Its commas put the list in quotes.
+    AddItem(name, size, true);
+}
+
+void TRecordTextSize::AddHex(QByteArrayView name, QStringView text)
+{
+    AddItem(name, WideHexSize(text));
+}
+
+void TRecordTextSize::AddBase64(QByteArrayView name, const QByteArray &bytes)
+{
+    AddItem(name, ::Base64Size(bytes.size()));
+}
+
+void TRecordTextSize::AddList(QByteArrayView name, qsizetype size)
+{
+    AddItem(name, size, true);
+}
+
+qsizetype TRecordTextSize::Base64Size() const
+{
+    return ::Base64Size(size_);
+}
 
 QByteArray JoinCommaText(const QByteArrayList &items)
 {
@@ -166,6 +256,11 @@ void TRecordText::AddItem(QByteArrayView name, QByteArrayView value)
 {
     if (value.isEmpty())
         return;
+    std::memcpy(AddItemRoom(name, value.size()), value.data(), size_t(value.size()));
+}
+
+char *TRecordText::AddItemRoom(QByteArrayView name, qsizetype size)
+{
     if (Raw.capacity() == 0) {
         // Room for a field's record (twenty-odd items, some 350 bytes)
         // without growing: fields are the most records by far.
@@ -175,15 +270,15 @@ void TRecordText::AddItem(QByteArrayView name, QByteArrayView value)
     // One growth and plain copies: a record is tens of short items, and
     // three appends an item cost more than the bytes they copy.
     const qsizetype begin = Raw.size();
-    Raw.resize(begin + name.size() + 1 + value.size());
+    Raw.resize(begin + name.size() + 1 + size);
     char *const out = Raw.data() + begin;
     std::memcpy(out, name.data(), size_t(name.size()));
     out[name.size()] = '=';
-    std::memcpy(out + name.size() + 1, value.data(), size_t(value.size()));
     // Names are a few letters: a plain loop, not a library search per item.
     const qsizetype eq = std::find(name.begin(), name.end(), '=') - name.begin();
     Spans.push_back({begin, Raw.size() - begin, eq});
     ItemCopiesValid = false;
+    return out + name.size() + 1;
 }
 
 void TRecordText::Add(QByteArrayView name, const QByteArray &value)
@@ -205,15 +300,11 @@ void TRecordText::AddFlag(QByteArrayView name, bool value)
 
 void TRecordText::AddFloat(QByteArrayView name, double value)
 {
-    // Whole numbers below 10^15 print as their digits in the general format;
-    // -0 keeps its sign there, so it takes the general path.
-    if (std::trunc(value) == value && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
+    if (IsWholeFloat(value)) {
         AddNumber(name, qint64(value));
         return;
     }
-    QByteArray text = QByteArray::number(value, 'g', 15).toUpper();
-    text.replace("E+", "E");
-    AddItem(name, text);
+    AddItem(name, GeneralFloatText(value));
 }
 
 void TRecordText::AddNumbers(QByteArrayView name, const QList<qint32> &values)
@@ -229,6 +320,17 @@ void TRecordText::AddNumbers(QByteArrayView name, const QList<qint32> &values)
         text.append(',');
     }
     AddItem(name, text);
+}
+
+void TRecordText::AddHex(QByteArrayView name, QStringView text)
+{
+    if (!text.isEmpty())
+        WriteWideHex(text, AddItemRoom(name, WideHexSize(text)));
+}
+
+void TRecordText::AddBase64(QByteArrayView name, const QByteArray &bytes)
+{
+    AddItem(name, Base64Encode(bytes));
 }
 
 QByteArray TRecordText::CommaText() const

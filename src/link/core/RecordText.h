@@ -16,6 +16,7 @@
 #include <QByteArrayList>
 #include <QByteArrayView>
 #include <QList>
+#include <QStringView>
 
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // Every value in decimal followed by "," (an identifier list's comma
     // text); skipped when there are none.
     void AddNumbers(QByteArrayView name, const QList<qint32> &values);
+    // The hex form of a wide text (WideStrToHex); the Base64 of bytes.
+    void AddHex(QByteArrayView name, QStringView text);
+    void AddBase64(QByteArrayView name, const QByteArray &bytes);
 
     QByteArray CommaText() const;
     QByteArray ToBase64() const;
@@ -68,6 +72,9 @@ private:
     };
 
     void AddItem(QByteArrayView name, QByteArrayView value);
+    // Adds an item of the name and a value of `size` bytes, which the
+    // caller writes at the answer.
+    char *AddItemRoom(QByteArrayView name, qsizetype size);
     // Splits the comma text held in Raw into its items.
     void ParseRaw();
     QByteArrayView ItemAt(qsizetype index) const { return {Raw.constData() + Spans[index].Begin, Spans[index].Size}; }
@@ -81,6 +88,38 @@ private:
     // Items() is for the rare caller that wants copies.
     mutable QByteArrayList ItemCopies;
     mutable bool ItemCopiesValid = false;
+};
+
+// The size of the text a TRecordText of the same items gives, counted
+// without making it: a save learns how long its records are before it
+// writes them, at a small part of their cost. Items are added as to a
+// TRecordText (a record's writer is a template of either).
+class TRecordTextSize
+{
+public:
+    void Add(QByteArrayView name, QByteArrayView value);
+    void AddNumber(QByteArrayView name, qint64 value);
+    void AddFlag(QByteArrayView name, bool value);
+    void AddFloat(QByteArrayView name, double value);
+    void AddNumbers(QByteArrayView name, const QList<qint32> &values);
+    void AddHex(QByteArrayView name, QStringView text);
+    void AddBase64(QByteArrayView name, const QByteArray &bytes);
+    // A value of `size` bytes that is items each followed by a comma and
+    // holds no blank or double quote: the Base64 records of a record's
+    // parts.
+    void AddList(QByteArrayView name, qsizetype size);
+
+    // The sizes of CommaText and ToBase64.
+    qsizetype CommaTextSize() const { return size_; }
+    qsizetype Base64Size() const;
+
+private:
+    // An item of the name and a value of `size` bytes (none when 0), which
+    // is quoted and has `quotes` double quotes doubled when `quoted`.
+    void AddItem(QByteArrayView name, qsizetype size, bool quoted = false, qsizetype quotes = 0);
+
+    qsizetype size_ = 0;
+    qsizetype items_ = 0;
 };
 
 // The comma-text form of a list of items, and the list of one.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -164,6 +165,54 @@ TEST(RecordText, ReadsNumbersInAnyWrittenForm)
         } else {
             EXPECT_EQ(value, 99);
         }
+    }
+}
+
+// Items of every kind, written once into a record and once into its size:
+// values that are quoted (blanks, commas, control characters, inner quotes)
+// or left out (empty), and numbers of every form.
+template <class TRecord>
+void PutSizeCaseItems(TRecord &record, int variant)
+{
+    const QByteArray texts[] = {"", "plain", "x y", "a,b", "say \"hi\"", "\"", QByteArray("\tx"), "caf\xE9"};
+    const double floats[] = {0, -0.0, 45000.25, 1e15, 1e-5, -7, 1.0 / 3};
+    const QList<qint32> lists[] = {{}, {5}, {-1, 268440334, 0}};
+    const QString hexes[] = {QString(), QStringLiteral("Ab"), QStringLiteral("Смирнов")};
+    const QByteArray bytes[] = {QByteArray(), "a", "ab", "abc", QByteArray(1000, '\xFF')};
+    record.AddNumber("ID", variant * 1000003 - 5);
+    record.AddFlag("Hidden", variant % 2 != 0);
+    record.Add("Text", texts[variant % std::size(texts)]);
+    record.AddFloat("When", floats[variant % std::size(floats)]);
+    record.AddNumbers("Types", lists[variant % std::size(lists)]);
+    record.AddHex("Label", hexes[variant % std::size(hexes)]);
+    record.AddBase64("Data", bytes[variant % std::size(bytes)]);
+    record.Add("Last", texts[(variant + 3) % std::size(texts)]);
+}
+
+TEST(RecordTextSize, CountsTheTextTheRecordWrites)
+{
+    for (int variant = 0; variant < 2 * 3 * 5 * 7 * 8; ++variant) {
+        TRecordText record;
+        TRecordTextSize size;
+        PutSizeCaseItems(record, variant);
+        PutSizeCaseItems(size, variant);
+        ASSERT_EQ(size.CommaTextSize(), record.CommaText().size()) << variant;
+        ASSERT_EQ(size.Base64Size(), record.ToBase64().size()) << variant;
+    }
+    TRecordText empty;
+    EXPECT_EQ(TRecordTextSize().Base64Size(), empty.ToBase64().size());
+}
+
+TEST(RecordTextSize, AListOfRecordsIsQuoted)
+{
+    TRecordText record;
+    TRecordTextSize size;
+    record.AddNumber("ID", 1);
+    size.AddNumber("ID", 1);
+    for (const QByteArray &list : {QByteArray(), QByteArray("QUJD,"), QByteArray("QUJD,REVG,")}) {
+        record.Add("Numbers", list);
+        size.AddList("Numbers", list.size());
+        EXPECT_EQ(size.CommaTextSize(), record.CommaText().size()) << list.constData();
     }
 }
 
