@@ -44,7 +44,7 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
     if constexpr (std::is_same_v<TRecord, TRecordTextSize>)
         record.AddList("Numbers", FieldList.TextSize());
     else
-        record.Add("Numbers", FieldList.SaveToString());
+        record.AddList("Numbers", FieldList.Records());
     // The device's display text goes in 8 bits where Windows-1252 holds it,
     // so that such records stay as every version wrote them; any other is
     // kept whole as wide text rather than narrowed to "?".

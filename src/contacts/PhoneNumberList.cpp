@@ -466,13 +466,10 @@ QByteArray TSymbianPhoneNumberList::SaveToString() const
 {
     // The fields' records are made first and joined in one piece: appended
     // one by one, the text grew and was copied again several times.
-    std::vector<QByteArray> records;
-    records.reserve(Fields.size());
+    const std::vector<QByteArray> records = Records();
     qsizetype size = 0;
-    for (const auto &field : Fields) {
-        records.push_back(field->SaveToString());
-        size += records.back().size() + 1;
-    }
+    for (const QByteArray &record : records)
+        size += record.size() + 1;
     QByteArray text;
     text.reserve(size);
     for (const QByteArray &record : records) {
@@ -480,6 +477,15 @@ QByteArray TSymbianPhoneNumberList::SaveToString() const
         text += ',';
     }
     return text;
+}
+
+std::vector<QByteArray> TSymbianPhoneNumberList::Records() const
+{
+    std::vector<QByteArray> records;
+    records.reserve(Fields.size());
+    for (const auto &field : Fields)
+        records.push_back(field->SaveToString());
+    return records;
 }
 
 qsizetype TSymbianPhoneNumberList::TextSize() const

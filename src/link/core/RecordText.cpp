@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -98,34 +100,45 @@ void AppendItemText(QByteArray &out, QByteArrayView item)
 }
 
 // Items joined with "," into one buffer sized up front; `itemAt` gives the
-// i-th item.
+// i-th item, and whether it is known to need quotes (true), known not to
+// (false), or is to be looked at (nullopt).
 template <typename ItemAt> QByteArray JoinItems(qsizetype count, qsizetype bytes, ItemAt itemAt)
 {
-    if (count == 1 && itemAt(0).isEmpty())
+    if (count == 1 && itemAt(0).first.isEmpty())
         return "\"\"";
     QByteArray out;
     // Room for a comma and two quotes an item: the doubled quotes of the
     // rare item that has them may still grow it.
     out.reserve(bytes + 3 * count);
     for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView item = itemAt(i);
-        if (NeedsQuotes(item)) {
+        const auto [item, quoted] = itemAt(i);
+        if (!quoted && NeedsQuotes(item)) {
             if (i > 0)
                 out.append(',');
             AppendItemText(out, item);
             continue;
         }
-        // The usual item: the comma and its bytes in one step, within the
-        // room reserved.
+        // The usual item: the comma, the quotes it is known to need and its
+        // bytes in one step, within the room reserved.
         const qsizetype at = out.size();
         const qsizetype comma = i > 0 ? 1 : 0;
-        out.resize(at + comma + item.size());
+        const qsizetype quote = quoted.value_or(false) ? 1 : 0;
+        out.resize(at + comma + item.size() + 2 * quote);
         char *const to = out.data() + at;
         if (comma)
             *to = ',';
-        std::memcpy(to + comma, item.data(), size_t(item.size()));
+        if (quote) {
+            to[comma] = '"';
+            to[comma + 1 + item.size()] = '"';
+        }
+        std::memcpy(to + comma + quote, item.data(), size_t(item.size()));
     }
     return out;
+}
+
+[[maybe_unused]] bool IsPlainName(QByteArrayView name)
+{
+    return !name.contains('=') && !NeedsQuotes(name);
 }
 
 // A whole number's text when it needs no rounding ("-" and up to 15
@@ -181,28 +194,28 @@ void TRecordTextSize::AddItem(QByteArrayView name, qsizetype size, bool quoted, 
     ++items_;
 }
 
-void TRecordTextSize::Add(QByteArrayView name, QByteArrayView value)
+void TRecordTextSize::Add(TItemName name, QByteArrayView value)
 {
     if (value.isEmpty())
         return;
-    if (!NeedsQuotes(name) && !NeedsQuotes(value)) {
+    if (!NeedsQuotes(value)) {
         AddItem(name, value.size());
         return;
     }
-    AddItem(name, value.size(), true, name.count('"') + value.count('"'));
+    AddItem(name, value.size(), true, value.count('"'));
 }
 
-void TRecordTextSize::AddNumber(QByteArrayView name, qint64 value)
+void TRecordTextSize::AddNumber(TItemName name, qint64 value)
 {
     AddItem(name, DecimalSize(value));
 }
 
-void TRecordTextSize::AddFlag(QByteArrayView name, bool)
+void TRecordTextSize::AddFlag(TItemName name, bool)
 {
     AddItem(name, 1);
 }
 
-void TRecordTextSize::AddFloat(QByteArrayView name, double value)
+void TRecordTextSize::AddFloat(TItemName name, double value)
 {
     if (IsWholeFloat(value))
         AddNumber(name, qint64(value));
@@ -210,7 +223,7 @@ void TRecordTextSize::AddFloat(QByteArrayView name, double value)
         Add(name, GeneralFloatText(value));
 }
 
-void TRecordTextSize::AddNumbers(QByteArrayView name, const QList<qint32> &values)
+void TRecordTextSize::AddNumbers(TItemName name, const QList<qint32> &values)
 {
     qsizetype size = 0;
     for (qint32 value : values)
@@ -219,17 +232,17 @@ void TRecordTextSize::AddNumbers(QByteArrayView name, const QList<qint32> &value
     AddItem(name, size, true);
 }
 
-void TRecordTextSize::AddHex(QByteArrayView name, QStringView text)
+void TRecordTextSize::AddHex(TItemName name, QStringView text)
 {
     AddItem(name, WideHexSize(text));
 }
 
-void TRecordTextSize::AddBase64(QByteArrayView name, const QByteArray &bytes)
+void TRecordTextSize::AddBase64(TItemName name, const QByteArray &bytes)
 {
     AddItem(name, ::Base64Size(bytes.size()));
 }
 
-void TRecordTextSize::AddList(QByteArrayView name, qsizetype size)
+void TRecordTextSize::AddList(TItemName name, qsizetype size)
 {
     AddItem(name, size, true);
 }
@@ -244,7 +257,8 @@ QByteArray JoinCommaText(const QByteArrayList &items)
     qsizetype bytes = 0;
     for (const QByteArray &item : items)
         bytes += item.size();
-    return JoinItems(items.size(), bytes, [&items](qsizetype i) { return QByteArrayView(items[i]); });
+    return JoinItems(items.size(), bytes,
+                     [&items](qsizetype i) { return std::pair(QByteArrayView(items[i]), std::optional<bool>()); });
 }
 
 QByteArrayList SplitCommaText(QByteArrayView text)
@@ -256,58 +270,62 @@ void TRecordText::AddItem(QByteArrayView name, QByteArrayView value)
 {
     if (value.isEmpty())
         return;
-    std::memcpy(AddItemRoom(name, value.size()), value.data(), size_t(value.size()));
+    std::memcpy(AddItemRoom(name, value.size(), NeedsQuotes(value) ? TQuoting::Look : TQuoting::Plain), value.data(),
+                size_t(value.size()));
 }
 
-char *TRecordText::AddItemRoom(QByteArrayView name, qsizetype size)
+char *TRecordText::AddItemRoom(QByteArrayView name, qsizetype size, TQuoting quoting)
 {
-    if (Raw.capacity() == 0) {
-        // Room for a field's record (twenty-odd items, some 350 bytes)
-        // without growing: fields are the most records by far.
-        Raw.reserve(512);
+    // One growth now and then and plain copies: a record is tens of short
+    // items, and growing the text for each cost more than its bytes. The
+    // first room holds a field's record (twenty-odd items, some 350 bytes):
+    // fields are the most records by far.
+    const qsizetype begin = RawUsed;
+    RawUsed += name.size() + 1 + size;
+    if (RawUsed > Raw.size()) {
+        Raw.resize(std::max<qsizetype>({512, RawUsed, 2 * Raw.size()}));
         Spans.reserve(24);
     }
-    // One growth and plain copies: a record is tens of short items, and
-    // three appends an item cost more than the bytes they copy.
-    const qsizetype begin = Raw.size();
-    Raw.resize(begin + name.size() + 1 + size);
     char *const out = Raw.data() + begin;
     std::memcpy(out, name.data(), size_t(name.size()));
     out[name.size()] = '=';
-    // Names are a few letters: a plain loop, not a library search per item.
-    const qsizetype eq = std::find(name.begin(), name.end(), '=') - name.begin();
-    Spans.push_back({begin, Raw.size() - begin, eq});
+    Q_ASSERT(IsPlainName(name));
+    // Made in place: a span made aside and copied in is read back before
+    // its parts are stored, which waits.
+    Spans.emplace_back(begin, RawUsed - begin, name.size(), quoting);
     ItemCopiesValid = false;
     return out + name.size() + 1;
 }
 
-void TRecordText::Add(QByteArrayView name, const QByteArray &value)
+void TRecordText::Add(TItemName name, const QByteArray &value)
 {
     AddItem(name, value);
 }
 
-void TRecordText::AddNumber(QByteArrayView name, qint64 value)
+void TRecordText::AddNumber(TItemName name, qint64 value)
 {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    AddItem(name, QByteArrayView(digits, written.ptr - digits));
+    const qsizetype size = written.ptr - digits;
+    std::memcpy(AddItemRoom(name, size, TQuoting::Plain), digits, size_t(size));
 }
 
-void TRecordText::AddFlag(QByteArrayView name, bool value)
+void TRecordText::AddFlag(TItemName name, bool value)
 {
-    AddItem(name, value ? QByteArrayView("1") : QByteArrayView("0"));
+    *AddItemRoom(name, 1, TQuoting::Plain) = value ? '1' : '0';
 }
 
-void TRecordText::AddFloat(QByteArrayView name, double value)
+void TRecordText::AddFloat(TItemName name, double value)
 {
     if (IsWholeFloat(value)) {
         AddNumber(name, qint64(value));
         return;
     }
-    AddItem(name, GeneralFloatText(value));
+    const QByteArray text = GeneralFloatText(value);
+    std::memcpy(AddItemRoom(name, text.size(), TQuoting::Plain), text.constData(), size_t(text.size()));
 }
 
-void TRecordText::AddNumbers(QByteArrayView name, const QList<qint32> &values)
+void TRecordText::AddNumbers(TItemName name, const QList<qint32> &values)
 {
     if (values.isEmpty())
         return;
@@ -319,23 +337,46 @@ void TRecordText::AddNumbers(QByteArrayView name, const QList<qint32> &values)
         text.append(digits, written.ptr - digits);
         text.append(',');
     }
-    AddItem(name, text);
+    std::memcpy(AddItemRoom(name, text.size(), TQuoting::Quoted), text.constData(), size_t(text.size()));
 }
 
-void TRecordText::AddHex(QByteArrayView name, QStringView text)
+void TRecordText::AddHex(TItemName name, QStringView text)
 {
     if (!text.isEmpty())
-        WriteWideHex(text, AddItemRoom(name, WideHexSize(text)));
+        WriteWideHex(text, AddItemRoom(name, WideHexSize(text), TQuoting::Plain));
 }
 
-void TRecordText::AddBase64(QByteArrayView name, const QByteArray &bytes)
+void TRecordText::AddBase64(TItemName name, const QByteArray &bytes)
 {
-    AddItem(name, Base64Encode(bytes));
+    if (bytes.isEmpty())
+        return;
+    const QByteArray text = Base64Encode(bytes);
+    std::memcpy(AddItemRoom(name, text.size(), TQuoting::Plain), text.constData(), size_t(text.size()));
+}
+
+void TRecordText::AddList(TItemName name, const std::vector<QByteArray> &items)
+{
+    qsizetype size = 0;
+    for (const QByteArray &item : items)
+        size += item.size() + 1;
+    if (size == 0)
+        return;
+    char *out = AddItemRoom(name, size, TQuoting::Quoted);
+    for (const QByteArray &item : items) {
+        std::memcpy(out, item.constData(), size_t(item.size()));
+        out[item.size()] = ',';
+        out += item.size() + 1;
+    }
 }
 
 QByteArray TRecordText::CommaText() const
 {
-    return JoinItems(qsizetype(Spans.size()), Raw.size(), [this](qsizetype i) { return ItemAt(i); });
+    return JoinItems(qsizetype(Spans.size()), RawUsed, [this](qsizetype i) {
+        std::optional<bool> quoted;
+        if (Spans[i].Quoting != TQuoting::Look)
+            quoted = Spans[i].Quoting == TQuoting::Quoted;
+        return std::pair(ItemAt(i), quoted);
+    });
 }
 
 QByteArray TRecordText::ToBase64() const
@@ -384,7 +425,7 @@ void TRecordText::ParseRaw()
     };
     const auto endItem = [this, d, &w](qsizetype begin) {
         const auto *eq = static_cast<const char *>(std::memchr(d + begin, '=', size_t(w - begin)));
-        Spans.push_back({begin, w - begin, eq ? eq - (d + begin) : -1});
+        Spans.emplace_back(begin, w - begin, eq ? eq - (d + begin) : -1, TQuoting::Look);
     };
     while (p < n && IsBlank(d[p]))
         ++p;
@@ -426,6 +467,7 @@ void TRecordText::ParseRaw()
         }
     }
     Raw.truncate(w);
+    RawUsed = w;
 }
 
 const QByteArrayList &TRecordText::Items() const
@@ -450,12 +492,12 @@ int TRecordText::IndexOfName(QByteArrayView name) const
     return -1;
 }
 
-bool TRecordText::Has(QByteArrayView name) const
+bool TRecordText::Has(TItemName name) const
 {
     return IndexOfName(name) >= 0;
 }
 
-QByteArrayView TRecordText::ValueView(QByteArrayView name) const
+QByteArrayView TRecordText::ValueView(TItemName name) const
 {
     const int i = IndexOfName(name);
     if (i < 0)
@@ -463,17 +505,17 @@ QByteArrayView TRecordText::ValueView(QByteArrayView name) const
     return ItemAt(i).sliced(Spans[i].Eq + 1);
 }
 
-QByteArray TRecordText::Value(QByteArrayView name) const
+QByteArray TRecordText::Value(TItemName name) const
 {
     return ValueView(name).toByteArray();
 }
 
-bool TRecordText::Flag(QByteArrayView name) const
+bool TRecordText::Flag(TItemName name) const
 {
     return ValueView(name) == "1";
 }
 
-bool TRecordText::ReadNumber(QByteArrayView name, qint32 *value) const
+bool TRecordText::ReadNumber(TItemName name, qint32 *value) const
 {
     const int i = IndexOfName(name);
     if (i < 0)
@@ -485,7 +527,7 @@ bool TRecordText::ReadNumber(QByteArrayView name, qint32 *value) const
     return ok;
 }
 
-bool TRecordText::ReadFloat(QByteArrayView name, double *value) const
+bool TRecordText::ReadFloat(TItemName name, double *value) const
 {
     const int i = IndexOfName(name);
     if (i < 0)

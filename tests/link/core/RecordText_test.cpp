@@ -203,16 +203,25 @@ TEST(RecordTextSize, CountsTheTextTheRecordWrites)
     EXPECT_EQ(TRecordTextSize().Base64Size(), empty.ToBase64().size());
 }
 
-TEST(RecordTextSize, AListOfRecordsIsQuoted)
+TEST(RecordText, AListOfRecordsIsTheTextOfItsItemsEachWithAComma)
 {
-    TRecordText record;
-    TRecordTextSize size;
-    record.AddNumber("ID", 1);
-    size.AddNumber("ID", 1);
-    for (const QByteArray &list : {QByteArray(), QByteArray("QUJD,"), QByteArray("QUJD,REVG,")}) {
-        record.Add("Numbers", list);
-        size.AddList("Numbers", list.size());
-        EXPECT_EQ(size.CommaTextSize(), record.CommaText().size()) << list.constData();
+    for (const std::vector<QByteArray> &items :
+         {std::vector<QByteArray>{}, {"QUJD"}, {"QUJD", "REVG+/==", QByteArray(5000, 'x')}}) {
+        QByteArray joined;
+        for (const QByteArray &item : items)
+            joined += item + ',';
+        TRecordText asText;
+        TRecordText asList;
+        TRecordTextSize size;
+        asText.AddNumber("ID", 1);
+        asList.AddNumber("ID", 1);
+        size.AddNumber("ID", 1);
+        asText.Add("Numbers", joined);
+        asList.AddList("Numbers", items);
+        size.AddList("Numbers", joined.size());
+        EXPECT_EQ(asList.CommaText(), asText.CommaText());
+        EXPECT_EQ(asList.Value("Numbers"), joined);
+        EXPECT_EQ(size.CommaTextSize(), asText.CommaText().size());
     }
 }
 
