@@ -144,22 +144,25 @@ public:
     // Reserve first; hand the state back with Release.
     struct TCursor
     {
-        quint64 acc;   // the bits not yet in whole bytes, from the top bit
+        quint64 acc;   // the bits not yet in whole bytes are its lowest
         int pending;   // how many: 0 to 7 between writes
         uchar *out;
 
-        // The `count` (0 to 57) lowest bits of `value`, which has no bits
+        // The `count` (0 to 56) lowest bits of `value`, which has no bits
         // above them. The eight bytes from `out` are stored whether or not
         // they are whole yet, and the whole ones passed: no branch, which
-        // would go either way at random.
+        // would go either way at random. Only the shift and the count carry
+        // from one write to the next; the bits above those pending are
+        // shifted out as they are stored.
         void PutBits(int count, quint64 value)
         {
-            acc |= (value << (63 - count) << 1) >> pending;
+            acc = (acc << count) | value;
             pending += count;
-            const quint64 bytes = qToBigEndian(acc);
+            // Byte-swapped as the bit reader and writer swap theirs: Qt's
+            // swap of this shifted value did not come out as one instruction.
+            const quint64 bytes = __builtin_bswap64(acc << (63 - pending) << 1);
             std::memcpy(out, &bytes, sizeof bytes);
             out += pending >> 3;
-            acc <<= pending & ~7;
             pending &= 7;
         }
     };
@@ -179,8 +182,7 @@ public:
             writer.PutBits(32, qFromBigEndian<quint32>(bytes_.get() + i));
         for (; i < used_; ++i)
             writer.PutBits(8, bytes_[i]);
-        if (pending_ > 0)
-            writer.PutBits(pending_, static_cast<quint32>(acc_ >> (64 - pending_)));
+        writer.PutBits(pending_, static_cast<quint32>(acc_));
     }
 
 private:
