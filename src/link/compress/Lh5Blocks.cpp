@@ -208,7 +208,7 @@ private:
     void WriteCLen(TBlockBits &bits);
 
     quint32 cFreq_[NC] = {};
-    quint32 pFreq_[NP + 1] = {};
+    quint32 pFreq_[NP] = {};
     quint8 cLen_[NC] = {};
     quint16 cCode_[NC] = {};
     quint8 ptLen_[NT] = {};
@@ -363,26 +363,27 @@ void TLh5BlockCoder::CountFrequencies(const quint32 *items, int count)
 {
     // Two tables for the items in turn, added up after: a symbol that
     // comes again at once (runs of one literal, or of one match) would
-    // otherwise wait for its count's last store before the next.
+    // otherwise wait for its count's last store before the next. Literals,
+    // most items by far, count in eight slots past the position codes,
+    // which are not used, in turn for the same reason.
+    constexpr int LiteralSlots = 8;
     quint32 cFreq[2][NC] = {};
-    quint32 pFreq[2][NP + 1] = {};
-    // A literal counts in the slot past the position codes.
-    const auto countItem = [&cFreq, &pFreq](quint32 item, int table) {
+    quint32 pFreq[NP + LiteralSlots] = {};
+    const auto countItem = [&cFreq, &pFreq](quint32 item, int table, int i) {
         const int symbol = static_cast<int>(item >> 16);
         ++cFreq[table][symbol];
-        ++pFreq[table][symbol >= 256 ? BitLength(item & 0xFFFF) : NP];
+        ++pFreq[symbol >= 256 ? BitLength(item & 0xFFFF) : NP + (i & (LiteralSlots - 1))];
     };
     int i = 0;
     for (; i + 2 <= count; i += 2) {
-        countItem(items[i], 0);
-        countItem(items[i + 1], 1);
+        countItem(items[i], 0, i);
+        countItem(items[i + 1], 1, i + 1);
     }
     if (i < count)
-        countItem(items[i], 0);
+        countItem(items[i], 0, i);
     for (int k = 0; k < NC; ++k)
         cFreq_[k] = cFreq[0][k] + cFreq[1][k];
-    for (int k = 0; k <= NP; ++k)
-        pFreq_[k] = pFreq[0][k] + pFreq[1][k];
+    std::copy_n(pFreq, NP, pFreq_);
 }
 
 // A block's items and, once coded, its bits.
