@@ -445,9 +445,14 @@ TSymbianPhoneNumber *TSymbianPhoneNumber::MoveTo(TSymbianPhonebookEntry *entry)
 
 QByteArray TSymbianPhoneNumber::SaveToString() const
 {
+    return Record().ToBase64();
+}
+
+TRecordText TSymbianPhoneNumber::Record() const
+{
     TRecordText record;
     PutRecord(record);
-    return record.ToBase64();
+    return record;
 }
 
 qsizetype TSymbianPhoneNumber::RecordSize() const

@@ -10,6 +10,7 @@
 
 #include "contacts/FieldKinds.h"
 #include "link/core/DateTimeValue.h"
+#include "link/core/RecordText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -138,6 +139,8 @@ public:
     // The field record: Base64 of the comma text of Name=Value items.
     QByteArray SaveToString() const;
     void LoadFromString(const QByteArray &record);
+    // The record's items, whose Base64 SaveToString gives.
+    TRecordText Record() const;
     // The size of SaveToString's text, counted without making it.
     qsizetype RecordSize() const;
 

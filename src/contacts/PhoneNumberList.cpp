@@ -466,10 +466,13 @@ QByteArray TSymbianPhoneNumberList::SaveToString() const
 {
     // The fields' records are made first and joined in one piece: appended
     // one by one, the text grew and was copied again several times.
-    const std::vector<QByteArray> records = Records();
+    std::vector<QByteArray> records;
+    records.reserve(Fields.size());
     qsizetype size = 0;
-    for (const QByteArray &record : records)
-        size += record.size() + 1;
+    for (const auto &field : Fields) {
+        records.push_back(field->SaveToString());
+        size += records.back().size() + 1;
+    }
     QByteArray text;
     text.reserve(size);
     for (const QByteArray &record : records) {
@@ -479,12 +482,12 @@ QByteArray TSymbianPhoneNumberList::SaveToString() const
     return text;
 }
 
-std::vector<QByteArray> TSymbianPhoneNumberList::Records() const
+std::vector<TRecordText> TSymbianPhoneNumberList::Records() const
 {
-    std::vector<QByteArray> records;
+    std::vector<TRecordText> records;
     records.reserve(Fields.size());
     for (const auto &field : Fields)
-        records.push_back(field->SaveToString());
+        records.push_back(field->Record());
     return records;
 }
 

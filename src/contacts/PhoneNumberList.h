@@ -96,8 +96,8 @@ public:
     void LoadFromString(const QByteArray &text);
     // The size of SaveToString's text, counted without making it.
     qsizetype TextSize() const;
-    // The field records that SaveToString joins.
-    std::vector<QByteArray> Records() const;
+    // The items of the field records whose Base64 SaveToString joins.
+    std::vector<TRecordText> Records() const;
 
     // The contact's label for a field without one (from the container's
     // contacts service; nothing without one).

@@ -86,14 +86,9 @@ bool HasShuffles()
 }
 #endif
 
-} // namespace
-
-QByteArray Base64Encode(const QByteArray &bytes)
+// Codes `size` bytes, a multiple of three; answers the end of the text.
+char *CodeGroups(const unsigned char *in, qsizetype size, char *out)
 {
-    const qsizetype size = bytes.size();
-    QByteArray text(Base64Size(size), Qt::Uninitialized);
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
-    char *out = text.data();
     qsizetype i = 0;
 #ifdef ZANDREL_BASE64_SSSE3
     if (size >= 16 && HasShuffles()) {
@@ -106,15 +101,72 @@ QByteArray Base64Encode(const QByteArray &bytes)
         std::memcpy(out, EncodePairs.Pairs[bits >> 12], 2);
         std::memcpy(out + 2, EncodePairs.Pairs[bits & 0xFFF], 2);
     }
-    if (i < size) {
-        const bool two = i + 1 < size;
-        const quint32 bits = quint32(in[i]) << 16 | (two ? quint32(in[i + 1]) << 8 : 0);
-        out[0] = Alphabet[bits >> 18];
-        out[1] = Alphabet[(bits >> 12) & 63];
-        out[2] = two ? Alphabet[(bits >> 6) & 63] : '=';
-        out[3] = '=';
-    }
+    return out;
+}
+
+// Codes the last one or two bytes, filled out with "=".
+char *CodeLast(const unsigned char *in, qsizetype size, char *out)
+{
+    const bool two = size > 1;
+    const quint32 bits = quint32(in[0]) << 16 | (two ? quint32(in[1]) << 8 : 0);
+    out[0] = Alphabet[bits >> 18];
+    out[1] = Alphabet[(bits >> 12) & 63];
+    out[2] = two ? Alphabet[(bits >> 6) & 63] : '=';
+    out[3] = '=';
+    return out + 4;
+}
+
+} // namespace
+
+QByteArray Base64Encode(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    QByteArray text(Base64Size(size), Qt::Uninitialized);
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype whole = size / 3 * 3;
+    char *const out = CodeGroups(in, whole, text.data());
+    if (whole < size)
+        CodeLast(in + whole, size - whole, out);
     return text;
+}
+
+void TBase64Writer::AddLong(QByteArrayView bytes)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    qsizetype size = bytes.size();
+    CodeBuffer();
+    // The group begun before, made whole from the piece.
+    while (used_ > 0 && used_ < 3 && size > 0) {
+        buffer_[used_++] = *in++;
+        --size;
+    }
+    if (used_ == 3)
+        CodeBuffer();
+    if (used_ == 0) {
+        const qsizetype whole = size / 3 * 3;
+        out_ = CodeGroups(in, whole, out_);
+        in += whole;
+        size -= whole;
+    }
+    std::memcpy(buffer_ + used_, in, size_t(size));
+    used_ += size;
+}
+
+void TBase64Writer::CodeBuffer()
+{
+    const qsizetype whole = used_ / 3 * 3;
+    out_ = CodeGroups(buffer_, whole, out_);
+    std::memmove(buffer_, buffer_ + whole, size_t(used_ - whole));
+    used_ -= whole;
+}
+
+char *TBase64Writer::Finish()
+{
+    CodeBuffer();
+    if (used_ > 0)
+        out_ = CodeLast(buffer_, used_, out_);
+    used_ = 0;
+    return out_;
 }
 
 QByteArray Base64Decode(QByteArrayView text)

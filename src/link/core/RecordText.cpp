@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -77,63 +76,88 @@ bool SameName(const char *a, QByteArrayView name)
     return true;
 }
 
-void AppendItemText(QByteArray &out, QByteArrayView item)
+// Whether an item goes in double quotes. One known to be quoted holds no
+// double quote of its own.
+bool IsQuoted(QByteArrayView item, TRecordQuoting quoting)
 {
-    if (!NeedsQuotes(item)) {
-        out.append(item);
-        return;
-    }
-    out.append('"');
-    const char *p = item.data();
-    const char *const end = p + item.size();
-    while (p < end) {
-        const auto *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
-        if (!quote) {
-            out.append(p, end - p);
-            break;
-        }
-        out.append(p, quote + 1 - p);
-        out.append('"');
-        p = quote + 1;
-    }
-    out.append('"');
+    return quoting == TRecordQuoting::Look ? NeedsQuotes(item) : quoting == TRecordQuoting::Quoted;
 }
 
-// Items joined with "," into one buffer sized up front; `itemAt` gives the
-// i-th item, and whether it is known to need quotes (true), known not to
-// (false), or is to be looked at (nullopt).
-template <typename ItemAt> QByteArray JoinItems(qsizetype count, qsizetype bytes, ItemAt itemAt)
+// The size of an item in the comma text.
+qsizetype ItemTextSize(QByteArrayView item, TRecordQuoting quoting)
 {
-    if (count == 1 && itemAt(0).first.isEmpty())
-        return "\"\"";
-    QByteArray out;
-    // Room for a comma and two quotes an item: the doubled quotes of the
-    // rare item that has them may still grow it.
-    out.reserve(bytes + 3 * count);
+    if (!IsQuoted(item, quoting))
+        return item.size();
+    return item.size() + 2 + (quoting == TRecordQuoting::Look ? item.count('"') : 0);
+}
+
+// The comma text of `count` items, given to `sink` (Add(QByteArrayView),
+// Add(char)) piece by piece: a comma between two, and an item that holds a
+// separator in double quotes, its own doubled. `itemAt(i)` gives the i-th
+// item and how it is quoted.
+template <class Sink, class ItemAt>
+void PutCommaText(Sink &sink, qsizetype count, ItemAt itemAt)
+{
+    if (count == 1 && itemAt(0).first.isEmpty()) {
+        sink.Add('"');
+        sink.Add('"');
+        return;
+    }
     for (qsizetype i = 0; i < count; ++i) {
-        const auto [item, quoted] = itemAt(i);
-        if (!quoted && NeedsQuotes(item)) {
-            if (i > 0)
-                out.append(',');
-            AppendItemText(out, item);
+        const auto [item, quoting] = itemAt(i);
+        if (i > 0)
+            sink.Add(',');
+        if (!IsQuoted(item, quoting)) {
+            sink.Add(item);
             continue;
         }
-        // The usual item: the comma, the quotes it is known to need and its
-        // bytes in one step, within the room reserved.
-        const qsizetype at = out.size();
-        const qsizetype comma = i > 0 ? 1 : 0;
-        const qsizetype quote = quoted.value_or(false) ? 1 : 0;
-        out.resize(at + comma + item.size() + 2 * quote);
-        char *const to = out.data() + at;
-        if (comma)
-            *to = ',';
-        if (quote) {
-            to[comma] = '"';
-            to[comma + 1 + item.size()] = '"';
+        sink.Add('"');
+        QByteArrayView rest = item;
+        for (qsizetype quote; quoting == TRecordQuoting::Look && (quote = rest.indexOf('"')) >= 0;
+             rest = rest.sliced(quote + 1)) {
+            sink.Add(rest.first(quote + 1));
+            sink.Add('"');
         }
-        std::memcpy(to + comma + quote, item.data(), size_t(item.size()));
+        sink.Add(rest);
+        sink.Add('"');
     }
-    return out;
+}
+
+template <class ItemAt>
+qsizetype CommaTextSize(qsizetype count, ItemAt itemAt)
+{
+    if (count == 1 && itemAt(0).first.isEmpty())
+        return 2;
+    qsizetype size = std::max<qsizetype>(count - 1, 0);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto [item, quoting] = itemAt(i);
+        size += ItemTextSize(item, quoting);
+    }
+    return size;
+}
+
+// Writes pieces one after the other into room made for them.
+struct TTextSink
+{
+    char *Out;
+
+    void Add(QByteArrayView bytes)
+    {
+        std::memcpy(Out, bytes.data(), size_t(bytes.size()));
+        Out += bytes.size();
+    }
+    void Add(char byte) { *Out++ = byte; }
+};
+
+// The comma text of `count` items (see PutCommaText), made in room of its
+// size.
+template <class ItemAt>
+QByteArray JoinItems(qsizetype count, ItemAt itemAt)
+{
+    QByteArray text(CommaTextSize(count, itemAt), Qt::Uninitialized);
+    TTextSink sink{text.data()};
+    PutCommaText(sink, count, itemAt);
+    return text;
 }
 
 [[maybe_unused]] bool IsPlainName(QByteArrayView name)
@@ -188,8 +212,8 @@ void TRecordTextSize::AddItem(QByteArrayView name, qsizetype size, bool quoted, 
 {
     if (size == 0)
         return;
-    // The items are joined as JoinItems joins them: a comma between two, and
-    // an item with a separator in quotes, its own quotes doubled.
+    // The items are joined as PutCommaText joins them: a comma between two,
+    // and an item with a separator in quotes, its own quotes doubled.
     size_ += (items_ > 0 ? 1 : 0) + name.size() + 1 + size + (quoted ? 2 + quotes : 0);
     ++items_;
 }
@@ -254,11 +278,8 @@ qsizetype TRecordTextSize::Base64Size() const
 
 QByteArray JoinCommaText(const QByteArrayList &items)
 {
-    qsizetype bytes = 0;
-    for (const QByteArray &item : items)
-        bytes += item.size();
-    return JoinItems(items.size(), bytes,
-                     [&items](qsizetype i) { return std::pair(QByteArrayView(items[i]), std::optional<bool>()); });
+    return JoinItems(items.size(),
+                     [&items](qsizetype i) { return std::pair(QByteArrayView(items[i]), TRecordQuoting::Look); });
 }
 
 QByteArrayList SplitCommaText(QByteArrayView text)
@@ -270,11 +291,11 @@ void TRecordText::AddItem(QByteArrayView name, QByteArrayView value)
 {
     if (value.isEmpty())
         return;
-    std::memcpy(AddItemRoom(name, value.size(), NeedsQuotes(value) ? TQuoting::Look : TQuoting::Plain), value.data(),
-                size_t(value.size()));
+    const TRecordQuoting quoting = NeedsQuotes(value) ? TRecordQuoting::Look : TRecordQuoting::Plain;
+    std::memcpy(AddItemRoom(name, value.size(), quoting), value.data(), size_t(value.size()));
 }
 
-char *TRecordText::AddItemRoom(QByteArrayView name, qsizetype size, TQuoting quoting)
+char *TRecordText::AddItemRoom(QByteArrayView name, qsizetype size, TRecordQuoting quoting)
 {
     // One growth now and then and plain copies: a record is tens of short
     // items, and growing the text for each cost more than its bytes. The
@@ -307,12 +328,12 @@ void TRecordText::AddNumber(TItemName name, qint64 value)
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
     const qsizetype size = written.ptr - digits;
-    std::memcpy(AddItemRoom(name, size, TQuoting::Plain), digits, size_t(size));
+    std::memcpy(AddItemRoom(name, size, TRecordQuoting::Plain), digits, size_t(size));
 }
 
 void TRecordText::AddFlag(TItemName name, bool value)
 {
-    *AddItemRoom(name, 1, TQuoting::Plain) = value ? '1' : '0';
+    *AddItemRoom(name, 1, TRecordQuoting::Plain) = value ? '1' : '0';
 }
 
 void TRecordText::AddFloat(TItemName name, double value)
@@ -322,7 +343,7 @@ void TRecordText::AddFloat(TItemName name, double value)
         return;
     }
     const QByteArray text = GeneralFloatText(value);
-    std::memcpy(AddItemRoom(name, text.size(), TQuoting::Plain), text.constData(), size_t(text.size()));
+    std::memcpy(AddItemRoom(name, text.size(), TRecordQuoting::Plain), text.constData(), size_t(text.size()));
 }
 
 void TRecordText::AddNumbers(TItemName name, const QList<qint32> &values)
@@ -337,13 +358,13 @@ void TRecordText::AddNumbers(TItemName name, const QList<qint32> &values)
         text.append(digits, written.ptr - digits);
         text.append(',');
     }
-    std::memcpy(AddItemRoom(name, text.size(), TQuoting::Quoted), text.constData(), size_t(text.size()));
+    std::memcpy(AddItemRoom(name, text.size(), TRecordQuoting::Quoted), text.constData(), size_t(text.size()));
 }
 
 void TRecordText::AddHex(TItemName name, QStringView text)
 {
     if (!text.isEmpty())
-        WriteWideHex(text, AddItemRoom(name, WideHexSize(text), TQuoting::Plain));
+        WriteWideHex(text, AddItemRoom(name, WideHexSize(text), TRecordQuoting::Plain));
 }
 
 void TRecordText::AddBase64(TItemName name, const QByteArray &bytes)
@@ -351,37 +372,48 @@ void TRecordText::AddBase64(TItemName name, const QByteArray &bytes)
     if (bytes.isEmpty())
         return;
     const QByteArray text = Base64Encode(bytes);
-    std::memcpy(AddItemRoom(name, text.size(), TQuoting::Plain), text.constData(), size_t(text.size()));
+    std::memcpy(AddItemRoom(name, text.size(), TRecordQuoting::Plain), text.constData(), size_t(text.size()));
 }
 
-void TRecordText::AddList(TItemName name, const std::vector<QByteArray> &items)
+void TRecordText::AddList(TItemName name, const std::vector<TRecordText> &records)
 {
     qsizetype size = 0;
-    for (const QByteArray &item : items)
-        size += item.size() + 1;
+    for (const TRecordText &record : records)
+        size += ::Base64Size(record.CommaTextSize()) + 1;
     if (size == 0)
         return;
-    char *out = AddItemRoom(name, size, TQuoting::Quoted);
-    for (const QByteArray &item : items) {
-        std::memcpy(out, item.constData(), size_t(item.size()));
-        out[item.size()] = ',';
-        out += item.size() + 1;
+    // Each record's Base64 goes straight into its place.
+    char *out = AddItemRoom(name, size, TRecordQuoting::Quoted);
+    for (const TRecordText &record : records) {
+        out = record.WriteBase64(out);
+        *out++ = ',';
     }
+}
+
+qsizetype TRecordText::CommaTextSize() const
+{
+    return ::CommaTextSize(qsizetype(Spans.size()), [this](qsizetype i) { return ItemToJoin(i); });
 }
 
 QByteArray TRecordText::CommaText() const
 {
-    return JoinItems(qsizetype(Spans.size()), RawUsed, [this](qsizetype i) {
-        std::optional<bool> quoted;
-        if (Spans[i].Quoting != TQuoting::Look)
-            quoted = Spans[i].Quoting == TQuoting::Quoted;
-        return std::pair(ItemAt(i), quoted);
-    });
+    return JoinItems(qsizetype(Spans.size()), [this](qsizetype i) { return ItemToJoin(i); });
 }
 
 QByteArray TRecordText::ToBase64() const
 {
-    return Base64Encode(CommaText());
+    QByteArray text(::Base64Size(CommaTextSize()), Qt::Uninitialized);
+    WriteBase64(text.data());
+    return text;
+}
+
+char *TRecordText::WriteBase64(char *out) const
+{
+    // Coded as the comma text comes, never made whole: a contact's record
+    // runs to kilobytes, a picture's to tens of them.
+    TBase64Writer writer(out);
+    PutCommaText(writer, qsizetype(Spans.size()), [this](qsizetype i) { return ItemToJoin(i); });
+    return writer.Finish();
 }
 
 TRecordText TRecordText::FromCommaText(QByteArrayView text)
@@ -425,7 +457,7 @@ void TRecordText::ParseRaw()
     };
     const auto endItem = [this, d, &w](qsizetype begin) {
         const auto *eq = static_cast<const char *>(std::memchr(d + begin, '=', size_t(w - begin)));
-        Spans.emplace_back(begin, w - begin, eq ? eq - (d + begin) : -1, TQuoting::Look);
+        Spans.emplace_back(begin, w - begin, eq ? eq - (d + begin) : -1, TRecordQuoting::Look);
     };
     while (p < n && IsBlank(d[p]))
         ++p;

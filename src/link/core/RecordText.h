@@ -19,7 +19,13 @@
 #include <QStringView>
 
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+// How an item goes into a record's comma text: as it is, in double quotes
+// (it holds a separator but no double quote), or as a look at it decides
+// (items read, and values from outside).
+enum class TRecordQuoting : quint8 { Plain, Quoted, Look };
 
 // An item's name: a literal's length is known as it is compiled. Records
 // name tens of items each, and a search for the end of every name cost as
@@ -66,11 +72,12 @@ public:
     // The hex form of a wide text (WideStrToHex); the Base64 of bytes.
     void AddHex(TItemName name, QStringView text);
     void AddBase64(TItemName name, const QByteArray &bytes);
-    // The items each followed by a comma; none may hold a blank, a comma or
-    // a double quote (the Base64 records of a record's parts).
-    void AddList(TItemName name, const std::vector<QByteArray> &items);
+    // The Base64 of each record (ToBase64), each followed by a comma: the
+    // records of a record's parts.
+    void AddList(TItemName name, const std::vector<TRecordText> &records);
 
     QByteArray CommaText() const;
+    qsizetype CommaTextSize() const;
     QByteArray ToBase64() const;
 
     // ---- Reading ----
@@ -93,29 +100,31 @@ public:
     const QByteArrayList &Items() const;
 
 private:
-    // How an item goes into the comma text: as it is, in double quotes
-    // (it holds a separator but no double quote), or as a look at it
-    // decides (items read, and values from outside).
-    enum class TQuoting : quint8 { Plain, Quoted, Look };
-
     // An item's place in Raw; Eq is the offset of its first "=" (-1: none).
     struct ItemSpan
     {
         qsizetype Begin;
         qsizetype Size;
         qsizetype Eq;
-        TQuoting Quoting;
+        TRecordQuoting Quoting;
     };
 
     // A value from outside.
     void AddItem(QByteArrayView name, QByteArrayView value);
     // Adds an item of the name and a value of `size` bytes, which the
     // caller writes at the answer; `quoting` is the value's own.
-    char *AddItemRoom(QByteArrayView name, qsizetype size, TQuoting quoting);
+    char *AddItemRoom(QByteArrayView name, qsizetype size, TRecordQuoting quoting);
     // Splits the comma text held in Raw into its items.
     void ParseRaw();
     QByteArrayView ItemAt(qsizetype index) const { return {Raw.constData() + Spans[index].Begin, Spans[index].Size}; }
     int IndexOfName(QByteArrayView name) const;
+    // The item and how it goes into the comma text.
+    std::pair<QByteArrayView, TRecordQuoting> ItemToJoin(qsizetype index) const
+    {
+        return {ItemAt(index), Spans[index].Quoting};
+    }
+    // Writes ToBase64's text at `out`; answers its end.
+    char *WriteBase64(char *out) const;
 
     // The items' bytes one after the other, as written or as read (quotes
     // already taken off), in the first RawUsed bytes: a record is built and

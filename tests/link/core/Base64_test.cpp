@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(Base64, EncodesInGroupsOfFourWithFilling)
@@ -79,4 +80,34 @@ TEST(Base64, EncodesAsQtDoesAtEveryLength)
     }
     for (const QByteArray &bytes : inputs)
         EXPECT_EQ(Base64Encode(bytes), bytes.toBase64()) << bytes.size();
+}
+
+// A text given in pieces of every size, single bytes and pieces larger
+// than the writer's buffer among them, codes as the text whole does.
+TEST(Base64, PiecesCodeAsTheWholeText)
+{
+    QRandomGenerator random(1802);
+    QByteArray text(9000, Qt::Uninitialized);
+    for (char &b : text)
+        b = char(random.bounded(256));
+    for (int cut = 0; cut < 40; ++cut) {
+        for (const qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(37),
+                                       qsizetype(1600), text.size()}) {
+            const QByteArray whole = text.left(length);
+            QByteArray coded(Base64Size(whole.size()), Qt::Uninitialized);
+            TBase64Writer writer(coded.data());
+            qsizetype at = 0;
+            for (qsizetype piece = 0; at < whole.size(); ++piece) {
+                const qsizetype wanted = piece % 5 == 4 ? 700 + 311 * cut : (piece * 7 + cut) % 23;
+                const qsizetype size = std::min(wanted, whole.size() - at);
+                if (size == 1)
+                    writer.Add(whole[at]);
+                else
+                    writer.Add(QByteArrayView(whole).sliced(at, size));
+                at += size;
+            }
+            EXPECT_EQ(writer.Finish(), coded.data() + coded.size());
+            EXPECT_EQ(coded, whole.toBase64()) << cut << " " << length;
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #include "link/core/RecordText.h"
 
+#include "link/core/Base64.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,13 +205,20 @@ TEST(RecordTextSize, CountsTheTextTheRecordWrites)
     EXPECT_EQ(TRecordTextSize().Base64Size(), empty.ToBase64().size());
 }
 
-TEST(RecordText, AListOfRecordsIsTheTextOfItsItemsEachWithAComma)
+TEST(RecordText, AListOfRecordsIsTheBase64OfEachWithAComma)
 {
-    for (const std::vector<QByteArray> &items :
-         {std::vector<QByteArray>{}, {"QUJD"}, {"QUJD", "REVG+/==", QByteArray(5000, 'x')}}) {
+    // Records whose comma texts end at every place in a group of three,
+    // one quoted with quotes of its own, and a large one.
+    std::vector<TRecordText> records(4);
+    records[0].AddNumber("ID", 1);
+    records[1].AddNumber("ID", 22);
+    records[2].Add("Text", "say \"hi\"");
+    records[3].AddBase64("Data", QByteArray(5000, '\x7F'));
+    for (size_t count = 0; count <= records.size(); ++count) {
+        const std::vector<TRecordText> parts(records.begin(), records.begin() + qsizetype(count));
         QByteArray joined;
-        for (const QByteArray &item : items)
-            joined += item + ',';
+        for (const TRecordText &part : parts)
+            joined += Base64Encode(part.CommaText()) + ',';
         TRecordText asText;
         TRecordText asList;
         TRecordTextSize size;
@@ -217,9 +226,10 @@ TEST(RecordText, AListOfRecordsIsTheTextOfItsItemsEachWithAComma)
         asList.AddNumber("ID", 1);
         size.AddNumber("ID", 1);
         asText.Add("Numbers", joined);
-        asList.AddList("Numbers", items);
+        asList.AddList("Numbers", parts);
         size.AddList("Numbers", joined.size());
         EXPECT_EQ(asList.CommaText(), asText.CommaText());
+        EXPECT_EQ(asList.ToBase64(), Base64Encode(asText.CommaText()));
         EXPECT_EQ(asList.Value("Numbers"), joined);
         EXPECT_EQ(size.CommaTextSize(), asText.CommaText().size());
     }
