@@ -3,6 +3,7 @@
 #include "link/compress/CompressIO.h"
 
 #include <QBuffer>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -243,4 +244,25 @@ QByteArray DecodeInMemory(const QByteArray &stream, quint32 size, TStreamDecoder
     decoder(in, out, size);
     out.Flush();
     return output;
+}
+
+void TBitWriter::PutBytes(const uchar *bytes, size_t count)
+{
+    // As PutBits(32, word) for each word: the bits held stay as many, and
+    // the word in front of them goes out.
+    uchar run[256];
+    size_t used = 0;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        acc_ = (acc_ << 32) | qFromBigEndian<quint32>(bytes + i);
+        qToBigEndian(static_cast<quint32>(acc_ >> pending_), run + used);
+        used += 4;
+        if (used == sizeof run) {
+            sink_.Write(run, static_cast<qsizetype>(used));
+            used = 0;
+        }
+    }
+    sink_.Write(run, static_cast<qsizetype>(used));
+    for (; i < count; ++i)
+        PutBits(8, bytes[i]);
 }

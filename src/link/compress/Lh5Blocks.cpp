@@ -177,11 +177,7 @@ public:
 
     void WriteTo(TBitWriter &writer) const
     {
-        size_t i = 0;
-        for (; i + 4 <= used_; i += 4)
-            writer.PutBits(32, qFromBigEndian<quint32>(bytes_.get() + i));
-        for (; i < used_; ++i)
-            writer.PutBits(8, bytes_[i]);
+        writer.PutBytes(bytes_.get(), used_);
         writer.PutBits(pending_, static_cast<quint32>(acc_));
     }
 
