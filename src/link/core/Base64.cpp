@@ -79,6 +79,50 @@ __attribute__((target("ssse3"))) qsizetype EncodeWithShuffles(const uchar *in, q
     return done;
 }
 
+// Three bytes from each group of four characters, sixteen characters a step,
+// while every character of a step is of the alphabet: a phone book's records
+// are decoded from Base64 twice, pictures three times, on every load.
+// Answers how many groups were decoded (a multiple of four); a step writes
+// sixteen bytes, so it stops while at least six groups remain, and at the
+// first step with a character that is not of the alphabet, which is the
+// caller's.
+__attribute__((target("ssse3"))) qsizetype DecodeWithShuffles(const uchar *in, qsizetype groups, uchar *out)
+{
+    // A character is of the alphabet when its low half's class bits miss
+    // its high half's: "+" and "/" under 2, digits under 3, letters under
+    // 4 to 7 (without "@", "`" and those past "Z" and "z"), none under 0,
+    // 1 and 8 to F.
+    const __m128i lowClasses = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                                             0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i highClasses = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                                              0x10, 0x10, 0x10, 0x10);
+    // The value is the character plus an offset that its high half tells,
+    // "/" apart from "+" (index 1 instead of 2).
+    const __m128i offsets = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i zero = _mm_setzero_si128();
+    // Each group's four 6-bit values into 24 bits, then its three bytes in
+    // order.
+    const __m128i pairs = _mm_set1_epi32(0x01400140);
+    const __m128i groupsOf4 = _mm_set1_epi32(0x00011000);
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    qsizetype done = 0;
+    for (; groups - done >= 6; done += 4, in += 16, out += 12) {
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        const __m128i high = _mm_and_si128(_mm_srli_epi32(text, 4), nibble);
+        const __m128i low = _mm_and_si128(text, nibble);
+        const __m128i classes = _mm_and_si128(_mm_shuffle_epi8(lowClasses, low), _mm_shuffle_epi8(highClasses, high));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(classes, zero)) != 0xFFFF)
+            break;
+        const __m128i offset = _mm_shuffle_epi8(offsets, _mm_add_epi8(_mm_cmpeq_epi8(text, slash), high));
+        const __m128i values = _mm_add_epi8(text, offset);
+        const __m128i bits = _mm_madd_epi16(_mm_maddubs_epi16(values, pairs), groupsOf4);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_shuffle_epi8(bits, order));
+    }
+    return done;
+}
+
 bool HasShuffles()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
@@ -176,6 +220,16 @@ QByteArray Base64Decode(QByteArrayView text)
     auto *out = reinterpret_cast<unsigned char *>(result.data());
     const auto *in = reinterpret_cast<const unsigned char *>(text.data());
     for (qsizetype g = 0; g < groups; ++g, in += 4) {
+#ifdef ZANDREL_BASE64_SSSE3
+        if (HasShuffles()) {
+            const qsizetype done = DecodeWithShuffles(in, groups - g, out);
+            g += done;
+            in += 4 * done;
+            out += 3 * done;
+            if (g == groups)
+                break;
+        }
+#endif
         const qint8 a = DecodeTable[in[0]];
         const qint8 b = DecodeTable[in[1]];
         const qint8 c = DecodeTable[in[2]];

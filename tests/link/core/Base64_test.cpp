@@ -49,6 +49,47 @@ TEST(Base64, DecodesOnlyWholeGroupsAndOnlyAlphabetCharacters)
         EXPECT_EQ(Base64Decode(c.text), c.bytes) << c.text.toPercentEncoding().constData();
 }
 
+// Every character a text may hold, in every place of the decoder's
+// sixteen-character steps and near the end of the text, reads as the rule
+// above says: each group on its own, its alphabet characters taken in
+// order. Qt's decoder is no reference here: it reads across groups.
+TEST(Base64, DecodesEveryCharacterAnywhereByTheGroupRule)
+{
+    const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto byRule = [&alphabet](const QByteArray &text) {
+        QByteArray bytes;
+        for (qsizetype g = 0; g + 4 <= text.size(); g += 4) {
+            quint32 bits = 0;
+            int count = 0;
+            for (qsizetype i = g; i < g + 4; ++i) {
+                const qsizetype value = alphabet.indexOf(text[i]);
+                if (value >= 0) {
+                    bits = bits << 6 | quint32(value);
+                    ++count;
+                }
+            }
+            bits <<= 6 * (4 - count);
+            for (int k = 0; k < count - 1; ++k)
+                bytes.append(char(bits >> (16 - 8 * k)));
+        }
+        return bytes;
+    };
+    QRandomGenerator random(1803);
+    for (int c = 0; c < 256; ++c) {
+        for (const qsizetype length : {24, 31, 64, 100}) {
+            QByteArray text(length, Qt::Uninitialized);
+            for (char &ch : text)
+                ch = alphabet[random.bounded(64)];
+            text[random.bounded(length)] = char(c);
+            EXPECT_EQ(Base64Decode(text), byRule(text)) << c << " " << text.constData();
+        }
+    }
+    QByteArray every;
+    for (int c = 0; c < 256; ++c)
+        every += alphabet.mid(c % 60, 3) + char(c);
+    EXPECT_EQ(Base64Decode(every), byRule(every));
+}
+
 TEST(Base64, RoundTripsAnyBytes)
 {
     QRandomGenerator random(42);
