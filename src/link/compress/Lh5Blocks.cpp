@@ -439,7 +439,10 @@ public:
     void Finish() { WriteDone(true); }
 
 private:
-    static constexpr size_t MaxWaiting = 64;
+    // A few blocks for each coding thread: more only held memory (a large
+    // phone book's save came to more than its share beside the contacts)
+    // and kept no thread busier.
+    static constexpr size_t MaxWaiting = 16;
 
     // Writes the coded blocks at the front; with `all`, waits for each.
     void WriteDone(bool all)
