@@ -27,14 +27,16 @@
 // (items read, and values from outside).
 enum class TRecordQuoting : quint8 { Plain, Quoted, Look };
 
-// An item's name: a literal's length is known as it is compiled. Records
-// name tens of items each, and a search for the end of every name cost as
-// much as a tenth of writing them.
+// An item's name: a literal's length is known as it is compiled (the
+// compiler works the length out where it sees the literal). Records name
+// tens of items each, and a search for the end of every name cost as much
+// as a tenth of writing them.
 class TItemName
 {
 public:
     template <size_t Size>
-    constexpr TItemName(const char (&literal)[Size]) noexcept : View(literal, qsizetype(Size) - 1)
+    constexpr TItemName(const char (&literal)[Size]) noexcept
+        : View(literal, qsizetype(__builtin_strnlen(literal, Size)))
     {
     }
     // Any other text (a template, so that a literal takes the form above).
