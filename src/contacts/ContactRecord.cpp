@@ -11,10 +11,25 @@
 #include "platform/AnsiCodec.h"
 
 #include <exception>
+#include <type_traits>
 
 QByteArray TSymbianPhonebookEntry::SaveToString() const
 {
     TRecordText record;
+    PutRecord(record);
+    return record.ToBase64();
+}
+
+qsizetype TSymbianPhonebookEntry::RecordSize() const
+{
+    TRecordTextSize record;
+    PutRecord(record);
+    return record.Base64Size();
+}
+
+template <class TRecord>
+void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
+{
     record.AddNumber("ID", Id);
     record.AddFlag("Changed", Changed);
     record.AddFlag("Hidden", Hidden);
@@ -24,9 +39,12 @@ QByteArray TSymbianPhonebookEntry::SaveToString() const
     record.AddNumber("AccessCount", AccessCount);
     record.AddFloat("LastModified", LastModified);
     record.Add("StringUid", Zandrel::AnsiCodec::fromUnicode(StringUid));
-    record.Add("FullNameFormat", WideStrToHex(NameFormat));
+    record.AddHex("FullNameFormat", NameFormat);
     record.AddNumbers("Groups", Groups.Values());
-    record.Add("Numbers", FieldList.SaveToString());
+    if constexpr (std::is_same_v<TRecord, TRecordTextSize>)
+        record.AddList("Numbers", FieldList.TextSize());
+    else
+        record.AddList("Numbers", FieldList.Records());
     // The device's display text goes in 8 bits where Windows-1252 holds it,
     // so that such records stay as every version wrote them; any other is
     // kept whole as wide text rather than narrowed to "?".
@@ -34,13 +52,12 @@ QByteArray TSymbianPhonebookEntry::SaveToString() const
     if (Zandrel::AnsiCodec::toUnicode(displayName) == DeviceDisplayName)
         record.Add("DisplayName", displayName);
     else
-        record.Add("WideDisplayName", WideStrToHex(DeviceDisplayName));
+        record.AddHex("WideDisplayName", DeviceDisplayName);
     // Only where set: the records of the contacts held read as before.
     if (Removed)
         record.AddFlag("Removed", true);
     if (!UnreadFields.isEmpty())
         record.AddNumbers("UnreadFields", UnreadFields);
-    return record.ToBase64();
 }
 
 void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)

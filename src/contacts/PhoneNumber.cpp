@@ -445,17 +445,35 @@ TSymbianPhoneNumber *TSymbianPhoneNumber::MoveTo(TSymbianPhonebookEntry *entry)
 
 QByteArray TSymbianPhoneNumber::SaveToString() const
 {
+    return Record().ToBase64();
+}
+
+TRecordText TSymbianPhoneNumber::Record() const
+{
     TRecordText record;
+    PutRecord(record);
+    return record;
+}
+
+qsizetype TSymbianPhoneNumber::RecordSize() const
+{
+    TRecordTextSize record;
+    PutRecord(record);
+    return record.Base64Size();
+}
+
+template <class TRecord>
+void TSymbianPhoneNumber::PutRecord(TRecord &record) const
+{
     record.AddNumber("ID", Id);
     record.AddFlag("Disabled", DisabledFlag);
     record.AddFlag("Hidden", HiddenFlag);
     record.AddFlag("Private", PrivateFlag);
     record.AddFlag("ReadOnly", ReadOnlyFlag);
-    record.Add("FieldLabel", WideStrToHex(Label));
+    record.AddHex("FieldLabel", Label);
     record.AddNumber("ValueType", Type);
-    record.Add("ValueText", WideStrToHex(Text));
-    if (!Data.isEmpty())
-        record.Add("ValueData", Base64Encode(Data));
+    record.AddHex("ValueText", Text);
+    record.AddBase64("ValueData", Data);
     record.AddFloat("ValueDateTime", Date);
     record.AddNumbers("FieldTypes", Types.Values());
     record.AddNumber("VCardFieldType", VCardType);
@@ -473,7 +491,6 @@ QByteArray TSymbianPhoneNumber::SaveToString() const
     // other field read as before.
     if (KindBesideTypes != FieldKind::Unknown)
         record.AddNumber("Kind", KindBesideTypes);
-    return record.ToBase64();
 }
 
 void TSymbianPhoneNumber::LoadFromString(const QByteArray &record)

@@ -10,6 +10,7 @@
 
 #include "contacts/FieldKinds.h"
 #include "link/core/DateTimeValue.h"
+#include "link/core/RecordText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -138,6 +139,10 @@ public:
     // The field record: Base64 of the comma text of Name=Value items.
     QByteArray SaveToString() const;
     void LoadFromString(const QByteArray &record);
+    // The record's items, whose Base64 SaveToString gives.
+    TRecordText Record() const;
+    // The size of SaveToString's text, counted without making it.
+    qsizetype RecordSize() const;
 
     // The 1-based place the contact editor gives the field when it applies
     // its changes; memory only.
@@ -161,6 +166,9 @@ private:
     enum class Mark { Call, SMS, MMS, Email, VideoCall, Internet, PTT };
     bool GetMark(Mark mark) const;
     void SetMark(Mark mark, bool value);
+    // The record's items, into a TRecordText or a TRecordTextSize.
+    template <class TRecord>
+    void PutRecord(TRecord &record) const;
 
     TSymbianPhonebookEntry *EntryRef = nullptr;
     qint32 Id = 0;

@@ -482,6 +482,23 @@ QByteArray TSymbianPhoneNumberList::SaveToString() const
     return text;
 }
 
+std::vector<TRecordText> TSymbianPhoneNumberList::Records() const
+{
+    std::vector<TRecordText> records;
+    records.reserve(Fields.size());
+    for (const auto &field : Fields)
+        records.push_back(field->Record());
+    return records;
+}
+
+qsizetype TSymbianPhoneNumberList::TextSize() const
+{
+    qsizetype size = 0;
+    for (const auto &field : Fields)
+        size += field->RecordSize() + 1;
+    return size;
+}
+
 void TSymbianPhoneNumberList::LoadFromString(const QByteArray &text)
 {
     Clear();

@@ -94,6 +94,10 @@ public:
     // Every field record followed by ",".
     QByteArray SaveToString() const;
     void LoadFromString(const QByteArray &text);
+    // The size of SaveToString's text, counted without making it.
+    qsizetype TextSize() const;
+    // The items of the field records whose Base64 SaveToString joins.
+    std::vector<TRecordText> Records() const;
 
     // The contact's label for a field without one (from the container's
     // contacts service; nothing without one).

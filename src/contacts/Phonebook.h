@@ -265,15 +265,16 @@ private:
     QByteArrayList Records() const;
     // The contacts of a save, in the file's order.
     using TSavedEntries = std::vector<const TSymbianPhonebookEntry *>;
-    // Gives `take` the records of every contact of a save a batch at a time
-    // (the first one's position, the records, their count), beginning again
-    // (`restart`) when the contacts change between batches; `entries` and
-    // `edits` are the contacts and the change count the records were made
-    // of. While fewer than RecordRestarts walks (`restarts` counts those
-    // before) began again, events run between batches. False when the
-    // container went meanwhile (nothing of it may be touched then).
-    bool WalkRecords(const std::function<void(qsizetype from, const QByteArray *records, qsizetype count)> &take,
-                     const std::function<void()> &restart, TSavedEntries &entries, quint64 &edits, int restarts = 0);
+    // Gives `take` the contacts of a save a batch at a time ([from, to) of
+    // them), beginning again (`restart`) when the contacts change between
+    // batches; `entries` and `edits` are the contacts and the change count
+    // the batches were taken of. While fewer than RecordRestarts walks
+    // (`restarts` counts those before) began again, events run between
+    // batches. False when the container went meanwhile (nothing of it may
+    // be touched then).
+    using TTakeEntries = std::function<void(const TSavedEntries &entries, qsizetype from, qsizetype to)>;
+    bool WalkEntries(const TTakeEntries &take, const std::function<void()> &restart, TSavedEntries &entries,
+                     quint64 &edits, int restarts = 0);
     // The records in slices with events run between them; false when the
     // container went meanwhile.
     bool TakeRecords(QByteArrayList &lines);

@@ -147,8 +147,13 @@ public:
     // fails, and fires OnChange once at the end.
     QByteArray SaveToString() const;
     void LoadFromString(const QByteArray &record);
+    // The size of SaveToString's text, counted without making it.
+    qsizetype RecordSize() const;
 
 private:
+    // The record's items, into a TRecordText or a TRecordTextSize.
+    template <class TRecord>
+    void PutRecord(TRecord &record) const;
     struct TCache;
     TCache &Caches() const;
     // With idOnly the container re-files the contact by id and storage alone.

@@ -20,6 +20,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,20 @@ void MakeRecords(const std::vector<const TSymbianPhonebookEntry *> &entries, QBy
         for (qsizetype i = first; i < last; ++i)
             records[i] = entries[size_t(from + i)]->SaveToString();
     });
+}
+
+// The size of the records of entries [from, to), each with its CR LF,
+// counted without making them.
+qint64 TextSizeOf(const std::vector<const TSymbianPhonebookEntry *> &entries, qsizetype from, qsizetype to)
+{
+    std::atomic<qint64> size = 0;
+    RunInSlices(to - from, RecordsPerSlice, [&entries, &size, from](qsizetype first, qsizetype last) {
+        qint64 slice = 0;
+        for (qsizetype i = first; i < last; ++i)
+            slice += entries[size_t(from + i)]->RecordSize() + 2;
+        size += slice;
+    });
+    return size;
 }
 
 // The records of entries [from, to), each followed by CR LF, after `text`.
@@ -190,16 +205,14 @@ bool TSymbianPhonebook::SaveToBytes(QByteArray &bytes, QString *error)
     return saved;
 }
 
-bool TSymbianPhonebook::WalkRecords(
-    const std::function<void(qsizetype from, const QByteArray *records, qsizetype count)> &take,
-    const std::function<void()> &restart, TSavedEntries &entries, quint64 &edits, int restarts)
+bool TSymbianPhonebook::WalkEntries(const TTakeEntries &take, const std::function<void()> &restart,
+                                    TSavedEntries &entries, quint64 &edits, int restarts)
 {
     const std::weak_ptr<char> alive = Alive;
     // Events may run between batches of a small slice for each pool thread:
     // a batch takes a millisecond or so however many processors share it,
     // and its records (a few kilobytes each) are held only while it lasts.
     const qsizetype batch = RecordsPerSlice / 4 * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-    std::vector<QByteArray> records(static_cast<size_t>(batch));
     for (;; ++restarts) {
         const bool sliced = restarts < RecordRestarts;
         edits = Edits;
@@ -212,8 +225,8 @@ bool TSymbianPhonebook::WalkRecords(
             if (Edits != edits)
                 continue;
         }
-        // The list may change while events run: a change starts the records
-        // again, so none is missed or taken twice.
+        // The list may change while events run: a change starts the walk
+        // again, so no contact is missed or taken twice.
         entries = EntriesToSave(Items, Deleted);
         restart();
         const qsizetype count = qsizetype(entries.size());
@@ -221,9 +234,7 @@ bool TSymbianPhonebook::WalkRecords(
         slice.start();
         bool changed = false;
         for (qsizetype from = 0; from < count && !changed; from += batch) {
-            const qsizetype to = std::min(count, from + batch);
-            MakeRecords(entries, records.data(), from, to);
-            take(from, records.data(), to - from);
+            take(entries, from, std::min(count, from + batch));
             if (!sliced || slice.elapsed() < RecordSliceMs)
                 continue;
             QCoreApplication::processEvents();
@@ -241,9 +252,9 @@ bool TSymbianPhonebook::TakeRecords(QByteArrayList &lines)
 {
     TSavedEntries entries;
     quint64 edits = 0;
-    return WalkRecords(
-        [&lines](qsizetype from, const QByteArray *records, qsizetype count) {
-            std::move(records, records + count, lines.begin() + from);
+    return WalkEntries(
+        [&lines](const TSavedEntries &saved, qsizetype from, qsizetype to) {
+            MakeRecords(saved, lines.data() + from, from, to);
         },
         [&lines, &entries] { lines = QByteArrayList(qsizetype(entries.size())); }, entries, edits);
 }
@@ -262,25 +273,33 @@ bool TSymbianPhonebook::SaveRecords(const QString &path, const QByteArray &key, 
     const std::weak_ptr<char> alive = Alive;
     bool wantedWhole = false;
     for (int restarts = 0;; ++restarts) {
-        // The records are counted first: the text's size decides how the
+        // The records are measured first: the text's size decides how the
         // engine cuts it, so the file is the one the text held whole gives.
-        // A small text is kept as it is counted, and so is every text once
+        // A small text is kept as it is measured, and so is every text once
         // the save has begun again often enough or the engine wanted it
-        // twice.
+        // twice; a large one is measured without being made.
         const bool keepAll = wantedWhole || restarts >= RecordRestarts;
         TSavedEntries entries;
         quint64 edits = 0;
         qint64 size = 0;
         auto lines = std::make_shared<QByteArrayList>();
-        const bool walked = WalkRecords(
-            [&size, &lines, keepAll](qsizetype, const QByteArray *records, qsizetype count) {
-                for (qsizetype i = 0; i < count; ++i) {
-                    size += records[i].size() + 2;
-                    if (keepAll || size < StreamedText)
-                        lines->append(records[i]);
-                    else
-                        lines->clear();
+        std::vector<QByteArray> records;
+        const bool walked = WalkEntries(
+            [&size, &lines, &records, keepAll](const TSavedEntries &saved, qsizetype from, qsizetype to) {
+                // Past the size held whole the records are only measured:
+                // they are made once, as the file is written.
+                if (!keepAll && size >= StreamedText) {
+                    size += TextSizeOf(saved, from, to);
+                    return;
                 }
+                records.resize(size_t(to - from));
+                MakeRecords(saved, records.data(), from, to);
+                for (QByteArray &record : records) {
+                    size += record.size() + 2;
+                    lines->append(std::move(record));
+                }
+                if (!keepAll && size >= StreamedText)
+                    lines->clear();
             },
             [&size, &lines] {
                 size = 0;

@@ -52,6 +52,7 @@ TEST_P(FieldRecordGolden, WritesTheCommaTextAndReadsItBack)
     field->LoadFromString(Base64Encode(input));
     const QByteArray saved = field->SaveToString();
     EXPECT_TRUE(MatchesGoldenFile(GetParam(), Base64Decode(saved) + '\n', GoldenForm::Text));
+    EXPECT_EQ(field->RecordSize(), saved.size());
 
     Contact again;
     TSymbianPhoneNumber *copy = again.Entry.Fields().AddField(std::make_unique<TSymbianPhoneNumber>(), 0);

@@ -589,6 +589,7 @@ TEST_P(PhonebookEntryGolden, RecordIsAsReferencedAndReadsBack)
     BuildContact(entry, ReadTestFile(GetParam().input));
     const QByteArray record = entry.SaveToString();
     EXPECT_TRUE(MatchesGoldenFile(GetParam(), ReadableRecord(record, "field"), GoldenForm::Text));
+    EXPECT_EQ(entry.RecordSize(), record.size());
 
     Entry copy;
     int events = 0;
@@ -617,7 +618,9 @@ TEST_P(PhonebookEntryRecordGolden, ReadRecordIsWrittenAsReferenced)
     Entry entry;
     entry.Groups.Add(3);
     entry.LoadFromString(Base64Encode(ReadTestFile(GetParam().input).trimmed()));
-    EXPECT_TRUE(MatchesGoldenFile(GetParam(), ReadableRecord(entry.SaveToString(), "field"), GoldenForm::Text));
+    const QByteArray record = entry.SaveToString();
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), ReadableRecord(record, "field"), GoldenForm::Text));
+    EXPECT_EQ(entry.RecordSize(), record.size());
 }
 
 ZANDREL_GOLDEN_ROWS(PhonebookEntryRecordGolden, "contacts/entries", "*.record");

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -30,8 +31,21 @@ namespace {
 
 const QByteArray Key = "0123456789ABCDEF0123456789ABCDEF";
 
-// `count` contacts whose records are about 4 KB each: a picture's bytes
-// (which do not compress) besides names and a number.
+// A picture of `size` random bytes (which do not compress) as the contact's
+// first field.
+void AddPicture(TSymbianPhonebookEntry *entry, QRandomGenerator &random, qsizetype size)
+{
+    QByteArray picture(size, Qt::Uninitialized);
+    for (char &byte : picture)
+        byte = char(random.bounded(256));
+    auto field = std::make_unique<TSymbianPhoneNumber>();
+    field->SetKind(FieldKind::Picture);
+    field->SetValueData(picture);
+    entry->Fields().AddField(std::move(field), 0);
+}
+
+// `count` contacts whose records are about 4 KB each: a picture besides
+// names and a number.
 void FillLarge(TSymbianPhonebook &book, int count)
 {
     QRandomGenerator random(152);
@@ -39,13 +53,7 @@ void FillLarge(TSymbianPhonebook &book, int count)
         const QByteArray last = "Name" + QByteArray::number(i);
         TSymbianPhonebookEntry *entry = book.AddEntry(MakeContact({i, 0, "Ann", last.constData()}), true);
         AddField(entry, FieldKind::Mobile, QStringLiteral("+49170%1").arg(i));
-        QByteArray picture(2500, Qt::Uninitialized);
-        for (char &byte : picture)
-            byte = char(random.bounded(256));
-        auto field = std::make_unique<TSymbianPhoneNumber>();
-        field->SetKind(FieldKind::Picture);
-        field->SetValueData(picture);
-        entry->Fields().AddField(std::move(field), 0);
+        AddPicture(entry, random, 2500);
         entry->Changed = false;
     }
 }
@@ -107,6 +115,57 @@ TEST_F(PhonebookLargeSave, TheFileIsTheOneTheWholeRecordsGiveAndReadsBack)
         back.SetKeyText(Key);
         ASSERT_TRUE(back.LoadFromFolder(Folder(), true));
         EXPECT_EQ(RecordsOf(back), lines);
+    }
+}
+
+// `count` contacts whose records hold every kind of item the records
+// write, quoted ones with quotes of their own among them; every third has
+// a picture (bytes that do not compress).
+void FillVaried(TSymbianPhonebook &book, int count)
+{
+    QRandomGenerator random(153);
+    const char *const lasts[] = {"Lindqvist", "Смирнов", "Παπαδοπούλου", "佐藤", "O'Brien"};
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray last = lasts[i % 5] + QByteArray::number(i);
+        TSymbianPhonebookEntry *entry =
+            book.AddEntry(MakeContact({i, quint8(i % 4 == 0), "Ann", last.constData()}), true);
+        AddField(entry, FieldKind::Mobile, QStringLiteral("+49170%1").arg(random.bounded(1000000, 9999999)));
+        AddField(entry, FieldKind::Email, QStringLiteral("ann%1@mail.example").arg(i), 2);
+        if (i % 2 == 0)
+            AddField(entry, FieldKind::Street, QStringLiteral("Say \"hi\", %1 times").arg(i), 1);
+        entry->StringUid = QStringLiteral("uid,%1 \"x\"").arg(i);
+        entry->DeviceDisplayName =
+            i % 3 == 0 ? QStringLiteral("Ann \"%1\"").arg(i) : QStringLiteral("Анна %1").arg(i);
+        entry->LastModified = 45000.25 + i / 7.0;
+        entry->Groups.Add(1 + i % 5);
+        if (i % 3 == 0)
+            AddPicture(entry, random, 3000 + i % 11);
+        entry->Changed = i % 5 == 0;
+    }
+}
+
+// The file of a phone book held whole and of one written as its records are
+// made, over several of the engine's segments, is byte for byte the one the
+// program has always written for those contacts: pinned by its digest.
+TEST_F(PhonebookLargeSave, TheFileIsTheOneEarlierVersionsWrote)
+{
+    struct Case
+    {
+        const char *name;
+        int contacts;
+        const char *digest;
+    };
+    for (const Case &c : {Case{"held whole", 40, "91653d7e1f118584a5872e2de91af46f474fe3cc"},
+                          Case{"many segments", 1200, "b7a787c77f98e91f7ee51ca560c4a74795b8d2b3"}}) {
+        SCOPED_TRACE(c.name);
+        TSymbianPhonebook book;
+        book.SetKeyText(Key);
+        FillVaried(book, c.contacts);
+        QString error;
+        ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
+        const QByteArray file = FileBytes(Path());
+        EXPECT_EQ(QCryptographicHash::hash(file, QCryptographicHash::Sha1).toHex().toStdString(), c.digest)
+            << file.size() << " " << CacheFileText(RecordsOf(book)).size();
     }
 }
 

@@ -3,8 +3,10 @@
 #include "link/compress/CompressIO.h"
 
 #include <QBuffer>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -61,6 +63,28 @@ quint32 AddByteSum(quint32 sum, const uchar *data, qsizetype length)
     return sum;
 }
 
+// XORs `length` bytes with the key's bytes in turn, the first with key byte
+// `index`; answers the index the next byte takes. Eight bytes a step: the
+// key repeats every four, and every byte of an archive passes here.
+quint32 ApplyKey(uchar *data, qsizetype length, const std::array<uchar, 4> &key, quint32 index)
+{
+    uchar pattern[8];
+    for (quint32 k = 0; k < 8; ++k)
+        pattern[k] = key[(index + k) & 3];
+    quint64 word;
+    std::memcpy(&word, pattern, sizeof word);
+    qsizetype i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 bytes;
+        std::memcpy(&bytes, data + i, sizeof bytes);
+        bytes ^= word;
+        std::memcpy(data + i, &bytes, sizeof bytes);
+    }
+    for (; i < length; ++i)
+        data[i] ^= pattern[i & 7];
+    return static_cast<quint32>((index + static_cast<quint64>(length)) & 3);
+}
+
 } // namespace
 
 TCompressByteSource::TCompressByteSource(QIODevice &device, qint64 count, quint32 key, bool unkey)
@@ -82,14 +106,8 @@ qint64 TCompressByteSource::Fetch(uchar *data, qint64 want)
     }
     remaining_ -= got;
     sum_ = AddByteSum(sum_, data, got);
-    if (unkey_) {
-        quint32 index = keyIndex_;
-        for (qint64 i = 0; i < got; ++i) {
-            data[i] ^= key_[index];
-            index = (index + 1) & 3;
-        }
-        keyIndex_ = index;
-    }
+    if (unkey_)
+        keyIndex_ = ApplyKey(data, got, key_, keyIndex_);
     return got;
 }
 
@@ -142,14 +160,8 @@ void TCompressByteSink::Emit(uchar *data, qsizetype length)
 {
     if (length <= 0)
         return;
-    if (keyed_) {
-        quint32 index = keyIndex_;
-        for (qsizetype i = 0; i < length; ++i) {
-            data[i] ^= key_[index];
-            index = (index + 1) & 3;
-        }
-        keyIndex_ = index;
-    }
+    if (keyed_)
+        keyIndex_ = ApplyKey(data, length, key_, keyIndex_);
     EmitAsIs(data, length);
 }
 
@@ -232,4 +244,25 @@ QByteArray DecodeInMemory(const QByteArray &stream, quint32 size, TStreamDecoder
     decoder(in, out, size);
     out.Flush();
     return output;
+}
+
+void TBitWriter::PutBytes(const uchar *bytes, size_t count)
+{
+    // As PutBits(32, word) for each word: the bits held stay as many, and
+    // the word in front of them goes out.
+    uchar run[256];
+    size_t used = 0;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        acc_ = (acc_ << 32) | qFromBigEndian<quint32>(bytes + i);
+        qToBigEndian(static_cast<quint32>(acc_ >> pending_), run + used);
+        used += 4;
+        if (used == sizeof run) {
+            sink_.Write(run, static_cast<qsizetype>(used));
+            used = 0;
+        }
+    }
+    sink_.Write(run, static_cast<qsizetype>(used));
+    for (; i < count; ++i)
+        PutBits(8, bytes[i]);
 }

@@ -138,6 +138,10 @@ public:
         }
     }
 
+    // `count` bytes, most significant bit first: a block the encoder coded
+    // apart. Its words go to the sink a run at a time.
+    void PutBytes(const uchar *bytes, size_t count);
+
     // Writes the bits still held, the last incomplete byte padded with zero
     // bits.
     void FlushBits()

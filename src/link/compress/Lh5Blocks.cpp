@@ -8,9 +8,11 @@
 #include "link/compress/Lh5Format.h"
 
 #include <QThread>
+#include <QtEndian>
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -109,43 +111,78 @@ int MakeCode(int n, const quint32 *freq, quint8 *len, quint16 *code)
     return -1;
 }
 
-// A block's bits, coded apart from the stream: whole words, most significant
+// A block's bits, coded apart from the stream: whole bytes, most significant
 // bit first, and the bits after the last of them. Blocks begin anywhere
 // within a byte, so the stream takes them through its bit writer.
 class TBlockBits
 {
 public:
-    // Room for `bits` more bits, which PutBits then writes unchecked.
+    // Room for `bits` more bits, which PutBits then writes unchecked (each
+    // write stores eight bytes where the next byte goes).
     void Reserve(size_t bits)
     {
-        const size_t wanted = used_ + bits / 32 + 1;
+        const size_t wanted = used_ + bits / 8 + 16;
         if (wanted <= capacity_)
             return;
-        auto larger = std::make_unique_for_overwrite<quint32[]>(wanted);
-        std::copy_n(words_.get(), used_, larger.get());
-        words_ = std::move(larger);
+        auto larger = std::make_unique_for_overwrite<uchar[]>(wanted);
+        std::copy_n(bytes_.get(), used_, larger.get());
+        bytes_ = std::move(larger);
         capacity_ = wanted;
     }
 
+    // The `count` (0 to 32) lowest bits of `value`.
     void PutBits(int count, quint32 value)
     {
-        acc_ = (acc_ << count) | (value & ((quint64{1} << count) - 1));
-        pending_ += count;
-        if (pending_ >= 32) {
-            pending_ -= 32;
-            words_[used_++] = static_cast<quint32>(acc_ >> pending_);
+        TCursor cursor = Hold();
+        cursor.PutBits(count, value & ((quint64{1} << count) - 1));
+        Release(cursor);
+    }
+
+    // The writer's state as plain values, for a loop of many writes that
+    // keeps it in registers: stores to the bytes may alias the members, so
+    // a loop working on them directly loads and stores them at every write.
+    // Reserve first; hand the state back with Release.
+    struct TCursor
+    {
+        quint64 acc;   // the bits not yet in whole bytes are its lowest
+        int pending;   // how many: 0 to 7 between writes
+        uchar *out;
+
+        // The `count` (0 to 56) lowest bits of `value`, which has no bits
+        // above them. The eight bytes from `out` are stored whether or not
+        // they are whole yet, and the whole ones passed: no branch, which
+        // would go either way at random. Only the shift and the count carry
+        // from one write to the next; the bits above those pending are
+        // shifted out as they are stored.
+        void PutBits(int count, quint64 value)
+        {
+            acc = (acc << count) | value;
+            pending += count;
+            // Byte-swapped as the bit reader and writer swap theirs: Qt's
+            // swap of this shifted value did not come out as one instruction.
+            const quint64 bytes = __builtin_bswap64(acc << (63 - pending) << 1);
+            std::memcpy(out, &bytes, sizeof bytes);
+            out += pending >> 3;
+            pending &= 7;
         }
+    };
+
+    TCursor Hold() { return {acc_, pending_, bytes_.get() + used_}; }
+    void Release(const TCursor &cursor)
+    {
+        acc_ = cursor.acc;
+        pending_ = cursor.pending;
+        used_ = static_cast<size_t>(cursor.out - bytes_.get());
     }
 
     void WriteTo(TBitWriter &writer) const
     {
-        for (size_t i = 0; i < used_; ++i)
-            writer.PutBits(32, words_[i]);
+        writer.PutBytes(bytes_.get(), used_);
         writer.PutBits(pending_, static_cast<quint32>(acc_));
     }
 
 private:
-    std::unique_ptr<quint32[]> words_;
+    std::unique_ptr<uchar[]> bytes_;
     size_t capacity_ = 0;
     size_t used_ = 0;
     quint64 acc_ = 0;
@@ -161,12 +198,13 @@ public:
     void Code(const quint32 *items, int count, TBlockBits &bits);
 
 private:
+    void CountFrequencies(const quint32 *items, int count);
     void CountTFreq(quint32 *tFreq) const;
     void WritePtLen(TBlockBits &bits, int n, int nbit, int special);
     void WriteCLen(TBlockBits &bits);
 
     quint32 cFreq_[NC] = {};
-    quint32 pFreq_[NP + 1] = {};
+    quint32 pFreq_[NP] = {};
     quint8 cLen_[NC] = {};
     quint16 cCode_[NC] = {};
     quint8 ptLen_[NT] = {};
@@ -261,15 +299,7 @@ void TLh5BlockCoder::WriteCLen(TBlockBits &bits)
 
 void TLh5BlockCoder::Code(const quint32 *items, int count, TBlockBits &bits)
 {
-    std::fill(std::begin(cFreq_), std::end(cFreq_), 0u);
-    std::fill(std::begin(pFreq_), std::end(pFreq_), 0u);
-    // A literal counts in the slot past the position codes: a branch
-    // between literals and matches would be mispredicted half the time.
-    for (int i = 0; i < count; ++i) {
-        const int symbol = static_cast<int>(items[i] >> 16);
-        ++cFreq_[symbol];
-        ++pFreq_[symbol >= 256 ? BitLength(items[i] & 0xFFFF) : NP];
-    }
+    CountFrequencies(items, count);
     // The item count and the tables: a code length of at most 16 bits for
     // each symbol, and its run-length code.
     bits.Reserve(16 + 2 * (TBit + NT * 16 + 2) + CBit + NC * (16 + CBit) + PBit + NP * 16);
@@ -311,16 +341,45 @@ void TLh5BlockCoder::Code(const quint32 *items, int count, TBlockBits &bits)
         fieldCode[code] = code < NP ? static_cast<quint32>(ptCode_[code]) << extraBits[code] : 0;
     }
     // Each item: a code of at most 16 bits, a position code of at most 16
-    // and its extra bits.
+    // and its extra bits, written in one piece.
     bits.Reserve(static_cast<size_t>(count) * (16 + 16 + NP - 2));
+    TBlockBits::TCursor cursor = bits.Hold();
     for (int i = 0; i < count; ++i) {
         const int symbol = static_cast<int>(items[i] >> 16);
         const quint32 position = items[i] & 0xFFFF;
-        bits.PutBits(cLen_[symbol], cCode_[symbol]);
         const int code = symbol >= 256 ? BitLength(position) : NP;
         const quint32 extra = position & ((1u << extraBits[code]) - 1);
-        bits.PutBits(fieldLength[code], fieldCode[code] | extra);
+        const int field = fieldLength[code];
+        cursor.PutBits(cLen_[symbol] + field, (quint64{cCode_[symbol]} << field) | fieldCode[code] | extra);
     }
+    bits.Release(cursor);
+}
+
+void TLh5BlockCoder::CountFrequencies(const quint32 *items, int count)
+{
+    // Two tables for the items in turn, added up after: a symbol that
+    // comes again at once (runs of one literal, or of one match) would
+    // otherwise wait for its count's last store before the next. Literals,
+    // most items by far, count in eight slots past the position codes,
+    // which are not used, in turn for the same reason.
+    constexpr int LiteralSlots = 8;
+    quint32 cFreq[2][NC] = {};
+    quint32 pFreq[NP + LiteralSlots] = {};
+    const auto countItem = [&cFreq, &pFreq](quint32 item, int table, int i) {
+        const int symbol = static_cast<int>(item >> 16);
+        ++cFreq[table][symbol];
+        ++pFreq[symbol >= 256 ? BitLength(item & 0xFFFF) : NP + (i & (LiteralSlots - 1))];
+    };
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        countItem(items[i], 0, i);
+        countItem(items[i + 1], 1, i + 1);
+    }
+    if (i < count)
+        countItem(items[i], 0, i);
+    for (int k = 0; k < NC; ++k)
+        cFreq_[k] = cFreq[0][k] + cFreq[1][k];
+    std::copy_n(pFreq, NP, pFreq_);
 }
 
 // A block's items and, once coded, its bits.
@@ -380,7 +439,10 @@ public:
     void Finish() { WriteDone(true); }
 
 private:
-    static constexpr size_t MaxWaiting = 64;
+    // A few blocks for each coding thread: more only held memory (a large
+    // phone book's save came to more than its share beside the contacts)
+    // and kept no thread busier.
+    static constexpr size_t MaxWaiting = 16;
 
     // Writes the coded blocks at the front; with `all`, waits for each.
     void WriteDone(bool all)

@@ -383,7 +383,8 @@ public:
         size_t from = 0;
         size_t held = block_.size();
         int bufferBytes = bufferBytes_;
-        for (size_t i = 0; i < count; ++i, ++held) {
+        size_t i = 0;
+        while (i < count) {
             if ((held & 7) == 0) {
                 if (bufferBytes >= BlockBufferLimit) {
                     block_.insert(block_.end(), items + from, items + i);
@@ -393,8 +394,21 @@ public:
                     bufferBytes = 0;
                 }
                 ++bufferBytes;
+                // A whole group at once: a byte for each item and two more
+                // for each match (its symbol, from 256 on, sets bit 24).
+                if (count - i >= 8) {
+                    int matches = 0;
+                    for (size_t k = i; k < i + 8; ++k)
+                        matches += static_cast<int>(items[k] >> 24);
+                    bufferBytes += 8 + 2 * matches;
+                    i += 8;
+                    held += 8;
+                    continue;
+                }
             }
             bufferBytes += items[i] >= (256u << 16) ? 3 : 1;
+            ++i;
+            ++held;
         }
         block_.insert(block_.end(), items + from, items + count);
         bufferBytes_ = bufferBytes;

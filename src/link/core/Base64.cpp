@@ -79,6 +79,50 @@ __attribute__((target("ssse3"))) qsizetype EncodeWithShuffles(const uchar *in, q
     return done;
 }
 
+// Three bytes from each group of four characters, sixteen characters a step,
+// while every character of a step is of the alphabet: a phone book's records
+// are decoded from Base64 twice, pictures three times, on every load.
+// Answers how many groups were decoded (a multiple of four); a step writes
+// sixteen bytes, so it stops while at least six groups remain, and at the
+// first step with a character that is not of the alphabet, which is the
+// caller's.
+__attribute__((target("ssse3"))) qsizetype DecodeWithShuffles(const uchar *in, qsizetype groups, uchar *out)
+{
+    // A character is of the alphabet when its low half's class bits miss
+    // its high half's: "+" and "/" under 2, digits under 3, letters under
+    // 4 to 7 (without "@", "`" and those past "Z" and "z"), none under 0,
+    // 1 and 8 to F.
+    const __m128i lowClasses = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                                             0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i highClasses = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                                              0x10, 0x10, 0x10, 0x10);
+    // The value is the character plus an offset that its high half tells,
+    // "/" apart from "+" (index 1 instead of 2).
+    const __m128i offsets = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i zero = _mm_setzero_si128();
+    // Each group's four 6-bit values into 24 bits, then its three bytes in
+    // order.
+    const __m128i pairs = _mm_set1_epi32(0x01400140);
+    const __m128i groupsOf4 = _mm_set1_epi32(0x00011000);
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    qsizetype done = 0;
+    for (; groups - done >= 6; done += 4, in += 16, out += 12) {
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        const __m128i high = _mm_and_si128(_mm_srli_epi32(text, 4), nibble);
+        const __m128i low = _mm_and_si128(text, nibble);
+        const __m128i classes = _mm_and_si128(_mm_shuffle_epi8(lowClasses, low), _mm_shuffle_epi8(highClasses, high));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(classes, zero)) != 0xFFFF)
+            break;
+        const __m128i offset = _mm_shuffle_epi8(offsets, _mm_add_epi8(_mm_cmpeq_epi8(text, slash), high));
+        const __m128i values = _mm_add_epi8(text, offset);
+        const __m128i bits = _mm_madd_epi16(_mm_maddubs_epi16(values, pairs), groupsOf4);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_shuffle_epi8(bits, order));
+    }
+    return done;
+}
+
 bool HasShuffles()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
@@ -86,14 +130,9 @@ bool HasShuffles()
 }
 #endif
 
-} // namespace
-
-QByteArray Base64Encode(const QByteArray &bytes)
+// Codes `size` bytes, a multiple of three; answers the end of the text.
+char *CodeGroups(const unsigned char *in, qsizetype size, char *out)
 {
-    const qsizetype size = bytes.size();
-    QByteArray text((size + 2) / 3 * 4, Qt::Uninitialized);
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
-    char *out = text.data();
     qsizetype i = 0;
 #ifdef ZANDREL_BASE64_SSSE3
     if (size >= 16 && HasShuffles()) {
@@ -106,15 +145,72 @@ QByteArray Base64Encode(const QByteArray &bytes)
         std::memcpy(out, EncodePairs.Pairs[bits >> 12], 2);
         std::memcpy(out + 2, EncodePairs.Pairs[bits & 0xFFF], 2);
     }
-    if (i < size) {
-        const bool two = i + 1 < size;
-        const quint32 bits = quint32(in[i]) << 16 | (two ? quint32(in[i + 1]) << 8 : 0);
-        out[0] = Alphabet[bits >> 18];
-        out[1] = Alphabet[(bits >> 12) & 63];
-        out[2] = two ? Alphabet[(bits >> 6) & 63] : '=';
-        out[3] = '=';
-    }
+    return out;
+}
+
+// Codes the last one or two bytes, filled out with "=".
+char *CodeLast(const unsigned char *in, qsizetype size, char *out)
+{
+    const bool two = size > 1;
+    const quint32 bits = quint32(in[0]) << 16 | (two ? quint32(in[1]) << 8 : 0);
+    out[0] = Alphabet[bits >> 18];
+    out[1] = Alphabet[(bits >> 12) & 63];
+    out[2] = two ? Alphabet[(bits >> 6) & 63] : '=';
+    out[3] = '=';
+    return out + 4;
+}
+
+} // namespace
+
+QByteArray Base64Encode(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    QByteArray text(Base64Size(size), Qt::Uninitialized);
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype whole = size / 3 * 3;
+    char *const out = CodeGroups(in, whole, text.data());
+    if (whole < size)
+        CodeLast(in + whole, size - whole, out);
     return text;
+}
+
+void TBase64Writer::AddLong(QByteArrayView bytes)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    qsizetype size = bytes.size();
+    CodeBuffer();
+    // The group begun before, made whole from the piece.
+    while (used_ > 0 && used_ < 3 && size > 0) {
+        buffer_[used_++] = *in++;
+        --size;
+    }
+    if (used_ == 3)
+        CodeBuffer();
+    if (used_ == 0) {
+        const qsizetype whole = size / 3 * 3;
+        out_ = CodeGroups(in, whole, out_);
+        in += whole;
+        size -= whole;
+    }
+    std::memcpy(buffer_ + used_, in, size_t(size));
+    used_ += size;
+}
+
+void TBase64Writer::CodeBuffer()
+{
+    const qsizetype whole = used_ / 3 * 3;
+    out_ = CodeGroups(buffer_, whole, out_);
+    std::memmove(buffer_, buffer_ + whole, size_t(used_ - whole));
+    used_ -= whole;
+}
+
+char *TBase64Writer::Finish()
+{
+    CodeBuffer();
+    if (used_ > 0)
+        out_ = CodeLast(buffer_, used_, out_);
+    used_ = 0;
+    return out_;
 }
 
 QByteArray Base64Decode(QByteArrayView text)
@@ -124,6 +220,16 @@ QByteArray Base64Decode(QByteArrayView text)
     auto *out = reinterpret_cast<unsigned char *>(result.data());
     const auto *in = reinterpret_cast<const unsigned char *>(text.data());
     for (qsizetype g = 0; g < groups; ++g, in += 4) {
+#ifdef ZANDREL_BASE64_SSSE3
+        if (HasShuffles()) {
+            const qsizetype done = DecodeWithShuffles(in, groups - g, out);
+            g += done;
+            in += 4 * done;
+            out += 3 * done;
+            if (g == groups)
+                break;
+        }
+#endif
         const qint8 a = DecodeTable[in[0]];
         const qint8 b = DecodeTable[in[1]];
         const qint8 c = DecodeTable[in[2]];

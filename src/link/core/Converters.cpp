@@ -162,8 +162,13 @@ QByteArray WideStrToUCS2B(QStringView text)
 
 QByteArray WideStrToHex(QStringView text)
 {
-    QByteArray hex(text.size() * 4, Qt::Uninitialized);
-    char *out = hex.data();
+    QByteArray hex(WideHexSize(text), Qt::Uninitialized);
+    WriteWideHex(text, hex.data());
+    return hex;
+}
+
+void WriteWideHex(QStringView text, char *out)
+{
     for (const QChar c : text) {
         const char16_t unit = c.unicode();
         out[0] = UpperHexDigits[unit >> 12];
@@ -172,7 +177,6 @@ QByteArray WideStrToHex(QStringView text)
         out[3] = UpperHexDigits[unit & 0xF];
         out += 4;
     }
-    return hex;
 }
 
 QByteArray BytesToHex(QByteArrayView bytes)

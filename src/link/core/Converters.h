@@ -37,6 +37,12 @@ QByteArray WideStrToUCS2(QStringView text);
 QByteArray WideStrToUCS2B(QStringView text);
 // The hex form of a wide text for cache and INI files: "Ab" becomes "00410062".
 QByteArray WideStrToHex(QStringView text);
+// The same written at `out`, which has room for WideHexSize(text) bytes.
+void WriteWideHex(QStringView text, char *out);
+constexpr qsizetype WideHexSize(QStringView text)
+{
+    return text.size() * 4;
+}
 // Two upper-case hex digits per byte.
 QByteArray BytesToHex(QByteArrayView bytes);
 

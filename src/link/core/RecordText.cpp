@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -75,57 +76,93 @@ bool SameName(const char *a, QByteArrayView name)
     return true;
 }
 
-void AppendItemText(QByteArray &out, QByteArrayView item)
+// Whether an item goes in double quotes. One known to be quoted holds no
+// double quote of its own.
+bool IsQuoted(QByteArrayView item, TRecordQuoting quoting)
 {
-    if (!NeedsQuotes(item)) {
-        out.append(item);
-        return;
-    }
-    out.append('"');
-    const char *p = item.data();
-    const char *const end = p + item.size();
-    while (p < end) {
-        const auto *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
-        if (!quote) {
-            out.append(p, end - p);
-            break;
-        }
-        out.append(p, quote + 1 - p);
-        out.append('"');
-        p = quote + 1;
-    }
-    out.append('"');
+    return quoting == TRecordQuoting::Look ? NeedsQuotes(item) : quoting == TRecordQuoting::Quoted;
 }
 
-// Items joined with "," into one buffer sized up front; `itemAt` gives the
-// i-th item.
-template <typename ItemAt> QByteArray JoinItems(qsizetype count, qsizetype bytes, ItemAt itemAt)
+// The size of an item in the comma text.
+qsizetype ItemTextSize(QByteArrayView item, TRecordQuoting quoting)
 {
-    if (count == 1 && itemAt(0).isEmpty())
-        return "\"\"";
-    QByteArray out;
-    // Room for a comma and two quotes an item: the doubled quotes of the
-    // rare item that has them may still grow it.
-    out.reserve(bytes + 3 * count);
+    if (!IsQuoted(item, quoting))
+        return item.size();
+    return item.size() + 2 + (quoting == TRecordQuoting::Look ? item.count('"') : 0);
+}
+
+// The comma text of `count` items, given to `sink` (Add(QByteArrayView),
+// Add(char)) piece by piece: a comma between two, and an item that holds a
+// separator in double quotes, its own doubled. `itemAt(i)` gives the i-th
+// item and how it is quoted.
+template <class Sink, class ItemAt>
+void PutCommaText(Sink &sink, qsizetype count, ItemAt itemAt)
+{
+    if (count == 1 && itemAt(0).first.isEmpty()) {
+        sink.Add('"');
+        sink.Add('"');
+        return;
+    }
     for (qsizetype i = 0; i < count; ++i) {
-        const QByteArrayView item = itemAt(i);
-        if (NeedsQuotes(item)) {
-            if (i > 0)
-                out.append(',');
-            AppendItemText(out, item);
+        const auto [item, quoting] = itemAt(i);
+        if (i > 0)
+            sink.Add(',');
+        if (!IsQuoted(item, quoting)) {
+            sink.Add(item);
             continue;
         }
-        // The usual item: the comma and its bytes in one step, within the
-        // room reserved.
-        const qsizetype at = out.size();
-        const qsizetype comma = i > 0 ? 1 : 0;
-        out.resize(at + comma + item.size());
-        char *const to = out.data() + at;
-        if (comma)
-            *to = ',';
-        std::memcpy(to + comma, item.data(), size_t(item.size()));
+        sink.Add('"');
+        QByteArrayView rest = item;
+        for (qsizetype quote; quoting == TRecordQuoting::Look && (quote = rest.indexOf('"')) >= 0;
+             rest = rest.sliced(quote + 1)) {
+            sink.Add(rest.first(quote + 1));
+            sink.Add('"');
+        }
+        sink.Add(rest);
+        sink.Add('"');
     }
-    return out;
+}
+
+template <class ItemAt>
+qsizetype CommaTextSize(qsizetype count, ItemAt itemAt)
+{
+    if (count == 1 && itemAt(0).first.isEmpty())
+        return 2;
+    qsizetype size = std::max<qsizetype>(count - 1, 0);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto [item, quoting] = itemAt(i);
+        size += ItemTextSize(item, quoting);
+    }
+    return size;
+}
+
+// Writes pieces one after the other into room made for them.
+struct TTextSink
+{
+    char *Out;
+
+    void Add(QByteArrayView bytes)
+    {
+        std::memcpy(Out, bytes.data(), size_t(bytes.size()));
+        Out += bytes.size();
+    }
+    void Add(char byte) { *Out++ = byte; }
+};
+
+// The comma text of `count` items (see PutCommaText), made in room of its
+// size.
+template <class ItemAt>
+QByteArray JoinItems(qsizetype count, ItemAt itemAt)
+{
+    QByteArray text(CommaTextSize(count, itemAt), Qt::Uninitialized);
+    TTextSink sink{text.data()};
+    PutCommaText(sink, count, itemAt);
+    return text;
+}
+
+[[maybe_unused]] bool IsPlainName(QByteArrayView name)
+{
+    return !name.contains('=') && !NeedsQuotes(name);
 }
 
 // A whole number's text when it needs no rounding ("-" and up to 15
@@ -147,14 +184,102 @@ bool ReadWholeNumber(QByteArrayView text, double *value)
     return true;
 }
 
+// Whole numbers below 10^15 print as their digits in the general format;
+// -0 keeps its sign there, so it takes the general path.
+bool IsWholeFloat(double value)
+{
+    return std::trunc(value) == value && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value));
+}
+
+// The general format with up to 15 significant digits, as the records
+// always held it: upper case, no "+" in the exponent.
+QByteArray GeneralFloatText(double value)
+{
+    QByteArray text = QByteArray::number(value, 'g', 15).toUpper();
+    text.replace("E+", "E");
+    return text;
+}
+
+qsizetype DecimalSize(qint64 value)
+{
+    char digits[24];
+    return std::to_chars(digits, digits + sizeof digits, value).ptr - digits;
+}
+
 } // namespace
+
+void TRecordTextSize::AddItem(QByteArrayView name, qsizetype size, bool quoted, qsizetype quotes)
+{
+    if (size == 0)
+        return;
+    // The items are joined as PutCommaText joins them: a comma between two,
+    // and an item with a separator in quotes, its own quotes doubled.
+    size_ += (items_ > 0 ? 1 : 0) + name.size() + 1 + size + (quoted ? 2 + quotes : 0);
+    ++items_;
+}
+
+void TRecordTextSize::Add(TItemName name, QByteArrayView value)
+{
+    if (value.isEmpty())
+        return;
+    if (!NeedsQuotes(value)) {
+        AddItem(name, value.size());
+        return;
+    }
+    AddItem(name, value.size(), true, value.count('"'));
+}
+
+void TRecordTextSize::AddNumber(TItemName name, qint64 value)
+{
+    AddItem(name, DecimalSize(value));
+}
+
+void TRecordTextSize::AddFlag(TItemName name, bool)
+{
+    AddItem(name, 1);
+}
+
+void TRecordTextSize::AddFloat(TItemName name, double value)
+{
+    if (IsWholeFloat(value))
+        AddNumber(name, qint64(value));
+    else
+        Add(name, GeneralFloatText(value));
+}
+
+void TRecordTextSize::AddNumbers(TItemName name, const QList<qint32> &values)
+{
+    qsizetype size = 0;
+    for (qint32 value : values)
+        size += DecimalSize(value) + 1;
+    // Its commas put the list in quotes.
+    AddItem(name, size, true);
+}
+
+void TRecordTextSize::AddHex(TItemName name, QStringView text)
+{
+    AddItem(name, WideHexSize(text));
+}
+
+void TRecordTextSize::AddBase64(TItemName name, const QByteArray &bytes)
+{
+    AddItem(name, ::Base64Size(bytes.size()));
+}
+
+void TRecordTextSize::AddList(TItemName name, qsizetype size)
+{
+    AddItem(name, size, true);
+}
+
+qsizetype TRecordTextSize::Base64Size() const
+{
+    return ::Base64Size(size_);
+}
 
 QByteArray JoinCommaText(const QByteArrayList &items)
 {
-    qsizetype bytes = 0;
-    for (const QByteArray &item : items)
-        bytes += item.size();
-    return JoinItems(items.size(), bytes, [&items](qsizetype i) { return QByteArrayView(items[i]); });
+    return JoinItems(items.size(),
+                     [&items](qsizetype i) { return std::pair(QByteArrayView(items[i]), TRecordQuoting::Look); });
 }
 
 QByteArrayList SplitCommaText(QByteArrayView text)
@@ -166,57 +291,62 @@ void TRecordText::AddItem(QByteArrayView name, QByteArrayView value)
 {
     if (value.isEmpty())
         return;
-    if (Raw.capacity() == 0) {
-        // Room for a field's record (twenty-odd items, some 350 bytes)
-        // without growing: fields are the most records by far.
-        Raw.reserve(512);
+    const TRecordQuoting quoting = NeedsQuotes(value) ? TRecordQuoting::Look : TRecordQuoting::Plain;
+    std::memcpy(AddItemRoom(name, value.size(), quoting), value.data(), size_t(value.size()));
+}
+
+char *TRecordText::AddItemRoom(QByteArrayView name, qsizetype size, TRecordQuoting quoting)
+{
+    // One growth now and then and plain copies: a record is tens of short
+    // items, and growing the text for each cost more than its bytes. The
+    // first room holds a field's record (twenty-odd items, some 350 bytes):
+    // fields are the most records by far.
+    const qsizetype begin = RawUsed;
+    RawUsed += name.size() + 1 + size;
+    if (RawUsed > Raw.size()) {
+        Raw.resize(std::max<qsizetype>({512, RawUsed, 2 * Raw.size()}));
         Spans.reserve(24);
     }
-    // One growth and plain copies: a record is tens of short items, and
-    // three appends an item cost more than the bytes they copy.
-    const qsizetype begin = Raw.size();
-    Raw.resize(begin + name.size() + 1 + value.size());
     char *const out = Raw.data() + begin;
     std::memcpy(out, name.data(), size_t(name.size()));
     out[name.size()] = '=';
-    std::memcpy(out + name.size() + 1, value.data(), size_t(value.size()));
-    // Names are a few letters: a plain loop, not a library search per item.
-    const qsizetype eq = std::find(name.begin(), name.end(), '=') - name.begin();
-    Spans.push_back({begin, Raw.size() - begin, eq});
+    Q_ASSERT(IsPlainName(name));
+    // Made in place: a span made aside and copied in is read back before
+    // its parts are stored, which waits.
+    Spans.emplace_back(begin, RawUsed - begin, name.size(), quoting);
     ItemCopiesValid = false;
+    return out + name.size() + 1;
 }
 
-void TRecordText::Add(QByteArrayView name, const QByteArray &value)
+void TRecordText::Add(TItemName name, const QByteArray &value)
 {
     AddItem(name, value);
 }
 
-void TRecordText::AddNumber(QByteArrayView name, qint64 value)
+void TRecordText::AddNumber(TItemName name, qint64 value)
 {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    AddItem(name, QByteArrayView(digits, written.ptr - digits));
+    const qsizetype size = written.ptr - digits;
+    std::memcpy(AddItemRoom(name, size, TRecordQuoting::Plain), digits, size_t(size));
 }
 
-void TRecordText::AddFlag(QByteArrayView name, bool value)
+void TRecordText::AddFlag(TItemName name, bool value)
 {
-    AddItem(name, value ? QByteArrayView("1") : QByteArrayView("0"));
+    *AddItemRoom(name, 1, TRecordQuoting::Plain) = value ? '1' : '0';
 }
 
-void TRecordText::AddFloat(QByteArrayView name, double value)
+void TRecordText::AddFloat(TItemName name, double value)
 {
-    // Whole numbers below 10^15 print as their digits in the general format;
-    // -0 keeps its sign there, so it takes the general path.
-    if (std::trunc(value) == value && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
+    if (IsWholeFloat(value)) {
         AddNumber(name, qint64(value));
         return;
     }
-    QByteArray text = QByteArray::number(value, 'g', 15).toUpper();
-    text.replace("E+", "E");
-    AddItem(name, text);
+    const QByteArray text = GeneralFloatText(value);
+    std::memcpy(AddItemRoom(name, text.size(), TRecordQuoting::Plain), text.constData(), size_t(text.size()));
 }
 
-void TRecordText::AddNumbers(QByteArrayView name, const QList<qint32> &values)
+void TRecordText::AddNumbers(TItemName name, const QList<qint32> &values)
 {
     if (values.isEmpty())
         return;
@@ -228,17 +358,62 @@ void TRecordText::AddNumbers(QByteArrayView name, const QList<qint32> &values)
         text.append(digits, written.ptr - digits);
         text.append(',');
     }
-    AddItem(name, text);
+    std::memcpy(AddItemRoom(name, text.size(), TRecordQuoting::Quoted), text.constData(), size_t(text.size()));
+}
+
+void TRecordText::AddHex(TItemName name, QStringView text)
+{
+    if (!text.isEmpty())
+        WriteWideHex(text, AddItemRoom(name, WideHexSize(text), TRecordQuoting::Plain));
+}
+
+void TRecordText::AddBase64(TItemName name, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    const QByteArray text = Base64Encode(bytes);
+    std::memcpy(AddItemRoom(name, text.size(), TRecordQuoting::Plain), text.constData(), size_t(text.size()));
+}
+
+void TRecordText::AddList(TItemName name, const std::vector<TRecordText> &records)
+{
+    qsizetype size = 0;
+    for (const TRecordText &record : records)
+        size += ::Base64Size(record.CommaTextSize()) + 1;
+    if (size == 0)
+        return;
+    // Each record's Base64 goes straight into its place.
+    char *out = AddItemRoom(name, size, TRecordQuoting::Quoted);
+    for (const TRecordText &record : records) {
+        out = record.WriteBase64(out);
+        *out++ = ',';
+    }
+}
+
+qsizetype TRecordText::CommaTextSize() const
+{
+    return ::CommaTextSize(qsizetype(Spans.size()), [this](qsizetype i) { return ItemToJoin(i); });
 }
 
 QByteArray TRecordText::CommaText() const
 {
-    return JoinItems(qsizetype(Spans.size()), Raw.size(), [this](qsizetype i) { return ItemAt(i); });
+    return JoinItems(qsizetype(Spans.size()), [this](qsizetype i) { return ItemToJoin(i); });
 }
 
 QByteArray TRecordText::ToBase64() const
 {
-    return Base64Encode(CommaText());
+    QByteArray text(::Base64Size(CommaTextSize()), Qt::Uninitialized);
+    WriteBase64(text.data());
+    return text;
+}
+
+char *TRecordText::WriteBase64(char *out) const
+{
+    // Coded as the comma text comes, never made whole: a contact's record
+    // runs to kilobytes, a picture's to tens of them.
+    TBase64Writer writer(out);
+    PutCommaText(writer, qsizetype(Spans.size()), [this](qsizetype i) { return ItemToJoin(i); });
+    return writer.Finish();
 }
 
 TRecordText TRecordText::FromCommaText(QByteArrayView text)
@@ -282,7 +457,7 @@ void TRecordText::ParseRaw()
     };
     const auto endItem = [this, d, &w](qsizetype begin) {
         const auto *eq = static_cast<const char *>(std::memchr(d + begin, '=', size_t(w - begin)));
-        Spans.push_back({begin, w - begin, eq ? eq - (d + begin) : -1});
+        Spans.emplace_back(begin, w - begin, eq ? eq - (d + begin) : -1, TRecordQuoting::Look);
     };
     while (p < n && IsBlank(d[p]))
         ++p;
@@ -324,6 +499,7 @@ void TRecordText::ParseRaw()
         }
     }
     Raw.truncate(w);
+    RawUsed = w;
 }
 
 const QByteArrayList &TRecordText::Items() const
@@ -348,12 +524,12 @@ int TRecordText::IndexOfName(QByteArrayView name) const
     return -1;
 }
 
-bool TRecordText::Has(QByteArrayView name) const
+bool TRecordText::Has(TItemName name) const
 {
     return IndexOfName(name) >= 0;
 }
 
-QByteArrayView TRecordText::ValueView(QByteArrayView name) const
+QByteArrayView TRecordText::ValueView(TItemName name) const
 {
     const int i = IndexOfName(name);
     if (i < 0)
@@ -361,17 +537,17 @@ QByteArrayView TRecordText::ValueView(QByteArrayView name) const
     return ItemAt(i).sliced(Spans[i].Eq + 1);
 }
 
-QByteArray TRecordText::Value(QByteArrayView name) const
+QByteArray TRecordText::Value(TItemName name) const
 {
     return ValueView(name).toByteArray();
 }
 
-bool TRecordText::Flag(QByteArrayView name) const
+bool TRecordText::Flag(TItemName name) const
 {
     return ValueView(name) == "1";
 }
 
-bool TRecordText::ReadNumber(QByteArrayView name, qint32 *value) const
+bool TRecordText::ReadNumber(TItemName name, qint32 *value) const
 {
     const int i = IndexOfName(name);
     if (i < 0)
@@ -383,7 +559,7 @@ bool TRecordText::ReadNumber(QByteArrayView name, qint32 *value) const
     return ok;
 }
 
-bool TRecordText::ReadFloat(QByteArrayView name, double *value) const
+bool TRecordText::ReadFloat(TItemName name, double *value) const
 {
     const int i = IndexOfName(name);
     if (i < 0)

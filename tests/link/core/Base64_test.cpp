@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(Base64, EncodesInGroupsOfFourWithFilling)
@@ -48,6 +49,47 @@ TEST(Base64, DecodesOnlyWholeGroupsAndOnlyAlphabetCharacters)
         EXPECT_EQ(Base64Decode(c.text), c.bytes) << c.text.toPercentEncoding().constData();
 }
 
+// Every character a text may hold, in every place of the decoder's
+// sixteen-character steps and near the end of the text, reads as the rule
+// above says: each group on its own, its alphabet characters taken in
+// order. Qt's decoder is no reference here: it reads across groups.
+TEST(Base64, DecodesEveryCharacterAnywhereByTheGroupRule)
+{
+    const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto byRule = [&alphabet](const QByteArray &text) {
+        QByteArray bytes;
+        for (qsizetype g = 0; g + 4 <= text.size(); g += 4) {
+            quint32 bits = 0;
+            int count = 0;
+            for (qsizetype i = g; i < g + 4; ++i) {
+                const qsizetype value = alphabet.indexOf(text[i]);
+                if (value >= 0) {
+                    bits = bits << 6 | quint32(value);
+                    ++count;
+                }
+            }
+            bits <<= 6 * (4 - count);
+            for (int k = 0; k < count - 1; ++k)
+                bytes.append(char(bits >> (16 - 8 * k)));
+        }
+        return bytes;
+    };
+    QRandomGenerator random(1803);
+    for (int c = 0; c < 256; ++c) {
+        for (const qsizetype length : {24, 31, 64, 100}) {
+            QByteArray text(length, Qt::Uninitialized);
+            for (char &ch : text)
+                ch = alphabet[random.bounded(64)];
+            text[random.bounded(length)] = char(c);
+            EXPECT_EQ(Base64Decode(text), byRule(text)) << c << " " << text.constData();
+        }
+    }
+    QByteArray every;
+    for (int c = 0; c < 256; ++c)
+        every += alphabet.mid(c % 60, 3) + char(c);
+    EXPECT_EQ(Base64Decode(every), byRule(every));
+}
+
 TEST(Base64, RoundTripsAnyBytes)
 {
     QRandomGenerator random(42);
@@ -79,4 +121,34 @@ TEST(Base64, EncodesAsQtDoesAtEveryLength)
     }
     for (const QByteArray &bytes : inputs)
         EXPECT_EQ(Base64Encode(bytes), bytes.toBase64()) << bytes.size();
+}
+
+// A text given in pieces of every size, single bytes and pieces larger
+// than the writer's buffer among them, codes as the text whole does.
+TEST(Base64, PiecesCodeAsTheWholeText)
+{
+    QRandomGenerator random(1802);
+    QByteArray text(9000, Qt::Uninitialized);
+    for (char &b : text)
+        b = char(random.bounded(256));
+    for (int cut = 0; cut < 40; ++cut) {
+        for (const qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(37),
+                                       qsizetype(1600), text.size()}) {
+            const QByteArray whole = text.left(length);
+            QByteArray coded(Base64Size(whole.size()), Qt::Uninitialized);
+            TBase64Writer writer(coded.data());
+            qsizetype at = 0;
+            for (qsizetype piece = 0; at < whole.size(); ++piece) {
+                const qsizetype wanted = piece % 5 == 4 ? 700 + 311 * cut : (piece * 7 + cut) % 23;
+                const qsizetype size = std::min(wanted, whole.size() - at);
+                if (size == 1)
+                    writer.Add(whole[at]);
+                else
+                    writer.Add(QByteArrayView(whole).sliced(at, size));
+                at += size;
+            }
+            EXPECT_EQ(writer.Finish(), coded.data() + coded.size());
+            EXPECT_EQ(coded, whole.toBase64()) << cut << " " << length;
+        }
+    }
 }

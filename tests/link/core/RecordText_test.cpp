@@ -1,8 +1,11 @@
 #include "link/core/RecordText.h"
 
+#include "link/core/Base64.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -164,6 +167,71 @@ TEST(RecordText, ReadsNumbersInAnyWrittenForm)
         } else {
             EXPECT_EQ(value, 99);
         }
+    }
+}
+
+// Items of every kind, written once into a record and once into its size:
+// values that are quoted (blanks, commas, control characters, inner quotes)
+// or left out (empty), and numbers of every form.
+template <class TRecord>
+void PutSizeCaseItems(TRecord &record, int variant)
+{
+    const QByteArray texts[] = {"", "plain", "x y", "a,b", "say \"hi\"", "\"", QByteArray("\tx"), "caf\xE9"};
+    const double floats[] = {0, -0.0, 45000.25, 1e15, 1e-5, -7, 1.0 / 3};
+    const QList<qint32> lists[] = {{}, {5}, {-1, 268440334, 0}};
+    const QString hexes[] = {QString(), QStringLiteral("Ab"), QStringLiteral("Смирнов")};
+    const QByteArray bytes[] = {QByteArray(), "a", "ab", "abc", QByteArray(1000, '\xFF')};
+    record.AddNumber("ID", variant * 1000003 - 5);
+    record.AddFlag("Hidden", variant % 2 != 0);
+    record.Add("Text", texts[variant % std::size(texts)]);
+    record.AddFloat("When", floats[variant % std::size(floats)]);
+    record.AddNumbers("Types", lists[variant % std::size(lists)]);
+    record.AddHex("Label", hexes[variant % std::size(hexes)]);
+    record.AddBase64("Data", bytes[variant % std::size(bytes)]);
+    record.Add("Last", texts[(variant + 3) % std::size(texts)]);
+}
+
+TEST(RecordTextSize, CountsTheTextTheRecordWrites)
+{
+    for (int variant = 0; variant < 2 * 3 * 5 * 7 * 8; ++variant) {
+        TRecordText record;
+        TRecordTextSize size;
+        PutSizeCaseItems(record, variant);
+        PutSizeCaseItems(size, variant);
+        ASSERT_EQ(size.CommaTextSize(), record.CommaText().size()) << variant;
+        ASSERT_EQ(size.Base64Size(), record.ToBase64().size()) << variant;
+    }
+    TRecordText empty;
+    EXPECT_EQ(TRecordTextSize().Base64Size(), empty.ToBase64().size());
+}
+
+TEST(RecordText, AListOfRecordsIsTheBase64OfEachWithAComma)
+{
+    // Records whose comma texts end at every place in a group of three,
+    // one quoted with quotes of its own, and a large one.
+    std::vector<TRecordText> records(4);
+    records[0].AddNumber("ID", 1);
+    records[1].AddNumber("ID", 22);
+    records[2].Add("Text", "say \"hi\"");
+    records[3].AddBase64("Data", QByteArray(5000, '\x7F'));
+    for (size_t count = 0; count <= records.size(); ++count) {
+        const std::vector<TRecordText> parts(records.begin(), records.begin() + qsizetype(count));
+        QByteArray joined;
+        for (const TRecordText &part : parts)
+            joined += Base64Encode(part.CommaText()) + ',';
+        TRecordText asText;
+        TRecordText asList;
+        TRecordTextSize size;
+        asText.AddNumber("ID", 1);
+        asList.AddNumber("ID", 1);
+        size.AddNumber("ID", 1);
+        asText.Add("Numbers", joined);
+        asList.AddList("Numbers", parts);
+        size.AddList("Numbers", joined.size());
+        EXPECT_EQ(asList.CommaText(), asText.CommaText());
+        EXPECT_EQ(asList.ToBase64(), Base64Encode(asText.CommaText()));
+        EXPECT_EQ(asList.Value("Numbers"), joined);
+        EXPECT_EQ(size.CommaTextSize(), asText.CommaText().size());
     }
 }
 
