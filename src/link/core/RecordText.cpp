@@ -313,7 +313,7 @@ char *TRecordText::AddItemRoom(QByteArrayView name, qsizetype size, TRecordQuoti
     Q_ASSERT(IsPlainName(name));
     // Made in place: a span made aside and copied in is read back before
     // its parts are stored, which waits.
-    Spans.emplace_back(begin, RawUsed - begin, name.size(), quoting);
+    Spans.push_back({begin, RawUsed - begin, name.size(), quoting});
     ItemCopiesValid = false;
     return out + name.size() + 1;
 }
@@ -457,7 +457,7 @@ void TRecordText::ParseRaw()
     };
     const auto endItem = [this, d, &w](qsizetype begin) {
         const auto *eq = static_cast<const char *>(std::memchr(d + begin, '=', size_t(w - begin)));
-        Spans.emplace_back(begin, w - begin, eq ? eq - (d + begin) : -1, TRecordQuoting::Look);
+        Spans.push_back({begin, w - begin, eq ? eq - (d + begin) : -1, TRecordQuoting::Look});
     };
     while (p < n && IsBlank(d[p]))
         ++p;

@@ -36,7 +36,7 @@ class TItemName
 public:
     template <size_t Size>
     constexpr TItemName(const char (&literal)[Size]) noexcept
-        : View(literal, qsizetype(__builtin_strnlen(literal, Size)))
+        : View(literal, LiteralLength(literal, Size))
     {
     }
     // Any other text (a template, so that a literal takes the form above).
@@ -51,6 +51,20 @@ public:
     constexpr qsizetype size() const noexcept { return View.size(); }
 
     QByteArrayView View;
+
+private:
+    // Up to the first NUL, within the array.
+    static constexpr qsizetype LiteralLength(const char *literal, size_t size) noexcept
+    {
+#if defined(__GNUC__) && !defined(__clang__)
+        return qsizetype(__builtin_strnlen(literal, size));
+#else
+        qsizetype length = 0;
+        while (size_t(length) < size && literal[length] != '\0')
+            ++length;
+        return length;
+#endif
+    }
 };
 
 class TRecordText
