@@ -8,6 +8,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/store/CacheFile.h"
 #include "support/FailDevice.h"
+#include "support/PoolThreads.h"
 
 #include "PhonebookTestContacts.h"
 
@@ -18,9 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <functional>
 #include <future>
@@ -245,10 +244,7 @@ TEST_F(PhonebookLargeSave, AnEditWhileTheRecordsAreWrittenMakesTheSaveAgain)
 TEST_F(PhonebookLargeSave, ALargeFileThatDoesNotReadWholeAddsNothing)
 {
     // Batches of a few hundred lines whatever the machine.
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    pool->setMaxThreadCount(2);
-    const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+    const TPoolThreadsAtMost twoThreads(2);
 
     TSymbianPhonebook book;
     book.SetKeyText(Key);

@@ -7,6 +7,7 @@
 #include "link/store/CacheFile.h"
 #include "options/OptionsModel.h"
 #include "support/FailDevice.h"
+#include "support/PoolThreads.h"
 
 #include "PhonebookTestContacts.h"
 
@@ -15,10 +16,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThreadPool>
 #include <QCoreApplication>
 
 #include <functional>
@@ -743,10 +742,7 @@ TEST_F(PhonebookFile, ARemovedPhoneContactStaysRemovedOverARestart)
 // contacts the phone holds last.
 TEST_F(PhonebookFile, ContactsOfManyBatchesKeepTheirOrder)
 {
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    pool->setMaxThreadCount(2);
-    const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+    const TPoolThreadsAtMost twoThreads(2);
 
     TSymbianPhonebook book;
     QList<qint32> held;
