@@ -363,6 +363,28 @@ private:
     // waits.
     bool DeferContactEnd = false;
     bool ContactEndPending = false;
+    // The contact a read of all contacts opens next. Once the agent keeps a
+    // series in order, the end of a contact and that header travel behind
+    // its fields, and the header's reply waits in ContactAhead while the
+    // contact stands open on the phone.
+    std::optional<qint32> ContactAfter;
+    struct TContactAhead
+    {
+        qint32 Id = 0;
+        QByteArray Reply;
+        bool Open = false;
+    };
+    TContactAhead ContactAhead;
+    // The end and the next header behind a contact's fields, when they may
+    // go; none otherwise.
+    QList<TAgentCall> ContactTail() const;
+    // Takes the replies of that tail (at `at`): the next contact stands open
+    // with its header kept, or nothing is open.
+    void SettleContactTail(const QList<QByteArray> &replies, qsizetype at);
+    // The files a contact's fields name are fetched, and asked for again,
+    // while it is open: after a tail the contact ahead closes and this one
+    // opens again. False when it could not.
+    bool ReopenAfterTail(qint32 id);
 
     QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
     {

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,7 @@ public:
     ~TDeferredContactEnds()
     {
         book_.DeferContactEnd = false;
+        book_.ContactAfter.reset();
         book_.SendPendingContactEnd();
     }
     TDeferredContactEnds(const TDeferredContactEnds &) = delete;
@@ -188,12 +190,17 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
 
         const qint32 total = qint32(ids.size());
         const TDeferredContactEnds deferredEnds(*this);
-        for (qint32 i = 0; i < total; ++i) {
+        // The user took a contact out; the phone has it still, as no request
+        // of the agent deletes a contact: it stays out and is not read.
+        const auto nextToRead = [&](qint32 from) {
+            while (from < total && IsRemoved(ids.at(from)))
+                ++from;
+            return from;
+        };
+        for (qint32 i = nextToRead(0); i < total; i = nextToRead(i + 1)) {
             const qint32 id = ids.at(i);
-            // The user took it out; the phone has it still, as no request
-            // of the agent deletes a contact: it stays out.
-            if (IsRemoved(id))
-                continue;
+            const qint32 after = nextToRead(i + 1);
+            ContactAfter = after < total ? std::optional<qint32>(ids.at(after)) : std::nullopt;
             // Every cached contact stands at storage 1 by now; the index
             // finds it by its 16-bit id, so check the whole one.
             TSymbianPhonebookEntry *old = smart && keepable.contains(id) ? FindEntry(1, qint16(id)) : nullptr;
@@ -307,6 +314,8 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
         }
 
         TSymbianPhoneNumber *picture = nullptr;
+        // The contact's end went out behind its fields.
+        bool ended = false;
         if (oldTime == 0 || !SamePhoneTime(oldTime, header.LastModified)) {
             auto entry = std::make_unique<TSymbianPhonebookEntry>();
             entry->SetPhonebook(this);
@@ -323,9 +332,24 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
                 entry->UnreadFields.append(TSymbianPhonebookEntry::AllFieldsUnread);
             // The field requests depend on no reply but the header's, so they
             // go out together and the line does not stand idle for a round
-            // trip per field. The end of the contact waits for them: a field
-            // whose value is a file is fetched while the contact is open.
-            const QList<QByteArray> replies = Channel.RequestSeries(FieldCalls(header.FieldCount));
+            // trip per field; the contact's end and the next header follow
+            // them when they may. A field whose value is a file is fetched
+            // while the contact is open.
+            QList<TAgentCall> calls = FieldCalls(header.FieldCount);
+            const QList<TAgentCall> tail = ContactTail();
+            calls.append(tail);
+            QList<QByteArray> replies = Channel.RequestSeries(calls);
+            ended = !tail.isEmpty();
+            if (ended) {
+                SettleContactTail(replies, header.FieldCount);
+                replies.resize(header.FieldCount);
+            }
+            bool filesNamed = false;
+            for (const QByteArray &reply : std::as_const(replies))
+                filesNamed = filesNamed || !FileValuePath(reply).isEmpty();
+            // Without its contact open again, none of its files is fetched.
+            const bool filesLost = ended && filesNamed && !ReopenAfterTail(id);
+            ended = ended && (!filesNamed || filesLost);
             // An agent may write every file value into one file of its own:
             // a later field of the series has then written over an earlier
             // one's, and the last has it still. Each such field is asked for
@@ -333,6 +357,10 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             const QSet<QString> sharedFiles = FilesNamedTwice(replies);
             for (int f = 0; f < header.FieldCount; ++f) {
                 try {
+                    if (filesLost && !FileValuePath(replies.at(f)).isEmpty()) {
+                        entry->UnreadFields.append(f);
+                        continue;
+                    }
                     auto field = std::make_unique<TSymbianPhoneNumber>();
                     const bool again = !sharedFiles.isEmpty() && sharedFiles.contains(FileValuePath(replies.at(f)).toCaseFolded());
                     const int read = again ? ReadField(quint16(f), *field)
@@ -373,11 +401,15 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
 
         // Nothing goes on the line between this end and the next header
         // unless there is a picture to fetch, so the end can wait for the
-        // header and spare the line a round trip.
-        if (DeferContactEnd && !picture)
-            ContactEndPending = true;
-        else
-            EndReadContact();
+        // header and spare the line a round trip. (After a tail the picture
+        // is fetched with the next contact open, as the files of a field
+        // are with their own.)
+        if (!ended) {
+            if (DeferContactEnd && !picture)
+                ContactEndPending = true;
+            else
+                EndReadContact();
+        }
         if (picture && !FetchPicture(*picture)) {
             if (!LinkAlive()) {
                 newEntry.reset();
@@ -401,6 +433,12 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
 
 int T7650Phonebook::ReadNextContactHeader(qint32 id, TPBContactHeader &header)
 {
+    if (ContactAhead.Open) {
+        const TContactAhead ahead = std::exchange(ContactAhead, TContactAhead());
+        if (ahead.Id == id)
+            return ContactHeaderFromReply(ahead.Reply, header);
+        ContactEndPending = true;
+    }
     if (!ContactEndPending)
         return ReadContactHeader(id, header);
     ContactEndPending = false;
@@ -411,8 +449,49 @@ int T7650Phonebook::ReadNextContactHeader(qint32 id, TPBContactHeader &header)
     return ContactHeaderFromReply(replies.at(1), header);
 }
 
+QList<TAgentCall> T7650Phonebook::ContactTail() const
+{
+    // The end moves the agent out of the contact: it may follow the fields
+    // only in a series the agent is known to keep in order.
+    if (!DeferContactEnd || !ContactAfter || !Channel.SeriesTaken())
+        return {};
+    return {{AgentRequest::EndReadContact, QByteArray(), qint32(Timeout)},
+            {AgentRequest::ReadContactHeader, BE32ToBytes(quint32(*ContactAfter)), qint32(Timeout)}};
+}
+
+void T7650Phonebook::SettleContactTail(const QList<QByteArray> &replies, qsizetype at)
+{
+    ContactAhead = TContactAhead();
+    ContactOpen = false;
+    if (!replies.at(at).isEmpty() && !replies.at(at + 1).isEmpty()) {
+        ContactAhead = {*ContactAfter, replies.at(at + 1), true};
+        ContactOpen = true;
+        return;
+    }
+    // Which contact stands open is not known: none does after an end.
+    if (LinkAlive())
+        EndReadContact();
+}
+
+bool T7650Phonebook::ReopenAfterTail(qint32 id)
+{
+    const bool aheadOpen = std::exchange(ContactAhead, TContactAhead()).Open;
+    QList<TAgentCall> calls;
+    if (aheadOpen)
+        calls.append({AgentRequest::EndReadContact, QByteArray(), qint32(Timeout)});
+    calls.append({AgentRequest::ReadContactHeader, BE32ToBytes(quint32(id)), qint32(Timeout)});
+    const QList<QByteArray> replies = Channel.RequestSeries(calls);
+    ContactOpen = false;
+    TPBContactHeader header;
+    return ContactHeaderFromReply(replies.constLast(), header) == 0;
+}
+
 void T7650Phonebook::SendPendingContactEnd()
 {
+    if (ContactAhead.Open) {
+        ContactAhead = TContactAhead();
+        ContactEndPending = true;
+    }
     if (!ContactEndPending)
         return;
     ContactEndPending = false;

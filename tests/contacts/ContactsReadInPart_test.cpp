@@ -196,11 +196,15 @@ TEST_F(ContactsReadInPartTest, AContactReadWithoutAFieldIsMarkedReadAgainAndLose
         int unreadField;  // of contact 12
         bool chunk;       // the fault is a file chunk's, else the field's
         bool refuse;      // refused, else the reply lost on the line
+        bool reopen = false;  // the header that opens it again for its file refused
     };
     const Case cases[] = {
         {"a refused field", 3, false, true},
         {"a field reply lost on the line", 3, false, false},
         {"an error reply to the picture's file chunk", 4, true, true},
+        // Its end went out behind its fields, and 13 opened: the file is
+        // fetched with 12 open again (the fifth header of the read).
+        {"a refused header that opens it again for its picture's file", 4, false, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,7 +212,9 @@ TEST_F(ContactsReadInPartTest, AContactReadWithoutAFieldIsMarkedReadAgainAndLose
         const TPhoneStore before = StoreOf(sim->Phone());
         ASSERT_EQ(book->ReadFromPhone(0, false), 0);
         const qint32 count = book->Count();
-        if (c.chunk)
+        if (c.reopen)
+            sim->RefuseRequest(ReadContactHeader, H("ffff"), 5);
+        else if (c.chunk)
             sim->RefuseRequest(ReadFileChunk, QByteArray(65535, '\xEE'));
         else if (c.refuse)
             sim->RefuseRequest(ReadContactField, H("ffee"), FieldRequestOf(12, c.unreadField));

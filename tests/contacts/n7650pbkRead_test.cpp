@@ -123,17 +123,20 @@ TEST_F(PhonebookReadTest, AFullReadSendsTheOrderAndTakesOverThePhonesContacts)
                                   ReadContactsDatabaseSize, ReadContactsDatabaseInfo};
     expected += perContact;  // the template
     expected += ReadContactIDs;
-    expected += perContact;  // 11, then its picture
+    // Each contact's end and the next header follow its fields.
+    expected += perContact;  // 11
+    expected += ReadContactHeader;  // 12, open while 11's picture comes
     expected += {GetFileInfo, FileExists, ReadFileBlock};
-    // 12: the agent writes its picture field's file; fetched and deleted.
-    expected += {ReadContactHeader, ReadContactField, OpenFileForRead, ReadFileChunk, CloseFile, AgentRequest::DeleteFile,
-                 EndReadContact};
-    expected += perContact;  // 13
-    expected += perContact;  // 14
+    // 12: the agent writes its picture field's file, which is fetched and
+    // deleted with 12 open again.
+    expected += {ReadContactField, EndReadContact, ReadContactHeader, EndReadContact, ReadContactHeader,
+                 OpenFileForRead, ReadFileChunk, CloseFile, AgentRequest::DeleteFile};
+    expected += {EndReadContact, ReadContactHeader, ReadContactField, EndReadContact, ReadContactHeader};  // 13
+    expected += {ReadContactField, EndReadContact};  // 14
     expected += {ReadSpeedDial, CloseContactsDatabase};
     EXPECT_EQ(Runs(RequestKeys()), expected);
     EXPECT_EQ(CountOf(ReadCallerGroupName), 2);
-    EXPECT_EQ(IdsAskedFor(ReadContactHeader), (QList<qint32>{1, 11, 12, 13, 14}));
+    EXPECT_EQ(IdsAskedFor(ReadContactHeader), (QList<qint32>{1, 11, 12, 13, 12, 13, 14}));
     EXPECT_EQ(CountOf(ReadSpeedDial), 8);  // 2 to 9 on this model
 
     // Callbacks: one start, progress before each contact, one finish.
@@ -265,7 +268,8 @@ TEST_F(PhonebookReadTest, TheErrorCallbackChoosesRetryIgnoreOrAbort)
     });
 
     const QList<ErrorCase> cases = {
-        {"retry, then the header comes", {pbActionRetry}, true, 0, 2, true},
+        // The third opens it again for its picture file.
+        {"retry, then the header comes", {pbActionRetry}, true, 0, 3, true},
         {"ignore: an empty contact", {pbActionIgnore}, true, 0, 1, false},
         {"abort", {pbActionAbort}, true, 6, 1, false},
         {"no error callback", {}, false, 6, 1, false},
