@@ -1,7 +1,6 @@
 // The main block of the program.
 
 #include "shell/ProgramMain.h"
-#include "shell/ThemePictures.h"
 #include "shell/ThemeStyle.h"
 
 #include "contacts/ImportOptions.h"
@@ -163,8 +162,9 @@ int ProgramMain(int argc, char **argv)
                                   .arg(QDir::toNativeSeparators(instance.FileName()), instance.ErrorText()));
         return 1;
     }
-    // Before the first window asks for a picture.
-    InstallPictureTheme();
+    // The shipped picture theme is registered by the first picture asked
+    // for (the main window's, after its first frame), not here: the splash
+    // and that frame show none.
     InstallThemeStyle();
     InstallTerminateHandler();
     NameApplication();
