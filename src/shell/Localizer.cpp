@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <utility>
+
 namespace {
 
 TLanguageRecord NativeRecord()
@@ -89,13 +91,30 @@ QStringList LanguageFileNames(const QString &folder)
     return names;
 }
 
-void TLocalizer::SetLanguageFolder(const QString &folder)
+void TLocalizer::SetLanguageFolder(const QString &folder, std::function<void()> fill)
 {
     folder_ = folder;
+    fill_ = std::move(fill);
+    folderRead_ = false;
+}
+
+const QList<TLanguageRecord> &TLocalizer::Languages() const
+{
+    ReadFolder();
+    return languages_;
+}
+
+void TLocalizer::ReadFolder() const
+{
+    if (folderRead_)
+        return;
+    folderRead_ = true;
+    if (const auto fill = std::exchange(fill_, {}))
+        fill();
     languages_.clear();
     languages_.append(NativeRecord());
-    const QDir dir(folder);
-    for (const QString &file : LanguageFileNames(folder)) {
+    const QDir dir(folder_);
+    for (const QString &file : LanguageFileNames(folder_)) {
         QTranslator probe;
         const QString path = dir.filePath(file);
         if (!probe.load(path))
@@ -106,7 +125,7 @@ void TLocalizer::SetLanguageFolder(const QString &folder)
 
 const TLanguageRecord *TLocalizer::FindLanguage(const QString &fileName) const
 {
-    for (const TLanguageRecord &record : languages_) {
+    for (const TLanguageRecord &record : Languages()) {
         if (record.FileName.compare(fileName, Qt::CaseInsensitive) == 0)
             return &record;
     }
@@ -133,6 +152,8 @@ void TLocalizer::RemoveTranslators()
 
 void TLocalizer::LoadLanguage(const QString &path)
 {
+    // The path may name a file of the folder, which is filled first.
+    ReadFolder();
     TLanguageRecord record;
     if (IsNativeName(QFileInfo(path).fileName())) {
         record = NativeRecord();

@@ -40,11 +40,15 @@ public:
     explicit TLocalizer(QObject *parent = nullptr);
     ~TLocalizer() override;
 
-    // Makes `folder` the language folder and lists the language files in it
-    // (file names sorted without regard to case, the native language first).
-    void SetLanguageFolder(const QString &folder);
+    // Makes `folder` the language folder. Its language files are read when
+    // first asked for (Languages, FindLanguage, LoadLanguage), after `fill`
+    // has run once: the start-up fills the folder with the shipped languages
+    // there, so that a first start's main window does not wait for them.
+    void SetLanguageFolder(const QString &folder, std::function<void()> fill = {});
     QString LanguageFolder() const { return folder_; }
-    const QList<TLanguageRecord> &Languages() const { return languages_; }
+    // The language files of the folder (file names sorted without regard to
+    // case, the native language first).
+    const QList<TLanguageRecord> &Languages() const;
     // Nullptr when the folder does not list that file (compared without case).
     const TLanguageRecord *FindLanguage(const QString &fileName) const;
 
@@ -71,8 +75,13 @@ private:
     void RemoveTranslators();
     static TLanguageRecord DescribeFile(const QString &path, const QTranslator &translator);
 
+    // Fills and lists the folder, once after each SetLanguageFolder.
+    void ReadFolder() const;
+
     QString folder_;
-    QList<TLanguageRecord> languages_;
+    mutable std::function<void()> fill_;
+    mutable bool folderRead_ = true;
+    mutable QList<TLanguageRecord> languages_;
     TLanguageRecord current_;
     QTranslator *translator_ = nullptr;
     QTranslator *qtTranslator_ = nullptr;

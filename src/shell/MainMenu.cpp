@@ -7,6 +7,7 @@
 #include "link/phone/Phone.h"
 #include "shell/ActionTable.h"
 #include "shell/Options.h"
+#include "shell/ThemePictures.h"
 
 #include <QActionGroup>
 #include <QFileInfo>
@@ -238,6 +239,9 @@ void TMainForm::Complete()
 {
     if (menuTable_)
         return;
+    // Before the first picture of the program's windows, whichever way it is
+    // looked up (some ask the icon theme directly).
+    InstallPictureTheme();
     CreateMenus();
     BuildLanguageMenu();
     ShowPictures();

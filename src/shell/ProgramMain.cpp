@@ -1,7 +1,6 @@
 // The main block of the program.
 
 #include "shell/ProgramMain.h"
-#include "shell/ThemePictures.h"
 #include "shell/ThemeStyle.h"
 
 #include "contacts/ImportOptions.h"
@@ -163,8 +162,9 @@ int ProgramMain(int argc, char **argv)
                                   .arg(QDir::toNativeSeparators(instance.FileName()), instance.ErrorText()));
         return 1;
     }
-    // Before the first window asks for a picture.
-    InstallPictureTheme();
+    // The shipped picture theme is registered by the first picture asked
+    // for (the main window's, after its first frame), not here: the splash
+    // and that frame show none.
     InstallThemeStyle();
     InstallTerminateHandler();
     NameApplication();
@@ -201,10 +201,14 @@ int ProgramMain(int argc, char **argv)
     CloseOnTermination(termSignals, terminated);
 
     // The language folder, with the languages shipped beside the program.
+    // They are copied there (at a first start) and listed when the folder is
+    // first read: by the main window's language menu, after its first frame,
+    // or before, when the user's language is switched to.
     const QString languageFolder = Zandrel::ProgramPath(QStringLiteral("Languages"));
-    CopyShippedLanguages(QCoreApplication::applicationDirPath() + QStringLiteral("/Languages"), languageFolder);
     TLocalizer localizer;
-    localizer.SetLanguageFolder(languageFolder);
+    localizer.SetLanguageFolder(languageFolder, [languageFolder] {
+        CopyShippedLanguages(QCoreApplication::applicationDirPath() + QStringLiteral("/Languages"), languageFolder);
+    });
     URLContainer().SetLanguage([&localizer] {
         const QString name = localizer.CurrentRecord().LocaleName;
         return name.isEmpty() ? QStringLiteral("en") : name;

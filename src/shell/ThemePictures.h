@@ -75,7 +75,8 @@ struct TThemePictureName
 inline constexpr char PictureThemeName[] = "zandrel";
 
 // Registers the shipped fallback theme once; later calls do nothing. The
-// first ThemePicture calls it, and start-up calls it before any window.
+// first ThemePicture, NamedThemePicture or standard picture of the program's
+// style calls it, and the main window before its first pictures (Complete).
 void InstallPictureTheme();
 
 // True when the shipped fallback theme was found and registered.

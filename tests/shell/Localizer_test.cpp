@@ -30,6 +30,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The German file built with the program, copied into a fresh language
@@ -112,6 +114,38 @@ TEST(Localizer, ListsTheFolderAndKeepsTheLanguageWhenAFileFails)
     localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
     EXPECT_EQ(QCoreApplication::translate("TMainForm", "Phone&book"), QStringLiteral("Phone&book"));
     EXPECT_EQ(changes, 2);
+}
+
+TEST(Localizer, FillsTheFolderOnceWhenItIsFirstRead)
+{
+#ifdef ZANDREL_LANGUAGES_DIR
+    const QString folder = Zandrel::ProgramPath(QStringLiteral("Languages"));
+    // Each way in reads the folder whole, filled, and fills it only once.
+    const std::function<void(TLocalizer &)> firstReads[] = {
+        [](TLocalizer &localizer) { EXPECT_EQ(localizer.Languages().size(), 2); },
+        [](TLocalizer &localizer) { EXPECT_NE(localizer.FindLanguage(QStringLiteral("de.qm")), nullptr); },
+        [&folder](TLocalizer &localizer) { localizer.LoadLanguage(folder + QStringLiteral("/de.qm")); },
+    };
+    for (const auto &firstRead : firstReads) {
+        QDir(folder).removeRecursively();
+        TLocalizer localizer;
+        int fills = 0;
+        localizer.SetLanguageFolder(folder, [&] {
+            ++fills;
+            CopyShippedLanguages(QStringLiteral(ZANDREL_LANGUAGES_DIR), folder);
+        });
+        EXPECT_EQ(fills, 0);
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/de.qm")));
+        firstRead(localizer);
+        EXPECT_EQ(fills, 1);
+        EXPECT_EQ(localizer.Languages().size(), 2);
+        EXPECT_EQ(localizer.Languages().at(1).FileName, QStringLiteral("de.qm"));
+        EXPECT_EQ(fills, 1);
+        localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
+    }
+#else
+    GTEST_SKIP() << "built without language files (lrelease missing)";
+#endif
 }
 
 TEST(Localizer, TheMainWindowSwitchesItsLanguage)
