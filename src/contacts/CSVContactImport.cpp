@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -225,21 +226,7 @@ TCSVDetectedDelimiters DetectCSVDelimiters(const QString &firstLine, const QStri
 
 QStringList CSVPhysicalLines(const QString &text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(text.mid(start));
-    return lines;
+    return CSVFirstLines(text, std::numeric_limits<int>::max());
 }
 
 bool TCSVTable::Split(const QString &text, QChar column, QChar quote)

@@ -452,6 +452,38 @@ TEST_F(PhonebookReadTest, AHangUpMidReadEndsWithAFailureAndRestoresBusy)
     }
 }
 
+TEST_F(PhonebookReadTest, AReplyLostBehindAContactsFieldsClosesItAndAsksForTheNextHeaderAgain)
+{
+    struct Case
+    {
+        const char *what;
+        TAgentRequest at;
+        int occurrence;
+    };
+    // The template is read alone; 11's end and 12's header follow 11's fields.
+    const Case cases[] = {
+        {"the end's reply", EndReadContact, 2},
+        {"the next header's reply", ReadContactHeader, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        sim.reset();
+        link.reset();
+        Begin();
+        book.Timeout = 500;
+        sim->LoseReplyAt(c.at, c.occurrence);
+        EXPECT_EQ(book.ReadFromPhone(0, false, log.Callbacks()), 0);
+        // The contact behind the lost reply is asked for again and read whole.
+        EXPECT_GE(IdsAskedFor(ReadContactHeader).count(12), 2);
+        ASSERT_EQ(book.Count(), 4);
+        ExpectNoContactKeptInPart(book, sim->Phone());
+        EXPECT_EQ(book.ContactsReadInPart, 0);
+        EXPECT_FALSE(sim->WithPhone([](PhoneDescription &p) { return p.contacts.openContact.has_value(); }));
+        EXPECT_FALSE(DatabaseOpenOnPhone());
+    }
+}
+
 TEST_F(PhonebookReadTest, TheDatabaseSizeIsReadWhenTheLinkIsFree)
 {
     EXPECT_EQ(book.UpdateDatabaseSize(), 49152);

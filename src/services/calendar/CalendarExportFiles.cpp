@@ -1,9 +1,9 @@
 #include "services/calendar/CalendarExportFiles.h"
 
 #include "link/core/TextEncoding.h"
+#include "platform/AtomicFile.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -159,20 +159,8 @@ bool WriteCalendarFile(QIODevice &device, TCalendarFileKind kind, const QList<TC
 bool SaveCalendarFile(const QString &fileName, TCalendarFileKind kind, const QList<TCalendarExportRow> &rows,
                       const TCalendarFileInfo &info, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!WriteCalendarFile(file, kind, rows, info, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const auto write = [&](QIODevice &device, QString *reason) {
+        return WriteCalendarFile(device, kind, rows, info, reason);
+    };
+    return SaveFileAtomically(fileName, write, error) == SaveResult::Saved;
 }

@@ -5,11 +5,11 @@
 
 #include "link/core/Converters.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace MessageBackupLine {
 
@@ -108,20 +108,6 @@ bool SaveMessagesBackup(const TMessagesBackupSnapshot &entries, const QString &f
             *error = QStringLiteral("The folder \"%1\" could not be made.").arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!SaveMessagesBackup(entries, file, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const auto write = [&](QIODevice &device, QString *reason) { return SaveMessagesBackup(entries, device, reason); };
+    return Zandrel::SaveFileAtomically(fileName, write, error) == Zandrel::SaveResult::Saved;
 }
