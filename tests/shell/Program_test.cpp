@@ -302,11 +302,17 @@ TEST(Program, TheReadmeStepsEnableAPortAndEveryStopEndsAProbeAtOnce)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray text = file.readAll();
     file.close();
-    const QByteArray key = "[Software\\Kestar\\Zandrel II for Symbian phones\\Options\\Common]";
-    ASSERT_FALSE(text.contains(key + "\n"));
-    const qsizetype end = text.lastIndexOf("; end of file");
-    ASSERT_GT(end, 0);
-    text.insert(end, key + "\n\"COM3\"=dword:00000003\n");
+    // The first start may have got as far as keeping its options, section
+    // and all, before the stop reached it: the line then goes into it.
+    const QByteArray key = "[Software\\Kestar\\Zandrel II for Symbian phones\\Options\\Common]\n";
+    const QByteArray port = "\"COM3\"=dword:00000003\n";
+    if (const qsizetype section = text.indexOf(key); section >= 0) {
+        text.insert(section + key.size(), port);
+    } else {
+        const qsizetype end = text.lastIndexOf("; end of file");
+        ASSERT_GT(end, 0);
+        text.insert(end, key + port);
+    }
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
     file.close();
