@@ -316,3 +316,132 @@ TEST_F(CalendarReadSweepTest, AReadThatMeetsAFaultAtAnyRequestChangesNothingTheU
 }
 
 } // namespace
+
+namespace {
+
+using namespace CalendarReadSweep;
+
+// A complete read, an entry changed on the phone, a read again that ends
+// early, one edit of the user's: the write sends that one entry alone, and
+// the phone keeps its own change.
+TEST_F(CalendarReadSweepTest, AReadEndedEarlyLeavesOnlyTheUsersEditToWrite)
+{
+    const TSweepSet &older = kSweepSets[0];
+    const TSweepSet &newer = kSweepSets[2];
+    for (const TSweepSet *set : {&older, &newer}) {
+        const bool isNew = set == &newer;
+        const TAgentRequest open = isNew ? AgentRequest::ReadEntryByUid : AgentRequest::ReadEntryCommon;
+        for (const TFault fault : {TFault::Cancel, TFault::ReplyLost, TFault::LinkCut}) {
+            SCOPED_TRACE(testing::Message() << set->Name << " " << FaultName(fault));
+            ASSERT_NO_FATAL_FAILURE(Begin(*set));
+            ChangeOnPhone(QString::fromLatin1(set->PhoneChanged));
+            // The changed entry is the first; the read ends at the second.
+            TCallbackLog log;
+            log.CancelAt = fault == TFault::Cancel ? 2 : 0;
+            if (fault == TFault::ReplyLost)
+                sim->LoseReplyAt(open, 2);
+            if (fault == TFault::LinkCut)
+                sim->HangUpAt(open, 2);
+            (void)desk->ReadAll(0, set->Types, true, log.Callbacks());
+            if (fault == TFault::LinkCut)
+                ASSERT_NO_FATAL_FAILURE(Reconnect());
+
+            T7650CalendarBasicEntry *edited = Find(QString::fromLatin1(set->UserEdited));
+            ASSERT_NE(edited, nullptr);
+            edited->Location = kEditedLocation;
+            edited->SetChanged(true);
+            sim->ClearRequests();
+            ASSERT_EQ(desk->WriteChanges(true, 0, true, set->Types), clDone);
+            EXPECT_EQ(CountOf(isNew ? AgentRequest::SaveEntryByUid : AgentRequest::CommitEntry), 1);
+            const QString changed = QString::fromLatin1(set->PhoneChanged) + QStringLiteral("-P");
+            bool kept = false;
+            sim->WithPhone([&](PhoneDescription &p) {
+                for (const SimCalendarEntry &e : p.calendar.entries)
+                    kept = kept || e.text == changed;
+            });
+            EXPECT_TRUE(kept) << "the phone's own change was written over";
+        }
+    }
+}
+
+// A repeat rule or exception list the phone refused: the entry is not kept
+// with another rule (its cached copy stays, a new phone's is not taken),
+// and the next write of the changed entries leaves it alone.
+TEST_F(CalendarReadSweepTest, AnEntryWhoseRuleWasRefusedKeepsItsOldCopyAndIsNotWritten)
+{
+    struct Case
+    {
+        const TSweepSet *Set;
+        TAgentRequest Refused;
+        int Occurrence;  // Team call's
+    };
+    const Case cases[] = {
+        {&kSweepSets[0], AgentRequest::ReadRepeatRule, 1},
+        {&kSweepSets[2], AgentRequest::ReadRepeatRuleByUid, 2},
+        {&kSweepSets[2], AgentRequest::ReadExceptionDates, 2},
+    };
+    for (const Case &c : cases) {
+        for (const bool cached : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.Set->Name << " " << c.Refused.Command << (cached ? " cached" : " new"));
+            ASSERT_NO_FATAL_FAILURE(Begin(*c.Set));
+            if (!cached)
+                desk = NewCalendar(*c.Set);
+            T7650CalendarBasicEntry *call = Find(QStringLiteral("Team call"));
+            const QString old = call ? LineOf(*call) : QString();
+            const QMap<QString, QString> before = StoreOf(sim->Phone());
+            sim->RefuseRequest(c.Refused, H("ffee"), c.Occurrence);
+            bool whole = false;
+            desk->OnReadWhole = [&whole] { whole = true; };
+            TCallbackLog log;
+            log.Choice = phoneChoiceIgnore;
+            (void)desk->ReadAll(0, c.Set->Types, true, log.Callbacks());
+            EXPECT_FALSE(whole);
+            call = Find(QStringLiteral("Team call"));
+            if (cached) {
+                ASSERT_NE(call, nullptr);
+                EXPECT_EQ(LineOf(*call), old);
+            } else {
+                EXPECT_EQ(call, nullptr);
+            }
+            // The other entries were read.
+            EXPECT_NE(Find(QString::fromLatin1(c.Set->UserEdited)), nullptr);
+
+            // The read gave no entry a change mark: a write of the changed
+            // entries sends nothing.
+            sim->ClearRequests();
+            ASSERT_EQ(desk->WriteChanges(true, 0, true, c.Set->Types), clDone);
+            EXPECT_EQ(CountOf(AgentRequest::SaveEntryByUid), 0);
+            EXPECT_EQ(CountOf(AgentRequest::CommitEntry), 0);
+            EXPECT_EQ(StoreOf(sim->Phone()), before);
+        }
+    }
+}
+
+// "Ignore" on an entry whose opening the phone refused passes over that
+// entry alone: nothing more is asked of it, and every other entry is read.
+TEST_F(CalendarReadSweepTest, IgnoringAnEntryThePhoneCannotOpenReadsAllTheOthers)
+{
+    const TSweepSet &set = kSweepSets[0];
+    ASSERT_NO_FATAL_FAILURE(Begin(set));
+    desk = NewCalendar(set);
+    sim->RefuseRequest(AgentRequest::ReadEntryCommon, H("ffee"), 2);
+    sim->ClearRequests();
+    TCallbackLog log;
+    log.Choice = phoneChoiceIgnore;
+    bool whole = false;
+    desk->OnReadWhole = [&whole] { whole = true; };
+    EXPECT_EQ(desk->ReadAll(0, set.Types, true, log.Callbacks()), clDone);
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(CountOf(AgentRequest::ReadEntryCommon), 3);
+    EXPECT_EQ(CountOf(AgentRequest::ReadSyncData), 2);
+    EXPECT_EQ(CountOf(AgentRequest::CloseEntry), 2);
+    EXPECT_NE(Find(QStringLiteral("Review")), nullptr);
+    EXPECT_EQ(Find(QStringLiteral("Team call")), nullptr);
+    EXPECT_NE(Find(QStringLiteral("Holiday")), nullptr);
+    // Not read, so not deleted by the next write.
+    const QMap<QString, QString> before = StoreOf(sim->Phone());
+    ASSERT_EQ(desk->WriteChanges(true, 0, true, set.Types), clDone);
+    EXPECT_EQ(StoreOf(sim->Phone()), before);
+}
+
+} // namespace
