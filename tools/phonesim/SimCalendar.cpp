@@ -421,16 +421,13 @@ void InstallOlderHandlers(PhoneSim &sim)
         rp.BE32(e.backgroundColor);
         Text(rp, e.alarmSound);
     });
-    // Without an entry being read (its 4/9 failed) the sync data are empty:
-    // the desktop may skip the entry and go on.
+    // The sync data are those of the entry being read: without one (its
+    // 4/9 failed) the agent is not ready, as for every read of the open
+    // entry.
     sim.On(AgentRequest::ReadSyncData, [](const SimRequest &rq, SimReply &rp) {
-        if (!AgendaOpen(rq, rp))
+        const SimCalendarEntry *e = ReadingEntry(rq, rp);
+        if (!e)
             return;
-        const SimCalendarBook &book = Book(rq);
-        const SimCalendarEntry none;
-        const SimCalendarEntry *e = book.readEntry && *book.readEntry < book.entries.size()
-                                        ? &book.entries[*book.readEntry]
-                                        : &none;
         Status(rp, 0);
         rp.BE32(quint32(e->syncCount)).BE16(quint16(e->syncStatus)).Byte(e->syncDeleted ? 1 : 0);
         Date8(rp, e->syncDate);

@@ -72,7 +72,12 @@ public:
     void SetLastModifiedDate(TDateTime value);
     // 0 the entry exists on the phone, 1 it is kept on the computer only.
     quint8 GetStorage() const { return Storage; }
+    // The user's move of the entry to the phone or the computer: a change.
     void SetStorage(quint8 value);
+    // The bookkeeping of a read or write, which marks an entry unseen on
+    // the phone and back: no change of the user's, so the change mark
+    // stays as it is and nothing is reported.
+    void MoveStorage(quint8 value) { Storage = value; }
     const QString &GetText() const { return Text; }
     void SetText(const QString &value);
     quint8 GetEntryType() const { return EntryType; }

@@ -166,14 +166,21 @@ int T7650Calendar::CloseAgenda()
 
 void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry)
 {
-    T7650CalendarBasicEntry *duplicate = nullptr;
-    FindDuplicate(entry.get(), &duplicate);
+    // The entry the phone names so is the same entry, whatever was changed
+    // of it on the phone: its copy here takes the phone's values rather
+    // than staying beside them as an entry of the computer's.
+    const int held = !entry->GetStrUid().isEmpty() ? IndexOfStrUid(entry->GetStrUid())
+                     : entry->GetID() != 0         ? IndexOfID(entry->GetID())
+                                                   : -1;
+    T7650CalendarBasicEntry *duplicate = held >= 0 ? GetEntry(held) : nullptr;
+    if (!duplicate)
+        FindDuplicate(entry.get(), &duplicate);
     if (!duplicate) {
         AddEntry(std::move(entry));
         return;
     }
     duplicate->Assign(entry.get());
-    duplicate->SetStorage(0);
+    duplicate->MoveStorage(0);
     duplicate->SetChanged(false);
     if (duplicate->Deleted)
         RestoreEntry(duplicate);
@@ -251,7 +258,7 @@ void T7650Calendar::DeleteOnPhone(QList<TPhoneDelete> &deletes, quint8 mode, con
                     if (!d.Uid.isEmpty())
                         d.Entry->SetStrUid(QByteArray());
                     d.Entry->SetChanged(false);
-                    d.Entry->SetStorage(1);
+                    d.Entry->MoveStorage(1);
                 }
                 break;
             }

@@ -237,6 +237,9 @@ public:
     const TAgentChannel &AgentChannel() const { return Channel; }
 
     qint32 Timeout = DefaultTimeout;
+    // The time-out of an ID page (4/7), which a phone with thousands of
+    // entries is slow to gather.
+    qint32 PageTimeout = IdPageTimeout;
     // Minute-of-day values 4/1 carries: 09:00, 13:00, 09:00.
     const std::array<qint32, 3> OpenMinutes{540, 780, 540};
     // Older-generation IDs whose entry the user skipped after it failed to

@@ -98,6 +98,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
             if (read == clLastEntryUnreadable) {
                 marks.Unmark(*this, Keys::IndexOf(*this, keys[i]));
                 result = read;
+                skipped = true;
                 continue;
             }
             // A refusal ends the read with the phone's reason.

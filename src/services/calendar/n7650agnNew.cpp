@@ -78,8 +78,9 @@ int T7650Calendar::ReadUidList(QList<QByteArray> &uids)
         const QByteArray reply = Request(AgentRequest::ReadUidPage, QByteArray());
         if (reply.isEmpty())
             return clNoReply;
+        // A word alone is the agent's refusal, unless it says "none".
         if (reply.size() < 10)
-            return 0;
+            return CalendarReplyStatus(reply);
         const int count = GetBE16(reply, 7);
         const bool more = GetBE16(reply, 9) > 0;
         qsizetype at = 11;
@@ -113,6 +114,10 @@ int T7650Calendar::ReadPagedText(TAgentRequest request, QString &text, const QBy
             return clNoReply;
         if (reply.size() >= 8 && GetBE16(reply, 7) == 0xFFFF)
             return 0;
+        // A page carries its length and its byte count; a word alone is the
+        // agent's refusal.
+        if (reply.size() < 10)
+            return std::max(CalendarReplyStatus(reply), 1);
         const int total = GetBE16(reply, 7);
         const qsizetype bytes = std::min<qsizetype>(GetBE16(reply, 9), std::max<qsizetype>(0, reply.size() - 10));
         const QString piece = bytes > 0 ? UCS2ToWideStr(QByteArrayView(reply).sliced(10, bytes)) : QString();
@@ -165,12 +170,13 @@ int T7650Calendar::ReadEntryData(const QByteArray &uid, T7650CalEventData &data)
             {AgentRequest::ReadExceptionDates, QByteArray(), Timeout},
             {AgentRequest::ReadRepeatRuleByUid, QByteArray(), Timeout},
         });
-        // A read that got no reply leaves the entry unread, never as if it
-        // had no such text, exception or rule.
+        // A read that got no reply or was refused leaves the entry unread,
+        // never as if it had no such text, exception or rule.
         whole = std::none_of(replies.cbegin(), replies.cend(), [](const QByteArray &reply) { return reply.isEmpty(); }) &&
-                ReadPagedText(AgentRequest::ReadLocationPage, data.Location, replies.at(0)) != clNoReply &&
-                ReadPagedText(AgentRequest::ReadNotesPage, data.Notes, replies.at(1)) != clNoReply &&
-                ReadPagedText(AgentRequest::ReadSubjectPage, data.Subject, replies.at(2)) != clNoReply;
+                ReadPagedText(AgentRequest::ReadLocationPage, data.Location, replies.at(0)) == 0 &&
+                ReadPagedText(AgentRequest::ReadNotesPage, data.Notes, replies.at(1)) == 0 &&
+                ReadPagedText(AgentRequest::ReadSubjectPage, data.Subject, replies.at(2)) == 0 &&
+                CalendarReplyStatus(replies.at(3)) == 0 && CalendarReplyStatus(replies.at(4)) == 0;
 
         const QByteArray &exceptions = replies.at(3);
         if (exceptions.size() >= 8 && CalendarReplyStatus(exceptions) == 0) {

@@ -48,7 +48,7 @@ int T7650Calendar::ReadEntryIdPage(quint16 page, QList<qint32> &ids, TCalendarTy
 {
     more = false;
     const QByteArray reply = Request(AgentRequest::ReadEntryIdPage, ByteToStr(ReturnDeleted) + BE16ToBytes(page),
-                                     IdPageTimeout);
+                                     PageTimeout);
     if (reply.isEmpty())
         return clNoReply;
     if (reply.size() < 13 || GetBE16(reply, 9) != quint16(page + 1))
@@ -387,10 +387,11 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
         const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpRead, index);
         if (choice == phoneChoiceRetry)
             continue;
+        // Passed over: the phone holds nothing open for it, and asks
+        // nothing more of it.
         if (choice == phoneChoiceIgnore) {
-            common = TCalendarCommonPart();
             LastEntrySkipped = true;
-            break;
+            return 0;
         }
         return ReadRefusal(status);
     }
@@ -486,14 +487,20 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     e.IsRepeating = common.IsRepeating;
     if (common.IsRepeating) {
         TCalendarRepeatPart repeat;
-        if (ReadRepeatRule(e, repeat, replies.at(2)) == 0) {
-            e.Recurrence = repeat.Recurrence;
-            e.Interval = repeat.Interval;
-            e.RepStartDate = repeat.RepStartDate;
-            e.RepEndDate = repeat.RepEndDate;
-            e.HasExceptions = repeat.HasExceptions;
-            e.RepeatForever = repeat.RepeatForever;
+        // Without its rule the entry is not read whole: it is passed over,
+        // as one the user skipped, so that its copy here (if any) stays and
+        // no write gives the phone another rule.
+        if (ReadRepeatRule(e, repeat, replies.at(2)) != 0) {
+            entry.reset();
+            LastEntrySkipped = true;
+            return result;
         }
+        e.Recurrence = repeat.Recurrence;
+        e.Interval = repeat.Interval;
+        e.RepStartDate = repeat.RepStartDate;
+        e.RepEndDate = repeat.RepEndDate;
+        e.HasExceptions = repeat.HasExceptions;
+        e.RepeatForever = repeat.RepeatForever;
     }
     e.SyncCount = sync.SyncCount;
     e.SyncStatus = sync.SyncStatus;

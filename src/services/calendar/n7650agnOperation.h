@@ -71,9 +71,10 @@ private:
 };
 
 // A read marks the entries of its types unseen (Storage 1) before it starts.
-// Each entry's Storage before the mark is kept, so that an entry the user
-// skipped, and every entry a read that ends early did not reach, gets its
-// own back: not read means not known to be gone from the phone.
+// Each entry's Storage and change mark before the read are kept, so that an
+// entry the read passed over, and every entry a read that ends early did not
+// reach, gets exactly its own back: not read means not known to be gone from
+// the phone, and a read is no edit of the user's.
 class TCalendarReadMarks
 {
 public:
@@ -83,8 +84,8 @@ public:
             T7650CalendarBasicEntry *entry = calendar.GetEntry(i);
             if (!InTypes(types, entry->GetEntryType()))
                 continue;
-            Before.emplace(entry, entry->GetStorage());
-            entry->SetStorage(1);
+            Before.emplace(entry, TMarks{entry->GetStorage(), entry->GetChanged()});
+            entry->MoveStorage(1);
         }
     }
     // The entry at `index` (none when negative) was not read.
@@ -92,21 +93,33 @@ public:
     {
         if (index < 0)
             return;
-        T7650CalendarBasicEntry *entry = calendar.GetEntry(index);
-        const auto found = Before.find(entry);
-        if (found != Before.end())
-            entry->SetStorage(found->second);
+        Put(calendar.GetEntry(index));
     }
     // After a read that ended early: the entries read so far hold Storage 0,
-    // the others get their own back.
+    // the others get their own marks back.
     void Restore(const TSymbianCalendar &calendar)
     {
-        for (const auto &[entry, storage] : Before) {
+        for (const auto &[entry, marks] : Before) {
             if (calendar.IndexOf(entry) >= 0 && entry->GetStorage() == 1)
-                entry->SetStorage(storage);
+                Put(entry);
         }
     }
 
 private:
-    std::unordered_map<T7650CalendarBasicEntry *, quint8> Before;
+    struct TMarks
+    {
+        quint8 Storage;
+        bool Changed;
+    };
+    void Put(T7650CalendarBasicEntry *entry)
+    {
+        const auto found = Before.find(entry);
+        if (found == Before.end())
+            return;
+        entry->MoveStorage(found->second.Storage);
+        if (entry->GetChanged() != found->second.Changed)
+            entry->SetChanged(found->second.Changed);
+    }
+
+    std::unordered_map<T7650CalendarBasicEntry *, TMarks> Before;
 };
