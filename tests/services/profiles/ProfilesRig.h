@@ -8,12 +8,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class ProfilesRig : public SimServiceRig<TNokiaProfiles>
 {
 protected:
     SimProfile PhoneProfile(int index) const
     {
         return sim->WithPhone([index](PhoneDescription &p) { return p.profiles.profiles[index]; });
+    }
+
+    // The list as a new phone's: built-in names, nothing read or changed.
+    void ForgetProfiles()
+    {
+        TNokiaProfiles fresh;
+        std::swap(profiles.Profiles, fresh.Profiles);
+        profiles.LastSkipped.clear();
     }
 
     TNokiaProfiles &profiles = service;
