@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 // Every profile with values that no new profile has, so that a default sent
@@ -164,6 +166,137 @@ TEST_F(ProfilesReadInPart, AProfileFileIsWrittenWholeTheCacheOnlyAsChanged)
     EXPECT_EQ(PhoneProfile(3).volume, 2);
     EXPECT_EQ(PhoneProfile(3).ringTone, "C:\\mine.mp3");
     EXPECT_EQ(PhoneProfile(3).keypad, 0);
+}
+
+// Every request of a read met by each fault, from a new list and from one
+// read whole before; then the user's one edit and a changed-only write.
+// (a) The phone afterwards differs from before only by that edit; (b) each
+// list profile is its old copy, the phone's whole copy, or marked not read
+// whole, and none is marked changed; (c) the read's result says whether it
+// was whole.
+enum class TFault { Refused, Lost, HungUp, Cancelled };
+
+const char *FaultName(TFault fault)
+{
+    switch (fault) {
+    case TFault::Refused: return "refused";
+    case TFault::Lost: return "lost";
+    case TFault::HungUp: return "hang-up";
+    case TFault::Cancelled: return "cancel";
+    }
+    return "";
+}
+
+TEST_F(ProfilesReadInPart, EveryRequestOfAReadMetByEachFaultChangesOnlyTheUsersEditOnThePhone)
+{
+    ForgetProfiles();
+    Begin(ProfilesUnlikeDefaults());
+    ASSERT_EQ(profiles.ReadFromPhone(0, true), 0);
+    const QList<TAgentRequest> order = RequestKeys();
+    ASSERT_EQ(order.size(), 2 + 5 * 9);
+    QStringList phoneCopies;
+    for (const auto &profile : profiles.Profiles)
+        phoneCopies << profile->SaveToString();
+    const PhoneDescription phone = sim->Phone();
+
+    int rows = 0;
+    std::printf("profiles read sweep: request, fault, list before -> read result, passed over, whole, "
+                "edited profile (old/new/marked), write result, passed over\n");
+    for (const bool readBefore : {false, true}) {
+        for (const TFault fault : {TFault::Refused, TFault::Lost, TFault::HungUp, TFault::Cancelled}) {
+            for (int k = 0; k < order.size(); ++k) {
+                const TAgentRequest request = order.at(k);
+                SCOPED_TRACE(QStringLiteral("request %1 (%2/%3), %4, %5")
+                                 .arg(k).arg(request.Group).arg(request.Command)
+                                 .arg(FaultName(fault), readBefore ? "read before" : "new list")
+                                 .toStdString());
+                ++rows;
+                ForgetProfiles();
+                sim->SetPhone(phone);
+                profiles.Timeout = TNokiaProfiles::DefaultTimeout;
+                if (readBefore)
+                    ASSERT_EQ(profiles.ReadFromPhone(0, true), 0);
+                QStringList old;
+                for (const auto &profile : profiles.Profiles)
+                    old << profile->SaveToString();
+                SimProfiles expected = sim->Phone().profiles;
+
+                const int occurrence = int(order.mid(0, k + 1).count(request));
+                bool cancelled = false;
+                TPhoneCallbacks callbacks = IgnoreEveryError();
+                switch (fault) {
+                case TFault::Refused: sim->RefuseRequest(request, BE16ToBytes(0xFFF2), occurrence); break;
+                case TFault::Lost: sim->LoseReplyAt(request, occurrence); break;
+                case TFault::HungUp: sim->HangUpAt(request, occurrence); break;
+                case TFault::Cancelled: {
+                    PhoneSim *phone = sim.get();
+                    callbacks.OnProgress = [phone, k, &cancelled](IPhone *, int, int, int, int, int, bool &cancel) {
+                        cancel = cancelled = phone->RequestCount() > k;
+                    };
+                    break;
+                }
+                }
+                sim->ClearRequests();
+                // Many times a reply's way, and a lost one costs this. A reply
+                // later still makes a read in part, which each row allows.
+                profiles.Timeout = 100;
+                const int read = profiles.ReadFromPhone(0, true, callbacks);
+                profiles.Timeout = TNokiaProfiles::DefaultTimeout;
+                callbacks = IgnoreEveryError();
+                if (fault == TFault::HungUp)
+                    ASSERT_NO_FATAL_FAILURE(Reconnect());
+                const bool whole = read == 0 && profiles.LastSkipped.isEmpty();
+                const int passedOver = int(profiles.LastSkipped.size());
+
+                // (b) and (c)
+                bool allPhoneCopies = true;
+                for (int i = 0; i < TNokiaProfiles::ProfileCount; ++i) {
+                    const TProfile &p = *profiles.Profiles[size_t(i)];
+                    const QString line = p.SaveToString();
+                    EXPECT_FALSE(p.Changed) << "profile " << i + 1;
+                    if (line != old.at(i) || p.ReadWhole)
+                        EXPECT_TRUE(p.ReadWhole && line == phoneCopies.at(i)) << "profile " << i + 1;
+                    allPhoneCopies = allPhoneCopies && p.ReadWhole && line == phoneCopies.at(i);
+                }
+                // An old whole copy may match the phone's after a read in part.
+                if (whole || !readBefore)
+                    EXPECT_EQ(whole, allPhoneCopies) << "read " << read;
+                // A get that met the fault, the open, or a cancel: not whole.
+                const bool hit = fault == TFault::Cancelled ? cancelled : request != AgentRequest::CloseProfiles;
+                if (hit)
+                    EXPECT_FALSE(whole);
+
+                // The user's edit of the profile the fault met (Silent for the
+                // session's requests); the first profile's name is the phone's.
+                const bool get = k > 0 && k <= 5 * 9;
+                const int target = get ? (k - 1) / 9 : 1;
+                TProfile &edited = *profiles.Profiles[size_t(target)];
+                const char *kept = edited.ReadWhole ? (edited.SaveToString() == old.at(target) && readBefore ? "old" : "new")
+                                                    : "marked";
+                const bool partial = !edited.ReadWhole;
+                if (target == 0) {
+                    edited.SetVolume(7);
+                    expected.profiles[0].volume = 7;
+                } else {
+                    edited.SetName(QStringLiteral("Hushed"));
+                    expected.profiles[target].name = QStringLiteral("Hushed");
+                }
+                const int written = profiles.WriteToPhone(true, 0, true, callbacks);
+                EXPECT_EQ(written, 0);
+                // (a)
+                EXPECT_EQ(StoreOf(sim->Phone().profiles), StoreOf(expected));
+                // The write says what it left out.
+                EXPECT_EQ(profiles.LastSkipped.size(), partial ? 1 : 0);
+                EXPECT_FALSE(profiles.IsChanged());
+                std::printf("  %2d %2d/%-2d %-7s %-11s -> read %3d, passed over %d, %-5s, profile %d %-6s, write %d, "
+                            "passed over %d\n",
+                            k, request.Group, request.Command, FaultName(fault),
+                            readBefore ? "read before" : "new list", read, passedOver,
+                            whole ? "whole" : "part", target + 1, kept, written, int(profiles.LastSkipped.size()));
+            }
+        }
+    }
+    std::printf("profiles read sweep: %d requests, %d rows\n", int(order.size()), rows);
 }
 
 } // namespace
