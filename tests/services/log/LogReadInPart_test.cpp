@@ -86,70 +86,82 @@ TEST_F(LogReadInPart, EveryRequestOfAReadMetByEachFaultLeavesTheOldListOrTheWhol
     const std::array<QString, 4> names = log.PhoneDirectionNames;
     sim->ClearRequests();
     ASSERT_TRUE(log.ReadFromPhone(false));
-    const QByteArray wholeList = log.SaveToBytes();
-    ASSERT_NE(wholeList, oldList);
+    const QByteArray mergedList = log.SaveToBytes();
     ASSERT_EQ(Summary(), "1 3 4 99- 2-");
     const QList<TAgentRequest> order = RequestKeys();
+    ASSERT_NO_FATAL_FAILURE(ReadWholeThenThePhoneChanges(phone));
+    ASSERT_TRUE(log.ReadFromPhone(true));
+    const QByteArray reloadedList = log.SaveToBytes();
+    ASSERT_EQ(Summary(), "1 3 4");
 
     int rows = 0;
     int wholeRows = 0;
-    std::printf("log read sweep: request, fault -> read, list (old/whole), names, delete, requests of the delete\n");
-    for (const TFault fault : {TFault::Refused, TFault::Lost, TFault::HungUp, TFault::Cancelled}) {
-        for (int k = 0; k < order.size(); ++k) {
-            const TAgentRequest request = order.at(k);
-            SCOPED_TRACE(QStringLiteral("request %1 (%2/%3), %4")
-                             .arg(k).arg(request.Group).arg(request.Command).arg(FaultName(fault))
-                             .toStdString());
-            ++rows;
-            ASSERT_NO_FATAL_FAILURE(ReadWholeThenThePhoneChanges(phone));
-            SimLog expected = sim->Phone().logs;
+    std::printf("log read sweep: request, fault, kind of read -> read, list (old/whole), names, delete, "
+                "requests of the delete\n");
+    for (const bool fullReload : {false, true}) {
+        const QByteArray wholeList = fullReload ? reloadedList : mergedList;
+        for (const TFault fault : {TFault::Refused, TFault::Lost, TFault::HungUp, TFault::Cancelled}) {
+            for (int k = 0; k < order.size(); ++k) {
+                const TAgentRequest request = order.at(k);
+                SCOPED_TRACE(QStringLiteral("request %1 (%2/%3), %4, %5")
+                                 .arg(k).arg(request.Group).arg(request.Command)
+                                 .arg(FaultName(fault), fullReload ? "full reload" : "merge")
+                                 .toStdString());
+                ++rows;
+                ASSERT_NO_FATAL_FAILURE(ReadWholeThenThePhoneChanges(phone));
+                SimLog expected = sim->Phone().logs;
 
-            const int occurrence = int(order.mid(0, k + 1).count(request));
-            switch (fault) {
-            case TFault::Refused: sim->RefuseRequest(request, BE16ToBytes(0xFFFF), occurrence); break;
-            case TFault::Lost: sim->LoseReplyAt(request, occurrence); break;
-            case TFault::HungUp: sim->HangUpAt(request, occurrence); break;
-            case TFault::Cancelled: {
-                PhoneSim *agent = sim.get();
-                log.OnProgress = [agent, k](int, int, bool, int, bool &cancel) {
-                    cancel = cancel || agent->RequestCount() > k;
-                };
-                break;
+                const int occurrence = int(order.mid(0, k + 1).count(request));
+                switch (fault) {
+                case TFault::Refused: sim->RefuseRequest(request, BE16ToBytes(0xFFFF), occurrence); break;
+                case TFault::Lost: sim->LoseReplyAt(request, occurrence); break;
+                case TFault::HungUp: sim->HangUpAt(request, occurrence); break;
+                case TFault::Cancelled: {
+                    PhoneSim *agent = sim.get();
+                    log.OnProgress = [agent, k](int, int, bool, int, bool &cancel) {
+                        cancel = cancel || agent->RequestCount() > k;
+                    };
+                    break;
+                }
+                }
+                sim->ClearRequests();
+                // Many times a reply's way, and a lost one costs this. A reply
+                // later still makes a read in part, which each row allows.
+                log.Timeout = 100;
+                const bool read = log.ReadFromPhone(fullReload);
+                log.Timeout = T7650Log::DefaultTimeout;
+                log.OnProgress = nullptr;
+                if (fault == TFault::HungUp)
+                    ASSERT_NO_FATAL_FAILURE(Reconnect());
+
+                // (b) and (c)
+                const QByteArray list = log.SaveToBytes();
+                EXPECT_EQ(list, read ? wholeList : oldList) << Summary().toStdString();
+                EXPECT_EQ(log.PhoneDirectionNames, names);
+                EXPECT_EQ(log.Modified, read);
+                wholeRows += read ? 1 : 0;
+
+                // The user deletes event 1, on the phone in both lists.
+                TLogEventRecord *chosen = log.GetEvent(log.IndexOfId(1));
+                if (!chosen) {
+                    ADD_FAILURE() << "event 1 is not in the list: " << Summary().toStdString();
+                    continue;
+                }
+                sim->ClearRequests();
+                const bool deleted = chosen->DeleteFromPhone(false);
+                EXPECT_TRUE(deleted);
+                EXPECT_EQ(RequestKeys(), QList<TAgentRequest>{AgentRequest::DeleteLogEvent});
+                // (a)
+                expected.events.removeFirst();
+                expected.cursor = sim->Phone().logs.cursor;
+                EXPECT_EQ(StoreOf(sim->Phone().logs), StoreOf(expected));
+                std::printf("  %2d %d/%-2d %-7s %-11s -> read %-5s, %s list, names %s, delete %s, %d request(s)\n", k,
+                            request.Group, request.Command, FaultName(fault), fullReload ? "full reload" : "merge",
+                            read ? "whole" : "part",
+                            list == wholeList ? "whole" : list == oldList ? "old  " : "OTHER",
+                            log.PhoneDirectionNames == names ? "kept" : "LOST", deleted ? "done" : "FAILED",
+                            int(RequestKeys().size()));
             }
-            }
-            sim->ClearRequests();
-            // Many times a reply's way, and a lost one costs this. A reply
-            // later still makes a read in part, which each row allows.
-            log.Timeout = 100;
-            const bool read = log.ReadFromPhone(false);
-            log.Timeout = T7650Log::DefaultTimeout;
-            log.OnProgress = nullptr;
-            if (fault == TFault::HungUp)
-                ASSERT_NO_FATAL_FAILURE(Reconnect());
-
-            // (b) and (c)
-            const QByteArray list = log.SaveToBytes();
-            EXPECT_EQ(list, read ? wholeList : oldList) << Summary().toStdString();
-            EXPECT_EQ(log.PhoneDirectionNames, names);
-            EXPECT_EQ(log.Modified, read);
-            wholeRows += read ? 1 : 0;
-
-            // The user deletes event 1, on the phone in both lists.
-            TLogEventRecord *chosen = log.GetEvent(log.IndexOfId(1));
-            ASSERT_NE(chosen, nullptr);
-            sim->ClearRequests();
-            const bool deleted = chosen->DeleteFromPhone(false);
-            EXPECT_TRUE(deleted);
-            EXPECT_EQ(RequestKeys(), QList<TAgentRequest>{AgentRequest::DeleteLogEvent});
-            // (a)
-            expected.events.removeFirst();
-            expected.cursor = sim->Phone().logs.cursor;
-            EXPECT_EQ(StoreOf(sim->Phone().logs), StoreOf(expected));
-            std::printf("  %2d %d/%-2d %-7s -> read %-5s, %s list, names %s, delete %s, %d request(s)\n", k,
-                        request.Group, request.Command, FaultName(fault), read ? "whole" : "part",
-                        list == wholeList ? "whole" : list == oldList ? "old  " : "OTHER",
-                        log.PhoneDirectionNames == names ? "kept" : "LOST", deleted ? "done" : "FAILED",
-                        int(RequestKeys().size()));
         }
     }
     std::printf("log read sweep: %d requests, %d rows, %d read whole\n", int(order.size()), rows, wholeRows);
