@@ -97,12 +97,21 @@ TLogEventRecord *T7650Log::GetEvent(int index) const
 void T7650Log::InitDirectionNames()
 {
     const std::array<QString, 4> before = PhoneDirectionNames;
-    PhoneDirectionNames = {};
     if (LinkAlive()) {
-        PhoneDirectionNames[logIncoming] = GetPhoneString(6).toUpper();
-        PhoneDirectionNames[logOutgoing] = GetPhoneString(7).toUpper();
-        PhoneDirectionNames[logMissed] = GetPhoneString(11).toUpper();
+        // A name the agent did not give (refused, or its reply lost) stays as
+        // it was: an empty one would read the cached events' missed calls as
+        // other events.
+        const auto read = [this](int slot, quint32 stringId) {
+            if (const std::optional<QString> name = ReadPhoneString(stringId))
+                PhoneDirectionNames[size_t(slot)] = name->toUpper();
+        };
+        read(logIncoming, 6);
+        read(logOutgoing, 7);
+        read(logMissed, 11);
+    } else {
+        PhoneDirectionNames = {};
     }
+    PhoneDirectionNames[logOtherDirection].clear();
     if (PhoneDirectionNames != before)
         DirectionNamesModified = true;
 }

@@ -107,7 +107,7 @@ public:
     TCursor ReadFirst();
     TCursor ReadNext();
     // The current event's texts, numbers and data; none when one of the
-    // requests got no reply.
+    // requests got no reply, or the agent's refusal, or numbers too short.
     std::unique_ptr<TLogRecord> ReadCurrentEvent();
     // One event read and the step past it.
     struct TLogStep
@@ -123,6 +123,8 @@ public:
     bool DeleteOnPhone(qint32 eventId);
     // One of the phone's own texts; empty when it has none.
     QString GetPhoneString(quint32 stringId);
+    // The same, none when the agent refused it or no reply came.
+    std::optional<QString> ReadPhoneString(quint32 stringId);
 
 protected:
     QByteArray Request(TAgentRequest request, const QByteArray &payload = QByteArray())
@@ -163,6 +165,8 @@ public:
     int GetCount() const { return int(Events.size()); }
     TLogEventRecord *GetEvent(int index) const;
 
+    // The phone's direction names, read again; a name the agent does not
+    // give keeps its old text.
     void InitDirectionNames();
     // A new cached event from the record (which it takes over).
     static std::unique_ptr<TLogEventRecord> ConvertRecord(std::unique_ptr<TLogRecord> record);

@@ -1,6 +1,10 @@
 // The agent's log requests (group 5). A reply is read only as far as it
 // goes; an empty reply is no answer and is told apart from an answer that
-// says "no events" or "no current event".
+// says "no events" or "no current event". A read of the current event that
+// the agent refuses (or answers without a current event) comes back as its
+// status -1 alone, FF FF: as a text that would be the one noncharacter
+// U+FFFF, as traffic no number; it is told as no answer, never kept as the
+// event's value.
 
 #include "services/log/n7650log.h"
 
@@ -21,6 +25,15 @@ QByteArrayView Payload(const QByteArray &reply)
     const qsizetype length = GetBE16(reply, 5);
     return QByteArrayView(reply.constData() + PayloadStart - 1, qMin(length, reply.size() - (PayloadStart - 1)));
 }
+
+// The agent's -1 alone in place of a value.
+bool Refused(const QByteArray &reply)
+{
+    return Payload(reply) == QByteArrayView("\xFF\xFF", 2);
+}
+
+// The numbers of 5/17 end with the event-type uid at 29 to 32.
+constexpr qsizetype NumbersLength = 32;
 
 } // namespace
 
@@ -72,9 +85,11 @@ constexpr qsizetype EventReadCount = qsizetype(std::size(EventReads));
 std::unique_ptr<TLogRecord> RecordFromReplies(const QList<QByteArray> &replies, qsizetype at)
 {
     for (qsizetype k = at; k < at + EventReadCount; ++k) {
-        if (replies.at(k).isEmpty())
+        if (replies.at(k).isEmpty() || Refused(replies.at(k)))
             return nullptr;
     }
+    if (replies.at(at + 6).size() < NumbersLength)
+        return nullptr;
     auto record = std::make_unique<TLogRecord>();
     QString *const texts[] = {&record->FirstText,  &record->DirectionText, &record->Number,
                               &record->FourthText, &record->SubjectText,   &record->Party};
@@ -147,9 +162,14 @@ bool T7650LogInt::DeleteOnPhone(qint32 eventId)
 
 QString T7650LogInt::GetPhoneString(quint32 stringId)
 {
+    return ReadPhoneString(stringId).value_or(QString());
+}
+
+std::optional<QString> T7650LogInt::ReadPhoneString(quint32 stringId)
+{
     const QByteArray reply = Request(AgentRequest::GetPhoneString, BE32ToBytes(stringId));
     if (reply.size() <= 7 || quint8(reply.at(7)) != 0)
-        return QString();
+        return std::nullopt;
     // The text follows the status word; its length is the whole 16-bit
     // payload length less that word (a phone's names may pass 127
     // characters), and never reaches beyond the reply.

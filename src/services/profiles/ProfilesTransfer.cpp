@@ -8,6 +8,9 @@
 #include "link/core/Converters.h"
 #include "link/transport/BasicReader.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
+
 #include <optional>
 
 namespace {
@@ -161,27 +164,39 @@ int TNokiaProfiles::ReadProfile(int index, std::unique_ptr<TProfile> &profile)
     return status;
 }
 
+quint16 TNokiaProfiles::SettingsToWrite(const TProfile &profile)
+{
+    quint16 settings = profile.ReadWhole ? quint16(psAllSettings) : profile.Edited;
+    // The first profile's name is the phone's own and cannot be set. A
+    // built-in name shows in the program's language and is no name the
+    // user gave: written, it would stay on the phone as one.
+    const int index = profile.Id - 1;
+    if (index <= 0 || !(profile.NameChanged || profile.Name != BuiltInName(index)))
+        settings &= ~quint16(psName);
+    return settings;
+}
+
 int TNokiaProfiles::WriteProfile(TProfile &profile)
 {
     if (!LinkAlive())
         return profNoReply;
     const int index = profile.Id - 1;
+    const quint16 settings = SettingsToWrite(profile);
+    const auto sends = [settings](TProfileSetting setting) { return (settings & setting) != 0; };
     int status = 0;
-    // The first profile's name is the phone's own and cannot be set. A
-    // built-in name shows in the program's language and is no name the
-    // user gave: written, it would stay on the phone as one.
-    if (index > 0 && (profile.NameChanged || profile.Name != BuiltInName(index)))
-        status = SetName(index, profile.Name);
-    if (status == 0) status = SetVolume(index, profile.Volume);
-    if (status == 0) status = SetRingTone(index, profile.RingTone);
-    if (status == 0) status = SetChatTone(index, profile.ChatTone);
-    if (status == 0) status = SetMsgTone(index, profile.MsgTone);
-    if (status == 0) status = SetRingType(index, profile.RingType);
-    if (status == 0) status = SetVibro(index, profile.Vibro);
-    if (status == 0) status = SetKeypad(index, profile.Keypad);
-    if (status == 0) status = SetWarning(index, profile.Warning);
-    if (status == 0)
+    if (status == 0 && sends(psName)) status = SetName(index, profile.Name);
+    if (status == 0 && sends(psVolume)) status = SetVolume(index, profile.Volume);
+    if (status == 0 && sends(psRingTone)) status = SetRingTone(index, profile.RingTone);
+    if (status == 0 && sends(psChatTone)) status = SetChatTone(index, profile.ChatTone);
+    if (status == 0 && sends(psMsgTone)) status = SetMsgTone(index, profile.MsgTone);
+    if (status == 0 && sends(psRingType)) status = SetRingType(index, profile.RingType);
+    if (status == 0 && sends(psVibro)) status = SetVibro(index, profile.Vibro);
+    if (status == 0 && sends(psKeypad)) status = SetKeypad(index, profile.Keypad);
+    if (status == 0 && sends(psWarning)) status = SetWarning(index, profile.Warning);
+    if (status == 0) {
         profile.Changed = profile.NameChanged = false;
+        profile.Edited = 0;
+    }
     return status;
 }
 
@@ -219,8 +234,16 @@ int TNokiaProfiles::ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &p
 {
     profile.reset();
     std::unique_ptr<TProfile> read;
+    bool tried = false;
     bool complete = false;
+    // The list's copy stays, but the phone may no longer hold it: a later
+    // write sends only what the user changes in it.
+    const auto markUnsure = qScopeGuard([&] {
+        if (tried && !complete && index >= 0 && size_t(index) < Profiles.size())
+            Profiles[size_t(index)]->ReadWhole = false;
+    });
     const int result = RetryLoop(Phone, profRead, flag, donePlusOne, number, count, index + 1, callbacks, [&] {
+        tried = true;
         const int status = ReadProfile(index, read);
         complete = status == 0;
         return status;
@@ -330,6 +353,14 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
             if (onlyChanged && !profile->Changed)
                 continue;
             ++number;
+            const QString name = ListName(profile->Id - 1);
+            const quint16 settings = SettingsToWrite(*profile);
+            // Nothing of it is known to be the phone's, and nothing changed
+            // here can be sent: the list's values are no settings to give it.
+            if (settings == 0 && !profile->ReadWhole) {
+                LastSkipped << QCoreApplication::translate("TNokiaProfiles", "%1 (not read from the phone)").arg(name);
+                continue;
+            }
             bool done = false;
             result = WriteProfileWithRetry(*profile, done, flag, written + 1, number, count, callbacks);
             if (done)
@@ -337,7 +368,12 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
             if (result == profAbort)
                 throw TProfileException(profAbort);
             if (!done)
-                LastSkipped << ListName(profile->Id - 1);
+                LastSkipped << name;
+            else if (!profile->ReadWhole && (settings | psName) != psAllSettings)
+                LastSkipped << QCoreApplication::translate(
+                                   "TNokiaProfiles",
+                                   "%1 (only the settings changed here: the others were not read from the phone)")
+                                   .arg(name);
         }
     } catch (const TProfileException &e) {
         result = e.Result;

@@ -21,12 +21,12 @@ const QString Tab = QStringLiteral("\t");
 constexpr int ProfileIdMax = TNokiaProfiles::ProfileCount;
 
 template <typename T>
-void Assign(T &field, const T &value, bool &changed)
+bool Assign(T &field, const T &value)
 {
     if (field == value)
-        return;
+        return false;
     field = value;
-    changed = true;
+    return true;
 }
 
 QString Flag(bool value)
@@ -43,21 +43,27 @@ TProfile::TProfile(qint32 id, qint32 platformClass) : PlatformClass(platformClas
     SetVolume(5);
 }
 
+void TProfile::MarkEdited(quint16 setting)
+{
+    Changed = true;
+    Edited |= setting;
+}
+
 void TProfile::SetName(const QString &value)
 {
-    bool differs = false;
-    Assign(Name, value, differs);
-    if (differs)
-        Changed = NameChanged = true;
+    if (!Assign(Name, value))
+        return;
+    MarkEdited(psName);
+    NameChanged = true;
 }
-void TProfile::SetRingTone(const QString &value) { Assign(RingTone, value, Changed); }
-void TProfile::SetRingType(quint8 value) { Assign(RingType, value, Changed); }
-void TProfile::SetVolume(quint8 value) { Assign(Volume, value, Changed); }
-void TProfile::SetMsgTone(const QString &value) { Assign(MsgTone, value, Changed); }
-void TProfile::SetChatTone(const QString &value) { Assign(ChatTone, value, Changed); }
-void TProfile::SetVibro(bool value) { Assign(Vibro, value, Changed); }
-void TProfile::SetKeypad(quint8 value) { Assign(Keypad, value, Changed); }
-void TProfile::SetWarning(bool value) { Assign(Warning, value, Changed); }
+void TProfile::SetRingTone(const QString &value) { if (Assign(RingTone, value)) MarkEdited(psRingTone); }
+void TProfile::SetRingType(quint8 value) { if (Assign(RingType, value)) MarkEdited(psRingType); }
+void TProfile::SetVolume(quint8 value) { if (Assign(Volume, value)) MarkEdited(psVolume); }
+void TProfile::SetMsgTone(const QString &value) { if (Assign(MsgTone, value)) MarkEdited(psMsgTone); }
+void TProfile::SetChatTone(const QString &value) { if (Assign(ChatTone, value)) MarkEdited(psChatTone); }
+void TProfile::SetVibro(bool value) { if (Assign(Vibro, value)) MarkEdited(psVibro); }
+void TProfile::SetKeypad(quint8 value) { if (Assign(Keypad, value)) MarkEdited(psKeypad); }
+void TProfile::SetWarning(bool value) { if (Assign(Warning, value)) MarkEdited(psWarning); }
 
 QString TProfile::SaveToString() const
 {
@@ -112,6 +118,7 @@ TNokiaProfiles::TNokiaProfiles(IPhone *phone) : Phone(phone)
         auto profile = std::make_unique<TProfile>(i + 1, platformClass);
         profile->Name = BuiltInName(i);
         profile->Changed = false;
+        profile->Edited = 0;
         Profiles.push_back(std::move(profile));
     }
 }
@@ -156,6 +163,8 @@ bool TNokiaProfiles::CopyProfile(int index, const TProfile &read)
     target.SetWarning(read.Warning);
     target.Changed = false;
     target.NameChanged = false;
+    target.Edited = 0;
+    target.ReadWhole = true;
     return true;
 }
 
@@ -218,8 +227,12 @@ void TNokiaProfiles::LoadFromBytes(const QByteArray &bytes, bool markUnchanged)
         if (line.endsWith('\r'))
             line.chop(1);
         TProfile &profile = *Profiles[size_t(k)];
-        if (profile.LoadFromString(QString::fromLatin1(line)))
+        // A line that fails has already put some of its fields in.
+        profile.ReadWhole = false;
+        if (profile.LoadFromString(QString::fromLatin1(line))) {
             profile.Changed = !markUnchanged;
+            profile.Edited = markUnchanged ? 0 : quint16(psAllSettings);
+        }
     }
 }
 

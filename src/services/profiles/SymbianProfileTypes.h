@@ -6,8 +6,10 @@
 // profiles window loads and saves; both files use the one profile line.
 //
 // A transfer never reports a partial result as success: a profile read only
-// in part leaves the list's profile as it was, and one written only in part
-// keeps Changed so that the next write sends it again.
+// in part leaves the list's profile as it was, marked not read whole, and
+// one written only in part keeps Changed so that the next write sends it
+// again. A profile whose settings are not all known to be the phone's has
+// only the settings the user changed written.
 
 #include "link/core/IntegerList.h"
 #include "link/phone/AgentChannel.h"
@@ -27,6 +29,20 @@
 
 class IPhone;
 class TBasicReader;
+
+// One bit for each setting of a profile, in the order the requests go.
+enum TProfileSetting : quint16 {
+    psName = 1 << 0,
+    psVolume = 1 << 1,
+    psRingTone = 1 << 2,
+    psChatTone = 1 << 3,
+    psMsgTone = 1 << 4,
+    psRingType = 1 << 5,
+    psVibro = 1 << 6,
+    psKeypad = 1 << 7,
+    psWarning = 1 << 8,
+    psAllSettings = (1 << 9) - 1,
+};
 
 class TProfile
 {
@@ -49,11 +65,21 @@ public:
     // The name was set since the profile was last read or written: a name
     // equal to the built-in one is then the user's own, and is written.
     bool NameChanged = false;
+    // The settings set since the profile was last read or written
+    // (TProfileSetting bits): what a write sends of a profile that is not
+    // ReadWhole.
+    quint16 Edited = 0;
+    // Every setting is the phone's as a read found them, whole. A new
+    // profile, one from the cache file and one whose last read failed hold
+    // values the phone may not have: a write must not send them as if they
+    // were the phone's.
+    bool ReadWhole = false;
     // 1 to 5 in the phone's list; a profile read from the phone carries its
     // 0-based agent index.
     qint32 Id = 0;
 
-    // Each stores the value and sets Changed only when the value differs.
+    // Each stores the value and sets Changed (and the setting's Edited bit)
+    // only when the value differs.
     void SetName(const QString &value);
     void SetRingTone(const QString &value);
     void SetRingType(quint8 value);
@@ -71,6 +97,9 @@ public:
     // not convert ends the reading and the result is false; the fields read
     // before it keep their new values.
     bool LoadFromString(const QString &line);
+
+private:
+    void MarkEdited(quint16 setting);
 };
 
 // Ends a profile transfer: an abort chosen by the error callback or a cancel
@@ -161,13 +190,17 @@ public:
     // them succeeded, else the first failing status (the profile then holds
     // what was read before it).
     int ReadProfile(int index, std::unique_ptr<TProfile> &profile);
-    // The nine sets (the name not for the first profile); 0 and Changed
-    // cleared when all succeeded, else the first failing status.
+    // The nine sets (the name not for the first profile), or of a profile
+    // not ReadWhole only those of its Edited settings; 0 and Changed cleared
+    // when all succeeded, else the first failing status.
     int WriteProfile(TProfile &profile);
+    // The settings WriteProfile sends of the profile.
+    static quint16 SettingsToWrite(const TProfile &profile);
 
-    // 0 go on, 2 abort. Only a profile read in full comes back in `profile`.
-    // The progress counts `number` of `count`; an error names the phone's
-    // profile (its id).
+    // 0 go on, 2 abort. Only a profile read in full comes back in `profile`;
+    // a list profile whose read was tried and not finished is marked not
+    // ReadWhole. The progress counts `number` of `count`; an error names the
+    // phone's profile (its id).
     int ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &profile, int flag, int donePlusOne, int number,
                              int count, const TPhoneCallbacks &callbacks);
     int WriteProfileWithRetry(TProfile &profile, bool &written, int flag, int donePlusOne, int number, int count,
@@ -187,6 +220,8 @@ public:
     // The names of the profiles the last read or write passed over after
     // an error the user chose to ignore, and how many it had to transfer:
     // its result alone does not say, for an ignored profile goes on as 0.
+    // A write also names here, with what it left out, each profile it sent
+    // only in part or not at all because the read had not brought it whole.
     QStringList LastSkipped;
     int LastCount = 0;
     // Copies the read profile's settings into the list profile at the read
@@ -203,7 +238,10 @@ public:
     // false with the reason when the folder or the file could not be made.
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
     // Line k into list profile k; a line beyond the fifth or one that fails
-    // is skipped. False when the file is missing or unreadable.
+    // is skipped. False when the file is missing or unreadable. A line from
+    // the cache (`markUnchanged`) may hold what a read passed over, so its
+    // profile is not ReadWhole; one from a profile file is the user's whole
+    // profile, every setting Edited.
     bool LoadFromFile(const QString &fileName, bool markUnchanged);
     void LoadFromBytes(const QByteArray &bytes, bool markUnchanged);
 

@@ -95,6 +95,8 @@ TEST_F(ProfilesTransfer, ReadsEveryProfileAndNamesTheBuiltInOne)
 TEST_F(ProfilesTransfer, WritesSettingsButNeverTheFirstName)
 {
     Begin(FivePhone());
+    // Read whole, so that every setting is the phone's and is written.
+    ASSERT_EQ(profiles.ReadFromPhone(0, true), 0);
     for (int i = 0; i < 5; ++i) {
         TProfile &p = *profiles.Profiles[size_t(i)];
         p.SetName(QStringLiteral("Mine %1").arg(i + 1));
@@ -235,6 +237,7 @@ TEST_F(ProfilesTransfer, WithoutErrorCallbackAFailureAborts)
 TEST_F(ProfilesTransfer, APartlyWrittenProfileKeepsChanged)
 {
     Begin(FivePhone());
+    ASSERT_EQ(profiles.ReadFromPhone(0, true), 0);
     for (const auto &p : profiles.Profiles)
         p->SetVolume(6);
     sim->RefuseRequest(AgentRequest::SetProfileVibro, Status(0xFFEC), 2, 1);
