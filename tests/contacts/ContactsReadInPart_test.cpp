@@ -268,6 +268,22 @@ TEST_F(ContactsReadInPartTest, AHangUpWhileAValueFileIsFetchedKeepsTheCachedCont
     EXPECT_EQ(StoreOf(sim->Phone()), WithText(before, 12, QStringLiteral("Nachname"), kNewLastName));
 }
 
+TEST_F(ContactsReadInPartTest, AHangUpWhenAContactIsOpenedAgainForItsFilesKeepsItsCachedCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(Begin(ContactsPhone()));
+    ASSERT_EQ(book->ReadFromPhone(0, false), 0);
+    const TSymbianPhonebookEntry *cached = Entry(12);
+    const QByteArray record = cached->SaveToString();
+    // 12's end and 13's header went out behind its fields: the fifth header
+    // opens 12 again for its file, and the line goes with it.
+    sim->HangUpAt(ReadContactHeader, 5);
+    EXPECT_GT(book->ReadFromPhone(0, false), 0);
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    EXPECT_EQ(Entry(12), cached);
+    EXPECT_EQ(Entry(12)->SaveToString(), record);
+    EXPECT_EQ(book->ContactsReadInPart, 0);
+}
+
 TEST_F(ContactsReadInPartTest, AReadCancelledHalfWayLeavesTheSpeedDialsAndTheNextWriteClearsNone)
 {
     for (const int cancelAt : {2, 3, 4}) {
