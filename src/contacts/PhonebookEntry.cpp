@@ -138,16 +138,32 @@ void TSymbianPhonebookEntry::NotifyChange(bool idOnly)
         OnChange(this);
 }
 
-void TSymbianPhonebookEntry::SetStorage(quint8 storage)
+bool TSymbianPhonebookEntry::TakeStorage(quint8 storage)
 {
     if (storage == Storage)
-        return;
+        return false;
     // Only the first move of a phone contact off the phone is remembered:
     // the write-back needs to know it still has a copy to delete.
     if (PreviousStorage == 3 && Id > 0 && Storage == 0)
         PreviousStorage = 0;
     Storage = storage;
-    NotifyChange(true);
+    return true;
+}
+
+void TSymbianPhonebookEntry::SetStorage(quint8 storage)
+{
+    if (TakeStorage(storage))
+        NotifyChange(true);
+}
+
+void TSymbianPhonebookEntry::MoveStorage(quint8 storage)
+{
+    if (!TakeStorage(storage))
+        return;
+    if (Container)
+        Container->EntryIDChanged(this);
+    if (!Loading && OnChange)
+        OnChange(this);
 }
 
 void TSymbianPhonebookEntry::SetID(qint32 id)

@@ -41,7 +41,12 @@ public:
     // 0: in the phone's contacts; 1: kept on the computer only (never
     // written to the phone); 3 comes only from old files.
     quint8 PhoneStorage() const { return Storage; }
+    // The user's move (the contact's location): the contact is changed.
     void SetStorage(quint8 storage);
+    // A move of the program's own, as a read makes while it learns which
+    // contacts the phone still lists: no edit, so the change mark stays as
+    // it is; the container still files the contact anew.
+    void MoveStorage(quint8 storage);
     // 3 while none is recorded; 0 once a phone contact left storage 0.
     quint8 PreviousStorage = 3;
 
@@ -158,6 +163,8 @@ private:
     TCache &Caches() const;
     // With idOnly the container re-files the contact by id and storage alone.
     void NotifyChange(bool idOnly);
+    // Takes the storage; false when it held it already.
+    bool TakeStorage(quint8 storage);
     QString GetText(int slot, TFieldKind kind) const;
     void SetText(int slot, TFieldKind kind, const QString &text, bool mayDelete);
     TDateTime GetDate(bool anniversary, TFieldKind kind) const;

@@ -412,10 +412,9 @@ private:
     // False when the phone has the picture's file and its bytes did not
     // come.
     bool FetchPicture(TSymbianPhoneNumber &field);
-    // Takes the unchanged cached copy of phone contact `id` out of the
-    // container for a new copy to take its place, when either of them was
-    // read in part (`freshInPart`: the new one).
-    void DropCachedCopy(qint32 id, bool freshInPart);
+    // Takes the cached copy of phone contact `id` out of the container for
+    // the phone's new copy to take its place, unless the user changed it.
+    void DropCachedCopy(qint32 id);
     // False when the value's file did not come whole.
     bool FetchValueFile(const QString &path, TSymbianPhoneNumber &field);
 

@@ -154,9 +154,10 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     // New copies take the place of the contacts the speed dials name, and
     // the phone's table is read only after the last contact.
     const TSpeedDialBindings speedDials(*this);
-    // Every contact counts as gone from the phone until the phone lists it.
+    // Every contact counts as gone from the phone until the phone lists it:
+    // the program's own move, which leaves the user's change marks alone.
     for (int i = 0; i < Count(); ++i)
-        GetEntry(i)->SetStorage(1);
+        GetEntry(i)->MoveStorage(1);
 
     qint32 result = pbDone;
     qint32 added = 0;
@@ -214,11 +215,12 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             if (read != 0)
                 throw TPBException(2);
             if (fresh) {
-                // A copy read in part compares unlike a whole one, and the
-                // one it does not take for the same would stay beside it as
-                // a contact of the computer's own, to go to the phone as a
-                // second one.
-                DropCachedCopy(id, fresh->ReadInPart());
+                // The phone's copy takes the place of the cached one of its
+                // id, whatever names either holds (one read in part may lack
+                // a name): kept beside it, the cached one would stay as a
+                // contact of the computer's own, and a later read would
+                // merge the phone's into it by name.
+                DropCachedCopy(id);
                 AddEntry(std::move(fresh), true);
                 ++added;
             }
@@ -240,13 +242,17 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         MarkRead();
     } catch (const TPBException &e) {
         result = e.Result == 2 ? pbInterrupted : e.Result;
+        // Every cached contact the read did not replace is as it was,
+        // marks and all; one the fast read kept is back on the phone.
         for (int i = 0; i < Count(); ++i) {
             TSymbianPhonebookEntry *entry = GetEntry(i);
             const auto was = before.constFind(entry);
-            if (entry->PhoneStorage() != 1 || was == before.cend() || was->ID != entry->ID())
+            if (was == before.cend() || was->ID != entry->ID())
                 continue;
-            entry->SetStorage(was->Storage);
-            entry->PreviousStorage = was->PreviousStorage;
+            if (entry->PhoneStorage() == 1) {
+                entry->MoveStorage(was->Storage);
+                entry->PreviousStorage = was->PreviousStorage;
+            }
             entry->Changed = was->Changed;
         }
     }
@@ -262,10 +268,12 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     return result;
 }
 
-void T7650Phonebook::DropCachedCopy(qint32 id, bool freshInPart)
+void T7650Phonebook::DropCachedCopy(qint32 id)
 {
+    // The user's edit not yet written is not thrown away here: the
+    // container keeps it beside the phone's copy when the names differ.
     TSymbianPhonebookEntry *held = FindEntry(1, qint16(id));
-    if (!held || held->ID() != id || held->Changed || (!freshInPart && !held->ReadInPart()))
+    if (!held || held->ID() != id || held->Changed)
         return;
     // A local id first: a contact of the phone's id that leaves the
     // container would count as the user's removal.
@@ -349,6 +357,10 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
                 filesNamed = filesNamed || !FileValuePath(reply).isEmpty();
             // Without its contact open again, none of its files is fetched.
             const bool filesLost = ended && filesNamed && !ReopenAfterTail(id);
+            // Without the link, what was read of the contact does not take
+            // the place of its cached copy.
+            if (filesLost && !LinkAlive())
+                return ContactLinkLost;
             ended = ended && (!filesNamed || filesLost);
             // An agent may write every file value into one file of its own:
             // a later field of the series has then written over an earlier
@@ -396,7 +408,7 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             }
             newEntry = std::move(entry);
         } else if (oldEntry) {
-            oldEntry->SetStorage(0);
+            oldEntry->MoveStorage(0);
         }
 
         // Nothing goes on the line between this end and the next header
@@ -504,8 +516,11 @@ bool T7650Phonebook::FetchPicture(TSymbianPhoneNumber &field)
         return false;
     const QString path = PicturePath(field.ValueText());
     const std::unique_ptr<TMobileFile> info = SystemService->GetFileInfo(path);
-    // A reference to no file on the phone is read whole as it is.
-    if (!info || info->IsFolder)
+    // A reference to no file on the phone is read whole as it is; a refused
+    // or lost answer tells nothing of the file.
+    if (!info)
+        return SystemService->LastFileInfoError == fsNotFound && LinkAlive();
+    if (info->IsFolder)
         return LinkAlive();
     QByteArray bytes;
     if (!SystemService->DownloadFileByBlocks(path, info->Size, bytes, false, TFilePartProgress()))

@@ -4,6 +4,7 @@
 // no write deletes on the phone a field the read did not bring; a read that
 // ends early leaves the speed dials as they were.
 
+#include "ContactsPhoneStore.h"
 #include "n7650pbkReadRig.h"
 
 #include "contacts/ContactsProgressTexts.h"
@@ -11,8 +12,6 @@
 #include "contacts/PhoneNumber.h"
 #include "link/core/Converters.h"
 #include "link/transport/BasicReader.h"
-
-#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -46,45 +45,6 @@ PhoneDescription ThreeFilesPhone()
     }
     phone.contacts.entries.removeIf([](const SimContact &c) { return c.id == 13 || c.id == 14; });
     return phone;
-}
-
-// What the phone's store holds of its contacts and speed dials, one line a
-// field.
-using TPhoneStore = QMap<QString, QStringList>;
-
-TPhoneStore StoreOf(const PhoneDescription &phone)
-{
-    TPhoneStore store;
-    for (const SimContact &contact : phone.contacts.entries) {
-        QStringList &fields = store[QString::number(contact.id)];
-        for (const SimContactField &field : contact.fields)
-            fields.append(field.label + QLatin1Char('|') + QString::number(field.kind) + QLatin1Char('|') +
-                          QString::fromLatin1(field.value.toHex()));
-    }
-    QStringList &dials = store[QStringLiteral("speed dials")];
-    for (const SimSpeedDial &dial : phone.contacts.speedDials)
-        dials.append(QStringLiteral("%1 %2 %3").arg(dial.position).arg(dial.contact).arg(dial.number));
-    return store;
-}
-
-// `store` with the value of contact `id`'s field `label` set to `text`.
-TPhoneStore WithText(TPhoneStore store, qint32 id, const QString &label, const QString &text)
-{
-    for (QString &line : store[QString::number(id)]) {
-        if (line.section(QLatin1Char('|'), 0, 0) == label)
-            line = label + QStringLiteral("|1|") + QString::fromLatin1(U(text).toHex());
-    }
-    return store;
-}
-
-// The user's edit of one text field.
-void Edit(TSymbianPhonebookEntry *entry, const QString &label, const QString &text)
-{
-    ASSERT_NE(entry, nullptr);
-    TSymbianPhoneNumber *field = FieldLabelled(entry, label);
-    ASSERT_NE(field, nullptr) << label.toStdString();
-    field->SetValueText(text);
-    entry->Changed = true;
 }
 
 class ContactsReadInPartTest : public SimSessionRig
@@ -306,6 +266,22 @@ TEST_F(ContactsReadInPartTest, AHangUpWhileAValueFileIsFetchedKeepsTheCachedCont
     ASSERT_NO_FATAL_FAILURE(Edit(Entry(12), QStringLiteral("Nachname"), kNewLastName));
     EXPECT_EQ(book->WriteToPhone(true, 0, false), 1);
     EXPECT_EQ(StoreOf(sim->Phone()), WithText(before, 12, QStringLiteral("Nachname"), kNewLastName));
+}
+
+TEST_F(ContactsReadInPartTest, AHangUpWhenAContactIsOpenedAgainForItsFilesKeepsItsCachedCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(Begin(ContactsPhone()));
+    ASSERT_EQ(book->ReadFromPhone(0, false), 0);
+    const TSymbianPhonebookEntry *cached = Entry(12);
+    const QByteArray record = cached->SaveToString();
+    // 12's end and 13's header went out behind its fields: the fifth header
+    // opens 12 again for its file, and the line goes with it.
+    sim->HangUpAt(ReadContactHeader, 5);
+    EXPECT_GT(book->ReadFromPhone(0, false), 0);
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    EXPECT_EQ(Entry(12), cached);
+    EXPECT_EQ(Entry(12)->SaveToString(), record);
+    EXPECT_EQ(book->ContactsReadInPart, 0);
 }
 
 TEST_F(ContactsReadInPartTest, AReadCancelledHalfWayLeavesTheSpeedDialsAndTheNextWriteClearsNone)

@@ -160,6 +160,10 @@ public:
     T7650SystemOwner *Phone = nullptr;
     // The error code of the last failed block read.
     quint16 LastBlockError = 0;
+    // Why the last GetFileInfo gave nothing: fsNotFound when the phone said
+    // it has no such file, fsNoReply without an answer, else the refusal's
+    // code; fsDone after an answer with the file's information.
+    int LastFileInfoError = 0;
     QString LastStandardPath;
     // The folder of the agent's own path, ending in "\" or ":".
     QString AgentFolder;

@@ -134,11 +134,20 @@ void T7650System::EndDirListing()
 
 std::unique_ptr<TMobileFile> T7650System::GetFileInfo(const QString &name)
 {
+    LastFileInfoError = fsNoReply;
     if (!Transport())
         return nullptr;
     const QByteArray reply = Request(AgentRequest::GetFileInfo, WideStrToUCS2(name));
-    if (reply.size() < 9)
+    if (reply.size() < 9) {
+        // The agent's "not found" (-1) is an answer about the file; any
+        // other short reply tells nothing of it.
+        if (reply.size() >= 8) {
+            const quint16 status = quint16(GetBE16(reply, 7));
+            LastFileInfoError = status == 0xFFFF ? int(fsNotFound) : (status & 0xFF) ? int(status & 0xFF) : int(fsNoReply);
+        }
         return nullptr;
+    }
+    LastFileInfoError = fsDone;
     return ParseDirEntry(reply);
 }
 

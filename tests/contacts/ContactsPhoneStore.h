@@ -1,0 +1,55 @@
+#pragma once
+// What the simulated phone's store holds of its contacts and speed dials,
+// as lines a test compares before and after a read and the following
+// write, and the user's edit of one text field that such a write carries.
+
+#include "n7650pbkReadRig.h"
+
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "phonesim/PhoneDescription.h"
+#include "support/BytesByHand.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// One line a field, by contact id; the speed dials under "speed dials".
+using TPhoneStore = QMap<QString, QStringList>;
+
+inline TPhoneStore StoreOf(const PhoneDescription &phone)
+{
+    TPhoneStore store;
+    for (const SimContact &contact : phone.contacts.entries) {
+        QStringList &fields = store[QString::number(contact.id)];
+        for (const SimContactField &field : contact.fields)
+            fields.append(field.label + QLatin1Char('|') + QString::number(field.kind) + QLatin1Char('|') +
+                          QString::fromLatin1(field.value.toHex()));
+    }
+    QStringList &dials = store[QStringLiteral("speed dials")];
+    for (const SimSpeedDial &dial : phone.contacts.speedDials)
+        dials.append(QStringLiteral("%1 %2 %3").arg(dial.position).arg(dial.contact).arg(dial.number));
+    return store;
+}
+
+// `store` with the value of contact `id`'s field `label` set to `text`.
+inline TPhoneStore WithText(TPhoneStore store, qint32 id, const QString &label, const QString &text)
+{
+    for (QString &line : store[QString::number(id)]) {
+        if (line.section(QLatin1Char('|'), 0, 0) == label)
+            line = label + QStringLiteral("|1|") + QString::fromLatin1(U(text).toHex());
+    }
+    return store;
+}
+
+// The user's edit of one text field.
+inline void Edit(TSymbianPhonebookEntry *entry, const QString &label, const QString &text)
+{
+    ASSERT_NE(entry, nullptr);
+    TSymbianPhoneNumber *field = FieldLabelled(entry, label);
+    ASSERT_NE(field, nullptr) << label.toStdString();
+    field->SetValueText(text);
+    entry->Changed = true;
+}
