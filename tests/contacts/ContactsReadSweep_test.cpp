@@ -173,7 +173,9 @@ private:
     std::thread watch_;
 };
 
-class ContactsReadSweep : public SimSessionRig
+// One fault a suite, so that a parallel run spreads the sweep's rows over
+// its processes.
+class ContactsReadSweep : public SimSessionRig, public ::testing::WithParamInterface<TReadFault>
 {
 protected:
     void TearDown() override
@@ -225,15 +227,15 @@ protected:
         return index >= 0 ? book->GetEntry(index) : nullptr;
     }
 
-    // Every request of the read (fast or not) met by each fault in turn;
+    // Every request of the read (fast or not) met by the fault in turn;
     // prints the table.
-    void Sweep(bool smart);
+    void Sweep(bool smart, TReadFault fault);
 
     std::unique_ptr<T7650Phonebook> book;
 };
 
 
-void ContactsReadSweep::Sweep(bool smart)
+void ContactsReadSweep::Sweep(bool smart, const TReadFault fault)
 {
     int rows = 0;
     int failedRows = 0;
@@ -249,24 +251,21 @@ void ContactsReadSweep::Sweep(bool smart)
         ASSERT_EQ(book->ReadFromPhone(0, smart, watch), 0);
         const QList<TAgentRequest> order = RequestKeys();
 
-        std::printf("contacts read sweep, fast reading %s: %lld requests; request -> read result and contacts "
-                    "11 12 13 after it (o old copy, n new whole copy, m marked, - none)\n",
-                    smart ? "on" : "off", static_cast<long long>(order.size()));
+        std::printf("contacts read sweep, fast reading %s, %s: %lld requests; request -> read result and "
+                    "contacts 11 12 13 after it (o old copy, n new whole copy, m marked, - none)\n",
+                    smart ? "on" : "off", FaultName(fault), static_cast<long long>(order.size()));
         for (int n = 0; n < order.size(); ++n) {
             const TAgentRequest request = order.at(n);
             const int occurrence = int(order.mid(0, n + 1).count(request));
             QString line = QStringLiteral("  %1 %2/%3").arg(n, 3).arg(request.Group).arg(request.Command, -2);
-            for (const TReadFault fault :
-                 {TReadFault::Refused, TReadFault::ReplyLost, TReadFault::LinkCut, TReadFault::Cancel}) {
+            {
                 // The user can cancel only where a contact begins: one row
                 // for each such place.
                 int cancelAt = -1;
                 if (fault == TReadFault::Cancel) {
                     cancelAt = int(progressAt.indexOf(n));
-                    if (cancelAt < 0) {
-                        line += QStringLiteral(" | %1: -").arg(QLatin1String(FaultName(fault)));
+                    if (cancelAt < 0)
                         continue;
-                    }
                 }
                 SCOPED_TRACE(testing::Message() << "fast " << smart << ", request " << n << " (" << request.Group
                                                 << "/" << request.Command << "), " << FaultName(fault));
@@ -379,18 +378,23 @@ void ContactsReadSweep::Sweep(bool smart)
             std::printf("%s\n", qPrintable(line));
         }
     }
-    std::printf("contacts read sweep, fast reading %s: %d rows, %d failed\n", smart ? "on" : "off", rows,
-                failedRows);
+    std::printf("contacts read sweep, fast reading %s, %s: %d rows, %d failed\n", smart ? "on" : "off",
+                FaultName(fault), rows, failedRows);
 }
 
-TEST_F(ContactsReadSweep, EveryFaultAtEveryRequestOfAFullReadChangesNothingTheUserDidNot)
+TEST_P(ContactsReadSweep, AtEveryRequestOfAFullReadChangesNothingTheUserDidNot)
 {
-    Sweep(false);
+    Sweep(false, GetParam());
 }
 
-TEST_F(ContactsReadSweep, EveryFaultAtEveryRequestOfAFastReadChangesNothingTheUserDidNot)
+TEST_P(ContactsReadSweep, AtEveryRequestOfAFastReadChangesNothingTheUserDidNot)
 {
-    Sweep(true);
+    Sweep(true, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Refused, ContactsReadSweep, ::testing::Values(TReadFault::Refused));
+INSTANTIATE_TEST_SUITE_P(ReplyLost, ContactsReadSweep, ::testing::Values(TReadFault::ReplyLost));
+INSTANTIATE_TEST_SUITE_P(LinkCut, ContactsReadSweep, ::testing::Values(TReadFault::LinkCut));
+INSTANTIATE_TEST_SUITE_P(Cancel, ContactsReadSweep, ::testing::Values(TReadFault::Cancel));
 
 } // namespace

@@ -49,7 +49,10 @@ int T7650LogInt::ReadCount()
         return NoAnswer;
     if (reply.size() < 8)
         return -1;
-    return GetBE16(reply, PayloadStart);
+    // The agent's errors travel as negative words: a refusal is no count,
+    // and counting to 65,535 on it would read the whole log for nothing.
+    const qint16 count = qint16(GetBE16(reply, PayloadStart));
+    return count < 0 ? -1 : count;
 }
 
 T7650LogInt::TCursor T7650LogInt::CursorFromReply(const QByteArray &reply)

@@ -285,16 +285,33 @@ TEST_F(LogRead, AReadThatEndsEarlyLeavesTheListAsItWas)
     }
 }
 
-TEST_F(LogRead, ACountTooShortToReadIsNoCountOfZero)
+// A count too short to read, or the agent's refusal in its place, is no
+// count: the read asks for no event and leaves the list as it was.
+TEST_F(LogRead, ACountThatIsNoCountLeavesTheListAsItWas)
 {
-    Begin(ThreeEvents());
-    log.AddEvent(Cached(12, false));
-    log.Modified = false;
-    sim->On(AgentRequest::ReadLogCount, [](const SimRequest &, SimReply &reply) { reply.Byte(0); });
-    EXPECT_EQ(log.ReadCount(), -1);
-    EXPECT_FALSE(log.ReadFromPhone(false));
-    EXPECT_EQ(Summary(), "12");
-    EXPECT_FALSE(log.Modified);
+    const struct
+    {
+        const char *Name;
+        QByteArray Payload;
+    } cases[] = {
+        {"too short", QByteArray(1, '\0')},
+        {"refused", QByteArray::fromHex("FFFF")},
+        {"refused as busy", QByteArray::fromHex("FFF2")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Begin(ThreeEvents());
+        log.AddEvent(Cached(12, false));
+        log.Modified = false;
+        sim->RefuseRequest(AgentRequest::ReadLogCount, c.Payload, 1, 0);
+        EXPECT_LT(log.ReadCount(), 0);
+        EXPECT_FALSE(log.ReadFromPhone(false));
+        EXPECT_EQ(Summary(), "12");
+        EXPECT_FALSE(log.Modified);
+        EXPECT_FALSE(RequestKeys().contains(AgentRequest::ReadFirstLogEvent));
+        TearDown();
+        log.ClearEvents();
+    }
 }
 
 // The agent answers "no current event" alike for the end of its list and for
