@@ -2,7 +2,7 @@
 // A folder below `base` whose path leaves `fileName` just room enough to be
 // read and saved over (the save's temporary "<name>.XXXXXX" fits below the
 // system's path limit) but none to be set aside under its longer
-// "<name>.<stamp>.err": the rename that keeps an unreadable cache aside
+// "<name>.<stamp>.err" (20 bytes more; 7 for the temporary): the rename that keeps an unreadable cache aside
 // fails there, as on a folder the program may write but not rename in, and
 // it fails so for root too.
 
@@ -11,10 +11,12 @@
 
 #include <climits>
 
-inline QString FolderLeavingNoRoomToSetAside(const QString &base, const QString &fileName)
+// `room`: the bytes the file's path stays below the limit; a set-aside name
+// longer by more does not fit.
+inline QString FolderLeavingNoRoomToSetAside(const QString &base, const QString &fileName, int room = 14)
 {
-    // The file's path: 14 bytes below the limit (PATH_MAX counts the NUL).
-    const qsizetype fileLength = PATH_MAX - 1 - 14;
+    // PATH_MAX counts the closing NUL.
+    const qsizetype fileLength = PATH_MAX - 1 - room;
     const qsizetype wanted = fileLength - 1 - fileName.size();
     QString folder = QDir::cleanPath(base);
     while (wanted - folder.size() > 202)
