@@ -232,7 +232,8 @@ public:
     bool SaveToBytes(QByteArray &bytes, QString *error = nullptr);
     // "PB.dat" of the folder with KeyText. A file that exists but cannot be
     // read is renamed aside (so the next save does not overwrite it) and
-    // traced; the result is then false. An untrusted load clears Saved.
+    // traced; the result is then false. When it cannot be renamed, every
+    // save to it is refused until it can. An untrusted load clears Saved.
     virtual bool LoadFromFolder(const QString &folder, bool trusted);
     // "PB.dat" of the folder. Only when it was written and nothing changed
     // meanwhile: Saved := true, and computer-only contacts that never were
@@ -283,6 +284,9 @@ private:
     // save. The records of a large phone book go to the file as they are
     // made (PhonebookRecordFeed.h), never held whole.
     bool SaveRecords(const QString &path, const QByteArray &key, QString *error, bool *current, bool *gone);
+    // False, with the reason, while `path` is the cache that could not be
+    // read at load and still cannot be set aside.
+    bool KeepUnreadCacheFile(const QString &path, QString *error);
 
     int Model = 0;
     QByteArray Key;
@@ -291,6 +295,9 @@ private:
     const TFieldLabelList *Labels = nullptr;
     QString Format;
     bool SavedFlag = true;
+    // The cache that did not load whole and could not be set aside; empty
+    // when there is none.
+    QString UnreadCacheFile;
     // Counts the changes of the contacts and of their list, so that a save
     // that lets events run knows whether what it wrote is still current.
     quint64 Edits = 0;

@@ -381,13 +381,19 @@ bool TSymbianPhonebook::SaveToFile(const QString &path, QString *error, const st
 bool TSymbianPhonebook::LoadFromFolder(const QString &folder, bool trusted)
 {
     const QString path = QDir(folder).filePath(CacheFileName);
+    UnreadCacheFile.clear();
     bool loaded = true;
     try {
         LoadFromFile(path, trusted, Key);
     } catch (const Zandrel::Exception &failure) {
         // The next save would write over contacts that a right key (or a
-        // mended file) may still give back: keep the file aside.
-        SetAsideUnreadableFile(path, failure.Message());
+        // mended file) may still give back: keep the file aside, and while
+        // that cannot be done, write nothing in its place.
+        if (SetAsideUnreadableFile(path, failure.Message()).isEmpty()) {
+            const QFileInfo still(path);
+            if (still.exists() || still.isSymLink())
+                UnreadCacheFile = still.absoluteFilePath();
+        }
         loaded = false;
     }
     if (!trusted)
@@ -395,11 +401,30 @@ bool TSymbianPhonebook::LoadFromFolder(const QString &folder, bool trusted)
     return loaded;
 }
 
+bool TSymbianPhonebook::KeepUnreadCacheFile(const QString &path, QString *error)
+{
+    if (UnreadCacheFile.isEmpty() || UnreadCacheFile != QFileInfo(path).absoluteFilePath())
+        return true;
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink())
+        && SetAsideUnreadableFile(path, QStringLiteral("not read at load")).isEmpty()) {
+        if (error)
+            *error = QStringLiteral("\"%1\" could not be read and is kept; the contacts were not saved.")
+                         .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    UnreadCacheFile.clear();
+    return true;
+}
+
 bool TSymbianPhonebook::SaveToFolder(const QString &folder, QString *error)
 {
+    const QString path = QDir(folder).filePath(CacheFileName);
+    if (!KeepUnreadCacheFile(path, error))
+        return false;
     bool current = false;
     bool gone = false;
-    if (!SaveRecords(QDir(folder).filePath(CacheFileName), Key, error, &current, &gone))
+    if (!SaveRecords(path, Key, error, &current, &gone))
         return false;
     // A change made while the file was written is still to be saved.
     if (gone || !current)

@@ -6,6 +6,8 @@
 #include "link/compress/compress.h"
 #include "link/store/CacheFile.h"
 #include "options/OptionsModel.h"
+#include "support/NoRoomToSetAside.h"
+#include "support/TestFiles.h"
 #include "support/FailDevice.h"
 #include "support/PoolThreads.h"
 
@@ -845,6 +847,29 @@ TEST_F(PhonebookFile, AnUnreadableCacheIsSetAsideNotOverwritten)
     EXPECT_TRUE(empty.Saved());
     EXPECT_TRUE(empty.LoadFromFolder(dir_.path() + QStringLiteral("/nothing"), false));
     EXPECT_FALSE(empty.Saved());
+}
+
+// A damaged "PB.dat" that cannot be set aside is never written over: each
+// save is refused with a reason naming the file, which stays as it was.
+TEST_F(PhonebookFile, AnUnreadableCacheThatCannotBeSetAsideIsNotWrittenOver)
+{
+    const QString folder = FolderLeavingNoRoomToSetAside(dir_.path(), QStringLiteral("PB.dat"));
+    ASSERT_FALSE(folder.isEmpty());
+    const QString path = folder + QStringLiteral("/PB.dat");
+    const QByteArray damaged("PK\x03\x04 not a cache file");
+    WriteFile(path, damaged);
+
+    TSymbianPhonebook book;
+    EXPECT_FALSE(book.LoadFromFolder(folder, true));
+    EXPECT_EQ(ReadFile(path), damaged);
+    Fill(book);
+    for (int save = 0; save < 2; ++save) {
+        QString error;
+        EXPECT_FALSE(book.SaveToFolder(folder, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("PB.dat"))) << error.toStdString();
+        EXPECT_EQ(ReadFile(path), damaged);
+        EXPECT_FALSE(book.IsSaved());
+    }
 }
 
 TEST_F(PhonebookFile, AFailedSaveKeepsTheOldFileAndTheMarks)

@@ -366,8 +366,11 @@ TEST_F(DesktopCalendarTest, FoldersShowTheirKindAndSkipUnfinishedFiles)
 
 // Components nested deeper than any calendar item would overflow the stack
 // of libical's recursion on the thread that reads the folder: such a file is
-// passed over with a line naming it, before libical sees it, however its
-// lines are folded or written. Items of a real depth are read as ever.
+// passed over with a line naming it, however its lines are folded, written
+// or ended. libical ends a line at an LF, and at a bare CR once no LF
+// follows; a CR before an LF stays inside the line. The bound holds on the
+// lines libical itself parses, so the module refuses each shape alone too.
+// Items of a real depth are read as ever.
 TEST_F(DesktopCalendarTest, AFileNestingTooDeepIsPassedOverWithALine)
 {
     const auto nested = [](int levels, const QByteArray &begin) {
@@ -378,22 +381,34 @@ TEST_F(DesktopCalendarTest, AFileNestingTooDeepIsPassedOverWithALine)
             inner += "END:VEVENT\r\n";
         return Wrap("BEGIN:VEVENT\r\nUID:n\r\nSUMMARY:Nested\r\n" + inner + "END:VEVENT\r\n");
     };
+    // Every line from `from` on ended by a bare CR.
+    const auto crOnly = [](QByteArray bytes, qsizetype from = 0) {
+        return bytes.left(from) + bytes.mid(from).replace("\r\n", "\r");
+    };
     const struct
     {
         const char *Name;
         QByteArray Bytes;
     } cases[] = {
-        // The shape of a file that ended the program: 7.8 MB, under the size limit.
+        // The shapes of files that ended the program: 7.8 and 7.2 MB, under
+        // the size limit.
         {"deep.ics", nested(300000, "BEGIN:VEVENT\r\n")},
+        {"cr.ics", crOnly(nested(300000, "BEGIN:VALARM\r\n"))},
         {"eleven.ics", nested(ICalendarNestingLimit - 1, "BEGIN:VEVENT\r\n")},
         {"folded.ics", nested(ICalendarNestingLimit, "BE\r\n GIN:VEVENT\r\n")},
         {"lower.ics", nested(ICalendarNestingLimit, "begin;x-a=b:VEVENT\n")},
+        // CR ends lines only behind the last LF, folded as after an LF.
+        {"cr-tail.ics", crOnly(nested(ICalendarNestingLimit, "BEG\r\n IN:VALARM\r\n"), 17)},
+        // A CR before an LF ends no line: each of these is one BEGIN.
+        {"cr-inside.ics", nested(ICalendarNestingLimit, "BEGIN:VALARM\rEND:VALARM\r\n")},
+        // A name with a blank inside is no END to libical.
+        {"spaced-end.ics", nested(ICalendarNestingLimit, "BEGIN:VALARM\r\nEN D:VALARM\r\n")},
     };
     for (const auto &c : cases)
         WriteFile(In("default", QString::fromLatin1(c.Name)), c.Bytes);
     WriteFile(In("default", "alarm.ics"),
               Event("a", "With an alarm", "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"));
-    WriteFile(In("default", "limit.ics"), nested(ICalendarNestingLimit - 2, "BEGIN:VEVENT\r\n"));
+    WriteFile(In("default", "limit.ics"), crOnly(nested(ICalendarNestingLimit - 2, "BEGIN:VEVENT\r\n")));
 
     const auto store = Open();
     ASSERT_TRUE(store);
@@ -408,9 +423,21 @@ TEST_F(DesktopCalendarTest, AFileNestingTooDeepIsPassedOverWithALine)
         const QString file = QDir::toNativeSeparators(In("default", QString::fromLatin1(c.Name)));
         EXPECT_EQ(problems.filter(file).size(), 1) << c.Name;
     }
+    const TProgramModule module(QStringLiteral("zandrel_ical"), {NewICalendarSymbol, ParseICalendarSymbol});
+    const auto parse = module.Function<TParseICalendarFunction>(ParseICalendarSymbol);
+    ASSERT_NE(parse, nullptr) << module.Error().toStdString();
+    for (const auto &c : cases) {
+        QString why;
+        EXPECT_EQ(std::unique_ptr<TICalendar>(parse(c.Bytes, &why)), nullptr) << c.Name;
+        EXPECT_TRUE(why.contains(QStringLiteral("nest"))) << c.Name << ": " << why.toStdString();
+        why.clear();
+        EXPECT_EQ(TICalendar::Parse(c.Bytes, &why), nullptr) << c.Name;
+        EXPECT_FALSE(why.isEmpty()) << c.Name;
+    }
     QString why;
-    EXPECT_EQ(TICalendar::Parse(cases[0].Bytes, &why), nullptr);
-    EXPECT_FALSE(why.isEmpty());
+    const std::unique_ptr<TICalendar> limit(parse(crOnly(nested(ICalendarNestingLimit - 2, "BEGIN:VEVENT\r\n")), &why));
+    ASSERT_NE(limit, nullptr) << why.toStdString();
+    EXPECT_EQ(limit->Text("SUMMARY"), QStringLiteral("Nested"));
 }
 
 TEST_F(DesktopCalendarTest, NewItemsGoToTheDefaultFoldersUnderTheirUid)

@@ -1,55 +1,45 @@
 #include "platform/calendar/ICalendarNesting.h"
 
-#include <QByteArrayView>
-
 namespace Zandrel {
 
 bool ICalendarNestsDeeperThan(const QByteArray &bytes, int limit)
 {
-    // Of each unfolded line only its property name counts: what comes
-    // before the first ":" or ";". Blanks in it are passed over, so that no
-    // reader that trims them sees a BEGIN this count did not; a name longer
-    // than "BEGIN" is kept as too long.
-    constexpr qsizetype longest = 5;
-    char name[longest + 1];
-    qsizetype nameLength = 0;
-    bool nameEnded = false;
-    int depth = 0;
-    const auto endLine = [&] {
-        const QByteArrayView seen(name, qMin(nameLength, longest + 1));
-        if (nameLength <= longest && seen.compare("BEGIN", Qt::CaseInsensitive) == 0)
-            ++depth;
-        else if (nameLength <= longest && seen.compare("END", Qt::CaseInsensitive) == 0 && depth > 0)
-            --depth;
-        nameLength = 0;
-        nameEnded = false;
-        return depth > limit;
-    };
+    TICalendarDepth depth(limit);
+    // libical's reader ends its pieces at an LF; once none follows, it ends
+    // them at a CR instead, and takes that CR as an LF.
+    const qsizetype lastLineFeed = bytes.lastIndexOf('\n');
     const qsizetype size = bytes.size();
+    // The bytes of the current line so far, folded pieces included: a line
+    // end folds the next line in only behind a line that holds a byte.
+    qsizetype lineLength = 0;
     for (qsizetype at = 0; at < size; ++at) {
-        const char c = bytes[at];
+        char c = bytes[at];
+        // The CR of a CR LF ends the line with its LF (and counts as a byte
+        // of it, as libical counts it).
+        if (c == '\r' && at + 1 < size && bytes[at + 1] == '\n') {
+            ++lineLength;
+            c = bytes[++at];
+        } else if (c == '\r' && at > lastLineFeed)
+            c = '\n';
         if (c == '\n') {
-            // A line break before a blank or a tab folds the next line into
-            // this one.
-            if (at + 1 < size && (bytes[at + 1] == ' ' || bytes[at + 1] == '\t')) {
+            if (lineLength > 0 && at + 1 < size && (bytes[at + 1] == ' ' || bytes[at + 1] == '\t')) {
                 ++at;
                 continue;
             }
-            if (endLine())
+            if (depth.EndLine())
                 return true;
+            lineLength = 0;
             continue;
         }
-        if (nameEnded || c == '\r' || c == ' ' || c == '\t')
+        ++lineLength;
+        if (depth.NameEnds())
             continue;
-        if (c == ':' || c == ';') {
-            nameEnded = true;
-            continue;
-        }
-        if (nameLength <= longest)
-            name[nameLength] = c;
-        ++nameLength;
+        if (c == ':' || c == ';')
+            depth.EndName();
+        else
+            depth.TakeNameCharacter(c);
     }
-    return endLine();
+    return lineLength > 0 && depth.EndLine();
 }
 
 } // namespace Zandrel

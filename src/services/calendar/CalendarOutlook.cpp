@@ -56,8 +56,8 @@ int DayBit(int weekday)
     return weekday >= 1 && weekday <= 7 ? bits[weekday - 1] : 0;
 }
 
-// The files a folder passed over, each a line of the import's report and of
-// the trace log.
+// The files a folder passed over, each a line of the import's report (which
+// the window shows the user) and of the trace log.
 void ReportSkippedFiles(IDesktopCalendarFolder *folder, const TOutlookErrorText &report)
 {
     if (!folder)
@@ -743,6 +743,15 @@ qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks,
     return ImportOutlookCalendar(calendar, exCalendarSelection, withTasks, start, progress, finish, report);
 }
 
+QString PassedOverFilesText(const QStringList &lines)
+{
+    constexpr qsizetype shown = 10;
+    QStringList text = lines.first(qMin(lines.size(), shown));
+    if (lines.size() > shown)
+        text << QStringLiteral("... and %1 more").arg(lines.size() - shown);
+    return text.join(u'\n');
+}
+
 // ---- export of entries
 
 qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
@@ -914,7 +923,7 @@ qint32 ExportOutlookCalendarToFolder(TSymbianCalendar &calendar, const QList<T76
 // ---- import of tasks
 
 qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode,
-                          const TOutlookProgress &progress)
+                          const TOutlookProgress &progress, const TOutlookErrorText &report)
 {
     if (!store)
         return exNoCalendarStore;
@@ -926,6 +935,7 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         found = GetOutlookExplorerSelection(store, source);
     if (!found)
         return exNoCalendarFolder;
+    ReportSkippedFiles(source, report);
 
     const TIndexedImport indexed(calendar);
     const int count = source->Count();
@@ -961,10 +971,11 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
     return added;
 }
 
-qint32 ImportOutlookTasks(TSymbianCalendar &calendar, quint8 mode, const TOutlookProgress &progress)
+qint32 ImportOutlookTasks(TSymbianCalendar &calendar, quint8 mode, const TOutlookProgress &progress,
+                          const TOutlookErrorText &report)
 {
     const std::unique_ptr<IDesktopCalendarStore> store = OpenStore();
-    return ImportOutlookTasks(calendar, store.get(), mode, progress);
+    return ImportOutlookTasks(calendar, store.get(), mode, progress, report);
 }
 
 qint32 ImportOutlookTasksDefault(TSymbianCalendar &calendar, const TOutlookProgress &progress)

@@ -51,7 +51,8 @@ using TOutlookErrorText = std::function<void(const QString &text)>;
 // Each clears the container's MatchPhoneIds for the run (duplicates are found
 // without the phone's identities) and puts it back afterwards. `report` is
 // told, one line each, of the files the folders passed over (too large to
-// be calendar files); the trace log has the same lines.
+// be calendar files, or nesting too deep to be read safely); the trace log
+// has the same lines.
 qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
                                     const TOutlookProgress &progress, const TOutlookEvent &finish,
                                     const TOutlookErrorText &report = {});
@@ -67,6 +68,10 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, quint8 mode, bool withT
 qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode, bool withTasks,
                              const TOutlookEvent &start, const TOutlookProgress &progress,
                              const TOutlookEvent &finish, const TOutlookErrorText &report = {});
+
+// The lines an import's `report` was told, for a box: the first ten, then
+// how many more there were.
+QString PassedOverFilesText(const QStringList &lines);
 
 // ---- entries (and, with `withTasks`, to-dos) out ----
 
@@ -96,9 +101,12 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
 qint32 ImportOutlookTasksDefault(TSymbianCalendar &calendar, const TOutlookProgress &progress);
 qint32 ImportOutlookTasksFromFolder(TSymbianCalendar &calendar, const TOutlookProgress &progress);
 qint32 ImportOutlookTasksSelected(TSymbianCalendar &calendar, const TOutlookProgress &progress);
-qint32 ImportOutlookTasks(TSymbianCalendar &calendar, quint8 mode, const TOutlookProgress &progress);
+// `report` is told of the files the folder passed over, as for the
+// calendar import.
+qint32 ImportOutlookTasks(TSymbianCalendar &calendar, quint8 mode, const TOutlookProgress &progress,
+                          const TOutlookErrorText &report = {});
 qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode,
-                          const TOutlookProgress &progress);
+                          const TOutlookProgress &progress, const TOutlookErrorText &report = {});
 
 // ---- to-dos out ----
 

@@ -5,12 +5,14 @@
 #include "services/log/CallsLogFile.h"
 
 #include "link/core/Converters.h"
+#include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/RegularFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 #include "services/log/n7650log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -236,6 +238,7 @@ QString T7650Log::DamagedFileName(const QString &path, const QDateTime &now)
 bool T7650Log::LoadFromFile(const QString &path)
 {
     QFile file(path);
+    UnreadCacheFile.clear();
     if (!file.exists())
         return false;
     LoadError = false;
@@ -245,13 +248,35 @@ bool T7650Log::LoadFromFile(const QString &path)
     file.close();
     LoadFromBytes(bytes);
     Modified = LoadError;
-    if (LoadError) {
-        const QDateTime now = Clock ? Clock() : QDateTime::currentDateTime();
-        QString target = DamagedFileName(path, now);
-        // A file set aside earlier in the same second is kept too.
-        for (int n = 1; QFile::exists(target); ++n)
-            target = DamagedFileName(path, now).chopped(4) + QStringLiteral("_%1.err").arg(n);
-        QFile::rename(path, target);
+    if (LoadError && !SetAsideDamagedFile(path))
+        UnreadCacheFile = QFileInfo(path).absoluteFilePath();
+    return true;
+}
+
+bool T7650Log::SetAsideDamagedFile(const QString &path) const
+{
+    const QDateTime now = Clock ? Clock() : QDateTime::currentDateTime();
+    QString target = DamagedFileName(path, now);
+    // A file set aside earlier in the same second is kept too.
+    for (int n = 1; QFile::exists(target); ++n)
+        target = DamagedFileName(path, now).chopped(4) + QStringLiteral("_%1.err").arg(n);
+    QFile file(path);
+    if (file.rename(target))
+        return true;
+    CallLogger.Log(QStringLiteral("Damaged call log \"%1\" could not be set aside: %2").arg(path, file.errorString()));
+    return false;
+}
+
+bool T7650Log::KeepUnreadCacheFile(const QString &path, QString *error)
+{
+    if (UnreadCacheFile.isEmpty() || UnreadCacheFile != QFileInfo(path).absoluteFilePath())
+        return true;
+    if (QFileInfo::exists(path) && !SetAsideDamagedFile(path)) {
+        if (error)
+            *error = QStringLiteral("\"%1\" could not be read and is kept; the call log was not saved.")
+                         .arg(QDir::toNativeSeparators(path));
+        return false;
     }
+    UnreadCacheFile.clear();
     return true;
 }

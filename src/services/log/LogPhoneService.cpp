@@ -30,7 +30,8 @@ bool TLogPhoneService::SaveToDisk(const QString &folder, bool force, QString *er
     }
     if (!force && !EventLog.Modified)
         return true;
-    return EventLog.SaveToFile(QDir(folder).filePath(T7650Log::CacheFileName), error);
+    const QString path = QDir(folder).filePath(T7650Log::CacheFileName);
+    return EventLog.KeepUnreadCacheFile(path, error) && EventLog.SaveToFile(path, error);
 }
 
 namespace {

@@ -203,6 +203,10 @@ public:
     // A damaged file is renamed to its ".err" name. False when the file does
     // not exist or cannot be read.
     bool LoadFromFile(const QString &path);
+    // Before a save to `path`: false, with the reason, while it is the
+    // damaged file that could not be renamed at load and still cannot be;
+    // writing over it would lose the events behind the damage.
+    bool KeepUnreadCacheFile(const QString &path, QString *error);
     // The direction names file: a tag and the three names as the cache's
     // strings. A missing or damaged file leaves the names empty (false for
     // damaged bytes).
@@ -215,6 +219,10 @@ public:
 
 private:
     friend class TLogReadRun;
+    // Renames the damaged file to its ".err" name; false when it stays.
+    bool SetAsideDamagedFile(const QString &path) const;
+    // The damaged cache that could not be renamed; empty when there is none.
+    QString UnreadCacheFile;
     void RebuildIdIndex() const;
     void ReplaceEvents(std::vector<std::unique_ptr<TLogEventRecord>> events);
 

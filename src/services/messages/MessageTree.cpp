@@ -466,8 +466,10 @@ void T7650Messages::AddMissingStandardFolders()
         for (auto &folder : StandardFolders()) {
             const qint32 id = folder->Message.Id;
             const qint32 parentId = folder->ParentId;
-            if (!FindEntry(id))
+            if (!FindEntry(id)) {
                 AddOrUpdateEntry(std::move(folder), true);
+                AdoptReadChildren(id);
+            }
             TMessageData *parent = FindEntry(parentId);
             if (parent && parent->Children.IndexOf(id) < 0) {
                 parent->Children.Add(id);
@@ -478,4 +480,22 @@ void T7650Messages::AddMissingStandardFolders()
     } catch (const std::exception &) {
         TraceCaughtException("T7650Messages.AddMissingStandardFolders");
     }
+}
+
+void T7650Messages::AdoptReadChildren(qint32 folderId)
+{
+    // A folder put back for a line that was lost still holds what the file
+    // put below it: those entries name it as their parent. Without them a
+    // lost root line would hide the phone's message services until the
+    // next read, and the next save would write the root without them.
+    TMessageData *folder = FindEntry(folderId);
+    if (!folder)
+        return;
+    for (const auto &entry : Entries) {
+        const qint32 id = entry->Message.Id;
+        if (entry->ParentId == folderId && id != folderId && entry->Message.GetEntryKind() != mekNone
+            && folder->Children.IndexOf(id) < 0)
+            folder->Children.Add(id);
+    }
+    folder->ChildCount = quint16(folder->Children.Count());
 }

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <array>
 #include <cctype>
@@ -302,6 +304,80 @@ std::unique_ptr<TMessageData> ReadMessageLine(const QByteArray &bytes, const QSt
     return e;
 }
 
+// The folder views walk the child lists down from the root: folders that
+// hold each other (A in B, B in A) would show their entries twice over. The
+// walk keeps the first way it finds to each entry; a child list that leads
+// back to an entry on the way there loses that child, as an entry listed as
+// its own child does. An entry whose parent ids run in a circle takes as
+// its parent the entry that lists it on the walk. The entries mended, by id;
+// a circle the walk never meets is counted there without a mend.
+QList<qint32> CutFolderCircles(T7650Messages &messages)
+{
+    QList<qint32> mended;
+    TMessageData *root = messages.FindEntry(msgRootId);
+    if (!root)
+        return mended;
+    // Each entry met, with the entry that lists it on the walk.
+    QHash<qint32, qint32> listedBy{{msgRootId, root->ParentId}};
+    QSet<qint32> onTheWay{msgRootId};
+    struct TStep
+    {
+        TMessageData *Entry;
+        int Next;
+    };
+    std::vector<TStep> way{{root, 0}};
+    while (!way.empty()) {
+        TStep &step = way.back();
+        TIntegerList &children = step.Entry->Children;
+        if (step.Next >= children.Count()) {
+            onTheWay.remove(step.Entry->Message.Id);
+            way.pop_back();
+            continue;
+        }
+        const qint32 id = children.Get(step.Next);
+        if (onTheWay.contains(id)) {
+            children.Delete(step.Next);
+            step.Entry->ChildCount = quint16(children.Count());
+            mended << step.Entry->Message.Id;
+            continue;
+        }
+        ++step.Next;
+        TMessageData *child = listedBy.contains(id) ? nullptr : messages.FindEntry(id);
+        if (!child)
+            continue;
+        listedBy.insert(id, step.Entry->Message.Id);
+        onTheWay.insert(id);
+        way.push_back({child, 0});
+    }
+
+    // Each entry's parent ids followed once: an entry met again on its own
+    // way up closes a circle.
+    enum : quint8 { Following = 1, Done = 2 };
+    QHash<qint32, quint8> state;
+    for (int i = 0; i < messages.GetCount(); ++i) {
+        QList<TMessageData *> up;
+        TMessageData *at = messages.GetEntry(i);
+        while (at && !state.contains(at->Message.Id)) {
+            state.insert(at->Message.Id, Following);
+            up << at;
+            at = messages.FindEntry(at->ParentId);
+        }
+        if (at && state.value(at->Message.Id) == Following) {
+            for (qsizetype k = up.indexOf(at); k >= 0 && k < up.size(); ++k) {
+                TMessageData *member = up[k];
+                const auto walked = listedBy.constFind(member->Message.Id);
+                if (walked != listedBy.cend())
+                    member->ParentId = walked.value();
+            }
+            if (!mended.contains(at->Message.Id))
+                mended << at->Message.Id;
+        }
+        for (TMessageData *entry : std::as_const(up))
+            state.insert(entry->Message.Id, Done);
+    }
+    return mended;
+}
+
 } // namespace
 
 bool T7650Messages::LoadFromDisk(const QString &fileName, QString *error)
@@ -390,21 +466,31 @@ bool T7650Messages::LoadFromDevice(QIODevice &device, QString *error)
             continue;
         MergeEntry(std::move(e), true);
     }
-    if (damaged.isEmpty()) {
-        CreateStandardFolders();
-        return true;
-    }
     // The folders the readable messages lie in must be there to show them.
-    AddMissingStandardFolders();
-    QStringList numbers;
-    for (qsizetype line : std::as_const(damaged).first(qMin<qsizetype>(damaged.size(), 10)))
-        numbers << QString::number(line);
-    if (damaged.size() > 10)
-        numbers << QStringLiteral("...");
+    if (damaged.isEmpty())
+        CreateStandardFolders();
+    else
+        AddMissingStandardFolders();
+    const QList<qint32> circled = CutFolderCircles(*this);
+    if (damaged.isEmpty() && circled.isEmpty())
+        return true;
+    const auto firstTen = [](const auto &values) {
+        QStringList texts;
+        for (const auto value : values.first(qMin<qsizetype>(values.size(), 10)))
+            texts << QString::number(value);
+        if (values.size() > 10)
+            texts << QStringLiteral("...");
+        return texts.join(QStringLiteral(", "));
+    };
+    QStringList why;
+    if (!damaged.isEmpty())
+        why << QStringLiteral("%1 of %2 lines could not be read (line %3)")
+                   .arg(damaged.size())
+                   .arg(number)
+                   .arg(firstTen(damaged));
+    if (!circled.isEmpty())
+        why << QStringLiteral("folders hold each other (entry %1)").arg(firstTen(circled));
     if (error)
-        *error = QStringLiteral("%1 of %2 lines could not be read (line %3)")
-                     .arg(damaged.size())
-                     .arg(number)
-                     .arg(numbers.join(QStringLiteral(", ")));
+        *error = why.join(QStringLiteral("; "));
     return false;
 }

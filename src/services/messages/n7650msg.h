@@ -144,8 +144,9 @@ public:
     bool IsSaved() const;
     void CreateStandardFolders();
     // The root, the local service and the standard folders that the tree
-    // lacks (a cache read in part), each listed by its parent; the entries
-    // there are left as they are.
+    // lacks (a cache read in part), each listed by its parent and listing
+    // the entries that name it as theirs; the entries there are left as
+    // they are.
     void AddMissingStandardFolders();
 
     // ---- "Messages.dat" ----
@@ -433,6 +434,8 @@ private:
     const std::vector<int> *Positions(qint32 id) const;
     // The root, the local service and the standard folders, new.
     std::vector<std::unique_ptr<TMessageData>> StandardFolders() const;
+    // Lists in the folder every entry that names it as its parent.
+    void AdoptReadChildren(qint32 folderId);
 
     void StopEvents();
     // Adds the record or updates the first entry it matches (with `update`);

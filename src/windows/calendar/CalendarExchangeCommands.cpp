@@ -5,9 +5,14 @@
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarOutlook.h"
+#include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
 #include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarOutlookProgress.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QStringList>
 
 bool TCalendarExchangeCommands::StoreUsable() const
 {
@@ -31,11 +36,20 @@ void TCalendarExchangeCommands::Import(quint8 source)
     const TOutlookEvent &start = source == exCalendarPicked      ? callbacks.ImportCustomStart
                                  : source == exCalendarSelection ? callbacks.ImportSelectedStart
                                                                  : callbacks.ImportDefaultStart;
-    ImportOutlookCalendar(*calendar, source, ToDosTravel(), start, callbacks.ImportProgress, callbacks.ImportEnd);
+    QStringList passedOver;
+    ImportOutlookCalendar(*calendar, source, ToDosTravel(), start, callbacks.ImportProgress, callbacks.ImportEnd,
+                          [&passedOver](const QString &line) { passedOver << line; });
     calendar->SetLoadedFromDisk(false);
     Context.RefillList();
     Context.RefreshPlannerNow();
     Context.RefreshStates();
+    // Told once the list shows what did come in.
+    if (!passedOver.isEmpty())
+        Host.ShowMessageBox(QMessageBox::Warning,
+                            QCoreApplication::translate("TCalendarEvents",
+                                                        "These files of the desktop calendar were not imported:")
+                                + QStringLiteral("\n\n") + PassedOverFilesText(passedOver),
+                            QMessageBox::Ok);
 }
 
 void TCalendarExchangeCommands::ExportAll(quint8 target)

@@ -22,7 +22,8 @@ public:
     {
     }
 
-    // exCalendarDefault, exCalendarPicked or exCalendarSelection.
+    // exCalendarDefault, exCalendarPicked or exCalendarSelection. The files
+    // the folder passed over are told in a box once the list is refilled.
     void Import(quint8 source);
     // exCalendarDefault or exCalendarPicked, every entry.
     void ExportAll(quint8 target);

@@ -133,8 +133,11 @@ void TToDoDesktopExchange::ImportOutlook(quint8 mode)
         window->setEnabled(false);
     StartWait(ToDoExchangeTr(text));
     try {
-        const qint32 result = toDos->ImportOutlookTasks(
-            mode, [this](qint32 total, qint32 index, qint32 done, bool &stop) { ImportProgress(total, index, done, stop); });
+        QStringList passedOver;
+        const qint32 result = ::ImportOutlookTasks(
+            *toDos, mode,
+            [this](qint32 total, qint32 index, qint32 done, bool &stop) { ImportProgress(total, index, done, stop); },
+            [&passedOver](const QString &line) { passedOver << line; });
         if (result == exNoCalendarFolder) {
             HideWaitForm();
             Box(QMessageBox::Critical,
@@ -145,8 +148,15 @@ void TToDoDesktopExchange::ImportOutlook(quint8 mode)
         } else {
             context_.RefreshGrid();
             HideWaitForm();
-            Box(QMessageBox::Information,
-                ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "%1 entries were imported successfully")).arg(result));
+            const QString imported =
+                ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "%1 entries were imported successfully")).arg(result);
+            if (passedOver.isEmpty())
+                Box(QMessageBox::Information, imported);
+            else
+                Box(QMessageBox::Warning,
+                    imported + QStringLiteral("\n\n")
+                        + ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "These files were not imported:"))
+                        + QStringLiteral("\n") + PassedOverFilesText(passedOver));
         }
     } catch (...) {
         HideWaitForm();

@@ -7,6 +7,7 @@
 #include "support/CacheSaveHold.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/NoRoomToSetAside.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -88,6 +89,31 @@ TEST(CallsLogFile, ADamagedFileIsSetAsideUnderItsErrName)
     EXPECT_EQ(log.GetCount(), 2);  // the events before the damage
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Callslog061231235959.err"))));
+}
+
+// A damaged file that cannot be set aside (its folder leaves no room for
+// the ".err" name) is never written over: the service's save is refused
+// with a reason naming the file, which stays as it was.
+TEST(CallsLogFile, ADamagedFileThatCannotBeSetAsideIsNotWrittenOver)
+{
+    QTemporaryDir dir;
+    // "Callslog.dat" set aside is 12 bytes longer, a save's temporary 7.
+    const QString folder = FolderLeavingNoRoomToSetAside(dir.path(), T7650Log::CacheFileName, 10);
+    ASSERT_FALSE(folder.isEmpty());
+    const QString path = QDir(folder).filePath(T7650Log::CacheFileName);
+    const QByteArray full = Version2();
+    const QByteArray damaged = full.left(full.size() - 3);
+    WriteFile(path, damaged);
+    TLogPhoneService service(nullptr);
+    service.LoadFromDisk(folder);
+    EXPECT_TRUE(service.Log().LoadError);
+    EXPECT_EQ(ReadTestFile(path), damaged);
+    for (const bool force : {false, true}) {
+        QString error;
+        EXPECT_FALSE(service.SaveToDisk(folder, force, &error));
+        EXPECT_TRUE(error.contains(T7650Log::CacheFileName)) << error.toStdString();
+        EXPECT_EQ(ReadTestFile(path), damaged);
+    }
 }
 
 TEST(CallsLogFile, AFileCutAtEveryByteLoadsWhatItHolds)

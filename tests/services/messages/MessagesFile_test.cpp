@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -284,6 +285,100 @@ TEST_F(MessagesFile, AnInboxThatIsItsOwnParentHoldsEachMessageOnce)
     EXPECT_EQ(messages.CountFolderMessages(msgInboxId, false), whole.CountFolderMessages(msgInboxId, false));
     EXPECT_EQ(messages.GetCount(), whole.GetCount());
     EXPECT_EQ(SetAside(copy).size(), 1);
+}
+
+namespace {
+
+// The ids met on a walk from the root down the folders' child lists, each
+// time it is met: a tree meets each once.
+QList<qint32> WalkFromRoot(const T7650Messages &messages)
+{
+    QList<qint32> met;
+    QList<qint32> pending{msgRootId};
+    while (!pending.isEmpty() && met.size() < 10 * messages.GetCount()) {
+        const qint32 id = pending.takeFirst();
+        met << id;
+        if (const TMessageData *entry = messages.FindEntry(id))
+            pending << entry->Children.Values();
+    }
+    return met;
+}
+
+// The cache at `name` among the unreadable ones, loaded from a copy in
+// `phone`'s cache folder.
+void LoadCopy(TMessagesPhoneService &service, const QTemporaryDir &phone, const QString &name)
+{
+    const QString cache = TMessagesPhoneService::CacheFileName(phone.path());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cache).path()));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("services/messages/unreadable/") + name), cache));
+    service.SetModelNumber(6620);
+    service.LoadFromDisk(phone.path());
+}
+
+} // namespace
+
+// A damaged root line: the root comes back with every entry the file puts
+// below it (the phone's SMS, MMS and mail services beside the local one),
+// so the folders show what was read, and the next save writes them back
+// into its line.
+TEST_F(MessagesFile, ARootPutBackHoldsTheEntriesReadBelowIt)
+{
+    const QList<qint32> rootChildren{msgLocalServiceId, 0x100000, 0x100001, 0x100002};
+    const QTemporaryDir phone;
+    TMessagesPhoneService service;
+    LoadCopy(service, phone, QStringLiteral("root-line-damaged.dat"));
+    const TMessageData *root = service.Messages().FindEntry(msgRootId);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Children.Values(), rootChildren);
+    EXPECT_EQ(root->ChildCount, rootChildren.size());
+    EXPECT_TRUE(WalkFromRoot(service.Messages()).contains(0x100200));
+    const QString cache = TMessagesPhoneService::CacheFileName(phone.path());
+    EXPECT_EQ(SetAside(cache).size(), 1);
+
+    QString error;
+    ASSERT_TRUE(service.SaveToDisk(phone.path(), false, &error)) << error.toStdString();
+    TMessagesPhoneService again;
+    again.SetModelNumber(6620);
+    again.LoadFromDisk(phone.path());
+    ASSERT_NE(again.Messages().FindEntry(msgRootId), nullptr);
+    EXPECT_EQ(again.Messages().FindEntry(msgRootId)->Children.Values(), rootChildren);
+    EXPECT_TRUE(again.Messages().IsSaved());
+    EXPECT_EQ(SetAside(cache).size(), 1);
+}
+
+// Two folders that hold each other (A in B, B in A, A listed in "My
+// folders"): the circle is cut where the walk from the root meets A again,
+// A's parent becomes the folder that lists it, and every message is met
+// once. The file is set aside as damaged.
+TEST_F(MessagesFile, TwoFoldersHoldingEachOtherAreCutApart)
+{
+    const qint32 a = 0x100300;
+    const qint32 b = 0x100301;
+    const QTemporaryDir phone;
+    TMessagesPhoneService service;
+    LoadCopy(service, phone, QStringLiteral("two-folder-cycle.dat"));
+    const T7650Messages &loaded = service.Messages();
+    ASSERT_NE(loaded.FindEntry(a), nullptr);
+    ASSERT_NE(loaded.FindEntry(b), nullptr);
+    const QList<qint32> met = WalkFromRoot(loaded);
+    for (const qint32 id : {a, b, 0x100310, 0x100311})
+        EXPECT_EQ(met.count(id), 1) << id;
+    EXPECT_EQ(QSet<qint32>(met.cbegin(), met.cend()).size(), met.size());
+    EXPECT_EQ(loaded.FindEntry(a)->ParentId, msgMyFoldersId);
+    EXPECT_EQ(loaded.FindEntry(b)->ParentId, a);
+    EXPECT_EQ(loaded.FindEntry(b)->Children.Values(), QList<qint32>{0x100311});
+    EXPECT_EQ(loaded.FindEntry(b)->ChildCount, 1);
+    EXPECT_FALSE(loaded.IsSaved());
+    EXPECT_EQ(SetAside(TMessagesPhoneService::CacheFileName(phone.path())).size(), 1);
+
+    T7650Messages direct;
+    direct.DataDir = phone.path();
+    direct.ModelNumber = 6620;
+    QString error;
+    QFile file(TestDataPath(QStringLiteral("services/messages/unreadable/two-folder-cycle.dat")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(direct.LoadFromDevice(file, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(MessagesFile, ACacheNamedByWhatIsNotAFileBlocksNothing)

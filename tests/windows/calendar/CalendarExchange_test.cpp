@@ -117,3 +117,40 @@ TEST_F(CalendarExchangeTest, SelectedExportOnThePlannerTakesExactlyItsSelectedIt
     EXPECT_EQ(DefaultFiles(), 1);
     EXPECT_EQ(calendar->GetCount(), 2);
 }
+
+// A file of the desktop folder that the import passes over (its components
+// nest too deep to be read safely; its lines end in a bare CR) is told to
+// the user by its path once the import is done; the items beside it come in.
+TEST_F(CalendarExchangeTest, AnImportTellsTheFilesItPassedOver)
+{
+    QStringList boxes;
+    services.MessageBox = [&boxes](QWidget *, int, const QString &text, int) {
+        boxes << text;
+        return 0;
+    };
+    MakePhone();
+    AddEntry(cekMeeting, QStringLiteral("one"));
+    Open();
+    window->Transfer().Exchange.ExportAll(exCalendarDefault);
+    ASSERT_EQ(DefaultFiles(), 1);
+    calendar->Clear();
+    window->RefillList();
+    QByteArray deep = "BEGIN:VCALENDAR\rVERSION:2.0\rBEGIN:VEVENT\rUID:deep\rSUMMARY:Deep\r"
+                      "DTSTART:20240510T100000\r";
+    for (int i = 0; i < 20; ++i)
+        deep += "BEGIN:VALARM\r";
+    for (int i = 0; i < 20; ++i)
+        deep += "END:VALARM\r";
+    deep += "END:VEVENT\rEND:VCALENDAR\r";
+    const QString deepFile = Root() + QStringLiteral("/default/deep.ics");
+    QFile file(deepFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(deep);
+    file.close();
+    boxes.clear();
+    window->Transfer().Exchange.Import(exCalendarDefault);
+    EXPECT_EQ(calendar->GetCount(), 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(QDir::toNativeSeparators(deepFile))) << boxes.first().toStdString();
+    services.MessageBox = [](QWidget *, int, const QString &, int) { return 0; };
+}

@@ -166,6 +166,33 @@ TEST_F(ToDoDesktopExchange, AnImportRefreshesTheGridAndCountsItsTasks)
     EXPECT_EQ(context.List.GetCount(), before + 2);
 }
 
+// A file the folder passes over (one whose components nest too deep to be
+// read safely, here with lines ended by a bare CR) is told in the import's
+// closing box, by its path; the tasks beside it come in.
+TEST_F(ToDoDesktopExchange, AnImportTellsTheFilesItPassedOver)
+{
+    CopyTaskFixtures();
+    QByteArray deep = "BEGIN:VCALENDAR\rVERSION:2.0\rBEGIN:VTODO\rUID:deep\rSUMMARY:Deep\r";
+    for (int i = 0; i < 20; ++i)
+        deep += "BEGIN:VALARM\r";
+    for (int i = 0; i < 20; ++i)
+        deep += "END:VALARM\r";
+    deep += "END:VTODO\rEND:VCALENDAR\r";
+    const QString deepFile = Root() + QStringLiteral("/tasks/deep.ics");
+    QFile file(deepFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(deep);
+    file.close();
+    const int before = context.List.GetCount();
+    Exchange(12).ImportOutlook(exCalendarDefault);
+    ASSERT_EQ(context.Host.Boxes.size(), 1);
+    EXPECT_TRUE(context.Host.Boxes.first().startsWith(S("2 entries were imported successfully")))
+        << context.Host.Boxes.first().toStdString();
+    EXPECT_TRUE(context.Host.Boxes.first().contains(QDir::toNativeSeparators(deepFile)))
+        << context.Host.Boxes.first().toStdString();
+    EXPECT_EQ(context.List.GetCount(), before + 2);
+}
+
 TEST_F(ToDoDesktopExchange, AStopAnsweredNoGoesOn)
 {
     CopyTaskFixtures();

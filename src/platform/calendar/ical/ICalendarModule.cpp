@@ -5,12 +5,15 @@
 
 #include "platform/calendar/ICalendarModule.h"
 
+#include "platform/calendar/ICalendarNesting.h"
+
 #include <QTimeZone>
 #include <QUuid>
 
 #include <libical/ical.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace Zandrel {
@@ -200,6 +203,77 @@ TLibICalendar::TLibICalendar(std::unique_ptr<TLibICalendarParts> parts)
 {
 }
 
+// The text handed to libical's line reader piece by piece, cut as libical
+// cuts a text it parses from a string: at each LF, and at each CR (taken as
+// an LF) once no LF follows.
+struct TTextPieces
+{
+    const char *At;
+};
+
+char *NextPiece(char *out, size_t room, void *data)
+{
+    auto *text = static_cast<TTextPieces *>(data);
+    if (*text->At == '\0')
+        return nullptr;
+    const char *end = std::strchr(text->At, '\n');
+    bool carriageReturn = false;
+    if (!end) {
+        end = std::strchr(text->At, '\r');
+        carriageReturn = end != nullptr;
+    }
+    size_t size = end ? size_t(end - text->At) + 1 : std::strlen(text->At);
+    if (size > room - 1) {
+        size = room - 1;
+        carriageReturn = false;
+    }
+    std::memcpy(out, text->At, size);
+    if (carriageReturn)
+        out[size - 1] = '\n';
+    out[size] = '\0';
+    text->At += size;
+    return out;
+}
+
+// The first VCALENDAR that `text` holds whole, read line by line by
+// libical's own parser; null when there is none. A line that would open a
+// component deeper than the nesting bound ends the reading with `tooDeep`:
+// libical would build, and later walk, the tree as deep as the file asks.
+icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep)
+{
+    *tooDeep = false;
+    TTextPieces pieces{text};
+    icalparser *parser = icalparser_new();
+    if (!parser)
+        return nullptr;
+    icalparser_set_gen_data(parser, &pieces);
+    const icalerrorstate kept = icalerror_get_error_state(ICAL_MALFORMEDDATA_ERROR);
+    icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
+    TICalendarDepth depth;
+    icalcomponent *calendar = nullptr;
+    while (!calendar) {
+        char *line = icalparser_get_line(parser, NextPiece);
+        if (!line)
+            break;
+        if (depth.Line(line)) {
+            icalmemory_free_buffer(line);
+            *tooDeep = true;
+            break;
+        }
+        icalcomponent *whole = icalparser_add_line(parser, line);
+        icalmemory_free_buffer(line);
+        // Only the first calendar is the file's; anything before it goes.
+        if (whole && icalcomponent_isa(whole) == ICAL_VCALENDAR_COMPONENT)
+            calendar = whole;
+        else if (whole)
+            icalcomponent_free(whole);
+    }
+    icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, kept);
+    // The components still open, never deeper than the bound, go with it.
+    icalparser_free(parser);
+    return calendar;
+}
+
 std::unique_ptr<TICalendar> NewLibICalendar(bool task)
 {
     QuietLibical();
@@ -225,22 +299,14 @@ std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *
     };
     if (bytes.contains('\0'))
         return fail(QStringLiteral("The file is not a text file"));
-    icalcomponent *parsed = icalparser_parse_string(bytes.constData());
+    bool tooDeep = false;
+    icalcomponent *parsed = FirstCalendarOf(bytes.constData(), &tooDeep);
+    if (tooDeep)
+        return fail(QStringLiteral("The file's components nest deeper than %1 levels").arg(ICalendarNestingLimit));
     if (!parsed)
         return fail(QStringLiteral("The file holds no iCalendar object"));
     auto parts = std::make_unique<TLibICalendarParts>();
     parts->Root = parsed;
-    if (icalcomponent_isa(parsed) == ICAL_XROOT_COMPONENT) {
-        // Several top-level objects: the first calendar is the file's.
-        icalcomponent *first = icalcomponent_get_first_component(parsed, ICAL_VCALENDAR_COMPONENT);
-        if (!first)
-            return fail(QStringLiteral("The file holds no iCalendar object"));
-        icalcomponent_remove_component(parsed, first);
-        icalcomponent_free(parsed);
-        parts->Root = first;
-    }
-    if (icalcomponent_isa(parts->Root) != ICAL_VCALENDAR_COMPONENT)
-        return fail(QStringLiteral("The file holds no iCalendar object"));
     for (icalcomponent *c = icalcomponent_get_first_component(parts->Root, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(parts->Root, ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
