@@ -9,12 +9,15 @@
 //
 // The list is read and written whole at every change and kept nowhere else:
 // the gallery's and the applications' file managers share it. It travels
-// with the cache folder (a whole-phone archive holds it), so a line is
-// trusted only when its names are those the file manager makes: a
-// temporary copy named after its target, or an old file set aside beside
-// the target it goes back to. Any other line is skipped and dropped at the
-// next write, never settled on the phone.
+// with the cache folder (a whole-phone archive holds it), so it starts with
+// its owner line (link/store/UnfinishedLists.h), which ties it to the phone
+// and to this cache folder: a list without it, or of another phone or
+// folder, holds nothing. And a line is trusted only when its names are
+// those the file manager makes: a temporary copy named after its target, or
+// an old file set aside beside the target it goes back to. Any other line
+// is skipped and dropped at the next write, never settled on the phone.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,8 +38,10 @@ struct TUnfinishedUpload
 class TUnfinishedUploads
 {
 public:
-    // An empty file name keeps nothing (a phone without a cache folder).
-    explicit TUnfinishedUploads(QString fileName);
+    // An empty file name keeps nothing (a phone without a cache folder);
+    // `owner` is UnfinishedListOwner of the phone and its cache folder (an
+    // empty one: no list is the phone's).
+    TUnfinishedUploads(QString fileName, QByteArray owner);
 
     // A missing or foreign file holds none; `dropped` tells whether lines
     // were skipped as not of the file manager's making.
@@ -51,4 +56,5 @@ private:
     bool Keep(const QList<TUnfinishedUpload> &files) const;
 
     QString fileName_;
+    QByteArray owner_;
 };

@@ -6,6 +6,7 @@
 #include "services/files/n7650files.h"
 
 #include "link/store/PhoneDataFolder.h"
+#include "link/store/UnfinishedLists.h"
 #include "services/files/n7650filesOperation.h"
 
 #include <QDir>
@@ -40,8 +41,10 @@ QString TFileManager::SetAsideName(const QString &target, int attempt)
 TUnfinishedUploads TFileManager::UnfinishedUploads() const
 {
     const QString cache = phone_ ? phone_->CacheFolder() : QString();
-    return TUnfinishedUploads(cache.isEmpty() ? QString()
-                                              : QDir(cache).filePath(QString::fromLatin1(UnfinishedUploadsFileName)));
+    if (cache.isEmpty())
+        return TUnfinishedUploads(QString(), QByteArray());
+    return TUnfinishedUploads(QDir(cache).filePath(QString::fromLatin1(UnfinishedUploadsFileName)),
+                              UnfinishedListOwner(phone_->PhoneIMEI(), cache));
 }
 
 QString TFileManager::TOperation::FreeName(const QString &target, QString (*name)(const QString &, int), int &status)
