@@ -3,6 +3,7 @@
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/PhoneDataFolder.h"
 #include "link/store/RegularFiles.h"
 #include "link/store/UnfinishedLists.h"
 #include "services/files/n7650files.h"
@@ -70,8 +71,8 @@ bool TUnfinishedUpload::IsWorkingName() const
     return IsPhoneFilePath(target) && IsNameBeside(Path, target, &TFileManager::UploadTempName);
 }
 
-TUnfinishedUploads::TUnfinishedUploads(QString fileName, QByteArray owner)
-    : fileName_(std::move(fileName)), owner_(std::move(owner))
+TUnfinishedUploads::TUnfinishedUploads(QString fileName, QString imei, QString folder)
+    : fileName_(std::move(fileName)), imei_(std::move(imei)), folder_(std::move(folder))
 {
 }
 
@@ -90,7 +91,7 @@ QList<TUnfinishedUpload> TUnfinishedUploads::Load(bool *dropped) const
     // line.
     for (QByteArray &line : lines)
         line.chop(line.endsWith('\r') ? 1 : 0);
-    if (lines.isEmpty() || !IsOwnUnfinishedList(lines.first(), owner_)) {
+    if (lines.isEmpty() || !IsOwnUnfinishedList(lines.first(), UnfinishedListOwner(imei_, folder_))) {
         if (file.size() > 0) {
             if (dropped)
                 *dropped = true;
@@ -146,9 +147,13 @@ void TUnfinishedUploads::Forget(const QStringList &paths)
 bool TUnfinishedUploads::Keep(const QList<TUnfinishedUpload> &files) const
 {
     QString reason;
-    const bool kept = Zandrel::KeepCacheList(
-        fileName_,
-        files.isEmpty() ? QByteArray() : UnfinishedListOwnerLine(owner_) + "\r\n" + UnfinishedText(files), &reason);
+    QByteArray text;
+    if (!files.isEmpty()) {
+        // The owner names the folder as it stands: made first when missing.
+        CreateFolderPath(folder_);
+        text = UnfinishedListOwnerLine(UnfinishedListOwner(imei_, folder_)) + "\r\n" + UnfinishedText(files);
+    }
+    const bool kept = Zandrel::KeepCacheList(fileName_, text, &reason);
     if (!kept)
         CallLogger.Log(QStringLiteral("The unfinished uploads were not kept: ") + reason);
     return kept;

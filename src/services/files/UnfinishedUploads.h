@@ -17,7 +17,6 @@
 // an old file set aside beside the target it goes back to. Any other line
 // is skipped and dropped at the next write, never settled on the phone.
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,10 +37,9 @@ struct TUnfinishedUpload
 class TUnfinishedUploads
 {
 public:
-    // An empty file name keeps nothing (a phone without a cache folder);
-    // `owner` is UnfinishedListOwner of the phone and its cache folder (an
-    // empty one: no list is the phone's).
-    TUnfinishedUploads(QString fileName, QByteArray owner);
+    // An empty file name keeps nothing (a phone without a cache folder).
+    // The list is the phone `imei`'s, kept in its cache folder `folder`.
+    TUnfinishedUploads(QString fileName, QString imei, QString folder);
 
     // A missing or foreign file holds none; `dropped` tells whether lines
     // were skipped as not of the file manager's making.
@@ -56,5 +54,6 @@ private:
     bool Keep(const QList<TUnfinishedUpload> &files) const;
 
     QString fileName_;
-    QByteArray owner_;
+    QString imei_;
+    QString folder_;
 };

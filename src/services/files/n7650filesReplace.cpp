@@ -6,7 +6,6 @@
 #include "services/files/n7650files.h"
 
 #include "link/store/PhoneDataFolder.h"
-#include "link/store/UnfinishedLists.h"
 #include "services/files/n7650filesOperation.h"
 
 #include <QDir>
@@ -42,9 +41,9 @@ TUnfinishedUploads TFileManager::UnfinishedUploads() const
 {
     const QString cache = phone_ ? phone_->CacheFolder() : QString();
     if (cache.isEmpty())
-        return TUnfinishedUploads(QString(), QByteArray());
+        return TUnfinishedUploads(QString(), QString(), QString());
     return TUnfinishedUploads(QDir(cache).filePath(QString::fromLatin1(UnfinishedUploadsFileName)),
-                              UnfinishedListOwner(phone_->PhoneIMEI(), cache));
+                              phone_->PhoneIMEI(), cache);
 }
 
 QString TFileManager::TOperation::FreeName(const QString &target, QString (*name)(const QString &, int), int &status)

@@ -30,6 +30,7 @@
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/PhoneDataFolder.h"
 #include "link/store/RegularFiles.h"
 #include "link/store/UnfinishedLists.h"
 #include "link/transport/BasicReader.h"
@@ -195,7 +196,11 @@ TLikeness Compare(const TBasicMessage &m, const TEntry &record)
 
 QByteArray T7650Messages::UnfinishedOwner() const
 {
+    // Without a cache folder nothing is kept, and the IMEI is not asked of
+    // a phone that may not know it yet.
     const QString folder = DataDirOf ? DataDirOf() : DataDir;
+    if (folder.isEmpty())
+        return QByteArray();
     return UnfinishedListOwner(IMEIOf ? IMEIOf() : QString(), folder);
 }
 
@@ -241,6 +246,8 @@ bool T7650Messages::KeepUnfinishedEntries() const
     const QString fileName = folder + UnfinishedFileName;
     QByteArray text;
     if (!Unfinished.isEmpty()) {
+        // The owner names the folder as it stands: made first when missing.
+        CreateFolderPath(folder);
         text = UnfinishedListOwnerLine(UnfinishedOwner()) + "\r\n";
         for (const TUnfinishedEntry &entry : Unfinished)
             text += EntryLine(entry) + "\r\n";

@@ -905,6 +905,9 @@ struct TRestoreCut
     const char *Name;
     TAgentRequest Step;
     bool Done;
+    // Every step was carried out before the line went: the phone holds the
+    // message whole, which is no half to take back.
+    bool Whole = false;
 };
 
 class MessageRestoreCutTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestoreCut>
@@ -937,8 +940,9 @@ const QDateTime kCutDate(QDate(2007, 3, 9), QTime(18, 20, 45));
 } // namespace
 
 // The link goes at one step of a restored message and comes back: the
-// half-made copy leaves the phone at the connection, the next restore
-// writes the message once, with its own date, and a third finds it.
+// half-made copy leaves the phone at the connection (a copy the phone
+// finished whole stays, and is listed), the next restore writes the message
+// once, with its own date, and a third finds it.
 TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDate)
 {
     TMessagesForm *window = Connect([](PhoneDescription &p) {
@@ -965,7 +969,7 @@ TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDa
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(S("1 message(s) could not be written to the phone and were not restored:")))
         << boxes[0].toStdString();
-    EXPECT_TRUE(InboxWith(kCutText).isEmpty());
+    EXPECT_EQ(InboxWith(kCutText).size(), GetParam().Whole ? 1 : 0);
     EXPECT_TRUE(messages.UnfinishedEntries().isEmpty());
 
     boxes.clear();
@@ -1003,9 +1007,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TRestoreCut{"Unread", AgentRequest::SetMessageEntryFlags, true},
                     TRestoreCut{"Date", AgentRequest::SetMessageEntryDate, true},
                     TRestoreCut{"DateNotSent", AgentRequest::SetMessageEntryDate, false},
-                    TRestoreCut{"SendingState", AgentRequest::SetMessageSendingState, true},
-                    TRestoreCut{"Details", AgentRequest::ReadMessageEntryInfo, true},
-                    TRestoreCut{"ReadBack", AgentRequest::ReadMessageEntryHeader, true}),
+                    TRestoreCut{"SendingState", AgentRequest::SetMessageSendingState, true, true},
+                    TRestoreCut{"Details", AgentRequest::ReadMessageEntryInfo, true, true},
+                    TRestoreCut{"ReadBack", AgentRequest::ReadMessageEntryHeader, true, true}),
     [](const testing::TestParamInfo<TRestoreCut> &info) { return std::string(info.param.Name); });
 
 // A restore cut off after it made a folder for the messages: the next
