@@ -34,6 +34,7 @@
 #include "link/store/RegularFiles.h"
 #include "link/store/UnfinishedLists.h"
 #include "link/transport/BasicReader.h"
+#include "services/messages/MessageFolders.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -339,9 +340,12 @@ QString T7650Messages::TakeUnsettledNotice()
     QStringList folders;
     for (auto it = Unsettled.cbegin(); it != Unsettled.cend(); ++it) {
         count += it.value();
+        // A folder the cache does not hold is named by the phone's id, or
+        // by its standard name.
         const TMessageData *folder = FindEntry(it.key());
-        const QString name = folder && !folder->Message.Details.isEmpty() ? folder->Message.Details
-                                                                          : QString::number(it.key());
+        QString name = folder ? FolderDisplayName(*folder) : StandardFolderName(it.key());
+        if (name.isEmpty())
+            name = QString::number(it.key());
         folders << QCoreApplication::translate("T7650Messages", "\"%1\" folder: %2").arg(name).arg(it.value());
     }
     Unsettled.clear();

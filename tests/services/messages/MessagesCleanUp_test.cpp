@@ -43,6 +43,14 @@ SimMessageEntry UserSms(quint32 id, quint32 parent, const QString &text)
 class MessagesCleanUp : public MessagesRig
 {
 protected:
+    static QString Told(int count, const QString &folders)
+    {
+        return QStringLiteral("A restore that was cut off may have left %1 message(s) half-made on the phone; "
+                              "they were left as they are.\n")
+                   .arg(count)
+            + folders;
+    }
+
     QString ListFile(const QString &folder) const { return folder + QStringLiteral("/Messages/Unfinished.dat"); }
 
     QSet<quint32> IdsOnPhone()
@@ -120,14 +128,18 @@ TEST_F(MessagesCleanUp, HostileLinesDeleteNothing)
     {
         const char *name;
         QByteArray lines;
+        // What the user is told of it.
+        QString notice;
     };
     QByteArray everyInbox;
     for (quint32 id : {0x100100u, 0x100101u, 0x100102u, 0x100103u, 0x100104u, unreadId})
         everyInbox += QByteArray::number(id) + '\t' + QByteArray::number(msgInboxId) + "\r\n";
     const Row rows[] = {
-        {"a user folder", QByteArray::number(folderId) + '\t' + QByteArray::number(msgMyFoldersId) + "\r\n"},
-        {"a user message", QByteArray::number(unreadId) + '\t' + QByteArray::number(msgInboxId) + "\r\n"},
-        {"every Inbox message", everyInbox},
+        {"a user folder", QByteArray::number(folderId) + '\t' + QByteArray::number(msgMyFoldersId) + "\r\n",
+         Told(1, QStringLiteral("\"My folders\" folder: 1"))},
+        {"a user message", QByteArray::number(unreadId) + '\t' + QByteArray::number(msgInboxId) + "\r\n",
+         Told(1, QStringLiteral("\"Inbox\" folder: 1"))},
+        {"every Inbox message", everyInbox, Told(6, QStringLiteral("\"Inbox\" folder: 6"))},
     };
     PhoneDescription phone = MessagesPhone();
     SimMessageEntry unread = UserSms(unreadId, quint32(msgInboxId), QStringLiteral("Unread one"));
@@ -162,6 +174,11 @@ TEST_F(MessagesCleanUp, HostileLinesDeleteNothing)
         EXPECT_EQ(RequestsOf(AgentRequest::MoveMessageEntry).size(), 0);
         const TMessageData *cached = messages.FindEntry(qint32(unreadId));
         EXPECT_TRUE(cached && cached->State == 0);
+        // Told once, and not kept for another time.
+        EXPECT_EQ(messages.TakeUnsettledNotice(), row.notice);
+        EXPECT_EQ(messages.TakeUnsettledNotice(), QString());
+        EXPECT_TRUE(messages.UnfinishedEntries().isEmpty());
+        EXPECT_FALSE(QFile::exists(ListFile(cache.path())));
     }
 }
 
@@ -189,6 +206,7 @@ TEST_F(MessagesCleanUp, AStaleListLeavesTheMessageThatTookTheIdSince)
     EXPECT_EQ(kept->description, QString::fromUtf8("Bitte nicht löschen…"));
     EXPECT_TRUE(kept->unread);
     EXPECT_TRUE(later.UnfinishedEntries().isEmpty());
+    EXPECT_EQ(later.TakeUnsettledNotice(), QString());
     later.SetTransport(nullptr);
 }
 
@@ -224,6 +242,7 @@ TEST_F(MessagesCleanUp, ARefusedBodyReadDuringTheSearchDeletesNothing)
     later.TakeBackUnfinishedEntries();
     EXPECT_EQ(IdsOnPhone(), before);
     EXPECT_TRUE(later.UnfinishedEntries().isEmpty());
+    EXPECT_EQ(later.TakeUnsettledNotice(), QString());
     EXPECT_FALSE(link->Busy);
     later.SetTransport(nullptr);
 }
@@ -296,6 +315,11 @@ TEST_P(MessagesCleanUpElsewhere, AListThatCameWithTheFolderIsNotSettled)
     ASSERT_NO_FATAL_FAILURE(CleanUpAfterRestart(later, folder));
     EXPECT_EQ(IdsOnPhone(), before);
     EXPECT_EQ(RequestsOf(AgentRequest::MoveMessageEntry).size(), 0);
+    // The archive's list was dropped as the folder was installed; a copy's
+    // is told.
+    EXPECT_EQ(later.TakeUnsettledNotice(),
+              GetParam() == TArrival::Archive ? QString() : Told(1, QStringLiteral("\"Inbox\" folder: 1")));
+    EXPECT_FALSE(QFile::exists(ListFile(folder)));
     later.SetTransport(nullptr);
 }
 
