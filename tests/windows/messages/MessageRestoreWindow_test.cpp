@@ -1067,3 +1067,36 @@ TEST_F(MessageRestoreWindowTest, AFolderMadeByACutRestoreIsFilledByTheNext)
     // Filled, the folder is no longer remembered.
     EXPECT_TRUE(messages.UnfinishedEntries().isEmpty());
 }
+
+// A list of half-made messages an older version of the program kept names
+// an Inbox message by its id alone, which proves nothing: the phone comes
+// back, the message stays, and the window tells once that a cut restore
+// may have left a half-made message in the Inbox.
+TEST_F(MessageRestoreWindowTest, AListThatProvesNothingIsToldOnceAndDeletesNothing)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    QFile list(Messages().MessagesDir() + S("Unfinished.dat"));
+    ASSERT_TRUE(QDir().mkpath(Messages().MessagesDir()));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QByteArray::number(0x100100) + '\t' + QByteArray::number(msgInboxId) + "\r\n");
+    list.close();
+    // As the program finds it at its start.
+    Messages().LoadUnfinishedEntries();
+    boxes.clear();
+
+    sim->HangUpAfter(0);
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected() && !boxes.isEmpty(); }));
+    EXPECT_EQ(boxes, QStringList{S("A restore that was cut off may have left 1 message(s) half-made on the phone; "
+                                   "they were left as they are.\n\"Inbox\" folder: 1")});
+    EXPECT_TRUE(OnPhone(0x100100));
+    EXPECT_FALSE(list.exists());
+
+    boxes.clear();
+    window = ShowNode(window->FindFolderNode(msgSentId));
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+}
