@@ -978,6 +978,14 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
 <context>
     <name>T7650Messages</name>
     <message>
+        <source>A restore that was cut off may have left %1 message(s) half-made on the phone; they were left as they are.</source>
+        <translation>Eine abgebrochene Wiederherstellung hat möglicherweise %1 Nachricht(en) halb angelegt auf dem Telefon hinterlassen; sie wurden so belassen, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; folder: %2</source>
+        <translation>Ordner &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
         <source>folder &quot;%1&quot; lists &quot;%2&quot;, which contains it.</source>
         <translation>Ordner &quot;%1&quot; führt &quot;%2&quot; auf, der ihn selbst enthält.</translation>
     </message>

@@ -10,6 +10,7 @@
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneFolders.h"
 #include "link/store/PhoneDataFolder.h"
+#include "link/store/UnfinishedLists.h"
 #include "options/OptionsModel.h"
 #include "shell/FileDialogs.h"
 #include "shell/FolderBar.h"
@@ -385,6 +386,9 @@ void TMainForm::CopyPhoneToFolderClick(QAction *item)
             QString error;
             if (!CopyFolderFiles(source, target, &error))
                 failure = error;
+            // The copy is settled by no run: its phone's half-made work is
+            // this folder's to settle.
+            DropUnfinishedLists(target);
         }
         list->Directories().CountPhones();
         RefreshFolderList();

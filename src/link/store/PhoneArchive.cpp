@@ -5,6 +5,7 @@
 
 #include "link/core/LocalFiles.h"
 #include "link/core/TraceLog.h"
+#include "link/store/UnfinishedLists.h"
 #include "link/store/cabfiles.h"
 #include "link/store/PhoneDataFolder.h"
 
@@ -130,6 +131,9 @@ bool TPhoneArchiveImport::Open(const QString &archivePath)
     } catch (const EPhoneFolderError &e) {
         return Fail(QStringLiteral("The archive \"%1\" cannot be opened: %2").arg(archivePath, e.Message()));
     }
+    // What a run before the archive left half-made is no longer known to be
+    // on the phone as the list says: never settled from here.
+    DropUnfinishedLists(work_);
     return true;
 }
 

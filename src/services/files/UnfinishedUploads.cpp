@@ -3,7 +3,9 @@
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/PhoneDataFolder.h"
 #include "link/store/RegularFiles.h"
+#include "link/store/UnfinishedLists.h"
 #include "services/files/n7650files.h"
 
 #include <QFile>
@@ -69,7 +71,10 @@ bool TUnfinishedUpload::IsWorkingName() const
     return IsPhoneFilePath(target) && IsNameBeside(Path, target, &TFileManager::UploadTempName);
 }
 
-TUnfinishedUploads::TUnfinishedUploads(QString fileName) : fileName_(std::move(fileName)) {}
+TUnfinishedUploads::TUnfinishedUploads(QString fileName, QString imei, QString folder)
+    : fileName_(std::move(fileName)), imei_(std::move(imei)), folder_(std::move(folder))
+{
+}
 
 QList<TUnfinishedUpload> TUnfinishedUploads::Load(bool *dropped) const
 {
@@ -81,11 +86,21 @@ QList<TUnfinishedUpload> TUnfinishedUploads::Load(bool *dropped) const
     QFile file(fileName_);
     if (!OpenRegularFileForReading(file) || file.size() > UnfinishedFileLimit)
         return files;
-    for (QByteArray line : file.readAll().split('\n')) {
-        // Not trimmed: a temporary copy's target is empty, and its TAB ends
-        // the line.
-        if (line.endsWith('\r'))
-            line.chop(1);
+    QList<QByteArray> lines = file.readAll().split('\n');
+    // Not trimmed: a temporary copy's target is empty, and its TAB ends the
+    // line.
+    for (QByteArray &line : lines)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    if (lines.isEmpty() || !IsOwnUnfinishedList(lines.first(), UnfinishedListOwner(imei_, folder_))) {
+        if (file.size() > 0) {
+            if (dropped)
+                *dropped = true;
+            CallLogger.Log(QStringLiteral("A list of unfinished uploads not kept for this phone here was dropped"));
+        }
+        return files;
+    }
+    lines.removeFirst();
+    for (const QByteArray &line : std::as_const(lines)) {
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() != 2) {
             if (dropped && !line.isEmpty())
@@ -132,8 +147,13 @@ void TUnfinishedUploads::Forget(const QStringList &paths)
 bool TUnfinishedUploads::Keep(const QList<TUnfinishedUpload> &files) const
 {
     QString reason;
-    const bool kept =
-        Zandrel::KeepCacheList(fileName_, files.isEmpty() ? QByteArray() : UnfinishedText(files), &reason);
+    QByteArray text;
+    if (!files.isEmpty()) {
+        // The owner names the folder as it stands: made first when missing.
+        CreateFolderPath(folder_);
+        text = UnfinishedListOwnerLine(UnfinishedListOwner(imei_, folder_)) + "\r\n" + UnfinishedText(files);
+    }
+    const bool kept = Zandrel::KeepCacheList(fileName_, text, &reason);
     if (!kept)
         CallLogger.Log(QStringLiteral("The unfinished uploads were not kept: ") + reason);
     return kept;

@@ -9,11 +9,13 @@
 //
 // The list is read and written whole at every change and kept nowhere else:
 // the gallery's and the applications' file managers share it. It travels
-// with the cache folder (a whole-phone archive holds it), so a line is
-// trusted only when its names are those the file manager makes: a
-// temporary copy named after its target, or an old file set aside beside
-// the target it goes back to. Any other line is skipped and dropped at the
-// next write, never settled on the phone.
+// with the cache folder (a whole-phone archive holds it), so it starts with
+// its owner line (link/store/UnfinishedLists.h), which ties it to the phone
+// and to this cache folder: a list without it, or of another phone or
+// folder, holds nothing. And a line is trusted only when its names are
+// those the file manager makes: a temporary copy named after its target, or
+// an old file set aside beside the target it goes back to. Any other line
+// is skipped and dropped at the next write, never settled on the phone.
 
 #include <QList>
 #include <QString>
@@ -36,7 +38,8 @@ class TUnfinishedUploads
 {
 public:
     // An empty file name keeps nothing (a phone without a cache folder).
-    explicit TUnfinishedUploads(QString fileName);
+    // The list is the phone `imei`'s, kept in its cache folder `folder`.
+    TUnfinishedUploads(QString fileName, QString imei, QString folder);
 
     // A missing or foreign file holds none; `dropped` tells whether lines
     // were skipped as not of the file manager's making.
@@ -51,4 +54,6 @@ private:
     bool Keep(const QList<TUnfinishedUpload> &files) const;
 
     QString fileName_;
+    QString imei_;
+    QString folder_;
 };

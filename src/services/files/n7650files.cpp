@@ -33,6 +33,7 @@ public:
         return system ? system->MemoryCardLetter() : QChar();
     }
     QString CacheFolder() const override { return phone_.GetDataDir(); }
+    QString PhoneIMEI() const override { return phone_.GetIMEI(); }
 
 private:
     IPhone &phone_;

@@ -44,6 +44,8 @@ public:
     virtual QChar CardDriveLetter() const = 0;
     // The phone's cache folder on the computer; empty when it has none.
     virtual QString CacheFolder() const = 0;
+    // The phone's IMEI, which the lists kept in the cache folder name.
+    virtual QString PhoneIMEI() const { return QString(); }
 };
 
 // Status of the operations beyond the agent's: the copy, move or upload

@@ -40,8 +40,10 @@ QString TFileManager::SetAsideName(const QString &target, int attempt)
 TUnfinishedUploads TFileManager::UnfinishedUploads() const
 {
     const QString cache = phone_ ? phone_->CacheFolder() : QString();
-    return TUnfinishedUploads(cache.isEmpty() ? QString()
-                                              : QDir(cache).filePath(QString::fromLatin1(UnfinishedUploadsFileName)));
+    if (cache.isEmpty())
+        return TUnfinishedUploads(QString(), QString(), QString());
+    return TUnfinishedUploads(QDir(cache).filePath(QString::fromLatin1(UnfinishedUploadsFileName)),
+                              phone_->PhoneIMEI(), cache);
 }
 
 QString TFileManager::TOperation::FreeName(const QString &target, QString (*name)(const QString &, int), int &status)

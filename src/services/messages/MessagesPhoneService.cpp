@@ -17,6 +17,7 @@ TMessagesPhoneService::TMessagesPhoneService(IPhone &owner) : TMessagesPhoneServ
     Service.System = owner.AgentSystem();
     Service.ModelNumber = Service.System ? Service.System->ModelNumber : 0;
     Service.DataDirOf = [&owner] { return owner.GetDataDir(); };
+    Service.IMEIOf = [&owner] { return owner.GetIMEI(); };
 }
 
 QString TMessagesPhoneService::CacheFileName(const QString &folder)

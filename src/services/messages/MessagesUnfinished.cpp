@@ -1,57 +1,229 @@
 // Messages left half-made on the phone: a write, send or restore the link
 // cut after the entry was made, so that it could not be taken back then.
-// They are listed in "Messages/Unfinished.dat" of the phone's cache folder,
-// one "id TAB folder id" line each, ended by CR LF, and taken back at the
-// next connection: the user was told the message failed, a later send of
-// such an entry would reach only the recipients written before the cut, and
-// a later restore would write the message again beside its half.
+// They are listed in "Messages/Unfinished.dat" of the phone's cache folder
+// and taken back at the next connection: the user was told the message
+// failed, a later send of such an entry would reach only the recipients
+// written before the cut, and a later restore would write the message again
+// beside its half.
 //
-// Further kinds of line, which the older two-field reading passes over:
-// "id TAB parent id TAB F", a folder a restore made and has not filled yet
-// (not taken back: the next restore fills it), and "0 TAB folder id TAB C
-// TAB description TAB details" (the texts as hex of their UCS-2 form), a
-// create whose answer the link cut off: the message it may have made is
-// found by its texts and taken back.
+// A take-back deletes on the phone, and the ids of a message store are small
+// numbers that come round again; the list may also have come from elsewhere
+// (an archive, a copied folder). So the list starts with its owner line
+// (link/store/UnfinishedLists.h), and each message line records what the
+// program wrote: an entry goes only when it is exactly that, read whole.
+//
+// The lines, fields parted by TAB, ended by CR LF (texts as hex of their
+// UCS-2 form):
+//   id, parent id, "F": a folder a restore made and has not filled yet (not
+//     taken back: the next restore fills it);
+//   id, folder id, "M", then the record: a message made under that id;
+//   0, folder id, "U", then the record: a create whose answer the link cut
+//     off, the message it may have made found by the record;
+//   record: the last step sent, the composite's last step, description,
+//     details, body, sender, the recipients' numbers (one a line), unread
+//     flag, date, sending state.
+// Lines of older lists ("id, folder id" and "0, folder id, C, description,
+// details") record too little: they are told, never settled by a delete.
 
 #include "services/messages/n7650msg.h"
 
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/PhoneDataFolder.h"
 #include "link/store/RegularFiles.h"
+#include "link/store/UnfinishedLists.h"
 #include "link/transport/BasicReader.h"
+#include "services/messages/MessageFolders.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 const QString UnfinishedFileName = QStringLiteral("Unfinished.dat");
 const QByteArray FolderMark = QByteArrayLiteral("F");
-const QByteArray UnansweredMark = QByteArrayLiteral("C");
+const QByteArray MessageMark = QByteArrayLiteral("M");
+const QByteArray UnansweredMark = QByteArrayLiteral("U");
+const QByteArray OlderUnansweredMark = QByteArrayLiteral("C");
+// The fields of a line with its record.
+constexpr qsizetype RecordLineFields = 13;
 // More than any cut could leave; a longer file is not ours.
 constexpr qint64 UnfinishedFileLimit = 64 * 1024;
+// The agent takes the body in pieces of this many characters: a cut body
+// holds a whole number of them.
+constexpr qsizetype BodyPieceChars = 256;
+constexpr double SecondInDays = 1.0 / 86400.0;
 
-QByteArray UnfinishedEntriesText(const QList<T7650Messages::TUnfinishedEntry> &entries)
+using TEntry = T7650Messages::TUnfinishedEntry;
+using TKind = T7650Messages::TUnfinishedKind;
+using TStep = T7650Messages::TWriteStep;
+
+QByteArray RecordText(const TEntry &entry)
 {
-    QByteArray text;
-    using Kind = T7650Messages::TUnfinishedKind;
-    for (const T7650Messages::TUnfinishedEntry &entry : entries) {
-        text += QByteArray::number(entry.Id) + '\t' + QByteArray::number(entry.FolderId);
-        if (entry.Kind == Kind::Folder)
-            text += '\t' + FolderMark;
-        else if (entry.Kind == Kind::Unanswered)
-            text += '\t' + UnansweredMark + '\t' + WideStrToHex(entry.Description) + '\t'
-                    + WideStrToHex(entry.Details);
-        text += "\r\n";
+    return QByteArray::number(int(entry.Reached)) + '\t' + QByteArray::number(int(entry.Last)) + '\t'
+           + WideStrToHex(entry.Description) + '\t' + WideStrToHex(entry.Details) + '\t' + WideStrToHex(entry.Body)
+           + '\t' + WideStrToHex(entry.Sender) + '\t' + WideStrToHex(entry.Numbers.join(QLatin1Char('\n'))) + '\t'
+           + (entry.Unread ? "1" : "0") + '\t' + QByteArray::number(entry.Date, 'g', 17) + '\t'
+           + QByteArray::number(entry.SendingState);
+}
+
+QByteArray EntryLine(const TEntry &entry)
+{
+    const QByteArray ids = QByteArray::number(entry.Id) + '\t' + QByteArray::number(entry.FolderId);
+    if (entry.Kind == TKind::Folder)
+        return ids + '\t' + FolderMark;
+    // A line that proves nothing is kept as an older list wrote it.
+    if (!entry.Recorded) {
+        if (entry.Kind == TKind::Unanswered)
+            return ids + '\t' + OlderUnansweredMark + '\t' + WideStrToHex(entry.Description) + '\t'
+                   + WideStrToHex(entry.Details);
+        return ids;
     }
-    return text;
+    return ids + '\t' + (entry.Kind == TKind::Unanswered ? UnansweredMark : MessageMark) + '\t' + RecordText(entry);
+}
+
+bool StepFrom(const QByteArray &field, TStep &step)
+{
+    bool read = false;
+    const int value = field.toInt(&read);
+    if (!read || value < int(TStep::None) || value > int(TStep::Send))
+        return false;
+    step = TStep(value);
+    return true;
+}
+
+// The record's fields, from `fields[3]` on.
+bool ReadRecord(const QList<QByteArray> &fields, TEntry &entry)
+{
+    const bool unreadRead = fields[10] == "0" || fields[10] == "1";
+    bool dateRead = false;
+    bool stateRead = false;
+    entry.Date = fields[11].toDouble(&dateRead);
+    const uint state = fields[12].toUInt(&stateRead);
+    if (!StepFrom(fields[3], entry.Reached) || !StepFrom(fields[4], entry.Last) || !unreadRead || !dateRead
+        || !std::isfinite(entry.Date) || !stateRead || state > 0xFF)
+        return false;
+    entry.Description = HexToWideStr(fields[5]);
+    entry.Details = HexToWideStr(fields[6]);
+    entry.Body = HexToWideStr(fields[7]);
+    entry.Sender = HexToWideStr(fields[8]);
+    const QString numbers = HexToWideStr(fields[9]);
+    entry.Numbers = numbers.isEmpty() ? QStringList() : numbers.split(QLatin1Char('\n'));
+    entry.Unread = fields[10] == "1";
+    entry.SendingState = quint8(state);
+    entry.Recorded = true;
+    return true;
+}
+
+bool ReadLine(const QByteArray &line, TEntry &entry)
+{
+    // An empty text ends its line in a TAB: only the line's end goes.
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() == 3 && fields[2] == FolderMark)
+        entry.Kind = TKind::Folder;
+    else if (fields.size() == 5 && fields[2] == OlderUnansweredMark)
+        entry.Kind = TKind::Unanswered;
+    else if (fields.size() == RecordLineFields && fields[2] == UnansweredMark)
+        entry.Kind = TKind::Unanswered;
+    else if (fields.size() != 2 && !(fields.size() == RecordLineFields && fields[2] == MessageMark))
+        return false;
+    bool idRead = false;
+    bool folderRead = false;
+    entry.Id = fields[0].toInt(&idRead);
+    entry.FolderId = fields[1].toInt(&folderRead);
+    if (!idRead || !folderRead || (entry.Id != 0) == (entry.Kind == TKind::Unanswered))
+        return false;
+    if (fields.size() == RecordLineFields)
+        return ReadRecord(fields, entry);
+    if (fields.size() == 5) {
+        entry.Description = HexToWideStr(fields[3]);
+        entry.Details = HexToWideStr(fields[4]);
+    }
+    return true;
+}
+
+// A listed address is the number, or a name with the number in brackets.
+bool SameRecipient(const QString &listed, const QString &number)
+{
+    return listed == number || listed.endsWith(QLatin1Char('<') + number + QLatin1Char('>'));
+}
+
+bool IsBodyWritten(const QString &body, const TEntry &record)
+{
+    if (record.Reached < TStep::Body)
+        return body.isEmpty();
+    return record.Body.startsWith(body) && (body.size() == record.Body.size() || body.size() % BodyPieceChars == 0);
+}
+
+// How an entry of the phone, read whole, stands to what a record says the
+// program wrote.
+enum class TLikeness {
+    Half,  // what was written so far and nothing else
+    Whole, // the message finished
+    Other, // another entry
+};
+
+TLikeness Compare(const TBasicMessage &m, const TEntry &record)
+{
+    if (m.GetEntryKind() != mekMessage || m.GetMtmKind() != mmkSms || m.Description != record.Description
+        || m.Details != record.Details || !IsBodyWritten(m.Body, record))
+        return TLikeness::Other;
+    if (record.Reached < TStep::Sender ? !m.From.isEmpty() : !(m.From.isEmpty() || m.From == record.Sender))
+        return TLikeness::Other;
+    const QStringList listed = record.Reached < TStep::Recipients ? QStringList() : record.Numbers;
+    if (m.ToList.size() > listed.size())
+        return TLikeness::Other;
+    for (qsizetype i = 0; i < m.ToList.size(); ++i) {
+        if (!SameRecipient(m.ToList[i], listed[i]))
+            return TLikeness::Other;
+    }
+    if (m.UnreadFlag && !(record.Unread && record.Reached >= TStep::Unread))
+        return TLikeness::Other;
+    const bool restore = record.Last == TStep::SendingState;
+    const bool whole = record.Reached >= record.Last && m.Body == record.Body
+                       && m.ToList.size() == record.Numbers.size()
+                       && (!restore
+                           || (m.From == record.Sender && m.UnreadFlag == record.Unread
+                               && std::abs(m.Date - record.Date) < SecondInDays
+                               && m.SendingState == record.SendingState));
+    return whole ? TLikeness::Whole : TLikeness::Half;
 }
 
 } // namespace
 
+QByteArray T7650Messages::UnfinishedOwner() const
+{
+    // Without a cache folder nothing is kept, and the IMEI is not asked of
+    // a phone that may not know it yet.
+    const QString folder = DataDirOf ? DataDirOf() : DataDir;
+    if (folder.isEmpty())
+        return QByteArray();
+    return UnfinishedListOwner(IMEIOf ? IMEIOf() : QString(), folder);
+}
+
+void T7650Messages::BeginWriteRecord(qint32 folderId, const QString &description, const QString &details,
+                                     const QString &body, const QStringList &numbers, TWriteStep last)
+{
+    LastWritten = TUnfinishedEntry();
+    LastWritten.FolderId = folderId;
+    LastWritten.Description = description;
+    LastWritten.Details = details;
+    LastWritten.Body = body;
+    LastWritten.Numbers = numbers;
+    LastWritten.Last = last;
+    LastWritten.Recorded = true;
+}
+
 void T7650Messages::RememberUnfinishedEntry(qint32 id, qint32 folderId)
+{
+    RememberUnfinishedEntry(id, folderId, TUnfinishedEntry());
+}
+
+void T7650Messages::RememberUnfinishedEntry(qint32 id, qint32 folderId, const TUnfinishedEntry &record)
 {
     if (id == 0)
         return;
@@ -59,7 +231,11 @@ void T7650Messages::RememberUnfinishedEntry(qint32 id, qint32 folderId)
         if (entry.Id == id)
             return;
     }
-    Unfinished.append({id, folderId, TUnfinishedKind::Message, {}, {}});
+    TUnfinishedEntry entry = record;
+    entry.Id = id;
+    entry.FolderId = folderId;
+    entry.Kind = TUnfinishedKind::Message;
+    Unfinished.append(entry);
     KeepUnfinishedEntries();
 }
 
@@ -69,9 +245,16 @@ bool T7650Messages::KeepUnfinishedEntries() const
     if (folder.isEmpty())
         return false;
     const QString fileName = folder + UnfinishedFileName;
+    QByteArray text;
+    if (!Unfinished.isEmpty()) {
+        // The owner names the folder as it stands: made first when missing.
+        CreateFolderPath(folder);
+        text = UnfinishedListOwnerLine(UnfinishedOwner()) + "\r\n";
+        for (const TUnfinishedEntry &entry : Unfinished)
+            text += EntryLine(entry) + "\r\n";
+    }
     QString reason;
-    const bool kept = Zandrel::KeepCacheList(
-        fileName, Unfinished.isEmpty() ? QByteArray() : UnfinishedEntriesText(Unfinished), &reason);
+    const bool kept = Zandrel::KeepCacheList(fileName, text, &reason);
     if (!kept)
         CallLogger.Log(QStringLiteral("The half-made messages were not kept: ") + reason);
     return kept;
@@ -86,25 +269,23 @@ void T7650Messages::LoadUnfinishedEntries()
     QFile file(folder + UnfinishedFileName);
     if (!OpenRegularFileForReading(file) || file.size() > UnfinishedFileLimit)
         return;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        // An empty text ends its line in a TAB: only the line's end goes.
-        const QList<QByteArray> fields = line.chopped(line.endsWith('\r') ? 1 : 0).split('\t');
+    QList<QByteArray> lines = file.readAll().split('\n');
+    for (QByteArray &line : lines)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    const bool own = !lines.isEmpty() && IsOwnUnfinishedList(lines.first(), UnfinishedOwner());
+    if (!own)
+        CallLogger.Log(QStringLiteral("The list of half-made messages was not kept for this phone here: "
+                                      "nothing of it is taken back"));
+    for (const QByteArray &line : std::as_const(lines)) {
         TUnfinishedEntry entry;
-        if (fields.size() == 3 && fields[2] == FolderMark)
-            entry.Kind = TUnfinishedKind::Folder;
-        else if (fields.size() == 5 && fields[2] == UnansweredMark)
-            entry.Kind = TUnfinishedKind::Unanswered;
-        else if (fields.size() != 2)
+        if (IsUnfinishedListOwnerLine(line) || !ReadLine(line, entry))
             continue;
-        bool idRead = false;
-        bool folderRead = false;
-        entry.Id = fields[0].toInt(&idRead);
-        entry.FolderId = fields[1].toInt(&folderRead);
-        if (!idRead || !folderRead || (entry.Id != 0) == (entry.Kind == TUnfinishedKind::Unanswered))
-            continue;
-        if (entry.Kind == TUnfinishedKind::Unanswered) {
-            entry.Description = HexToWideStr(fields[3]);
-            entry.Details = HexToWideStr(fields[4]);
+        if (!own) {
+            // A folder of another list may be the user's own: no restore
+            // fills it as its own.
+            if (entry.Kind == TUnfinishedKind::Folder)
+                continue;
+            entry.Recorded = false;
         }
         Unfinished.append(entry);
     }
@@ -115,6 +296,7 @@ void T7650Messages::TakeBackUnfinishedEntries()
     if (Unfinished.isEmpty())
         return;
     QList<TUnfinishedEntry> left;
+    Unsettled.clear();
     for (const TUnfinishedEntry &entry : std::as_const(Unfinished)) {
         // A folder may hold messages restored whole already: it is filled
         // by the next restore, never taken back.
@@ -122,9 +304,12 @@ void T7650Messages::TakeBackUnfinishedEntries()
             left.append(entry);
             continue;
         }
-        const TTakeBack result = entry.Kind == TUnfinishedKind::Unanswered
-                                     ? TakeBackUnansweredCreate(entry)
-                                     : TakeBackEntry(entry.Id, entry.FolderId);
+        if (!entry.Recorded) {
+            ++Unsettled[entry.FolderId];
+            continue;
+        }
+        const TTakeBack result =
+            entry.Kind == TUnfinishedKind::Unanswered ? TakeBackUnansweredCreate(entry) : TakeBackEntry(entry);
         if (result == TTakeBack::Kept) {
             left.append(entry);
             continue;
@@ -132,20 +317,70 @@ void T7650Messages::TakeBackUnfinishedEntries()
         // A read in between may have listed it; it is gone from the phone.
         if (result == TTakeBack::Removed && entry.Id != 0)
             DeleteEntryTree(FindEntry(entry.Id));
+        else if (result == TTakeBack::Whole && entry.Id != 0)
+            ListWholeEntry(entry.Id, entry.FolderId);
     }
-    if (left.size() == Unfinished.size())
+    if (left.size() != Unfinished.size()) {
+        Unfinished = left;
+        KeepUnfinishedEntries();
+    }
+    if (!Unsettled.isEmpty()) {
+        CallLogger.Log(QStringLiteral("Half-made messages left as they are: ") + QString::number(Unsettled.size())
+                       + QStringLiteral(" folder(s)"));
+        if (OnUnsettled)
+            OnUnsettled();
+    }
+}
+
+QString T7650Messages::TakeUnsettledNotice()
+{
+    if (Unsettled.isEmpty())
+        return QString();
+    int count = 0;
+    QStringList folders;
+    for (auto it = Unsettled.cbegin(); it != Unsettled.cend(); ++it) {
+        count += it.value();
+        // A folder the cache does not hold is named by the phone's id, or
+        // by its standard name.
+        const TMessageData *folder = FindEntry(it.key());
+        QString name = folder ? FolderDisplayName(*folder) : StandardFolderName(it.key());
+        if (name.isEmpty())
+            name = QString::number(it.key());
+        folders << QCoreApplication::translate("T7650Messages", "\"%1\" folder: %2").arg(name).arg(it.value());
+    }
+    Unsettled.clear();
+    return QCoreApplication::translate("T7650Messages", "A restore that was cut off may have left %1 message(s) "
+                                                        "half-made on the phone; they were left as they are.")
+               .arg(count)
+           + QLatin1Char('\n') + folders.join(QLatin1Char('\n'));
+}
+
+void T7650Messages::ListWholeEntry(qint32 id, qint32 folderId)
+{
+    std::unique_ptr<TMessageData> record;
+    if (ReadEntry(id, record) != msgStatusOk || !record || record->Message.Id != id)
         return;
-    Unfinished = left;
-    KeepUnfinishedEntries();
+    AddOrUpdateEntry(std::move(record), true);
+    if (TMessageData *folder = FindEntry(folderId)) {
+        folder->Children.AddUnique(id);
+        folder->ChildCount = quint16(folder->Children.Count());
+    }
 }
 
 void T7650Messages::TakeBackHalfMadeEntry(qint32 id, qint32 folderId)
 {
     if (id == 0)
         return;
-    const TTakeBack result = TakeBackEntry(id, folderId);
+    // What the last composite wrote is the record of this entry when it
+    // made it; otherwise nothing is known of it.
+    TUnfinishedEntry record;
+    if (LastWritten.Id == id && LastWritten.FolderId == folderId)
+        record = LastWritten;
+    record.Id = id;
+    record.FolderId = folderId;
+    const TTakeBack result = TakeBackJustMade(id, folderId);
     if (result == TTakeBack::Kept)
-        RememberUnfinishedEntry(id, folderId);
+        RememberUnfinishedEntry(id, folderId, record);
     else if (result == TTakeBack::Removed)
         DeleteEntryTree(FindEntry(id));
 }
@@ -154,7 +389,11 @@ void T7650Messages::RememberUnfinishedFolder(qint32 id, qint32 parentId)
 {
     if (id == 0 || IsUnfinishedFolder(id))
         return;
-    Unfinished.append({id, parentId, TUnfinishedKind::Folder, {}, {}});
+    TUnfinishedEntry folder;
+    folder.Id = id;
+    folder.FolderId = parentId;
+    folder.Kind = TUnfinishedKind::Folder;
+    Unfinished.append(folder);
     KeepUnfinishedEntries();
 }
 
@@ -176,8 +415,54 @@ void T7650Messages::ForgetUnfinishedFolder(qint32 id)
 
 void T7650Messages::RememberUnansweredCreate(qint32 folderId, const QString &description, const QString &details)
 {
-    Unfinished.append({0, folderId, TUnfinishedKind::Unanswered, description, details});
+    TUnfinishedEntry create = LastWritten;
+    create.Id = 0;
+    create.FolderId = folderId;
+    create.Kind = TUnfinishedKind::Unanswered;
+    create.Description = description;
+    create.Details = details;
+    create.Reached = TWriteStep::Create;
+    Unfinished.append(create);
     KeepUnfinishedEntries();
+}
+
+T7650Messages::TTakeBack T7650Messages::CompareWithRecord(qint32 id, const TUnfinishedEntry &record)
+{
+    // A message the program holds in its cache as read from the phone is
+    // the user's unless it is the very half the record describes.
+    if (const TMessageData *cached = FindEntry(id); cached && cached->State == 0) {
+        if (cached->ParentId != record.FolderId || Compare(cached->Message, record) != TLikeness::Half)
+            return TTakeBack::NotThere;
+    }
+    const THeader header = ReadEntryHeader(id);
+    if (header.Status == msgNoReply || !LinkAlive())
+        return TTakeBack::Kept;
+    if (header.Status != msgStatusOk || header.ParentId != record.FolderId)
+        return TTakeBack::NotThere;
+    TBasicMessage m;
+    // Every read must answer: what a refused or lost one would have shown
+    // may be just what tells the entry apart.
+    const auto read = [this](int status) { return status == msgStatusOk && LinkAlive(); };
+    if (!read(ReadEntryInfo(id, m)))
+        return TTakeBack::Kept;
+    // Told by its texts first, so that a search of a folder asks no more of
+    // the entries that are plainly not it.
+    if (m.GetEntryKind() != mekMessage || m.Description != record.Description || m.Details != record.Details)
+        return TTakeBack::NotThere;
+    quint8 state = 0;
+    if (!read(ReadBodyText(id, m.Body)) || !read(ReadSender(id, m.From)) || !read(ReadToList(id, m.ToList))
+        || !read(GetSendingState(id, state)))
+        return TTakeBack::Kept;
+    m.SendingState = state;
+    switch (Compare(m, record)) {
+    case TLikeness::Half:
+        return TTakeBack::Removed;
+    case TLikeness::Whole:
+        return TTakeBack::Whole;
+    case TLikeness::Other:
+        break;
+    }
+    return TTakeBack::NotThere;
 }
 
 T7650Messages::TTakeBack T7650Messages::TakeBackUnansweredCreate(const TUnfinishedEntry &create)
@@ -197,18 +482,12 @@ T7650Messages::TTakeBack T7650Messages::TakeBackUnansweredCreate(const TUnfinish
         // A message the program has read is no half of its own.
         if (FindEntry(child))
             continue;
-        TBasicMessage info;
-        const int status = ReadEntryInfo(child, info);
-        if (!LinkAlive())
+        const TTakeBack found = CompareWithRecord(child, create);
+        // A read that did not answer may hide the half among the others:
+        // nothing of the folder is taken until all of it reads.
+        if (found == TTakeBack::Kept)
             return TTakeBack::Kept;
-        if (status != msgStatusOk || info.GetEntryKind() != mekMessage || info.Description != create.Description
-            || info.Details != create.Details)
-            continue;
-        QString body;
-        ReadBodyText(child, body);
-        if (!LinkAlive())
-            return TTakeBack::Kept;
-        if (!body.isEmpty())
+        if (found != TTakeBack::Removed)
             continue;
         const int moved = MoveEntryLocked(child, create.FolderId);
         return moved == msgStatusOk ? TTakeBack::Removed : TTakeBack::Kept;

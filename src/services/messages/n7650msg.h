@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QIODevice>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -313,6 +314,20 @@ public:
         // have made it under an id never learnt. Told by its texts (Id 0).
         Unanswered,
     };
+    // The steps of the two short-message composites, in the order they go
+    // out; a record names the last one sent.
+    enum class TWriteStep {
+        None,
+        Create,
+        Body,
+        Sender,
+        Recipients,
+        Fields,
+        Unread,
+        Date,
+        SendingState,
+        Send,
+    };
     struct TUnfinishedEntry
     {
         qint32 Id = 0;
@@ -320,22 +335,47 @@ public:
         TUnfinishedKind Kind = TUnfinishedKind::Message;
         QString Description;
         QString Details;
+        // What the program meant to write and how far it got. Without it
+        // (a line of an older list, or of a list this program did not keep
+        // for this phone) the line proves nothing: it is told, never
+        // settled by a delete.
+        bool Recorded = false;
+        TWriteStep Reached = TWriteStep::None;
+        // The last step of its composite: a restore ends with the sending
+        // state, the editor with the fields or the send.
+        TWriteStep Last = TWriteStep::None;
+        QString Body;
+        QString Sender;
+        QStringList Numbers;
+        bool Unread = false;
+        TDateTime Date = 0;
+        quint8 SendingState = 0;
     };
     // A message this program began on the phone and could neither finish nor
     // take back, because the link broke in between. The list is kept in the
     // phone's cache folder at once, so that a restart does not forget it.
+    // `record` is what the program wrote of it (an empty one proves nothing).
+    void RememberUnfinishedEntry(qint32 id, qint32 folderId, const TUnfinishedEntry &record);
+    // One of which nothing is known: told, never taken back.
     void RememberUnfinishedEntry(qint32 id, qint32 folderId);
     const QList<TUnfinishedEntry> &UnfinishedEntries() const { return Unfinished; }
     // Reads the list kept in the cache folder; a missing file holds none.
+    // A list not written for this phone in this cache folder keeps no
+    // folder and records no message.
     void LoadUnfinishedEntries();
-    // At every connection: each remembered message is taken back (and leaves
-    // the local tree); those the phone could not take back now stay listed
-    // for the next connection, the others are forgotten. Folders stay listed
-    // for the restore that fills them.
+    // At every connection: a remembered message leaves the phone (and the
+    // local tree) only when every read of it succeeded and it is exactly
+    // what the program had written of it; one whose read failed stays
+    // listed for the next connection; one that is whole or differs is not
+    // the program's half and is forgotten (a whole one joins the tree).
+    // Lines that prove nothing are told once (UnsettledNotice) and
+    // forgotten. Folders stay listed for the restore that fills them, and
+    // are never taken back.
     void TakeBackUnfinishedEntries();
     // A message this program began and must not keep (a step refused or cut
-    // off): taken back now when the phone lets it, else remembered and taken
-    // back at the next connection.
+    // off): taken back now when the phone lets it, else remembered with
+    // what the last composite wrote of it and taken back at the next
+    // connection.
     void TakeBackHalfMadeEntry(qint32 id, qint32 folderId);
     // A folder a restore made in `parentId`, remembered until the restore
     // has put every message into it, so that a restore cut off before that
@@ -343,6 +383,17 @@ public:
     void RememberUnfinishedFolder(qint32 id, qint32 parentId);
     bool IsUnfinishedFolder(qint32 id) const;
     void ForgetUnfinishedFolder(qint32 id);
+    // The phone's IMEI, which the kept list names.
+    std::function<QString()> IMEIOf;
+    // What the last clean-up left as it was for want of proof, for the user:
+    // "A restore that was cut off may have left N message(s) ..." with the
+    // folders; empty when nothing. Taking it clears it, so it is told once.
+    QString TakeUnsettledNotice();
+    // Told when a clean-up leaves a notice (the window shows it).
+    std::function<void()> OnUnsettled;
+    // What the last short-message composite wrote (Id 0 before its entry
+    // was made).
+    const TUnfinishedEntry &LastWrite() const { return LastWritten; }
 
     // ---- message events and the outbox watch (UI thread) ----
     // After every keep-alive: starts the outbox watch, asks the phone for its
@@ -448,6 +499,9 @@ private:
     // code 1 (not created), 2 (no id) or 3 (body).
     int WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description, const QString &details,
                           const QString &body, qint32 &newId);
+    // LastWrite made anew for a composite about to write.
+    void BeginWriteRecord(qint32 folderId, const QString &description, const QString &details, const QString &body,
+                          const QStringList &numbers, TWriteStep last);
 
     // While a folder read runs: the header and details its count asked of
     // each entry, taken by the walk after it, so that no entry is asked for
@@ -466,18 +520,35 @@ private:
     enum class TTakeBack {
         Removed,  // the phone removed it
         NotThere, // the phone holds no such entry in that folder (gone, sent or moved since)
-        Kept,     // it stays: no link, Busy, or the phone refused
+        Kept,     // it stays: no link, Busy, a read lost or refused, or the phone refused
+        Whole,    // the phone holds the message whole: no half to take back
     };
+    // Removes an entry this program has just made on this link (its id came
+    // with the create's answer), while the phone still holds it in
+    // `folderId`: a message sent or moved since is left alone. Holds Busy
+    // for its run.
+    TTakeBack TakeBackJustMade(qint32 id, qint32 folderId);
     // Removes an entry this program made from the phone, but only while the
-    // phone still holds it in `folderId`: a message sent or moved since is
-    // left alone. Holds Busy for its run.
-    TTakeBack TakeBackEntry(qint32 id, qint32 folderId);
+    // phone still holds it in the record's folder and every read of it shows
+    // exactly what the record says was written: a message sent, moved,
+    // finished or changed since, or one another took the id of, is left
+    // alone. Holds Busy for its run.
+    TTakeBack TakeBackEntry(const TUnfinishedEntry &record);
     // Removes the message an unanswered create made, when the phone holds
-    // one: a message of the folder the tree does not know, of the create's
-    // texts, and still without a body. Holds Busy for its run.
+    // one: a message of the folder the tree does not know, read whole, that
+    // is the create and nothing more. A read refused or lost keeps the
+    // search for the next connection. Holds Busy for its run.
     TTakeBack TakeBackUnansweredCreate(const TUnfinishedEntry &create);
+    // The entry `id` of the phone compared with the record while the caller
+    // holds Busy: Removed when it is the half the record describes, Whole,
+    // NotThere (another entry, or none), or Kept when a read failed.
+    TTakeBack CompareWithRecord(qint32 id, const TUnfinishedEntry &record);
     // Remembers a create the link cut off before its answer.
     void RememberUnansweredCreate(qint32 folderId, const QString &description, const QString &details);
+    // The list's owner line for this phone and cache folder.
+    QByteArray UnfinishedOwner() const;
+    // A message found whole at a clean-up, read and listed in the tree.
+    void ListWholeEntry(qint32 id, qint32 folderId);
     // Writes the list of unfinished entries (removes the file when it is
     // empty); false when the cache folder did not take it.
     bool KeepUnfinishedEntries() const;
@@ -489,6 +560,9 @@ private:
     mutable bool IndexStale = false;
 
     QList<TUnfinishedEntry> Unfinished;
+    TUnfinishedEntry LastWritten;
+    // Folder id and count of the messages the last clean-up could not prove.
+    QMap<qint32, int> Unsettled;
     // The cache file the last load could not read nor set aside (absolute).
     QString UnreadCacheFile;
 

@@ -263,7 +263,7 @@ int T7650Messages::CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &
     return status;
 }
 
-T7650Messages::TTakeBack T7650Messages::TakeBackEntry(qint32 id, qint32 folderId)
+T7650Messages::TTakeBack T7650Messages::TakeBackJustMade(qint32 id, qint32 folderId)
 {
     if (!LinkAlive() || Channel.Link()->Busy)
         return TTakeBack::Kept;
@@ -276,8 +276,24 @@ T7650Messages::TTakeBack T7650Messages::TakeBackEntry(qint32 id, qint32 folderId
         return TTakeBack::Kept;
     if (header.Status != msgStatusOk || header.ParentId != folderId)
         return TTakeBack::NotThere;
+    const int status = WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(folderId), LongTimeout));
+    if (status == msgStatusOk)
+        return TTakeBack::Removed;
+    return status == EntryUnknownStatus ? TTakeBack::NotThere : TTakeBack::Kept;
+}
+
+T7650Messages::TTakeBack T7650Messages::TakeBackEntry(const TUnfinishedEntry &record)
+{
+    if (!LinkAlive() || Channel.Link()->Busy)
+        return TTakeBack::Kept;
+    TBusyGuard busy(Channel.Link());
+    const TTakeBack found = CompareWithRecord(record.Id, record);
+    if (found != TTakeBack::Removed)
+        return found;
+    // The agent takes a move into the entry's own parent as a delete: the
+    // comparison found the entry in that folder.
     const int status =
-        WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(folderId), LongTimeout));
+        WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(record.Id) + Id32(record.FolderId), LongTimeout));
     if (status == msgStatusOk)
         return TTakeBack::Removed;
     return status == EntryUnknownStatus ? TTakeBack::NotThere : TTakeBack::Kept;
@@ -300,6 +316,7 @@ bool T7650Messages::StartComposite(int &errorCode, qint32 &newId, qint32 &size) 
 int T7650Messages::WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description,
                                      const QString &details, const QString &body, qint32 &newId)
 {
+    LastWritten.Reached = TWriteStep::Create;
     if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk) {
         // The link went with the request: the phone may have made the entry
         // and its id was never heard.
@@ -309,8 +326,12 @@ int T7650Messages::WriteEntryAndBody(qint32 folderId, bool unicode, const QStrin
     }
     if (newId == 0)
         return 2;
-    if (!body.isEmpty() && WriteBodyText(newId, body, false) != msgStatusOk)
-        return 3;
+    LastWritten.Id = newId;
+    if (!body.isEmpty()) {
+        LastWritten.Reached = TWriteStep::Body;
+        if (WriteBodyText(newId, body, false) != msgStatusOk)
+            return 3;
+    }
     return 0;
 }
 
@@ -325,18 +346,22 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
     // Held throughout, so that no keep-alive or user request lands between
     // the steps of one message.
     TBusyGuard busy(Channel.Link());
+    BeginWriteRecord(folderId, description, details, body, numbers, send ? TWriteStep::Send : TWriteStep::Fields);
     errorCode = WriteEntryAndBody(folderId, unicode, description, details, body, newId);
     if (errorCode != 0)
         return false;
+    LastWritten.Reached = TWriteStep::Recipients;
     if (AddRecipients(newId, numbers, names) != msgStatusOk) {
         errorCode = 4;
         return false;
     }
+    LastWritten.Reached = TWriteStep::Fields;
     if (SetEntryFields(newId, unicode, deliveryReport, validity, centreNumber, centreName) != msgStatusOk) {
         errorCode = 5;
         return false;
     }
     if (send) {
+        LastWritten.Reached = TWriteStep::Send;
         if (SendEntry(newId) == msgStatusOk)
             errorCode = 6;
         // A refused send leaves the message waiting in the Outbox as if the
@@ -360,33 +385,47 @@ bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool valid
     if (!StartComposite(errorCode, newId, size))
         return false;
     TBusyGuard busy(Channel.Link());
+    const quint8 state = sendingState != 0 ? sendingState : SendingStateNotApplicable;
+    BeginWriteRecord(folderId, description, details, body, numbers, TWriteStep::SendingState);
+    LastWritten.Sender = sender;
+    LastWritten.Unread = unread;
+    LastWritten.Date = dateTime;
+    LastWritten.SendingState = state;
     errorCode = WriteEntryAndBody(folderId, unicode, description, details, body, newId);
     if (errorCode != 0)
         return false;
+    LastWritten.Reached = TWriteStep::Sender;
     if (SetSender(sender) != msgStatusOk) {
         errorCode = 4;
         return false;
     }
+    LastWritten.Reached = TWriteStep::Recipients;
     if (AddRecipients(newId, numbers, names) != msgStatusOk) {
         errorCode = 5;
         return false;
     }
+    LastWritten.Reached = TWriteStep::Fields;
     if (SetEntryFields(newId, unicode, deliveryReport, validity, centreNumber, centreName) != msgStatusOk) {
         errorCode = 6;
         return false;
     }
     // The unread mark, the date and the state are the message as it was: a
     // restore finds it again by its date, so a copy without it is no copy.
-    if (unread && SetEntryFlags(newId, true, false) != msgStatusOk) {
-        errorCode = 7;
-        return false;
+    if (unread) {
+        LastWritten.Reached = TWriteStep::Unread;
+        if (SetEntryFlags(newId, true, false) != msgStatusOk) {
+            errorCode = 7;
+            return false;
+        }
     }
+    LastWritten.Reached = TWriteStep::Date;
     if (SetEntryDate(newId, dateTime) != msgStatusOk) {
         errorCode = 8;
         return false;
     }
     // A sent message comes back sent, a failed one failed.
-    if (SetSendingState(newId, sendingState != 0 ? sendingState : SendingStateNotApplicable) != msgStatusOk) {
+    LastWritten.Reached = TWriteStep::SendingState;
+    if (SetSendingState(newId, state) != msgStatusOk) {
         errorCode = 9;
         return false;
     }

@@ -62,6 +62,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QToolButton>
 #include <QShowEvent>
 #include <QSplitter>
@@ -438,6 +439,19 @@ void TMessagesForm::UpdateForm()
         // Events of a phone the window no longer shows wait for a window
         // that shows it.
         eventHandlers_->Hook(Messages);
+        if (Messages) {
+            // A clean-up runs as the phone connects, maybe with this window
+            // open: its notice waits until the connection's steps are done.
+            Messages->OnUnsettled = [form = QPointer<TMessagesForm>(this), messages = Messages] {
+                if (!form)
+                    return;
+                QTimer::singleShot(0, form, [form, messages] {
+                    if (form && form->Messages == messages)
+                        form->TellUnsettledMessages();
+                });
+            };
+            QTimer::singleShot(0, this, [this] { TellUnsettledMessages(); });
+        }
         ReadMsgTimer->stop();
         if (Messages)
             Messages->CreateStandardFolders();
@@ -464,6 +478,15 @@ void TMessagesForm::UpdateForm()
     } catch (...) {
         TraceCaughtException("MessagesForm.BuildReportMenus");
     }
+}
+
+void TMessagesForm::TellUnsettledMessages()
+{
+    if (!Messages || destroyed_)
+        return;
+    const QString notice = Messages->TakeUnsettledNotice();
+    if (!notice.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Information, notice, QMessageBox::Ok);
 }
 
 void TMessagesForm::RealignPanels()

@@ -85,6 +85,9 @@ public:
     void SetViewPage(int page);
     void UpdateForm();
     void RealignPanels();
+    // Tells the user, once, of the half-made messages the phone's last
+    // clean-up left as they were (T7650Messages::TakeUnsettledNotice).
+    void TellUnsettledMessages();
 
     // Rebuilds the folder grid (with the folders' counts) and the status.
     void FillFolders(bool withCounts);

@@ -7,6 +7,7 @@
 
 #include "link/core/Converters.h"
 #include "link/phone/SystemTestRig.h"
+#include "link/store/UnfinishedLists.h"
 #include "phonesim/SimBytes.h"
 #include "phonesim/SimFiles.h"
 #include "support/TestText.h"
@@ -737,7 +738,8 @@ TEST_F(FileManagerSimTest, APartialUploadTheAgentStillHoldsOpenIsAbortedThenDele
 TEST_F(FileManagerSimTest, OnlyLeftoversNamedAsTheProgramNamesThemAreSettled)
 {
     // The list comes with the cache folder, which a whole-phone archive
-    // may bring from anywhere.
+    // may bring from anywhere: only its working names are settled, and
+    // only from a list kept for this phone in this folder.
     sim.WithPhone([](PhoneDescription &p) {
         StoreSimFile(p, "C:\\Nokia\\Installs\\Game.sis", "game", QDateTime());
         StoreSimFile(p, "C:\\Data\\Docs\\note.txt.old", "mine", QDateTime());
@@ -761,9 +763,23 @@ TEST_F(FileManagerSimTest, OnlyLeftoversNamedAsTheProgramNamesThemAreSettled)
             + "\r\n";
     text += "garbage\r\n";
     const QString list = QDir(cache.path()).filePath(QStringLiteral("UnfinishedUploads.dat"));
-    ASSERT_TRUE(WriteFile(list, text));
     const QStringList before = PhoneNamesIn(QStringLiteral("C:\\Data\\Docs\\"));
 
+    // Not kept for this phone in this folder (no owner line, another
+    // phone's, or this folder's own before it was copied or archived): not
+    // even the program's own names are settled.
+    const QByteArray owner = UnfinishedListOwner(QString(), cache.path());
+    for (const QByteArray &foreign : {QByteArray(), UnfinishedListOwnerLine(UnfinishedListOwner(
+                                                        QStringLiteral("350123451234560"), cache.path()))
+                                                        + "\r\n",
+                                      UnfinishedListOwnerLine(owner + "0") + "\r\n"}) {
+        ASSERT_TRUE(WriteFile(list, foreign + text));
+        files.SettleUnfinishedUploads();
+        EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\big.bin.new")), "left") << foreign.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(list));
+    }
+
+    ASSERT_TRUE(WriteFile(list, UnfinishedListOwnerLine(owner) + "\r\n" + text));
     files.SettleUnfinishedUploads();
 
     EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Nokia\\Installs\\Game.sis")), "game");

@@ -45,6 +45,19 @@ protected:
         });
     }
 
+    // What a cut composite wrote of an entry PlaceOnPhone makes: its body,
+    // then its first recipient of two.
+    static T7650Messages::TUnfinishedEntry WrittenOfPlaced()
+    {
+        T7650Messages::TUnfinishedEntry record;
+        record.Recorded = true;
+        record.Reached = T7650Messages::TWriteStep::Recipients;
+        record.Last = T7650Messages::TWriteStep::Send;
+        record.Body = QStringLiteral("half");
+        record.Numbers = {UnfinishedNumber1, UnfinishedNumber2};
+        return record;
+    }
+
     QString KeptFile() const { return messages.MessagesDir() + QStringLiteral("Unfinished.dat"); }
 
     // What a program started afresh on the same cache folder remembers.
@@ -80,7 +93,9 @@ TEST_F(MessagesUnfinished, AMessageCutAfterItsFirstRecipientLeavesThePhoneAtTheN
     EXPECT_EQ(sim->WithPhone([id](PhoneDescription &p) { return p.messages.Find(quint32(id))->to; }),
               QStringList{UnfinishedNumber1});
 
-    messages.RememberUnfinishedEntry(id, msgOutboxId);
+    // The editor gives it up; the link is gone, so it is remembered with
+    // what was written of it.
+    messages.TakeBackHalfMadeEntry(id, msgOutboxId);
     EXPECT_TRUE(QFile::exists(KeptFile()));
     ASSERT_EQ(RememberedAfterRestart(), QList<qint32>{id});
 
@@ -123,7 +138,7 @@ TEST_F(MessagesUnfinished, OnlyAnEntryStillWhereItWasMadeIsTakenBack)
     for (const Row &row : rows) {
         if (row.folder)
             PlaceOnPhone(row.id, *row.folder);
-        messages.RememberUnfinishedEntry(row.id, msgOutboxId);
+        messages.RememberUnfinishedEntry(row.id, msgOutboxId, WrittenOfPlaced());
     }
     // A read in between listed the first one.
     std::unique_ptr<TMessageData> listed;
@@ -150,7 +165,7 @@ TEST_F(MessagesUnfinished, NothingIsTakenBackOverABusyLink)
 {
     Begin();
     PlaceOnPhone(0x310010, msgOutboxId);
-    messages.RememberUnfinishedEntry(0x310010, msgOutboxId);
+    messages.RememberUnfinishedEntry(0x310010, msgOutboxId, WrittenOfPlaced());
     link->Busy = true;
     messages.TakeBackUnfinishedEntries();
     link->Busy = false;

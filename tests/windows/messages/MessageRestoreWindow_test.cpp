@@ -907,6 +907,9 @@ struct TRestoreCut
     const char *Name;
     TAgentRequest Step;
     bool Done;
+    // Every step was carried out before the line went: the phone holds the
+    // message whole, which is no half to take back.
+    bool Whole = false;
 };
 
 class MessageRestoreCutTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestoreCut>
@@ -939,8 +942,9 @@ const QDateTime kCutDate(QDate(2007, 3, 9), QTime(18, 20, 45));
 } // namespace
 
 // The link goes at one step of a restored message and comes back: the
-// half-made copy leaves the phone at the connection, the next restore
-// writes the message once, with its own date, and a third finds it.
+// half-made copy leaves the phone at the connection (a copy the phone
+// finished whole stays, and is listed), the next restore writes the message
+// once, with its own date, and a third finds it.
 TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDate)
 {
     TMessagesForm *window = Connect([](PhoneDescription &p) {
@@ -967,7 +971,7 @@ TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDa
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(S("1 message(s) could not be written to the phone and were not restored:")))
         << boxes[0].toStdString();
-    EXPECT_TRUE(InboxWith(kCutText).isEmpty());
+    EXPECT_EQ(InboxWith(kCutText).size(), GetParam().Whole ? 1 : 0);
     EXPECT_TRUE(messages.UnfinishedEntries().isEmpty());
 
     boxes.clear();
@@ -1005,9 +1009,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TRestoreCut{"Unread", AgentRequest::SetMessageEntryFlags, true},
                     TRestoreCut{"Date", AgentRequest::SetMessageEntryDate, true},
                     TRestoreCut{"DateNotSent", AgentRequest::SetMessageEntryDate, false},
-                    TRestoreCut{"SendingState", AgentRequest::SetMessageSendingState, true},
-                    TRestoreCut{"Details", AgentRequest::ReadMessageEntryInfo, true},
-                    TRestoreCut{"ReadBack", AgentRequest::ReadMessageEntryHeader, true}),
+                    TRestoreCut{"SendingState", AgentRequest::SetMessageSendingState, true, true},
+                    TRestoreCut{"Details", AgentRequest::ReadMessageEntryInfo, true, true},
+                    TRestoreCut{"ReadBack", AgentRequest::ReadMessageEntryHeader, true, true}),
     [](const testing::TestParamInfo<TRestoreCut> &info) { return std::string(info.param.Name); });
 
 // A restore cut off after it made a folder for the messages: the next
@@ -1064,4 +1068,37 @@ TEST_F(MessageRestoreWindowTest, AFolderMadeByACutRestoreIsFilledByTheNext)
     }
     // Filled, the folder is no longer remembered.
     EXPECT_TRUE(messages.UnfinishedEntries().isEmpty());
+}
+
+// A list of half-made messages an older version of the program kept names
+// an Inbox message by its id alone, which proves nothing: the phone comes
+// back, the message stays, and the window tells once that a cut restore
+// may have left a half-made message in the Inbox.
+TEST_F(MessageRestoreWindowTest, AListThatProvesNothingIsToldOnceAndDeletesNothing)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    QFile list(Messages().MessagesDir() + S("Unfinished.dat"));
+    ASSERT_TRUE(QDir().mkpath(Messages().MessagesDir()));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QByteArray::number(0x100100) + '\t' + QByteArray::number(msgInboxId) + "\r\n");
+    list.close();
+    // As the program finds it at its start.
+    Messages().LoadUnfinishedEntries();
+    boxes.clear();
+
+    sim->HangUpAfter(0);
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected() && !boxes.isEmpty(); }));
+    EXPECT_EQ(boxes, QStringList{S("A restore that was cut off may have left 1 message(s) half-made on the phone; "
+                                   "they were left as they are.\n\"Inbox\" folder: 1")});
+    EXPECT_TRUE(OnPhone(0x100100));
+    EXPECT_FALSE(list.exists());
+
+    boxes.clear();
+    window = ShowNode(window->FindFolderNode(msgSentId));
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
 }

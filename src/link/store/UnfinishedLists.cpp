@@ -1,0 +1,59 @@
+#include "link/store/UnfinishedLists.h"
+
+#include "link/core/TraceLog.h"
+#include "link/store/PhoneDataFolder.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray OwnerMark = QByteArrayLiteral("Owner");
+
+} // namespace
+
+QByteArray UnfinishedListOwner(const QString &imei, const QString &folder)
+{
+    struct stat info {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return QByteArray();
+    // The birth time tells a folder from a later one that took a freed
+    // inode; a file system without one still has device and inode.
+    const QDateTime born = QFileInfo(folder).birthTime();
+    return imei.toLatin1() + '\t' + QByteArray::number(quint64(info.st_dev)) + ':'
+           + QByteArray::number(quint64(info.st_ino)) + ':'
+           + QByteArray::number(born.isValid() ? born.toMSecsSinceEpoch() : 0);
+}
+
+QByteArray UnfinishedListOwnerLine(const QByteArray &owner)
+{
+    return OwnerMark + '\t' + owner;
+}
+
+bool IsUnfinishedListOwnerLine(const QByteArray &line)
+{
+    return line.startsWith(OwnerMark + '\t');
+}
+
+bool IsOwnUnfinishedList(const QByteArray &firstLine, const QByteArray &owner)
+{
+    return !owner.isEmpty() && firstLine == UnfinishedListOwnerLine(owner);
+}
+
+void DropUnfinishedLists(const QString &folder)
+{
+    for (const char *name : {UnfinishedMessagesFileName, UnfinishedUploadsFileName}) {
+        const QString file = folder + QLatin1Char('/') + QLatin1String(name);
+        const QFileInfo info(file);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        if (QFile::remove(file))
+            CallLogger.Log(QStringLiteral("A list of half-made work of another folder was dropped: ") + file);
+        else
+            CallLogger.Log(QStringLiteral("A list of half-made work of another folder could not be dropped: ")
+                           + file);
+    }
+}

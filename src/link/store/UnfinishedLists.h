@@ -1,0 +1,28 @@
+#pragma once
+// The lists of half-made work a phone's cache folder keeps for the next
+// connection (the messages' "Messages/Unfinished.dat", the files'
+// "UnfinishedUploads.dat"). Settling such a list deletes on the phone, so a
+// list counts only where this program wrote it for this phone: its first
+// line names the phone's IMEI and the cache folder's own identity on disk
+// (device, inode and birth time). A folder installed from an archive,
+// copied in or put back from elsewhere is a new folder with another
+// identity, so its lists prove nothing; they are also dropped where the
+// program installs or copies a folder itself.
+
+#include <QByteArray>
+#include <QString>
+
+// The owner line's text for the phone `imei` with its cache folder
+// `folder`; empty when the folder's identity cannot be read (nothing is
+// then ever settled from the list).
+QByteArray UnfinishedListOwner(const QString &imei, const QString &folder);
+
+// The first line a list starts with (without its line end), and whether
+// `line` is one for this phone and folder.
+QByteArray UnfinishedListOwnerLine(const QByteArray &owner);
+bool IsUnfinishedListOwnerLine(const QByteArray &line);
+bool IsOwnUnfinishedList(const QByteArray &firstLine, const QByteArray &owner);
+
+// Removes the lists of half-made work from the phone folder `folder`: its
+// files were made by another folder's program run (an archive, a copy).
+void DropUnfinishedLists(const QString &folder);
