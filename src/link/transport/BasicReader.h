@@ -81,7 +81,7 @@ constexpr int SeriesWindow = 8;
 enum class TAgentSeries
 {
     Untried,  // no series has shown it yet
-    Taken,    // it answered every request of a series sent together
+    Taken,    // it answered every request of a full window sent together
     Dropped,  // it lost them: requests go one at a time for the rest of the session
 };
 
@@ -150,8 +150,9 @@ public:
     // empty. All replies are empty, nothing is sent and no flag changes on an
     // inactive link, inside another transaction, and when a payload cannot
     // be framed.
-    // Until the agent has answered a whole series (AgentSeries), no request
-    // joins one in flight before all of those have their replies. When a
+    // Until the agent has answered a whole window of requests sent together
+    // (AgentSeries), no request joins those in flight before all of them
+    // have their replies; a shorter series proves nothing. When a
     // reply of such a series came and the oldest request still waiting gets
     // none in its time, the agent has lost what reached it while it worked:
     // every request of the series without a reply is asked again alone, and

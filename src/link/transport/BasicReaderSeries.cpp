@@ -57,9 +57,12 @@ TBasicReader::TSeriesEnd TBasicReader::SendSeries(const QList<TAgentCall> &calls
             // for a noisy line's.
             if (oldest < sent)
                 return true;
+            // What the series relies on from then is a full window in
+            // flight answered in order: a few requests answered prove no
+            // more than an agent with room for a few.
             const bool whole = std::none_of(replies.cbegin() + trialFrom, replies.cbegin() + sent,
                                             [](const QByteArray &reply) { return reply.isEmpty(); });
-            if (sent - trialFrom >= 2 && whole)
+            if (sent - trialFrom >= SeriesWindow && whole)
                 agentSeries_ = TAgentSeries::Taken;
             trialFrom = sent;
         }
