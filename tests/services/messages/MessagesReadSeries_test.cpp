@@ -70,8 +70,8 @@ TEST_F(MessagesReadSeries, TheSameTreeWhetherTheAgentTakesRequestsTogetherOrOneA
 // Read first on a new link (no contacts read before it has tried the agent
 // with a long series), against an agent with room for one request beside the
 // one it works on: the first series of the read asks for two replies only
-// (the one folder below "My folders"), and the agent must not be taken for
-// one that keeps a series for it. Every message the phone lists comes whole,
+// (the one folder below "My folders"), and no later series may keep more in
+// flight than that. Every message the phone lists comes whole,
 // and the read tells itself whole only then.
 TEST_F(MessagesReadSeries, AnAgentThatKeepsOneRequestWhileBusyLosesNoMessageOfAReadFirstOnTheLink)
 {
@@ -103,7 +103,7 @@ TEST_F(MessagesReadSeries, AnAgentThatKeepsOneRequestWhileBusyLosesNoMessageOfAR
     EXPECT_EQ(came, listed.size()) << "messages read whole of those the phone lists";
     EXPECT_TRUE(whole);
     EXPECT_EQ(messages.EntriesNotReadWhole, 0);
-    EXPECT_NE(link->AgentSeries(), TAgentSeries::Taken);
+    EXPECT_EQ(sim->DroppedRequests(), 0u);
 }
 
 // A content reply lost in a series leaves its message out of the tree; a
