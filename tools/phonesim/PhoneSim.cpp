@@ -15,6 +15,7 @@
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
@@ -102,6 +103,10 @@ struct PhoneSim::Link
     // What a one-request-at-a-time agent did not read, cut into frames only
     // to count them.
     SimFrameAssembler lostInput;
+    // What a keep-one agent read while it worked, and the request it keeps
+    // for when it is done.
+    SimFrameAssembler heldInput;
+    std::optional<SimFrame> held;
 };
 
 PhoneSim::PhoneSim(PhoneDescription phone) : phone_(std::move(phone))
@@ -246,6 +251,24 @@ void PhoneSim::SetOneRequestAtATime(bool on)
 {
     std::lock_guard<std::mutex> lock(faultsMutex_);
     faults_.oneRequestAtATime = on;
+}
+
+void PhoneSim::SetKeepOneRequestWhileBusy(bool on)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.keepOneWhileBusy = on;
+}
+
+void PhoneSim::HoldInput(Link &link, const QByteArray &bytes)
+{
+    link.heldInput.Feed(bytes);
+    SimFrame frame;
+    while (link.heldInput.Next(frame)) {
+        if (link.held)
+            droppedRequests_.fetch_add(1);
+        else
+            link.held = frame;
+    }
 }
 
 void PhoneSim::DropInput(Link &link, const QByteArray &bytes)
@@ -770,17 +793,21 @@ void PhoneSim::Run(Link *link)
             const ssize_t n = ::read(link->master, buffer, sizeof buffer);
             // As the agent is now, not as it was when the wait began.
             bool oneAtATime = false;
+            bool keepOne = false;
             {
                 std::lock_guard<std::mutex> lock(faultsMutex_);
                 oneAtATime = faults_.oneRequestAtATime;
+                keepOne = faults_.keepOneWhileBusy && !oneAtATime;
             }
             // The agent works on a request until its reply is out: what
-            // it would have read meanwhile is lost.
-            if (n > 0 && oneAtATime && !link->out.empty()) {
+            // it would have read meanwhile is lost, or kept up to one.
+            if (n > 0 && keepOne && !link->out.empty()) {
+                HoldInput(*link, QByteArray(buffer, n));
+            } else if (n > 0 && oneAtATime && !link->out.empty()) {
                 DropInput(*link, QByteArray(buffer, n));
             } else if (n > 0) {
                 link->lostInput.Clear();
-                link->assembler.Feed(QByteArray(buffer, n));
+                link->assembler.Feed(link->heldInput.TakeBuffered() + QByteArray(buffer, n));
                 {
                     std::lock_guard<std::mutex> lock(logMutex_);
                     ++reading_;
@@ -812,6 +839,10 @@ void PhoneSim::Run(Link *link)
                         while (link->assembler.Next(frame))
                             droppedRequests_.fetch_add(1);
                         link->assembler.Clear();
+                        break;
+                    }
+                    if (keepOne && !link->out.empty()) {
+                        HoldInput(*link, link->assembler.TakeBuffered());
                         break;
                     }
                 }
@@ -856,6 +887,14 @@ void PhoneSim::Run(Link *link)
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 masterQuietUntil = Clock::now() + std::chrono::milliseconds(10);
             }
+        }
+
+        // A keep-one agent done with its reply serves the request it kept.
+        if (link->out.empty() && link->held && !link->hangUpPending) {
+            const SimFrame kept = *std::exchange(link->held, std::nullopt);
+            Dispatch(*link, kept, std::nullopt);
+            if (link->out.empty())
+                link->assembler.Feed(link->heldInput.TakeBuffered());
         }
 
         if (link->hangUpPending && link->out.empty() && Drained(*link)) {

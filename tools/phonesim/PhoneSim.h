@@ -177,6 +177,12 @@ public:
     // and so is whatever came in together with that request behind it.
     // Requests lost so are not logged; DroppedRequests() counts them.
     void SetOneRequestAtATime(bool on);
+    // An agent with room for one request beside the one it works on: the
+    // first request that arrives while it works (as above) waits and is
+    // served once that reply is written whole; whatever else arrives
+    // meanwhile is lost. It answers every series of two, and no longer one.
+    // Requests lost so are not logged; DroppedRequests() counts them.
+    void SetKeepOneRequestWhileBusy(bool on);
     bool HungUp() const { return hungUp_.load(); }
 
     // --- The request log ---------------------------------------------------
@@ -244,6 +250,7 @@ private:
         int loseReplyCount = 0;
         bool refuseSession = false;
         bool oneRequestAtATime = false;
+        bool keepOneWhileBusy = false;
         struct Refusal
         {
             QByteArray payload;
@@ -262,6 +269,9 @@ private:
     // A one-request-at-a-time agent loses `bytes`; the whole frames among
     // them are counted.
     void DropInput(Link &link, const QByteArray &bytes);
+    // A keep-one agent reads `bytes` while it works: the first whole request
+    // among what it has not served waits, the others are lost.
+    void HoldInput(Link &link, const QByteArray &bytes);
     bool Drained(Link &link) const;
     void CloseLink(Link &link);
     void RemoveComLink();

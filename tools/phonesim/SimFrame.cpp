@@ -4,6 +4,8 @@
 
 #include "phonesim/SimBytes.h"
 
+#include <utility>
+
 const QByteArray SimStartMarker("XXXX");
 const QByteArray SimEndMarker("ZZZZ");
 const QByteArray SimResetSignal("XXXXZZZZ");
@@ -32,6 +34,11 @@ void SimFrameAssembler::Feed(const QByteArray &bytes)
 void SimFrameAssembler::Clear()
 {
     buffer_.clear();
+}
+
+QByteArray SimFrameAssembler::TakeBuffered()
+{
+    return std::exchange(buffer_, QByteArray());
 }
 
 void SimFrameAssembler::Drop(qsizetype count, bool junk)

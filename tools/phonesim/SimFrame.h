@@ -48,6 +48,8 @@ public:
     // The next whole frame, if any.
     bool Next(SimFrame &frame);
     void Clear();
+    // The bytes not yet taken as frames, which leave the assembler.
+    QByteArray TakeBuffered();
 
     qsizetype Buffered() const { return buffer_.size(); }
     quint64 JunkBytes() const { return junk_; }

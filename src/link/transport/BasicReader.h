@@ -81,7 +81,7 @@ constexpr int SeriesWindow = 8;
 enum class TAgentSeries
 {
     Untried,  // no series has shown it yet
-    Taken,    // it answered every request of a series sent together
+    Taken,    // it answered every request of a series sent together (as many in flight as it took)
     Dropped,  // it lost them: requests go one at a time for the rest of the session
 };
 
@@ -151,7 +151,8 @@ public:
     // inactive link, inside another transaction, and when a payload cannot
     // be framed.
     // Until the agent has answered a whole series (AgentSeries), no request
-    // joins one in flight before all of those have their replies. When a
+    // joins those in flight before all of them have their replies; from
+    // then on no more are in flight than it answered so. When a
     // reply of such a series came and the oldest request still waiting gets
     // none in its time, the agent has lost what reached it while it worked:
     // every request of the series without a reply is asked again alone, and
@@ -258,6 +259,9 @@ private:
     std::shared_ptr<const int> life_;
     std::atomic<bool> abandoned_{false};
     TAgentSeries agentSeries_ = TAgentSeries::Untried;
+    // The most requests the agent answered whole while they were in flight
+    // together: the window of every series once it is Taken.
+    int provenInFlight_ = 0;
 
     // Hand-off slot, shared with the reading thread under handoffMutex_.
     mutable std::mutex handoffMutex_;

@@ -57,14 +57,20 @@ TBasicReader::TSeriesEnd TBasicReader::SendSeries(const QList<TAgentCall> &calls
             // for a noisy line's.
             if (oldest < sent)
                 return true;
+            // Requests answered whole while in flight together prove no
+            // more than an agent with room for as many: no later series
+            // keeps more of them in flight.
             const bool whole = std::none_of(replies.cbegin() + trialFrom, replies.cbegin() + sent,
                                             [](const QByteArray &reply) { return reply.isEmpty(); });
-            if (sent - trialFrom >= 2 && whole)
+            if (sent - trialFrom >= 2 && whole) {
                 agentSeries_ = TAgentSeries::Taken;
+                provenInFlight_ = std::max(provenInFlight_, int(sent - trialFrom));
+            }
             trialFrom = sent;
         }
         QList<QByteArray> frames;
-        for (; sent < calls.size() && sent - oldest < SeriesWindow; ++sent) {
+        const int window = agentSeries_ == TAgentSeries::Taken ? provenInFlight_ : SeriesWindow;
+        for (; sent < calls.size() && sent - oldest < window; ++sent) {
             Sequence = NextSequence(Sequence);
             sequences[sent] = Sequence;
             const TAgentCall &call = calls.at(sent);

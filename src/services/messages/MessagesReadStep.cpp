@@ -85,6 +85,14 @@ TFilePartProgress MessagePartProgress(IReadAllProgress &progress)
     };
 }
 
+QString MessagesNotReadWholeText(int count)
+{
+    return FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm",
+                                                 "%d message(s) could not be read whole from the phone. Their former "
+                                                 "copies are kept; they are read again at the next read.")),
+                            {Number(count)});
+}
+
 void RegisterMessagesReadSteps()
 {
     TReadAllStep step;
@@ -127,6 +135,10 @@ void RegisterMessagesReadSteps()
                                    MessagesReadProgress(progress))
             && !progress.Stopped())
             throw failure();
+        // A read that passed over messages it could not read is no whole
+        // read, though every folder was walked.
+        if (messages.EntriesNotReadWhole > 0)
+            throw Zandrel::Exception(MessagesNotReadWholeText(messages.EntriesNotReadWhole));
     };
     step.Cache = [](IPhone *phone) -> TPhoneService * { return MessagesOf(phone); };
     RegisterReadAllStep(std::move(step));

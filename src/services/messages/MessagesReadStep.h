@@ -6,6 +6,8 @@
 
 #include "link/phone/FileManager.h"
 
+#include <QString>
+
 class IReadAllProgress;
 
 void RegisterMessagesReadSteps();
@@ -17,3 +19,6 @@ TFilePartProgress MessagesInfoProgress(IReadAllProgress &progress);
 // total)"), and one file's parts as the current line.
 TFilePartProgress MessagesReadProgress(IReadAllProgress &progress);
 TFilePartProgress MessagePartProgress(IReadAllProgress &progress);
+// What the read says of `count` messages the phone listed that it could not
+// read whole.
+QString MessagesNotReadWholeText(int count);

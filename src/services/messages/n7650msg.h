@@ -29,6 +29,7 @@
 #include <QIODevice>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -223,11 +224,19 @@ public:
     int ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record);
     int ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record);
     bool ReadFolderTree(QList<qint32> &folders);
+    // The folder reads take what the phone no longer lists off the phone
+    // (State 1). An entry the phone lists that could not be read (a refused
+    // or lost reply) keeps its copy and place, and so does what lies below
+    // it: the read counts it in EntriesNotReadWhole.
     bool ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled);
     bool ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled);
     bool ReadAll(const TFilePartProgress &progress);
-    // Told when a ReadAll read every folder's messages (none cancelled).
+    // Told when a ReadAll read every folder's messages whole (none
+    // cancelled, none not read whole).
     std::function<void()> OnReadWhole;
+    // The entries the phone listed that the last folder read (of ReadAll:
+    // all its folders) could not read whole.
+    int EntriesNotReadWhole = 0;
     QByteArray DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
                                   const TFilePartProgress &progress);
     bool ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
@@ -432,8 +441,8 @@ private:
     int ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given = QByteArray());
     int ReadBodyPages(qint32 id, QByteArray &bytes, const QByteArray &firstPage = QByteArray());
     // A message's body, addresses, subject and sending state, their first
-    // requests sent together. False when a request got no reply: the
-    // message is not read whole.
+    // requests sent together. False when a request got no reply or was
+    // refused: the message is not read whole.
     bool ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9);
     // The first request of each read of a message's content.
     QList<TAgentCall> ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const;
@@ -472,11 +481,12 @@ private:
     int CountSubtreeMessages(const QList<qint32> &children, int depth);
     // The breadth-first walk of both folder reads: every entry read and
     // stored, children queued as `takeChild` decides, progress by message and
-    // by attachment; `settleMessages` marks each message read as in place.
-    // False on a lost link or a cancel.
+    // by attachment; `settleMessages` marks each message read as in place;
+    // `unread` gets the entries listed that could not be read. False on a
+    // lost link or a cancel.
     bool WalkFolder(qint32 folderId, const QString &name, int total, const TFilePartProgress &progress,
                     bool &cancelled, bool settleMessages,
-                    const std::function<bool(qint32, const TMessageData &)> &takeChild);
+                    const std::function<bool(qint32, const TMessageData &)> &takeChild, QSet<qint32> &unread);
     int CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
                                     const QHash<qint32, QList<TMessageData *>> &byParent);
     bool CloseChild();

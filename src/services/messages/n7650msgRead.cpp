@@ -509,7 +509,8 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
     } else if (kind == mekMessage) {
         if (m.GetMtmKind() == mmkBio)
             m.Bio.BioUid = info.Bio.BioUid;
-        // A reply that never came leaves a message that only looks whole.
+        // A reply that never came, or a refused one, leaves a message that
+        // only looks whole.
         if (!ReadMessageContent(id, m, symbian9))
             return msgNoReply;
     }
@@ -605,36 +606,39 @@ bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian
         return false;
     // A read that asks for further pages or addresses stops at the first
     // that gets no reply: it is then not whole.
+    // A refused read is no more whole than a lost one: a message stored
+    // with an empty body or sender would pass for the phone's, and a later
+    // restore would not know it for the same message.
     ReplyMissed = false;
-    const auto answered = [this] { return !ReplyMissed; };
+    const auto read = [this](int status) { return status == msgStatusOk && !ReplyMissed; };
     qsizetype at = 0;
     if (m.GetMtmKind() == mmkBio) {
-        ReadBodyPages(id, m.Bio.BioData, replies.at(at++));
+        if (!read(ReadBodyPages(id, m.Bio.BioData, replies.at(at++))))
+            return false;
     } else {
         QByteArray bytes;
-        ReadBodyPages(id, bytes, replies.at(at++));
+        if (!read(ReadBodyPages(id, bytes, replies.at(at++))))
+            return false;
         m.Body = UCS2ToWideStrAll(bytes);
     }
-    if (!answered())
-        return false;
     if (addresses) {
-        ReadText(AgentRequest::ReadMessageSender, id, m.From, replies.at(at++));
-        ReadAddressList(AgentRequest::ReadMessageToList, id, m.ToList, replies.at(at++));
-        if (!answered())
+        if (!read(ReadText(AgentRequest::ReadMessageSender, id, m.From, replies.at(at++))))
+            return false;
+        if (!read(ReadAddressList(AgentRequest::ReadMessageToList, id, m.ToList, replies.at(at++))))
             return false;
     }
     if (copies) {
-        ReadAddressList(AgentRequest::ReadMessageCcList, id, m.CcList, replies.at(at++));
-        if (!answered())
+        if (!read(ReadAddressList(AgentRequest::ReadMessageCcList, id, m.CcList, replies.at(at++))))
             return false;
-        ReadAddressList(AgentRequest::ReadMessageBccList, id, m.BccList, replies.at(at++));
-        if (!answered())
+        if (!read(ReadAddressList(AgentRequest::ReadMessageBccList, id, m.BccList, replies.at(at++))))
             return false;
-        ReadText(AgentRequest::ReadMessageSubject, id, m.Subject, replies.at(at++));
+        if (!read(ReadText(AgentRequest::ReadMessageSubject, id, m.Subject, replies.at(at++))))
+            return false;
     }
     quint8 state = 0;
-    if (GetSendingState(id, state, replies.at(at)) == msgStatusOk)
-        m.SendingState = state;
+    if (!read(GetSendingState(id, state, replies.at(at))))
+        return false;
+    m.SendingState = state;
     return true;
 }
 
@@ -718,6 +722,7 @@ bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
     if (!IsConnected())
         return false;
     Removed.clear();
+    EntriesNotReadWhole = 0;
     bool ok = false;
     std::unique_ptr<TMessageData> record;
     if (ReadEntry(msgRootId, record) == msgStatusOk) {
@@ -734,11 +739,16 @@ bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
             else if (unscanned && IsServiceOrFolder(unscanned->Message.GetEntryKind()))
                 AddOrUpdateEntry(std::move(unscanned), true);
         }
+    } else if (IsConnected()) {
+        ++EntriesNotReadWhole;
     }
     if (ReadEntry(msgLocalServiceId, record) == msgStatusOk) {
         ok = true;
         folders += record->Children.Values();
         AddOrUpdateEntry(std::move(record), true);
+    } else if (IsConnected()) {
+        // Its folders go unread: no read of them is whole.
+        ++EntriesNotReadWhole;
     }
     return ok;
 }
@@ -798,9 +808,27 @@ int T7650Messages::CountSubtreeMessages(const QList<qint32> &children, int depth
     return count;
 }
 
+namespace {
+
+// Whether a folder read learnt nothing sure of `entry`: it, or an entry above
+// it, was listed by the phone but could not be read.
+bool BelowUnread(const T7650Messages &messages, const TMessageData &entry, const QSet<qint32> &unread)
+{
+    const TMessageData *at = &entry;
+    for (int depth = 0; at && depth <= MaxDepth; ++depth) {
+        if (unread.contains(at->Message.Id))
+            return true;
+        at = messages.FindEntry(at->ParentId);
+    }
+    return false;
+}
+
+} // namespace
+
 bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, const TFilePartProgress &progress,
                                bool &cancelled, bool settleMessages,
-                               const std::function<bool(qint32, const TMessageData &)> &takeChild)
+                               const std::function<bool(qint32, const TMessageData &)> &takeChild,
+                               QSet<qint32> &unread)
 {
     QList<qint32> work{folderId};
     QSet<qint32> queued{folderId};
@@ -812,14 +840,21 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
             ReadContentAhead(work.mid(0, MessagesReadTogether));
         std::unique_ptr<TMessageData> record;
         bool cancel = false;
-        if (ReadEntry(id, record) != msgStatusOk) {
+        if (const int status = ReadEntry(id, record); status != msgStatusOk) {
             // A lost link says nothing about the entries: they keep their
             // place, and the read ends as a failure.
             if (!IsConnected())
                 return false;
             if (progress)
                 progress(name, done, total, 0, cancel);
-            if (TMessageData *entry = FindEntry(id))
+            // Listed by the phone, so it is there: a refused or lost reply
+            // keeps the copy the tree holds, where it was, and the read is
+            // not whole. Only the newer commands reach an entry that
+            // answers 254, and this phone has not got them: it is passed
+            // over at every read.
+            if (status != msgStatusNewCommands)
+                unread.insert(id);
+            else if (TMessageData *entry = FindEntry(id))
                 entry->SetState(1);
         } else {
             // The hidden entry is never stored, so nothing below it has a
@@ -904,11 +939,15 @@ bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progres
         name = summary->Message.Details;
     }
 
-    if (!WalkFolder(folderId, name, total, progress, cancelled, false,
-                    [](qint32, const TMessageData &) { return true; }))
+    QSet<qint32> unread;
+    const bool walked = WalkFolder(folderId, name, total, progress, cancelled, false,
+                                   [](qint32, const TMessageData &) { return true; }, unread);
+    EntriesNotReadWhole = int(unread.size());
+    if (!walked)
         return false;
+    // Only what a parent read whole no longer lists is gone from the phone.
     for (TMessageData *entry : before) {
-        if (!entry->SeenMark)
+        if (!entry->SeenMark && !BelowUnread(*this, *entry, unread))
             entry->SetState(1);
     }
     return true;
@@ -954,6 +993,22 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
         return false;
     KeepCountedEntries(true);
     const auto forget = qScopeGuard([this] { KeepCountedEntries(false); });
+    // The read takes every known entry below the folder off the phone and
+    // puts back those the phone lists. Where it could not look (a cut-off
+    // read, a folder not read), an entry keeps its place.
+    QHash<TMessageData *, quint8> formerStates;
+    for (const auto &entry : Entries)
+        formerStates.insert(entry.get(), entry->State);
+    QSet<qint32> unread;
+    bool walked = false;
+    const auto keepUnlooked = qScopeGuard([&] {
+        EntriesNotReadWhole = int(unread.size());
+        for (auto it = formerStates.cbegin(); it != formerStates.cend(); ++it) {
+            TMessageData *entry = it.key();
+            if (entry->State != it.value() && entry->State == 1 && (!walked || BelowUnread(*this, *entry, unread)))
+                entry->SetState(it.value());
+        }
+    });
     int total = 0;
     QString name;
     std::unique_ptr<TMessageData> summary;
@@ -975,18 +1030,24 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
 
     // Known entries are not read again: each is set where the phone lists it,
     // and only its folders are walked.
-    return WalkFolder(folderId, name, total, progress, cancelled, true,
-                      [this](qint32 child, const TMessageData &parent) {
-                          TMessageData *known = FindEntry(child);
-                          if (!known)
-                              return true;
-                          known->ParentId = parent.Message.Id;
-                          known->SetState(0);
-                          std::unique_ptr<TMessageData> summary;
-                          return IsServiceOrFolder(known->Message.GetEntryKind())
-                                 && ReadEntrySummary(child, summary) == msgStatusOk
-                                 && IsServiceOrFolder(summary->Message.GetEntryKind());
-                      });
+    walked = WalkFolder(folderId, name, total, progress, cancelled, true,
+                        [this, &unread](qint32 child, const TMessageData &parent) {
+                            TMessageData *known = FindEntry(child);
+                            if (!known)
+                                return true;
+                            known->ParentId = parent.Message.Id;
+                            known->SetState(0);
+                            if (!IsServiceOrFolder(known->Message.GetEntryKind()))
+                                return false;
+                            std::unique_ptr<TMessageData> summary;
+                            if (ReadEntrySummary(child, summary) != msgStatusOk) {
+                                unread.insert(child);
+                                return false;
+                            }
+                            return IsServiceOrFolder(summary->Message.GetEntryKind());
+                        },
+                        unread);
+    return walked;
 }
 
 void T7650Messages::ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std::unique_ptr<TMessageData>> &records,
@@ -1011,9 +1072,13 @@ bool T7650Messages::ReadAll(const TFilePartProgress &progress)
     if (!progress)
         return true;
     bool whole = true;
+    int notReadWhole = EntriesNotReadWhole;
     for (qint32 folder : std::as_const(folders)) {
         bool cancelled = false;
-        if (!ReadFolder(folder, progress, cancelled))
+        const bool read = ReadFolder(folder, progress, cancelled);
+        notReadWhole += EntriesNotReadWhole;
+        EntriesNotReadWhole = notReadWhole;
+        if (!read)
             return false;
         whole = whole && !cancelled;
     }
@@ -1021,7 +1086,7 @@ bool T7650Messages::ReadAll(const TFilePartProgress &progress)
     // read passes over a service it could not read): that is no read.
     if (!IsConnected())
         return false;
-    if (whole && OnReadWhole)
+    if (whole && notReadWhole == 0 && OnReadWhole)
         OnReadWhole();
     return true;
 }

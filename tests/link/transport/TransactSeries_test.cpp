@@ -225,3 +225,22 @@ TEST_F(TransactSeriesTest, AnAgentThatServesOneRequestAtATimeLosesNoReplyAndIsAs
     EXPECT_EQ(sim.DroppedRequests(), dropped);
     EXPECT_EQ(sim.RequestCount(), 5);
 }
+
+// An agent with room for one request beside the one it works on answers any
+// two sent together: that proves no more than two in flight. A longer series
+// then keeps no more than that in flight, and loses no reply.
+TEST_F(TransactSeriesTest, AnAgentThatKeepsOneRequestWhileBusyIsNeverSentMoreThanItTook)
+{
+    sim.SetKeepOneRequestWhileBusy(true);
+    constexpr qint32 kTimeoutMs = 3000;
+    QList<QByteArray> replies;
+    link.TransactSeries(SeriesEchoCalls(2, kTimeoutMs), replies);
+    EXPECT_EQ(Echoed(replies), Expected({0, 1}));
+
+    link.TransactSeries(SeriesEchoCalls(SeriesWindow + 4, kTimeoutMs), replies);
+    EXPECT_EQ(Echoed(replies), Expected({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(sim.DroppedRequests(), 0u);
+    EXPECT_EQ(sim.RequestCount(), 2 + SeriesWindow + 4) << "no request asked twice";
+    EXPECT_FALSE(link.Busy);
+    EXPECT_FALSE(link.InTransaction);
+}

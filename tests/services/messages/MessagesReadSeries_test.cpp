@@ -67,6 +67,45 @@ TEST_F(MessagesReadSeries, TheSameTreeWhetherTheAgentTakesRequestsTogetherOrOneA
     }
 }
 
+// Read first on a new link (no contacts read before it has tried the agent
+// with a long series), against an agent with room for one request beside the
+// one it works on: the first series of the read asks for two replies only
+// (the one folder below "My folders"), and no later series may keep more in
+// flight than that. Every message the phone lists comes whole,
+// and the read tells itself whole only then.
+TEST_F(MessagesReadSeries, AnAgentThatKeepsOneRequestWhileBusyLosesNoMessageOfAReadFirstOnTheLink)
+{
+    PhoneDescription phone = MessagesPhone();
+    // One message in the Inbox, so its count is a series of two as well.
+    phone.messages.entries.removeIf([](const SimMessageEntry &e) {
+        return e.id == 0x100101 || e.id == 0x100102 || e.id == 0x100103 || e.id == 0x100104;
+    });
+    phone.messages.Synthesize(msgSentId, 20, 90);
+    QList<quint32> listed;
+    for (const SimMessageEntry &e : phone.messages.entries) {
+        if (e.entryType == 0x10000F6A && !e.newCommands)
+            listed.append(e.id);
+    }
+    ASSERT_GE(listed.size(), 20);
+    Begin(OlderModel, phone);
+    sim->SetKeepOneRequestWhileBusy(true);
+    bool whole = false;
+    messages.OnReadWhole = [&whole] { whole = true; };
+    EXPECT_TRUE(ReadEveryFolder());
+    messages.OnReadWhole = nullptr;
+    int came = 0;
+    for (const quint32 id : std::as_const(listed)) {
+        const TMessageData *entry = messages.FindEntry(qint32(id));
+        const SimMessageEntry *onPhone = phone.messages.Find(id);
+        if (entry && entry->State == 0 && entry->Message.Body == onPhone->body)
+            ++came;
+    }
+    EXPECT_EQ(came, listed.size()) << "messages read whole of those the phone lists";
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(messages.EntriesNotReadWhole, 0);
+    EXPECT_EQ(sim->DroppedRequests(), 0u);
+}
+
 // A content reply lost in a series leaves its message out of the tree; a
 // lost reply of the count's series is asked again alone, and the read is
 // whole.

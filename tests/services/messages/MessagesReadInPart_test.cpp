@@ -1,0 +1,262 @@
+// Messages that a read could not bring whole, against the simulated agent
+// with the phone's store read back after the user's next change: a refused
+// or lost reply keeps the cached copy where it was (never as a message only
+// on the computer), the read says it was not whole, and nothing on the phone
+// changes but what the user changed. The sweep puts every request of a
+// re-read to each fault in turn.
+
+#include "MessagesReadRig.h"
+
+#include "link/transport/BasicReader.h"
+
+#include <QBuffer>
+#include <QMap>
+
+#include <cstdio>
+
+namespace {
+
+using namespace AgentRequest;
+
+// The agent's refusal of a group 6 read: KErrNotReady.
+const QByteArray kRefused = QByteArray::fromHex("ffee");
+
+// The described phone without its BIO message, its Sent and Drafts
+// messages: a short message, an e-mail with copies and subject, a multimedia
+// message with its attachment in the Inbox, and a user folder with one short
+// message, so that a sweep over every request of a read stays short.
+PhoneDescription SmallPhone()
+{
+    PhoneDescription phone = MessagesPhone();
+    phone.messages.entries.removeIf([](const SimMessageEntry &e) {
+        return e.id == 0x100102 || e.id == 0x100120 || e.id == 0x100130;
+    });
+    phone.messages.Reindex();
+    return phone;
+}
+
+// What the phone's store holds of each entry, one line an entry.
+QMap<quint32, QString> StoreOf(const PhoneDescription &phone)
+{
+    QMap<quint32, QString> store;
+    for (const SimMessageEntry &e : phone.messages.entries) {
+        QStringList fields{QString::number(e.parent), QString::number(e.unread), QString::number(e.priority),
+                           e.date.toString(Qt::ISODate), e.description, e.details, e.body,
+                           QString::fromLatin1(e.bodyBytes.toHex()), e.to.join(u','), e.cc.join(u','),
+                           e.bcc.join(u','), e.from, e.subject, QString::number(e.sendingState)};
+        for (const bool flag : e.flags)
+            fields.append(QString::number(flag));
+        store.insert(e.id, fields.join(u'|'));
+    }
+    return store;
+}
+
+// The entry lines of the cache file by entry id (field 8).
+QMap<qint32, QByteArray> CachedLines(const T7650Messages &messages)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(messages.SaveToDevice(buffer));
+    QMap<qint32, QByteArray> lines;
+    for (const QByteArray &line : buffer.data().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            lines.insert(line.split('\t').value(7).toInt(), line);
+    }
+    return lines;
+}
+
+class MessagesReadInPart : public MessagesRig
+{
+protected:
+    void Restart(PhoneDescription phone)
+    {
+        TearDown();
+        sim.reset();
+        link.reset();
+        messages.Clear();
+        ASSERT_NO_FATAL_FAILURE(Begin(OlderModel, std::move(phone)));
+    }
+
+    // The phone back on a new link after a hang-up; the service keeps what
+    // it holds.
+    void Reconnect()
+    {
+        ASSERT_NO_FATAL_FAILURE(ReopenSession());
+        messages.SetTransport(link.get());
+        SettleSession();
+    }
+
+    // Reads every folder; whether the read told itself whole.
+    bool ReadWhole(const TFilePartProgress &progress = [](const QString &, int, int, int, bool &) {})
+    {
+        bool told = false;
+        messages.OnReadWhole = [&told] { told = true; };
+        const bool read = messages.ReadAll(progress);
+        messages.OnReadWhole = nullptr;
+        return read && told;
+    }
+};
+
+TEST_F(MessagesReadInPart, ARefusedOrLostContentReplyKeepsTheCachedMessageOnThePhoneAndTheReadIsNotWhole)
+{
+    struct Case
+    {
+        const char *what;
+        TAgentRequest request;
+        qint32 message;
+        bool lost;  // the reply lost on the line, else refused
+    };
+    const Case cases[] = {
+        {"a refused body", ReadMessageBody, 0x100100, false},
+        {"a refused sender", ReadMessageSender, 0x100101, false},
+        {"a refused To list", ReadMessageToList, 0x100100, false},
+        {"a refused Cc list", ReadMessageCcList, 0x100101, false},
+        {"a refused subject", ReadMessageSubject, 0x100101, false},
+        {"a refused sending state", ReadMessageSendingState, 0x100111, false},
+        {"a lost body", ReadMessageBody, 0x100101, true},
+        {"a lost To list", ReadMessageToList, 0x100111, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Restart(SmallPhone()));
+        // Far beyond a reply's way on a busy machine; a lost one costs this.
+        messages.Timeout = 2000;
+        ASSERT_TRUE(ReadWhole());
+        const QMap<qint32, QByteArray> whole = CachedLines(messages);
+        // The message's place among the requests of its kind, as the whole
+        // read asked them.
+        const int occurrence = int(IdsAskedBy(c.request).indexOf(quint32(c.message))) + 1;
+        ASSERT_GT(occurrence, 0);
+
+        sim->ClearRequests();
+        if (c.lost)
+            sim->LoseReplyAt(c.request, occurrence);
+        else
+            sim->RefuseRequest(c.request, kRefused, occurrence);
+        EXPECT_FALSE(ReadWhole());
+        EXPECT_EQ(messages.EntriesNotReadWhole, 1);
+        EXPECT_EQ(IdsAskedBy(c.request).value(occurrence - 1), quint32(c.message));
+        const TMessageData *kept = messages.FindEntry(c.message);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->State, 0) << "a message on the phone shown as the computer's own";
+        EXPECT_EQ(CachedLines(messages), whole);
+    }
+}
+
+TEST_F(MessagesReadInPart, EveryRequestOfAReReadRefusedLostCutOrCancelledLeavesThePhoneAndTheCacheTrue)
+{
+    enum Fault { Refused, Lost, Cut, Cancel };
+    const char *const faultNames[] = {"refused", "lost", "cut", "cancel"};
+    // Changed on the phone between the reads: the e-mail read on the phone.
+    const auto changeOnPhone = [](PhoneDescription &phone) {
+        phone.messages.Find(0x100101)->unread = !phone.messages.Find(0x100101)->unread;
+    };
+    const auto changedOnPhone = [&changeOnPhone] {
+        PhoneDescription phone = SmallPhone();
+        changeOnPhone(phone);
+        return phone;
+    };
+    // The user's change after the read: the short message marked read.
+    constexpr qint32 kEdited = 0x100100;
+
+    // The cached lines of a whole read before and after the phone's change,
+    // and the requests of a whole re-read.
+    ASSERT_NO_FATAL_FAILURE(Restart(changedOnPhone()));
+    ASSERT_TRUE(ReadWhole());
+    const QMap<qint32, QByteArray> fresh = CachedLines(messages);
+    ASSERT_NO_FATAL_FAILURE(Restart(SmallPhone()));
+    ASSERT_TRUE(ReadWhole());
+    const QMap<qint32, QByteArray> old = CachedLines(messages);
+    sim->WithPhone(changeOnPhone);
+    sim->ClearRequests();
+    ASSERT_TRUE(ReadWhole());
+    ASSERT_EQ(CachedLines(messages), fresh);
+    const QList<TAgentRequest> order = RequestKeys();
+
+    std::printf("messages read sweep: request index -> request; per fault the read (W whole, P in part, "
+                "F failed), the entries kept as before, and the problems found\n");
+    int failures = 0;
+    int rows = 0;
+    for (int n = 0; n < order.size(); ++n) {
+        const TAgentRequest at = order.at(n);
+        const int occurrence = int(order.mid(0, n + 1).count(at));
+        QString line = QStringLiteral("  %1 -> %2/%3").arg(n, 3).arg(at.Group).arg(at.Command);
+        for (const Fault fault : {Refused, Lost, Cut, Cancel}) {
+            SCOPED_TRACE(QStringLiteral("request %1 %2").arg(n).arg(QLatin1String(faultNames[fault])).toStdString());
+            ASSERT_NO_FATAL_FAILURE(Restart(SmallPhone()));
+            // A lost reply costs a time-out: ten times a reply's way on a
+            // busy machine, and any reply later than that is only one more
+            // lost reply, which the checks below hold for as well.
+            messages.Timeout = 1000;
+            ASSERT_TRUE(ReadWhole());
+            ASSERT_EQ(CachedLines(messages), old);
+            sim->WithPhone(changeOnPhone);
+            const QMap<quint32, QString> before = StoreOf(sim->Phone());
+            sim->ClearRequests();
+
+            TFilePartProgress progress = [](const QString &, int, int, int, bool &) {};
+            switch (fault) {
+            case Refused: sim->RefuseRequest(at, kRefused, occurrence); break;
+            case Lost: sim->LoseReplyAt(at, occurrence); break;
+            case Cut: sim->HangUpAfter(n); break;
+            case Cancel:
+                progress = [this, n](const QString &, int, int, int, bool &cancel) {
+                    cancel = sim->RequestCount() > n;
+                };
+                break;
+            }
+            const bool whole = ReadWhole(progress);
+            if (fault == Cut) {
+                ASSERT_NO_FATAL_FAILURE(Reconnect());
+            }
+
+            QStringList problems;
+            // (b) every cached entry is its copy of before or the new whole
+            // one, on the phone; (c) a read told whole brought every one.
+            const QMap<qint32, QByteArray> after = CachedLines(messages);
+            int kept = 0;
+            if (after.keys() != old.keys())
+                problems << QStringLiteral("entries added or lost");
+            for (auto it = after.cbegin(); it != after.cend(); ++it) {
+                const bool isOld = it.value() == old.value(it.key());
+                const bool isNew = it.value() == fresh.value(it.key());
+                if (!isOld && !isNew)
+                    problems << QStringLiteral("%1 neither copy").arg(it.key(), 0, 16);
+                else if (whole && !isNew)
+                    problems << QStringLiteral("%1 old in a whole read").arg(it.key(), 0, 16);
+                kept += isOld && !isNew ? 1 : 0;
+            }
+            if (whole && messages.EntriesNotReadWhole != 0)
+                problems << QStringLiteral("whole with entries not read");
+
+            // (a) the user's change, and only it, reaches the phone.
+            TMessageData *edited = messages.FindEntry(kEdited);
+            if (!edited || messages.SetEntryFlags(kEdited, false, true) != msgStatusOk) {
+                problems << QStringLiteral("the change did not go");
+            } else {
+                edited->Message.UnreadFlag = false;
+                QMap<quint32, QString> expected = before;
+                QString &changed = expected[quint32(kEdited)];
+                QStringList fields = changed.split(u'|');
+                fields[1] = QStringLiteral("0");
+                changed = fields.join(u'|');
+                if (StoreOf(sim->Phone()) != expected)
+                    problems << QStringLiteral("the phone changed beyond the edit");
+            }
+
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+            ++rows;
+            failures += problems.isEmpty() ? 0 : 1;
+            const char *result = whole ? "W" : messages.EntriesNotReadWhole > 0 ? "P" : "F";
+            line += QStringLiteral("  %1 %2 %3%4")
+                        .arg(QLatin1String(faultNames[fault]))
+                        .arg(QLatin1String(result))
+                        .arg(kept)
+                        .arg(problems.isEmpty() ? QString() : QStringLiteral(" [") + problems.join(u';') + u']');
+        }
+        std::printf("%s\n", qPrintable(line));
+    }
+    std::printf("messages read sweep: %lld requests, %d rows, %d failed\n", qlonglong(order.size()), rows, failures);
+}
+
+} // namespace
