@@ -1,18 +1,20 @@
 // The address file is signed as a bare number: its check is one modular
-// power, with no padding scheme.
+// power, with no hash and no padding scheme.
 //
 // What that check can and cannot hold off, so that nobody leans on it for
-// more: the signature covers the payload's residue modulo n only, without
-// a hash or padding, so whoever holds one signed file can make other
-// payloads of the same residue that verify with its signature (and
-// products of signed payloads verify with the product of their
-// signatures); and a 576-bit modulus is within reach of a determined
-// factoring effort. The cipher hides the text from a casual look, nothing
-// more. The key and the cipher constants are built in, never read from the
-// user's settings, and the numbers that are their own powers under any
-// exponent (0, 1 and n - 1) are refused, so the file cannot be forged
-// without a signed one at hand. What a file can steer is which web pages
-// the links open, and those are opened only as web addresses.
+// more: it proves nothing about who wrote a file. The public key is in the
+// program, and any number s from 2 to n - 2 is the signature of the payload
+// s^e mod n, so anyone can make a file that passes, without a signed one at
+// hand; only which bytes that payload holds is left to chance, not its
+// passing. What the check does hold off is a damaged or hand-edited file:
+// a changed byte of a signed file fails it. The numbers that are their own
+// powers under any exponent (0, 1 and n - 1) are refused because they would
+// pass with any payload of their residue. The cipher hides the text from a
+// casual look, nothing more; the key and cipher constants are built in,
+// never read from the user's settings. So the file's contents are treated as
+// outside input: what a file can steer is which addresses the links open,
+// and those go through OpenURL, which opens web addresses (and the desktop's
+// viewer of a local picture, sound or video) and never runs anything.
 
 #include "shell/URLContainer.h"
 
