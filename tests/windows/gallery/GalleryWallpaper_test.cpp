@@ -205,6 +205,28 @@ TEST_F(GalleryWallpaperTest, TheOldWallpaperGoesOnlyOnceTheNewOneHasItsName)
     EXPECT_FALSE(PhoneHas(aside));
 }
 
+// The phone refuses the new file and then, once, the old one's name back:
+// the link is up, so the old wallpaper is given its name again at once
+// rather than leaving the phone without it for the rest of the session.
+TEST_F(GalleryWallpaperTest, AnOldWallpaperWhoseNameBackIsRefusedOnceIsPutBackAtOnce)
+{
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) {
+        phone.uploadsInPlace = true;
+        WithDataFolder(phone, "old");
+    });
+    ASSERT_NE(window, nullptr);
+    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(14));
+    sim->RefuseRequest(AgentRequest::RenameFile, BE16ToBytes(quint16(-14)), 2);
+
+    window->WallpaperCommands().WallpaperItemClick();
+
+    EXPECT_EQ(boxes, QStringList{S("Cannot write \"backgroundimage.mbm\": The file locked or already in use.\n"
+                                   "Files already on the phone under these names were kept as they were.")});
+    EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
+    EXPECT_FALSE(PhoneHas(TFileManager::SetAsideName(PhoneWallpaper)));
+    EXPECT_EQ(form->BusyCount(), 0);
+}
+
 TEST_F(GalleryWallpaperTest, ANewWallpaperWhoseLastAnswerIsLostIsToldAsInPlace)
 {
     TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) {
