@@ -74,7 +74,7 @@ TEST_F(OptionsConnectionTest, PortAddedInTheOptionsBringsThePhoneAndStaysChecked
                             [](const QString &item) { return item.startsWith(QLatin1String("COM3 [")); }))
         << offered.join(QLatin1Char('|')).toStdString();
 
-    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }));
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }, kArrivalMs));
     EXPECT_EQ(Root()->ChildCount(), 1);
 
     // The next start reads the row back, checked.

@@ -25,6 +25,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
+#include "support/SimCallbackScope.h"
 #include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
 #include "support/shell/ShellFakes.h"
@@ -217,15 +218,16 @@ TEST_F(PhoneArrivalTest, ANewPhoneWhoseFirstAttachBreaksKeepsNothingAndIsFoundAg
         const quint64 cycles = finder->CycleCount();
         std::atomic<quint64> cyclesAtFirstRequest{cycles};
         std::atomic<bool> requested{false};
-        sim->OnEveryRequest([&](const SimFrame &) {
+        SimCallbackScope watch(*sim);
+        watch.OnEveryRequest([&](const SimFrame &) {
             if (!requested.exchange(true))
                 cyclesAtFirstRequest.store(finder->CycleCount());
         });
         StartSim();
         ASSERT_TRUE(WaitFor([&] { return requested.load(); }, 10000));
-        sim->OnEveryRequest({}); // its counters end with this row
+        watch.Restore(); // its counters end with this row
         EXPECT_LE(cyclesAtFirstRequest.load() - cycles, 2u);
-        ASSERT_TRUE(WaitFor([&] { return Connected(imei); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return Connected(imei); }, kArrivalMs));
         IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(imei));
         EXPECT_EQ(phone->GetModel(), QStringLiteral("NHL-12"));
         ASSERT_NE(form->PhoneNode(phone), nullptr);
@@ -263,7 +265,7 @@ TEST_F(PhoneArrivalTest, AKnownPhoneWhoseAgentHangsUpRightAfterTheIMEIIsProbedAg
     }
     sim->HangUpAt(AgentRequest::GetIMEI, 0);
     StartSim();
-    EXPECT_TRUE(WaitFor([&] { return Connected(kIMEI); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return Connected(kIMEI); }, kArrivalMs));
     EXPECT_EQ(phones.Count(), 1);
 }
 
@@ -272,7 +274,7 @@ TEST_F(PhoneArrivalTest, ANewPhoneIsSavedWholeAtOnceSoItsFirstReadIsKept)
     ASSERT_TRUE(RegisterPhoneServiceFactory(&MakeCacheProbe));
     StartSim();
     ShowMainWindow();
-    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }));
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }, kArrivalMs));
     IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
     EXPECT_TRUE(phone->IsDataLoaded());
     ASSERT_NE(CacheProbeOf(phone), nullptr);
@@ -299,7 +301,7 @@ TEST_F(PhoneArrivalTest, AKnownPhoneFoundAgainReadsItsCacheBeforeItsLinkIsAttach
     ASSERT_TRUE(CacheProbeOf(phone)->Events.isEmpty());
 
     StartSim();
-    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }));
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }, kArrivalMs));
     EXPECT_TRUE(phone->IsDataLoaded());
     EXPECT_EQ(CacheProbeOf(phone)->Events, (QStringList{"load", "attach"}));
     EXPECT_EQ(CacheProbeOf(phone)->Text, QStringLiteral("kept from the last run"));
@@ -343,7 +345,7 @@ TEST_F(PhoneArrivalTest, CachedCallerGroupsShowUnderThePhonebookOpenItAndCarryTh
     EXPECT_EQ(captions(), (QStringList{"Assorted", "Deleted items"}));
 
     StartSim();
-    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }));
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }, kArrivalMs));
     ASSERT_EQ(captions(), (QStringList{"Family", "Work", "Assorted", "Deleted items"}));
     TTreeNode *family = nodes.PhonebookNode->Child(0);
     TTreeNode *work = nodes.PhonebookNode->Child(1);
@@ -406,7 +408,12 @@ TEST_F(PhoneArrivalTest, ARefusingAgentIsAskedNoMoreOftenThanASilentOne)
     // port is held back at least until three time-outs after it.
     std::atomic<bool> probed{false};
     std::atomic<quint32> probedAtMs{0};
-    sim->OnEveryRequest([&](const SimFrame &) {
+    std::atomic<bool> asked{false};
+    std::atomic<quint32> askedAtMs{0};
+    // The finder probes on after the test's last line, until the rig tears
+    // down: the watchers of these counters go first.
+    SimCallbackScope watch(*sim);
+    watch.OnEveryRequest([&](const SimFrame &) {
         if (!probed.exchange(true))
             probedAtMs.store(TickClockMs());
     });
@@ -414,9 +421,7 @@ TEST_F(PhoneArrivalTest, ARefusingAgentIsAskedNoMoreOftenThanASilentOne)
     ASSERT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::EndSession) >= 1; }, 10000));
     ASSERT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom); }, 10000));
     sim->ClearRequests();
-    std::atomic<bool> asked{false};
-    std::atomic<quint32> askedAtMs{0};
-    sim->OnEveryRequest([&](const SimFrame &) {
+    watch.OnEveryRequest([&](const SimFrame &) {
         if (!asked.exchange(true))
             askedAtMs.store(TickClockMs());
     });

@@ -785,7 +785,7 @@ protected:
     {
         StartSim();
         ShowMainWindow(true, false);
-        ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }));
+        ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }, kArrivalMs));
         phone = dynamic_cast<TSymbianPhone *>(phones.GetPhone(phones.IndexOfIMEI(kIMEI)));
         ASSERT_TRUE(phone);
         page = std::make_unique<TPhoneInfoForm>(*form);

@@ -142,7 +142,7 @@ protected:
         AddTestApplications(description);
         sim = std::make_unique<PhoneSim>(description);
         StartSim();
-        if (!WaitFor([&] { return Connected(kIMEI); }))
+        if (!WaitFor([&] { return Connected(kIMEI); }, kArrivalMs))
             return nullptr;
         return phones.GetPhone(phones.IndexOfIMEI(kIMEI));
     }
@@ -157,7 +157,7 @@ protected:
         phone.identity.imei = kIMEI;
         sim = std::make_unique<PhoneSim>(phone);
         StartSim();
-        if (!WaitFor([&] { return Connected(kIMEI); }))
+        if (!WaitFor([&] { return Connected(kIMEI); }, kArrivalMs))
             return nullptr;
         return phones.GetPhone(phones.IndexOfIMEI(kIMEI));
     }

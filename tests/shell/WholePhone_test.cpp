@@ -72,7 +72,7 @@ protected:
             phone.contacts.Generate(generation);
         });
         StartSim();
-        if (!WaitFor([&] { return Connected(kIMEI); }))
+        if (!WaitFor([&] { return Connected(kIMEI); }, kArrivalMs))
             return nullptr;
         // The offer comes once the phone is announced.
         WaitFor([&] { return !confirmations.isEmpty(); }, 5000);

@@ -590,27 +590,32 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame, std::optional<Clock::
     if (faults.silent || agentExited_.load() || !answerBeforeHangUp)
         return;
 
-    SimHandler handler;
-    {
-        std::lock_guard<std::mutex> lock(handlersMutex_);
-        const auto it = handlers_.find(Key(frame.group, frame.command));
-        if (it == handlers_.end())
-            return;  // an unknown request gets no reply, as from an agent that ignores it
-        handler = it->second;
-    }
-
     SimReply reply;
     reply.group = frame.group;
     reply.command = frame.Request().ReplyCommand();
     reply.sequence = frame.sequence;
-    if (refusal) {
-        reply.payload = *refusal;
-    } else try {
-        std::lock_guard<std::mutex> lock(phoneMutex_);
-        if (frame.Request() == AgentRequest::Handshake)
-            phone_.StartSession();
-        SimRequest request(frame, phone_, *this);
-        handler(request, reply);
+    try {
+        // The handler is looked up under the phone's lock, the lock it runs
+        // under: a test that has put a handler back and then passed this lock
+        // (WithPhone) knows that the one it replaced is not running and will
+        // not run again, so its captures may go.
+        std::lock_guard<std::mutex> phoneLock(phoneMutex_);
+        SimHandler handler;
+        {
+            std::lock_guard<std::mutex> lock(handlersMutex_);
+            const auto it = handlers_.find(Key(frame.group, frame.command));
+            if (it == handlers_.end())
+                return;  // an unknown request gets no reply, as from an agent that ignores it
+            handler = it->second;
+        }
+        if (refusal) {
+            reply.payload = *refusal;
+        } else {
+            if (frame.Request() == AgentRequest::Handshake)
+                phone_.StartSession();
+            SimRequest request(frame, phone_, *this);
+            handler(request, reply);
+        }
     } catch (const Zandrel::Exception &e) {
         qWarning("phonesim: handler of %u/%u failed: %s", frame.group, frame.command, e.what());
         return;

@@ -6,6 +6,7 @@
 
 #include "link/core/Converters.h"
 #include "phonesim/SimFiles.h"
+#include "support/SimCallbackScope.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -279,7 +280,8 @@ TEST_F(SystemFilesTest, EmptyOrShortBlocksFailTheDownload)
     const QByteArray bytes = RandomBytes(3 * 1024, 3);
     PutFile(name, bytes);
     // The second block never comes: three empty answers.
-    sim.On(AgentRequest::ReadFileBlock, [&](const SimRequest &rq, SimReply &rp) {
+    SimCallbackScope blocks(sim);
+    blocks.On(AgentRequest::ReadFileBlock, [&](const SimRequest &rq, SimReply &rp) {
         const quint32 offset = GetBE32(rq.payload, 1);
         if (offset == 0)
             rp.Bytes(bytes.first(1024));
@@ -297,7 +299,7 @@ TEST_F(SystemFilesTest, EmptyOrShortBlocksFailTheDownload)
     EXPECT_EQ(buffer.data(), QByteArray("before"));
 
     // A block shorter than asked would leave a hole in the file.
-    sim.On(AgentRequest::ReadFileBlock, [&](const SimRequest &rq, SimReply &rp) {
+    blocks.On(AgentRequest::ReadFileBlock, [&](const SimRequest &rq, SimReply &rp) {
         rp.Bytes(bytes.mid(GetBE32(rq.payload, 1), 1000));
     });
     EXPECT_FALSE(sys.DownloadFileByBlocks(name, bytes.size(), result, true, nullptr));

@@ -14,6 +14,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "support/IrdaStandIn.h"
+#include "support/SimCallbackScope.h"
 #include "support/TestTickClock.h"
 
 #include <QCoreApplication>
@@ -402,7 +403,8 @@ TEST_F(FinderTest, APortWhosePhoneLeftAtOnceWaitsAsLongAsThreeProbeTimeOuts)
     // standing clock, so however late the request arrives, the cycles it
     // could have run meanwhile are only those the clock's move allows.
     std::atomic<qint64> cycleOfTheAsk{-1};
-    sim.OnEveryRequest([&](const SimFrame &) {
+    SimCallbackScope watch(sim);
+    watch.OnEveryRequest([&](const SimFrame &) {
         qint64 none = -1;
         cycleOfTheAsk.compare_exchange_strong(none, qint64(f.CycleCount()));
     });
@@ -420,7 +422,6 @@ TEST_F(FinderTest, APortWhosePhoneLeftAtOnceWaitsAsLongAsThreeProbeTimeOuts)
     ASSERT_TRUE(WaitUntil([&] { return sim.RequestCount() > 0; }, 30000));
     EXPECT_EQ(sim.Requests().first().Request(), AgentRequest::GetMemoryCardId);
     EXPECT_LE(cycleOfTheAsk.load() - qint64(movedAt), 2 + nudges);
-    sim.OnEveryRequest(nullptr);
 }
 
 TEST_F(FinderTest, FailureIsReportedOncePerChangeOfCode)

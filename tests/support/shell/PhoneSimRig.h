@@ -28,6 +28,13 @@
 inline constexpr int kCom = 9;
 inline const QString kIMEI = QStringLiteral("352099001761481");
 
+// How long a test waits for a simulated phone to arrive: a finder cycle, the
+// probe, the session's greeting and the cache folder. A quiet machine takes
+// a second or two, and three test programs sharing one core were seen to need
+// over twenty: the bound is far past both, so that only a phone that never
+// arrives fails the wait, and still within the test runner's own limit.
+inline constexpr int kArrivalMs = 120000;
+
 // Enables (or adds) the options' row of a COM port as a serial port.
 inline void EnableComPort(TOptionsModel &options, int port)
 {

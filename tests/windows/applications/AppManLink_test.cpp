@@ -71,7 +71,7 @@ protected:
         sim = std::make_unique<PhoneSim>(std::move(description));
         StartSim();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(WaitFor([&] { return Connected(kAppsSimIMEI); }));
+        ASSERT_TRUE(WaitFor([&] { return Connected(kAppsSimIMEI); }, kArrivalMs));
         phone = phones.GetPhone(phones.IndexOfIMEI(kAppsSimIMEI));
         ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().AppsNode));
         form->SectionSwitcher->ChangeNodeTimerTimer();

@@ -102,7 +102,7 @@ protected:
             PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/calllog.json")));
         StartSim();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(WaitFor([&] { return Connected(kCallLogSimIMEI); }));
+        ASSERT_TRUE(WaitFor([&] { return Connected(kCallLogSimIMEI); }, kArrivalMs));
         phone = phones.GetPhone(phones.IndexOfIMEI(kCallLogSimIMEI));
         ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().LogNode));
         form->SectionSwitcher->ChangeNodeTimerTimer();

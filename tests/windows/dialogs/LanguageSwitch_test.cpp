@@ -130,7 +130,7 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
     AddTestApplications(description);
     sim = std::make_unique<PhoneSim>(description);
     StartSim();
-    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }, kArrivalMs));
     IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
     ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
 

@@ -79,7 +79,7 @@ protected:
         sim = std::make_unique<PhoneSim>(phone);
         StartSim();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+        ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs));
         this->phone = phones.GetPhone(phones.IndexOfIMEI(TransferSimIMEI));
         files = PhoneFiles(*this->phone);
         ASSERT_NE(files, nullptr);

@@ -198,7 +198,7 @@ TEST_F(GalleryWallpaperTest, TheOldWallpaperGoesOnlyOnceTheNewOneHasItsName)
     EXPECT_EQ(form->BusyCount(), 0);
     StartSim();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs));
     ASSERT_TRUE(sim->WaitForIdle(3000));
     EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
     EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));

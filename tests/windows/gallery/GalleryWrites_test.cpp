@@ -111,7 +111,7 @@ protected:
 
         StartSim();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+        ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs));
         ASSERT_TRUE(sim->WaitForIdle(3000));
         const PhoneDescription settled = sim->Phone();
         ASSERT_NE(settled.File(phonePath), nullptr);
@@ -357,7 +357,7 @@ TEST_F(GalleryWritesTest, ALinkCutAtARenameWhileWritingOverAPhoneFileKeepsItWhol
 
     StartSim();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs));
     ASSERT_TRUE(sim->WaitForIdle(3000));
     const PhoneDescription settled = sim->Phone();
     ASSERT_NE(settled.File(phonePath), nullptr);

@@ -14,6 +14,7 @@
 #include "shell/controls/Wait2.h"
 #include "support/CacheSaveHold.h"
 #include "support/Golden.h"
+#include "support/SimCallbackScope.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageBackupCommands.h"
@@ -564,7 +565,8 @@ TEST_F(MessageRestoreWindowTest, CancelStopsAfterTheCurrentMessage)
     std::binary_semaphore pressed(0);
     const SimHandler create = sim->Handler(AgentRequest::CreateMessageEntry);
     ASSERT_TRUE(create);
-    sim->On(AgentRequest::CreateMessageEntry, [&](const SimRequest &rq, SimReply &rp) {
+    SimCallbackScope held(*sim);
+    held.On(AgentRequest::CreateMessageEntry, [&](const SimRequest &rq, SimReply &rp) {
         // Bounded, so that a restore which never shows its wait window fails
         // the test instead of hanging it.
         (void)pressed.try_acquire_for(std::chrono::seconds(30));
@@ -584,7 +586,7 @@ TEST_F(MessageRestoreWindowTest, CancelStopsAfterTheCurrentMessage)
     });
     watch.start(1);
     Restore(*window, file, {msgDraftsId});
-    sim->On(AgentRequest::CreateMessageEntry, create);
+    held.Restore();
     EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 1);
     // The section switch leaves a window that restores in place.
     EXPECT_FALSE(idleWhileRestoring);

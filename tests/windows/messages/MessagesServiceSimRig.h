@@ -35,7 +35,7 @@ protected:
     {
         sim = std::make_unique<PhoneSim>(description);
         StartSim();
-        if (!WaitFor([&] { return Connected(description.identity.imei); }))
+        if (!WaitFor([&] { return Connected(description.identity.imei); }, kArrivalMs))
             return false;
         phone = phones.GetPhone(phones.IndexOfIMEI(description.identity.imei));
         return phone != nullptr;

@@ -53,7 +53,7 @@ TEST_F(PBImportCSVSimTest, ExportedContactsThatWereDeletedComeBackFromTheFile)
     ASSERT_FALSE(HasFatalFailure());
     sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json")));
     StartSim();
-    ASSERT_TRUE(WaitFor([&] { return Connected(kPhonebookSimIMEI); }));
+    ASSERT_TRUE(WaitFor([&] { return Connected(kPhonebookSimIMEI); }, kArrivalMs));
     phone = phones.GetPhone(phones.IndexOfIMEI(kPhonebookSimIMEI));
     book = phone->Service<T7650Phonebook>();
     ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().PhonebookNode));

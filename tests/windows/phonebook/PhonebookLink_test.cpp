@@ -26,7 +26,7 @@ protected:
         described.contacts.databaseSize = kDatabaseSize;
         sim = std::make_unique<PhoneSim>(std::move(described));
         StartSim();
-        if (!WaitFor([&] { return Connected(kPhonebookSimIMEI); }))
+        if (!WaitFor([&] { return Connected(kPhonebookSimIMEI); }, kArrivalMs))
             return nullptr;
         return phones.GetPhone(phones.IndexOfIMEI(kPhonebookSimIMEI));
     }

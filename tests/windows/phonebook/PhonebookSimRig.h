@@ -56,7 +56,7 @@ protected:
         sim = std::make_unique<PhoneSim>(
             PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json")));
         StartSim();
-        if (HasFatalFailure() || !WaitFor([&] { return Connected(kPhonebookSimIMEI); }))
+        if (HasFatalFailure() || !WaitFor([&] { return Connected(kPhonebookSimIMEI); }, kArrivalMs))
             return false;
         phone = phones.GetPhone(phones.IndexOfIMEI(kPhonebookSimIMEI));
         book = phone->Service<T7650Phonebook>();

@@ -457,7 +457,7 @@ TEST_F(PhonebookTransferSimTest, ContactsCopiedFromOnePhoneReachTheOtherOnceAndL
     StartSim();
     simB = std::make_unique<PhoneSim>(described);
     ASSERT_TRUE(simB->Start(kComB)) << simB->LastError().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Connected(kSimA) && Connected(kSimB); }));
+    ASSERT_TRUE(WaitFor([&] { return Connected(kSimA) && Connected(kSimB); }, kArrivalMs));
     IPhone *phoneA = phones.GetPhone(phones.IndexOfIMEI(kSimA));
     IPhone *phoneB = phones.GetPhone(phones.IndexOfIMEI(kSimB));
     phoneB->Service<T7650Phonebook>()->WritePauses = {0, 0, 5000};

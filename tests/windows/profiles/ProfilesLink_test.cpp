@@ -101,7 +101,7 @@ protected:
         sim = std::make_unique<PhoneSim>(ProfilesPhone());
         StartSim();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(WaitFor([&] { return Connected(kProfilesSimIMEI); }));
+        ASSERT_TRUE(WaitFor([&] { return Connected(kProfilesSimIMEI); }, kArrivalMs));
         phone = phones.GetPhone(phones.IndexOfIMEI(kProfilesSimIMEI));
         ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().ProfilesNode));
         form->SectionSwitcher->ChangeNodeTimerTimer();
