@@ -1358,6 +1358,14 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Das Telefon hat nicht geantwortet.</translation>
     </message>
     <message>
+        <source>Connection lost. &quot;%1&quot; is on the phone in &quot;%2&quot; and the phone may have begun installing it.</source>
+        <translation>Verbindung unterbrochen. &quot;%1&quot; liegt auf dem Telefon in &quot;%2&quot;, und das Telefon hat möglicherweise mit der Installation begonnen.</translation>
+    </message>
+    <message>
+        <source>Connection lost. &quot;%1&quot; may have been written to &quot;%2&quot; on the phone; it was not installed.</source>
+        <translation>Verbindung unterbrochen. &quot;%1&quot; wurde möglicherweise nach &quot;%2&quot; auf das Telefon geschrieben; installiert wurde es nicht.</translation>
+    </message>
+    <message>
         <source>Cannot install &quot;%1&quot;: %2</source>
         <translation>„%1“ kann nicht installiert werden: %2</translation>
     </message>
