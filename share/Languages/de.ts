@@ -1366,6 +1366,14 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Das Telefon hat nicht geantwortet.</translation>
     </message>
     <message>
+        <source>Connection lost. &quot;%1&quot; is on the phone in &quot;%2&quot; and the phone may have begun installing it.</source>
+        <translation>Verbindung unterbrochen. &quot;%1&quot; liegt auf dem Telefon in &quot;%2&quot;, und das Telefon hat möglicherweise mit der Installation begonnen.</translation>
+    </message>
+    <message>
+        <source>Connection lost. &quot;%1&quot; may have been written to &quot;%2&quot; on the phone; it was not installed.</source>
+        <translation>Verbindung unterbrochen. &quot;%1&quot; wurde möglicherweise nach &quot;%2&quot; auf das Telefon geschrieben; installiert wurde es nicht.</translation>
+    </message>
+    <message>
         <source>Cannot install &quot;%1&quot;: %2</source>
         <translation>„%1“ kann nicht installiert werden: %2</translation>
     </message>
@@ -4518,6 +4526,30 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Connection lost. The files not moved stay where they were.</source>
         <translation>Verbindung unterbrochen. Die nicht verschobenen Dateien bleiben, wo sie waren.</translation>
+    </message>
+    <message>
+        <source>The phone&apos;s answer was lost; the folder is read again at the next connection.</source>
+        <translation>Die Antwort des Telefons ging verloren; der Ordner wird bei der nächsten Verbindung erneut gelesen.</translation>
+    </message>
+    <message>
+        <source>Connection lost. &quot;%1&quot; may have been renamed to &quot;%2&quot;.</source>
+        <translation>Verbindung unterbrochen. „%1“ wurde möglicherweise in „%2“ umbenannt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was copied to &quot;%2&quot; and may have been deleted where it was.</source>
+        <translation>„%1“ wurde nach „%2“ kopiert und am alten Ort möglicherweise gelöscht.</translation>
+    </message>
+    <message>
+        <source>Connection lost. &quot;%1&quot; may have been deleted.</source>
+        <translation>Verbindung unterbrochen. „%1“ wurde möglicherweise gelöscht.</translation>
+    </message>
+    <message>
+        <source>Connection lost. The folder &quot;%1&quot; may have been made.</source>
+        <translation>Verbindung unterbrochen. Der Ordner „%1“ wurde möglicherweise angelegt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be the name of a file or folder.</source>
+        <translation>„%1“ kann nicht der Name einer Datei oder eines Ordners sein.</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -92,6 +93,8 @@ protected:
         PhoneSimRig::TearDown();
         UnregisterPhoneServiceFactory(&MakeCacheProbe);
     }
+
+    QStringList QuestionsOverConnections(int connections, bool readWhole = false);
 };
 
 TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSamePhone)
@@ -146,6 +149,46 @@ TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSameP
     EXPECT_EQ(info.Model, QStringLiteral("NHL-12"));
     EXPECT_EQ(info.SW, QStringLiteral("V 4.09.1"));
     EXPECT_EQ(info.Alias, QStringLiteral("New phone"));
+}
+
+// The questions the window asks while the phone of kIMEI connects, hangs up
+// and connects again `connections` times over.
+QStringList PhoneArrivalTest::QuestionsOverConnections(int connections, bool readWhole)
+{
+    QStringList asked;
+    services.AskConfirmation = [&asked, readWhole](QWidget *, const QString &text) {
+        asked << text;
+        return readWhole;
+    };
+    const auto stopAsking = qScopeGuard([this] { services.AskConfirmation = [](QWidget *, const QString &) { return false; }; });
+    StartSim();
+    ShowMainWindow();
+    for (int connection = 0; connection < connections; ++connection) {
+        SCOPED_TRACE(connection);
+        if (connection > 0)
+            StartSim();
+        // The question is asked in the turn of the attach, before the tree
+        // shows the phone connected.
+        EXPECT_TRUE(WaitFor([&] { return Connected(kIMEI) && !form->PhoneHandlerRunning && ShownConnected(0); },
+                            kArrivalMs));
+        sim->HangUpNow();
+        EXPECT_TRUE(WaitFor([&] { return !Connected(kIMEI) && finder->GetPortEnabled(kCom); }, kArrivalMs));
+    }
+    EXPECT_EQ(phones.Count(), 1);
+    return asked;
+}
+
+TEST_F(PhoneArrivalTest, APhoneMetInThisSessionIsAskedToBeReadOnlyAtItsFirstConnection)
+{
+    const QStringList asked = QuestionsOverConnections(3, true);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("You have just connected a new phone. Do you want to read all the data?")});
+}
+
+TEST_F(PhoneArrivalTest, APhoneKeptFromAnEarlierRunIsNeverAskedToBeReadAsNew)
+{
+    StorePhone(kIMEI);
+    const QStringList asked = QuestionsOverConnections(3);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
 }
 
 TEST_F(PhoneArrivalTest, ANewPhoneWhoseFirstAttachBreaksKeepsNothingAndIsFoundAgainWithinACycle)

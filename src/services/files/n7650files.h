@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -163,10 +164,17 @@ public:
     // old file is set aside under while a new one takes its place: the
     // first choice, then (attempt 2 on) numbered ones when the phone holds
     // a file of that name.
+    // The name is one component of a phone path: not empty, not "." or "..",
+    // no separator or drive colon. Operations refuse any other with
+    // fsBadName before anything is sent.
+    static bool IsPathComponent(const QString &name);
     static QString UploadTempName(const QString &target, int attempt = 1);
     static QString SetAsideName(const QString &target, int attempt = 1);
     // How many of those names an operation tries before it gives up.
     static constexpr int WorkingNameAttempts = 100;
+    // How often an old file set aside is given its name back when the phone
+    // refuses it, before it is left to the next connection.
+    static constexpr int RenameBackAttempts = 3;
 
     // ---- writes a cut left on the phone (n7650filesReplace.cpp) ----
     // Settles, at a connection, each file a cut write left: a temporary copy
@@ -176,6 +184,13 @@ public:
     void SettleUnfinishedUploads();
     // The list of those files in the phone's cache folder.
     TUnfinishedUploads UnfinishedUploads() const;
+    // A folder whose content a lost answer left unsure (a rename, move,
+    // delete or new folder the phone may have carried out): it is read
+    // again at the next connection, so the tree shows what the phone holds.
+    void ReadAgainAtConnection(const QString &folderPath);
+    // Reads each such folder still in the tree; those the phone would not
+    // list now stay for the next connection.
+    void ReadFoldersInDoubt();
 
     // ---- drives and media folders (MediaFolders.cpp) ----
     int GetDriveKind(const QString &path) override;
@@ -215,6 +230,7 @@ public:
     QString FilesFolder() const;
 
 private:
+    QStringList foldersInDoubt_;
     class TSessionPhone;
     // The opening steps of an operation on the phone (n7650filesOperation.h).
     class TOperation;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
 
@@ -22,13 +23,21 @@ bool IsFolderNode(const TFileTreeItem *node)
     return node && node->GetKind() != tikFile;
 }
 
-// A name the phone takes as one component of a path.
 bool IsPlainName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+    return TFileManager::IsPathComponent(name);
 }
 
 } // namespace
+
+bool TFileManager::IsPathComponent(const QString &name)
+{
+    // A phone that resolves "." and ".." would take such a name for a
+    // folder above: deleting it would delete that folder with all below.
+    static const QRegularExpression separators(QStringLiteral("[\\\\/:]"));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(separators)
+        && !name.contains(QChar(0));
+}
 
 void TFileManager::DropLocalFiles(TMobileFile &entry)
 {
@@ -132,13 +141,18 @@ QString TFileManager::CopyLocalFile(const QString &localFile, const QString &pho
 
 TFileTreeItem *TFileManager::CreateFolder(TFileTreeItem *parent, const QString &name, bool ownBusy, int &status)
 {
+    status = fsBadName;
+    if (!IsPlainName(name))
+        return nullptr;
     status = fsNoReply;
-    const TOperation operation(*this, IsFolderNode(parent) && IsPlainName(name), ownBusy);
+    const TOperation operation(*this, IsFolderNode(parent), ownBusy);
     if (!operation)
         return nullptr;
     T7650System *system = System();
     const QString path = parent->GetPath() + name + QLatin1Char('\\');
     status = system->CreateFolder(path);
+    if (status == fsNoReply)
+        ReadAgainAtConnection(parent->GetPath());
     if (status != fsDone && status != fsAlreadyExists)
         return nullptr;
     auto entry = std::make_unique<TMobileFile>();
@@ -158,6 +172,8 @@ int TFileManager::DeleteFolder(TFileTreeItem *folder, bool ownBusy)
     T7650System *system = System();
     const QString path = folder->GetPath();
     const int status = system->DeleteFolderTree(path);
+    if (status == fsNoReply)
+        ReadAgainAtConnection(folder->Parent()->GetPath());
     if (status == fsDone || status == fsNotFound || status == fsPathNotFound) {
         SpecialFolders().Delete(path);
         // The files below went with the folder: their local copies would
@@ -170,7 +186,9 @@ int TFileManager::DeleteFolder(TFileTreeItem *folder, bool ownBusy)
 
 int TFileManager::RenameFolder(TFileTreeItem *folder, const QString &newName, bool ownBusy)
 {
-    const TOperation operation(*this, IsFolderNode(folder) && folder->Parent() && IsPlainName(newName), ownBusy);
+    if (!IsPlainName(newName))
+        return fsBadName;
+    const TOperation operation(*this, IsFolderNode(folder) && folder->Parent(), ownBusy);
     if (!operation)
         return fsNoReply;
     T7650System *system = System();
@@ -180,12 +198,16 @@ int TFileManager::RenameFolder(TFileTreeItem *folder, const QString &newName, bo
     const int status = system->RenameFile(oldName, newPath);
     if (status == fsDone)
         folder->ReplacePathPrefix(oldPath, newPath + QLatin1Char('\\'));
+    else if (status == fsNoReply)
+        ReadAgainAtConnection(folder->Parent()->GetPath());
     return status;
 }
 
 int TFileManager::RenameFile(TFileTreeItem *file, const QString &newName, bool ownBusy)
 {
-    const TOperation operation(*this, file && file->GetKind() == tikFile && IsPlainName(newName), ownBusy);
+    if (!IsPlainName(newName))
+        return fsBadName;
+    const TOperation operation(*this, file && file->GetKind() == tikFile, ownBusy);
     if (!operation)
         return fsNoReply;
     T7650System *system = System();
@@ -194,6 +216,8 @@ int TFileManager::RenameFile(TFileTreeItem *file, const QString &newName, bool o
     const int status = system->RenameFile(oldPath, newPath);
     if (status == fsDone)
         file->SetPath(newPath);
+    else if (status == fsNoReply)
+        ReadAgainAtConnection(ExtractParentFolder(oldPath));
     return status;
 }
 
@@ -205,6 +229,8 @@ int TFileManager::DeleteFile(TFileTreeItem *file, bool ownBusy)
     T7650System *system = System();
     const QString path = file->GetPath();
     const int status = system->DeleteFile(path);
+    if (status == fsNoReply)
+        ReadAgainAtConnection(ExtractParentFolder(path));
     if (status != fsDone)
         return status;
     if (GetMediaKind(file) == pmkImages) {
@@ -296,7 +322,7 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
     const QString name = newName.isEmpty() ? ExtractPhoneFileName(ExcludeTrailingBackslashW(source->GetPath()))
                                            : newName;
     if (!IsPlainName(name)) {
-        status = fsNoReply;
+        status = fsBadName;
         return nullptr;
     }
     T7650System *system = System();
@@ -326,6 +352,10 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
                                          : system->CopyFile(sourcePath, target);
         },
         outcome);
+    if (status == fsNoReply) {
+        ReadAgainAtConnection(ExtractParentFolder(sourcePath));
+        ReadAgainAtConnection(targetFolder->GetPath());
+    }
     if (status != fsDone)
         return nullptr;
     TFileTreeItem *node = nullptr;
@@ -333,6 +363,8 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
         node = InsertEntry(targetFolder, std::move(entry));
     if (acrossDrives) {
         const int dropped = system->DeleteFile(sourcePath);
+        if (dropped == fsNoReply)
+            ReadAgainAtConnection(ExtractParentFolder(sourcePath));
         if (dropped != fsDone && dropped != fsNotFound) {
             // The move became a copy: the source stays, and so do its node
             // and local copies.

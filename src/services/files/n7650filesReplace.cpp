@@ -90,7 +90,15 @@ int TFileManager::TOperation::ReplaceWith(TFileTreeItem *folder, const QString &
     }
     status = bringIn();
     if (status != fsDone) {
-        const int back = status == fsNoReply ? fsNoReply : system->RenameFile(aside, target);
+        // A phone that just refused the new file may hold the name a moment
+        // longer: the old file is given its name back more than once before
+        // it is left to the next connection.
+        int back = fsNoReply;
+        for (int attempt = 0; status != fsNoReply && attempt < RenameBackAttempts; ++attempt) {
+            back = system->RenameFile(aside, target);
+            if (back == fsDone || back == fsNoReply)
+                break;
+        }
         if (back == fsDone)
             unfinished.Forget({aside});
         else
@@ -147,4 +155,21 @@ bool TFileManager::SettleUnfinishedUpload(const TUnfinishedUpload &file)
             return Gone(system->RenameFile(file.Path, file.Target, Root()));
     }
     return Gone(system->DeleteFile(file.Path, Root()));
+}
+
+void TFileManager::ReadAgainAtConnection(const QString &folderPath)
+{
+    if (!folderPath.isEmpty() && !foldersInDoubt_.contains(folderPath, Qt::CaseInsensitive))
+        foldersInDoubt_ << folderPath;
+}
+
+void TFileManager::ReadFoldersInDoubt()
+{
+    QStringList unread;
+    for (const QString &path : std::as_const(foldersInDoubt_)) {
+        TFileTreeItem *folder = FindItem(path);
+        if (folder && !ScanFolder(folder, false, true, 0, TReadTreeProgress(), true))
+            unread << path;
+    }
+    foldersInDoubt_ = unread;
 }

@@ -53,3 +53,15 @@ QString InstallFailureText(TInstallStep step, int status, const QString &package
         reason = SymbianErrorText(-status) + QLatin1Char('.');
     return QCoreApplication::translate("TAppManForm", "Cannot install \"%1\": %2").arg(package, reason);
 }
+
+QString InstallLostText(TInstallStep step, const QString &package, const QString &folder)
+{
+    if (step == TInstallStep::Install)
+        return QCoreApplication::translate(
+                   "TAppManForm",
+                   "Connection lost. \"%1\" is on the phone in \"%2\" and the phone may have begun installing it.")
+            .arg(package, folder);
+    return QCoreApplication::translate(
+               "TAppManForm", "Connection lost. \"%1\" may have been written to \"%2\" on the phone; it was not installed.")
+        .arg(package, folder);
+}

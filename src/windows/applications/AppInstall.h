@@ -36,3 +36,7 @@ enum class TInstallStep {
 // why. `status` is the file service's status of the upload: 28 a name the
 // phone cannot take, 255 no answer, else the phone's own error.
 QString InstallFailureText(TInstallStep step, int status, const QString &package, const QString &folder);
+// The box of an install whose last answer the lost link took: the package
+// may be on the phone (the upload's end) or be installing already (the
+// installer's start), and the user must not take it for nothing done.
+QString InstallLostText(TInstallStep step, const QString &package, const QString &folder);

@@ -273,12 +273,18 @@ void TAppManForm::InstallFile()
                     ItemProgress(fileName, part, cancel, partCount);
                 },
                 status, package.absoluteFilePath());
-            // A cancel is the user's own doing.
+            // A cancel is the user's own doing. An answer the lost link took
+            // may have been the phone's yes: the package may be there.
+            const bool lost = status == fsNoReply || status == fsDone;
             if (!uploaded && status != fsCancelled)
-                failure = InstallFailureText(TInstallStep::Upload, status == fsDone ? fsNoReply : status,
-                                             package.fileName(), folderPath);
+                failure = lost && !IsPhoneConnected()
+                    ? InstallLostText(TInstallStep::Upload, package.fileName(), folderPath)
+                    : InstallFailureText(TInstallStep::Upload, lost ? fsNoReply : status, package.fileName(),
+                                         folderPath);
             else if (uploaded && !system->InstallApplication(uploaded->GetPath()))
-                failure = InstallFailureText(TInstallStep::Install, fsDone, package.fileName(), folderPath);
+                failure = IsPhoneConnected()
+                    ? InstallFailureText(TInstallStep::Install, fsDone, package.fileName(), folderPath)
+                    : InstallLostText(TInstallStep::Install, package.fileName(), folderPath);
         }
     } catch (...) {
         CallLogger.Log(QStringLiteral("AppManForm.Install - ") + Zandrel::CurrentExceptionMessage());

@@ -25,6 +25,16 @@ QString GalleryMoveFailureLine(int status, const QString &name, const QString &p
 // delete: the move became a copy.
 QString GalleryMoveSourceStaysLine(int status, const QString &name, const QString &path);
 
+// A step whose answer the lost link took along: the phone may have carried
+// it out, and the folder is read again at the next connection.
+QString GalleryRenameLostText(const QString &oldName, const QString &newName);
+QString GalleryMoveSourceLostText(const QString &name, const QString &path);
+QString GalleryDeleteLostText(const QString &name);
+QString GalleryCreateLostText(const QString &path);
+// A name that is no single component of a phone path ("..", ".", one with
+// a separator); empty for a good name.
+QString GalleryBadNameText(const QString &name);
+
 // Why a delete of `status` failed: "The file locked or already in use." for
 // 14 and 22, else "Unknown error."; empty for a success (0 or 1).
 QString GalleryDeleteReason(int status);

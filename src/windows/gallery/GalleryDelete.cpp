@@ -199,9 +199,13 @@ bool TGalleryForm::DeleteFileRow(const QString &path)
         FilesRows->RemoveRow(row);
         FocusFileRow(std::min(row > 0 ? row - 1 : 0, FilesRows->RowCount() - 1));
     }
+    // The link went with the answer: the phone may have deleted it, and
+    // only the listing of the next connection can say.
     if (!deleted)
         host_.ShowMessageBox(QMessageBox::Critical,
-                             GalleryFormTexts::tr("Cannot delete \"%1\": %2").arg(path, GalleryDeleteReason(status)),
+                             status == fsNoReply && !IsPhoneConnected()
+                                 ? GalleryDeleteLostText(path)
+                                 : GalleryFormTexts::tr("Cannot delete \"%1\": %2").arg(path, GalleryDeleteReason(status)),
                              QMessageBox::Ok);
     AfterDelete();
     return deleted;
@@ -233,6 +237,7 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     view->setUpdatesEnabled(false);
     int processed = 0;
     int deleted = 0;
+    QString lost;
     try {
         for (const QString &path : paths) {
             if (WaitForm2 && WaitForm2->Cancelled)
@@ -249,6 +254,11 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
                 if (const int row = DeleteRowOfPath(*FilesRows, path); row >= 0)
                     FilesRows->RemoveRow(row);
                 ++deleted;
+            } else if (status == fsNoReply && !IsPhoneConnected()) {
+                // The rest would only meet a closed link; this one may be
+                // gone already.
+                lost = path;
+                break;
             }
             ++processed;
             if (WaitForm2) {
@@ -270,6 +280,8 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     HideWaitForm();
     FocusFileRow(std::min(firstRow > 0 ? firstRow - 1 : 0, FilesRows->RowCount() - 1));
     AfterDelete();
+    if (!lost.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Critical, GalleryDeleteLostText(lost), QMessageBox::Ok);
 }
 
 void TGalleryForm::FocusFileRow(int row)

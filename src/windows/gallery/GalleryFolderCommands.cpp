@@ -13,6 +13,7 @@
 #include "link/phone/FileTree.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
+#include "link/phone/n7650sys.h"
 #include "services/files/n7650files.h"
 #include "shell/NewFolderUnit.h"
 #include "shell/ShellHost.h"
@@ -88,6 +89,12 @@ void TGalleryFolderCommands::NewFolderButtonClick()
     TFileTreeItem *parent = NewFolderParent();
     if (name.isEmpty() || !parent)
         return;
+    // No phone path is ever built from "..", "." or a name holding a
+    // separator.
+    if (const QString bad = GalleryBadNameText(name); !bad.isEmpty()) {
+        context_.Host().ShowMessageBox(QMessageBox::Critical, bad, QMessageBox::Ok);
+        return;
+    }
     const int mediaKind = context_.ShownMediaKind();
     const QString path = parent->GetPath() + name;
     int status = 255;
@@ -101,7 +108,9 @@ void TGalleryFolderCommands::NewFolderButtonClick()
         return;
     if ((status != 0 && status != 11) || !made) {
         context_.Host().ShowMessageBox(QMessageBox::Critical,
-                                       GalleryCreateErrorText(status == 0 || status == 11 ? 255 : status, path),
+                                       status == fsNoReply && !context_.PhoneConnected()
+                                           ? GalleryCreateLostText(path)
+                                           : GalleryCreateErrorText(status == 0 || status == 11 ? 255 : status, path),
                                        QMessageBox::Ok);
         return;
     }

@@ -234,6 +234,15 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
                 continue;
             }
             const QString name = path.section(QLatin1Char('\\'), -1);
+            if (moved && status == fsNoReply && !IsPhoneConnected()) {
+                // The phone may have deleted the source with the answer
+                // lost: never told as staying, which would invite a delete
+                // of the only copy.
+                failures << GalleryMoveSourceLostText(name, targetPath);
+                anyMoved = true;
+                linkLost = true;
+                break;
+            }
             if (moved && status != fsDone) {
                 // The file reached the target; the phone kept its source.
                 failures << GalleryMoveSourceStaysLine(status, name, targetPath);

@@ -7,8 +7,10 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/Phone.h"
+#include "link/phone/n7650sys.h"
 #include "services/files/n7650files.h"
 #include "shell/ShellHost.h"
+#include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -52,7 +54,11 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
     }
     if (!self)
         return;
-    const QString error = RenameErrorText(status, oldName);
+    // The link went with the answer: the phone may have renamed it, and
+    // only the listing of the next connection can say (the file service
+    // reads the folder again then).
+    const bool lost = status == fsNoReply && !IsPhoneConnected();
+    const QString error = lost ? GalleryRenameLostText(oldName, name) : RenameErrorText(status, oldName, oldPath);
     if (!error.isEmpty()) {
         ui_->FoldersTree->setUpdatesEnabled(false);
         host_.ShowMessageBox(QMessageBox::Critical, error, QMessageBox::Ok);

@@ -4,6 +4,7 @@
 #include "windows/gallery/GalleryCommands.h"
 
 #include "link/phone/n7650sys.h"
+#include "services/files/n7650files.h"
 #include "windows/gallery/GalleryTexts.h"
 
 QString GalleryStatusReason(int status, const QString &path)
@@ -51,4 +52,46 @@ QString GalleryMoveSourceStaysLine(int status, const QString &name, const QStrin
 {
     return GalleryFormTexts::tr("\"%1\" was copied to \"%2\", but stays where it was: %3")
         .arg(name, path, GalleryStatusReason(status, path));
+}
+
+namespace {
+
+// The line every lost step ends with.
+QString ReadAgainLine()
+{
+    return GalleryFormTexts::tr("The phone's answer was lost; the folder is read again at the next connection.");
+}
+
+} // namespace
+
+QString GalleryRenameLostText(const QString &oldName, const QString &newName)
+{
+    return GalleryFormTexts::tr("Connection lost. \"%1\" may have been renamed to \"%2\".").arg(oldName, newName)
+        + u'\n' + ReadAgainLine();
+}
+
+QString GalleryMoveSourceLostText(const QString &name, const QString &path)
+{
+    return GalleryFormTexts::tr("\"%1\" was copied to \"%2\" and may have been deleted where it was.").arg(name, path)
+        + u'\n' + ReadAgainLine();
+}
+
+QString GalleryDeleteLostText(const QString &name)
+{
+    return GalleryFormTexts::tr("Connection lost. \"%1\" may have been deleted.").arg(name) + u'\n' + ReadAgainLine();
+}
+
+QString GalleryCreateLostText(const QString &path)
+{
+    return GalleryFormTexts::tr("Connection lost. The folder \"%1\" may have been made.").arg(path) + u'\n'
+        + ReadAgainLine();
+}
+
+QString GalleryBadNameText(const QString &name)
+{
+    if (TFileManager::IsPathComponent(name))
+        return {};
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return GalleryFormTexts::tr("\"%1\" cannot be the name of a file or folder.").arg(name);
+    return GalleryStatusReason(fsBadName, QString());
 }

@@ -71,7 +71,7 @@ QString AdjustRenameTarget(const QString &newName, const QString &oldName)
     return newName;
 }
 
-QString RenameErrorText(int status, const QString &oldName)
+QString RenameErrorText(int status, const QString &oldName, const QString &path)
 {
     switch (status) {
     case 0:
@@ -84,7 +84,7 @@ QString RenameErrorText(int status, const QString &oldName)
     case 28:
         return GalleryStatusReason(status, QString());
     default:
-        return GalleryFormTexts::tr("Cannot rename \"%1\": %2").arg(oldName, GalleryStatusReason(fsNoReply, QString()));
+        return GalleryFormTexts::tr("Cannot rename \"%1\": %2").arg(oldName, GalleryStatusReason(status, path));
     }
 }
 

@@ -23,8 +23,10 @@ QString GalleryPartText(int operation, int fileModelKind, const QString &name, i
 // The name a rename gives: the old extension is kept when the new name has
 // none, and added when it has another one (compared with case).
 QString AdjustRenameTarget(const QString &newName, const QString &oldName);
-// The error box of a rename status; empty for a success (0 or 1).
-QString RenameErrorText(int status, const QString &oldName);
+// The error box of a rename status; empty for a success (0 or 1). The
+// phone's own reason where it gave one ("in use", a read-only drive of
+// `path`).
+QString RenameErrorText(int status, const QString &oldName, const QString &path = QString());
 
 // The main window's busy phase, the hourglass and (with an overall text)
 // the progress window for the length of one transfer. The host is the

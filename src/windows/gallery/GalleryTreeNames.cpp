@@ -58,6 +58,10 @@ QString GalleryRenameDialogErrorText(int status, bool folder, const QString &old
         break;
     case 28:
         return GalleryStatusReason(status, path);
+    case 14:
+    case 22:
+        // The phone's own reason: the item is in use.
+        return GalleryFormTexts::tr("Cannot rename \"%1\": %2").arg(typedName, GalleryStatusReason(status, path));
     default:
         break;
     }
@@ -94,6 +98,12 @@ void TGalleryTreeNames::NewFolderItemClick()
     parent = files ? files->FindItem(parentPath) : nullptr;
     if (name.isEmpty() || !parent)
         return;
+    // No phone path is ever built from "..", "." or a name holding a
+    // separator.
+    if (const QString bad = GalleryBadNameText(name); !bad.isEmpty()) {
+        context_.Host().ShowMessageBox(QMessageBox::Critical, bad, QMessageBox::Ok);
+        return;
+    }
     const QString path = parentPath + name;
     int status = fsNoReply;
     TFileTreeItem *made = nullptr;
@@ -107,7 +117,9 @@ void TGalleryTreeNames::NewFolderItemClick()
     if ((status != fsDone && status != fsAlreadyExists) || !made) {
         context_.Host().ShowMessageBox(
             QMessageBox::Critical,
-            GalleryCreateErrorText(status == fsDone || status == fsAlreadyExists ? fsNoReply : status, path),
+            status == fsNoReply && !context_.PhoneConnected()
+                ? GalleryCreateLostText(path)
+                : GalleryCreateErrorText(status == fsDone || status == fsAlreadyExists ? fsNoReply : status, path),
             QMessageBox::Ok);
         return;
     }
@@ -196,6 +208,10 @@ QString TGalleryTreeNames::RenameFileItem(const QString &path)
     if (!window)
         return path;
     context_.HoldTreePainting(false);
+    if (status == fsNoReply && !context_.PhoneConnected()) {
+        ShowTreeError(GalleryRenameLostText(oldName, name));
+        return path;
+    }
     if (const QString error = GalleryRenameDialogErrorText(status, false, oldName, typed, path); !error.isEmpty()) {
         ShowTreeError(error);
         return path;
@@ -244,6 +260,10 @@ QString TGalleryTreeNames::RenameFolderItem(const QString &path)
     if (!window)
         return path;
     context_.HoldTreePainting(false);
+    if (status == fsNoReply && !context_.PhoneConnected()) {
+        ShowTreeError(GalleryRenameLostText(oldName, typed));
+        return path;
+    }
     if (const QString error = GalleryRenameDialogErrorText(status, true, oldName, typed, path); !error.isEmpty()) {
         ShowTreeError(error);
         return path;

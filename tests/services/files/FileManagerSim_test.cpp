@@ -360,7 +360,7 @@ TEST_F(FileManagerSimTest, RenamingAFolderMovesItsSubtree)
 
     // A name that is no plain name is refused before the phone is asked.
     sim.ClearRequests();
-    EXPECT_EQ(files.RenameFile(Node("c:\\data\\papers\\sub\\deep.txt"), QStringLiteral("..\\x"), true), 255);
+    EXPECT_EQ(files.RenameFile(Node("c:\\data\\papers\\sub\\deep.txt"), QStringLiteral("..\\x"), true), fsBadName);
     EXPECT_TRUE(RequestsOf(AgentRequest::RenameFile).isEmpty());
 }
 
@@ -416,6 +416,33 @@ TEST_F(FileManagerSimTest, FoldersAreCreatedAndDeleted)
     EXPECT_EQ(Node("c:\\data\\docs\\"), nullptr);
     EXPECT_EQ(files.SpecialFolders().IndexOf(QStringLiteral("c:\\data\\docs\\")), -1);
     EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\note.txt")), "<missing>");
+}
+
+// A name that is no single component of a path ("..", ".", one holding a
+// separator) never reaches the phone: on a phone that resolves "..", a
+// folder made so and deleted later would take its parent's parent along.
+TEST_F(FileManagerSimTest, ANameThatIsNoSingleComponentNeverReachesThePhone)
+{
+    ReadAllFolders();
+    sim.ClearRequests();
+    const char *const names[] = {"..", ".", "a\\b", "a/b", "/..", "..\\x", "C:"};
+    for (const char *raw : names) {
+        const QString name = QString::fromLatin1(raw);
+        TFileTreeItem *images = Node("c:\\nokia\\images\\");
+        TFileTreeItem *empty = Node("c:\\nokia\\images\\empty\\");
+        TFileTreeItem *file = Node("c:\\nokia\\images\\a.jpg");
+        ASSERT_TRUE(images && empty && file);
+        int status = 0;
+        EXPECT_EQ(files.CreateFolder(images, name, true, status), nullptr) << raw;
+        EXPECT_EQ(status, fsBadName) << raw;
+        EXPECT_EQ(files.RenameFolder(empty, name, true), fsBadName) << raw;
+        EXPECT_EQ(files.RenameFile(file, name, true), fsBadName) << raw;
+        EXPECT_EQ(files.CopyFile(file, empty, false, name, true, status), nullptr) << raw;
+        EXPECT_EQ(status, fsBadName) << raw;
+    }
+    EXPECT_TRUE(sim.WaitForIdle(3000));
+    EXPECT_EQ(sim.RequestCount(), 0) << PathsOf(AgentRequest::CreateFolder).join(u' ').toStdString();
+    EXPECT_NE(Node("c:\\nokia\\images\\empty\\"), nullptr);
 }
 
 // A deleted folder takes the local copies and thumbnails of every file

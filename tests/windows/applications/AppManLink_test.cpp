@@ -140,6 +140,21 @@ protected:
         return {};
     }
 
+    // The phone carries out `lost` and its answer goes with the cable.
+    void LoseTheLastAnswerOfAnInstall(TAgentRequest lost, int installs, const char *box)
+    {
+        OpenWith(4000000, 0, {});
+        ASSERT_FALSE(HasFatalFailure());
+        sim->ClearRequests();
+        sim->DropReplyAt(lost);
+
+        window->BtnInstall->trigger();
+
+        EXPECT_EQ(boxes, QStringList{S(box)});
+        EXPECT_EQ(PhoneFileContent(S("C:\\Nokia\\Installs\\pkg.sis")).size(), 1000000);
+        EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), installs);
+    }
+
     QTemporaryDir folder;
     QString packagePath;
 };
@@ -474,6 +489,22 @@ TEST_F(AppManInstallTest, AnInstallThatCannotHappenSaysWhyInOneBox)
         EXPECT_EQ(boxes, QStringList{S(row.Box)}) << row.Package;
         EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 0) << row.Package;
     }
+}
+
+// The cable goes with the phone's last answer of an install: the package is
+// on the phone, and the user is told so, not that the phone gave no answer.
+TEST_F(AppManInstallTest, AnUploadWhoseLastAnswerIsLostSaysThePackageMayBeOnThePhone)
+{
+    LoseTheLastAnswerOfAnInstall(AgentRequest::RenameFile, 0,
+                                 "Connection lost. \"pkg.sis\" may have been written to \"C:\\Nokia\\Installs\" on "
+                                 "the phone; it was not installed.");
+}
+
+TEST_F(AppManInstallTest, AnInstallerStartWhoseAnswerIsLostSaysItMayHaveBegun)
+{
+    LoseTheLastAnswerOfAnInstall(AgentRequest::InstallApplication, 1,
+                                 "Connection lost. \"pkg.sis\" is on the phone in \"C:\\Nokia\\Installs\" and the "
+                                 "phone may have begun installing it.");
 }
 
 TEST_F(AppManInstallTest, NoRoomAnywhereCancels)

@@ -34,6 +34,35 @@ protected:
             view.selectionModel()->select(window.FilesRows->index(row, gcName),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+
+    // The phone deletes the files of `rows` up to `lost`, whose answer goes
+    // with the cable: the user reads that it may be gone, the files after it
+    // stay, and the next connection shows the folder as the phone holds it.
+    void LoseTheAnswerOfADelete(const QList<int> &rows, int lostDelete, const char *lost, const char *kept)
+    {
+        Connect();
+        ASSERT_FALSE(HasFatalFailure());
+        TGalleryForm *window = OpenTen();
+        ASSERT_NE(window, nullptr);
+        SelectRows(*FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), *window, rows);
+        sim->DropReplyAt(AgentRequest::DeleteFile, lostDelete);
+        boxAnswer = QMessageBox::Yes;
+
+        window->Action("DeleteButton")->trigger();
+
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_EQ(boxes.last(), S("Connection lost. \"C:\\Nokia\\Images\\Ten\\%1\" may have been deleted.\n"
+                                  "The phone's answer was lost; the folder is read again at the next connection.")
+                                    .arg(S(lost)));
+        EXPECT_FALSE(OnPhone(lost));
+        EXPECT_TRUE(OnPhone(kept));
+        StartSim();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs));
+        ASSERT_TRUE(sim->WaitForIdle(30000));
+        EXPECT_EQ(files->FindItem(S("C:\\Nokia\\Images\\Ten\\") + S(lost)), nullptr);
+        EXPECT_NE(files->FindItem(S("C:\\Nokia\\Images\\Ten\\") + S(kept)), nullptr);
+    }
 };
 
 } // namespace
@@ -120,6 +149,18 @@ TEST_F(GalleryDeleteTest, OneLockedFileIsReportedAndKept)
                                     "in use.")}));
     EXPECT_TRUE(OnPhone("p04.png"));
     EXPECT_EQ(window->FilesRows->RowCount(), 10);
+}
+
+TEST_F(GalleryDeleteTest, ADeleteWhoseAnswerTheLinkTookIsToldAsMaybeDoneAndReadAgain)
+{
+    LoseTheAnswerOfADelete({3}, 1, "p04.png", "p05.png");
+}
+
+// Each picture's delete also deletes its phone thumbnail: the third delete
+// is the second picture's.
+TEST_F(GalleryDeleteTest, SeveralDeletesEndAtTheOneWhoseAnswerTheLinkTook)
+{
+    LoseTheAnswerOfADelete({0, 1, 2}, 3, "p02.png", "p03.png");
 }
 
 // Details always asks; the list's Shift+Del does not.

@@ -72,6 +72,37 @@ TEST_F(GalleryFolderCommandsTest, ANewFolderIsMadeRegisteredForTheKindAndShown)
     }));
 }
 
+// A name that is no single component of a path never reaches the phone: on
+// a phone that resolves "..", deleting "Ten\..\" would delete all of
+// "Images".
+TEST_F(GalleryFolderCommandsTest, ANewFolderNamedDotDotOrWithASeparatorIsRefusedBeforeThePhone)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const struct
+    {
+        const char *name;
+        const char *box;
+    } rows[] = {
+        {"..", "\"..\" cannot be the name of a file or folder."},
+        {".", "\".\" cannot be the name of a file or folder."},
+    };
+    for (const auto &row : rows) {
+        boxes.clear();
+        ASSERT_TRUE(sim->WaitForIdle(3000));
+        sim->ClearRequests();
+        AnswerName(S(row.name));
+
+        window->Action("NewFolderButton")->trigger();
+
+        EXPECT_EQ(boxes, QStringList{S(row.box)}) << row.name;
+        EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 0) << row.name;
+    }
+    EXPECT_NE(sim->Phone().File(S("C:\\Nokia\\Images\\Ten\\p01.png")), nullptr);
+}
+
 TEST_F(GalleryFolderCommandsTest, AtAKindsRootTheNewFolderGoesIntoTheKindsFolder)
 {
     Connect();

@@ -133,6 +133,11 @@ TEST(GalleryStatusTextsTest, RenameDialogErrors)
               S("Drive \"E:\" is read-only or not accessible"));
     EXPECT_EQ(GalleryRenameDialogErrorText(21, false, S("a.jpg"), S("b"), path),
               S("Cannot rename \"b\": Unknown error."));
+    // The phone's own reason, for a file as for a folder.
+    EXPECT_EQ(GalleryRenameDialogErrorText(14, false, S("a.jpg"), S("b"), path),
+              S("Cannot rename \"b\": The file locked or already in use."));
+    EXPECT_EQ(GalleryRenameDialogErrorText(14, true, S("Old"), S("New"), path),
+              S("Cannot rename \"New\": The file locked or already in use."));
     EXPECT_EQ(GalleryRenameDialogErrorText(255, true, S("Old"), S("New"), path),
               S("Cannot rename \"New\": Unknown error."));
 }

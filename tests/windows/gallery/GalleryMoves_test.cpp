@@ -167,6 +167,40 @@ TEST_F(GalleryMovesTest, AReplacingMoveWhoseSourceStaysSaysSo)
           "use."));
 }
 
+// Across drives the phone copies, then deletes the source; the cable goes
+// with the delete's answer. The source may be gone: it is never told as
+// staying (a user who believes it would delete the only copy), and the next
+// connection shows its folder as the phone holds it.
+TEST_F(GalleryMovesTest, AMoveWhoseSourceDeleteLostItsAnswerIsNotToldAsStaying)
+{
+    const QString source = S("C:\\Nokia\\Images\\Ten\\Sunset.png");
+    Connect([&](PhoneDescription &phone) {
+        PhoneFile file;
+        file.path = source;
+        file.data = SmallPng(7);
+        phone.files << file;
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = Select(ImagesFolderNode("Ten"));
+    ASSERT_NE(window, nullptr);
+    sim->DropReplyAt(AgentRequest::DeleteFile);
+
+    window->MoveFilesToFolder(Items({S("Sunset.png")}), Folder("E:\\Images\\"));
+
+    EXPECT_EQ(boxes, QStringList{S("Connection lost. The files not moved stay where they were.\n"
+                                   "\"Sunset.png\" was copied to \"E:\\Images\\\" and may have been deleted where "
+                                   "it was.\n"
+                                   "The phone's answer was lost; the folder is read again at the next connection.")});
+    EXPECT_EQ(PhoneContent(source), QByteArray("(none)"));
+    EXPECT_EQ(PhoneContent(S("E:\\Images\\Sunset.png")), SmallPng(7));
+    EXPECT_EQ(form->BusyCount(), 0);
+    StartSim();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+    ASSERT_TRUE(sim->WaitForIdle(3000));
+    EXPECT_EQ(files->FindItem(source), nullptr);
+}
+
 TEST_F(GalleryMovesTest, AFileDroppedOntoItsOwnFolderStaysWithoutAQuestion)
 {
     TGalleryForm *window = OpenTenWithOther();

@@ -58,6 +58,8 @@ TEST_F(GalleryRenameTest, RenamesKeepingTheExtensionOrTellWhyNot)
         {"p05.png", "f", 28, "p05.png",
          "A filename cannot contain any of the following characters: \\ / : * ? \" < > |"},
         {"p06.png", "g", 255, "p06.png", "Cannot rename \"p06.png\": Unknown error."},
+        // The phone's own reason.
+        {"p07.png", "h", -14, "p07.png", "Cannot rename \"p07.png\": The file locked or already in use."},
     };
     for (const auto &row : rows) {
         boxes.clear();
@@ -73,6 +75,32 @@ TEST_F(GalleryRenameTest, RenamesKeepingTheExtensionOrTellWhyNot)
         EXPECT_EQ(boxes, row.box[0] ? QStringList{S(row.box)} : QStringList()) << row.oldName;
         EXPECT_FALSE(window->Busy);
     }
+}
+
+// The phone renames the file and the cable goes with its answer: the user
+// reads that it may be renamed, and the next connection shows the folder as
+// the phone holds it.
+TEST_F(GalleryRenameTest, ARenameWhoseAnswerTheLinkTookIsToldAsMaybeDoneAndReadAgain)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const int at = RowOf(*window, "p08.png");
+    ASSERT_GE(at, 0);
+    sim->DropReplyAt(AgentRequest::RenameFile);
+
+    window->RenamePhoneItem(window->FilesRows->ItemAt(at), S("k"));
+
+    EXPECT_EQ(boxes, QStringList{S("Connection lost. \"p08.png\" may have been renamed to \"k.png\".\n"
+                                   "The phone's answer was lost; the folder is read again at the next connection.")});
+    EXPECT_TRUE(OnPhone("k.png"));
+    StartSim();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+    ASSERT_TRUE(sim->WaitForIdle(3000));
+    EXPECT_NE(files->FindItem(S("C:\\Nokia\\Images\\Ten\\k.png")), nullptr);
+    EXPECT_EQ(files->FindItem(S("C:\\Nokia\\Images\\Ten\\p08.png")), nullptr);
 }
 
 TEST_F(GalleryRenameTest, TheNameEditorRenamesOnlyWhileConnectedAndIdle)

@@ -36,7 +36,9 @@ TEST(GalleryTreeNamesTest, ARefusedFolderNameIsToldWhileTheTreeHoldsItsPaintingA
 
     EXPECT_EQ(after, HolidayPath);
     EXPECT_NE(phone.Files->FindItem(HolidayPath), nullptr);
-    EXPECT_EQ(context.Shell.Boxes, QStringList{QStringLiteral("Cannot rename \"Tr:ip\": Unknown error.")});
+    // The reason is the phone's own for such a name.
+    EXPECT_EQ(context.Shell.Boxes,
+              QStringList{QStringLiteral("A filename cannot contain any of the following characters: \\ / : * ? \" < > |")});
     // Held for the rename, painting again before the box; held for the box,
     // painting again after it.
     const QList<std::pair<bool, qsizetype>> painting{{true, 0}, {false, 0}, {true, 0}, {false, 1}};

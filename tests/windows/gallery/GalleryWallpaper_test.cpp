@@ -205,6 +205,28 @@ TEST_F(GalleryWallpaperTest, TheOldWallpaperGoesOnlyOnceTheNewOneHasItsName)
     EXPECT_FALSE(PhoneHas(aside));
 }
 
+// The phone refuses the new file and then, once, the old one's name back:
+// the link is up, so the old wallpaper is given its name again at once
+// rather than leaving the phone without it for the rest of the session.
+TEST_F(GalleryWallpaperTest, AnOldWallpaperWhoseNameBackIsRefusedOnceIsPutBackAtOnce)
+{
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) {
+        phone.uploadsInPlace = true;
+        WithDataFolder(phone, "old");
+    });
+    ASSERT_NE(window, nullptr);
+    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(14));
+    sim->RefuseRequest(AgentRequest::RenameFile, BE16ToBytes(quint16(-14)), 2);
+
+    window->WallpaperCommands().WallpaperItemClick();
+
+    EXPECT_EQ(boxes, QStringList{S("Cannot write \"backgroundimage.mbm\": The file locked or already in use.\n"
+                                   "Files already on the phone under these names were kept as they were.")});
+    EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
+    EXPECT_FALSE(PhoneHas(TFileManager::SetAsideName(PhoneWallpaper)));
+    EXPECT_EQ(form->BusyCount(), 0);
+}
+
 TEST_F(GalleryWallpaperTest, ANewWallpaperWhoseLastAnswerIsLostIsToldAsInPlace)
 {
     TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) {
@@ -251,4 +273,49 @@ TEST_F(GalleryWallpaperTest, AnEmptyFileChangesNothingOnThePhone)
 
     EXPECT_TRUE(FileRequests().isEmpty()) << FileRequests().join(S(" ")).toStdString();
     EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
+}
+
+// The cable goes with the last answer of a wallpaper write, and the phone is
+// plugged in again as soon as it is gone, so that its reconnection meets the
+// write's end at a different moment each round (the rest the phone is given
+// after a write, the report, the window's refresh). Each round must come
+// back connected and ready for the next write.
+TEST_F(GalleryWallpaperTest, TheReconnectionAfterAWallpaperWriteWhoseLastAnswerIsLostAlwaysEnds)
+{
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) {
+        phone.uploadsInPlace = true;
+        WithDataFolder(phone, "old");
+    });
+    ASSERT_NE(window, nullptr);
+    const QPointer<TGalleryForm> alive(window);
+    QTimer plugIn;
+    plugIn.setInterval(1);
+    QObject::connect(&plugIn, &QTimer::timeout, [this] {
+        if (sim->HungUp() && !sim->IsRunning())
+            sim->Start(kCom);
+    });
+    // A user reads the box while the phone comes back.
+    services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+        boxes << text;
+        WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs);
+        return boxAnswer;
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        boxes.clear();
+        // The old wallpaper set aside is deleted once the new one has its
+        // name: that answer goes with the cable.
+        sim->DropReplyAt(AgentRequest::DeleteFile);
+        plugIn.start();
+        window->WallpaperCommands().WallpaperItemClick();
+        ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI) && !form->PhoneHandlerRunning; }, kArrivalMs));
+        plugIn.stop();
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(boxes, QStringList{S("Connection lost.\n"
+                                       "\"backgroundimage.mbm\" was replaced; the phone's last answer was lost.")});
+        EXPECT_EQ(form->BusyCount(), 0);
+        ASSERT_TRUE(sim->WaitForIdle(30000));
+        EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
+        EXPECT_FALSE(PhoneHas(TFileManager::SetAsideName(PhoneWallpaper)));
+    }
 }
