@@ -4,6 +4,7 @@
 
 #include "contacts/ContactVCards.h"
 
+#include "contacts/ContactCard.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/Msvcard.h"
 #include "contacts/Phonebook.h"
@@ -53,7 +54,9 @@ void FillAddress(const TSymbianPhoneNumberList &fields, int location, TmsAddress
     }
 }
 
-TmsPhoneAttributes PhoneAttributes(const TSymbianPhoneNumber &field)
+} // namespace
+
+TmsPhoneAttributes VCardPhoneAttributes(const TSymbianPhoneNumber &field)
 {
     const TFieldKind kind = field.GetKind();
     TmsPhoneAttributes attributes = 0;
@@ -95,6 +98,8 @@ TmsPhoneAttributes PhoneAttributes(const TSymbianPhoneNumber &field)
     }
     return attributes;
 }
+
+namespace {
 
 QString LabelFor(const TSymbianPhonebookEntry &entry, TFieldKind kind, int location)
 {
@@ -167,7 +172,7 @@ void FillVCard(const TSymbianPhonebookEntry &entry, TmsVCard &card)
             if (phoneCount < 3) {
                 TmsPhoneRec &phone = *phones[phoneCount++];
                 phone.Number = field.ValueText();
-                phone.Attributes = PhoneAttributes(field);
+                phone.Attributes = VCardPhoneAttributes(field);
             }
             break;
         case FieldKind::Email:
@@ -193,16 +198,12 @@ void FillVCard(const TSymbianPhonebookEntry &entry, TmsVCard &card)
 
 QString GetVCardText(const TSymbianPhonebookEntry &entry)
 {
-    TmsVCard card;
-    FillVCard(entry, card);
-    return card.GetText();
+    return QString::fromUtf8(Zandrel::WriteVCard(CardOfEntry(entry)));
 }
 
 bool SaveEntryToVCardFile(const TSymbianPhonebookEntry &entry, QIODevice &device, QString *error)
 {
-    TmsVCard card;
-    FillVCard(entry, card);
-    return Zandrel::WriteAllTo(device, card.GetBytes(), error);
+    return Zandrel::WriteAllTo(device, Zandrel::WriteVCard(CardOfEntry(entry)), error);
 }
 
 bool SaveEntryToVCardFile(const TSymbianPhonebookEntry &entry, const QString &path, QString *error)
@@ -320,106 +321,28 @@ void LoadFromVCard(TSymbianPhonebookEntry &entry, const QString &cardText)
 
 namespace {
 
-// The card model's properties: those it reads into its slots.
-bool IsModelProperty(const QString &name)
-{
-    static const QStringList names{QStringLiteral("N"),   QStringLiteral("FN"),    QStringLiteral("ADR"),
-                                   QStringLiteral("TEL"), QStringLiteral("EMAIL"), QStringLiteral("ORG"),
-                                   QStringLiteral("TITLE"), QStringLiteral("ROLE"), QStringLiteral("NOTE"),
-                                   QStringLiteral("URL")};
-    return names.contains(name);
-}
-
-// The model's properties of a parsed card as unfolded lines of one text:
-// the reader has already decoded every character set and encoding of the
-// card's own version, so the model reads the 3.0 escaped values and the
-// type names alone.
-QString ModelText(const Zandrel::TVCard &card)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QString text;
-    for (const Zandrel::TVCardProperty &property : card.properties) {
-        if (!IsModelProperty(property.name))
-            continue;
-        text += property.name;
-        QStringList types;
-        for (const QString &type : property.ParamValues(QStringLiteral("TYPE"))) {
-            if (!type.contains(QLatin1Char(':')) && !type.contains(QLatin1Char(';')))
-                types.append(type);
-        }
-        if (!types.isEmpty())
-            text += QLatin1String(";TYPE=") + types.join(QLatin1Char(','));
-        text += QLatin1Char(':');
-        // A decoded value may hold a line break: as a line of its own it
-        // would end the property.
-        QString value = property.value;
-        value.replace(lineBreak, QStringLiteral("\\n"));
-        text += value;
-        text += QLatin1String("\r\n");
-    }
-    return text;
-}
-
-QDate CardBirthDate(const Zandrel::TVCard &card)
-{
-    const QDateTime dated = Zandrel::CardBirthday(card);
-    if (dated.isValid())
-        return dated.date();
-    const Zandrel::TVCardProperty *property = card.Find(QStringLiteral("BDAY"));
-    if (!property)
-        return {};
-    QString text = Zandrel::UnescapeVCardText(property->value).trimmed();
-    const qsizetype time = text.indexOf(QLatin1Char('T'));
-    if (time >= 0)
-        text.truncate(time);
-    if (!text.startsWith(QLatin1String("--")))
-        return {};
-    // "--MMDD" and "--MM-DD".
-    text = text.mid(2);
-    text.remove(QLatin1Char('-'));
-    if (text.size() != 4)
-        return {};
-    return QDate::fromString(QString::number(UnknownBirthYear) + text, QStringLiteral("yyyyMMdd"));
-}
-
-void TakeBirthday(TSymbianPhonebookEntry &entry, const Zandrel::TVCard &card)
-{
-    const QDate date = CardBirthDate(card);
-    if (date.isValid())
-        entry.SetBirthday(EncodeDateTime(date, QTime(0, 0)));
-}
-
-void TakePhoto(TSymbianPhonebookEntry &entry, const Zandrel::TVCard &card)
-{
-    const QByteArray bytes = Zandrel::CardPicture(card);
-    if (bytes.isEmpty())
-        return;
-    TBitmap picture;
-    // Data that is no picture would only be an empty picture field.
-    if (!LoadBitmapFromData(bytes, &picture) || picture.isNull())
-        return;
-    entry.SetPicture(&picture);
-    // A JPEG keeps the card's own bytes: encoding it again would only lose
-    // detail.
-    if (bytes.startsWith("\xFF\xD8")) {
-        if (TSymbianPhoneNumber *field = entry.Fields().FindKind(FieldKind::Picture, FieldLocation::Any))
-            field->SetValueData(bytes);
-    }
-}
-
 // Every card of one BEGIN to END slice of a file added to the target.
-int ImportCards(const QByteArray &slice, TSymbianPhonebook &target, int groupId)
+int ImportCards(const QByteArray &slice, TSymbianPhonebook &target, int groupId, TVCardImportResult *result)
 {
     int added = 0;
     for (const Zandrel::TVCard &card : Zandrel::ReadVCards(slice)) {
+        if (result)
+            ++result->Cards;
         try {
             auto entry = std::make_unique<TSymbianPhonebookEntry>();
             entry->SetPhonebook(&target);
             if (groupId != 0)
                 entry->Groups.Add(groupId);
-            LoadFromVCard(*entry, ModelText(card));
-            TakeBirthday(*entry, card);
-            TakePhoto(*entry, card);
+            QStringList notKept;
+            LoadFromCard(*entry, card, &notKept);
+            if (result && !notKept.isEmpty()) {
+                QString who = entry->GetDisplayName();
+                if (who.isEmpty())
+                    who = Zandrel::UnescapeVCardText(
+                        card.Find(QStringLiteral("FN")) ? card.Find(QStringLiteral("FN"))->value : QString());
+                for (const QString &line : notKept)
+                    result->NotKept.append(who.isEmpty() ? line : who + QStringLiteral(" - ") + line);
+            }
             if (entry->Fields().Count() == 0)
                 continue;
             entry->Changed = true;
@@ -445,7 +368,7 @@ bool IsLine(QByteArrayView line, const char *what)
 
 } // namespace
 
-int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int groupId)
+int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int groupId, TVCardImportResult *result)
 {
     // Lines that end in a carriage return alone (old Macintosh files) are
     // the only copy made; anything else is read card by card in place, so a
@@ -456,7 +379,7 @@ int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int gro
         QByteArray lines = bytes;
         lines.replace("\r\n", "\n");
         lines.replace('\r', '\n');
-        return ImportVCardBytes(lines, target, groupId);
+        return ImportVCardBytes(lines, target, groupId, result);
     }
     int added = 0;
     const qsizetype size = bytes.size();
@@ -465,11 +388,13 @@ int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int gro
     // The END line is left out of the card: written with blanks before it,
     // the card reader would take it for a folded part of the line above.
     const auto importCard = [&](qsizetype end) {
-        added += ImportCards(QByteArray::fromRawData(bytes.constData() + cardBegin, end - cardBegin), target,
-                             groupId);
+        added += ImportCards(QByteArray::fromRawData(bytes.constData() + cardBegin, end - cardBegin), target, groupId,
+                             result);
         cardBegin = -1;
     };
-    for (qsizetype pos = 0; pos < size;) {
+    // A byte-order mark (as editors on Windows save UTF-8) is no part of the
+    // first line.
+    for (qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0; pos < size;) {
         const qsizetype eol = bytes.indexOf('\n', pos);
         const qsizetype stop = eol < 0 ? size : eol;
         const qsizetype next = eol < 0 ? size : eol + 1;
@@ -496,7 +421,7 @@ int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int gro
     return added;
 }
 
-int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId)
+int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId, TVCardImportResult *result)
 {
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
@@ -506,10 +431,10 @@ int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId)
     if (file.size() > 0) {
         if (uchar *mapped = file.map(0, file.size())) {
             const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size());
-            const int added = ImportVCardBytes(bytes, target, groupId);
+            const int added = ImportVCardBytes(bytes, target, groupId, result);
             file.unmap(mapped);
             return added;
         }
     }
-    return ImportVCardBytes(file.readAll(), target, groupId);
+    return ImportVCardBytes(file.readAll(), target, groupId, result);
 }

@@ -10,9 +10,11 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 class TSymbianPhonebook;
 class TSymbianPhonebookEntry;
+class TSymbianPhoneNumber;
 class TmsVCard;
 struct TmsAddressRec;
 struct TmsEmailRec;
@@ -37,6 +39,8 @@ void LoadFromVCard(TSymbianPhonebookEntry &entry, const QString &cardText);
 void AddVCardAddress(TSymbianPhonebookEntry &entry, const TmsAddressRec &address);
 void AddVCardPhone(TSymbianPhonebookEntry &entry, const TmsPhoneRec &phone);
 void AddVCardEmail(TSymbianPhonebookEntry &entry, const TmsEmailRec &email);
+// The telephone attributes of a number field: its kind, place and marks.
+unsigned VCardPhoneAttributes(const TSymbianPhoneNumber &field);
 
 // The year a birthday given without one ("--MMDD") is kept in: a leap
 // year, so that 29 February stands, and the one other vCard programs use
@@ -53,7 +57,16 @@ constexpr int UnknownBirthYear = 1604;
 // no field adds nothing. Returns the number of contacts added; 0 when the
 // file does not exist. The file is read card by card, so a large file costs
 // little more memory than the contacts it gives.
-int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId);
+//
+// `result`, when given, gains the cards found and a line for each value of
+// a card that the target's phone cannot keep.
+struct TVCardImportResult
+{
+    int Cards = 0;
+    QStringList NotKept;
+};
+int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId, TVCardImportResult *result = nullptr);
 // The same for a file's bytes (a value without a character set is read as
 // UTF-8 when it is valid UTF-8, else as Windows-1252).
-int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int groupId);
+int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int groupId,
+                     TVCardImportResult *result = nullptr);

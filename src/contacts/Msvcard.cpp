@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr QLatin1StringView CharsetParam(";CHARSET=UTF-8");
-
 // Blanks and control characters, as a card line's ends are trimmed of them.
 QString TrimLine(const QString &line)
 {
@@ -50,43 +48,9 @@ QString Unescape(const QString &text)
     return plain;
 }
 
-bool IsAscii(const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-bool FitsAnsi(const QString &text)
-{
-    return IsAscii(text) || Zandrel::AnsiCodec::toUnicode(Zandrel::AnsiCodec::fromUnicode(text)) == text;
-}
-
-// Marks every property (its line and continuation lines) that holds non-ASCII
-// text with "CHARSET=UTF-8", so readers that go by the parameter decode it.
-void MarkUtf8Properties(QStringList &lines)
-{
-    for (qsizetype first = 0; first < lines.size();) {
-        qsizetype next = first + 1;
-        while (next < lines.size() && lines.at(next).startsWith(QLatin1Char(' ')))
-            ++next;
-        bool ascii = true;
-        for (qsizetype n = first; n < next && ascii; ++n)
-            ascii = IsAscii(lines.at(n));
-        if (!ascii) {
-            const qsizetype colon = lines.at(first).indexOf(QLatin1Char(':'));
-            if (colon > 0)
-                lines[first].insert(colon, CharsetParam);
-        }
-        first = next;
-    }
-}
-
 QStringList CardLines(const TmsVCard &card)
 {
-    QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:1.2")};
+    QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:3.0")};
     card.Identification.WriteTo(lines);
     card.DeliveryInfo.WriteTo(lines);
     card.TelecomInfo.WriteTo(lines);
@@ -119,10 +83,7 @@ void TmsVCard::Clear()
 
 QString TmsVCard::GetText() const
 {
-    QStringList lines = CardLines(*this);
-    if (!FitsAnsi(lines.join(QString())))
-        MarkUtf8Properties(lines);
-    return JoinLines(lines);
+    return JoinLines(CardLines(*this));
 }
 
 void TmsVCard::SetText(const QString &text)
@@ -140,9 +101,7 @@ void TmsVCard::SetText(const QString &text)
 
 QByteArray TmsVCard::GetBytes() const
 {
-    const QString text = JoinLines(CardLines(*this));
-    if (FitsAnsi(text))
-        return Zandrel::AnsiCodec::fromUnicode(text);
+    // Version 3.0 has no character set of its own: its text is UTF-8.
     return GetText().toUtf8();
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 // TmsVCard: one vCard (N, FN, ADR, TEL, EMAIL, ORG, TITLE, ROLE, NOTE, URL in
 // a fixed number of slots) with its text form, and the bytes a card file
-// holds. Values are escaped where the form needs it ("\;", "\\", and "\n"
-// for a line break inside a note's line), a line break inside a one-line
-// value becomes a blank, and a card whose texts do not all fit Windows-1252
-// is written as UTF-8 with "CHARSET=UTF-8" on each property that holds
-// non-ASCII text. TmsPropertyParser reads one property out of a card's
-// lines, unfolded as the vCard standards say.
+// holds: vCard 3.0 in UTF-8. Values are escaped as 3.0 says ("\;", "\,",
+// "\\", and "\n" for a line break inside a note's line), a line break
+// inside a one-line value becomes a blank. TmsPropertyParser reads one
+// property out of a card's lines, unfolded as the vCard standards say.
 
 #include "contacts/Msvcls.h"
 
@@ -31,8 +29,7 @@ public:
     // empty.
     void SetText(const QString &text);
 
-    // The card's text as a file holds it: Windows-1252 when every text fits,
-    // else UTF-8 (GetText then marks the properties with non-ASCII text).
+    // The card's text as a file holds it: UTF-8.
     QByteArray GetBytes() const;
 };
 

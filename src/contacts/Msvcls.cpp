@@ -33,12 +33,13 @@ const QRegularExpression &LineBreak()
     return lineBreak;
 }
 
-// "\" and ";" escaped, so a value part never splits on reading; no other
-// character is, so a card without them reads the same everywhere.
+// "\", ";" and "," escaped as 3.0 says: a value part never splits on
+// reading, and readers that split a value at commas keep it whole.
 QString Escaped(QString text)
 {
     text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     text.replace(QLatin1Char(';'), QLatin1String("\\;"));
+    text.replace(QLatin1Char(','), QLatin1String("\\,"));
     return text;
 }
 

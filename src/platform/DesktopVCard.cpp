@@ -32,7 +32,9 @@ struct TLine
 QList<TLine> SplitLines(const QByteArray &bytes)
 {
     QList<TLine> lines;
-    qsizetype pos = 0;
+    // Editors on Windows begin a UTF-8 file with a byte-order mark; it is no
+    // part of the first line, which must read "BEGIN:VCARD".
+    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (pos < bytes.size()) {
         qsizetype eol = bytes.indexOf('\n', pos);
         const qsizetype next = eol < 0 ? bytes.size() : eol + 1;
@@ -187,8 +189,9 @@ TVCardParam ParseParam(const QByteArray &text)
 
 // A 2.1 value (already decoded) in the 3.0 escaped form: "\;" stays the
 // escaped separator, other backslashes, line breaks and (but in the list
-// properties) commas are escaped.
-QString EscapeLegacyValue(const QString &value, bool list)
+// properties) commas are escaped. Only the structured properties part their
+// value at ";": in any other (a NOTE, a TITLE) it is the text's own.
+QString EscapeLegacyValue(const QString &value, bool list, bool structured)
 {
     QString out;
     out.reserve(value.size());
@@ -209,11 +212,21 @@ QString EscapeLegacyValue(const QString &value, bool list)
             out += QStringLiteral("\\n");
         } else if (c == QLatin1Char(',') && !list) {
             out += QStringLiteral("\\,");
+        } else if (c == QLatin1Char(';') && !structured) {
+            out += QStringLiteral("\\;");
         } else {
             out += c;
         }
     }
     return out;
+}
+
+// The properties whose value is a list of parts separated by ";".
+bool IsStructuredProperty(const QString &name)
+{
+    static const QStringList names{QStringLiteral("N"), QStringLiteral("ADR"), QStringLiteral("ORG"),
+                                   QStringLiteral("GEO"), QStringLiteral("CLIENTPIDMAP"), QStringLiteral("GENDER")};
+    return names.contains(name);
 }
 
 bool ParseProperty(const QByteArray &line, TVCardProperty &property)
@@ -386,8 +399,10 @@ QList<TVCard> ReadVCards(const QByteArray &bytes)
         if (card.version == QLatin1String("2.1") || card.version.isEmpty())
             for (TVCardProperty &p : card.properties)
                 if (p.ParamValues(QStringLiteral("ENCODING")).isEmpty())
-                    p.value = EscapeLegacyValue(p.value, p.name == QLatin1String("CATEGORIES")
-                                                             || p.name == QLatin1String("NICKNAME"));
+                    p.value = EscapeLegacyValue(p.value,
+                                                p.name == QLatin1String("CATEGORIES")
+                                                    || p.name == QLatin1String("NICKNAME"),
+                                                IsStructuredProperty(p.name));
         cards.append(card);
         card = TVCard();
         inCard = false;

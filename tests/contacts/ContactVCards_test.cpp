@@ -69,7 +69,8 @@ TEST(ContactVCards, TheCardKeepsThreeTelephonesAndTheGeneralAndHomeAddresses)
     EXPECT_EQ(telecom.Phone2.Attributes, msBit(mstVoice) | msBit(mstCellular) | msBit(mstWork));
     EXPECT_EQ(telecom.Phone3.Number, S("3"));
     EXPECT_EQ(telecom.Phone3.Attributes, msBit(mstFax) | msBit(mstHome));
-    EXPECT_EQ(GetVCardText(*held).count(S("TEL")), 3);
+    // The card text is no slot model: it keeps every number.
+    EXPECT_EQ(GetVCardText(*held).count(S("\r\nTEL;")), 4);
 
     const TmsDeliveryInfo &delivery = card.DeliveryInfo;
     EXPECT_EQ(delivery.Address1.Attributes, 0u);
@@ -77,7 +78,7 @@ TEST(ContactVCards, TheCardKeepsThreeTelephonesAndTheGeneralAndHomeAddresses)
     EXPECT_EQ(delivery.Address1.Street, QString());
     EXPECT_EQ(delivery.Address2.Attributes, msBit(msaHome));
     EXPECT_EQ(delivery.Address2.Street, S("Home St 1"));
-    EXPECT_FALSE(GetVCardText(*held).contains(S("Work St")));
+    EXPECT_TRUE(GetVCardText(*held).contains(S("ADR;TYPE=WORK:;;Work St 2;;;;")));
 
     // Without a general address the business one has room.
     held->Fields().DeleteAddress(FieldLocation::General);
@@ -100,7 +101,10 @@ TEST(ContactVCards, ACyrillicContactRoundTripsThroughItsCardFile)
     const QString path = dir.path() + S("/cards/Иван.vcf");
     QString error;
     ASSERT_TRUE(SaveEntryToVCardFile(*held, path, &error)) << error.toStdString();
-    EXPECT_TRUE(FileBytes(path).contains("CHARSET=UTF-8"));
+    // Version 3.0 is UTF-8 throughout: no property names a character set.
+    EXPECT_TRUE(FileBytes(path).contains("VERSION:3.0\r\n"));
+    EXPECT_TRUE(FileBytes(path).contains(S("ORG:ООО «Ромашка»").toUtf8()));
+    EXPECT_FALSE(FileBytes(path).contains("CHARSET"));
 
     TSymbianPhonebook back;
     ASSERT_EQ(ImportVCardFile(path, back, 0), 1);

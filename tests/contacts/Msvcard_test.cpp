@@ -266,8 +266,8 @@ ZANDREL_GOLDEN_ROWS(VCardWrittenGolden, "contacts/vcard", "*.card");
 
 TEST(VCardTest, ACardWithoutSlotsIsItsThreeFrameLines)
 {
-    EXPECT_EQ(TmsVCard().GetText(), QStringLiteral("BEGIN:VCARD\r\nVERSION:1.2\r\nEND:VCARD\r\n"));
-    EXPECT_EQ(TmsVCard().GetBytes(), QByteArray("BEGIN:VCARD\r\nVERSION:1.2\r\nEND:VCARD\r\n"));
+    EXPECT_EQ(TmsVCard().GetText(), QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nEND:VCARD\r\n"));
+    EXPECT_EQ(TmsVCard().GetBytes(), QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nEND:VCARD\r\n"));
 }
 
 TEST(VCardTest, EverySlotKeepsSemicolonsAndBackslashesThroughItsText)
@@ -295,7 +295,7 @@ TEST(VCardTest, ALineBreakInAOneLineValueIsWrittenAsOneBlank)
         card.DeliveryInfo.Address1.Street = QStringLiteral("Main St") + QLatin1String(lineBreak) + QStringLiteral("5");
         card.Identification.Name.GivenName = QStringLiteral("Ann") + QLatin1String(lineBreak) + QStringLiteral("Lee");
         const QStringList lines = TextLines(card.GetText());
-        EXPECT_EQ(lines, (QStringList{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:1.2"),
+        EXPECT_EQ(lines, (QStringList{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:3.0"),
                                       QStringLiteral("N:;Ann Lee;;;"), QStringLiteral("ADR:;;Main St 5;;;;"),
                                       QStringLiteral("END:VCARD")}));
         EXPECT_EQ(ReadBack(card.GetText()), QStringLiteral("N.Given=Ann Lee\nAddress1.Street=Main St 5\n"));
@@ -315,9 +315,9 @@ TEST(VCardTest, TheNotesLinesAreContinuationLinesAndABreakInsideOneIsKept)
     EXPECT_EQ(ReadBack(card.GetText()), QStringLiteral("Note=first second\nNote=third\n"));
 }
 
-// Lines holding non-ASCII text are marked, and only those; the bytes are the
-// text as UTF-8 and read back to the same card.
-TEST(VCardTest, NonLatinNamesTravelAsUtf8MarkedOnTheirLines)
+// Version 3.0 is UTF-8 throughout: no line names a character set, and the
+// bytes are the text as UTF-8 that reads back to the same card.
+TEST(VCardTest, NonLatinNamesTravelAsUtf8)
 {
     TmsVCard card;
     card.Identification.Name.FamilyName = QStringLiteral("Петров");
@@ -329,11 +329,10 @@ TEST(VCardTest, NonLatinNamesTravelAsUtf8MarkedOnTheirLines)
 
     const QString text = card.GetText();
     EXPECT_EQ(TextLines(text),
-              (QStringList{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:1.2"),
-                           QStringLiteral("FN;CHARSET=UTF-8:Ελένη Παπαδοπούλου"),
-                           QStringLiteral("N;CHARSET=UTF-8:Петров;Иван;;;"), QStringLiteral("TEL:+30 210 1234567"),
-                           QStringLiteral("ORG;CHARSET=UTF-8:Café Zoë;"), QStringLiteral("NOTE;CHARSET=UTF-8:plain"),
-                           QStringLiteral("  Καλημέρα"), QStringLiteral("END:VCARD")}));
+              (QStringList{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:3.0"),
+                           QStringLiteral("FN:Ελένη Παπαδοπούλου"), QStringLiteral("N:Петров;Иван;;;"),
+                           QStringLiteral("TEL:+30 210 1234567"), QStringLiteral("ORG:Café Zoë;"),
+                           QStringLiteral("NOTE:plain"), QStringLiteral("  Καλημέρα"), QStringLiteral("END:VCARD")}));
     const QByteArray bytes = card.GetBytes();
     EXPECT_EQ(bytes, text.toUtf8());
 
@@ -343,14 +342,30 @@ TEST(VCardTest, NonLatinNamesTravelAsUtf8MarkedOnTheirLines)
     EXPECT_EQ(Describe(copy), Describe(card));
 }
 
-TEST(VCardTest, ACardThatFitsWindows1252IsWrittenInItWithoutMarks)
+// A Latin-only card is UTF-8 too: other readers take a 3.0 card without a
+// character set as UTF-8, and Windows-1252 bytes would be no text to them.
+TEST(VCardTest, ALatinCardIsWrittenAsUtf8WithoutMarks)
 {
     TmsVCard card;
     card.Identification.Name.FamilyName = QStringLiteral("Straße");
     card.BusinessInfo.Title = QStringLiteral("Gérant €");
-    EXPECT_EQ(card.GetBytes(), QByteArray("BEGIN:VCARD\r\nVERSION:1.2\r\nN:Stra\xdf"
-                                          "e;;;;\r\nTITLE:G\xe9rant \x80\r\nEND:VCARD\r\n"));
+    EXPECT_EQ(card.GetBytes(), QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Stra\xc3\x9f"
+                                          "e;;;;\r\nTITLE:G\xc3\xa9rant \xe2\x82\xac\r\nEND:VCARD\r\n"));
     EXPECT_FALSE(card.GetText().contains(QLatin1String("CHARSET")));
+}
+
+// A comma is escaped as 3.0 says, so that readers which split a value at
+// commas keep it whole; the model reads it back.
+TEST(VCardTest, CommasAreEscaped)
+{
+    TmsVCard card;
+    card.BusinessInfo.Company.Name = QStringLiteral("Acme, Inc.");
+    card.ExplanatoryInfo.URL1 = QStringLiteral("http://a.example/?x=1,2");
+    EXPECT_TRUE(card.GetText().contains(QLatin1String("ORG:Acme\\, Inc.;\r\n")));
+    EXPECT_TRUE(card.GetText().contains(QLatin1String("URL:http://a.example/?x=1\\,2\r\n")));
+    TmsVCard copy;
+    copy.SetText(card.GetText());
+    EXPECT_EQ(Describe(copy), Describe(card));
 }
 
 // ---- Reading -------------------------------------------------------------------------

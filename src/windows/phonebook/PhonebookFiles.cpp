@@ -461,11 +461,17 @@ void TPhonebookForm::LoadVCardItemClick()
     int imported = 0;
     QString failedFile;
     QString failure;
+    QStringList withoutCards;
+    QStringList notKept;
     {
         const TFileCommandLock lock(host_, this, TFileCommandLock::DisableWindow);
         for (const QString &name : names) {
             try {
-                imported += ImportVCardFile(name, Phonebook->Contacts(), groupId);
+                TVCardImportResult result;
+                imported += ImportVCardFile(name, Phonebook->Contacts(), groupId, &result);
+                if (result.Cards == 0)
+                    withoutCards.append(QDir::toNativeSeparators(name));
+                notKept += result.NotKept;
             } catch (...) {
                 failedFile = name;
                 failure = Zandrel::CurrentExceptionMessage();
@@ -486,8 +492,22 @@ void TPhonebookForm::LoadVCardItemClick()
         ShowFailure(host_, ErrorLoading, failedFile, failure);
         return;
     }
-    ShowBox(host_, QMessageBox::Information,
-            PhonebookTexts::tr("%1 entries were imported successfully").arg(imported));
+    // A file that gave no card and a value the phone cannot keep are no
+    // success to report silently.
+    QString text = PhonebookTexts::tr("%1 entries were imported successfully").arg(imported);
+    if (!withoutCards.isEmpty())
+        text += QLatin1Char('\n') + PhonebookTexts::tr("No vCard was found in %1").arg(withoutCards.join(QStringLiteral(", ")));
+    if (!notKept.isEmpty()) {
+        constexpr qsizetype shown = 10;
+        text += QLatin1Char('\n')
+                + PhonebookTexts::tr("%1 values could not be kept on this phone:").arg(notKept.size());
+        for (const QString &line : notKept.mid(0, shown))
+            text += QLatin1Char('\n') + line;
+        if (notKept.size() > shown)
+            text += QLatin1Char('\n') + PhonebookTexts::tr("and %1 more").arg(notKept.size() - shown);
+    }
+    const bool whole = withoutCards.isEmpty() && notKept.isEmpty();
+    ShowBox(host_, whole ? QMessageBox::Information : QMessageBox::Warning, text);
 }
 
 void TPhonebookForm::SaveVCardItemClick()

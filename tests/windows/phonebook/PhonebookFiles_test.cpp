@@ -514,6 +514,30 @@ TEST_F(PhonebookFilesTest, OneContactOfACompanyAloneIsOfferedTheCompanysName)
     EXPECT_EQ(ImportVCardFile(Path("acme.vcf"), readBack, 0), 1);
 }
 
+// A file saved by a Windows editor (a byte-order mark before its card) is
+// imported; one that holds no card is named, not counted as a success.
+TEST_F(PhonebookFilesTest, AVCardFileWithAByteOrderMarkIsImportedAndOneWithoutACardIsTold)
+{
+    Open({{.First = "Anna", .Last = "Berg"}});
+    QFile marked(Path("marked.vcf"));
+    ASSERT_TRUE(marked.open(QIODevice::WriteOnly));
+    marked.write("\xEF\xBB\xBF" "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Yan Ode\r\nN:Ode;Yan;;;\r\n"
+                 "TEL;TYPE=CELL:+46 70 1\r\nEND:VCARD\r\n");
+    marked.close();
+    QFile empty(Path("empty.vcf"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write("no card here\r\n");
+    empty.close();
+    answers = {{Path("marked.vcf"), Path("empty.vcf")}};
+
+    Trigger("LoadVCardItem");
+
+    ASSERT_NE(Find("Yan"), nullptr);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], QStringLiteral("1 entries were imported successfully\nNo vCard was found in ")
+                            + QDir::toNativeSeparators(Path("empty.vcf")));
+}
+
 TEST_F(PhonebookFilesTest, VCardFilesAreImportedIntoTheGroupShown)
 {
     Open({{.First = "Anna", .Last = "Berg"}});

@@ -1,0 +1,503 @@
+// The mapping between a contact's fields and the properties of a whole card.
+
+#include "contacts/ContactCard.h"
+
+#include "contacts/ContactVCards.h"
+#include "contacts/FieldKinds.h"
+#include "contacts/FieldLabels.h"
+#include "contacts/Msvcls.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/DateTimeValue.h"
+#include "link/media/Bitmap.h"
+#include "platform/DesktopContactMapping.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <array>
+
+using Zandrel::TVCard;
+using Zandrel::TVCardProperty;
+
+namespace {
+
+// Kinds that have a property of their own (or an X- property other
+// programs know) and no structure: one field, one property.
+struct TPlainProperty
+{
+    TFieldKind Kind;
+    QLatin1StringView Name;
+    QLatin1StringView Type; // a TYPE that tells the kind among others of the name
+};
+
+constexpr std::array<TPlainProperty, 11> PlainProperties = {{
+    {FieldKind::Email, QLatin1StringView("EMAIL"), QLatin1StringView("INTERNET")},
+    {FieldKind::WebAddress, QLatin1StringView("URL"), {}},
+    {FieldKind::Note, QLatin1StringView("NOTE"), {}},
+    {FieldKind::Nickname, QLatin1StringView("NICKNAME"), {}},
+    {FieldKind::Dtmf, QLatin1StringView("X-DTMF"), {}},
+    {FieldKind::OneLineAddress, QLatin1StringView("LABEL"), {}},
+    {FieldKind::Spouse, QLatin1StringView("X-SPOUSE"), {}},
+    {FieldKind::Children, QLatin1StringView("X-CHILDREN"), {}},
+    {FieldKind::Assistant, QLatin1StringView("X-ASSISTANT"), {}},
+    {FieldKind::InternetTelephone, QLatin1StringView("X-SIP"), QLatin1StringView("VOIP")},
+    {FieldKind::PushToTalk, QLatin1StringView("X-SIP"), QLatin1StringView("POC")},
+}};
+
+// Numbers whose kind a TEL's type tells beyond the slot model's four.
+struct TTelKind
+{
+    TFieldKind Kind;
+    QLatin1StringView Type;
+};
+
+constexpr std::array<TTelKind, 3> ExtraTelKinds = {{
+    {FieldKind::VideoCall, QLatin1StringView("VIDEO")},
+    {FieldKind::CarTelephone, QLatin1StringView("CAR")},
+    {FieldKind::AssistantTelephone, QLatin1StringView("X-ASSISTANT")},
+}};
+
+// Every other kind: its number and location in parameters of our own.
+const QString OtherField = QStringLiteral("X-ZANDREL-FIELD");
+const QString KindParam = QStringLiteral("X-KIND");
+
+// The card form of a date without a year ("--MMDD") stands for a date in
+// UnknownBirthYear.
+QString DateText(TDateTime value)
+{
+    const QDate date = DatePart(value);
+    if (date.year() == UnknownBirthYear)
+        return date.toString(QStringLiteral("--MMdd"));
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate DateOf(const TVCardProperty &property)
+{
+    QString text = Zandrel::UnescapeVCardText(property.value).trimmed();
+    const qsizetype time = text.indexOf(QLatin1Char('T'));
+    if (time >= 0)
+        text.truncate(time);
+    if (text.startsWith(QLatin1String("--"))) {
+        text = text.mid(2).remove(QLatin1Char('-'));
+        return text.size() == 4
+                   ? QDate::fromString(QString::number(UnknownBirthYear) + text, QStringLiteral("yyyyMMdd"))
+                   : QDate();
+    }
+    QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date : QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+}
+
+QStringList LocationTypes(int location)
+{
+    if (location == FieldLocation::Home)
+        return {QStringLiteral("HOME")};
+    if (location == FieldLocation::Business)
+        return {QStringLiteral("WORK")};
+    return {};
+}
+
+int LocationOf(const TVCardProperty &property)
+{
+    if (property.HasType(QStringLiteral("WORK")))
+        return FieldLocation::Business;
+    if (property.HasType(QStringLiteral("HOME")))
+        return FieldLocation::Home;
+    return FieldLocation::General;
+}
+
+TVCardProperty MakeProperty(const QString &name, const QString &escaped, const QStringList &types = {})
+{
+    TVCardProperty property;
+    property.name = name;
+    property.value = escaped;
+    if (!types.isEmpty())
+        property.params.append({QStringLiteral("TYPE"), types});
+    return property;
+}
+
+QStringList PhoneTypes(const TSymbianPhoneNumber &field)
+{
+    for (const TTelKind &extra : ExtraTelKinds) {
+        if (field.GetKind() == extra.Kind) {
+            QStringList types{extra.Type, QStringLiteral("VOICE")};
+            if (field.GetDefaultCall())
+                types.append(QStringLiteral("PREF"));
+            return types + LocationTypes(field.GetLocation());
+        }
+    }
+    // The slot model's attributes, which its reader maps back.
+    static constexpr std::array<QLatin1StringView, 13> names = {
+        QLatin1StringView("PREF"),  QLatin1StringView("WORK"),  QLatin1StringView("HOME"), QLatin1StringView("VOICE"),
+        QLatin1StringView("FAX"),   QLatin1StringView("MSG"),   QLatin1StringView("CELL"), QLatin1StringView("PAGER"),
+        QLatin1StringView("BBS"),   QLatin1StringView("MODEM"), QLatin1StringView("CAR"),  QLatin1StringView("ISDN"),
+        QLatin1StringView("VIDEO"),
+    };
+    // Written in the order vCard programs write them: kind, then place.
+    const TmsPhoneAttributes attributes = VCardPhoneAttributes(field);
+    QStringList types;
+    for (int type : {mstVoice, mstCellular, mstFax, mstPager, mstMessaging, mstHome, mstWork, mstPreferred}) {
+        if (attributes & msBit(type))
+            types.append(names[std::size_t(type)]);
+    }
+    return types;
+}
+
+void AddAddresses(const TSymbianPhonebookEntry &entry, TVCard &card)
+{
+    static constexpr TFieldKind parts[] = {
+        FieldKind::PostOfficeBox, FieldKind::AddressExtension, FieldKind::Street, FieldKind::City,
+        FieldKind::Region,        FieldKind::PostalCode,       FieldKind::Country};
+    const TSymbianPhoneNumberList &fields = entry.Fields();
+    for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+        // A second street (or city ...) at one place makes a second address
+        // there, so no part is left out.
+        QList<QList<TSymbianPhoneNumber *>> byPart;
+        qsizetype count = 0;
+        for (TFieldKind kind : parts) {
+            byPart.append(fields.ListKind(kind, location));
+            count = std::max(count, byPart.last().size());
+        }
+        for (qsizetype n = 0; n < count; ++n) {
+            QStringList values;
+            for (const QList<TSymbianPhoneNumber *> &part : byPart)
+                values.append(n < part.size() ? part.at(n)->ValueText() : QString());
+            card.properties.append(MakeProperty(
+                QStringLiteral("ADR"), Zandrel::JoinVCardValue(values, QLatin1Char(';')), LocationTypes(location)));
+        }
+    }
+}
+
+bool IsNameKind(TFieldKind kind)
+{
+    return kind == FieldKind::FirstName || kind == FieldKind::LastName || kind == FieldKind::MiddleName
+           || kind == FieldKind::NamePrefix || kind == FieldKind::NameSuffix || kind == FieldKind::Company
+           || kind == FieldKind::Department;
+}
+
+} // namespace
+
+TVCard CardOfEntry(const TSymbianPhonebookEntry &entry)
+{
+    TVCard card;
+    card.version = QStringLiteral("3.0");
+    const QStringList name{entry.GetLastName(), entry.GetFirstName(), entry.GetMiddleName(), entry.GetPrefix(),
+                           entry.GetSuffix()};
+    QStringList words;
+    for (int part : {3, 1, 2, 0, 4}) {
+        if (!name.at(part).trimmed().isEmpty())
+            words.append(name.at(part).trimmed());
+    }
+    // A card must have a formatted name: a contact of a company alone is
+    // shown by it.
+    const QString formatted = words.isEmpty() ? entry.GetCompany() : words.join(QLatin1Char(' '));
+    card.properties.append(MakeProperty(QStringLiteral("FN"), Zandrel::EscapeVCardText(formatted)));
+    card.properties.append(MakeProperty(QStringLiteral("N"), Zandrel::JoinVCardValue(name, QLatin1Char(';'))));
+    if (!entry.GetCompany().isEmpty() || !entry.GetDepartment().isEmpty()) {
+        QStringList org{entry.GetCompany()};
+        if (!entry.GetDepartment().isEmpty())
+            org.append(entry.GetDepartment());
+        card.properties.append(MakeProperty(QStringLiteral("ORG"), Zandrel::JoinVCardValue(org, QLatin1Char(';'))));
+    }
+    AddAddresses(entry, card);
+
+    const TSymbianPhoneNumberList &fields = entry.Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber &field = *fields.GetField(i);
+        const TFieldKind kind = field.GetKind();
+        const QString text = Zandrel::EscapeVCardText(field.ValueText());
+        if (IsNameKind(kind) || IsAddressPartKind(kind))
+            continue;
+        switch (kind) {
+        case FieldKind::Telephone:
+        case FieldKind::Mobile:
+        case FieldKind::Fax:
+        case FieldKind::Pager:
+        case FieldKind::VideoCall:
+        case FieldKind::CarTelephone:
+        case FieldKind::AssistantTelephone:
+            if (!field.ValueText().isEmpty())
+                card.properties.append(MakeProperty(QStringLiteral("TEL"), text, PhoneTypes(field)));
+            continue;
+        case FieldKind::JobTitle:
+            if (!field.ValueText().isEmpty())
+                card.properties.append(MakeProperty(QStringLiteral("TITLE"), text));
+            continue;
+        case FieldKind::Birthday:
+        case FieldKind::Anniversary:
+            card.properties.append(
+                MakeProperty(kind == FieldKind::Birthday ? QStringLiteral("BDAY") : QStringLiteral("X-ANNIVERSARY"),
+                             DateText(field.ValueDateTime())));
+            continue;
+        case FieldKind::Picture:
+            if (!field.ValueData().isEmpty())
+                Zandrel::SetCardPicture(card, field.ValueData());
+            continue;
+        default:
+            break;
+        }
+        if (field.ValueType() != TSymbianPhoneNumber::TextValue || field.ValueText().isEmpty())
+            continue;
+        bool written = false;
+        for (const TPlainProperty &plain : PlainProperties) {
+            if (plain.Kind != kind)
+                continue;
+            QStringList types = LocationTypes(field.GetLocation());
+            if (!plain.Type.isEmpty())
+                types.prepend(plain.Type);
+            if (kind == FieldKind::Email && field.GetDefaultEmail())
+                types.append(QStringLiteral("PREF"));
+            card.properties.append(MakeProperty(plain.Name, text, types));
+            written = true;
+            break;
+        }
+        if (!written) {
+            TVCardProperty other = MakeProperty(OtherField, text, LocationTypes(field.GetLocation()));
+            other.params.prepend({KindParam, {QString::number(kind)}});
+            card.properties.append(other);
+        }
+    }
+    return card;
+}
+
+// ---- reading ---------------------------------------------------------------
+
+namespace {
+
+QString LabelOf(const TSymbianPhonebookEntry &entry, TFieldKind kind, int location)
+{
+    const TSymbianPhonebook *book = entry.Phonebook();
+    const TFieldLabelList *labels = book ? book->FieldLabels() : nullptr;
+    return labels ? labels->GetFieldLabel(kind, location) : QString();
+}
+
+TSymbianPhoneNumber *AddText(TSymbianPhonebookEntry &entry, const QString &text, TFieldKind kind, int location)
+{
+    if (text.isEmpty())
+        return nullptr;
+    return entry.Fields().AddNewField(0, LabelOf(entry, kind, location), text, TSymbianPhoneNumber::TextValue, kind,
+                                      location, false, TSymbianPhoneNumberList::Append);
+}
+
+void AddDate(TSymbianPhonebookEntry &entry, const QDate &date, TFieldKind kind)
+{
+    if (!date.isValid())
+        return;
+    if (TSymbianPhoneNumber *field = entry.Fields().AddNewField(
+            0, LabelOf(entry, kind, FieldLocation::General), QString(), TSymbianPhoneNumber::DateTimeValue, kind,
+            FieldLocation::General, false, TSymbianPhoneNumberList::Append))
+        field->SetValueDateTime(EncodeDateTime(date, QTime(0, 0)));
+}
+
+// A 4.0 number may be a "tel:" URI: the number is what follows, and an
+// extension is dialled after a pause.
+QString NumberOf(const TVCardProperty &tel)
+{
+    QString number = Zandrel::UnescapeVCardText(tel.value).trimmed();
+    if (!number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+        return number;
+    number = number.mid(4);
+    const qsizetype params = number.indexOf(QLatin1Char(';'));
+    if (params < 0)
+        return number;
+    QString extension;
+    for (const QString &param : number.mid(params + 1).split(QLatin1Char(';'))) {
+        if (param.startsWith(QLatin1String("ext="), Qt::CaseInsensitive))
+            extension = param.mid(4);
+    }
+    number.truncate(params);
+    return extension.isEmpty() ? number : number + QLatin1Char('p') + extension;
+}
+
+void AddTel(TSymbianPhonebookEntry &entry, const TVCardProperty &tel)
+{
+    const QString number = NumberOf(tel);
+    if (number.isEmpty())
+        return;
+    for (const TTelKind &extra : ExtraTelKinds) {
+        if (tel.HasType(extra.Type)) {
+            if (TSymbianPhoneNumber *field = AddText(entry, number, extra.Kind, LocationOf(tel)))
+                field->SetDefaultCall(tel.HasType(QStringLiteral("PREF")));
+            return;
+        }
+    }
+    TmsPhoneRec phone;
+    phone.Number = number;
+    static const std::pair<int, const char *> types[] = {
+        {mstPreferred, "PREF"}, {mstWork, "WORK"},     {mstHome, "HOME"},     {mstVoice, "VOICE"},
+        {mstFax, "FAX"},        {mstMessaging, "MSG"}, {mstCellular, "CELL"}, {mstPager, "PAGER"},
+    };
+    for (const auto &[type, name] : types) {
+        if (tel.HasType(QLatin1String(name)))
+            phone.Attributes |= msBit(type);
+    }
+    // 4.0 says "text" for a number that takes messages and "pref" as a
+    // parameter of its own.
+    if (tel.HasType(QStringLiteral("TEXT")))
+        phone.Attributes |= msBit(mstMessaging);
+    if (!tel.ParamValues(QStringLiteral("PREF")).isEmpty())
+        phone.Attributes |= msBit(mstPreferred);
+    AddVCardPhone(entry, phone);
+}
+
+void AddAddress(TSymbianPhonebookEntry &entry, const TVCardProperty &adr)
+{
+    const QStringList parts = Zandrel::SplitVCardValue(adr.value, QLatin1Char(';'));
+    TmsAddressRec address;
+    QString *slots[] = {&address.POAddress, &address.ExtendedAddress, &address.Street, &address.Locality,
+                        &address.Region,    &address.PostalCode,      &address.Country};
+    for (qsizetype i = 0; i < parts.size() && i < qsizetype(std::size(slots)); ++i)
+        *slots[i] = parts.at(i);
+    if (adr.HasType(QStringLiteral("HOME")) || adr.HasType(QStringLiteral("DOM")))
+        address.Attributes |= msBit(msaHome);
+    if (adr.HasType(QStringLiteral("WORK")))
+        address.Attributes |= msBit(msaWork);
+    AddVCardAddress(entry, address);
+}
+
+const TPlainProperty *PlainOf(const TVCardProperty &property)
+{
+    const TPlainProperty *match = nullptr;
+    for (const TPlainProperty &plain : PlainProperties) {
+        if (property.name != plain.Name)
+            continue;
+        if (!plain.Type.isEmpty() && property.HasType(plain.Type))
+            return &plain;
+        if (!match)
+            match = &plain;
+    }
+    return match;
+}
+
+void TakePicture(TSymbianPhonebookEntry &entry, const TVCard &card)
+{
+    const QByteArray bytes = Zandrel::CardPicture(card);
+    if (bytes.isEmpty())
+        return;
+    TBitmap picture;
+    // Data that is no picture would only be an empty picture field.
+    if (!LoadBitmapFromData(bytes, &picture) || picture.isNull())
+        return;
+    entry.SetPicture(&picture);
+    // A JPEG keeps the card's own bytes: encoding it again would only lose
+    // detail.
+    if (bytes.startsWith("\xFF\xD8")) {
+        if (TSymbianPhoneNumber *field = entry.Fields().FindKind(FieldKind::Picture, FieldLocation::Any))
+            field->SetValueData(bytes);
+    }
+}
+
+QString Shown(const TSymbianPhoneNumber &field)
+{
+    if (field.ValueType() == TSymbianPhoneNumber::DateTimeValue)
+        return DatePart(field.ValueDateTime()).toString(Qt::ISODate);
+    if (field.ValueType() == TSymbianPhoneNumber::DataValue)
+        return QStringLiteral("(%1 bytes)").arg(field.ValueData().size());
+    return field.ValueText();
+}
+
+// Fields the phone model cannot store leave the contact, each told.
+void DropWhatThePhoneCannotKeep(TSymbianPhonebookEntry &entry, QStringList *notKept)
+{
+    const TSymbianPhonebook *book = entry.Phonebook();
+    const int model = book ? book->ModelNumber() : 0;
+    if (model == 0)
+        return;
+    TSymbianPhoneNumberList &fields = entry.Fields();
+    for (int i = fields.Count() - 1; i >= 0; --i) {
+        const TSymbianPhoneNumber &field = *fields.GetField(i);
+        if (TSymbianPhoneNumber::IsFieldSupported(field.GetKind(), field.GetLocation(), model))
+            continue;
+        if (notKept) {
+            QString what = BuiltInFieldLabel(field.GetKind(), field.GetLocation());
+            if (what.isEmpty())
+                what = QStringLiteral("Field %1").arg(field.GetKind());
+            notKept->insert(0, QStringLiteral("%1: %2").arg(what, Shown(field)));
+        }
+        fields.DeleteField(i);
+    }
+}
+
+} // namespace
+
+void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList *notKept)
+{
+    entry.Fields().Clear();
+    const auto all = [&card](const char *name) {
+        QList<const TVCardProperty *> found;
+        for (const TVCardProperty &property : card.properties) {
+            if (property.name == QLatin1String(name))
+                found.append(&property);
+        }
+        return found;
+    };
+    const auto set = [&entry](void (TSymbianPhonebookEntry::*setter)(const QString &), const QString &text) {
+        if (!text.isEmpty())
+            (entry.*setter)(text);
+    };
+    if (const TVCardProperty *n = card.Find(QStringLiteral("N"))) {
+        const QStringList parts = Zandrel::SplitVCardValue(n->value, QLatin1Char(';'));
+        set(&TSymbianPhonebookEntry::SetFirstName, parts.value(1));
+        set(&TSymbianPhonebookEntry::SetLastName, parts.value(0));
+        set(&TSymbianPhonebookEntry::SetMiddleName, parts.value(2));
+        set(&TSymbianPhonebookEntry::SetPrefix, parts.value(3));
+        set(&TSymbianPhonebookEntry::SetSuffix, parts.value(4));
+    }
+    QString department;
+    if (const TVCardProperty *org = card.Find(QStringLiteral("ORG"))) {
+        const QStringList parts = Zandrel::SplitVCardValue(org->value, QLatin1Char(';'));
+        set(&TSymbianPhonebookEntry::SetCompany, parts.value(0));
+        department = parts.mid(1).join(QStringLiteral(", "));
+    }
+    for (const TVCardProperty *title : all("TITLE"))
+        AddText(entry, Zandrel::UnescapeVCardText(title->value), FieldKind::JobTitle, FieldLocation::General);
+    for (const TVCardProperty *adr : all("ADR"))
+        AddAddress(entry, *adr);
+    for (const TVCardProperty *tel : all("TEL"))
+        AddTel(entry, *tel);
+
+    // Without any e-mail marked preferred, one of no type at all is the
+    // default, as the slot model reads it.
+    const QList<const TVCardProperty *> emails = all("EMAIL");
+    const bool anyPreferred = std::any_of(emails.cbegin(), emails.cend(),
+                                          [](const TVCardProperty *e) { return e->HasType(QStringLiteral("PREF")); });
+    // Kind by kind, in the order the slot model read them.
+    for (const TPlainProperty &kind : PlainProperties)
+        for (const TVCardProperty &property : card.properties) {
+            const TPlainProperty *plain = PlainOf(property);
+            if (plain != &kind)
+                continue;
+            const QString text = Zandrel::UnescapeVCardText(property.value);
+            TSymbianPhoneNumber *field = AddText(entry, text, plain->Kind, LocationOf(property));
+            if (field && plain->Kind == FieldKind::Email) {
+                const bool isDefault = anyPreferred ? property.HasType(QStringLiteral("PREF"))
+                                                    : property.ParamValues(QStringLiteral("TYPE")).isEmpty();
+                if (isDefault)
+                    field->SetDefaultEmail(true);
+            }
+        }
+    for (const TVCardProperty *other : all("X-ZANDREL-FIELD")) {
+        bool ok = false;
+        const int kind = other->ParamValues(KindParam).value(0).toInt(&ok);
+        if (ok && kind > 0 && kind <= FieldKind::Last)
+            AddText(entry, Zandrel::UnescapeVCardText(other->value), TFieldKind(kind), LocationOf(*other));
+    }
+    if (!department.isEmpty())
+        AddText(entry, department, FieldKind::Department, FieldLocation::General);
+
+    if (const TVCardProperty *birthday = card.Find(QStringLiteral("BDAY")))
+        AddDate(entry, DateOf(*birthday), FieldKind::Birthday);
+    for (const char *name : {"X-ANNIVERSARY", "ANNIVERSARY"}) {
+        if (const TVCardProperty *anniversary = card.Find(QLatin1String(name))) {
+            AddDate(entry, DateOf(*anniversary), FieldKind::Anniversary);
+            break;
+        }
+    }
+    TakePicture(entry, card);
+
+    if (notKept) {
+        for (const TVCardProperty *role : all("ROLE"))
+            notKept->append(QStringLiteral("Role: %1").arg(Zandrel::UnescapeVCardText(role->value)));
+    }
+    DropWhatThePhoneCannotKeep(entry, notKept);
+}
