@@ -284,9 +284,12 @@ void TSymbianCalendar::DeleteEntries(const std::vector<T7650CalendarBasicEntry *
         if (given.contains(entry.get()))
             held.insert(entry.get());
     }
+    // Everything that may fail comes first, so that a failure changes
+    // nothing: the list of changes and the copies for the phone.
     std::vector<T7650CalendarBasicEntry *> changed;
     changed.reserve(size_t(held.size()));
     QSet<const T7650CalendarBasicEntry *> leaving;
+    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> copies;
     for (T7650CalendarBasicEntry *entry : entries) {
         if (!held.remove(entry))
             continue;
@@ -294,15 +297,21 @@ void TSymbianCalendar::DeleteEntries(const std::vector<T7650CalendarBasicEntry *
             if (HasPhoneIdentity(*entry)) {
                 auto copy = std::make_unique<T7650CalendarBasicEntry>(this);
                 copy->Assign(entry);
-                DeletedEntries.push_back(std::move(copy));
+                copies.push_back(std::move(copy));
             }
             leaving.insert(entry);
-        } else {
-            entry->Outdated = false;
-            entry->Changed = true;
-            entry->Deleted = true;
         }
         changed.push_back(entry);
+    }
+    DeletedEntries.reserve(DeletedEntries.size() + copies.size());
+    for (auto &copy : copies)
+        DeletedEntries.push_back(std::move(copy));
+    for (T7650CalendarBasicEntry *entry : changed) {
+        if (leaving.contains(entry))
+            continue;
+        entry->Outdated = false;
+        entry->Changed = true;
+        entry->Deleted = true;
     }
     if (!changed.empty() && ControlsOn) {
         if (OnDeleteMany) {

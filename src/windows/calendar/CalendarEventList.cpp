@@ -605,6 +605,7 @@ void TCalendarForm::ListEntriesRemoved(const std::vector<T7650CalendarBasicEntry
     int focusColumn = 0;
     // The selection and the focus are settled here, once, not by the
     // list's own handlers for each row.
+    const bool focusFromDataEvent = FocusFromDataEvent;
     FocusFromDataEvent = true;
     const bool removed = Guarded("CalendarForm.EntriesRemoved", [&] {
         const QModelIndex current = list->currentIndex();
@@ -641,7 +642,7 @@ void TCalendarForm::ListEntriesRemoved(const std::vector<T7650CalendarBasicEntry
             selection->select(unselected, QItemSelectionModel::Deselect);
         Events->Remove(leaving);
     });
-    FocusFromDataEvent = false;
+    FocusFromDataEvent = focusFromDataEvent;
     // A list that could not let them go keeps no row of theirs.
     if (!removed)
         Guarded("CalendarForm.EntriesRemoved clear", [this] { Events->Clear(); });
