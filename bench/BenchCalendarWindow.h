@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QTime>
 
+#include <functional>
 #include <memory>
 
 namespace BenchCalendar {
@@ -40,10 +41,13 @@ inline std::unique_ptr<T7650CalendarBasicEntry> MakeEntry(TSymbianCalendar &cale
 
 // The main window showing the calendar window of a phone with `count`
 // generated entries. Its data folder is removed again at the end.
+// `adjust` changes the shell's services first (how a question is answered).
 class TCalendarWindowRig
 {
 public:
-    TCalendarWindowRig(const QString &imei, int count, bool repeating) : imei_(imei)
+    TCalendarWindowRig(const QString &imei, int count, bool repeating,
+                       const std::function<void(TShellServices &)> &adjust = nullptr)
+        : imei_(imei)
     {
         RegisterCalendarServices();
         RegisterCalendarWindow();
@@ -58,7 +62,7 @@ public:
         calendar_->EnableControls();
         phone->SetDataLoaded();
 
-        window_ = std::make_unique<BenchShell::TBenchMainWindow>(phones_);
+        window_ = std::make_unique<BenchShell::TBenchMainWindow>(phones_, adjust);
         ok_ = window_->ShowNode(phone->Nodes().CalendarNode) && CalendarForm
               && CalendarForm->EventsModel()->rowCount() == calendar_->GetCount();
     }

@@ -10,6 +10,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTreeView>
 
@@ -160,19 +161,25 @@ QModelIndex LastNode(const QAbstractItemModel *model, const QModelIndex &root)
     return last;
 }
 
-// A node is selected when any cell of its row is. (Qt's row test gives
-// false as soon as the selection spans several parents.)
-bool IsNodeSelected(const QAbstractItemView *tree, const QModelIndex &node)
+// The first cells of the rows that have a selected cell. A node is
+// selected when any cell of its row is (Qt's row test gives false as soon
+// as the selection spans several parents); the rows are taken from the
+// selection's ranges once, as asking the selection about each cell of each
+// node costs the nodes times the ranges.
+QSet<QModelIndex> SelectedNodes(const QAbstractItemView *tree)
 {
+    QSet<QModelIndex> nodes;
     const QItemSelectionModel *selection = tree->selectionModel();
-    if (!selection)
-        return false;
-    const int columns = node.model()->columnCount(node.parent());
-    for (int column = 0; column < columns; ++column) {
-        if (selection->isSelected(node.siblingAtColumn(column)))
-            return true;
+    const QAbstractItemModel *model = tree->model();
+    if (!selection || !model)
+        return nodes;
+    for (const QItemSelectionRange &range : selection->selection()) {
+        if (!range.isValid())
+            continue;
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            nodes.insert(model->index(row, 0, range.parent()));
     }
-    return false;
+    return nodes;
 }
 
 bool ClassMatches(const TNodeObject &object, const QString &className)
@@ -195,8 +202,9 @@ int CollectObjects(const QAbstractItemView *tree, TItemsArray &items, const QStr
     QModelIndex previous;
     QModelIndex firstSelected;
     QModelIndex lastTaken;
+    const QSet<QModelIndex> selected = selectedOnly ? SelectedNodes(tree) : QSet<QModelIndex>();
     for (QModelIndex node = FirstNode(model, root); node.isValid(); node = NextNode(model, node, root)) {
-        if (!selectedOnly || IsNodeSelected(tree, node)) {
+        if (!selectedOnly || selected.contains(node.siblingAtColumn(0))) {
             if (!firstSelected.isValid()) {
                 firstSelected = node;
                 if (nodeBefore)
@@ -218,7 +226,7 @@ int CollectObjects(const QAbstractItemView *tree, TItemsArray &items, const QStr
     return int(items.size());
 }
 
-void RunForEachSelected(QAbstractItemView *tree, bool refocus, const TItemCallback &callback)
+void RunForEachSelected(QAbstractItemView *tree, bool refocus, const TItemsCallback &callback)
 {
     TItemsArray items;
     QModelIndex before;
@@ -230,7 +238,7 @@ void RunForEachSelected(QAbstractItemView *tree, bool refocus, const TItemCallba
     const QPersistentModelIndex keptAfter(after);
     {
         TViewUpdate update(tree);
-        ForEachItem(items, callback);
+        callback(items);
     }
     if (!refocus)
         return;
@@ -432,12 +440,28 @@ void ForEachSelected(QAbstractItemView *tree, bool refocus, const TItemCallback 
 {
     if (!tree || !callback)
         return;
-    RunForEachSelected(tree, refocus, callback);
+    RunForEachSelected(tree, refocus, [&](TItemsArray &items) { ForEachItem(items, callback); });
 }
 
 void ForEachSelectedWithArg(QAbstractItemView *tree, bool refocus, const TItemCallbackWithArg &callback, void *arg)
 {
     if (!tree || !callback)
         return;
-    RunForEachSelected(tree, refocus, [&](TNodeObject &item) { callback(item, arg); });
+    ForEachSelected(tree, refocus, [&](TNodeObject &item) { callback(item, arg); });
+}
+
+void ForAllNodes(QAbstractItemView *tree, const TItemsCallback &callback)
+{
+    TItemsArray items;
+    if (!callback || GetAllNodeObjects(tree, items) == 0)
+        return;
+    TViewUpdate update(tree);
+    callback(items);
+}
+
+void ForAllSelected(QAbstractItemView *tree, bool refocus, const TItemsCallback &callback)
+{
+    if (!tree || !callback)
+        return;
+    RunForEachSelected(tree, refocus, callback);
 }

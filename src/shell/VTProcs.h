@@ -81,3 +81,8 @@ void ForEachNodeWithArg(QAbstractItemView *tree, const TItemCallbackWithArg &cal
 void ForEachSelected(QAbstractItemView *tree, bool refocus, const TItemCallback &callback);
 void ForEachSelectedWithArg(QAbstractItemView *tree, bool refocus, const TItemCallbackWithArg &callback,
                             void *arg);
+// As ForEachNode and ForEachSelected, but the callback gets all the objects
+// at once, for work that is done in one pass rather than item by item.
+using TItemsCallback = std::function<void(TItemsArray &items)>;
+void ForAllNodes(QAbstractItemView *tree, const TItemsCallback &callback);
+void ForAllSelected(QAbstractItemView *tree, bool refocus, const TItemsCallback &callback);

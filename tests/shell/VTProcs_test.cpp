@@ -279,3 +279,34 @@ TEST_F(VTProcsTest, FocusAddAndSort)
     EXPECT_EQ(Row(0).data().toString(), QStringLiteral("c5"));
     EXPECT_EQ(Row(5).data().toString(), QStringLiteral("c0"));
 }
+
+TEST_F(VTProcsTest, ForAllHandsEveryObjectAtOnceAndRefocusesAsForEach)
+{
+    QList<QStringList> calls;
+    ForAllNodes(&view, [&](TItemsArray &items) { calls << Names(items); });
+    EXPECT_EQ(calls, (QList<QStringList>{{"c0", "c1", "other", "c2", "c3", "c4", "c5"}}));
+
+    // A row counts as selected by any of its cells, a child's too.
+    calls.clear();
+    view.selectionModel()->clearSelection();
+    view.selectionModel()->select(model.index(3, 1), QItemSelectionModel::Select);
+    view.selectionModel()->select(model.index(0, 1, Row(1)), QItemSelectionModel::Select);
+    view.selectionModel()->select(Row(2), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ForAllSelected(&view, false, [&](TItemsArray &items) { calls << Names(items); });
+    EXPECT_EQ(calls, (QList<QStringList>{{"other", "c2", "c3"}}));
+
+    // All of them go in the one call: the node before them gets the focus.
+    Select({Row(2), Row(3)});
+    ForAllSelected(&view, true, [this](TItemsArray &items) {
+        for (TNodeObject &item : items)
+            DeleteRowOf(item);
+    });
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(view.currentIndex(), Row(0, Row(1)));
+    EXPECT_EQ(view.selectionModel()->selectedRows().size(), 1);
+
+    calls.clear();
+    Select({});
+    ForAllSelected(&view, true, [&](TItemsArray &items) { calls << Names(items); });
+    EXPECT_TRUE(calls.isEmpty()) << "nothing selected, nothing called";
+}

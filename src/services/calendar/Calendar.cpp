@@ -25,6 +25,8 @@ TSymbianCalendar::TSymbianCalendar(IPhone *phone)
       OnDelete(DispatchEntryRemoved),
       OnKill(DispatchEntryRemoved),
       OnRestore(DispatchEntryRestored),
+      OnDeleteMany(DispatchEntriesRemoved),
+      OnRestoreMany(DispatchEntriesRestored),
       PhoneRef(phone)
 {
     UpdateModelFlags();
@@ -260,12 +262,6 @@ void TSymbianCalendar::RestoreEntry(T7650CalendarBasicEntry *entry)
         OnRestore(this, entry);
 }
 
-void TSymbianCalendar::DeleteAll()
-{
-    for (int i = 0; i < GetCount(); ++i)
-        DeleteEntryAt(i);
-}
-
 namespace {
 
 // Older phones name an entry by its ID, newer ones by its UID alone: either
@@ -276,6 +272,96 @@ bool HasPhoneIdentity(T7650CalendarBasicEntry &entry)
 }
 
 } // namespace
+
+void TSymbianCalendar::DeleteEntries(const std::vector<T7650CalendarBasicEntry *> &entries)
+{
+    // Which of them this calendar holds, found in one walk rather than a
+    // search for each: a whole calendar is deleted at once.
+    const QSet<const T7650CalendarBasicEntry *> given(entries.begin(), entries.end());
+    QSet<const T7650CalendarBasicEntry *> held;
+    held.reserve(given.size());
+    for (const auto &entry : Entries) {
+        if (given.contains(entry.get()))
+            held.insert(entry.get());
+    }
+    // Everything that may fail comes first, so that a failure changes
+    // nothing: the list of changes and the copies for the phone.
+    std::vector<T7650CalendarBasicEntry *> changed;
+    changed.reserve(size_t(held.size()));
+    QSet<const T7650CalendarBasicEntry *> leaving;
+    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> copies;
+    for (T7650CalendarBasicEntry *entry : entries) {
+        if (!held.remove(entry))
+            continue;
+        if (entry->Deleted) {
+            if (HasPhoneIdentity(*entry)) {
+                auto copy = std::make_unique<T7650CalendarBasicEntry>(this);
+                copy->Assign(entry);
+                copies.push_back(std::move(copy));
+            }
+            leaving.insert(entry);
+        }
+        changed.push_back(entry);
+    }
+    DeletedEntries.reserve(DeletedEntries.size() + copies.size());
+    for (auto &copy : copies)
+        DeletedEntries.push_back(std::move(copy));
+    for (T7650CalendarBasicEntry *entry : changed) {
+        if (leaving.contains(entry))
+            continue;
+        entry->Outdated = false;
+        entry->Changed = true;
+        entry->Deleted = true;
+    }
+    if (!changed.empty() && ControlsOn) {
+        if (OnDeleteMany) {
+            OnDeleteMany(this, changed);
+        } else if (OnDelete) {
+            for (T7650CalendarBasicEntry *entry : changed)
+                OnDelete(this, entry);
+        }
+    }
+    if (leaving.isEmpty())
+        return;
+    // The indexes would point at freed entries.
+    KeyIndex.reset();
+    DateIndex.Forget(leaving);
+    std::erase_if(Entries, [&leaving](const auto &entry) { return leaving.contains(entry.get()); });
+}
+
+void TSymbianCalendar::RestoreEntries(const std::vector<T7650CalendarBasicEntry *> &entries)
+{
+    std::vector<T7650CalendarBasicEntry *> restored;
+    QSet<const T7650CalendarBasicEntry *> seen;
+    for (T7650CalendarBasicEntry *entry : entries) {
+        if (!entry || !entry->Deleted || seen.contains(entry))
+            continue;
+        seen.insert(entry);
+        entry->Changed = true;
+        entry->Deleted = false;
+        restored.push_back(entry);
+    }
+    if (restored.empty() || !ControlsOn)
+        return;
+    if (OnRestoreMany) {
+        OnRestoreMany(this, restored);
+    } else if (OnRestore) {
+        for (T7650CalendarBasicEntry *entry : restored)
+            OnRestore(this, entry);
+    }
+}
+
+void TSymbianCalendar::DeleteAll()
+{
+    // An entry marked already stays as it is.
+    std::vector<T7650CalendarBasicEntry *> marking;
+    marking.reserve(Entries.size());
+    for (const auto &entry : Entries) {
+        if (!entry->Deleted)
+            marking.push_back(entry.get());
+    }
+    DeleteEntries(marking);
+}
 
 void TSymbianCalendar::RemoveEntryAt(int index)
 {
@@ -429,11 +515,13 @@ bool TSymbianCalendar::MarkOutdated(int days, int filter)
 
 void TSymbianCalendar::DeleteOutdated(int filter)
 {
+    std::vector<T7650CalendarBasicEntry *> outdated;
     for (int i = GetCount() - 1; i >= 0; --i) {
         T7650CalendarBasicEntry *entry = GetEntry(i);
         if (entry && entry->Outdated && MatchesOutdatedFilter(entry, filter))
-            DeleteEntry(entry);
+            outdated.push_back(entry);
     }
+    DeleteEntries(outdated);
     HasOutdated = false;
 }
 

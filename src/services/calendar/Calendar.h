@@ -201,6 +201,14 @@ public:
     // An entry already deleted is removed; otherwise as DeleteEntryAt.
     void DeleteEntry(T7650CalendarBasicEntry *entry);
     void RestoreEntry(T7650CalendarBasicEntry *entry);
+    // DeleteEntry and RestoreEntry for many entries in one pass, with one
+    // OnDeleteMany or OnRestoreMany for all that changed (the entries
+    // taken out still exist while it runs). Null entries, repeats and,
+    // when deleting, entries this calendar does not hold are passed over;
+    // the deleted copies follow the given order.
+    void DeleteEntries(const std::vector<T7650CalendarBasicEntry *> &entries);
+    void RestoreEntries(const std::vector<T7650CalendarBasicEntry *> &entries);
+    // Marks every entry deleted, in one pass.
     void DeleteAll();
     // Takes the entry out and frees it; one with a phone ID or UID leaves a
     // copy in the deleted copies.
@@ -310,6 +318,12 @@ public:
     std::function<void(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry)> OnDelete;
     std::function<void(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry)> OnKill;
     std::function<void(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry)> OnRestore;
+    // What DeleteEntries and RestoreEntries fire once, in place of OnDelete
+    // or OnRestore for each entry (which they fire when these are unset).
+    std::function<void(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries)>
+        OnDeleteMany;
+    std::function<void(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries)>
+        OnRestoreMany;
 
     // The calendar's own change event, when the change reports are on.
     void NotifyCalendarChanged();

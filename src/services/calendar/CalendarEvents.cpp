@@ -43,3 +43,15 @@ void DispatchEntryRestored(TSymbianCalendar *sender, T7650CalendarBasicEntry *en
     if (ProgramEvents)
         ProgramEvents->EntryRestored(sender, entry);
 }
+
+void DispatchEntriesRemoved(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries)
+{
+    if (ProgramEvents)
+        ProgramEvents->EntriesRemoved(sender, entries);
+}
+
+void DispatchEntriesRestored(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries)
+{
+    if (ProgramEvents)
+        ProgramEvents->EntriesRestored(sender, entries);
+}

@@ -5,6 +5,8 @@
 // none and changes are reported to no one. The model only reports: it never
 // depends on what a handler does.
 
+#include <vector>
+
 class T7650CalendarBasicEntry;
 class TSymbianCalendar;
 
@@ -32,6 +34,18 @@ public:
         (void)sender;
         (void)entry;
     }
+    // Many entries deleted, removed or restored in one pass, reported once;
+    // a handler that has no quicker way takes them one by one.
+    virtual void EntriesRemoved(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries)
+    {
+        for (T7650CalendarBasicEntry *entry : entries)
+            EntryRemoved(sender, entry);
+    }
+    virtual void EntriesRestored(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries)
+    {
+        for (T7650CalendarBasicEntry *entry : entries)
+            EntryRestored(sender, entry);
+    }
 };
 
 // The program-wide instance (not owned); null until the windows set one.
@@ -46,3 +60,5 @@ void DispatchEntryAdded(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry
 void DispatchEntryChanged(T7650CalendarBasicEntry *sender);
 void DispatchEntryRemoved(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry);
 void DispatchEntryRestored(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry);
+void DispatchEntriesRemoved(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries);
+void DispatchEntriesRestored(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries);

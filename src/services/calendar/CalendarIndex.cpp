@@ -39,6 +39,12 @@ void TCalendarIndex::Forget(const T7650CalendarBasicEntry *entry)
         std::erase_if(item->Links, [entry](const auto &link) { return link->Entry == entry; });
 }
 
+void TCalendarIndex::Forget(const QSet<const T7650CalendarBasicEntry *> &entries)
+{
+    for (const auto &item : Items)
+        std::erase_if(item->Links, [&entries](const auto &link) { return entries.contains(link->Entry); });
+}
+
 void TCalendarIndex::ForgetAll()
 {
     for (const auto &item : Items)

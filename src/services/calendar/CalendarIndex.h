@@ -7,6 +7,7 @@
 #include "link/core/DateTimeValue.h"
 
 #include <QList>
+#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     // Drops the links to an entry that is going away (or to every entry),
     // keeping the days, so that no link outlives its entry.
     void Forget(const T7650CalendarBasicEntry *entry);
+    // Many going together, in one walk of the days.
+    void Forget(const QSet<const T7650CalendarBasicEntry *> &entries);
     void ForgetAll();
 
     TSymbianCalendar *Calendar;

@@ -227,6 +227,13 @@ public:
     void ListEntryAdded(T7650CalendarBasicEntry *entry);
     void ListEntryChanged(T7650CalendarBasicEntry *entry);
     void ListEntryRemoved(T7650CalendarBasicEntry *entry);
+    // Many at once: their rows go in one change, the focus moving from a
+    // row that goes to the nearest row above that stays (else below), as
+    // it moves when rows go one by one; their planner items go too.
+    void ListEntriesRemoved(const std::vector<T7650CalendarBasicEntry *> &entries);
+    // Rows for entries the filter accepts, the last one focused and
+    // selected alone.
+    void ListEntriesAdded(const std::vector<T7650CalendarBasicEntry *> &entries);
     // Refreshes the shown planner now, or once the last refresh is 250 ms
     // old: a read adds thousands of entries, and the planner need not
     // follow each. A hidden planner waits for its page.
@@ -258,6 +265,8 @@ private:
     void SetupPlanner();
     // One slice of the contact index; the row heights when it is whole.
     void ContinueContactIndex();
+    // States and status now, or once the last refresh is 250 ms old.
+    void RefreshStatesSoon();
     void RecomputeRowHeights() { UpdateRowHeights(); }
     void ResetFindPosition();
     void SetupEventList();

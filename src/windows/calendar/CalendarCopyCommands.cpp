@@ -77,6 +77,7 @@ void TCalendarCopyCommands::CopyOrMove(IPhone *target, bool move)
         if (T7650CalendarBasicEntry *entry = item.As<T7650CalendarBasicEntry>())
             entries.push_back(entry);
     }
+    std::vector<T7650CalendarBasicEntry *> moved;
     for (T7650CalendarBasicEntry *entry : entries) {
         bool copied = false;
         try {
@@ -85,10 +86,11 @@ void TCalendarCopyCommands::CopyOrMove(IPhone *target, bool move)
             CallLogger.Log(QStringLiteral("Calendar copy to phone: ") + Zandrel::CurrentExceptionMessage());
         }
         if (move && copied)
-            calendar->DeleteEntry(entry);
+            moved.push_back(entry);
     }
     if (!move)
         return;
+    calendar->DeleteEntries(moved);
     Context.RefillList();
     Context.RefreshPlannerNow();
     calendar->MarkOutdated(Context.OutdatedAfterDays(), Context.EntryFilterOfWindow());

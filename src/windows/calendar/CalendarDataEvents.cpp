@@ -93,3 +93,32 @@ void TCalendarWindowEvents::EntryRestored(TSymbianCalendar *sender, T7650Calenda
     EntryRemoved(sender, entry);
     EntryAdded(sender, entry);
 }
+
+void TCalendarWindowEvents::EntriesRemoved(TSymbianCalendar *, const std::vector<T7650CalendarBasicEntry *> &entries)
+{
+    CalendarEventStep("EntriesRemoved", [&] {
+        if (TCalendarForm *window = ActiveCalendarWindow(); window && !entries.empty())
+            window->ListEntriesRemoved(entries);
+    });
+    RepaintPhoneTree();
+}
+
+void TCalendarWindowEvents::EntriesRestored(TSymbianCalendar *sender,
+                                            const std::vector<T7650CalendarBasicEntry *> &entries)
+{
+    EntriesRemoved(sender, entries);
+    CalendarEventStep("EntriesRestored", [&] {
+        TCalendarForm *window = ActiveCalendarWindow();
+        if (!window || !sender || window->ShownCalendar() != sender)
+            return;
+        std::vector<T7650CalendarBasicEntry *> listed;
+        for (T7650CalendarBasicEntry *entry : entries) {
+            if (entry && entry->Calendar == sender && EntryMatchesFilter(window->EntryFilter(), *entry))
+                listed.push_back(entry);
+        }
+        if (listed.empty())
+            return;
+        window->ListEntriesAdded(listed);
+        window->RequestPlannerRefresh();
+    });
+}

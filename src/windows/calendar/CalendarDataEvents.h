@@ -18,6 +18,9 @@ public:
     void EntryChanged(T7650CalendarBasicEntry *sender) override;
     void EntryRemoved(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry) override;
     void EntryRestored(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry) override;
+    // The list, the planner and the phone tree follow all of them at once.
+    void EntriesRemoved(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries) override;
+    void EntriesRestored(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries) override;
 };
 
 // Installs the program-wide instance; the phone tree repainted is the one

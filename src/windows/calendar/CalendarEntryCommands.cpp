@@ -16,6 +16,9 @@
 #include <QScopeGuard>
 #include <QTime>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 
@@ -42,25 +45,57 @@ int ModelOfPhone(const IPhone *phone)
     }
 }
 
-// Each entry is deleted or restored in its own calendar; one that fails
-// leaves the others going.
-void DeleteEntryStep(T7650CalendarBasicEntry *entry)
+// The entries in the order given, grouped by their own calendar (null ones
+// and entries of none left out).
+std::vector<std::pair<TSymbianCalendar *, std::vector<T7650CalendarBasicEntry *>>>
+ByCalendar(const std::vector<T7650CalendarBasicEntry *> &entries)
 {
-    try {
-        if (entry && entry->Calendar)
-            entry->Calendar->DeleteEntry(entry);
-    } catch (...) {
-        CallLogger.Log("CalendarForm.DeleteEntryStep - failed");
+    std::vector<std::pair<TSymbianCalendar *, std::vector<T7650CalendarBasicEntry *>>> groups;
+    for (T7650CalendarBasicEntry *entry : entries) {
+        if (!entry || !entry->Calendar)
+            continue;
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [entry](const auto &one) { return one.first == entry->Calendar; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {entry->Calendar, {}});
+        group->second.push_back(entry);
+    }
+    return groups;
+}
+
+std::vector<T7650CalendarBasicEntry *> EntriesOf(const TItemsArray &items)
+{
+    std::vector<T7650CalendarBasicEntry *> entries;
+    entries.reserve(size_t(items.size()));
+    for (const TNodeObject &item : items) {
+        if (T7650CalendarBasicEntry *entry = item.As<T7650CalendarBasicEntry>())
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The entries are deleted or restored in their own calendars, each
+// calendar's share in one pass; one calendar that fails leaves the others
+// going.
+void DeleteEntriesStep(const std::vector<T7650CalendarBasicEntry *> &entries)
+{
+    for (const auto &[calendar, own] : ByCalendar(entries)) {
+        try {
+            calendar->DeleteEntries(own);
+        } catch (...) {
+            CallLogger.Log("CalendarForm.DeleteEntryStep - failed");
+        }
     }
 }
 
-void RestoreEntryStep(T7650CalendarBasicEntry *entry)
+void RestoreEntriesStep(const std::vector<T7650CalendarBasicEntry *> &entries)
 {
-    try {
-        if (entry && entry->Calendar)
-            entry->Calendar->RestoreEntry(entry);
-    } catch (...) {
-        CallLogger.Log("CalendarForm.RestoreEntryStep - failed");
+    for (const auto &[calendar, own] : ByCalendar(entries)) {
+        try {
+            calendar->RestoreEntries(own);
+        } catch (...) {
+            CallLogger.Log("CalendarForm.RestoreEntryStep - failed");
+        }
     }
 }
 
@@ -180,15 +215,13 @@ void TCalendarEntryCommands::Delete(bool all)
         return;
     const bool permanently = Context.EntryFilterOfWindow() == cefDeletedEntries;
     if (Context.Ask(DeleteEntriesQuestion(count, permanently))) {
-        const auto step = [](TNodeObject &item) { DeleteEntryStep(item.As<T7650CalendarBasicEntry>()); };
-        if (!list) {
-            for (T7650CalendarBasicEntry *entry : planned)
-                DeleteEntryStep(entry);
-        } else if (all) {
-            ForEachNode(Context.EntryList(), step);
-        } else {
-            ForEachSelected(Context.EntryList(), true, step);
-        }
+        const auto step = [](TItemsArray &items) { DeleteEntriesStep(EntriesOf(items)); };
+        if (!list)
+            DeleteEntriesStep(planned);
+        else if (all)
+            ForAllNodes(Context.EntryList(), step);
+        else
+            ForAllSelected(Context.EntryList(), true, step);
         Context.RefreshPlannerNow();
     }
     MarkOutdated();
@@ -221,11 +254,9 @@ void TCalendarEntryCommands::Restore()
         const std::vector<T7650CalendarBasicEntry *> planned = Context.PlannerEntries(true);
         if (planned.empty())
             return;
-        for (T7650CalendarBasicEntry *entry : planned)
-            RestoreEntryStep(entry);
+        RestoreEntriesStep(planned);
     } else {
-        ForEachSelected(Context.EntryList(), true,
-                        [](TNodeObject &item) { RestoreEntryStep(item.As<T7650CalendarBasicEntry>()); });
+        ForAllSelected(Context.EntryList(), true, [](TItemsArray &items) { RestoreEntriesStep(EntriesOf(items)); });
     }
     Context.RefreshPlannerNow();
     MarkOutdated();

@@ -30,6 +30,7 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QLocale>
 #include <QStyle>
 #include <QTime>
@@ -540,6 +541,11 @@ void TCalendarForm::ListEntryAdded(T7650CalendarBasicEntry *entry)
         SetCurrentDate(DatePart(entry->GetStartDate()));
     });
     FocusFromDataEvent = false;
+    RefreshStatesSoon();
+}
+
+void TCalendarForm::RefreshStatesSoon()
+{
     // Counting the calendar for the status walks every entry: a read that
     // adds thousands must not do it for each.
     if (StatesRefreshTimer->isActive()) {
@@ -548,6 +554,29 @@ void TCalendarForm::ListEntryAdded(T7650CalendarBasicEntry *entry)
         RefreshStates();
         StatesRefreshTimer->start();
     }
+}
+
+void TCalendarForm::ListEntriesAdded(const std::vector<T7650CalendarBasicEntry *> &entries)
+{
+    int row = -1;
+    T7650CalendarBasicEntry *last = nullptr;
+    Guarded("CalendarForm.EntriesAdded", [&] {
+        for (T7650CalendarBasicEntry *entry : entries) {
+            if (Events->Insert(entry) >= 0)
+                last = entry;
+        }
+        ui_->TreeEvents->setFocus();
+        row = Events->RowOf(last);
+    });
+    if (row < 0)
+        return;
+    FocusFromDataEvent = true;
+    Guarded("CalendarForm.EntriesAdded focus", [&] {
+        FocusTreeNode(ui_->TreeEvents, Events->index(row, 0), true);
+        SetCurrentDate(DatePart(last->GetStartDate()));
+    });
+    FocusFromDataEvent = false;
+    RefreshStatesSoon();
 }
 
 void TCalendarForm::ListEntryChanged(T7650CalendarBasicEntry *entry)
@@ -563,4 +592,66 @@ void TCalendarForm::ListEntryRemoved(T7650CalendarBasicEntry *entry)
         entry->ListNode = nullptr;
     // No planner item may outlive its entry until the next refresh.
     ui_->PlannerEvents->RemoveItemsOf(entry);
+}
+
+void TCalendarForm::ListEntriesRemoved(const std::vector<T7650CalendarBasicEntry *> &entries)
+{
+    const QSet<const T7650CalendarBasicEntry *> leaving(entries.begin(), entries.end());
+    QTreeView *list = ui_->TreeEvents;
+    QItemSelectionModel *selection = list->selectionModel();
+    const auto goes = [&](int row) { return leaving.contains(Events->EntryAt(row)); };
+    bool focusLeft = false;
+    T7650CalendarBasicEntry *focusNext = nullptr;
+    int focusColumn = 0;
+    // The selection and the focus are settled here, once, not by the
+    // list's own handlers for each row.
+    const bool focusFromDataEvent = FocusFromDataEvent;
+    FocusFromDataEvent = true;
+    const bool removed = Guarded("CalendarForm.EntriesRemoved", [&] {
+        const QModelIndex current = list->currentIndex();
+        focusLeft = current.isValid() && goes(current.row());
+        focusColumn = current.column();
+        if (focusLeft) {
+            for (int row = current.row() - 1; row >= 0 && !focusNext; --row)
+                focusNext = goes(row) ? nullptr : Events->EntryAt(row);
+            for (int row = current.row() + 1; row < Events->rowCount() && !focusNext; ++row)
+                focusNext = goes(row) ? nullptr : Events->EntryAt(row);
+        }
+        // Selected rows that go are unselected first, in one step and in
+        // runs of neighbouring rows.
+        QItemSelection unselected;
+        bool othersSelected = false;
+        const auto unselect = [&](int first, int last) {
+            if (first <= last)
+                unselected.select(Events->index(first, 0), Events->index(last, eclColumnCount - 1));
+        };
+        for (const QItemSelectionRange &range : selection->selection()) {
+            int runStart = range.top();
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                if (goes(row))
+                    continue;
+                othersSelected = true;
+                unselect(runStart, row - 1);
+                runStart = row + 1;
+            }
+            unselect(runStart, range.bottom());
+        }
+        if (!othersSelected)
+            selection->clearSelection();
+        else if (!unselected.isEmpty())
+            selection->select(unselected, QItemSelectionModel::Deselect);
+        Events->Remove(leaving);
+    });
+    FocusFromDataEvent = focusFromDataEvent;
+    // A list that could not let them go keeps no row of theirs.
+    if (!removed)
+        Guarded("CalendarForm.EntriesRemoved clear", [this] { Events->Clear(); });
+    ui_->PlannerEvents->RemoveItemsOf(leaving);
+    if (!focusLeft)
+        return;
+    // The focus moves on as the list's handlers see it move.
+    if (const int row = Events->RowOf(focusNext); row >= 0)
+        selection->setCurrentIndex(Events->index(row, focusColumn), QItemSelectionModel::NoUpdate);
+    else
+        OnFocusChanged();
 }

@@ -308,6 +308,43 @@ bool TCalendarEventsModel::Remove(T7650CalendarBasicEntry *entry)
     return true;
 }
 
+int TCalendarEventsModel::Remove(const QSet<const T7650CalendarBasicEntry *> &entries)
+{
+    const auto leaves = [&entries](const std::unique_ptr<TEventRow> &row) { return entries.contains(row->Entry); };
+    const auto leaving = std::count_if(Rows.begin(), Rows.end(), leaves);
+    if (leaving == 0)
+        return 0;
+    // Rows only go: the rest keep their order, so the indexes the views
+    // hold are moved by row as a sort moves them.
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<const TEventRow *> held;
+    held.reserve(size_t(before.size()));
+    for (const QModelIndex &index : before)
+        held.push_back(index.isValid() && size_t(index.row()) < Rows.size() ? Rows[size_t(index.row())].get() : nullptr);
+
+    int next = 0;
+    for (const auto &row : Rows) {
+        if (leaves(row)) {
+            Unlink(*row);
+            row->Row = -1;
+        } else {
+            row->Row = next++;
+        }
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const TEventRow *row = held[size_t(i)];
+        after.append(row && row->Row >= 0 ? index(row->Row, before[i].column()) : QModelIndex());
+    }
+    // The rows go only once no index names them.
+    std::erase_if(Rows, [](const std::unique_ptr<TEventRow> &row) { return row->Row < 0; });
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return int(leaving);
+}
+
 int TCalendarEventsModel::RowOf(const T7650CalendarBasicEntry *entry) const
 {
     if (!entry || !entry->ListNode)

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QHash>
 #include <QIcon>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -73,6 +74,11 @@ public:
     int Insert(T7650CalendarBasicEntry *entry);
     // Takes the entry's row out; false when it had none here.
     bool Remove(T7650CalendarBasicEntry *entry);
+    // Takes the rows of all of them out in one layout change, however
+    // scattered; the number of rows taken. Selected cells of those rows
+    // should be unselected first: the selection model would keep each one
+    // through the change.
+    int Remove(const QSet<const T7650CalendarBasicEntry *> &entries);
     // -1 when the entry has no row here.
     int RowOf(const T7650CalendarBasicEntry *entry) const;
     T7650CalendarBasicEntry *EntryAt(int row) const;

@@ -70,6 +70,16 @@ void TDayPlanner::RemoveItemsOf(const T7650CalendarBasicEntry *entry)
     }
 }
 
+void TDayPlanner::RemoveItemsOf(const QSet<const T7650CalendarBasicEntry *> &entries)
+{
+    const qsizetype before = Items.size();
+    Items.removeIf([&entries](const TPlannerItem &item) { return entries.contains(item.Entry); });
+    if (Items.size() != before) {
+        Selected.clear();
+        Relayout();
+    }
+}
+
 int TDayPlanner::AddItem(const TPlannerItem &item)
 {
     Items.append(item);

@@ -63,6 +63,8 @@ public:
 
     void ClearItems();
     void RemoveItemsOf(const T7650CalendarBasicEntry *entry);
+    // The items of all of them, laid out once.
+    void RemoveItemsOf(const QSet<const T7650CalendarBasicEntry *> &entries);
     int AddItem(const TPlannerItem &item);
     int ItemCount() const { return int(Items.size()); }
     const TPlannerItem &Item(int index) const { return Items[index]; }

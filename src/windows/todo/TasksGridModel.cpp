@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFont>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -112,6 +113,35 @@ void TTasksGridModel::RemoveRow(int row)
     endRemoveRows();
 }
 
+int TTasksGridModel::RemoveEntries(const QSet<const T7650CalendarToDo *> &entries)
+{
+    const auto leaves = [&entries](const T7650CalendarToDo *entry) { return entries.contains(entry); };
+    if (std::none_of(Rows.cbegin(), Rows.cend(), leaves))
+        return 0;
+    // Rows only go: the rest keep their order, so the indexes the views
+    // hold are moved by row as a sort moves them.
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<const T7650CalendarToDo *> held;
+    held.reserve(before.size());
+    for (const QModelIndex &index : before)
+        held.append(EntryAt(index.row()));
+    const qsizetype taken = Rows.removeIf(leaves);
+    QHash<const T7650CalendarToDo *, int> rows;
+    rows.reserve(Rows.size());
+    for (int row = 0; row < Rows.size(); ++row)
+        rows.insert(Rows[row], row);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = rows.value(held[i], -1);
+        after.append(row >= 0 ? index(row, before[i].column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return int(taken);
+}
+
 int TTasksGridModel::AppendEntry(T7650CalendarToDo *entry)
 {
     const int row = int(Rows.size());
@@ -125,6 +155,12 @@ void TTasksGridModel::RefreshRow(int row)
 {
     if (row >= 0 && row < Rows.size())
         Q_EMIT dataChanged(index(row, 0), index(row, TasksColumnCount - 1));
+}
+
+void TTasksGridModel::RefreshRows()
+{
+    if (!Rows.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(Rows.size()) - 1, TasksColumnCount - 1));
 }
 
 int TTasksGridModel::Compare(T7650CalendarToDo &a, T7650CalendarToDo &b, int column) const

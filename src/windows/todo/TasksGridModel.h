@@ -13,6 +13,7 @@
 #include <QCollator>
 #include <QIcon>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <bitset>
@@ -80,10 +81,15 @@ public:
     const QList<T7650CalendarToDo *> &Entries() const { return Rows; }
     // Takes the row out of the grid (the entry stays in the service).
     void RemoveRow(int row);
+    // Takes the rows of all of them out in one layout change; the number
+    // taken. Their selected cells should be unselected first.
+    int RemoveEntries(const QSet<const T7650CalendarToDo *> &entries);
     // A row for the entry after the last; its row.
     int AppendEntry(T7650CalendarToDo *entry);
     // The row's cells are to be painted anew.
     void RefreshRow(int row);
+    // Every row's, in one change.
+    void RefreshRows();
 
     // The rows by a header column (1 priority, 2 done, 3 subject, 4 alarm,
     // 5 due date; any other keeps the order), with the ties the column

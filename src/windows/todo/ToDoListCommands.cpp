@@ -15,11 +15,13 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QMessageBox>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimeEdit>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -109,18 +111,23 @@ void TToDoListCommands::DeleteRows(const QList<int> &rows)
     if (!list)
         return;
     TTasksGridModel &grid = context_.GridRows();
-    bool removed = false;
-    context_.BeginRowChanges();
-    for (T7650CalendarToDo *entry : EntriesOf(grid, rows)) {
-        if (entry->Deleted) {
-            grid.RemoveRow(grid.RowOf(entry));
-            list->RemoveEntry(entry);
-            removed = true;
-        } else {
-            list->DeleteEntry(entry);
-            grid.RefreshRow(grid.RowOf(entry));
-        }
+    const QList<T7650CalendarToDo *> entries = EntriesOf(grid, rows);
+    // To-dos deleted already are taken out, their rows first, as they are
+    // freed; the others are marked and stay listed, grey. All in one pass:
+    // a whole list is deleted at once.
+    QSet<const T7650CalendarToDo *> leaving;
+    for (const T7650CalendarToDo *entry : entries) {
+        if (entry->Deleted)
+            leaving.insert(entry);
     }
+    const bool removed = !leaving.isEmpty();
+    context_.BeginRowChanges();
+    if (removed) {
+        context_.ClearRowSelection();
+        grid.RemoveEntries(leaving);
+    }
+    list->DeleteEntries(std::vector<T7650CalendarBasicEntry *>(entries.cbegin(), entries.cend()));
+    grid.RefreshRows();
     context_.EndRowChanges();
     if (removed) {
         context_.ClearRowSelection();

@@ -361,3 +361,147 @@ TEST_F(CalendarContainer, TheDayIndexCoversAYearAroundTheDayShown)
 }
 
 } // namespace
+
+namespace {
+
+// Records the batch reports as such: "removed n" and "restored n", and
+// whether every entry reported was still held when it was reported.
+class TBatchRecordingEvents : public TRecordingEvents
+{
+public:
+    void EntriesRemoved(TSymbianCalendar *sender, const std::vector<T7650CalendarBasicEntry *> &entries) override
+    {
+        Log << QStringLiteral("removed %1").arg(entries.size());
+        for (T7650CalendarBasicEntry *entry : entries)
+            AllHeld = AllHeld && sender->IndexOf(entry) >= 0;
+        Reported = entries;
+    }
+    void EntriesRestored(TSymbianCalendar *, const std::vector<T7650CalendarBasicEntry *> &entries) override
+    {
+        Log << QStringLiteral("restored %1").arg(entries.size());
+        Reported = entries;
+    }
+
+    bool AllHeld = true;
+    std::vector<T7650CalendarBasicEntry *> Reported;
+};
+
+class CalendarBatch : public testing::Test
+{
+protected:
+    void SetUp() override { SetCalendarEvents(&Events); }
+    void TearDown() override { SetCalendarEvents(nullptr); }
+
+    // Entry `text` at noon on 12 March 2024 plus `day` days, with `id`,
+    // marked deleted when asked, its changed mark cleared.
+    T7650CalendarBasicEntry *Add(const QString &text, int day, qint32 id, bool deleted)
+    {
+        T7650CalendarBasicEntry *entry = Calendar->AddEntry(Appointment(*Calendar, text, At(2024, 3, 12 + day, 12), id));
+        EXPECT_NE(entry, nullptr);
+        if (deleted)
+            Calendar->DeleteEntry(entry);
+        entry->Outdated = true;
+        entry->SetChanged(false);
+        return entry;
+    }
+
+    TBatchRecordingEvents Events;
+    std::unique_ptr<TSymbianCalendar> Calendar = MakeCalendar(S60.Model);
+};
+
+} // namespace
+
+TEST_F(CalendarBatch, DeletingManyMarksTheLiveOnesAndRemovesTheDeletedOnesInOneReport)
+{
+    T7650CalendarBasicEntry *phone = Add(QStringLiteral("Phone"), 0, 7, false);
+    T7650CalendarBasicEntry *local = Add(QStringLiteral("Local"), 1, 0, false);
+    T7650CalendarBasicEntry *deletedPhone = Add(QStringLiteral("Deleted phone"), 2, 9, true);
+    T7650CalendarBasicEntry *deletedLocal = Add(QStringLiteral("Deleted local"), 3, 0, true);
+    T7650CalendarBasicEntry *otherPhone = Add(QStringLiteral("Other phone"), 4, 11, true);
+    T7650CalendarBasicEntry *untouched = Add(QStringLiteral("Untouched"), 5, 12, false);
+    auto elsewhere = MakeCalendar(S60.Model);
+    T7650CalendarBasicEntry *foreign =
+        elsewhere->AddEntry(Appointment(*elsewhere, QStringLiteral("Foreign"), At(2024, 3, 12, 12), 13));
+    Events.Log.clear();
+
+    // In the order of a list sorted otherwise than the calendar, with a
+    // repeat, a null and an entry of another calendar among them.
+    Calendar->DeleteEntries({otherPhone, local, deletedLocal, phone, local, nullptr, foreign, deletedPhone});
+
+    EXPECT_EQ(Events.Log, QStringList{QStringLiteral("removed 5")});
+    EXPECT_TRUE(Events.AllHeld) << "reported while every one of them is still held";
+    EXPECT_EQ(Events.Reported,
+              (std::vector<T7650CalendarBasicEntry *>{otherPhone, local, deletedLocal, phone, deletedPhone}));
+    for (T7650CalendarBasicEntry *marked : {phone, local}) {
+        EXPECT_TRUE(marked->Deleted);
+        EXPECT_TRUE(marked->GetChanged());
+        EXPECT_FALSE(marked->Outdated);
+    }
+    EXPECT_FALSE(untouched->Deleted);
+    EXPECT_FALSE(untouched->GetChanged());
+    ASSERT_EQ(Calendar->GetCount(), 3);
+    EXPECT_EQ(Calendar->GetEntry(0), phone);
+    EXPECT_EQ(Calendar->GetEntry(1), local);
+    EXPECT_EQ(Calendar->GetEntry(2), untouched);
+    // Phone entries leave their copies, in the order they were given.
+    ASSERT_EQ(Calendar->GetDeletedCount(), 2);
+    EXPECT_EQ(Calendar->GetDeletedEntry(0)->GetID(), 11);
+    EXPECT_EQ(Calendar->GetDeletedEntry(1)->GetID(), 9);
+    EXPECT_EQ(elsewhere->GetCount(), 1);
+    EXPECT_FALSE(foreign->Deleted);
+
+    // The marked ones come back in one report; one not deleted is passed over.
+    Events.Log.clear();
+    Calendar->RestoreEntries({local, untouched, phone, local});
+    EXPECT_EQ(Events.Log, QStringList{QStringLiteral("restored 2")});
+    EXPECT_EQ(Events.Reported, (std::vector<T7650CalendarBasicEntry *>{local, phone}));
+    EXPECT_FALSE(phone->Deleted);
+    EXPECT_FALSE(local->Deleted);
+    EXPECT_FALSE(untouched->GetChanged());
+}
+
+TEST_F(CalendarBatch, DeletingAllMarksEveryLiveEntryOnceAndKeepsTheDeletedOnes)
+{
+    T7650CalendarBasicEntry *first = Add(QStringLiteral("First"), 0, 7, false);
+    T7650CalendarBasicEntry *gone = Add(QStringLiteral("Gone"), 1, 8, true);
+    T7650CalendarBasicEntry *last = Add(QStringLiteral("Last"), 2, 0, false);
+    Events.Log.clear();
+    Calendar->DeleteAll();
+    EXPECT_EQ(Events.Log, QStringList{QStringLiteral("removed 2")});
+    EXPECT_EQ(Events.Reported, (std::vector<T7650CalendarBasicEntry *>{first, last}));
+    EXPECT_EQ(Calendar->GetCount(), 3);
+    EXPECT_TRUE(first->Deleted && last->Deleted && gone->Deleted);
+    EXPECT_FALSE(gone->GetChanged()) << "marked already: left as it was";
+    EXPECT_EQ(Calendar->GetDeletedCount(), 0);
+}
+
+TEST_F(CalendarBatch, WithTheReportsOffNothingIsReportedAndEveryChangeIsMade)
+{
+    T7650CalendarBasicEntry *live = Add(QStringLiteral("Live"), 0, 7, false);
+    T7650CalendarBasicEntry *gone = Add(QStringLiteral("Gone"), 1, 8, true);
+    Events.Log.clear();
+    Calendar->DisableControls();
+    Calendar->DeleteEntries({live, gone});
+    EXPECT_TRUE(live->Deleted);
+    EXPECT_EQ(Calendar->GetCount(), 1);
+    EXPECT_EQ(Calendar->GetDeletedCount(), 1);
+    Calendar->RestoreEntries({live});
+    EXPECT_FALSE(live->Deleted);
+    Calendar->EnableControls();
+    EXPECT_TRUE(Events.Log.isEmpty());
+}
+
+TEST_F(CalendarBatch, AHandlerWithoutABatchFormHearsOfEachEntry)
+{
+    TRecordingEvents single;
+    SetCalendarEvents(&single);
+    T7650CalendarBasicEntry *live = Add(QStringLiteral("Live"), 0, 7, false);
+    T7650CalendarBasicEntry *gone = Add(QStringLiteral("Gone"), 1, 8, true);
+    single.Log.clear();
+    Calendar->DeleteEntries({live, gone});
+    EXPECT_EQ(single.Log, (QStringList{QStringLiteral("removed"), QStringLiteral("removed")}));
+    single.Log.clear();
+    Calendar->RestoreEntries({live});
+    EXPECT_EQ(single.Log, QStringList{QStringLiteral("restored")});
+    SetCalendarEvents(&Events);
+}

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeView>
@@ -308,4 +309,130 @@ TEST_F(CalendarEntryCommandsTest, DeleteAllOutdatedAnsweredNoChangesNothing)
     Answer = QMessageBox::Yes;
     Trigger("ActionDeleteOutdated");
     EXPECT_TRUE(old->Deleted);
+}
+
+namespace {
+
+// The rows of the list in its order.
+std::vector<T7650CalendarBasicEntry *> ListedRows(const TCalendarEventsModel &model)
+{
+    std::vector<T7650CalendarBasicEntry *> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows.push_back(model.EntryAt(row));
+    return rows;
+}
+
+} // namespace
+
+// A whole calendar deleted from the list goes in one pass: every entry is
+// marked, the rows leave the list in one change rather than one by one, and
+// the planner keeps no item of them; "Restore" in "Deleted items" brings
+// them back the same way.
+TEST_F(CalendarEntryCommandsTest, DeletingAWholeCalendarMarksEveryEntryAndTakesTheRowsOutAtOnce)
+{
+    MakePhone();
+    std::vector<T7650CalendarBasicEntry *> entries;
+    for (int i = 0; i < 24; ++i) {
+        entries.push_back(AddEntry(cekMeeting, S("Entry %1").arg(i), quint8(i % 3 == 0 ? 1 : 0)));
+        entries.back()->SetChanged(false);
+    }
+    Open();
+    // The planner holds items of them while the list shows.
+    Pages()->setCurrentIndex(1);
+    window->SetCurrentDate(QDate::currentDate());
+    window->ViewExecute(1);
+    ASSERT_EQ(Planner()->ItemCount(), 24);
+    Pages()->setCurrentIndex(0);
+    ASSERT_EQ(window->EventsModel()->rowCount(), 24);
+
+    QSignalSpy rowsRemoved(window->EventsModel(), &QAbstractItemModel::rowsAboutToBeRemoved);
+    QSignalSpy layoutChanged(window->EventsModel(), &QAbstractItemModel::layoutChanged);
+    Answer = QMessageBox::Yes;
+    Trigger("ActionDeleteAllEvents");
+    EXPECT_EQ(Questions, QStringList{DeleteEntriesQuestion(24, false)});
+    for (T7650CalendarBasicEntry *entry : entries) {
+        EXPECT_TRUE(entry->Deleted);
+        EXPECT_TRUE(entry->GetChanged());
+    }
+    EXPECT_EQ(calendar->GetCount(), 24);
+    EXPECT_EQ(window->EventsModel()->rowCount(), 0);
+    EXPECT_EQ(rowsRemoved.count(), 0) << "no row taken out alone";
+    EXPECT_EQ(layoutChanged.count(), 1);
+    EXPECT_EQ(Planner()->ItemCount(), 0);
+
+    Select(Nodes().CalendarDeletedNode);
+    window = CalendarForm;
+    ASSERT_EQ(window->EventsModel()->rowCount(), 24);
+    EventList()->selectAll();
+    rowsRemoved.clear();
+    QSignalSpy restoredLayout(window->EventsModel(), &QAbstractItemModel::layoutChanged);
+    Trigger("ActionRestoreEvents");
+    for (T7650CalendarBasicEntry *entry : entries)
+        EXPECT_FALSE(entry->Deleted);
+    EXPECT_EQ(window->EventsModel()->rowCount(), 0);
+    EXPECT_EQ(rowsRemoved.count(), 0);
+    EXPECT_EQ(restoredLayout.count(), 1);
+    Select(Nodes().CalendarNode);
+    EXPECT_EQ(CalendarForm->EventsModel()->rowCount(), 24);
+}
+
+// Every other row selected: those entries are marked and their rows go in
+// one change, the others stay listed in their order, and the focus goes to
+// the row before the selection, selected alone. In "Deleted items" the
+// marked ones are then taken out for good, the phone's ones leaving copies.
+TEST_F(CalendarEntryCommandsTest, DeletingScatteredRowsKeepsTheOthersAndRemovesDeletedOnesForGood)
+{
+    MakePhone();
+    for (int i = 0; i < 20; ++i) {
+        T7650CalendarBasicEntry *entry = AddEntry(cekMeeting, S("Entry %1").arg(i), 0, i);
+        entry->SetID(i % 4 == 0 ? 0 : 100 + i);
+    }
+    Open();
+    const std::vector<T7650CalendarBasicEntry *> before = ListedRows(*window->EventsModel());
+    ASSERT_EQ(before.size(), 20u);
+    std::vector<T7650CalendarBasicEntry *> kept;
+    std::vector<T7650CalendarBasicEntry *> chosen;
+    QItemSelectionModel *selection = EventList()->selectionModel();
+    selection->clearSelection();
+    for (int row = 0; row < 20; ++row) {
+        (row % 2 ? chosen : kept).push_back(before[size_t(row)]);
+        if (row % 2)
+            selection->select(window->EventsModel()->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    selection->setCurrentIndex(window->EventsModel()->index(5, 0), QItemSelectionModel::NoUpdate);
+    window->UpdateActions();
+
+    QSignalSpy rowsRemoved(window->EventsModel(), &QAbstractItemModel::rowsAboutToBeRemoved);
+    Answer = QMessageBox::Yes;
+    Trigger("ActionDeleteEvents");
+    EXPECT_EQ(Questions, QStringList{DeleteEntriesQuestion(10, false)});
+    for (T7650CalendarBasicEntry *entry : chosen)
+        EXPECT_TRUE(entry->Deleted);
+    for (T7650CalendarBasicEntry *entry : kept)
+        EXPECT_FALSE(entry->Deleted);
+    EXPECT_EQ(ListedRows(*window->EventsModel()), kept);
+    EXPECT_EQ(rowsRemoved.count(), 0) << "no row taken out alone";
+    EXPECT_EQ(window->FocusedEntry(), kept.front());
+    EXPECT_EQ(selection->selectedRows().size(), 1);
+
+    Select(Nodes().CalendarDeletedNode);
+    window = CalendarForm;
+    ASSERT_EQ(window->EventsModel()->rowCount(), 10);
+    Questions.clear();
+    Trigger("ActionDeleteAllEvents");
+    EXPECT_EQ(Questions, QStringList{DeleteEntriesQuestion(10, true)});
+    EXPECT_EQ(window->EventsModel()->rowCount(), 0);
+    EXPECT_EQ(calendar->GetCount(), 10);
+    QSet<qint32> copies;
+    for (int i = 0; i < calendar->GetDeletedCount(); ++i)
+        copies.insert(calendar->GetDeletedEntry(i)->GetID());
+    // Rows 1, 3 ... 19 hold the entries of days 1, 3 ... 19; those of days
+    // 4k have no phone ID and leave no copy, and no odd day is one of them.
+    QSet<qint32> expected;
+    for (int i = 1; i < 20; i += 2)
+        expected.insert(100 + i);
+    EXPECT_EQ(copies, expected);
+    for (int i = 0; i < calendar->GetCount(); ++i)
+        EXPECT_FALSE(calendar->GetEntry(i)->Deleted);
 }

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -164,6 +165,39 @@ TEST_F(ToDoCommandsTest, ClearAsksOnceForAllRows)
     EXPECT_EQ(LastBox(), S("Delete ALL tasks?"));
     EXPECT_TRUE(toDo->GetEntry(0)->Deleted);
     EXPECT_TRUE(toDo->GetEntry(1)->Deleted);
+}
+
+// A whole list cleared goes in one pass: the first Clear marks every task
+// (their rows stay, grey, repainted in one change), the second takes them
+// out for good, the rows in one change rather than one by one, phone tasks
+// leaving their copies for the phone.
+TEST_F(ToDoCommandsTest, ClearingAWholeListMarksThenRemovesEveryTaskAtOnce)
+{
+    MakePhone();
+    QList<T7650CalendarToDo *> tasks;
+    for (int i = 0; i < 12; ++i) {
+        tasks << AddToDo(S("task %1").arg(i), 1 + i % 3);
+        tasks.back()->SetID(i % 2 ? 50 + i : 0);
+        tasks.back()->SetChanged(false);
+    }
+    Open();
+    ASSERT_EQ(Subjects().size(), 12);
+    Answer = QMessageBox::Yes;
+    QSignalSpy repainted(window->Rows(), &QAbstractItemModel::dataChanged);
+    Trigger("ClearButton");
+    for (T7650CalendarToDo *task : tasks) {
+        EXPECT_TRUE(task->Deleted);
+        EXPECT_TRUE(task->GetChanged());
+    }
+    EXPECT_EQ(Subjects().size(), 12) << "deleted tasks stay listed, grey";
+    EXPECT_EQ(repainted.count(), 1) << "the rows repainted in one change";
+
+    QSignalSpy rowsRemoved(window->Rows(), &QAbstractItemModel::rowsAboutToBeRemoved);
+    Trigger("ClearButton");
+    EXPECT_TRUE(Subjects().isEmpty());
+    EXPECT_EQ(toDo->GetCount(), 0);
+    EXPECT_EQ(rowsRemoved.count(), 0) << "no row taken out alone";
+    EXPECT_EQ(toDo->GetDeletedCount(), 6);
 }
 
 TEST_F(ToDoCommandsTest, MarkingSelectedNotesNeedsTwoRows)
