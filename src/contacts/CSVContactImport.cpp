@@ -219,9 +219,20 @@ TCSVDetectedDelimiters DetectCSVDelimiters(const QString &firstLine, const QStri
     if (found.Column < 0)
         return {};
     if (dataLine) {
+        // Only a quote that opens a cell counts: an apostrophe inside a
+        // name ("O'Brien") quotes nothing.
+        const QChar column = CSVColumnDelimiter(found.Column);
+        const auto opened = [&](QChar quote) {
+            qsizetype cells = 0;
+            for (qsizetype i = 0; i < dataLine->size(); ++i) {
+                if (dataLine->at(i) == quote && (i == 0 || dataLine->at(i - 1) == column))
+                    ++cells;
+            }
+            return cells;
+        };
         highest = 0;
         for (int index = 0; index < 2; ++index) {
-            if (const qsizetype count = dataLine->count(CSVTextDelimiter(index)); count > highest) {
+            if (const qsizetype count = opened(CSVTextDelimiter(index)); count > highest) {
                 found.Text = index;
                 highest = count;
             }

@@ -114,6 +114,8 @@ TEST(CSVContactImport, DetectionTable)
         // As many commas as semicolons: the semicolon stays.
         {S("a;b,c;d,e"), S("\"x\";\"y\";\"z\""), 0, 0},
         {S("a;b;c"), S("\"x;y"), 0, 0},
+        // An apostrophe inside a cell is no quote.
+        {S("First name;LastName"), S("Pat;O'Brien"), 0, -1},
         // No delimiter in the first line: nothing is found.
         {S("Name"), S("\"Ann\""), -1, -1},
     };
