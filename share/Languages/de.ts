@@ -4340,7 +4340,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>%1 existiert bereits. Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
-        <source>File %1 is saved sucessfully</source>
+        <source>File %1 is saved successfully</source>
         <translation>Die Datei %1 wurde erfolgreich gespeichert</translation>
     </message>
     <message>
@@ -6703,7 +6703,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Fehler beim Speichern von %1:</translation>
     </message>
     <message>
-        <source>File %1 is saved sucessfully</source>
+        <source>File %1 is saved successfully</source>
         <translation>Die Datei %1 wurde erfolgreich gespeichert</translation>
     </message>
     <message>
@@ -6715,7 +6715,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Ordner zum Speichern der Nachrichten wählen</translation>
     </message>
     <message>
-        <source>%1 attachments saved sucessfully</source>
+        <source>%1 attachments saved successfully</source>
         <translation>%1 Anhänge erfolgreich gespeichert</translation>
     </message>
     <message>
@@ -11453,11 +11453,11 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
         <translation>RTF-Dateien (*.rtf)|*.rtf|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
-        <source>DIFF file</source>
+        <source>DIF file</source>
         <translation>DIF-Datei</translation>
     </message>
     <message>
-        <source>DIFF files (*.dif)|*.dif|All files (*.*)|*.*</source>
+        <source>DIF files (*.dif)|*.dif|All files (*.*)|*.*</source>
         <translation>DIF-Dateien (*.dif)|*.dif|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>

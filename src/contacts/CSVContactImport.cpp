@@ -180,7 +180,7 @@ TCSVFileText ReadCSVFile(const QString &fileName, QChar quote, bool titles)
         const int data = titles ? 1 : 0;
         const TCSVDetectedDelimiters found = DetectCSVDelimiters(
             read.FirstLines.first(), data < read.FirstLines.size() ? &read.FirstLines[data] : nullptr);
-        if (found.Found())
+        if (found.Text >= 0)
             quote = CSVTextDelimiter(found.Text);
     }
     if (CSVEndsInsideQuote(read.Text, quote)) {
@@ -205,6 +205,9 @@ QChar CSVTextDelimiter(int index)
 
 TCSVDetectedDelimiters DetectCSVDelimiters(const QString &firstLine, const QString *dataLine)
 {
+    // The column delimiter and the quote are told apart by counts of their
+    // own kind: a plain comma file quotes nothing, and a quoted cell or two
+    // in a row of many columns still shows which quote the file uses.
     TCSVDetectedDelimiters found;
     qsizetype highest = 0;
     for (int index = 0; index < 3; ++index) {
@@ -213,15 +216,29 @@ TCSVDetectedDelimiters DetectCSVDelimiters(const QString &firstLine, const QStri
             highest = count;
         }
     }
+    if (found.Column < 0)
+        return {};
     if (dataLine) {
+        // Only a quote that opens a cell counts: an apostrophe inside a
+        // name ("O'Brien") quotes nothing.
+        const QChar column = CSVColumnDelimiter(found.Column);
+        const auto opened = [&](QChar quote) {
+            qsizetype cells = 0;
+            for (qsizetype i = 0; i < dataLine->size(); ++i) {
+                if (dataLine->at(i) == quote && (i == 0 || dataLine->at(i - 1) == column))
+                    ++cells;
+            }
+            return cells;
+        };
+        highest = 0;
         for (int index = 0; index < 2; ++index) {
-            if (const qsizetype count = dataLine->count(CSVTextDelimiter(index)); count > highest) {
+            if (const qsizetype count = opened(CSVTextDelimiter(index)); count > highest) {
                 found.Text = index;
                 highest = count;
             }
         }
     }
-    return found.Found() ? found : TCSVDetectedDelimiters{};
+    return found;
 }
 
 QStringList CSVPhysicalLines(const QString &text)
@@ -442,6 +459,12 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         case FieldKind::Fax:
         case FieldKind::Email:
         case FieldKind::WebAddress:
+        case FieldKind::Pager:
+        case FieldKind::InternetTelephone:
+        case FieldKind::ShareView:
+        case FieldKind::Sip:
+        case FieldKind::VideoCall:
+        case FieldKind::PushToTalk:
             for (const QString &part : NonEmptyParts(cell, rules.Numbers)) {
                 if (!add(label, part, kind, FieldLocation::General))
                     break;
@@ -478,7 +501,9 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
 TFieldKind CSVKindOfTitle(const QString &title)
 {
     // The order titles are compared in; the first equal one wins.
-    static const std::array<std::pair<const char *, TFieldKind>, 14> order{{
+    // The later columns of the export (pagers and the network addresses)
+    // come back too, so that the program's own file imports whole.
+    static const std::array<std::pair<const char *, TFieldKind>, 20> order{{
         {"General", FieldKind::Telephone},
         {"Mobile", FieldKind::Mobile},
         {"Company", FieldKind::Company},
@@ -493,6 +518,12 @@ TFieldKind CSVKindOfTitle(const QString &title)
         {"LastName", FieldKind::LastName},
         {"MiddleName", FieldKind::MiddleName},
         {"CG_Name", CSVCallerGroupKind},
+        {"Pager", FieldKind::Pager},
+        {"InternetPhone", FieldKind::InternetTelephone},
+        {"ShareView", FieldKind::ShareView},
+        {"SIP", FieldKind::Sip},
+        {"VideoCall", FieldKind::VideoCall},
+        {"PTT", FieldKind::PushToTalk},
     }};
     const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
     for (const auto &[name, kind] : order) {

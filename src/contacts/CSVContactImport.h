@@ -67,17 +67,18 @@ QChar CSVColumnDelimiter(int index);
 QChar CSVTextDelimiter(int index);
 constexpr int CSVOtherColumnIndex = 3;
 
-// The combo choices the file's first lines suggest: -1 in both when the
-// file does not show a column and a text delimiter both.
+// The combo choices the file's first lines suggest: the column delimiter
+// the first line shows most (-1 when it shows none), and the quote the data
+// line shows most (-1 when it quotes nothing: the current choice stays).
 struct TCSVDetectedDelimiters
 {
     int Column = -1;
     int Text = -1;
-    bool Found() const { return Column >= 0 && Text >= 0; }
+    bool Found() const { return Column >= 0; }
 };
 // `firstLine` is the file's first line and `dataLine` its first line of
 // data (the second when the first holds titles); a candidate wins only
-// with a count strictly higher than every one before it.
+// with a count strictly higher than every one of its kind before it.
 TCSVDetectedDelimiters DetectCSVDelimiters(const QString &firstLine, const QString *dataLine);
 
 // The physical lines of a text (CR LF, LF or CR end a line; a last line

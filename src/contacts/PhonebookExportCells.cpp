@@ -27,6 +27,15 @@ QString OneLine(QString value, const TPhonebookExportDelimiters &delimiters)
 
 } // namespace
 
+namespace {
+
+// What a column of lists or notes holds: any note a phone keeps, and more
+// numbers than a contact card has. The text exports give these columns
+// their own narrow widths, so the size is only what a cell keeps.
+constexpr int LongColumn = 8192;
+
+} // namespace
+
 const QList<TPhonebookExportColumn> &PhonebookExportColumns()
 {
     static const QList<TPhonebookExportColumn> columns = {
@@ -34,14 +43,14 @@ const QList<TPhonebookExportColumn> &PhonebookExportColumns()
         {"MiddleName", "", false, 50},
         {"LastName", "", false, 50},
         {"CG_Name", "Caller group name", false, 250},
-        {"General", "General phones", false, 250},
+        {"General", "General phones", false, LongColumn},
         {"Mobile", "Mobile phones", false, 250},
-        {"Fax", "Fax phones", false, 250},
+        {"Fax", "Fax phones", false, LongColumn},
         {"Birthday", "", true, 0},
-        {"Address", "", false, 250},
-        {"EMail", "E-mail addresses", false, 250},
+        {"Address", "", false, LongColumn},
+        {"EMail", "E-mail addresses", false, LongColumn},
         {"WWW", "", false, 250},
-        {"Note", "Notes", false, 250},
+        {"Note", "Notes", false, LongColumn},
         {"Company", "", false, 50},
         {"JobTitle", "", false, 50},
         {"InternetPhone", "Internet phones", false, 50},

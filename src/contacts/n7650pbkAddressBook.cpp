@@ -31,6 +31,7 @@ const TRecordRow kInvisibleRows[] = {
 const TRecordRow kNumberRows[] = {
     {"CompanyName", FieldKind::Company, 0},
     {"Title", FieldKind::JobTitle, 0},
+    {"OtherTelephoneNumber", FieldKind::Telephone, 0},
     {"HomeTelephoneNumber", FieldKind::Telephone, 1},
     {"MobileTelephoneNumber", FieldKind::Mobile, 0},
     {"PagerTelephoneNumber", FieldKind::Pager, 0},
@@ -164,9 +165,12 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
             const QString &value = field->ValueText();
             switch (kind) {
             case FieldKind::Telephone:
-                if (placed)
-                    set(home ? QStringLiteral("HomeTelephoneNumber") : QStringLiteral("BusinessTelephoneNumber"),
-                        value);
+                // The general number is the book's other (plain voice)
+                // number, which the import takes back as general.
+                set(!placed ? QStringLiteral("OtherTelephoneNumber")
+                    : home  ? QStringLiteral("HomeTelephoneNumber")
+                            : QStringLiteral("BusinessTelephoneNumber"),
+                    value);
                 continue;
             case FieldKind::Mobile:
                 set(QStringLiteral("MobileTelephoneNumber"), value);
@@ -254,12 +258,15 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
 }
 
 qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, const QString &fileName,
-                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating)
+                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating, QString *reason)
 {
-    const std::unique_ptr<IDesktopAddressBook> book = OpenDesktopAddressBook(fileName);
+    const std::unique_ptr<IDesktopAddressBook> book = OpenDesktopAddressBookForWriting(fileName);
     if (!book)
         return exNoStore;
-    return ExportToWAB(phonebook, entries, *book, matching, creating);
+    const qint32 result = ExportToWAB(phonebook, entries, *book, matching, creating);
+    if (result == exNoStore && reason)
+        *reason = book->ErrorString();
+    return result;
 }
 
 qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, IDesktopAddressBook &book,

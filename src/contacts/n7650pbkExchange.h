@@ -121,8 +121,11 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
 // records. The number of records written, or exNoStore when the book does
 // not open, the export is cancelled or fails: the book is then left as it
 // was and `entries` whole. On success the matched contacts leave `entries`.
+// A file that does not exist yet is made; `reason`, when given, gets the
+// book's own words for a failure (empty for a cancel).
 qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, const QString &fileName,
-                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
+                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating,
+                   QString *reason = nullptr);
 qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, IDesktopAddressBook &book,
                    const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
 // Sets the record's properties from the contact's fields (a later field of

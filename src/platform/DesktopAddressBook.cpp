@@ -78,10 +78,17 @@ std::unique_ptr<TDesktopAddressBook> TDesktopAddressBook::OpenFolder(const QStri
     return book;
 }
 
-std::unique_ptr<TDesktopAddressBook> TDesktopAddressBook::OpenFile(const QString &fileName)
+std::unique_ptr<TDesktopAddressBook> TDesktopAddressBook::OpenFile(const QString &fileName, bool create)
 {
     std::unique_ptr<TDesktopAddressBook> book(new TDesktopAddressBook);
-    if (!QFileInfo(fileName).isFile()) {
+    const QFileInfo info(fileName);
+    if (create && (!info.exists() || (info.isFile() && info.size() == 0))) {
+        book->file_ = std::make_shared<TCardFile>();
+        book->file_->path = info.absoluteFilePath();
+        book->active_ = true;
+        return book;
+    }
+    if (!info.isFile()) {
         book->error_ = QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(fileName));
         return book;
     }

@@ -45,8 +45,10 @@ public:
     // own. `usable` false opens it inactive.
     static std::unique_ptr<TDesktopAddressBook> OpenFolder(const QString &folder, bool usable);
     // The cards of one file; new records are added to it. A missing,
-    // unreadable or empty file, or one holding no vCard, opens inactive.
-    static std::unique_ptr<TDesktopAddressBook> OpenFile(const QString &fileName);
+    // unreadable or empty file, or one holding no vCard, opens inactive;
+    // with `create` a missing or empty file opens as an empty book that
+    // Close writes (the file an export was asked to make).
+    static std::unique_ptr<TDesktopAddressBook> OpenFile(const QString &fileName, bool create = false);
 
     bool Active() const override { return active_; }
     int Count() const override { return int(records_.size()); }

@@ -62,7 +62,7 @@ const std::vector<TMapping> &Mappings()
             {QStringLiteral("BusinessFaxNumber"), QStringLiteral("BusinessFaxNumber"), TTarget::Tel, BusinessFax},
             {QStringLiteral("HomeFaxNumber"), QStringLiteral("HomeFaxNumber"), TTarget::Tel, HomeFax},
             {QStringLiteral("OtherFaxNumber"), QString(), TTarget::Tel, OtherFax},
-            {QStringLiteral("OtherTelephoneNumber"), QString(), TTarget::Tel, Other},
+            {QStringLiteral("OtherTelephoneNumber"), QStringLiteral("OtherTelephoneNumber"), TTarget::Tel, Other},
             {QStringLiteral("PagerNumber"), QStringLiteral("PagerTelephoneNumber"), TTarget::Tel, Pager},
             {QStringLiteral("Email1Address"), QString(), TTarget::Email, 0, 1},
             {QStringLiteral("Email2Address"), QString(), TTarget::Email, 0, 2},

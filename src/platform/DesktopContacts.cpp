@@ -36,3 +36,10 @@ std::unique_ptr<IDesktopAddressBook> OpenDesktopAddressBook(const QString &fileN
     const TDesktopContactStore store(TDesktopContactStore::ConfiguredRoot());
     return TDesktopAddressBook::OpenFolder(store.DefaultFolderPath(), TDesktopContactStore::RootUsable(store.Root()));
 }
+
+std::unique_ptr<IDesktopAddressBook> OpenDesktopAddressBookForWriting(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return OpenDesktopAddressBook(fileName);
+    return Zandrel::TDesktopAddressBook::OpenFile(fileName, true);
+}

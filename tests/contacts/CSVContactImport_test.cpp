@@ -104,21 +104,29 @@ TEST(CSVContactImport, DetectionTable)
     } cases[] = {
         // Fully quoted semicolon file.
         {S("\"a\";\"b\";\"c\""), quoted, 0, 0},
-        // No quote anywhere: nothing changes.
-        {S("a;b;c"), S("x;y;z"), -1, -1},
+        // No quote anywhere: the column delimiter is found, the quote stays.
+        {S("a;b;c"), S("x;y;z"), 0, -1},
+        {S("Name,Phone,Note"), S("Ann,+1,x"), 2, -1},
+        // Fewer quotes than columns still name the file's quote.
+        {S("Name,Phone,Note,City"), S("Ann,+1,\"a, b\",Rome"), 2, 0},
         {S("a\tb\tc"), S("'x'\t'y'"), 1, 1},
         {S("a,b,c"), S("\"x\",\"y\""), 2, 0},
         // As many commas as semicolons: the semicolon stays.
         {S("a;b,c;d,e"), S("\"x\";\"y\";\"z\""), 0, 0},
-        // Quotes no more than the delimiters do not win.
-        {S("a;b;c"), S("\"x;y"), -1, -1},
+        {S("a;b;c"), S("\"x;y"), 0, 0},
+        // An apostrophe inside a cell is no quote.
+        {S("First name;LastName"), S("Pat;O'Brien"), 0, -1},
+        // No delimiter in the first line: nothing is found.
+        {S("Name"), S("\"Ann\""), -1, -1},
     };
     for (const auto &c : cases) {
         const TCSVDetectedDelimiters found = DetectCSVDelimiters(c.First, &c.Data);
         EXPECT_EQ(found.Column, c.Column) << c.First.toStdString();
         EXPECT_EQ(found.Text, c.Text) << c.First.toStdString();
     }
-    EXPECT_FALSE(DetectCSVDelimiters(titles, nullptr).Found());
+    // Without a data line the column delimiter is still found.
+    EXPECT_EQ(DetectCSVDelimiters(titles, nullptr).Column, 0);
+    EXPECT_EQ(DetectCSVDelimiters(titles, nullptr).Text, -1);
 }
 
 TEST(CSVContactImport, QuotedCellsKeepSeparatorsQuotesAndLineBreaks)

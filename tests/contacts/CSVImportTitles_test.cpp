@@ -23,8 +23,7 @@ TEST(CSVImportTitles, ExportTitlesGiveTheirKinds)
     EXPECT_EQ(CSVKindOfTitle(S("Mobile phones")), FieldKind::Mobile);
     EXPECT_EQ(CSVKindOfTitle(S("mobile phones")), 0);
     EXPECT_EQ(CSVKindOfTitle(S("Caller group name")), CSVCallerGroupKind);
-    // Every title the export writes: the kind of the fields it holds, 0
-    // for the columns the import does not read.
+    // Every title the export writes: the kind of the fields it holds.
     const std::map<QByteArray, TFieldKind> kinds = {
         {"FirstName", FieldKind::FirstName}, {"MiddleName", FieldKind::MiddleName},
         {"LastName", FieldKind::LastName},   {"General", FieldKind::Telephone},
@@ -33,6 +32,9 @@ TEST(CSVImportTitles, ExportTitlesGiveTheirKinds)
         {"EMail", FieldKind::Email},         {"WWW", FieldKind::WebAddress},
         {"Note", FieldKind::Note},           {"Company", FieldKind::Company},
         {"JobTitle", FieldKind::JobTitle},   {"CG_Name", CSVCallerGroupKind},
+        {"Pager", FieldKind::Pager},         {"InternetPhone", FieldKind::InternetTelephone},
+        {"ShareView", FieldKind::ShareView}, {"SIP", FieldKind::Sip},
+        {"VideoCall", FieldKind::VideoCall}, {"PTT", FieldKind::PushToTalk},
     };
     for (const TPhonebookExportColumn &column : PhonebookExportColumns()) {
         const QString title = QLatin1String(*column.Label ? column.Label : column.Name);

@@ -12,9 +12,13 @@
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
 #include "platform/DesktopContacts.h"
+#include "support/PythonModule.h"
 
+#include <QDir>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,7 @@ const QStringList RecordTexts = [] {
                       "NamePrefix",
                       "CompanyName",
                       "Title",
+                      "OtherTelephoneNumber",
                       "HomeTelephoneNumber",
                       "MobileTelephoneNumber",
                       "PagerTelephoneNumber",
@@ -946,6 +951,7 @@ TEST_F(ContactExchangeTest, AddressBookImportTableWithAndWithoutOptions)
         "10/0 Surname-v",
         "11/0 CompanyName-v",
         "12/0 Title-v",
+        "1/0 OtherTelephoneNumber-v",
         "1/1 HomeTelephoneNumber-v",
         "2/0 MobileTelephoneNumber-v",
         "4/0 PagerTelephoneNumber-v",
@@ -1030,7 +1036,7 @@ TEST_F(ContactExchangeTest, AddressBookExportFieldsAndDisplayName)
         "26/0 Q",
         "28/0 Dr",
         "12/0 Boss",
-        "1/0 skipped",
+        "1/0 10",
         "1/1 11",
         "1/2 12",
         "3/0 skipped",
@@ -1055,6 +1061,7 @@ TEST_F(ContactExchangeTest, AddressBookExportFieldsAndDisplayName)
         {"MiddleName", "Q"},
         {"NamePrefix", "Dr"},
         {"Title", "Boss"},
+        {"OtherTelephoneNumber", "10"},
         {"HomeTelephoneNumber", "11"},
         {"BusinessTelephoneNumber", "12"},
         {"PagerTelephoneNumber", "40"},
@@ -1068,6 +1075,58 @@ TEST_F(ContactExchangeTest, AddressBookExportFieldsAndDisplayName)
     const QMap<QString, QStringList> lines{{"Comment", {"one\ntwo"}}, {"HomeAddressStreet", {"High St"}}};
     EXPECT_EQ(record.LineMap, lines);
     EXPECT_EQ(record.BirthdayValue.date(), QDate(1990, 5, 17));
+}
+
+// The file an export names is made when it is not there yet; another
+// program reads the general number as a plain voice number, and the import
+// gives every field back where it was.
+TEST_F(ContactExchangeTest, AddressBookExportMakesANewFileThatReadsBackWhole)
+{
+    Options.TransferInvisible = true;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("new book.vcf"));
+    const QStringList fields{"9/0 Ann",     "10/0 Lee",       "1/0 100",      "1/1 101",     "1/2 102",
+                             "2/0 200",     "3/1 301",        "3/2 302",      "4/0 400",     "5/0 ann@x",
+                             "7/0 one two", "16/1 High St 1", "17/1 12345",   "18/1 Rome",   "19/1 Lazio",
+                             "20/1 Italy",  "16/2 Dock 2",    "18/2 Genoa"};
+    QList<TSymbianPhonebookEntry *> list{Contact(fields)};
+    QString reason;
+    ASSERT_EQ(ExportToWAB(Phonebook, list, path, {}, {}, &reason), 1) << reason.toStdString();
+
+    const QString python = PythonWithModule(S("vobject"));
+    if (!python.isEmpty()) {
+        QProcess reader;
+        reader.start(python, {S("-c"), S("import sys, vobject\n"
+                                         "card = vobject.readOne(open(sys.argv[1], encoding='utf-8').read())\n"
+                                         "for tel in card.contents.get('tel', []):\n"
+                                         "    print(','.join(sorted(tel.params.get('TYPE', []))).upper(), tel.value)\n"),
+                              path});
+        ASSERT_TRUE(reader.waitForFinished(60000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        const QStringList tels = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'),
+                                                                                           Qt::SkipEmptyParts);
+        EXPECT_TRUE(tels.contains(S("VOICE 100"))) << tels.join(S(" | ")).toStdString();
+        EXPECT_TRUE(tels.contains(S("HOME 101"))) << tels.join(S(" | ")).toStdString();
+    }
+
+    ASSERT_EQ(ImportFromWAB(Phonebook, path, {}), 1);
+    QStringList imported = ImportedFields();
+    QStringList expected = fields;
+    imported.sort();
+    expected.sort();
+    EXPECT_EQ(imported, expected);
+}
+
+TEST_F(ContactExchangeTest, AnAddressBookExportThatFailsSaysWhy)
+{
+    QTemporaryDir dir;
+    QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Ann"})};
+    QString reason;
+    // A folder where the file should be: the book cannot be made.
+    const QString path = dir.filePath(S("folder.vcf"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_EQ(ExportToWAB(Phonebook, list, path, {}, {}, &reason), exNoStore);
+    EXPECT_FALSE(reason.isEmpty());
 }
 
 TEST_F(ContactExchangeTest, AddressBookExportCancelOrFailureLeavesTheBook)

@@ -4,6 +4,8 @@
 #include "link/core/TextEncoding.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 
 namespace Zandrel {
 
@@ -97,6 +99,7 @@ struct TVExcelExport::Layout
     TXlsRecords records;
     QList<int> exported;   // dataset indexes of the exported fields
     QList<int> ownXf;      // per dataset field: its user format's XF, or -1
+    QHash<QString, int> shared; // a long text's place in the shared-string table
     int integerXf = 0;     // L + 2; float, date, time, date-time, currency follow
     int captionXf = 1;
 };
@@ -111,7 +114,15 @@ void TVExcelExport::Write(const QByteArray &records)
 
 void TVExcelExport::WriteLabel(int row, int column, int xf, const QString &text)
 {
-    Write(layout_->records.Label(row, column, xf, text));
+    if (text.size() <= XlsMaxText) {
+        Write(layout_->records.Label(row, column, xf, text));
+        return;
+    }
+    // ChooseForm met every long text and took the 97 form for them.
+    const auto shared = layout_->shared.constFind(text);
+    if (shared == layout_->shared.cend())
+        throw TExportError(QCoreApplication::translate("VExcelExport", "A text changed while it was exported"));
+    Write(layout_->records.SharedLabel(row, column, xf, *shared));
 }
 
 QString TVExcelExport::CellText(const IExportField &field, QString &made)
@@ -128,7 +139,7 @@ QString TVExcelExport::CellText(const IExportField &field, QString &made)
     else if (type == TFieldType::ftDateTime)
         made = field.AsDateTime().toString(Formats().DateTimeFormat());
     else
-        made = field.AsString().trimmed().left(XlsMaxText);
+        made = field.AsString().trimmed();
     QString text = made;
     DoGetExportText(field, text);
     return text;
@@ -137,10 +148,20 @@ QString TVExcelExport::CellText(const IExportField &field, QString &made)
 TXlsForm TVExcelExport::ChooseForm(const QList<int> &exported)
 {
     // Every text the sheet holds decides whether the early form's 8-bit
-    // labels keep it; the rows, whether its 16,384 rows do.
+    // labels keep it; the rows, whether its 16,384 rows do. A text longer
+    // than a label holds needs the 97 form's shared strings.
     TTextEncodingChoice texts;
-    for (const QString &text : Header() + Footer())
+    longTexts_.clear();
+    QSet<QString> seen;
+    const auto cell = [&](const QString &text) {
         texts.Add(text);
+        if (text.size() > XlsMaxText && !seen.contains(text)) {
+            seen.insert(text);
+            longTexts_.append(text);
+        }
+    };
+    for (const QString &text : Header() + Footer())
+        cell(text);
     for (const QString &text : {excelOptions_.PageHeader(), excelOptions_.PageFooter(),
                                 excelOptions_.DefaultFont().Name, excelOptions_.RowHeaderFont().Name})
         texts.Add(text);
@@ -148,18 +169,19 @@ TXlsForm TVExcelExport::ChooseForm(const QList<int> &exported)
         texts.Add(line);
     if (ColHeaders()) {
         for (int i : exported)
-            texts.Add(ColumnCaptions().at(i));
+            cell(ColumnCaptions().at(i));
     }
     const IExportDataset &data = *Dataset();
     const int records = VisitRows([&] {
         for (int i : exported) {
             QString made;
-            texts.Add(CellText(data.Field(i), made));
+            cell(CellText(data.Field(i), made));
         }
         return true;
     });
     const qint64 rows = qint64(Header().size()) + (ColHeaders() ? 1 : 0) + records + Footer().size();
     const TXlsForm form = texts.Encoding() == TTextEncoding::Windows1252 && rows <= XlsRowLimit(TXlsForm::Early)
+                                  && longTexts_.isEmpty()
                               ? TXlsForm::Early
                               : TXlsForm::Excel97;
     if (rows > XlsRowLimit(TXlsForm::Excel97)) {
@@ -259,8 +281,11 @@ bool TVExcelExport::WriteExport(QIODevice &device)
         layout.captionXf = xfs + 6;
     }
     if (form == TXlsForm::Excel97) {
-        const qint64 sheetAt = container_->StreamPosition() + TXlsRecords::SheetListSize();
-        Write(records.SheetStart(quint32(sheetAt), sheetRows_, int(exported.size())));
+        const QByteArray sharedStrings = longTexts_.isEmpty() ? QByteArray() : TXlsRecords::SharedStrings(longTexts_);
+        for (int i = 0; i < longTexts_.size(); ++i)
+            layout.shared.insert(longTexts_.at(i), i);
+        const qint64 sheetAt = container_->StreamPosition() + TXlsRecords::SheetListSize() + sharedStrings.size();
+        Write(records.SheetStart(quint32(sheetAt), sheetRows_, int(exported.size()), sharedStrings));
         pageTexts();
     }
 

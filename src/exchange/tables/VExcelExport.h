@@ -106,6 +106,9 @@ private:
     std::unique_ptr<TCompoundFileWriter> container_;
     std::unique_ptr<Layout> layout_;
     int sheetRows_ = 0;
+    // The texts longer than a label holds, in the order first met, for the
+    // 97 form's shared-string table.
+    QStringList longTexts_;
 };
 
 } // namespace Zandrel

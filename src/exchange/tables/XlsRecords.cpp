@@ -30,7 +30,13 @@ enum : quint16 {
     XlsEarlyColWidth = 0x0024,
     Xls97ColInfo = 0x007D,
     XlsEof = 0x000A,
+    XlsSharedStrings = 0x00FC,
+    XlsContinue = 0x003C,
+    XlsSharedLabel = 0x00FD,
 };
+
+// The most data bytes a 97 record carries; more goes on in CONTINUE records.
+constexpr int Xls97RecordData = 8224;
 
 // The early sheet's first two records as every reader of that form expects
 // them: a worksheet BOF and fixed dimensions (readers take the cells beyond).
@@ -215,7 +221,7 @@ int TXlsRecords::SheetListSize()
     return 4 + 6 + 8 + 4; // the sheet list record with "Sheet1", then EOF
 }
 
-QByteArray TXlsRecords::SheetStart(quint32 sheetAt, int rows, int columns) const
+QByteArray TXlsRecords::SheetStart(quint32 sheetAt, int rows, int columns, const QByteArray &sharedStrings) const
 {
     if (form_ == TXlsForm::Early)
         return QByteArray();
@@ -230,7 +236,8 @@ QByteArray TXlsRecords::SheetStart(quint32 sheetAt, int rows, int columns) const
     Put16(dimensions, 0);
     Put16(dimensions, columns);
     Put16(dimensions, 0);
-    return XlsRecord(XlsSheetList, sheet) + End() + Bof97(0x0010) + XlsRecord(XlsDimensions, dimensions);
+    return XlsRecord(XlsSheetList, sheet) + sharedStrings + End() + Bof97(0x0010)
+           + XlsRecord(XlsDimensions, dimensions);
 }
 
 QByteArray TXlsRecords::PageText(quint16 number, const QString &text) const
@@ -263,6 +270,51 @@ QByteArray TXlsRecords::Label(int row, int column, int xf, const QString &text) 
     if (form_ == TXlsForm::Early)
         return XlsRecord(XlsEarlyLabel, CellStart(row, column, xf) + ShortText(text));
     return XlsRecord(Xls97Label, CellStart(row, column, xf) + WideText(text.left(XlsMaxText), 2));
+}
+
+QByteArray TXlsRecords::SharedStrings(const QStringList &texts)
+{
+    QList<QByteArray> parts;
+    QByteArray data;
+    Put32(data, quint32(texts.size())); // cells that show them
+    Put32(data, quint32(texts.size())); // texts in the table
+    for (const QString &text : texts) {
+        bool narrow = true;
+        for (const QChar c : text)
+            narrow = narrow && c.unicode() < 0x100;
+        const int width = narrow ? 1 : 2;
+        // A text's length and options never part from its first character.
+        if (data.size() + 3 + width > Xls97RecordData) {
+            parts.append(data);
+            data.clear();
+        }
+        Put16(data, int(text.size()));
+        data.append(narrow ? '\0' : '\x01');
+        for (const QChar c : text) {
+            // A text that goes on in the next record starts it with its
+            // options byte again; a character is never split.
+            if (data.size() + width > Xls97RecordData) {
+                parts.append(data);
+                data = QByteArray(1, narrow ? '\0' : '\x01');
+            }
+            if (narrow)
+                data.append(char(c.unicode()));
+            else
+                Put16(data, c.unicode());
+        }
+    }
+    parts.append(data);
+    QByteArray records = XlsRecord(XlsSharedStrings, parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        records += XlsRecord(XlsContinue, parts.at(i));
+    return records;
+}
+
+QByteArray TXlsRecords::SharedLabel(int row, int column, int xf, int index) const
+{
+    QByteArray data = CellStart(row, column, xf);
+    Put32(data, quint32(index));
+    return XlsRecord(XlsSharedLabel, data);
 }
 
 QByteArray TXlsRecords::Number(int row, int column, int xf, double value) const

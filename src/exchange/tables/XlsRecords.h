@@ -18,7 +18,8 @@ enum class TXlsForm { Early, Excel97 };
 
 // The rows a sheet of `form` holds.
 int XlsRowLimit(TXlsForm form);
-// The most characters a cell's text keeps in either form.
+// The most characters a label record's text holds in either form; the 97
+// form keeps a longer text in its shared-string table.
 constexpr int XlsMaxText = 255;
 
 // A record: its number, its data's length and the data.
@@ -44,13 +45,19 @@ public:
     // The 97 form's sheet list (the one sheet, whose BOF is at `sheetAt` of
     // the stream), the globals' end and the sheet's BOF and dimensions
     // (`rows` by `columns`); nothing in the early form.
-    QByteArray SheetStart(quint32 sheetAt, int rows, int columns) const;
+    // `sharedStrings` (SharedStrings) goes with the globals.
+    QByteArray SheetStart(quint32 sheetAt, int rows, int columns, const QByteArray &sharedStrings = {}) const;
     // The bytes SheetStart writes before the sheet's BOF.
     static int SheetListSize();
     // The page header (0x14) or footer (0x15).
     QByteArray PageText(quint16 number, const QString &text) const;
     // Raises TExportError for a row the form has no place for.
     QByteArray Label(int row, int column, int xf, const QString &text) const;
+    // The 97 form's shared-string table of `texts`, in as many records as
+    // its size needs (a text that passes one record's end goes on in the
+    // next, as the form has it); and a cell showing the text at `index`.
+    static QByteArray SharedStrings(const QStringList &texts);
+    QByteArray SharedLabel(int row, int column, int xf, int index) const;
     QByteArray Number(int row, int column, int xf, double value) const;
     // 0 to 65535: the early form's INTEGER; the 97 form has none and takes
     // a NUMBER.

@@ -58,13 +58,21 @@ TPreparedGridTable::TPreparedGridTable(const TPreparedPages &pages) : pages_(Wit
         table_.WholeNumbers[column] = table_.WholeNumbers.at(column) && used.at(column);
 }
 
+namespace {
+
+// A report cell keeps its whole text: the sheet and the RTF document both
+// hold long ones.
+constexpr int LongestCell = 32767;
+
+} // namespace
+
 void TPreparedGridTable::Fill(Zandrel::TMemoryData &data, bool numbers, qsizetype firstRow) const
 {
     const qsizetype columns = table_.Names.size();
     for (qsizetype column = 0; column < columns; ++column) {
         const bool number = numbers && table_.WholeNumbers.at(column);
         data.AddField(table_.Names.at(column),
-                      number ? Zandrel::TFieldType::ftInteger : Zandrel::TFieldType::ftWideString, 255);
+                      number ? Zandrel::TFieldType::ftInteger : Zandrel::TFieldType::ftWideString, LongestCell);
     }
     data.Open();
     for (const QStringList &texts : table_.Rows.mid(firstRow)) {

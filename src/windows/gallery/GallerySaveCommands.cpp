@@ -225,6 +225,6 @@ void TGallerySaveCommands::SaveMediaItem(const QString &path, const QString &tar
 {
     if (WriteLocalBody(path, target))
         context_.Host().ShowMessageBox(QMessageBox::Information,
-                             GalleryFormTexts::tr("File %1 is saved sucessfully").arg(QFileInfo(target).fileName()),
+                             GalleryFormTexts::tr("File %1 is saved successfully").arg(QFileInfo(target).fileName()),
                              QMessageBox::Ok);
 }

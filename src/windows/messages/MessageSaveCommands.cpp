@@ -203,7 +203,7 @@ void TMessageSaveCommands::SaveItemClick()
     QString reason;
     try {
         if (WriteStringToFile(content, path, entry->Message.Date, &reason))
-            Inform(tr("File %1 is saved sucessfully").arg(path));
+            Inform(tr("File %1 is saved successfully").arg(path));
         else
             Fail(SaveErrorText(path, reason));
     } catch (const std::exception &error) {
@@ -239,7 +239,7 @@ void TMessageSaveCommands::SaveMessagesToSingleFile(const QList<TMessageData *> 
             if (blocks == 0)
                 Fail(tr("Error saving %1 :").arg(name) + QLatin1Char(' ') + tr("No text messages were selected"));
             else if (WriteTextFile(text, path, 0, &reason))
-                Inform(tr("File %1 is saved sucessfully").arg(name));
+                Inform(tr("File %1 is saved successfully").arg(name));
             else
                 Fail(SaveErrorText(name, reason));
         } catch (const std::exception &error) {
@@ -366,7 +366,7 @@ bool TMessageSaveCommands::SaveContentToFile(const TMessageData &entry, const QB
     try {
         QString reason;
         if (WriteStringToFile(content, path, m.Date, &reason)) {
-            Inform(tr("File %1 is saved sucessfully").arg(path));
+            Inform(tr("File %1 is saved successfully").arg(path));
             return true;
         }
         Fail(SaveErrorText(path, reason));
@@ -404,7 +404,7 @@ void TMessageSaveCommands::BtnSaveContentItemClick()
             else
                 Fail(SaveErrorText(part->Message.Details, reason));
         }
-        Inform(tr("%1 attachments saved sucessfully").arg(saved));
+        Inform(tr("%1 attachments saved successfully").arg(saved));
         return;
     }
     const TMessageData *focused = context_.FocusedPart();

@@ -74,7 +74,7 @@ void SaveShownMessageToFile(IShellHost &host, QWidget *owner, const T7650Message
     try {
         QString reason;
         if (entry && WriteTextFile(text, path, entry->Message.Date, &reason))
-            host.ShowMessageBox(QMessageBox::Information, EditorSaveTr("File %1 is saved sucessfully").arg(path),
+            host.ShowMessageBox(QMessageBox::Information, EditorSaveTr("File %1 is saved successfully").arg(path),
                                 QMessageBox::Ok);
         else
             host.ShowMessageBox(QMessageBox::Critical,

@@ -270,12 +270,14 @@ bool TPBImportCSVForm::DetectDelimiters()
     if (firstLines_.isEmpty())
         return false;
     const int data = ui_->TitlesCheck->isChecked() ? 1 : 0;
-    const TCSVDetectedDelimiters found =
+    TCSVDetectedDelimiters found =
         DetectCSVDelimiters(firstLines_.first(), data < firstLines_.size() ? &firstLines_[data] : nullptr);
     if (!found.Found())
         return false;
     const int column = ui_->ColDelimiterCombo->currentIndex();
     const int text = ui_->TextDelimiterCombo->currentIndex();
+    if (found.Text < 0)
+        found.Text = text;
     const bool changed = found.Column != column || found.Text != text;
     if (found.Column == column) {
         if (found.Text != text) {

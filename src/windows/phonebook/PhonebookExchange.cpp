@@ -235,9 +235,11 @@ void TPhonebookExchange::ExportWAB(bool askFile)
           context_.GridRows().rowCount());
     try {
         QList<TSymbianPhonebookEntry *> entries = ContactsToExport();
-        const qint32 result = ExportToWAB(*book, entries, fileName, Adapted(UpdateProgress), Adapted(ExportProgress));
+        QString reason;
+        const qint32 result =
+            ExportToWAB(*book, entries, fileName, Adapted(UpdateProgress), Adapted(ExportProgress), &reason);
         if (result == exNoStore) {
-            Box(QMessageBox::Critical, ExchangeTr(ErrorExporting));
+            Box(QMessageBox::Critical, ExchangeTr(ErrorExporting) + reason);
         } else {
             HideWaitForm();
             Box(QMessageBox::Information,

@@ -147,3 +147,38 @@ TEST(OfficeReadBack, ALongTableTakesTheFormThatHoldsItsRows)
     EXPECT_THROW(exporter.Execute(buffer), TExportError);
     EXPECT_TRUE(bytes.isEmpty());
 }
+
+// A cell longer than a label holds is kept whole in the shared strings,
+// also when it passes the end of a record and goes on in the next.
+TEST(OfficeReadBack, LongCellsComeBackWhole)
+{
+    const QString python = PythonWithModule(S("xlrd"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-xlrd is not installed";
+    const QString latin = QString(S("Met at the fair. ")).repeated(30) + S("End.");
+    const QString wide = QString(S("Встреча на ярмарке. ")).repeated(300) + S("Конец.");
+    const QString narrow = QString(S("Zoë ")).repeated(2500) + S("end");
+    QTemporaryDir folder;
+    TMemoryData table;
+    table.AddField(S("Name"), TFieldType::ftWideString, 20);
+    table.AddField(S("Note"), TFieldType::ftWideString, 32767);
+    table.Open();
+    for (const auto &[name, note] : {std::pair{S("Ann"), latin}, std::pair{S("Bob"), wide},
+                                     std::pair{S("Cy"), narrow}, std::pair{S("Di"), latin}}) {
+        table.Append();
+        table.SetValue(0, name);
+        table.SetValue(1, note);
+    }
+    table.First();
+    const QString path = folder.filePath(S("long.xls"));
+    TVExcelExport exporter;
+    exporter.SetDataset(&table);
+    exporter.SetFileName(path);
+    ASSERT_TRUE(exporter.Execute());
+    const QList<QStringList> expected = {{S("Name"), S("Note")},
+                                         {S("Ann"), latin},
+                                         {S("Bob"), wide},
+                                         {S("Cy"), narrow},
+                                         {S("Di"), latin}};
+    EXPECT_EQ(ExportReaders::Rows(OfficeRead(python, S("xls"), path)), expected);
+}

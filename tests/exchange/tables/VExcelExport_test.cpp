@@ -155,12 +155,15 @@ TEST(XlsExport, PutsHeaderLinesAboveTheCaptions)
     EXPECT_EQ(XlsTestRow(labels[5]), 4);
 }
 
-TEST(XlsExport, CutsTextsTo255Characters)
+// A label holds 255 characters; a longer cell makes the sheet an Excel 97
+// workbook, whose shared strings keep it whole (read back whole by xlrd in
+// the office readers' test). The page texts keep one length byte.
+TEST(XlsExport, LabelsHold255CharactersAndLongerCellsTakeThe97Form)
 {
     TMemoryData table;
     table.AddField(S("Long"), TFieldType::ftString, 400);
     table.Append();
-    table.SetValue(0, QString(300, QLatin1Char('x')));
+    table.SetValue(0, QString(255, QLatin1Char('x')));
     table.First();
     const QList<XlsTestRecord> records = XlsTestRecords(XlsTestRun(table, [](TVExcelExport &exporter) {
         exporter.ExcelOptions().SetPageHeader(QString(300, QLatin1Char('h')));
@@ -169,9 +172,12 @@ TEST(XlsExport, CutsTextsTo255Characters)
     ASSERT_EQ(labels.size(), 2);
     EXPECT_EQ(labels[1].data.size(), 255 + 8);
     EXPECT_EQ(quint8(labels[1].data.at(7)), 255);
-    // The page texts keep one length byte too.
     ASSERT_EQ(XlsTestOf(records, 0x14).size(), 1);
     EXPECT_EQ(XlsTestOf(records, 0x14)[0].data, char(255) + QByteArray(255, 'h'));
+
+    table.First();
+    table.SetValue(0, QString(300, QLatin1Char('x')));
+    EXPECT_TRUE(XlsTestRun(table).startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
 }
 
 TEST(XlsExport, WidensColumnsByTextWidthOrCaption)

@@ -229,7 +229,7 @@ TEST_F(GallerySaveTest, OneMelodyPreselectsItsFilterAndAFailedWriteKeepsTheOldFi
     window->SaveCommands().WriteSavedData = WriteDataToFile;
     boxes.clear();
     window->SaveCommands().SaveFiles(false);
-    EXPECT_EQ(boxes, QStringList{S("File tone.awb is saved sucessfully")});
+    EXPECT_EQ(boxes, QStringList{S("File tone.awb is saved successfully")});
     EXPECT_EQ(ReadFile(path), "#!AMR-WB\n" + QByteArray(40, 'w'));
 }
 

@@ -52,7 +52,7 @@ TEST_F(MessagesSaveLinkTest, AFolderSavedToOneFileAndToSeparateFilesAndAPictureA
     const QString single = dir.filePath(QStringLiteral("inbox.txt"));
     answers = {single};
     window->Action("SaveAllSingleItem")->trigger();
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("File inbox.txt is saved sucessfully")});
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("File inbox.txt is saved successfully")});
     EXPECT_TRUE(ReadFile(single).contains("Message type:\t"));
 
     boxes.clear();
@@ -90,7 +90,7 @@ TEST_F(MessagesSaveLinkTest, AFolderSavedToOneFileAndToSeparateFilesAndAPictureA
     const QString picture = dir.filePath(QStringLiteral("photo.jpg"));
     answers = {picture};
     window->SaveCommands().BtnSaveContentItemClick();
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("File %1 is saved sucessfully").arg(picture)});
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("File %1 is saved successfully").arg(picture)});
     const QByteArray saved = ReadFile(picture);
     EXPECT_TRUE(saved.startsWith("\xFF\xD8\xFF")) << saved.size();
     EXPECT_EQ(saved, view->Parts().Content(view->Parts().EntryAt(photoRow)->Message.Id));

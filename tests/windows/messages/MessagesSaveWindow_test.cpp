@@ -102,7 +102,7 @@ TEST_F(MessagesSaveWindowTest, SavesTheFocusedMessageUnderItsDetailsAndDate)
     EXPECT_EQ(dialogs.first().FileName, S("a_b_c {2007-05-01-13-45-10}.txt"));
     EXPECT_EQ(dialogs.first().Filter, S("Text Documents (*.txt)|*.txt"));
     EXPECT_EQ(dialogs.first().Title, S("Save to file"));
-    EXPECT_EQ(host.Boxes, QStringList{S("File %1 is saved sucessfully").arg(path)});
+    EXPECT_EQ(host.Boxes, QStringList{S("File %1 is saved successfully").arg(path)});
     const QByteArray bytes = ReadFile(path);
     EXPECT_TRUE(bytes.startsWith("Message type:\tShort message\r\nFrom:\t+441234\r\nTo:\t\"Ann Lee <123>\"\r\n"));
     EXPECT_TRUE(bytes.endsWith("Size:\t120 bytes\r\nText:\tHello\r\n"));
@@ -139,7 +139,7 @@ TEST_F(MessagesSaveWindowTest, SingleFileTellsAWriteFailureApartFromNoTextMessag
     answers = {dir.filePath(S("inbox.log"))};
     window.Action("SaveSelectedSingleItem")->trigger();
     EXPECT_EQ(dialogs.last().FileName, S("Inbox"));
-    EXPECT_EQ(host.Boxes, QStringList{S("File inbox.log.txt is saved sucessfully")});
+    EXPECT_EQ(host.Boxes, QStringList{S("File inbox.log.txt is saved successfully")});
     // The smart message after the block still gets its separator.
     EXPECT_TRUE(
         ReadFile(dir.filePath(S("inbox.log.txt"))).endsWith("Text:\tone\r\n\r\n" + QByteArray(78, '=') + "\r\n"));
@@ -193,7 +193,7 @@ TEST_F(MessagesSaveWindowTest, SelectedPartsLandInTheChosenFolderEachUnderItsOwn
     answers = {folder};
     window.SaveCommands().BtnSaveContentItemClick();
 
-    EXPECT_EQ(host.Boxes, QStringList{S("4 attachments saved sucessfully")});
+    EXPECT_EQ(host.Boxes, QStringList{S("4 attachments saved successfully")});
     const QStringList saved = Saved(folder);
     ASSERT_EQ(saved.size(), 4) << saved.join(S(", ")).toStdString();
     QByteArrayList contents;
@@ -276,7 +276,7 @@ TEST_F(MessagesSaveWindowTest, EditorSavesTheShownMessageWithTheJoinedSizes)
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs.first().FileName, S("Ann {2006-03-05-14-07-09}.txt"));
     EXPECT_EQ(dialogs.first().Filter, S("Text Documents (*.txt)|*.txt|All files (*.*)|*.*"));
-    EXPECT_EQ(host.Boxes, QStringList{S("File %1 is saved sucessfully").arg(path)});
+    EXPECT_EQ(host.Boxes, QStringList{S("File %1 is saved successfully").arg(path)});
     const QByteArray bytes = ReadFile(path);
     EXPECT_TRUE(bytes.contains("Size:\t150 bytes\r\nText:\tHello, world\r\n")) << bytes.constData();
     EXPECT_EQ(QFileInfo(path).lastModified(), DecodeDateTime(sms->Message.Date));

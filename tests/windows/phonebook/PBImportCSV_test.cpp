@@ -133,12 +133,25 @@ TEST_F(PBImportCSVFormTest, FoundDelimitersAreChosenAndQuotedCellsStayWhole)
     EXPECT_EQ(FormControl<QComboBox>(*form, "TextDelimiterCombo")->currentIndex(), 0);
     EXPECT_EQ(ImportCellShown(*form, 0, 0), S("x,1"));
 
-    // Without any quote both choices stay as the user left them.
+    // Without any quote the column delimiter is still found, and the text
+    // delimiter stays as the user left it.
     Q_EMIT FormControl<QComboBox>(*form, "TextDelimiterCombo")->activated(2);
     FormControl<QComboBox>(*form, "TextDelimiterCombo")->setCurrentIndex(2);
     Load("a\tb\nx\ty\n");
-    EXPECT_EQ(FormControl<QComboBox>(*form, "ColDelimiterCombo")->currentIndex(), 2);
+    EXPECT_EQ(FormControl<QComboBox>(*form, "ColDelimiterCombo")->currentIndex(), 1);
     EXPECT_EQ(FormControl<QComboBox>(*form, "TextDelimiterCombo")->currentIndex(), 2);
+    EXPECT_EQ(ImportCellShown(*form, 0, 1), S("y"));
+}
+
+TEST_F(PBImportCSVFormTest, AnOrdinaryCommaFileShowsItsColumns)
+{
+    // As a spreadsheet saves it: commas, a quote only where a cell needs one.
+    Load("Name,Phone,Note\r\nAnn,+1,\"Met at the fair, 2006\"\r\nBob,+2,\r\n");
+    EXPECT_EQ(FormControl<QComboBox>(*form, "ColDelimiterCombo")->currentIndex(), 2);
+    EXPECT_EQ(FormControl<QComboBox>(*form, "TextDelimiterCombo")->currentIndex(), 0);
+    EXPECT_EQ(ImportHeader(*form, 2), S("Note"));
+    EXPECT_EQ(ImportCellShown(*form, 0, 2), S("Met at the fair, 2006"));
+    EXPECT_EQ(ImportCellShown(*form, 1, 1), S("+2"));
 }
 
 TEST_F(PBImportCSVFormTest, TheTitlesSwitchMovesTheFirstDataLine)
@@ -499,17 +512,22 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
         {.First = "Ann", .Last = "Lee",
          .Fields = {{FieldKind::Mobile, 0, "+111"}, {FieldKind::Mobile, 0, "+222"}, {FieldKind::Email, 0, "a@b.c"},
                     {FieldKind::WebAddress, 0, "www.x.org"}, {FieldKind::Note, 0, "call; later\nor not"},
-                    {FieldKind::Telephone, 0, "555"}, {FieldKind::Fax, 0, "556"}},
+                    {FieldKind::Telephone, 0, "555"}, {FieldKind::Fax, 0, "556"}, {FieldKind::Pager, 0, "557"},
+                    {FieldKind::Sip, 0, "sip:ann@x.org"}},
          .Company = "ACME \"Best\"", .JobTitle = "Boss", .Groups = {FriendsId, FamilyId}, .Birthday = "1980-03-01"},
         {.First = "Bob", .Last = "Ray", .Fields = {{FieldKind::Mobile, 0, "+333"}}},
     });
+    // A note longer than a table column once kept.
+    const QString longNote = QString(S("Long note. ")).repeated(60) + S("End.");
+    Contact("Bob")->Fields().AddNewField(0, QString(), longNote, 0, FieldKind::Note, 0, false,
+                                         TSymbianPhoneNumberList::Append);
     chosen = dir.filePath(QStringLiteral("book.csv"));
     window->Actions().Action("ExportCSVItem")->trigger();
     ASSERT_FALSE(ReadFile(chosen).isEmpty());
     struct TKept
     {
         QString First, Last, Middle, Company, JobTitle;
-        QStringList Mobiles, General, Fax, Mails, Webs, Notes;
+        QStringList Mobiles, General, Fax, Mails, Webs, Notes, Pagers, Sips;
         TDateTime Birthday;
         QList<qint32> Groups;
         bool operator==(const TKept &) const = default;
@@ -521,7 +539,8 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
                      entry->GetJobTitle(), ImportedValuesOfKind(entry, FieldKind::Mobile),
                      ImportedValuesOfKind(entry, FieldKind::Telephone), ImportedValuesOfKind(entry, FieldKind::Fax),
                      ImportedValuesOfKind(entry, FieldKind::Email), ImportedValuesOfKind(entry, FieldKind::WebAddress),
-                     ImportedValuesOfKind(entry, FieldKind::Note), entry->GetBirthday(), groups};
+                     ImportedValuesOfKind(entry, FieldKind::Note), ImportedValuesOfKind(entry, FieldKind::Pager),
+                     ImportedValuesOfKind(entry, FieldKind::Sip), entry->GetBirthday(), groups};
     };
     const TKept ann = kept(Contact("Ann"));
     const TKept bob = kept(Contact("Bob"));
@@ -545,7 +564,10 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
     EXPECT_EQ(kept(Contact("Ann")).Notes, QStringList{S("call; later\nor not")});
     EXPECT_EQ(kept(Contact("Ann")).Groups, (QList<qint32>{FriendsId, FamilyId}));
     EXPECT_EQ(kept(Contact("Ann")).Company, S("ACME \"Best\""));
+    EXPECT_EQ(kept(Contact("Ann")).Pagers, QStringList{S("557")});
+    EXPECT_EQ(kept(Contact("Ann")).Sips, QStringList{S("sip:ann@x.org")});
     EXPECT_TRUE(kept(Contact("Bob")) == bob);
+    EXPECT_EQ(kept(Contact("Bob")).Notes, QStringList{longNote});
     EXPECT_EQ(window->GridModel()->rowCount(), 2);
 }
 

@@ -139,7 +139,7 @@ TEST_F(PhonebookExportReadersTest, EightBitFormatsWarnOfTheValuesTheyCannotKeep)
                               "CSV, text, RTF, HTML and XML files keep them.");
     const std::pair<TTableFileKind, const char *> cases[] = {{TTableFileKind::DBF, "DBF file"},
                                                                {TTableFileKind::SYLK, "SYLK file"},
-                                                               {TTableFileKind::DIF, "DIFF file"}};
+                                                               {TTableFileKind::DIF, "DIF file"}};
     for (const auto &[kind, name] : cases) {
         SCOPED_TRACE(name);
         boxes.clear();

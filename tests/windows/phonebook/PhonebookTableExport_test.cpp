@@ -138,7 +138,10 @@ TEST_F(PhonebookTableExportTest, ColumnsAreNamedAndSizedOnce)
     EXPECT_EQ(table.Field(3).FieldName(), S("CG_Name"));
     EXPECT_EQ(table.Field(7).DataType(), Zandrel::TFieldType::ftDate);
     EXPECT_EQ(table.FieldAt(19).Size(), 50);
-    EXPECT_EQ(table.FieldAt(4).Size(), 250);
+    EXPECT_EQ(table.FieldAt(5).Size(), 250);
+    // The general numbers and the notes hold more than a column once kept.
+    EXPECT_EQ(table.FieldAt(4).Size(), 8192);
+    EXPECT_EQ(table.FieldAt(11).Size(), 8192);
 }
 
 TEST_F(PhonebookTableExportTest, SelectionOfTwoOrMoreChoosesTheContacts)
