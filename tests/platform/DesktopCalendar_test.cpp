@@ -12,6 +12,7 @@
 #include "platform/calendar/DesktopICalendar.h"
 #include "platform/calendar/ICalendarModule.h"
 #include "platform/calendar/ICalendarNesting.h"
+#include "support/LocalZone.h"
 #include "support/TestFiles.h"
 
 #include "DesktopFolderFakes.h"
@@ -57,28 +58,6 @@ QString CalendarFixture(const char *name)
     return QStringLiteral(ZANDREL_TEST_DATA "/platform/calendar/") + QString::fromLatin1(name);
 }
 
-// The local zone for one test; the one before comes back after it.
-class TLocalZone
-{
-public:
-    explicit TLocalZone(const char *zone) : Saved(qgetenv("TZ")), HadOne(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TLocalZone()
-    {
-        if (HadOne)
-            qputenv("TZ", Saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray Saved;
-    bool HadOne;
-};
 
 // An item of no folder, for the mapping alone.
 std::unique_ptr<TDesktopCalendarItem> ItemOf(const QByteArray &bytes)
