@@ -343,7 +343,7 @@ TEST_F(CalendarOutlookForeignFilesTest, ATimeInTheSkippedHourGoesOutAndComesInAs
 // year, so the desktop counted the years wrong). Each comes back as it was.
 TEST_F(CalendarOutlookForeignFilesTest, ToDosAndAnniversariesGoOutWithWhatTheyHold)
 {
-    for (const Family &family : {S60, UIQ3}) {
+    for (const Family &family : {UIQ3, S60}) {
         SCOPED_TRACE(family.Name);
         QDir(Root()).removeRecursively();
         auto calendar = MakeCalendar(family.Model);
@@ -384,7 +384,7 @@ TEST_F(CalendarOutlookForeignFilesTest, ToDosAndAnniversariesGoOutWithWhatTheyHo
             EXPECT_TRUE(anna[QStringLiteral("rrule")].toString().startsWith(QLatin1String("FREQ=YEARLY")));
         }
         // Once more: the same files.
-        ASSERT_EQ(Export(*calendar, told, true), 3);
+        EXPECT_EQ(Export(*calendar, told, true), 3);
         EXPECT_EQ((Paths() + Paths(QStringLiteral("tasks"))).size(), 3);
 
         auto again = MakeCalendar(family.Model);
