@@ -403,3 +403,40 @@ TEST_F(CalendarOutlookForeignFilesTest, ToDosAndAnniversariesGoOutWithWhatTheyHo
         EXPECT_EQ(DatePart(anna->GetDisplayDate()), QDate(1975, 6, 14));
     }
 }
+
+// A file passed over for nesting too deep was named in the trace log alone
+// when an export went past it (the entry it may hold then goes to a file of
+// its own beside it): the exports tell it too.
+TEST_F(CalendarOutlookForeignFilesTest, TheExportsTellTheFilesTheyPassedOver)
+{
+    QByteArray nested = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\n";
+    for (int level = 0; level < 12; ++level)
+        nested += "BEGIN:VEVENT\r\n";
+    for (int level = 0; level < 12; ++level)
+        nested += "END:VEVENT\r\n";
+    nested += "END:VCALENDAR\r\n";
+    for (const QString &folder : {QStringLiteral("default"), QStringLiteral("tasks")}) {
+        QDir().mkpath(In(folder));
+        WriteFile(In(folder, QStringLiteral("deep.ics")), nested);
+    }
+    auto calendar = MakeCalendar(S60Third.Model);
+    auto meeting = calendar->CreateEntryByKind(cekMeeting);
+    meeting->SetText(QStringLiteral("Review"));
+    meeting->SetStartDate(At(2030, 5, 10, 10));
+    meeting->SetEndDate(At(2030, 5, 10, 11));
+    ASSERT_TRUE(calendar->AddEntry(std::move(meeting)));
+    auto todo = calendar->CreateEntryByKind(cekTask);
+    todo->SetText(QStringLiteral("Call"));
+    T7650CalendarBasicEntry *call = calendar->AddEntry(std::move(todo));
+    ASSERT_TRUE(call);
+
+    TCollected told;
+    EXPECT_EQ(Export(*calendar, told, true), 2);
+    EXPECT_EQ(told.Lines.filter(QStringLiteral("deep.ics")).size(), 2) << told.Lines.join('\n').toStdString();
+
+    TCollected toldOfTasks;
+    QList<T7650CalendarBasicEntry *> list{call};
+    EXPECT_EQ(ExportOutlookTasks(*calendar, list, exCalendarDefault, {}, {}, toldOfTasks.Sink()), 1);
+    ASSERT_EQ(toldOfTasks.Lines.size(), 1) << toldOfTasks.Lines.join('\n').toStdString();
+    EXPECT_TRUE(toldOfTasks.Lines.first().contains(QStringLiteral("deep.ics")));
+}
