@@ -268,10 +268,10 @@ TZoneRef TLibICalendar::ZoneOf(const QString &tzid) const
     QString name = tzid;
     while (name.startsWith(QLatin1Char('/')))
         name.remove(0, 1);
-    if (QTimeZone::isTimeZoneIdAvailable(name.toUtf8()))
-        zone.Known = QTimeZone(name.toUtf8());
-    else if (const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name.toUtf8()); !iana.isEmpty())
-        zone.Known = QTimeZone(iana);
+    zone.Known = QTimeZone(name.toUtf8());
+    if (!zone.Known.isValid())
+        if (const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name.toUtf8()); !iana.isEmpty())
+            zone.Known = QTimeZone(iana);
     return zone;
 }
 
