@@ -310,7 +310,8 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
         default:
             // A rule of another form would come in as the model's daily
             // repeat for ever.
-            throw EItemNotWhole(NotWholeLine(item, QStringLiteral("its repeat rule has no form a phone holds")).toStdString());
+            throw EItemNotWhole(
+                NotWholeLine(item, QStringLiteral("its repeat rule has no form a phone holds")).toStdString());
         }
         for (const QDate &day : item.ExceptionDates())
             entry->Exceptions.AddUnique(qint32(EncodeDateTime(day, QTime(0, 0))));

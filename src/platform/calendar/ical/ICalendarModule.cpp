@@ -322,7 +322,8 @@ TDateForm TLibICalendar::FormOf(const char *property) const
     form.Zone = ZoneOf(form.Tzid);
     if (!form.Zone.Valid())
         form.Tzid.clear();
-    form.Utc = form.Tzid.isEmpty() && FromUtf8(icalproperty_get_value_as_string(p)).trimmed().endsWith(QLatin1Char('Z'));
+    form.Utc = form.Tzid.isEmpty()
+               && FromUtf8(icalproperty_get_value_as_string(p)).trimmed().endsWith(QLatin1Char('Z'));
     return form;
 }
 
@@ -790,8 +791,11 @@ std::optional<TICalRule> TLibICalendar::Rule() const
     rule.ByMonthDay = ShortsOf(recur.by_month_day);
     rule.ByMonth = ShortsOf(recur.by_month);
     rule.BySetPos = ShortsOf(recur.by_set_pos);
-    if (!icaltime_is_null_time(recur.until))
-        rule.Until = ParseDate(FromUtf8(icaltime_as_ical_string(recur.until)), TzidOf(icalcomponent_get_first_property(Parts->Item, ICAL_DTSTART_PROPERTY)), nullptr);
+    if (!icaltime_is_null_time(recur.until)) {
+        // A floating UNTIL counts in the start's zone.
+        icalproperty *start = icalcomponent_get_first_property(Parts->Item, ICAL_DTSTART_PROPERTY);
+        rule.Until = ParseDate(FromUtf8(icaltime_as_ical_string(recur.until)), TzidOf(start), nullptr);
+    }
     rule.Count = recur.count;
     if (rule.Count > 0 && !rule.Until.isValid())
         rule.LastOccurrence = LastOccurrence(recur);
