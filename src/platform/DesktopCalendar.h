@@ -103,6 +103,11 @@ public:
     // Categories as one text, separated by ", ".
     virtual QString Categories() const = 0;
     virtual void SetCategories(const QString &value) = 0;
+    // Why the members cannot say all the item says (a time zone nobody
+    // knows, a repeat rule of another form), one clause each; empty when
+    // they can. Such an item is neither taken in by its members nor written
+    // back from them, or the file would lose what they leave out.
+    virtual QString UnmappedReason() const { return {}; }
     virtual bool IsRecurring() const = 0;
     // The pattern, which the item keeps; asking for it makes the item
     // recurring (daily, no end, until it is filled).

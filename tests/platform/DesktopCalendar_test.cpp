@@ -12,6 +12,7 @@
 #include "platform/calendar/DesktopICalendar.h"
 #include "platform/calendar/ICalendarModule.h"
 #include "platform/calendar/ICalendarNesting.h"
+#include "support/LocalZone.h"
 #include "support/TestFiles.h"
 
 #include "DesktopFolderFakes.h"
@@ -51,6 +52,12 @@ QByteArray Todo(const QByteArray &uid, const QByteArray &summary, const QByteArr
 }
 
 bool AcceptAll(const QString &name);
+
+QString CalendarFixture(const char *name)
+{
+    return QStringLiteral(ZANDREL_TEST_DATA "/platform/calendar/") + QString::fromLatin1(name);
+}
+
 
 // An item of no folder, for the mapping alone.
 std::unique_ptr<TDesktopCalendarItem> ItemOf(const QByteArray &bytes)
@@ -133,7 +140,6 @@ TEST(DesktopCalendarMapping, RulesBecomePatterns)
         {"FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1,2", dtRecursOther, 1, 0, 0, 0, 0, true},
         {"FREQ=WEEKLY;BYDAY=MO,TU;BYSETPOS=1", dtRecursOther, 1, 0, 0, 0, 0, true},
         {"FREQ=MONTHLY;BYDAY=1MO,3WE", dtRecursOther, 1, 0, 0, 0, 0, true},
-        {"FREQ=DAILY;COUNT=5", dtRecursOther, 1, 0, 0, 0, 0, true},
         {"FREQ=HOURLY", dtRecursOther, 1, 0, 0, 0, 0, true},
     };
     for (const auto &row : rows) {
@@ -183,9 +189,9 @@ TEST(DesktopCalendarMapping, PatternsWriteRulesThatReadBackTheSame)
         EXPECT_EQ(back.NoEndDate, row.pattern.NoEndDate) << row.expected;
     }
     // A rule of another form is never rewritten from the members.
-    const auto other = ItemOf(Event("u", "S", "RRULE:FREQ=DAILY;COUNT=5\r\n"));
+    const auto other = ItemOf(Event("u", "S", "RRULE:FREQ=HOURLY;COUNT=5\r\n"));
     other->SetRecurrencePattern(other->GetRecurrencePattern());
-    EXPECT_TRUE(other->File().ToBytes().contains("COUNT=5"));
+    EXPECT_TRUE(other->File().ToBytes().contains("FREQ=HOURLY;COUNT=5"));
     other->ClearRecurrencePattern();
     EXPECT_FALSE(other->IsRecurring());
 }
@@ -230,26 +236,124 @@ TEST(DesktopCalendarMapping, AppointmentMembers)
 
 TEST(DesktopCalendarMapping, TimesInUtcOrAZoneComeAsLocalTimes)
 {
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    const TLocalZone berlin("Europe/Berlin");
     const struct
     {
         QByteArray line;
         QDateTime expected;
+        const char *unknownZone;
     } rows[] = {
-        {"DTSTART:20240510T080000Z", At(2024, 5, 10, 10)},
-        {"DTSTART;TZID=America/New_York:20240510T040000", At(2024, 5, 10, 10)},
-        {"DTSTART;TZID=Nowhere/Else:20240510T100000", At(2024, 5, 10, 10)}, // taken as floating
-        {"DTSTART:20240510T100000", At(2024, 5, 10, 10)},
-        {"DTSTART:garbage", QDateTime()},
+        {"DTSTART:20240510T080000Z", At(2024, 5, 10, 10), nullptr},
+        {"DTSTART;TZID=America/New_York:20240510T040000", At(2024, 5, 10, 10), nullptr},
+        // Windows calendars name zones their own way.
+        {"DTSTART;TZID=Eastern Standard Time:20240510T040000", At(2024, 5, 10, 10), nullptr},
+        {"DTSTART;TZID=\"W. Europe Standard Time\":20240510T100000", At(2024, 5, 10, 10), nullptr},
+        // Taken as floating, and told.
+        {"DTSTART;TZID=Nowhere/Else:20240510T100000", At(2024, 5, 10, 10), "Nowhere/Else"},
+        {"DTSTART:20240510T100000", At(2024, 5, 10, 10), nullptr},
+        // The hour skipped on 31 March: the moment it reaches.
+        {"DTSTART:20240331T023000", At(2024, 3, 31, 3, 30), nullptr},
+        {"DTSTART:garbage", QDateTime(), nullptr},
     };
     for (const auto &row : rows) {
         const auto item = ItemOf(Wrap("BEGIN:VEVENT\r\nUID:u\r\n" + row.line + "\r\nEND:VEVENT\r\n"));
         ASSERT_TRUE(item) << row.line.constData();
         EXPECT_EQ(item->Start().toLocalTime(), row.expected) << row.line.constData();
+        const QStringList unknown = row.unknownZone ? QStringList{QString::fromLatin1(row.unknownZone)} : QStringList();
+        EXPECT_EQ(item->File().UnknownZones(), unknown) << row.line.constData();
+        EXPECT_EQ(item->UnmappedReason().isEmpty(), unknown.isEmpty()) << row.line.constData();
     }
-    qunsetenv("TZ");
-    tzset();
+}
+
+// Files as Outlook writes them: the zone is the file's own VTIMEZONE, named
+// as Windows names zones or as the user named a custom one. A time written
+// back keeps its zone, so that other programs still read the meeting's
+// moment; so do its exception days and its end of repeat.
+TEST(DesktopCalendarMapping, ZonesOfTheFileItselfAndWindowsNames)
+{
+    const TLocalZone berlin("Europe/Berlin");
+    const auto eastern = ItemOf(ReadFile(CalendarFixture("outlook-eastern.ics")));
+    ASSERT_TRUE(eastern);
+    EXPECT_EQ(eastern->Start(), At(2030, 5, 10, 15)); // 09:00 EDT
+    EXPECT_EQ(eastern->End(), At(2030, 5, 10, 16));
+    EXPECT_TRUE(eastern->UnmappedReason().isEmpty()) << eastern->UnmappedReason().toStdString();
+    const auto custom = ItemOf(ReadFile(CalendarFixture("outlook-custom-zone.ics")));
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(custom->Start(), At(2030, 5, 10, 11)); // 18:00 at +09:00
+    EXPECT_TRUE(custom->UnmappedReason().isEmpty());
+
+    eastern->SetStart(At(2030, 5, 10, 16));
+    eastern->SetEnd(At(2030, 5, 10, 17));
+    TDesktopRecurrencePattern weekly{dtRecursWeekly, 1, 32, 0, 0, 0, false, At(2030, 6, 28), {}};
+    eastern->SetRecurrencePattern(weekly);
+    eastern->SetExceptionDates({QDate(2030, 5, 17)});
+    const QByteArray bytes = eastern->File().ToBytes();
+    EXPECT_TRUE(bytes.contains("DTSTART;TZID=Eastern Standard Time:20300510T100000\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("DTEND;TZID=Eastern Standard Time:20300510T110000\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("EXDATE;TZID=Eastern Standard Time:20300517T100000\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("UNTIL=20300628T215959Z")) << bytes.constData();
+    const auto back = ItemOf(bytes);
+    EXPECT_EQ(back->Start(), At(2030, 5, 10, 16));
+    EXPECT_EQ(back->ExceptionDates(), QList<QDate>{QDate(2030, 5, 17)});
+    EXPECT_EQ(back->GetRecurrencePattern().PatternEndDate, At(2030, 6, 28));
+
+    // A time in UTC stays one.
+    const auto utc = ItemOf(Event("u", "S").replace("DTSTART:20240510T100000", "DTSTART:20240510T080000Z"));
+    utc->SetStart(At(2024, 5, 10, 11));
+    EXPECT_TRUE(utc->File().ToBytes().contains("DTSTART:20240510T090000Z\r\n")) << utc->File().ToBytes().constData();
+}
+
+// A COUNT ends the repeat on its last time, which libical reckons from the
+// item's start in the rule's own frequency.
+TEST(DesktopCalendarMapping, ACountEndsOnItsLastTime)
+{
+    const TLocalZone berlin("Europe/Berlin");
+    // The item starts on Friday 10 May 2024.
+    const struct
+    {
+        const char *rrule;
+        int type;
+        int interval;
+        QDate end;
+    } rows[] = {
+        {"FREQ=WEEKLY;COUNT=6", dtRecursWeekly, 1, QDate(2024, 6, 14)},
+        {"FREQ=DAILY;INTERVAL=2;COUNT=3", dtRecursDaily, 2, QDate(2024, 5, 14)},
+        {"FREQ=DAILY;COUNT=5", dtRecursDaily, 1, QDate(2024, 5, 14)},
+        {"FREQ=MONTHLY;BYMONTHDAY=10;COUNT=3", dtRecursMonthly, 1, QDate(2024, 7, 10)},
+        {"FREQ=YEARLY;COUNT=1", dtRecursYearly, 1, QDate(2024, 5, 10)},
+        {"FREQ=WEEKLY;BYDAY=MO,FR;COUNT=4", dtRecursWeekly, 1, QDate(2024, 5, 20)},
+    };
+    for (const auto &row : rows) {
+        const auto item = ItemOf(Event("u", "S", QByteArray("RRULE:") + row.rrule + "\r\n"));
+        ASSERT_TRUE(item) << row.rrule;
+        const TDesktopRecurrencePattern p = item->GetRecurrencePattern();
+        EXPECT_EQ(p.RecurrenceType, row.type) << row.rrule;
+        EXPECT_EQ(p.Interval, row.interval) << row.rrule;
+        EXPECT_FALSE(p.NoEndDate) << row.rrule;
+        EXPECT_EQ(p.PatternEndDate, QDateTime(row.end, QTime(0, 0))) << row.rrule;
+        EXPECT_TRUE(item->UnmappedReason().isEmpty()) << row.rrule;
+        // Written back, the rule keeps its frequency and ends where it did.
+        item->SetRecurrencePattern(p);
+        const QByteArray bytes = item->File().ToBytes();
+        EXPECT_TRUE(bytes.contains(QByteArray("FREQ=") + QByteArray(row.rrule).split(';').first().mid(5))) << bytes.constData();
+        EXPECT_EQ(ItemOf(bytes)->GetRecurrencePattern().PatternEndDate, p.PatternEndDate) << row.rrule;
+    }
+    // The fixtures: a weekly rule at a UTC start, an every-second-day one in
+    // the file's own zone.
+    const auto gym = ItemOf(ReadFile(CalendarFixture("google-weekly-count.ics")));
+    ASSERT_TRUE(gym);
+    EXPECT_EQ(gym->GetRecurrencePattern().RecurrenceType, dtRecursWeekly);
+    EXPECT_EQ(gym->GetRecurrencePattern().PatternEndDate, At(2030, 6, 14));
+    const auto physio = ItemOf(ReadFile(CalendarFixture("thunderbird-second-day-count.ics")));
+    ASSERT_TRUE(physio);
+    EXPECT_EQ(physio->GetRecurrencePattern().RecurrenceType, dtRecursDaily);
+    EXPECT_EQ(physio->GetRecurrencePattern().Interval, 2);
+    EXPECT_EQ(physio->GetRecurrencePattern().PatternEndDate, At(2030, 5, 17));
+    // A rule of another form is told.
+    const auto other = ItemOf(ReadFile(CalendarFixture("other-rule.ics")));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->GetRecurrencePattern().RecurrenceType, dtRecursOther);
+    EXPECT_TRUE(other->UnmappedReason().contains(QStringLiteral("BYSETPOS=1,2"))) << other->UnmappedReason().toStdString();
 }
 
 TEST(DesktopCalendarMapping, TaskMembers)

@@ -47,5 +47,13 @@ QTime TimePart(TDateTime value)
 
 QDateTime DecodeDateTime(TDateTime value)
 {
-    return QDateTime(DatePart(value), TimePart(value));
+    const QDate date = DatePart(value);
+    const QTime time = TimePart(value);
+    const QDateTime plain(date, time);
+    if (plain.isValid() || !date.isValid())
+        return plain;
+    // A wall time in the hour a change to summer time skips is the moment
+    // it reaches (02:30 is 03:30), as the desktop shows it: an entry or a
+    // message timed there keeps a date in every list, report and file.
+    return date.startOfDay().addMSecs(time.msecsSinceStartOfDay());
 }

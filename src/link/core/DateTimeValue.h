@@ -15,6 +15,8 @@ QDate DaysToDate(double days);
 // from midnight, as the program's date arithmetic has always done.
 TDateTime EncodeDateTime(const QDate &date, const QTime &time);
 TDateTime EncodeDateTime(const QDateTime &value);
+// A local time; one in the hour a change to summer time skips comes as the
+// moment it reaches, so a valid value never decodes to an invalid one.
 QDateTime DecodeDateTime(TDateTime value);
 QDate DatePart(TDateTime value);
 QTime TimePart(TDateTime value);

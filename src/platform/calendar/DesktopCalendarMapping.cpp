@@ -70,11 +70,13 @@ TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime
 {
     TDesktopRecurrencePattern pattern;
     pattern.Interval = rule.Interval < 1 ? 1 : rule.Interval;
-    pattern.NoEndDate = !rule.Until.isValid();
-    if (rule.Until.isValid())
-        pattern.PatternEndDate = Midnight(rule.Until);
+    // A COUNT ends the pattern on the day of its last time.
+    const QDateTime until = rule.Until.isValid() ? rule.Until : rule.LastOccurrence;
+    pattern.NoEndDate = !until.isValid();
+    if (until.isValid())
+        pattern.PatternEndDate = Midnight(until);
     pattern.RecurrenceType = dtRecursOther;
-    if (rule.HasOtherParts || rule.Count > 0)
+    if (rule.HasOtherParts || (rule.Count > 0 && !until.isValid()))
         return pattern;
     int ordinal = 0;
     if (!SameOrdinal(rule.ByDay, &ordinal) || (ordinal != 0 && (ordinal < -1 || ordinal > 5)))
@@ -363,6 +365,21 @@ QString TMappedCalendarItem::Categories() const
 void TMappedCalendarItem::SetCategories(const QString &value)
 {
     Calendar->SetTextList("CATEGORIES", value.split(QLatin1Char(','), Qt::SkipEmptyParts));
+}
+
+QString TMappedCalendarItem::UnmappedReason() const
+{
+    QStringList reasons;
+    for (const QString &zone : Calendar->UnknownZones())
+        reasons << QStringLiteral("its time zone \"%1\" is unknown").arg(zone);
+    if (const std::optional<TICalRule> rule = Calendar->Rule()) {
+        if (PatternFromRule(*rule, Start()).RecurrenceType == dtRecursOther)
+            reasons << QStringLiteral("its repeat rule \"%1\" has no form a repeat here can take")
+                           .arg(Calendar->Text("RRULE"));
+    }
+    if (!Calendar->Text("RDATE").isEmpty())
+        reasons << QStringLiteral("it repeats on single dates (RDATE) as well");
+    return reasons.join(QStringLiteral("; "));
 }
 
 bool TMappedCalendarItem::IsRecurring() const

@@ -43,6 +43,7 @@ public:
     void SetReminderMinutesBeforeStart(int minutes) override;
     QString Categories() const override;
     void SetCategories(const QString &value) override;
+    QString UnmappedReason() const override;
     bool IsRecurring() const override;
     TDesktopRecurrencePattern GetRecurrencePattern() override;
     void SetRecurrencePattern(const TDesktopRecurrencePattern &pattern) override;

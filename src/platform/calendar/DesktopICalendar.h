@@ -37,6 +37,9 @@ struct TICalRule
     // Invalid: no UNTIL. A date-only UNTIL comes at midnight.
     QDateTime Until;
     int Count = 0;
+    // With a COUNT: the last occurrence the rule makes from the item's
+    // start, local; invalid when it lies too far ahead to be reckoned.
+    QDateTime LastOccurrence;
     // The rule has parts beyond these (BYYEARDAY, BYWEEKNO, BYHOUR
     // and the like): it says more than the fields above.
     bool HasOtherParts = false;
@@ -80,10 +83,20 @@ public:
 
     // A DATE or DATE-TIME property as a local time (a UTC time or one with a
     // known TZID is converted; a floating one is taken as it is). Invalid
-    // when absent or unreadable. `isDate` tells a DATE value.
+    // when absent or unreadable. `isDate` tells a DATE value. A TZID is
+    // known by the file's own VTIMEZONE of that name, else as an IANA or a
+    // Windows zone name; a time of a known zone, or a floating one, that
+    // falls in the hour a change to summer time skips comes as the moment
+    // it reaches, as the desktop shows it.
     virtual QDateTime Date(const char *property, bool *isDate = nullptr) const = 0;
-    // Written as a floating local time, or as a DATE; invalid removes it.
+    // Written as a DATE, or in the TZID the property (for DTEND and DUE,
+    // else DTSTART) already names where that zone is known, else as a
+    // floating local time; invalid removes it.
     virtual void SetDate(const char *property, const QDateTime &value, bool asDate = false) = 0;
+    // The TZIDs the item's properties name that no VTIMEZONE of the file
+    // and no zone name known here resolves: their times are taken as
+    // floating ones, which they are not.
+    virtual QStringList UnknownZones() const = 0;
 
     // The item's DURATION in seconds; nothing without one.
     virtual std::optional<int> DurationSeconds() const = 0;

@@ -27,6 +27,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An item whose members cannot say all it says: it is told, and neither
+// taken in nor written over.
+class EItemNotWhole : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The line that names such an item for the user: its subject and start,
+// then why.
+QString NotWholeLine(IDesktopCalendarItem &item, const QString &why)
+{
+    const bool task = item.MessageClass().compare(QLatin1String("IPM.Task"), Qt::CaseInsensitive) == 0;
+    const QDateTime start = task ? item.DueDate() : item.Start();
+    const QString when = start.isValid() ? start.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+    const QString name = when.isEmpty() ? QStringLiteral("\"%1\"").arg(item.Subject())
+                                        : QStringLiteral("\"%1\" (%2)").arg(item.Subject(), when);
+    return QStringLiteral("%1 could not be taken over whole: %2").arg(name, why);
+}
+
+void NeedWhole(IDesktopCalendarItem &item)
+{
+    if (const QString why = item.UnmappedReason(); !why.isEmpty())
+        throw EItemNotWhole(NotWholeLine(item, why).toStdString());
+}
+
 std::unique_ptr<IDesktopCalendarStore> OpenStore()
 {
     return OpenDesktopCalendarStore([](const QString &name) { return IsSafeFileName(name); });
@@ -56,14 +82,15 @@ int DayBit(int weekday)
     return weekday >= 1 && weekday <= 7 ? bits[weekday - 1] : 0;
 }
 
-// The files a folder passed over, each a line of the import's report (which
-// the window shows the user) and of the trace log.
-void ReportSkippedFiles(IDesktopCalendarFolder *folder, const TOutlookErrorText &report)
+// The files a folder passed over, each a line of the exchange's report
+// (which the window shows the user) and of the trace log.
+void ReportSkippedFiles(IDesktopCalendarFolder *folder, const TOutlookErrorText &report,
+                        const QString &exchange = QStringLiteral("Calendar import"))
 {
     if (!folder)
         return;
     for (const QString &line : folder->Problems()) {
-        CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+        CallLogger.Log(QStringLiteral("%1: %2").arg(exchange, line));
         if (report)
             report(line);
     }
@@ -106,6 +133,24 @@ using TStartKey = QPair<QString, qint64>;
 qint64 MinuteOf(TDateTime value)
 {
     return std::llround(value * 1440.0);
+}
+
+// A start as its item holds it: one in the hour a change to summer time
+// skips is written as the moment it reaches, and must still find that item.
+TDateTime AsWritten(TDateTime value)
+{
+    return EncodeDateTime(DecodeDateTime(value));
+}
+
+// The start an entry's item gets: an anniversary's falls in its base year,
+// so that the desktop counts the years as the phone does (the phone holds
+// its start no earlier than its lowest year).
+TDateTime ItemStartOf(T7650CalendarBasicEntry &entry)
+{
+    if (auto *anniversary = dynamic_cast<T7650CalendarAnniversary *>(&entry);
+        anniversary && anniversary->HasBaseYear)
+        return AsWritten(anniversary->GetDisplayDate());
+    return AsWritten(entry.GetStartDate());
 }
 
 bool IsUpper(const QString &messageClass, const char *expected)
@@ -232,7 +277,9 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
             break;
         case dtRecursMonthNth:
             if (mask == 62 || mask == 65)
-                return nullptr; // the N-th working or weekend day: no phone holds it
+                throw EItemNotWhole(
+                    NotWholeLine(item, QStringLiteral("no phone repeats on the N-th working or weekend day of a month"))
+                        .toStdString());
             entry->Interval = pattern.Interval;
             if (mask == 127) {
                 entry->Recurrence = 3;
@@ -249,7 +296,9 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
             break;
         case dtRecursYearNth:
             if (mask == 62 || mask == 65)
-                return nullptr;
+                throw EItemNotWhole(
+                    NotWholeLine(item, QStringLiteral("no phone repeats on the N-th working or weekend day of a year"))
+                        .toStdString());
             entry->Interval = 1;
             if (mask == 127) {
                 entry->Recurrence = 5;
@@ -259,7 +308,10 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
             }
             break;
         default:
-            break; // a rule of another form: repeating, as it was
+            // A rule of another form would come in as the model's daily
+            // repeat for ever.
+            throw EItemNotWhole(
+                NotWholeLine(item, QStringLiteral("its repeat rule has no form a phone holds")).toStdString());
         }
         for (const QDate &day : item.ExceptionDates())
             entry->Exceptions.AddUnique(qint32(EncodeDateTime(day, QTime(0, 0))));
@@ -287,6 +339,7 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &cale
 {
     if (!IsUpper(item.MessageClass(), "IPM.APPOINTMENT"))
         throw EItemUnreadable("The item is no appointment");
+    NeedWhole(item);
     const bool allDay = item.AllDayEvent();
     const bool reminderSet = item.ReminderSet();
     const bool recurring = item.IsRecurring();
@@ -307,6 +360,7 @@ std::unique_ptr<T7650CalendarBasicEntry> TaskEntry(TSymbianCalendar &calendar, I
 {
     if (!IsUpper(item.MessageClass(), "IPM.TASK"))
         throw EItemUnreadable("The item is no task");
+    NeedWhole(item);
     std::unique_ptr<T7650CalendarBasicEntry> entry = calendar.CreateEntryByKind(6);
     T7650CalendarToDo &todo = ToDoOf(*entry);
     todo.SetText(item.Subject());
@@ -362,6 +416,19 @@ void Report(const TOutlookErrorText &errorText, const QString &text)
 {
     if (errorText)
         errorText(text);
+}
+
+// A matched item that its members cannot say whole keeps its file as it is;
+// the user is told which, and the entry makes no second item beside it.
+bool LeftAsItIs(IDesktopCalendarItem &item, const TOutlookErrorText &errorText)
+{
+    const QString why = item.UnmappedReason();
+    if (why.isEmpty())
+        return false;
+    const QString line = NotWholeLine(item, why) + QStringLiteral("; its file was left as it is");
+    CallLogger.Log(QStringLiteral("Calendar export: %1").arg(line));
+    Report(errorText, line);
+    return true;
 }
 
 // Saves a filled item and moves a new one outside the default folder; a
@@ -494,13 +561,13 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
         // as an untimed event does.
         const bool dayNote = kind == 4 && entry->EntryClass() != TCalendarEntryClass::Reminder;
         const bool allDay = kind == 1 || kind == 2 || kind == 5 || dayNote;
-        const TDateTime start = entry->GetStartDate();
+        const TDateTime start = ItemStartOf(*entry);
         item.SetStart(DateTimeOf(start));
         try {
             // An all-day item ends at the start of the day after its last
             // one; a timed one no earlier than it starts (a reminder has no
-            // end of its own).
-            const TDateTime end = entry->GetEndDate();
+            // end of its own). An anniversary's end moves with its start.
+            const TDateTime end = entry->GetEndDate() + (DateOfValue(start) - DateOfValue(entry->GetStartDate()));
             item.SetEnd(DateTimeOf(allDay ? std::max(DateOfValue(end), DateOfValue(start)) + 1 : std::max(end, start)));
         } catch (const std::exception &) {
             // the end alone may fail; the item keeps the one it has
@@ -600,24 +667,29 @@ bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDe
         if (!entry)
             throw EItemUnreadable("No entry");
         T7650CalendarToDo &todo = ToDoOf(*entry);
-        // A task starts today unless that would put its start after its due
-        // day; then it has no start.
+        // An undated to-do has no days at all: no due day (its "no date"
+        // is no 30 December 1899) and no start. A dated one starts today
+        // unless that would put its start after its due day; then it has
+        // no start.
+        const bool dated = todo.GetIsDated() && DateOfValue(todo.GetDueDate()) != 0;
         const QDateTime now = QDateTime::currentDateTime();
-        const bool dueBeforeToday = todo.GetDueDate() != 0 && DatePart(todo.GetDueDate()) < now.date();
-        item.SetStartDate(dueBeforeToday ? QDateTime() : now);
+        const bool dueBeforeToday = dated && DatePart(todo.GetDueDate()) < now.date();
+        item.SetStartDate(!dated || dueBeforeToday ? QDateTime() : now);
         item.SetSubject(todo.GetText());
         item.SetComplete(todo.GetCrossedOut());
-        if (todo.GetDueDate() != 0)
-            item.SetDueDate(DateTimeOf(todo.GetDueDate()));
-        item.SetImportance(3 - todo.GetPriority());
-        if (calendar.ModelIsUIQ || calendar.ModelIsSymbian9) {
-            if (todo.GetHasAlarm()) {
-                item.SetReminderSet(true);
-                item.SetReminderTime(DateTimeOf(todo.GetAlarmDateTime()));
-            } else {
-                item.SetReminderSet(false);
-                item.SetReminderTime(QDateTime());
-            }
+        item.SetDueDate(dated ? DateTimeOf(todo.GetDueDate()) : QDateTime());
+        // A priority outside the three the desktop has (a to-do made here
+        // without one) is the nearest of them, not the end of the filling.
+        item.SetImportance(qBound(0, 3 - todo.GetPriority(), 2));
+        // A to-do's alarm goes out from every phone that has one; only the
+        // phones whose to-dos hold alarms take a reminder away, so that
+        // another phone leaves the item's own as it is.
+        if (todo.GetHasAlarm()) {
+            item.SetReminderSet(true);
+            item.SetReminderTime(DateTimeOf(todo.GetAlarmDateTime()));
+        } else if (calendar.ModelIsUIQ || calendar.ModelIsSymbian9) {
+            item.SetReminderSet(false);
+            item.SetReminderTime(QDateTime());
         }
         result = true;
     } catch (const std::exception &) {
@@ -699,6 +771,10 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
                     AddOrMerge(calendar, std::move(entry));
                     ++added;
                 }
+            } catch (const EItemNotWhole &notWhole) {
+                const QString line = QString::fromStdString(notWhole.what());
+                CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+                Report(report, line);
             } catch (const std::exception &) {
                 // the item is passed over and not counted
             }
@@ -778,6 +854,11 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     if (!calendarFolder && !taskFolder)
         return exNoCalendarFolder;
 
+    // An entry whose item sits in a file passed over goes to a new file
+    // beside it: the user hears of that file.
+    ReportSkippedFiles(calendarFolder, errorText, QStringLiteral("Calendar export"));
+    if (taskFolder != calendarFolder)
+        ReportSkippedFiles(taskFolder, errorText, QStringLiteral("Calendar export"));
     if (start)
         start(&calendar);
     const TFinishOnExit finishOnExit(calendar, finish);
@@ -807,7 +888,7 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     for (size_t i = list.size(); i-- > 0;) {
         T7650CalendarBasicEntry *entry = list[i];
         if (entry->GetEntryKind() < 6)
-            byStart[{entry->GetText(), MinuteOf(entry->GetStartDate())}].push_back(i);
+            byStart[{entry->GetText(), MinuteOf(ItemStartOf(*entry))}].push_back(i);
         else if (entry->GetEntryKind() == 6)
             bySubject[entry->GetText()].push_back(i);
     }
@@ -843,7 +924,8 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
             const auto found = byStart.find(key);
             if (T7650CalendarBasicEntry *entry = found == byStart.end() ? nullptr : takeFirst(*found)) {
                 ++handled;
-                if (FillOutlookAppointment(calendar, *item, calendarFolder, false, useDefault, entry, errorText))
+                if (!LeftAsItIs(*item, errorText)
+                    && FillOutlookAppointment(calendar, *item, calendarFolder, false, useDefault, entry, errorText))
                     ++exported;
             }
         }
@@ -858,7 +940,8 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
             const auto found = bySubject.find(item->Subject());
             if (T7650CalendarBasicEntry *entry = found == bySubject.end() ? nullptr : takeFirst(*found)) {
                 ++handled;
-                if (FillOutlookTask(calendar, *item, taskFolder, false, useDefault, entry))
+                if (!LeftAsItIs(*item, errorText)
+                    && FillOutlookTask(calendar, *item, taskFolder, false, useDefault, entry))
                     ++exported;
             }
         }
@@ -947,6 +1030,14 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         IDesktopCalendarItem *item = source->Item(i);
         if (!item)
             break; // an item that cannot be read ends the import
+        if (const QString why = item->UnmappedReason(); !why.isEmpty()) {
+            const QString line = NotWholeLine(*item, why);
+            CallLogger.Log(QStringLiteral("Task import: %1").arg(line));
+            Report(report, line);
+            if (cancel)
+                break;
+            continue;
+        }
         std::unique_ptr<T7650CalendarBasicEntry> entry = calendar.CreateEntryByKind(6);
         try {
             T7650CalendarToDo &todo = ToDoOf(*entry);
@@ -997,7 +1088,7 @@ qint32 ImportOutlookTasksSelected(TSymbianCalendar &calendar, const TOutlookProg
 
 qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
                           QList<T7650CalendarBasicEntry *> &list, quint8 mode, const TOutlookProgress &creating,
-                          const TOutlookProgress &matching)
+                          const TOutlookProgress &matching, const TOutlookErrorText &errorText)
 {
     if (!store)
         return exNoCalendarStore;
@@ -1006,7 +1097,8 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         || !OpenOutlookTaskFolder(store, mode == exCalendarDefault, folder))
         return exNoCalendarFolder;
     const bool useDefault = mode == exCalendarDefault;
-    const TExportFiles files;
+    ReportSkippedFiles(folder, errorText, QStringLiteral("Task export"));
+    const TExportFiles files(errorText);
 
     const qint32 n = qint32(list.size());
     const int count = folder->Count();
@@ -1050,7 +1142,7 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         if (!entry)
             continue;
         ++handled;
-        if (FillOutlookTask(calendar, *item, folder, false, useDefault, entry))
+        if (!LeftAsItIs(*item, errorText) && FillOutlookTask(calendar, *item, folder, false, useDefault, entry))
             ++exported;
     }
     keepRest();
@@ -1071,10 +1163,11 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
 }
 
 qint32 ExportOutlookTasks(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list, quint8 mode,
-                          const TOutlookProgress &creating, const TOutlookProgress &matching)
+                          const TOutlookProgress &creating, const TOutlookProgress &matching,
+                          const TOutlookErrorText &errorText)
 {
     const std::unique_ptr<IDesktopCalendarStore> store = OpenStore();
-    return ExportOutlookTasks(calendar, store.get(), list, mode, creating, matching);
+    return ExportOutlookTasks(calendar, store.get(), list, mode, creating, matching, errorText);
 }
 
 qint32 ExportOutlookTasksDefault(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,

@@ -75,6 +75,12 @@ QString PassedOverFilesText(const QStringList &lines);
 
 // ---- entries (and, with `withTasks`, to-dos) out ----
 
+// An item that matches an entry but whose file says more than its members
+// can (a time zone nobody knows, a repeat rule of another form) keeps its
+// file as it is: `errorText` is told which, and the entry is not counted.
+// The import passes such an item over and tells `report` which. The files
+// the folders passed over are told as well.
+
 // `entries` empty: every entry of the container that is not deleted.
 qint32 ExportOutlookCalendarDefault(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
                                     bool withTasks, const TOutlookEvent &start, const TOutlookProgress &creating,
@@ -116,11 +122,14 @@ qint32 ExportOutlookTasksDefault(TSymbianCalendar &calendar, QList<T7650Calendar
                                  const TOutlookProgress &creating, const TOutlookProgress &matching);
 qint32 ExportOutlookTasksToFolder(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
                                   const TOutlookProgress &creating, const TOutlookProgress &matching);
+// `errorText` is told of the files the folder passed over, of the items
+// left as they are (see the calendar export) and of a failed write.
 qint32 ExportOutlookTasks(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list, quint8 mode,
-                          const TOutlookProgress &creating, const TOutlookProgress &matching);
+                          const TOutlookProgress &creating, const TOutlookProgress &matching,
+                          const TOutlookErrorText &errorText = {});
 qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
                           QList<T7650CalendarBasicEntry *> &list, quint8 mode, const TOutlookProgress &creating,
-                          const TOutlookProgress &matching);
+                          const TOutlookProgress &matching, const TOutlookErrorText &errorText = {});
 
 // ---- one item ----
 

@@ -59,9 +59,25 @@ void TCalendarExchangeCommands::ExportAll(quint8 target)
         return;
     const TCalendarOutlookCallbacks callbacks = CalendarOutlookCallbacks(Host);
     // No entries: the exchange takes every entry of the calendar.
+    QStringList told;
     ExportOutlookCalendar(*calendar, {}, target, callbacks.ExportStart, callbacks.ExportProgress,
-                          callbacks.UpdateProgress, callbacks.ExportEnd, ToDosTravel());
+                          callbacks.UpdateProgress, callbacks.ExportEnd, ToDosTravel(),
+                          [&told](const QString &line) { told << line; });
     Context.RefreshStates();
+    TellNotWritten(told);
+}
+
+// Items left as they were, files passed over and failed writes of an
+// export, told once it has ended.
+void TCalendarExchangeCommands::TellNotWritten(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    Host.ShowMessageBox(QMessageBox::Warning,
+                        QCoreApplication::translate("TCalendarEvents",
+                                                    "Not everything went to the desktop calendar:")
+                            + QStringLiteral("\n\n") + PassedOverFilesText(lines),
+                        QMessageBox::Ok);
 }
 
 void TCalendarExchangeCommands::ExportSelected()
@@ -84,7 +100,10 @@ void TCalendarExchangeCommands::ExportSelected()
     if (entries.isEmpty())
         return;
     const TCalendarOutlookCallbacks callbacks = CalendarOutlookCallbacks(Host);
+    QStringList told;
     ExportOutlookCalendar(*calendar, entries, exCalendarDefault, callbacks.ExportStart, callbacks.ExportProgress,
-                          callbacks.UpdateProgress, callbacks.ExportEnd, ToDosTravel());
+                          callbacks.UpdateProgress, callbacks.ExportEnd, ToDosTravel(),
+                          [&told](const QString &line) { told << line; });
     Context.RefreshStates();
+    TellNotWritten(told);
 }

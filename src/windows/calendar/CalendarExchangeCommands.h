@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+#include <QStringList>
+
 #include <functional>
 
 class ICalendarEntryContext;
@@ -34,6 +36,7 @@ public:
 private:
     bool StoreUsable() const;
     bool ToDosTravel() const;
+    void TellNotWritten(const QStringList &lines);
 
     ICalendarEntryContext &Context;
     IShellHost &Host;

@@ -194,12 +194,14 @@ void TToDoDesktopExchange::ExportOutlook(int tag)
                              ? QT_TRANSLATE_NOOP("TToDoListForm", "Exporting tasks to Microsoft Outlook (default folder)...")
                              : QT_TRANSLATE_NOOP("TToDoListForm", "Exporting tasks to Microsoft Outlook (custom folder)...")));
     try {
-        const qint32 result = toDos->ExportOutlookTasks(
-            list, mode,
+        QStringList told;
+        const qint32 result = ::ExportOutlookTasks(
+            *toDos, list, mode,
             [this](qint32 total, qint32 index, qint32, bool &stop) { ExportProgress(total, index, stop); },
             [this](qint32 total, qint32 index, qint32 done, bool &stop) {
                 OutlookUpdateProgress(total, index, done, stop);
-            });
+            },
+            [&told](const QString &line) { told << line; });
         if (result == exNoCalendarFolder) {
             HideWaitForm();
             Box(QMessageBox::Critical,
@@ -209,8 +211,16 @@ void TToDoDesktopExchange::ExportOutlook(int tag)
             Box(QMessageBox::Critical, ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Can't load %1")).arg(ToDoOutlookName()));
         } else {
             HideWaitForm();
-            Box(QMessageBox::Information,
-                ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "%1 entries were exported successfully")).arg(result));
+            const QString exported =
+                ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "%1 entries were exported successfully")).arg(result);
+            // Items left as they were and files passed over are told with
+            // the count, never behind it.
+            if (told.isEmpty())
+                Box(QMessageBox::Information, exported);
+            else
+                Box(QMessageBox::Warning, exported + QStringLiteral("\n\n")
+                                              + ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Not written:"))
+                                              + QStringLiteral("\n") + PassedOverFilesText(told));
         }
     } catch (...) {
         HideWaitForm();

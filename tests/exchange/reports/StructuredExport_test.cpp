@@ -7,10 +7,12 @@
 #include "exchange/reports/StructuredExport.h"
 
 #include "exchange/reports/FastExportSections.h"
+#include "link/core/DateTimeValue.h"
 #include "platform/AtomicFile.h"
 
 #include "ReportTestPhone.h"
 #include "support/FailDevice.h"
+#include "support/LocalZone.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
@@ -248,6 +250,16 @@ TEST(StructuredExport, EscapesMarkupAndDropsWhatXmlForbids)
     EXPECT_EQ(EscapeXML(S("A&B <c> \"d\" 'e'")), S("A&amp;B &lt;c&gt; &quot;d&quot; &apos;e&apos;"));
     EXPECT_EQ(EscapeXML(S("a\x01\x1f" "b\tc\r\nd")), S("ab\tc\r\nd"));
     EXPECT_EQ(EscapeXMLAttribute(S("a\tb\r\nc")), S("a&#9;b&#13;&#10;c"));
+}
+
+// An entry or message timed in the hour a change to summer time skips
+// still has a date in the report: the moment its time reaches.
+TEST(StructuredExport, ATimeInTheSkippedHourStillHasADate)
+{
+    const TLocalZone berlin("Europe/Berlin");
+    const QString text = StructuredDateTimeText(DecodeDateTime(EncodeDateTime(QDate(2030, 3, 31), QTime(2, 30))));
+    const QLocale locale;
+    EXPECT_EQ(text, locale.toString(QDate(2030, 3, 31), QLocale::ShortFormat) + QStringLiteral(" 03:30:00"));
 }
 
 TEST(StructuredExport, FailedWriteIsAnErrorAndKeepsTheOldFile)

@@ -1,5 +1,7 @@
 #include "link/core/DateTimeValue.h"
 
+#include "support/LocalZone.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,4 +27,31 @@ TEST(DateTimeValue, RoundTripsToTheMillisecond)
     };
     for (const auto &value : values)
         EXPECT_EQ(DecodeDateTime(EncodeDateTime(value)), value) << value.toString().toStdString();
+}
+
+// A wall time in the hour a change to summer time skips (a phone entry or
+// message timed there) decodes to the moment it reaches, as the desktop
+// shows it; it never decodes to no time at all.
+TEST(DateTimeValue, AWallTimeInTheSkippedHourIsTheMomentItReaches)
+{
+    const struct
+    {
+        const char *zone;
+        QDate day;
+        QTime wall;
+        QTime shown;
+    } rows[] = {
+        {"Europe/Berlin", QDate(2030, 3, 31), QTime(2, 30), QTime(3, 30)},
+        {"Europe/Berlin", QDate(2030, 3, 31), QTime(2, 0), QTime(3, 0)},
+        {"America/New_York", QDate(2030, 3, 10), QTime(2, 15), QTime(3, 15)},
+        // Outside the gap nothing moves.
+        {"Europe/Berlin", QDate(2030, 3, 31), QTime(3, 0), QTime(3, 0)},
+        {"Europe/Berlin", QDate(2030, 10, 27), QTime(2, 30), QTime(2, 30)},
+    };
+    for (const auto &row : rows) {
+        const TLocalZone zone(row.zone);
+        const QDateTime decoded = DecodeDateTime(EncodeDateTime(row.day, row.wall));
+        EXPECT_TRUE(decoded.isValid()) << row.zone << " " << row.wall.toString().toStdString();
+        EXPECT_EQ(decoded, QDateTime(row.day, row.shown)) << row.zone << " " << row.wall.toString().toStdString();
+    }
 }

@@ -699,7 +699,8 @@ TEST_F(CalendarOutlookTest, AnImportKeepsTheLastWeekdayAndTheExceptions)
 }
 
 // A file too large to be a calendar item is passed over, and the import's
-// report says which.
+// report says which; so is an item no phone can repeat as its file says
+// (the N-th working day of a month).
 TEST_F(CalendarOutlookTest, AnImportReportsTheFilesItPassedOver)
 {
     CopyFixtures(QStringLiteral("default"));
@@ -713,8 +714,9 @@ TEST_F(CalendarOutlookTest, AnImportReportsTheFilesItPassedOver)
     const qint32 imported = ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(),
                                                          calls.Finish(), calls.Errors());
     EXPECT_GT(imported, 0);
-    ASSERT_EQ(calls.errors.size(), 1);
+    ASSERT_EQ(calls.errors.size(), 2) << calls.errors.join(u'\n').toStdString();
     EXPECT_TRUE(calls.errors.first().contains(QStringLiteral("huge.ics"))) << calls.errors.first().toStdString();
+    EXPECT_TRUE(calls.errors.last().contains(QStringLiteral("\"Payday\""))) << calls.errors.last().toStdString();
 }
 
 // Exporting the calendar and importing the folder again adds nothing and

@@ -72,44 +72,85 @@ std::vector<icalcomponent *> ChildrenOf(icalcomponent *component, icalcomponent_
     return found;
 }
 
-// "20240510", "20240510T100000", "20240510T100000Z", with the TZID of the
-// property when it has one.
-QDateTime ParseDateText(const QString &text, const QString &tzid, bool *isDate)
+const QString StampFormat = QStringLiteral("yyyyMMdd'T'HHmmss");
+
+// A local time in the hour a change to summer time skips is the moment it
+// reaches, as the desktop shows it (02:30 becomes 03:30): a wall time of
+// the phone or a floating one in a file never comes as no time at all.
+QDateTime LocalWallTime(const QDate &date, const QTime &time)
 {
-    if (isDate)
-        *isDate = false;
-    if (text.size() == 8) {
-        const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
-        if (!date.isValid())
-            return {};
-        if (isDate)
-            *isDate = true;
-        return QDateTime(date, QTime(0, 0));
-    }
-    const bool utc = text.endsWith(QLatin1Char('Z'));
-    const QString bare = utc ? text.chopped(1) : text;
-    const QDateTime stamp = QDateTime::fromString(bare, QStringLiteral("yyyyMMdd'T'HHmmss"));
-    if (!stamp.isValid())
-        return {};
-    if (utc)
-        return QDateTime(stamp.date(), stamp.time(), QTimeZone::utc()).toLocalTime();
-    if (!tzid.isEmpty()) {
-        // Calendar tools write IANA names, sometimes behind a "/" prefix.
-        QString name = tzid;
-        while (name.startsWith(QLatin1Char('/')))
-            name.remove(0, 1);
-        const QTimeZone zone(name.toUtf8());
-        if (zone.isValid())
-            return QDateTime(stamp.date(), stamp.time(), zone).toLocalTime();
-    }
-    return stamp; // floating: the wall time as it stands
+    const QDateTime plain(date, time);
+    if (plain.isValid() || !date.isValid() || !time.isValid())
+        return plain;
+    return date.startOfDay().addMSecs(time.msecsSinceStartOfDay());
 }
+
+// "20240510T100000" (with a "Z" in `utc`) as its date and time.
+bool SplitStamp(const QString &text, QDate *date, QTime *time, bool *utc)
+{
+    *utc = text.endsWith(QLatin1Char('Z'));
+    const QString bare = *utc ? text.chopped(1) : text;
+    if (bare.size() != 15 || bare.at(8) != QLatin1Char('T'))
+        return false;
+    *date = QDate::fromString(bare.left(8), QStringLiteral("yyyyMMdd"));
+    *time = QTime::fromString(bare.mid(9), QStringLiteral("HHmmss"));
+    return date->isValid() && time->isValid();
+}
+
+icaltimetype IcalTimeOf(const QDate &date, const QTime &time)
+{
+    icaltimetype t = icaltime_null_time();
+    t.year = date.year();
+    t.month = date.month();
+    t.day = date.day();
+    t.hour = time.hour();
+    t.minute = time.minute();
+    t.second = time.second();
+    return t;
+}
+
+// The zone a TZID names: the file's own VTIMEZONE of that name, which says
+// what the writer meant, else a zone of that IANA name (calendar tools
+// write them, sometimes behind a "/"), else the one a Windows name stands
+// for ("Eastern Standard Time"), as Windows calendars write them.
+struct TZoneRef
+{
+    icaltimezone *Own = nullptr;
+    QTimeZone Known;
+    bool Valid() const { return Own || Known.isValid(); }
+};
+
+// How a date property is written: a DATE, in UTC, in a zone, or floating.
+struct TDateForm
+{
+    bool Utc = false;
+    QString Tzid;
+    TZoneRef Zone;
+};
 
 QString DateText(const QDateTime &value, bool asDate)
 {
     const QDateTime local = value.toLocalTime();
-    return asDate ? local.date().toString(QStringLiteral("yyyyMMdd"))
-                  : local.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+    return asDate ? local.date().toString(QStringLiteral("yyyyMMdd")) : local.toString(StampFormat);
+}
+
+// `value` as the form writes it; a zone nobody knows writes local time.
+QString DateText(const QDateTime &value, bool asDate, const TDateForm &form)
+{
+    if (asDate)
+        return DateText(value, true);
+    if (form.Utc)
+        return value.toUTC().toString(StampFormat) + QLatin1Char('Z');
+    if (form.Zone.Own) {
+        const QDateTime utc = value.toUTC();
+        icaltimetype t = IcalTimeOf(utc.date(), utc.time());
+        icaltimezone_convert_time(&t, icaltimezone_get_utc_timezone(), form.Zone.Own);
+        return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), QTimeZone::utc())
+            .toString(StampFormat);
+    }
+    if (form.Zone.Known.isValid())
+        return value.toTimeZone(form.Zone.Known).toString(StampFormat);
+    return DateText(value, false);
 }
 
 int WeekdayToIcal(int mondayFirst)
@@ -182,6 +223,7 @@ public:
     void SetInteger(const char *property, std::optional<int> value) override;
     QDateTime Date(const char *property, bool *isDate = nullptr) const override;
     void SetDate(const char *property, const QDateTime &value, bool asDate = false) override;
+    QStringList UnknownZones() const override;
     std::optional<int> DurationSeconds() const override;
     void RemoveDuration() override;
     bool Alarm(TAlarm &alarm) const override;
@@ -195,8 +237,141 @@ public:
     bool Write(QIODevice &device, QString *error = nullptr) const override;
 
 private:
+    TZoneRef ZoneOf(const QString &tzid) const;
+    // "20240510", "20240510T100000" or "20240510T100000Z", in the zone of
+    // `tzid` when it has one, as a local time.
+    QDateTime ParseDate(const QString &text, const QString &tzid, bool *isDate) const;
+    // How the property is written now; DTEND and DUE without one of their
+    // own take the form of DTSTART.
+    TDateForm FormOf(const char *property) const;
+    icalproperty *NewDateProperty(icalproperty_kind kind, const QDateTime &value, bool asDate,
+                                  const TDateForm &form) const;
+    QDateTime LastOccurrence(const icalrecurrencetype &recur) const;
+
     std::unique_ptr<TLibICalendarParts> Parts;
 };
+
+QString TzidOf(icalproperty *p)
+{
+    icalparameter *zone = p ? icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER) : nullptr;
+    return zone ? FromUtf8(icalparameter_get_tzid(zone)) : QString();
+}
+
+TZoneRef TLibICalendar::ZoneOf(const QString &tzid) const
+{
+    TZoneRef zone;
+    if (tzid.isEmpty())
+        return zone;
+    zone.Own = icalcomponent_get_timezone(Parts->Root, Utf8(tzid).constData());
+    if (zone.Own)
+        return zone;
+    QString name = tzid;
+    while (name.startsWith(QLatin1Char('/')))
+        name.remove(0, 1);
+    zone.Known = QTimeZone(name.toUtf8());
+    if (!zone.Known.isValid())
+        if (const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name.toUtf8()); !iana.isEmpty())
+            zone.Known = QTimeZone(iana);
+    return zone;
+}
+
+QDateTime TLibICalendar::ParseDate(const QString &text, const QString &tzid, bool *isDate) const
+{
+    if (isDate)
+        *isDate = false;
+    if (text.size() == 8) {
+        const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+        if (!date.isValid())
+            return {};
+        if (isDate)
+            *isDate = true;
+        return QDateTime(date, QTime(0, 0));
+    }
+    QDate date;
+    QTime time;
+    bool utc = false;
+    if (!SplitStamp(text, &date, &time, &utc))
+        return {};
+    if (utc)
+        return QDateTime(date, time, QTimeZone::utc()).toLocalTime();
+    const TZoneRef zone = ZoneOf(tzid);
+    if (zone.Own) {
+        icaltimetype t = IcalTimeOf(date, time);
+        icaltimezone_convert_time(&t, zone.Own, icaltimezone_get_utc_timezone());
+        return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), QTimeZone::utc())
+            .toLocalTime();
+    }
+    if (zone.Known.isValid()) {
+        QDateTime there(date, time, zone.Known);
+        if (!there.isValid())
+            there = date.startOfDay(zone.Known).addMSecs(time.msecsSinceStartOfDay());
+        return there.toLocalTime();
+    }
+    return LocalWallTime(date, time); // floating, or a zone nobody knows
+}
+
+TDateForm TLibICalendar::FormOf(const char *property) const
+{
+    icalproperty *p = icalcomponent_get_first_property(Parts->Item, KindOf(property));
+    if (!p && (std::strcmp(property, "DTEND") == 0 || std::strcmp(property, "DUE") == 0))
+        p = icalcomponent_get_first_property(Parts->Item, ICAL_DTSTART_PROPERTY);
+    TDateForm form;
+    if (!p)
+        return form;
+    form.Tzid = TzidOf(p);
+    form.Zone = ZoneOf(form.Tzid);
+    if (!form.Zone.Valid())
+        form.Tzid.clear();
+    form.Utc = form.Tzid.isEmpty()
+               && FromUtf8(icalproperty_get_value_as_string(p)).trimmed().endsWith(QLatin1Char('Z'));
+    return form;
+}
+
+icalproperty *TLibICalendar::NewDateProperty(icalproperty_kind kind, const QDateTime &value, bool asDate,
+                                             const TDateForm &form) const
+{
+    icalproperty *p = icalproperty_new(kind);
+    const QByteArray text = DateText(value, asDate, form).toLatin1();
+    icalproperty_set_value(p, icalvalue_new_from_string(asDate ? ICAL_DATE_VALUE : ICAL_DATETIME_VALUE,
+                                                        text.constData()));
+    if (asDate)
+        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
+    else if (!form.Tzid.isEmpty())
+        icalproperty_add_parameter(p, icalparameter_new_tzid(Utf8(form.Tzid).constData()));
+    return p;
+}
+
+// The COUNT-th time the rule makes from DTSTART, reckoned by libical; none
+// for a rule the phone's forms cannot hold anyway or one that runs further
+// than the calendar reaches.
+QDateTime TLibICalendar::LastOccurrence(const icalrecurrencetype &recur) const
+{
+    constexpr int Reckoned = 100000;
+    icalproperty *start = icalcomponent_get_first_property(Parts->Item, ICAL_DTSTART_PROPERTY);
+    if (!start || recur.count <= 0 || recur.count > Reckoned || recur.freq < ICAL_DAILY_RECURRENCE
+        || recur.freq > ICAL_YEARLY_RECURRENCE)
+        return {};
+    icaltimetype first = icalproperty_get_dtstart(start);
+    const bool utc = icaltime_is_utc(first);
+    first.zone = nullptr; // the rule counts in the start's own wall time
+    icalrecur_iterator *it = icalrecur_iterator_new(recur, first);
+    if (!it)
+        return {};
+    icaltimetype last = icaltime_null_time();
+    for (int i = 0; i < recur.count; ++i) {
+        const icaltimetype next = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(next))
+            break;
+        last = next;
+    }
+    icalrecur_iterator_free(it);
+    if (icaltime_is_null_time(last))
+        return {};
+    QString text = FromUtf8(icaltime_as_ical_string(last));
+    if (utc && text.size() == 15)
+        text += QLatin1Char('Z');
+    return ParseDate(text, TzidOf(start), nullptr);
+}
 
 TLibICalendar::TLibICalendar(std::unique_ptr<TLibICalendarParts> parts)
     : Parts(std::move(parts))
@@ -458,37 +633,41 @@ QDateTime TLibICalendar::Date(const char *property, bool *isDate) const
     icalproperty *p = icalcomponent_get_first_property(Parts->Item, KindOf(property));
     if (!p)
         return {};
-    QString tzid;
-    if (icalparameter *zone = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
-        tzid = FromUtf8(icalparameter_get_tzid(zone));
-    return ParseDateText(FromUtf8(icalproperty_get_value_as_string(p)).trimmed(), tzid, isDate);
+    return ParseDate(FromUtf8(icalproperty_get_value_as_string(p)).trimmed(), TzidOf(p), isDate);
 }
 
 void TLibICalendar::SetDate(const char *property, const QDateTime &value, bool asDate)
 {
     const icalproperty_kind kind = KindOf(property);
+    const TDateForm form = FormOf(property);
     RemoveProperties(Parts->Item, kind);
     if (!value.isValid())
         return;
-    icalproperty *p = icalproperty_new(kind);
-    const QByteArray text = DateText(value, asDate).toLatin1();
-    icalproperty_set_value(p, icalvalue_new_from_string(asDate ? ICAL_DATE_VALUE : ICAL_DATETIME_VALUE,
-                                                        text.constData()));
-    if (asDate)
-        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
-    icalcomponent_add_property(Parts->Item, p);
+    icalcomponent_add_property(Parts->Item, NewDateProperty(kind, value, asDate, form));
+}
+
+QStringList TLibICalendar::UnknownZones() const
+{
+    QStringList unknown;
+    std::vector<icalcomponent *> parts = ChildrenOf(Parts->Item, ICAL_VALARM_COMPONENT);
+    parts.insert(parts.begin(), Parts->Item);
+    for (icalcomponent *part : parts)
+        for (icalproperty *p : PropertiesOf(part, ICAL_ANY_PROPERTY)) {
+            const QString tzid = TzidOf(p);
+            if (!tzid.isEmpty() && !unknown.contains(tzid) && !ZoneOf(tzid).Valid())
+                unknown.append(tzid);
+        }
+    return unknown;
 }
 
 QList<QDate> TLibICalendar::ExceptionDays() const
 {
     QList<QDate> days;
     for (icalproperty *p : PropertiesOf(Parts->Item, ICAL_EXDATE_PROPERTY)) {
-        QString tzid;
-        if (icalparameter *zone = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
-            tzid = FromUtf8(icalparameter_get_tzid(zone));
+        const QString tzid = TzidOf(p);
         const QString values = FromUtf8(icalproperty_get_value_as_string(p));
         for (const QString &value : values.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QDateTime day = ParseDateText(value.trimmed(), tzid, nullptr);
+            const QDateTime day = ParseDate(value.trimmed(), tzid, nullptr);
             if (day.isValid() && !days.contains(day.date()))
                 days.append(day.date());
         }
@@ -499,16 +678,13 @@ QList<QDate> TLibICalendar::ExceptionDays() const
 void TLibICalendar::SetExceptionDays(const QList<QDate> &days, bool asDate, const QTime &timeOfDay)
 {
     RemoveProperties(Parts->Item, ICAL_EXDATE_PROPERTY);
+    // Written in the form of the start, as RFC 5545 wants them.
+    const TDateForm form = FormOf("DTSTART");
     for (const QDate &day : days) {
         if (!day.isValid())
             continue;
-        icalproperty *p = icalproperty_new(ICAL_EXDATE_PROPERTY);
-        const QByteArray text = DateText(QDateTime(day, asDate ? QTime(0, 0) : timeOfDay), asDate).toLatin1();
-        icalproperty_set_value(p, icalvalue_new_from_string(asDate ? ICAL_DATE_VALUE : ICAL_DATETIME_VALUE,
-                                                            text.constData()));
-        if (asDate)
-            icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
-        icalcomponent_add_property(Parts->Item, p);
+        const QDateTime at = LocalWallTime(day, asDate ? QTime(0, 0) : timeOfDay);
+        icalcomponent_add_property(Parts->Item, NewDateProperty(ICAL_EXDATE_PROPERTY, at, asDate, form));
     }
 }
 
@@ -538,7 +714,7 @@ bool TLibICalendar::Alarm(TAlarm &alarm) const
         if (!icaltime_is_null_time(trigger.time)) {
             const char *text = icaltime_as_ical_string(trigger.time);
             alarm.Relative = false;
-            alarm.At = ParseDateText(FromUtf8(text), QString(), nullptr);
+            alarm.At = ParseDate(FromUtf8(text), QString(), nullptr);
             if (!alarm.At.isValid())
                 continue;
             const QDateTime start = Date(IsTask() ? "DUE" : "DTSTART");
@@ -615,9 +791,14 @@ std::optional<TICalRule> TLibICalendar::Rule() const
     rule.ByMonthDay = ShortsOf(recur.by_month_day);
     rule.ByMonth = ShortsOf(recur.by_month);
     rule.BySetPos = ShortsOf(recur.by_set_pos);
-    if (!icaltime_is_null_time(recur.until))
-        rule.Until = ParseDateText(FromUtf8(icaltime_as_ical_string(recur.until)), QString(), nullptr);
+    if (!icaltime_is_null_time(recur.until)) {
+        // A floating UNTIL counts in the start's zone.
+        icalproperty *start = icalcomponent_get_first_property(Parts->Item, ICAL_DTSTART_PROPERTY);
+        rule.Until = ParseDate(FromUtf8(icaltime_as_ical_string(recur.until)), TzidOf(start), nullptr);
+    }
     rule.Count = recur.count;
+    if (rule.Count > 0 && !rule.Until.isValid())
+        rule.LastOccurrence = LastOccurrence(recur);
     rule.HasOtherParts = HasShorts(recur.by_second) || HasShorts(recur.by_minute) || HasShorts(recur.by_hour)
                          || HasShorts(recur.by_year_day) || HasShorts(recur.by_week_no)
                          || (recur.rscale && *recur.rscale);
@@ -646,10 +827,13 @@ void TLibICalendar::SetRule(const TICalRule *rule)
     if (rule->Until.isValid()) {
         // UNTIL takes the value type of DTSTART, and the end is inclusive:
         // a timed item may still fall on its last day until its last second.
+        // A start in UTC or in a zone takes its UNTIL in UTC.
         bool startIsDate = false;
         Date("DTSTART", &startIsDate);
-        const QDateTime last(rule->Until.date(), QTime(23, 59, 59));
-        const QByteArray until = DateText(last, startIsDate).toLatin1();
+        TDateForm form = FormOf("DTSTART");
+        form.Utc = form.Utc || !form.Tzid.isEmpty();
+        const QDateTime last = LocalWallTime(rule->Until.date(), QTime(23, 59, 59));
+        const QByteArray until = DateText(last, startIsDate, form).toLatin1();
         recur.until = icaltime_from_string(until.constData());
     }
     recur.count = rule->Until.isValid() ? 0 : rule->Count;
