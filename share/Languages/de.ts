@@ -2171,7 +2171,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>HTML-Datei...</translation>
     </message>
     <message>
-        <source>Text file (tab-delimeted)...</source>
+        <source>Text file (tab-delimited)...</source>
         <translation>Textdatei (durch Tabulatoren getrennt)...</translation>
     </message>
     <message>
@@ -2423,6 +2423,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Gesamt: %1   Telefon: %2   Festplatte: %3  Gelöscht: %4</translation>
     </message>
     <message>
+        <source>You have one event today</source>
+        <translation>Sie haben heute einen Termin</translation>
+    </message>
+    <message>
         <source>You have %1 events today</source>
         <translation>Sie haben heute %1 Termine</translation>
     </message>
@@ -2574,7 +2578,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Aus Telefon und Zwischenspeicher löschen</translation>
     </message>
     <message>
-        <source>Send sms</source>
+        <source>Send SMS</source>
         <translation>SMS senden</translation>
     </message>
     <message>
@@ -10115,6 +10119,14 @@ kinderleicht ....</translation>
 </context>
 <context>
     <name>TProfilesForm</name>
+    <message>
+        <source>1 of %1 profiles could not be read: %2</source>
+        <translation>1 von %1 Profilen konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>1 of %1 profiles could not be written: %2</source>
+        <translation>1 von %1 Profilen konnte nicht geschrieben werden: %2</translation>
+    </message>
     <message>
         <source>%1 of %2 profiles could not be read: %3</source>
         <translation>%1 von %2 Profilen konnten nicht gelesen werden: %3</translation>

@@ -73,11 +73,10 @@ THelpViewer::THelpViewer(QWidget *owner) : QWidget(owner, Qt::Window), home_(own
     setObjectName(QStringLiteral("HelpViewer"));
     SetAccessibleWindowRole(this, QAccessible::Window);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("Help"));
     resize(640, 520);
     Browser = new QTextBrowser(this);
     Browser->setObjectName(QStringLiteral("Browser"));
-    Browser->setAccessibleName(tr("Help"));
+    Retranslate();
     // The pages are the program's own and link only to each other.
     Browser->setOpenExternalLinks(false);
     auto *layout = new QVBoxLayout(this);
@@ -88,6 +87,33 @@ THelpViewer::THelpViewer(QWidget *owner) : QWidget(owner, Qt::Window), home_(own
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &QWidget::close);
     }
+}
+
+void THelpViewer::Retranslate()
+{
+    setWindowTitle(tr("Help"));
+    Browser->setAccessibleName(tr("Help"));
+}
+
+void THelpViewer::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    Retranslate();
+    // The topic on show, in the pages of the new language where the program
+    // has them.
+    const QString pages = ProgramHelpFile();
+    const QUrl shown = Browser->source();
+    if (pages.isEmpty() || shown.isEmpty())
+        return;
+    QUrl url = QUrl::fromLocalFile(QFileInfo(pages).absoluteFilePath());
+    url.setFragment(shown.fragment());
+    if (url == shown)
+        return;
+    Browser->setSource(url);
+    if (!url.fragment().isEmpty())
+        Browser->scrollToAnchor(url.fragment());
 }
 
 void THelpViewer::StayAbove(QWidget *modal)

@@ -41,9 +41,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void MoveTo(QWidget *owner);
+    void Retranslate();
 
     QPointer<QWidget> home_; // the owner it was made for
     QPointer<QWidget> modal_;

@@ -1009,6 +1009,30 @@ void TPhoneInfoForm::ShowError(const QString &text)
 
 // ---- events --------------------------------------------------------------------------
 
+void TPhoneInfoForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // The form's captions, then the phone's values over the blanks the form
+    // puts back, in words of the new language. Nothing is asked of the phone.
+    ui_->retranslateUi(this);
+    if (!Phone)
+        return;
+    Guarded("PhoneInfoForm.Retranslate", [this] {
+        SetCaption();
+        IPhoneSystemView *view = Phone->SystemView();
+        const QString connection =
+            ConnectionText(Phone->IsConnected(), Phone->IsWinCE(), view ? view->Link() : nullptr);
+        if (!connection.isNull())
+            ui_->ConnectionInfoLabel->setText(connection);
+        ui_->NetworkEdit->setText(view ? Phone->GetNetworkText() : QString());
+        PhoneTimeTimerTimer();
+        // The volumes as last read.
+        DrivesModel->Refill();
+    });
+}
+
 bool TPhoneInfoForm::event(QEvent *event)
 {
     if (const TWindowMessage *message = AsWindowMessage(event)) {

@@ -18,6 +18,68 @@ QString ModuleText(const char *source)
     return QCoreApplication::translate("TReportModule", source);
 }
 
+// The texts as the language in use says them: the module's registration
+// outlives a language switch.
+T_FastFillerInfo InLanguageInUse(T_FastFillerInfo output)
+{
+    if (output.TitleSource)
+        output.Title = ModuleText(output.TitleSource);
+    return output;
+}
+
+T_FastReport InLanguageInUse(T_FastReport report)
+{
+    if (report.CaptionSource)
+        report.Caption = ModuleText(report.CaptionSource);
+    return report;
+}
+
+// A built menu's request, kept with the menu: a language switch builds it
+// again, its entries showing or hidden as they were.
+class TExportMenuRequest : public QObject
+{
+public:
+    explicit TExportMenuRequest(QMenu *menu) : QObject(menu), menu_(menu)
+    {
+        setObjectName(QStringLiteral("ExportMenuRequest"));
+        menu->installEventFilter(this);
+    }
+
+    QList<ReportSectionId> Sections;
+    int Style = 0;
+    TReportModes Modes = 0;
+    ReportCallback Source;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == menu_ && event->type() == QEvent::LanguageChange) {
+            const TMenuItemsArray before = GetFastMenuItems(menu_);
+            const bool shown = before.isEmpty() || before.constFirst()->isVisible();
+            ::BuildExportMenu(menu_, Sections, Style, Modes, Source);
+            for (QAction *entry : GetFastMenuItems(menu_))
+                entry->setVisible(shown);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMenu *menu_;
+};
+
+void KeepExportMenuRequest(QMenu *menu, const QList<ReportSectionId> &sections, int style, TReportModes modes,
+                           const ReportCallback &source)
+{
+    auto *request = dynamic_cast<TExportMenuRequest *>(
+        menu->findChild<QObject *>(QStringLiteral("ExportMenuRequest"), Qt::FindDirectChildrenOnly));
+    if (!request)
+        request = new TExportMenuRequest(menu);
+    request->Sections = sections;
+    request->Style = style;
+    request->Modes = modes;
+    request->Source = source;
+}
+
 bool HasMode(TReportModes modes, quint8 mode)
 {
     return mode < 8 && (modes >> mode) & 1;
@@ -106,7 +168,7 @@ void TReportModule::DataModuleCreate()
                              const ReportCallback &callback,
                              int lastIndex) { ExportWithFilter(output, reports, callback, lastIndex); };
         }
-        AddFiller({kind, ModuleText(title), QString::fromLatin1(mask), omFile}, omFile, {}, handler);
+        AddFiller({kind, ModuleText(title), QString::fromLatin1(mask), omFile, title}, omFile, {}, handler);
     };
     file(okCsvFile, QT_TRANSLATE_NOOP("TReportModule", "CSV file"), "*.csv");
     file(okExcelFile, QT_TRANSLATE_NOOP("TReportModule", "Microsoft Excel file"), "*.xls");
@@ -123,23 +185,24 @@ void TReportModule::DataModuleCreate()
     const TFastOutputHandler preview = [this](const T_FastFillerInfo &output, const T_FastReports &reports,
                                               const ReportCallback &callback,
                                               int lastIndex) { PreviewReports(output, reports, callback, lastIndex); };
-    AddFiller({okPrint, ModuleText(QT_TRANSLATE_NOOP("TReportModule", "Print")), {}, omPrint}, omPrint, {}, print);
-    AddFiller({okPreview, ModuleText(QT_TRANSLATE_NOOP("TReportModule", "Preview")), {}, omExportPreview},
-              omExportPreview, {}, preview);
-    AddFiller({okPrintPreview, ModuleText(QT_TRANSLATE_NOOP("TReportModule", "Preview")), {}, omPrintPreview},
-              omPrintPreview, {}, preview);
+    const char *const printTitle = QT_TRANSLATE_NOOP("TReportModule", "Print");
+    const char *const previewTitle = QT_TRANSLATE_NOOP("TReportModule", "Preview");
+    AddFiller({okPrint, ModuleText(printTitle), {}, omPrint, printTitle}, omPrint, {}, print);
+    AddFiller({okPreview, ModuleText(previewTitle), {}, omExportPreview, previewTitle}, omExportPreview, {}, preview);
+    AddFiller({okPrintPreview, ModuleText(previewTitle), {}, omPrintPreview, previewTitle}, omPrintPreview, {},
+              preview);
 
     const TReportModes every = (1 << omFile) | (1 << omPrint) | (1 << omPrintPreview) | (1 << omExportPreview);
     const auto report = [this, every](const char *layout, const char *caption, int section) {
-        AddReport({QString::fromLatin1(layout), {}, 1, ModuleText(caption), {section}}, every, section);
+        AddReport({QString::fromLatin1(layout), {}, 1, ModuleText(caption), {section}, caption}, every, section);
     };
     report("RepFrPB", QT_TRANSLATE_NOOP("TReportModule", "Phonebook"), rsContacts);
     report("RepFRCalsLog", QT_TRANSLATE_NOOP("TReportModule", "Log records"), rsCallLog);
     report("RepFrCalendar", QT_TRANSLATE_NOOP("TReportModule", "Calendar"), rsCalendar);
     // The calendar window's month grid, fed by that window alone: printed and
     // previewed from its menus, never joined with other reports.
-    AddReport({QStringLiteral("RepFrCalMonthly"), {}, 0,
-               ModuleText(QT_TRANSLATE_NOOP("TReportModule", "Monthly calendar")), {rsCalendar}},
+    const char *const monthly = QT_TRANSLATE_NOOP("TReportModule", "Monthly calendar");
+    AddReport({QStringLiteral("RepFrCalMonthly"), {}, 0, ModuleText(monthly), {rsCalendar}, monthly},
               (1 << omPrint) | (1 << omPrintPreview), rsCalendar);
     report("RepFrToDo", QT_TRANSLATE_NOOP("TReportModule", "To-Do list"), rsToDo);
     report("RepFrMessages", QT_TRANSLATE_NOOP("TReportModule", "Messaging"), rsMessages);
@@ -188,7 +251,10 @@ std::unique_ptr<T_FastMenuItem> TReportModule::MakeItem(const T_FastFillerInfoRe
                                                         const ReportCallback &callback) const
 {
     auto item = std::make_unique<T_FastMenuItem>();
-    item->Binding = {output.Info, reports, output.Handler, callback};
+    T_FastReports named = reports;
+    for (T_FastReport &report : named)
+        report = InLanguageInUse(report);
+    item->Binding = {InLanguageInUse(output.Info), named, output.Handler, callback};
     return item;
 }
 
@@ -211,7 +277,7 @@ TReportMenuEntries TReportModule::CollectMenuEntries(int style, const QList<Repo
         if (style != 0 && style != 2 && style != 3)
             continue;
         TReportMenuEntry entry;
-        entry.Caption = reg.Report.Caption;
+        entry.Caption = InLanguageInUse(reg.Report).Caption;
         if (reg.Report.Kind == 1)
             joinedEntries.push_back(entries.size());
         const auto supported = std::count_if(reg.Report.Sections.cbegin(), reg.Report.Sections.cend(), [&](int s) {
@@ -224,7 +290,7 @@ TReportMenuEntries TReportModule::CollectMenuEntries(int style, const QList<Repo
                     continue;
                 if (!output.Sections.isEmpty() && !Contained(output.Sections, reg.Report.Sections))
                     continue;
-                entry.Outputs.push_back({output.Info.Title, MakeItem(output, {reg.Report}, callback)});
+                entry.Outputs.push_back({InLanguageInUse(output.Info).Title, MakeItem(output, {reg.Report}, callback)});
             }
         }
         entries.push_back(std::move(entry));
@@ -242,7 +308,7 @@ TReportMenuEntries TReportModule::CollectMenuEntries(int style, const QList<Repo
         entry.HasList = true;
         for (const T_FastFillerInfoReg &output : Fillers) {
             if (HasMode(modes, output.Info.Mode))
-                entry.Outputs.push_back({output.Info.Title, MakeItem(output, joined, callback)});
+                entry.Outputs.push_back({InLanguageInUse(output.Info).Title, MakeItem(output, joined, callback)});
         }
         entries.push_back(std::move(entry));
     }
@@ -280,6 +346,7 @@ void TReportModule::BuildExportMenu(QMenu *menu, const QList<ReportSectionId> &s
 {
     if (!menu)
         return;
+    KeepExportMenuRequest(menu, sections, style, modes, callback);
     TReportMenuEntries entries = CollectMenuEntries(style, sections, callback, modes);
     for (QAction *item : GetFastMenuItems(menu)) {
         menu->removeAction(item);

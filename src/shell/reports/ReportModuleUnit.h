@@ -63,6 +63,9 @@ struct T_FastFillerInfo
     // "*.pdf"; empty for the outputs that write no file.
     QString Mask;
     quint8 Mode = omFile;
+    // The English text of Title: menus built after a language switch say it
+    // in the new language.
+    const char *TitleSource = nullptr;
 };
 
 // One report.
@@ -75,6 +78,8 @@ struct T_FastReport
     int Kind = 1;
     QString Caption;
     TIntArray Sections;
+    // The English text of Caption, as TitleSource.
+    const char *CaptionSource = nullptr;
 };
 using T_FastReports = QList<T_FastReport>;
 

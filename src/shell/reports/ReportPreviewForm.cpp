@@ -96,6 +96,15 @@ int TReportPreviewForm::OutlineWidth() const
     return ui_->PreviewSplitter->sizes().value(0);
 }
 
+void TReportPreviewForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // The form's captions; the page counter and the zoom steps are no words.
+    ui_->retranslateUi(this);
+}
+
 void TReportPreviewForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -195,12 +195,7 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     if (QAction *find = ActionsTable->Action("ActionFindCalendar"))
         find->setShortcutContext(Qt::WindowShortcut);
 
-    // At 1,024 pixels the bar's last buttons (Help among them) are reached
-    // only through its overflow.
-    NameBarOverflow(ui_->ToolsCalendar, CalendarFormTexts::tr("More calendar tools"));
-    BtnFilterLocation->setToolTip(CalendarFormTexts::tr("Filter events by location"));
-    BtnFilterLocation->setAccessibleName(CalendarFormTexts::tr("Filter events by location"));
-    ui_->LabelSwitchTo->setAccessibleName(ui_->LabelSwitchTo->text());
+    RetranslateOwnControls();
     FormCreate();
 }
 
@@ -787,6 +782,18 @@ void TCalendarForm::showEvent(QShowEvent *event)
 void TCalendarForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        ui_->retranslateUi(this);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    ui_->retranslateUi(this);
+    RetranslateOwnControls();
+}
+
+void TCalendarForm::RetranslateOwnControls()
+{
+    // At 1,024 pixels the bar's last buttons (Help among them) are reached
+    // only through its overflow.
+    NameBarOverflow(ui_->ToolsCalendar, CalendarFormTexts::tr("More calendar tools"));
+    BtnFilterLocation->setToolTip(CalendarFormTexts::tr("Filter events by location"));
+    BtnFilterLocation->setAccessibleName(CalendarFormTexts::tr("Filter events by location"));
+    ui_->LabelSwitchTo->setAccessibleName(ui_->LabelSwitchTo->text());
 }

@@ -254,6 +254,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // The texts the form does not hold: the filter button's, the overflow's and
+    // the switch link's names.
+    void RetranslateOwnControls();
 
 private:
     void FormCreate();

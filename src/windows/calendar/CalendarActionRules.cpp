@@ -232,7 +232,12 @@ TCalendarStatusTexts CalendarStatusTexts(const TCalendarCounts &counts, int list
         texts.Position = CalendarRulesTexts::tr("Event %1 of %2").arg(blue(focusedRow + 1), blue(counts.Total));
     texts.Counts = CalendarRulesTexts::tr("Total: %1   Phone: %2   Disk: %3  Deleted: %4")
                        .arg(blue(counts.Total), blue(counts.OnPhone), blue(counts.LocalOnly), blue(counts.Deleted));
-    texts.CaptionInfo = counts.Today == 0 ? CalendarRulesTexts::tr("You have no events today")
-                                          : CalendarRulesTexts::tr("You have %1 events today").arg(counts.Today);
+    // One event takes the singular in every language.
+    if (counts.Today == 0)
+        texts.CaptionInfo = CalendarRulesTexts::tr("You have no events today");
+    else if (counts.Today == 1)
+        texts.CaptionInfo = CalendarRulesTexts::tr("You have one event today");
+    else
+        texts.CaptionInfo = CalendarRulesTexts::tr("You have %1 events today").arg(counts.Today);
     return texts;
 }

@@ -314,7 +314,7 @@ QList<TActionRow> BuildCalendarActionRows()
            .Handler = ExportHandler}
       << R{.Placement = R::Command,
            .Name = "ActionExportTextTab",
-           .Caption = QT_TRANSLATE_NOOP("TCalendarForm", "Text file (tab-delimeted)..."),
+           .Caption = QT_TRANSLATE_NOOP("TCalendarForm", "Text file (tab-delimited)..."),
            .Tag = int(TCalendarExportKind::TextTab),
            .Handler = ExportHandler}
       << R{.Placement = R::Command,

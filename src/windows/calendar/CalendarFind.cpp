@@ -40,6 +40,14 @@ TCalendarFindForm::~TCalendarFindForm()
         CalendarFindForm = nullptr;
 }
 
+void TCalendarFindForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The text being searched for stays.
+    if (event->type() == QEvent::LanguageChange)
+        ui_->retranslateUi(this);
+}
+
 void TCalendarFindForm::keyPressEvent(QKeyEvent *event)
 {
     // Enter is the default button's, Escape the cancel button's.

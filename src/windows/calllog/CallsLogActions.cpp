@@ -64,7 +64,7 @@ const QList<TActionRow> &CallsLogActionRows()
         {.Placement = R::Command, .Name = "afedelete",
          .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Delete from phone and cache"),
          .Shortcut = (Qt::SHIFT | Qt::Key_Delete).toCombined(), .Handler = [](F &f, int) { f.DeleteSelected(true); }},
-        {.Placement = R::Command, .Name = "aSendSms", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Send sms"),
+        {.Placement = R::Command, .Name = "aSendSms", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Send SMS"),
          .Picture = 149, .Handler = [](F &f, int) { f.SendSms(); }},
         {.Placement = R::Command, .Name = "aMakeCall", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Make call"),
          .Picture = tpMakeCall, .Handler = [](F &f, int) { f.MakeCall(); }},

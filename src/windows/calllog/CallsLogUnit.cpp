@@ -340,7 +340,8 @@ void TCallsLogForm::UpdateLanguage()
     MainToolBar()->setAccessibleName(tr("Log records tools"));
     Q_EMIT Rows->headerDataChanged(Qt::Horizontal, 0, LogColumnCount - 1);
     LogRecordsList->viewport()->update();
-    UpdateStatusText();
+    // The sub-title names the filter in force.
+    UpdateActions();
 }
 
 void TCallsLogForm::ApplyFont()

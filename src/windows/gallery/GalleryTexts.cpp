@@ -135,7 +135,9 @@ QString NodeStatusText(int itemKind, const QString &path)
     case tikFile:
         return GalleryFormTexts::tr("File: %1").arg(Blue(path.toUpper()));
     default:
-        return GalleryFormTexts::tr("Drive: %1").arg(Blue(GalleryFormTexts::tr("ROOT").toUpper()));
+        // The root is a word of the language, not a path: it keeps the case
+        // its translation gives it.
+        return GalleryFormTexts::tr("Drive: %1").arg(Blue(GalleryFormTexts::tr("ROOT")));
     }
 }
 

@@ -135,14 +135,12 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
 
     LocationFilterButton = new QToolButton(ui_->StatusBar);
     LocationFilterButton->setObjectName(QStringLiteral("LocationFilterButton"));
-    LocationFilterButton->setToolTip(tr("Filter contacts by location"));
-    LocationFilterButton->setAccessibleName(LocationFilterButton->toolTip());
     LocationFilterButton->setAutoRaise(true);
     ui_->StatusBar->setSizeGripEnabled(false);
     ui_->StatusBar->AddPanel(LocationFilterButton, 20);
     for (size_t i = 0; i < std::size(TextPanelWidths); ++i)
         ui_->StatusBar->AddTextPanel(TextPanelWidths[i], i + 1 == std::size(TextPanelWidths));
-    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize, tr("Contacts DB size:"));
+    RetranslateStatusBar();
     THTMLStatusPanel *sizePanel = ui_->StatusBar->TextPanel(PhonebookStatusPanel::DatabaseSize);
     sizePanel->SetLinksActive(true);
     connect(sizePanel, &THTMLLabel::LinkClicked, this, [this](const QString &anchor) { StatusBarAnchorClick(anchor); });
@@ -872,9 +870,17 @@ void TPhonebookForm::WMMainFontChanged()
     ApplyFont();
 }
 
+void TPhonebookForm::RetranslateStatusBar()
+{
+    LocationFilterButton->setToolTip(tr("Filter contacts by location"));
+    LocationFilterButton->setAccessibleName(LocationFilterButton->toolTip());
+    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize, tr("Contacts DB size:"));
+}
+
 void TPhonebookForm::WMLanguageChanged()
 {
     ui_->retranslateUi(this);
+    RetranslateStatusBar();
     Actions().Retranslate();
     ShowGroupCommands();
     UpdateColumnCaptions();

@@ -457,6 +457,8 @@ public:
     void WMUpdatePhoneStatus();
     void WMMainFontChanged();
     void WMLanguageChanged();
+    // The status bar's filter button and its fixed caption.
+    void RetranslateStatusBar();
     void WMNewPhoneConnected();
     void WMOptionsChanged();
     // The picture column's hint stays 65 seconds, the birthday list's 10.

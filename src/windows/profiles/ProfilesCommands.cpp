@@ -28,6 +28,23 @@
 
 #include <algorithm>
 
+QString SkippedProfilesText(bool writing, const QStringList &skipped, int count)
+{
+    const QString names = skipped.join(QStringLiteral(", "));
+    // A single profile takes the verb in the singular (German "konnte").
+    if (skipped.size() == 1) {
+        return (writing ? TProfilesForm::tr("1 of %1 profiles could not be written: %2")
+                        : TProfilesForm::tr("1 of %1 profiles could not be read: %2"))
+            .arg(count)
+            .arg(names);
+    }
+    return (writing ? TProfilesForm::tr("%1 of %2 profiles could not be written: %3")
+                    : TProfilesForm::tr("%1 of %2 profiles could not be read: %3"))
+        .arg(skipped.size())
+        .arg(count)
+        .arg(names);
+}
+
 namespace {
 
 // Keeps the shell's busy phase and the hourglass for one phone operation,
@@ -73,10 +90,7 @@ void TProfilesForm::ReadFromPhone()
         if (result != 0)
             ShowError(tr("Error reading profiles: "));
         else if (!profiles_->LastSkipped.isEmpty())
-            ShowError(tr("%1 of %2 profiles could not be read: %3")
-                          .arg(profiles_->LastSkipped.size())
-                          .arg(profiles_->LastCount)
-                          .arg(profiles_->LastSkipped.join(QStringLiteral(", "))));
+            ShowError(SkippedProfilesText(false, profiles_->LastSkipped, profiles_->LastCount));
     }
     RefillGrid();
 }
@@ -112,10 +126,7 @@ void TProfilesForm::WriteToPhone(bool changedOnly)
     RefillGrid();
     // A profile passed over after "Ignore" leaves the result 0.
     if (result == 0 && error.isEmpty() && !profiles_->LastSkipped.isEmpty()) {
-        ShowError(tr("%1 of %2 profiles could not be written: %3")
-                      .arg(profiles_->LastSkipped.size())
-                      .arg(profiles_->LastCount)
-                      .arg(profiles_->LastSkipped.join(QStringLiteral(", "))));
+        ShowError(SkippedProfilesText(true, profiles_->LastSkipped, profiles_->LastCount));
         return;
     }
     if (result == 0 && error.isEmpty()) {

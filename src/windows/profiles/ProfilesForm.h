@@ -10,6 +10,7 @@
 #include "shell/SectionParentForm.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
@@ -28,6 +29,10 @@ class TProfilesForm;
 
 // The profiles window's help topic (F1 and its Help button).
 inline constexpr int ProfilesHelpContext = 45500;
+
+// What the user is told of the profiles a read or a write passed over
+// (their names) out of `count`.
+QString SkippedProfilesText(bool writing, const QStringList &skipped, int count);
 
 class TProfilesForm : public TSectionParentForm
 {

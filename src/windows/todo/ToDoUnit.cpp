@@ -947,8 +947,11 @@ void TToDoListForm::showEvent(QShowEvent *event)
 void TToDoListForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        ui_->retranslateUi(this);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    ui_->retranslateUi(this);
+    // A screen reader names the title band by its caption.
+    ui_->lbCaption->setAccessibleName(ui_->lbCaption->text());
 }
 
 // ---- registration --------------------------------------------------------------------------

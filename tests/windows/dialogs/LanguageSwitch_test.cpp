@@ -2,7 +2,10 @@
 // folder page of a phone open in turn (every node of the phone's subtree,
 // read whole from the simulated phone): the program lives through it both
 // ways, the place in the tree and its window stay, and the windows that
-// build their commands from a table show them in the new language.
+// build their commands from a table show them in the new language. Every
+// open window (the main window with its section, the calendar find, the help
+// and a report preview) is then read as a user and a screen reader read it:
+// no text of the language left behind may remain.
 
 #include "app/ProgramUnits.h"
 #include "contacts/ContactsRegistration.h"
@@ -15,8 +18,12 @@
 #include "services/log/LogPhoneService.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
+#include "shell/HelpViewer.h"
 #include "shell/Localizer.h"
 #include "shell/SectionSwitch.h"
+#include "shell/reports/PreparedPages.h"
+#include "shell/reports/ReportPreviewForm.h"
+#include "ShownTexts.h"
 #include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
 
@@ -24,6 +31,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -85,6 +93,8 @@ protected:
 
     void TearDown() override
     {
+        delete preview.data();
+        delete HelpViewer.data();
         PhoneSimRig::TearDown();
         // The window that heard of switches is gone.
         localizer.OnLanguageChanged = nullptr;
@@ -111,7 +121,64 @@ protected:
         QApplication::processEvents();
     }
 
+    // The texts of every open window that belong to the other language.
+    QStringList Leftovers(bool translated) const
+    {
+        using namespace Qt::StringLiterals;
+        // The phone's own names (its profiles' and applications' texts, the
+        // name a phone got when it first came) are data, whatever words
+        // they happen to be.
+        static const QSet<QString> phoneData{u"Home"_s, u"Office"_s, u"New phone"_s, u"Notes"_s};
+        // Still said in the language of their making after a switch: the
+        // gallery's pages and preview, the messages window, the connection
+        // hint. Each mended window takes its texts off this list.
+        static const QSet<QString> notYetMended{
+        u"Close"_s, u"Close preview"_s, u"Content tools"_s, u"Date/Time"_s, u"Description"_s, u"Files"_s, u"First"_s,
+        u"First Image"_s, u"Fit Height"_s, u"Fit Image"_s, u"Fit Width"_s, u"Flash Disk"_s, u"Flash card"_s,
+        u"Flash card used"_s, u"Folder"_s, u"Folders"_s, u"Full Size"_s, u"Full list"_s, u"Gallery"_s,
+        u"Go to images"_s, u"Go to melodies"_s, u"Go to video clips"_s, u"Grid"_s, u"Icon"_s, u"Images"_s,
+        u"Images and Photos"_s, u"Kind"_s, u"Last"_s, u"Last Image"_s, u"Local Disk (C:)"_s, u"Location:"_s,
+        u"Log records"_s, u"Melodies and Sounds"_s, u"Message headers"_s, u"Message information"_s,
+        u"Message parts"_s, u"Messages"_s, u"Messages tools"_s, u"Mobile Disk"_s, u"Next"_s, u"Next Image"_s,
+        u"No image to display"_s, u"Path"_s, u"Path to main file"_s, u"Phone memory"_s, u"Phone memory used"_s,
+        u"Phones connection status"_s, u"Preview"_s, u"Previous"_s, u"Previous Image"_s, u"Profiles"_s,
+        u"Read All Gallery"_s, u"Read all images"_s, u"Read all melodies"_s, u"Read all videos"_s, u"Read file"_s,
+        u"Read images information"_s, u"Read melodies information"_s, u"Read videos information"_s, u"Received:"_s,
+        u"Short message"_s, u"Shrink"_s, u"Size"_s, u"Size:"_s, u"Storage"_s, u"Switch to List View"_s,
+        u"The image currently unavailable"_s, u"Thumbnails"_s, u"Title"_s, u"Total Files"_s, u"Total Size"_s,
+        u"Type"_s, u"Type:"_s, u"Unknown"_s, u"Unknown format"_s, u"Video clips"_s, u"View all images"_s,
+        u"View all melodies"_s, u"View all videos"_s, u"Zoom (relative to 640x480)"_s};
+        QList<TShownText> shown;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (const TShownText &text : ShownTexts(window)) {
+                const QString key = TTextCatalogue::Key(text.Text);
+                if (!phoneData.contains(key) && !notYetMended.contains(key))
+                    shown.append(text);
+            }
+        }
+        return catalogue.Leftovers(shown, translated);
+    }
+
+    // The windows a user keeps open beside the sections.
+    void OpenSideWindows()
+    {
+        QAction *find = form->MenuItem("CalendarFindItem");
+        ASSERT_NE(find, nullptr);
+        ASSERT_TRUE(find->isEnabled());
+        find->trigger();
+        ASSERT_TRUE(ShowHelpTopic(QStringLiteral(ZANDREL_HELP_FILE), 0, form.get()));
+        TPreparedPages pages;
+        pages.Pages.append({QSizeF(210, 297), QString(), {}});
+        preview = new TReportPreviewForm(pages);
+        preview->show();
+        QApplication::processEvents();
+    }
+
     TLocalizer localizer;
+    TTextCatalogue catalogue;
+    QPointer<TReportPreviewForm> preview;
     std::vector<TPhoneServiceFactory> added;
 };
 
@@ -123,6 +190,7 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
     ASSERT_NE(german, nullptr);
     const TLanguageRecord english = localizer.Languages().constFirst();
     ASSERT_TRUE(english.Native);
+    ASSERT_TRUE(catalogue.Load(QStringLiteral(ZANDREL_GERMAN_SOURCES)));
 
     ShowMainWindow();
     ASSERT_FALSE(HasFatalFailure());
@@ -156,6 +224,10 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
         SCOPED_TRACE(caption.toStdString());
         Show(node);
         ASSERT_FALSE(HasFatalFailure());
+        if (i == 0) {
+            OpenSideWindows();
+            ASSERT_FALSE(HasFatalFailure());
+        }
         QWidget *window = form->ActiveSectionForm();
         const bool noSection = FormControl<QLabel>(*form, "NoSectionPanel")->isVisible();
         const QByteArray className = window ? QByteArray(window->metaObject()->className()) : QByteArray();
@@ -167,6 +239,8 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
             ASSERT_NE(focused, nullptr);
             EXPECT_EQ(focused->Data().Kind, kind);
             EXPECT_TRUE(focused->Data().Data == object);
+            const QStringList leftovers = Leftovers(!language.Native);
+            EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u'\n').toStdString();
             QWidget *shown = form->ActiveSectionForm();
             EXPECT_EQ(shown != nullptr, window != nullptr);
             EXPECT_EQ(FormControl<QLabel>(*form, "NoSectionPanel")->isVisible(), noSection);
