@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -82,6 +84,7 @@ THelpViewer::THelpViewer(QWidget *owner) : QWidget(owner, Qt::Window), home_(own
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Browser);
+    Browser->viewport()->installEventFilter(this);
     for (const QKeySequence &key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         auto *shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -112,6 +115,7 @@ void THelpViewer::changeEvent(QEvent *event)
     if (url == shown)
         return;
     Browser->setSource(url);
+    LeaveRoomBelowTheEnd();
     if (!url.fragment().isEmpty())
         Browser->scrollToAnchor(url.fragment());
 }
@@ -140,8 +144,38 @@ void THelpViewer::MoveTo(QWidget *owner)
         show();
 }
 
+bool THelpViewer::event(QEvent *event)
+{
+    // A dialog came while the help is open. Moved at once, the window would
+    // be made anew while the application still tells its windows of the
+    // dialog: it moves once that is done.
+    if (event->type() == QEvent::WindowBlocked) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    StayAbove(modal);
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
+}
+
+void THelpViewer::LeaveRoomBelowTheEnd()
+{
+    QTextFrame *page = Browser->document()->rootFrame();
+    QTextFrameFormat format = page->frameFormat();
+    const int room = Browser->viewport()->height();
+    if (qRound(format.bottomMargin()) == room)
+        return;
+    format.setBottomMargin(room);
+    page->setFrameFormat(format);
+}
+
 bool THelpViewer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Browser->viewport() && event->type() == QEvent::Resize)
+        LeaveRoomBelowTheEnd();
     if (watched == modal_ && event->type() == QEvent::Hide) {
         // The modal closes: back to the window below it, which the user can
         // reach again (a modal under it, the program's main window).
@@ -167,6 +201,7 @@ void THelpViewer::ShowTopic(const QString &helpFile, int context)
     if (!anchor.isEmpty())
         url.setFragment(anchor);
     Browser->setSource(url);
+    LeaveRoomBelowTheEnd();
     // The same address again does not move the view: go to the topic anyway.
     if (anchor.isEmpty())
         Browser->verticalScrollBar()->setValue(0);

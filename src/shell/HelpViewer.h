@@ -10,6 +10,10 @@
 
 class QTextBrowser;
 
+// The main window's help context, and that of windows about the whole
+// program (the tips of the day): its topic is the contents.
+inline constexpr int MainHelpContext = 30000;
+
 // The anchor of a help context's topic; empty for the contents (context 0
 // and any context without a topic of its own).
 QString HelpAnchor(int context);
@@ -35,17 +39,21 @@ public:
     // Keeps the window usable while `modal` (a modal window) is open: it
     // becomes that window's own for as long as the modal shows, and goes back
     // to the window below when the modal closes. A modal blocks every window
-    // but its own, so help asked for from a dialog could otherwise be neither
-    // scrolled nor closed.
+    // but its own, so help asked for from a dialog, or open when a dialog
+    // comes, could otherwise be neither scrolled nor closed.
     void StayAbove(QWidget *modal);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void MoveTo(QWidget *owner);
     void Retranslate();
+    // Room below the page's end as high as the view, so that a topic near
+    // the end can scroll to the top like any other.
+    void LeaveRoomBelowTheEnd();
 
     QPointer<QWidget> home_; // the owner it was made for
     QPointer<QWidget> modal_;

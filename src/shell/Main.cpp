@@ -1368,7 +1368,10 @@ int TMainForm::ShowMessageBox(int icon, const QString &caption, const QString &t
 {
     if (services_.MessageBox)
         return services_.MessageBox(this, icon, text, buttons);
+    // The box is about what the user was doing: F1 in it opens that topic.
+    const int topic = HelpContextAt(THelpKeyHook::HelpTarget());
     QMessageBox box(QMessageBox::Icon(icon), caption, text, QMessageBox::StandardButtons(buttons), this);
+    SetHelpContext(&box, topic > 0 ? topic : MainHelpContext);
     box.exec();
     // A box closed from its frame without an escape button has no clicked
     // button: the caller then decides what closing means.

@@ -11,6 +11,7 @@
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionRegistry.h"
+#include "shell/controls/HelpContext.h"
 
 #include <QCoreApplication>
 #include <QStackedWidget>
@@ -399,6 +400,9 @@ void TSectionSwitcher::DataFormContainerFormChange(QWidget *oldForm, bool &allow
         return;
     activeForm_ = newForm;
     host_.ActiveSectionFormChanged(newForm);
+    // A click on a node leaves the focus in the tree: F1 there speaks of
+    // the section the node shows.
+    SetHelpContext(tree_, HelpContextAt(newForm));
     if (!newForm) {
         CallLogger.Log("DataFormContainerFormChange - NewForm - NIL");
         return;
@@ -422,6 +426,7 @@ void TSectionSwitcher::DataFormContainerFormDestroy(QWidget *form)
     if (form == activeForm_) {
         activeForm_ = nullptr;
         host_.ActiveSectionFormChanged(nullptr);
+        SetHelpContext(tree_, 0);
     }
     CallLogger.Log("Exit - DataFormContainerFormDestroy");
 }

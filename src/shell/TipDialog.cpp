@@ -4,6 +4,9 @@
 
 #include "ui_TipDialog.h"
 
+#include "shell/HelpViewer.h"
+#include "shell/controls/HelpContext.h"
+
 #include <QEvent>
 
 TTipDialog::TTipDialog(QWidget *parent)
@@ -11,6 +14,8 @@ TTipDialog::TTipDialog(QWidget *parent)
       ui_(std::make_unique<Ui::TTipDialog>())
 {
     ui_->setupUi(this);
+    // The tips speak of the whole program.
+    SetHelpContext(this, MainHelpContext);
     QFont header = ui_->HeaderLabel->font();
     header.setBold(true);
     header.setPointSizeF(header.pointSizeF() * 1.4);

@@ -4,9 +4,16 @@
 #include "shell/HelpViewer.h"
 #include "shell/Main.h"
 #include "shell/SharedDialogs.h"
+#include "shell/controls/HelpContext.h"
 #include "support/shell/ShellFakes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -96,6 +103,48 @@ TEST(HelpViewer, F1AndTheWindowsHelpButtonsOpenTheirTopic)
     EXPECT_EQ(HelpViewer, viewer);
     EXPECT_TRUE(browser->source().fragment().isEmpty());
     EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(shell.Errors.isEmpty());
+}
+
+// A question box the main window asks for a section speaks of what the user
+// was doing there: F1 in it opens that topic, else the contents.
+TEST(HelpViewer, FOneInAQuestionBoxOpensTheTopicOfWhereTheUserWas)
+{
+    ClearProgramSettings();
+    TFakeShell shell;
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    // A section's control with a topic, and one of the main window's own.
+    auto *sectionControl = new QLineEdit(&form);
+    SetHelpContext(sectionControl, 42000);
+    auto *mainControl = new QLineEdit(&form);
+    sectionControl->show();
+    mainControl->show();
+    const std::pair<QLineEdit *, QString> rows[] = {{sectionControl, HelpAnchor(42000)}, {mainControl, QString()}};
+    for (const auto &[control, anchor] : rows) {
+        SCOPED_TRACE(anchor.toStdString());
+        QApplication::setActiveWindow(&form);
+        control->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        bool asked = false;
+        QTimer::singleShot(0, &form, [&asked] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = true;
+            QApplication::setActiveWindow(box);
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            QTest::keyClick(focus, Qt::Key_F1);
+            box->button(QMessageBox::No)->click();
+        });
+        form.ShowMessageBox(QMessageBox::Question, QStringLiteral("Delete the entry?"),
+                            QMessageBox::Yes | QMessageBox::No);
+        ASSERT_TRUE(asked);
+        ASSERT_NE(HelpViewer, nullptr);
+        EXPECT_EQ(HelpViewer->Browser->source().fragment(), anchor);
+        delete HelpViewer.data();
+    }
     EXPECT_TRUE(shell.Errors.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionRegistry.h"
+#include "shell/controls/HelpContext.h"
 #include "support/shell/TreeFakes.h"
 
 #include <QApplication>
@@ -11,11 +12,18 @@
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The help topic each fake section window gives.
+int SectionTopic(int key)
+{
+    return 40000 + key;
+}
 
 class SectionSwitchTest : public ::testing::Test
 {
@@ -35,6 +43,7 @@ protected:
             switcher->RegisterSectionForm(key, [this, key](QWidget *parent) {
                 auto *form = new TFakeSectionForm(key, parent);
                 form->FailOnTarget = key == FailingKey;
+                SetHelpContext(form, SectionTopic(key));
                 return form;
             });
         }
@@ -385,6 +394,37 @@ TEST_F(SectionSwitchTest, WindowsRegisteredByTheProgramAreFound)
     RegisterSectionWindow(nkCalendar, {});
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->Key, int(nkCalendar));
+}
+
+// A click on a node leaves the focus in the tree: F1 there speaks of the
+// section the node shows, and of none where it shows no window.
+TEST_F(SectionSwitchTest, FOneInTheTreeOpensTheTopicOfTheSelectedNodesSection)
+{
+    QList<int> shown;
+    THelpKeyHook hook([&shown](int context) { shown.append(context); });
+    tree->show();
+    QApplication::setActiveWindow(tree.get());
+    tree->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), tree.get());
+    const TPhoneNodes &n = A->Nodes();
+    const std::pair<TTreeNode *, int> rows[] = {
+        {n.CalendarNode, int(nkCalendar)},     {n.PhonebookNode, int(nkPhonebook)},
+        {A->GroupNodes[0], int(nkPhonebook)},  {n.MessagingNode, int(nkMessaging)},
+        {n.PhoneNode, int(TSectionSwitcher::skPhoneInfo)},
+    };
+    for (const auto &[node, key] : rows) {
+        Select(node);
+        ASSERT_NE(Active(), nullptr);
+        ASSERT_EQ(Active()->Key, key);
+        shown.clear();
+        QTest::keyClick(tree.get(), Qt::Key_F1);
+        EXPECT_EQ(shown, QList<int>{SectionTopic(key)}) << key;
+    }
+    // The window goes: so does its topic.
+    switcher->CloseForms();
+    shown.clear();
+    QTest::keyClick(tree.get(), Qt::Key_F1);
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST(SectionTarget, NodesGiveTheirWindowsTheirPlaceInTheTree)

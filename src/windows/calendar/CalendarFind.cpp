@@ -5,6 +5,7 @@
 #include "services/calendar/CalendarNodes.h"
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/WindowAccess.h"
 #include "shell/controls/WindowPlacement.h"
 #include "ui_CalendarFind.h"
@@ -28,6 +29,9 @@ TCalendarFindForm::TCalendarFindForm(IShellHost &host, QWidget *parent)
 {
     ui_->setupUi(this);
     SetAccessibleWindowRole(this, QAccessible::Dialog);
+    // Owned by the main window, not the calendar's: the calendar's topic is
+    // its own.
+    SetHelpContext(this, CalendarHelpContext);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(ui_->BtnFind, &QPushButton::clicked, this, &TCalendarFindForm::BtnFindClick);
     connect(ui_->BtnCancel, &QPushButton::clicked, this, &QWidget::close);

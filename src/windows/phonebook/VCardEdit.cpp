@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -503,7 +504,11 @@ void TVCardEditForm::LoadWindowPosition()
                                   Zandrel::RegAccess::ReadOnly);
     move(ini.ReadInteger(PositionSection, LeftValue, pos().x()), ini.ReadInteger(PositionSection, TopValue, pos().y()));
     // A place kept from a larger screen, or from the narrower English window,
-    // may run past this screen's edge, and the buttons with it.
+    // may run past this screen's edge, and the buttons with it. The font and
+    // the model's fields just set size the window only once its layout runs:
+    // run it now, so that the width kept inside is the one it shows with.
+    if (layout())
+        layout()->activate();
     KeepInsideScreen(this);
 }
 
@@ -617,6 +622,15 @@ void TVCardEditForm::showEvent(QShowEvent *event)
         formShown_ = true;
         FormShow();
     }
+}
+
+void TVCardEditForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The window sizes itself to its controls: one that grows once shown
+    // (a longer label, a larger font) keeps its buttons on the screen.
+    if (formShown_ && isVisible())
+        KeepInsideScreen(this);
 }
 
 void TVCardEditForm::done(int result)

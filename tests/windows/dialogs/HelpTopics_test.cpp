@@ -13,7 +13,9 @@
 #include "support/shell/FakeShellHost.h"
 #include "windows/applications/AppManHelp.h"
 #include "windows/applications/AppManUnit.h"
+#include "shell/TipDialog.h"
 #include "windows/calendar/Calendar.h"
+#include "windows/calendar/CalendarFind.h"
 #include "windows/calllog/CallsLogUnit.h"
 #include "windows/gallery/GalleryUnit.h"
 #include "windows/messages/Messages.h"
@@ -26,10 +28,15 @@
 #include "windows/profiles/ProfilesForm.h"
 #include "windows/todo/ToDoUnit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +80,7 @@ const TTopicWindow TopicWindows[] = {
     {"phonebook", 41000, HostFirst<TPhonebookForm>},
     {"messages", 46000, HostFirst<TMessagesForm>},
     {"calendar", 42000, HostFirst<TCalendarForm>},
+    {"calendar find", 42000, HostFirst<TCalendarFindForm>},
     {"to-do list", 43000, HostFirst<TToDoListForm>},
     {"gallery", 44000, ParentFirst<TGalleryForm>},
     {"call log", 45551, ParentFirst<TCallsLogForm>},
@@ -98,6 +106,22 @@ QWidget *FocusInside(QWidget *window)
         }
     }
     return QApplication::focusWidget();
+}
+
+// Where `anchor` begins on the help page, in the browser's coordinates.
+int AnchorTop(QTextBrowser *browser, const QString &anchor)
+{
+    QTextDocument *page = browser->document();
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            if (!fragment.fragment().charFormat().anchorNames().contains(anchor))
+                continue;
+            const QTextLine line = block.layout()->lineForTextPosition(fragment.fragment().position() - block.position());
+            const qreal top = page->documentLayout()->blockBoundingRect(block).top();
+            return qRound(top + (line.isValid() ? line.y() : 0));
+        }
+    }
+    return -1;
 }
 
 class HelpTopics : public ::testing::Test
@@ -157,6 +181,75 @@ TEST_F(HelpTopics, HelpOverAModalDialogIsItsOwnUntilTheDialogCloses)
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->parentWidget(), &main);
     EXPECT_EQ(viewer->Browser->source().fragment(), HelpAnchor(46100));
+}
+
+// The help was open before the dialog came: it stays usable beside it, as
+// the window system delivers a key to it.
+TEST_F(HelpTopics, HelpOpenBeforeAModalDialogStaysUsableBesideIt)
+{
+    QWidget main;
+    main.resize(800, 600);
+    main.show();
+    ASSERT_TRUE(ShowHelpTopic(HelpFile(), 0, &main));
+    QPointer<THelpViewer> viewer = HelpViewer;
+    viewer->Browser->setFocus();
+
+    QDialog dialog(&main);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->isVisible());
+    QScrollBar *scroll = viewer->Browser->verticalScrollBar();
+    ASSERT_EQ(scroll->value(), 0);
+    QTest::keyClick(viewer->windowHandle(), Qt::Key_PageDown);
+    EXPECT_GT(scroll->value(), 0) << "the key never reached the help";
+
+    // The dialog closes: the help is still there, over the main window.
+    dialog.hide();
+    QApplication::processEvents();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->parentWidget(), &main);
+}
+
+// The topics far down the page, and one in the middle, open with their
+// heading at the top of the window, not with the topics before them.
+TEST_F(HelpTopics, ATopicOpensWithItsAnchorAtTheTop)
+{
+    QWidget main;
+    main.show();
+    for (const int context : {43200, 47100, 47200, 42000}) {
+        SCOPED_TRACE(context);
+        ASSERT_TRUE(ShowHelpTopic(HelpFile(), context, &main));
+        QApplication::processEvents();
+        QTextBrowser *browser = HelpViewer->Browser;
+        const int top = AnchorTop(browser, HelpAnchor(context));
+        ASSERT_GT(top, 0);
+        EXPECT_NEAR(browser->verticalScrollBar()->value(), top, 2);
+    }
+    // The window grows: the topic on show stays where it was.
+    const int before = HelpViewer->Browser->verticalScrollBar()->value();
+    HelpViewer->resize(HelpViewer->width(), HelpViewer->height() + 200);
+    QApplication::processEvents();
+    EXPECT_NEAR(HelpViewer->Browser->verticalScrollBar()->value(), before, 2);
+}
+
+// The tips of the day speak of the whole program: F1 there opens the
+// contents.
+TEST_F(HelpTopics, F1InTheTipsOfTheDayOpensTheContents)
+{
+    QWidget owner;
+    THelpKeyHook hook([&](int context) { ShowHelpTopic(HelpFile(), context, &owner); });
+    TTipDialog tips(&owner);
+    tips.SetTips({QStringLiteral("A tip")});
+    tips.show();
+    QWidget *focus = FocusInside(&tips);
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_F1);
+    ASSERT_NE(HelpViewer, nullptr);
+    EXPECT_TRUE(HelpViewer->Browser->source().fragment().isEmpty());
+    EXPECT_EQ(HelpViewer->Browser->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(HelpTopics, EscAndCtrlWCloseTheHelp)
