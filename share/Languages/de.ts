@@ -5128,6 +5128,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>%d Kontakt(e) konnten nicht vollständig vom Telefon gelesen werden. Sie werden beim nächsten Lesen erneut gelesen.</translation>
     </message>
     <message>
+        <source>%d message(s) could not be read whole from the phone. Their former copies are kept; they are read again at the next read.</source>
+        <translation>%d Nachricht(en) konnten nicht vollständig vom Telefon gelesen werden. Ihre bisherigen Kopien bleiben erhalten; sie werden beim nächsten Lesen erneut gelesen.</translation>
+    </message>
+    <message>
         <source>Error reading phonebook: </source>
         <translation>Fehler beim Lesen des Telefonbuchs: </translation>
     </message>
