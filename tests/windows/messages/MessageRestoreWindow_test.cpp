@@ -983,6 +983,8 @@ TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDa
         ASSERT_TRUE(WaitFor([&] { return boxes.size() == 2; }));
         EXPECT_EQ(boxes[1], S("1 message(s) that a lost connection cut off while they were written were found whole "
                               "on the phone and kept.\n\"Inbox\" folder: 1"));
+        // Told once.
+        EXPECT_EQ(messages.TakeKeptWholeNotice(), QString());
     } else {
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
