@@ -39,7 +39,7 @@ const QString BackupFilter = QStringLiteral("Kestar sms backup file (*.qsb)|*.qs
 // link can leave thousands.
 constexpr qsizetype NotRestoredNamed = 20;
 
-// The messages the list of half-made work holds (a folder there is none).
+// The messages on the list of half-made work, not the folders it keeps.
 qsizetype UnfinishedMessageCount(const T7650Messages &messages)
 {
     const QList<T7650Messages::TUnfinishedEntry> &entries = messages.UnfinishedEntries();
