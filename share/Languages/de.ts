@@ -1788,6 +1788,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Inspecting events %d of %d. Updated: %d</source>
         <translation>Termin %d von %d wird geprüft. Aktualisiert: %d</translation>
     </message>
+    <message>
+        <source>These files of the desktop calendar were not imported:</source>
+        <translation>Diese Dateien des Desktop-Kalenders wurden nicht importiert:</translation>
+    </message>
+    <message>
+        <source>Not everything went to the desktop calendar:</source>
+        <translation>Nicht alles wurde in den Desktop-Kalender übernommen:</translation>
+    </message>
 </context>
 <context>
     <name>TCalendarFindForm</name>
@@ -7156,6 +7164,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Pager</source>
         <translation>Pager</translation>
     </message>
+    <message>
+        <source>%1 (not read from the phone)</source>
+        <translation>%1 (nicht vom Telefon gelesen)</translation>
+    </message>
+    <message>
+        <source>%1 (only the settings changed here: the others were not read from the phone)</source>
+        <translation>%1 (nur die hier geänderten Einstellungen: die anderen wurden nicht vom Telefon gelesen)</translation>
+    </message>
 </context>
 <context>
     <name>TOpenWithDlg</name>
@@ -9940,6 +9956,18 @@ kinderleicht ....</translation>
         <source>%1 could not be written: %2</source>
         <translation>%1 konnte(n) nicht geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>No vCard was found in %1</source>
+        <translation>In %1 wurde keine vCard gefunden</translation>
+    </message>
+    <message>
+        <source>%1 values could not be kept on this phone:</source>
+        <translation>%1 Werte konnten auf diesem Telefon nicht gespeichert werden:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
 </context>
 <context>
     <name>TPhonebookReplaceForm</name>
@@ -12084,6 +12112,14 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
         <source>Print</source>
         <translation>Drucken</translation>
     </message>
+    <message>
+        <source>These files were not imported:</source>
+        <translation>Diese Dateien wurden nicht importiert:</translation>
+    </message>
+    <message>
+        <source>Not written:</source>
+        <translation>Nicht geschrieben:</translation>
+    </message>
 </context>
 <context>
     <name>TUpdateSelectForm</name>
@@ -12869,6 +12905,10 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     <message>
         <source>A sheet holds at most %1 rows</source>
         <translation>Eine Tabelle fasst höchstens %1 Zeilen</translation>
+    </message>
+    <message>
+        <source>A text changed while it was exported</source>
+        <translation>Ein Text hat sich während des Exports geändert</translation>
     </message>
 </context>
 </TS>
