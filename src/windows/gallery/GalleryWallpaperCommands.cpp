@@ -107,6 +107,8 @@ bool TGalleryWallpaperCommands::WriteWallpaperFile(const QString &localPath)
         report.Add(outcome, name);
         if (outcome == TReplaceOutcome::Kept)
             report.Failures << GalleryWriteFailureLine(status, name, target);
+        else if (outcome == TReplaceOutcome::Pending && !report.LinkLost)
+            report.PendingFailures << GalleryWriteFailureLine(status, name, target);
         report.LeftUnwritten = TGalleryWriteReport::NotWritten(outcome);
         context_.Host().ShowMessageBox(QMessageBox::Warning, report.Text(), QMessageBox::Ok);
     }
