@@ -2498,6 +2498,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>%1 von %2 Ereignissen konnten nicht vom Telefon gelöscht werden; sie bleiben im Protokoll.</translation>
     </message>
     <message>
+        <source>Connection lost. The phone may have deleted one event before its answer was lost; read the log again once the phone is connected.</source>
+        <translation>Verbindung verloren. Das Telefon hat möglicherweise ein Ereignis gelöscht, bevor seine Antwort verloren ging; lesen Sie das Protokoll erneut, sobald das Telefon verbunden ist.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 events were not deleted from the phone; they stay in the log.</source>
+        <translation>%1 von %2 Ereignissen wurden nicht vom Telefon gelöscht; sie bleiben im Protokoll.</translation>
+    </message>
+    <message>
         <source>Already reading</source>
         <translation>Wird bereits gelesen</translation>
     </message>
