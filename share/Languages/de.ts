@@ -2514,6 +2514,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>%1 von %2 Ereignissen konnten nicht vom Telefon gelöscht werden; sie bleiben im Protokoll.</translation>
     </message>
     <message>
+        <source>Connection lost. The phone may have deleted one event before its answer was lost; read the log again once the phone is connected.</source>
+        <translation>Verbindung verloren. Das Telefon hat möglicherweise ein Ereignis gelöscht, bevor seine Antwort verloren ging; lesen Sie das Protokoll erneut, sobald das Telefon verbunden ist.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 events were not deleted from the phone; they stay in the log.</source>
+        <translation>%1 von %2 Ereignissen wurden nicht vom Telefon gelöscht; sie bleiben im Protokoll.</translation>
+    </message>
+    <message>
         <source>Already reading</source>
         <translation>Wird bereits gelesen</translation>
     </message>
@@ -10206,6 +10214,14 @@ kinderleicht ....</translation>
     <message>
         <source>Error writing profiles: </source>
         <translation>Fehler beim Schreiben der Profile: </translation>
+    </message>
+    <message>
+        <source>The connection was lost at &quot;%1&quot;; some of its settings may have been written. The profiles after it were not written.</source>
+        <translation>Die Verbindung ging bei &quot;%1&quot; verloren; einige seiner Einstellungen wurden möglicherweise geschrieben. Die Profile danach wurden nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The phone did not take &quot;%1&quot;: %2. The profiles after it were not written.</source>
+        <translation>Das Telefon hat &quot;%1&quot; nicht übernommen: %2. Die Profile danach wurden nicht geschrieben.</translation>
     </message>
     <message>
         <source>Kestar Profile files (*.pfl)</source>

@@ -12,6 +12,7 @@
 #include "shell/WindowMessages.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -218,13 +219,30 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
         }
         return false;
     };
-    if (newPhone && stillKnown()
+    // Asked only of a user at work in this window, and never over an
+    // operation that holds the phone: a phone that arrives while another
+    // application or a dialog is in front, or busy, is read when the user
+    // says so.
+    const auto mayAsk = [&] { return UserAtMainWindow() && !phone->IsBusy(); };
+    if (newPhone && stillKnown() && mayAsk()
         && form_.AskConfirmation(tr("You have just connected a new phone. Do you want to read all the data?"))
         && stillKnown())
         Guarded("NewPhoneFound - ReadAllPhoneData", [&] { form_.ReadAllPhoneData(phone, false, true); });
     if (form_.services_.Options && form_.services_.Options->SyncPhoneTime() && stillKnown())
         Guarded("NewPhoneFound - SyncPhoneTime", [&] { form_.SyncPhoneTime(phone); });
     CallLogger.Log("Exit - NewPhoneFound");
+}
+
+bool TPhoneArrival::UserAtMainWindow() const
+{
+    // A window beside the main one that asks nothing (the tip of the day)
+    // leaves the user there; a modal one does not.
+    for (const QWidget *window = QApplication::activeWindow(); window && !window->isModal();
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window == &form_)
+            return true;
+    }
+    return false;
 }
 
 void TPhoneArrival::PhoneDisconnected(IPhone *sender)

@@ -38,6 +38,9 @@ public:
     void PortStatusChanged();
 
 private:
+    // The main window, or a window of its own beside it, is in front.
+    bool UserAtMainWindow() const;
+
     TMainForm &form_;
     std::unique_ptr<TShellFinderPrompts> prompts_;
 };

@@ -95,6 +95,14 @@ protected:
     }
 
     QStringList QuestionsOverConnections(int connections, bool readWhole = false);
+
+    // Gives the main window the focus; false when the window system does not.
+    bool ActivateMainWindow()
+    {
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        return WaitFor([&] { return form->isActiveWindow(); }, 2000);
+    }
 };
 
 TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSamePhone)
@@ -161,8 +169,11 @@ QStringList PhoneArrivalTest::QuestionsOverConnections(int connections, bool rea
         return readWhole;
     };
     const auto stopAsking = qScopeGuard([this] { services.AskConfirmation = [](QWidget *, const QString &) { return false; }; });
-    StartSim();
     ShowMainWindow();
+    // The question is the main window's own: it is asked only while the
+    // user works in that window.
+    EXPECT_TRUE(ActivateMainWindow());
+    StartSim();
     for (int connection = 0; connection < connections; ++connection) {
         SCOPED_TRACE(connection);
         if (connection > 0)
@@ -182,6 +193,33 @@ TEST_F(PhoneArrivalTest, APhoneMetInThisSessionIsAskedToBeReadOnlyAtItsFirstConn
 {
     const QStringList asked = QuestionsOverConnections(3, true);
     EXPECT_EQ(asked, QStringList{QStringLiteral("You have just connected a new phone. Do you want to read all the data?")});
+}
+
+TEST_F(PhoneArrivalTest, ANewPhoneFoundWhileAnotherWindowIsInFrontIsNotAskedToBeRead)
+{
+    QStringList asked;
+    services.AskConfirmation = [&asked](QWidget *, const QString &text) {
+        asked << text;
+        return false;
+    };
+    const auto stopAsking = qScopeGuard([this] { services.AskConfirmation = [](QWidget *, const QString &) { return false; }; });
+    ShowMainWindow();
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Another application"));
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    if (!WaitFor([&] { return other.isActiveWindow() && !form->isActiveWindow(); }, 2000))
+        GTEST_SKIP() << "the window system gives the window no focus";
+
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI) && !form->PhoneHandlerRunning && ShownConnected(0); },
+                        kArrivalMs));
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+    // The phone is kept as new all the same: its next connection is no
+    // first one.
+    EXPECT_EQ(phones.Count(), 1);
+    EXPECT_TRUE(QFile::exists(PhoneDataFolder::PathOf(kIMEI) + QStringLiteral("/BasicInfo.dat")));
 }
 
 TEST_F(PhoneArrivalTest, APhoneKeptFromAnEarlierRunIsNeverAskedToBeReadAsNew)

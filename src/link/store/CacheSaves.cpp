@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <condition_variable>
 #include <deque>
@@ -142,6 +143,9 @@ void RunWorker()
     }
 }
 
+// The longest pass of a wait on the UI thread: it ends sooner on any event.
+constexpr int WaitPassMs = 50;
+
 bool OnUIThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
@@ -199,8 +203,15 @@ bool WaitForCacheSave(const std::shared_ptr<CacheSave> &save, QString *reason)
     if (!save)
         return false;
     if (OnUIThread()) {
-        while (!save->Done())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // A pass may hand the save's wake-up to a loop that runs inside it
+        // (a queued call that waits for something of its own) and then block
+        // on its own until some other event comes: a timer ends each pass.
+        QTimer bound;
+        bound.setSingleShot(true);
+        while (!save->Done()) {
+            bound.start(WaitPassMs);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     } else {
         save->Block();
     }

@@ -262,6 +262,8 @@ int TNokiaProfiles::WriteProfileWithRetry(TProfile &profile, bool &written, int 
     const int result = RetryLoop(Phone, profWrite, flag, donePlusOne, number, count, profile.Id, callbacks, [&] {
         const int status = WriteProfile(profile);
         written = status == 0;
+        if (!written)
+            LastFailure = {ListName(profile.Id - 1), status};
         return status;
     });
     return result;
@@ -345,6 +347,7 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
             count += profile->Changed ? 1 : 0;
     }
     LastSkipped.clear();
+    LastFailure = {};
     LastCount = count;
     int number = 0;
     int written = 0;

@@ -224,6 +224,14 @@ public:
     // only in part or not at all because the read had not brought it whole.
     QStringList LastSkipped;
     int LastCount = 0;
+    // The last profile the phone did not take in the last read or write,
+    // with its answer (the agent's status byte, profNoReply for none).
+    struct TFailure
+    {
+        QString Name;
+        int Status = 0;
+    };
+    TFailure LastFailure;
     // Copies the read profile's settings into the list profile at the read
     // profile's id through the setters, then clears its Changed.
     bool CopyProfile(int index, const TProfile &read);

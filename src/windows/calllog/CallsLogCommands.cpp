@@ -124,8 +124,8 @@ void TCallsLogForm::DeleteSelected(bool alsoLocal)
     SetReading(false);
     UpdateActions();
     LogRecordsList->setFocus();
-    if (const QString refused = CallsLogDeleteRefusedText(deletes.Refused(), handled); !refused.isEmpty())
-        host_.ShowMessageBox(QMessageBox::Warning, refused, QMessageBox::Ok);
+    if (const QString report = CallsLogDeleteReport(deletes, handled, int(rows.size())); !report.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Warning, report, QMessageBox::Ok);
 }
 
 bool TCallsLogForm::DeleteProgress(int total, int done)

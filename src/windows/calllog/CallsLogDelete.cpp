@@ -5,6 +5,7 @@
 #include "windows/calllog/CallsLogModel.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 int TCallsLogDelete::DeleteEvents(bool alsoLocal, const QList<int> &rows)
 {
@@ -13,7 +14,8 @@ int TCallsLogDelete::DeleteEvents(bool alsoLocal, const QList<int> &rows)
     for (int i = total - 1; i >= 0; --i) {
         DeleteEventRow(rows.at(i), alsoLocal);
         ++handled;
-        if (context_.DeleteProgress(total, total - 1 - i))
+        // Nothing more reaches a phone that has gone.
+        if (linkLost_ || context_.DeleteProgress(total, total - 1 - i))
             break;
     }
     context_.LogRows().Reindex();
@@ -30,13 +32,20 @@ bool TCallsLogDelete::DeleteEventRow(int row, bool alsoLocal)
         return true;
     }
     const bool wasGone = event->NotOnPhone;
+    const bool connected = context_.PhoneConnected();
     bool deleted = false;
-    if (context_.PhoneConnected() || wasGone)
+    if (connected || wasGone)
         deleted = event->DeleteFromPhone(alsoLocal);
     // With `alsoLocal` a successful delete freed the event; a gone one
-    // always leaves the list.
-    if (!wasGone && !deleted)
-        ++refused_;
+    // always leaves the list. A link that went during the request took the
+    // phone's answer: the event may be gone, but it is kept as the phone's
+    // until a read says otherwise.
+    if (!wasGone && !deleted) {
+        if (connected && !context_.PhoneConnected())
+            linkLost_ = true;
+        else
+            ++refused_;
+    }
     const bool rowGoes = wasGone || (deleted && alsoLocal);
     if (rowGoes)
         rows.RemoveRowAt(row);
@@ -53,4 +62,22 @@ QString CallsLogDeleteRefusedText(int refused, int total)
                                        "%1 of %2 events could not be deleted from the phone; they stay in the log.")
         .arg(refused)
         .arg(total);
+}
+
+QString CallsLogDeleteReport(const TCallsLogDelete &deletes, int handled, int total)
+{
+    QStringList lines;
+    if (deletes.LinkLost()) {
+        lines << QCoreApplication::translate("TCallsLogForm",
+                                             "Connection lost. The phone may have deleted one event before its answer "
+                                             "was lost; read the log again once the phone is connected.");
+        if (const int notSent = total - handled; notSent > 0)
+            lines << QCoreApplication::translate("TCallsLogForm",
+                                                 "%1 of %2 events were not deleted from the phone; they stay in the log.")
+                         .arg(notSent)
+                         .arg(total);
+    }
+    if (const QString refused = CallsLogDeleteRefusedText(deletes.Refused(), handled); !refused.isEmpty())
+        lines << refused;
+    return lines.join(u'\n');
 }

@@ -22,12 +22,20 @@ public:
     // The rows whose event the phone did not delete (refused, or no phone)
     // since the group was made.
     int Refused() const { return refused_; }
+    // The link went during a delete: the phone's answer to it was lost, and
+    // the rows after it were not sent.
+    bool LinkLost() const { return linkLost_; }
 
 private:
     ICallsLogContext &context_;
     int refused_ = 0;
+    bool linkLost_ = false;
 };
 
 // The box after a delete whose `refused` of `total` events stayed on the
 // phone; empty when none did.
 QString CallsLogDeleteRefusedText(int refused, int total);
+// The box after a delete of `total` rows that handled `handled`: a lost link
+// (the delete it cut may be done, the rest not sent) and the refusals;
+// empty when all went well.
+QString CallsLogDeleteReport(const TCallsLogDelete &deletes, int handled, int total);

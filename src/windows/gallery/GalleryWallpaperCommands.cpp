@@ -87,6 +87,9 @@ bool TGalleryWallpaperCommands::WriteWallpaperFile(const QString &localPath)
     const int status = files->UploadFileTo(target, localPath, false, progress, &outcome);
     if (!self)
         return false;
+    // Taken now: the phone may be back on a new link by the end of the rest
+    // below, and the write's report is about the link it went over.
+    const bool linkLost = !context_.PhoneConnected();
     const bool written = status == fsDone && outcome == TReplaceOutcome::Kept;
     if (written) {
         system->NotifyUploadDone(QString());
@@ -103,10 +106,12 @@ bool TGalleryWallpaperCommands::WriteWallpaperFile(const QString &localPath)
     // A cancel is the user's own; anything else is told.
     if (!written && status != fsCancelled) {
         TGalleryWriteReport report;
-        report.LinkLost = !context_.PhoneConnected();
+        report.LinkLost = linkLost;
         report.Add(outcome, name);
         if (outcome == TReplaceOutcome::Kept)
             report.Failures << GalleryWriteFailureLine(status, name, target);
+        else if (outcome == TReplaceOutcome::Pending && !report.LinkLost)
+            report.PendingFailures << GalleryWriteFailureLine(status, name, target);
         report.LeftUnwritten = TGalleryWriteReport::NotWritten(outcome);
         context_.Host().ShowMessageBox(QMessageBox::Warning, report.Text(), QMessageBox::Ok);
     }

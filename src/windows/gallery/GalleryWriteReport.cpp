@@ -34,6 +34,7 @@ QString TGalleryWriteReport::Text() const
     const bool changed = !Pending.isEmpty() || !Unknown.isEmpty() || !Written.isEmpty() || !Replaced.isEmpty();
     if (!Failures.isEmpty() || (LinkLost && !changed))
         text << GalleryFormTexts::tr("Files already on the phone under these names were kept as they were.");
+    text << PendingFailures;
     for (const QString &name : Pending)
         text << GalleryFormTexts::tr("\"%1\" could not be replaced to the end. The phone keeps its old file whole; at the next "
                           "connection it goes if the new file took its name, else it takes its name again.")

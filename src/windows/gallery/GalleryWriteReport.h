@@ -15,6 +15,10 @@ struct TGalleryWriteReport
     QStringList Failures;
     // Names by what the write left under them.
     QStringList Pending;
+    // Why the phone refused the new file of a replace that waits, when it
+    // said so: the old file was set aside, so none of these is a file
+    // kept as it was.
+    QStringList PendingFailures;
     QStringList Unknown;
     QStringList Written;
     QStringList Replaced;

@@ -222,6 +222,8 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
                 }
                 if (outcome == TReplaceOutcome::Kept)
                     report.Failures << GalleryWriteFailureLine(status, name, targetPath);
+                else if (outcome == TReplaceOutcome::Pending)
+                    report.PendingFailures << GalleryWriteFailureLine(status, name, targetPath);
                 continue;
             }
             TFileRec rec;

@@ -5,6 +5,7 @@
 
 #include "link/phone/EntryTexts.h"
 #include "link/phone/Phone.h"
+#include "link/phone/PhoneErrorTexts.h"
 #include "platform/Exception.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/ProfilesProgressTexts.h"
@@ -135,9 +136,27 @@ void TProfilesForm::WriteToPhone(bool changedOnly)
     }
     if (error.isEmpty())
         error = ProfileEntryTexts().ResultText(profWrite, result, Phone());
+    if (error.isEmpty() && result == profAbort)
+        error = StoppedWriteText();
     if (error.isEmpty())
         error = QString::number(result);
     ShowError(tr("Error writing profiles: ") + error);
+}
+
+QString TProfilesForm::StoppedWriteText() const
+{
+    const TNokiaProfiles::TFailure &failure = profiles_->LastFailure;
+    if (failure.Name.isEmpty())
+        return QString();
+    // No answer from a phone that has gone: the settings sent before the
+    // line dropped may have reached it.
+    if (failure.Status == profNoReply && !(Phone() && Phone()->IsConnected()))
+        return tr("The connection was lost at \"%1\"; some of its settings may have been written. The profiles "
+                  "after it were not written.")
+            .arg(failure.Name);
+    // The agent's status byte holds the phone's (negative) error code.
+    return tr("The phone did not take \"%1\": %2. The profiles after it were not written.")
+        .arg(failure.Name, PhoneErrorText(qint8(quint8(failure.Status))));
 }
 
 namespace {

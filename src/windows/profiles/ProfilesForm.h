@@ -121,6 +121,9 @@ protected:
 
 private:
     void ShowError(const QString &text);
+    // Which profile a write the user stopped after a failure ended at, and
+    // why; empty when the service did not say.
+    QString StoppedWriteText() const;
     void CreateActions();
     void BuildReportMenus();
 

@@ -8,6 +8,7 @@
 #include "support/TestText.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMetaObject>
@@ -105,6 +106,45 @@ TEST(CacheSaves, TheWaitOnTheUIThreadServesTheEventLoop)
     EXPECT_TRUE(Zandrel::RunCacheSave([&](QString *) { return gate.Pass(); }, &reason)) << reason.toStdString();
     EXPECT_TRUE(queuedRan);
     EXPECT_TRUE(timerRan);
+}
+
+// The save ends while the wait's own pass is inside a queued call that runs
+// a loop of its own: that loop takes the save's wake-up, and the wait must
+// still see the end without another event to wake it. A watchdog posts one
+// after a bound far past the save's few milliseconds, and says so.
+TEST(CacheSaves, AWaitWhoseWakeUpANestedLoopTookStillEnds)
+{
+    TSaveGate gate;
+    const auto save = Zandrel::StartCacheSave([&](QString *) { return gate.Pass(); });
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            gate.Open();
+            while (!Zandrel::CacheSaveDone(*save))
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            // Whatever was queued meanwhile is served here too.
+            QCoreApplication::processEvents();
+        },
+        Qt::QueuedConnection);
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool waitEnded = false;
+    std::atomic<bool> rescued{false};
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(30), [&] { return waitEnded; })) {
+            rescued = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        }
+    });
+    EXPECT_TRUE(Zandrel::WaitForCacheSave(save));
+    {
+        const std::lock_guard lock(mutex);
+        waitEnded = true;
+    }
+    ended.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(rescued.load()) << "the wait ended only on the watchdog's event";
 }
 
 TEST(CacheSaves, TheEndOfTheProgramWaitsForASaveStillRunning)

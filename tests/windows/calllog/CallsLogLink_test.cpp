@@ -246,6 +246,35 @@ TEST_F(CallsLogLinkTest, ADeleteThePhoneRefusesIsToldAndTheEventStays)
     EXPECT_FALSE(window->Rows->EventAt(RowOfEvent(onPhone.constFirst()))->NotOnPhone);
 }
 
+// The line goes with the answer to the second of three deletes: the phone did
+// delete that event, so it is told as maybe deleted, and the third, never
+// sent, as not deleted; none of them as refused.
+TEST_F(CallsLogLinkTest, ADeleteWhoseAnswerTheLostLinkTookStopsThereAndSaysItMayBeDone)
+{
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+    window->LogRecordsList->clearSelection();
+    for (const qint32 id : {5, 6, 7})
+        window->LogRecordsList->selectionModel()->select(window->Rows->index(RowOfEvent(id), 0),
+                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sim->DropReplyAt(AgentRequest::DeleteLogEvent, 2);
+
+    window->DeleteSelected(false);
+
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("Delete selected event(s)?"),
+                                  QStringLiteral("Connection lost. The phone may have deleted one event before its "
+                                                 "answer was lost; read the log again once the phone is connected.\n"
+                                                 "1 of 3 events were not deleted from the phone; they stay in the "
+                                                 "log.")}));
+    EXPECT_EQ(RequestsOf(AgentRequest::DeleteLogEvent), 2);
+    int shownGone = 0;
+    for (const qint32 id : {5, 6, 7}) {
+        ASSERT_GE(RowOfEvent(id), 0) << id;
+        shownGone += window->Rows->EventAt(RowOfEvent(id))->NotOnPhone ? 1 : 0;
+    }
+    EXPECT_EQ(shownGone, 1) << "only the delete the phone answered is shown as done";
+}
+
 TEST_F(CallsLogLinkTest, TheDeleteQuestionIsCaptionedWarning)
 {
     OpenLog();

@@ -215,8 +215,10 @@ TEST_F(GalleryWallpaperTest, AnOldWallpaperWhoseNameBackIsRefusedOnceIsPutBackAt
         WithDataFolder(phone, "old");
     });
     ASSERT_NE(window, nullptr);
-    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(14));
-    sim->RefuseRequest(AgentRequest::RenameFile, BE16ToBytes(quint16(-14)), 2);
+    // The renames of a replace: the old file aside (1), the new one to the
+    // name (2), the old one back (3 on). The phone refuses the second and
+    // the first name back.
+    sim->RefuseRequest(AgentRequest::RenameFile, BE16ToBytes(quint16(-14)), 2, 2);
 
     window->WallpaperCommands().WallpaperItemClick();
 
@@ -224,6 +226,28 @@ TEST_F(GalleryWallpaperTest, AnOldWallpaperWhoseNameBackIsRefusedOnceIsPutBackAt
                                    "Files already on the phone under these names were kept as they were.")});
     EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
     EXPECT_FALSE(PhoneHas(TFileManager::SetAsideName(PhoneWallpaper)));
+    EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
+    EXPECT_EQ(form->BusyCount(), 0);
+}
+
+// The phone keeps refusing the old wallpaper its name back: the user is told
+// why the new one did not take it, and where the old one waits.
+TEST_F(GalleryWallpaperTest, AnOldWallpaperWhoseNameBackIsAlwaysRefusedIsToldWithTheReason)
+{
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) {
+        phone.uploadsInPlace = true;
+        WithDataFolder(phone, "old");
+    });
+    ASSERT_NE(window, nullptr);
+    sim->RefuseRequest(AgentRequest::RenameFile, BE16ToBytes(quint16(-14)), 2, 0);
+
+    window->WallpaperCommands().WallpaperItemClick();
+
+    EXPECT_EQ(boxes, QStringList{S("Cannot write \"backgroundimage.mbm\": The file locked or already in use.\n"
+                                   "\"backgroundimage.mbm\" could not be replaced to the end. The phone keeps its old "
+                                   "file whole; at the next connection it goes if the new file took its name, else it "
+                                   "takes its name again.")});
+    EXPECT_EQ(PhoneContent(TFileManager::SetAsideName(PhoneWallpaper)), QByteArray("old"));
     EXPECT_EQ(form->BusyCount(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
+#include "link/phone/PhoneErrorTexts.h"
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
 #include "platform/Exception.h"
@@ -257,6 +258,33 @@ TEST_F(ProfilesLinkTest, AProfilePassedOverAfterIgnoreIsToldByItsName)
     sim->RefuseRequest(AgentRequest::GetProfileVolume, BE16ToBytes(1), 2);
     window->ReadButton->trigger();
     EXPECT_EQ(boxes, QStringList({S("Error reading Profile #2"), S("1 of 5 profiles could not be read: Quiet")}));
+}
+
+// The user stops the write at a profile the phone refused: the box names the
+// profile and the phone's reason, not a number.
+TEST_F(ProfilesLinkTest, AWriteStoppedAtARefusedProfileSaysWhichAndWhy)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    window->Profiles()->Profiles[2]->SetVolume(8);
+    window->Profiles()->Profiles[4]->SetVolume(9);
+    window->UpdateButtons();
+    services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+        boxes << text;
+        return int(text.startsWith(S("Error ")) && text.contains(u'#') ? QMessageBox::Abort : QMessageBox::Ok);
+    };
+    sim->RefuseRequest(AgentRequest::SetProfileVolume, BE16ToBytes(quint16(-14)));
+    const int untouched = sim->Phone().profiles.profiles[4].volume;
+
+    window->WriteButton->trigger();
+
+    EXPECT_EQ(boxes, QStringList({S("Error writing Profile #3"),
+                                  S("Error writing profiles: The phone did not take \"Office\": %1. The profiles "
+                                    "after it were not written.")
+                                      .arg(PhoneErrorText(-14))}));
+    EXPECT_EQ(sim->Phone().profiles.profiles[4].volume, untouched);
+    EXPECT_TRUE(window->Profiles()->Profiles[2]->Changed) << "still to be sent";
+    EXPECT_TRUE(window->Profiles()->Profiles[4]->Changed) << "still to be sent";
 }
 
 TEST_F(ProfilesLinkTest, WithoutALinkWritingSaysTheDisconnectedPhone)
