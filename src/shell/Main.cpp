@@ -441,7 +441,7 @@ void TMainForm::SaveImportOptions()
         services_.ImportOptions->SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
 }
 
-void TMainForm::OptionChanged(TOptionChange change)
+void TMainForm::OptionChanged(const TOptionKey &key)
 {
     IPhoneList *phones = services_.Phones;
     if (!phones)
@@ -449,7 +449,7 @@ void TMainForm::OptionChanged(TOptionChange change)
     for (int i = 0; i < phones->Count(); ++i) {
         Guarded("OptionChanged", [&] {
             if (IPhone *phone = phones->GetPhone(i))
-                ReactToOptionChange(change, *phone);
+                ReactToOptionChange(key, *phone);
         });
     }
 }

@@ -293,7 +293,7 @@ public:
     void ApplyCountryList() override;
     // Every known phone takes the change through the sections' reactions;
     // a phone that fails is passed over.
-    void OptionChanged(TOptionChange change) override;
+    void OptionChanged(const TOptionKey &key) override;
     const TShellServices &Services() const override { return services_; }
     TPhoneTree &Tree() override { return *PhoneTree; }
     void SetHintDuration(int milliseconds) override;
