@@ -6,8 +6,8 @@
 
 #include "link/phone/Phone.h"
 #include "shell/ActionTable.h"
-#include "shell/Options.h"
 #include "shell/ThemePictures.h"
+#include "shell/options/Options.h"
 
 #include <QActionGroup>
 #include <QFileInfo>
