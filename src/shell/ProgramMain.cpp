@@ -27,6 +27,7 @@
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/MyPhones.h"
+#include "shell/PhoneArrival.h"
 #include "shell/PhoneInformation.h"
 #include "shell/ReleaseDate.h"
 #include "shell/SharedDialogs.h"
