@@ -14,15 +14,27 @@ function(zandrel_uses_moc out)
   endforeach()
 endfunction()
 
-# zandrel_library(<name> LINKS <targets...>)
+# zandrel_library(<name> LINKS <targets...> [SUBFOLDERS <folders...>])
 # One static library per source folder, made of the folder's own .cpp/.h
 # files and its Designer forms (.ui, included as "ui_<form>.h" by the .cpp
 # of the same name). Includes name their folder from src/ ("link/core/StrF.h").
+# SUBFOLDERS: folders of the library's own sources below it, for a unit that
+# the library both uses and is used by (the shell's options window), so that
+# it cannot be a library of its own.
 function(zandrel_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  cmake_parse_arguments(ARG "" "" "LINKS;SUBFOLDERS" ${ARGN})
+  set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(subfolder IN LISTS ARG_SUBFOLDERS)
+    list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${subfolder})
+  endforeach()
+  set(source_patterns)
+  set(form_patterns)
+  foreach(folder IN LISTS folders)
+    list(APPEND source_patterns ${folder}/*.cpp ${folder}/*.h)
+    list(APPEND form_patterns ${folder}/*.ui)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${source_patterns})
+  file(GLOB forms CONFIGURE_DEPENDS ${form_patterns})
   add_library(${name} STATIC ${sources} ${forms})
   # Compiled in batches of a few files each: the headers and templates that
   # the folder's files share are parsed and instantiated once per batch, not
@@ -43,6 +55,7 @@ function(zandrel_library name)
   endif()
   set_property(GLOBAL APPEND PROPERTY ZANDREL_LIBRARIES ${name})
   set_property(TARGET ${name} PROPERTY ZANDREL_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(TARGET ${name} PROPERTY ZANDREL_SOURCE_FOLDERS ${folders})
 endfunction()
 
 # zandrel_interface_library(<name> LINKS <targets...>)
@@ -311,7 +324,16 @@ function(zandrel_check_folder_links)
     endforeach()
     set(links)
     zandrel_collect_links(${library} links)
-    file(GLOB sources ${folder_path}/*.cpp ${folder_path}/*.h)
+    # A library's sources may lie in subfolders of its own (SUBFOLDERS).
+    get_target_property(source_folders ${library} ZANDREL_SOURCE_FOLDERS)
+    if(NOT source_folders)
+      set(source_folders ${folder_path})
+    endif()
+    set(source_patterns)
+    foreach(source_folder IN LISTS source_folders)
+      list(APPEND source_patterns ${source_folder}/*.cpp ${source_folder}/*.h)
+    endforeach()
+    file(GLOB sources ${source_patterns})
     foreach(source IN LISTS sources)
       file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/[^\"]*\"")
       foreach(line IN LISTS includes)

@@ -8,6 +8,7 @@
 #include "link/core/Colors.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <span>
 
@@ -38,6 +39,14 @@ enum TOptionRule : quint8 {
     // A text of blanks only is not taken: the current value stays (and is
     // shown); an applied text loses its leading and trailing blanks.
     orNotBlank = 16,
+    // Applying raises the row's change (OptionChanges.h) each time it hands
+    // the value over, changed or not, so that what was made with it is made
+    // again. Otherwise the change is raised when the applied value differs
+    // from the one in force before (as last loaded or applied).
+    orToldWhenApplied = 32,
+    // The change is raised when the applied value differs from the one last
+    // loaded, whatever was applied since.
+    orToldAgainstLoaded = 64,
 };
 
 // What a load falls back to for a value the registry does not hold (or
@@ -173,6 +182,25 @@ const TOptionRow<Values> *FindOption(TOptionRows<Values> rows, QLatin1StringView
             return &row;
     }
     return nullptr;
+}
+
+// The row's value in `values`, as one value whatever its form.
+template <class Values>
+QVariant OptionValueOf(const Values &values, const TOptionRow<Values> &row)
+{
+    if (row.Flag)
+        return QVariant(values.*row.Flag);
+    if (row.Number)
+        return QVariant(values.*row.Number);
+    return QVariant(values.*row.Text);
+}
+
+// Applying hands the row's value over: a text of blanks only that the row
+// does not take is not.
+template <class Values>
+bool OptionTaken(const Values &values, const TOptionRow<Values> &row)
+{
+    return !(row.Text && row.Has(orNotBlank) && (values.*row.Text).trimmed().isEmpty());
 }
 
 // Every value the rows own put to its default.

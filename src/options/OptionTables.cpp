@@ -44,7 +44,9 @@ constexpr TOptionRow<TPhonebookPage> PhonebookRows[] = {
     TextOption("AddressFormat", &TPhonebookPage::AddressFormat,
                u"%Country, %PostalCode, %PostOffice, %Region, %City, %Street, %ExtAddress")
         .Current(&AddressFormat)
-        .With(orCurrentKept | orNotBlank),
+        // Every phone's contacts take the format again (a format they refused
+        // is offered again).
+        .With(orCurrentKept | orNotBlank | orToldWhenApplied),
     TextOption("DefaultFullNameFormat", &TPhonebookPage::DefaultFullNameFormat, u"%Last %First %Middle")
         .Current(&DefaultFullNameFormat)
         .With(orCurrentKept | orNotBlank),
@@ -98,7 +100,8 @@ constexpr TOptionRow<TSMSPage> SMSPageRows[] = {
 
 constexpr TOptionRow<TGalleryPage> GalleryRows[] = {
     FlagOption("ShowPopupImages", &TGalleryPage::ShowPopupImages, true),
-    FlagOption("ShowFullFlashTree", &TGalleryPage::ShowAllFlashFolders, false),
+    // Against the tree as last loaded: each OK that differs builds it again.
+    FlagOption("ShowFullFlashTree", &TGalleryPage::ShowAllFlashFolders, false).With(orToldAgainstLoaded),
 };
 
 constexpr TOptionRow<TCalendarShown> CalendarShownRows[] = {

@@ -123,6 +123,39 @@ constexpr TFixedRow FixedRows[] = {
     {prActiveSync, "ActiveSync", 0, &IPhoneFinderSwitches::SetSearchActiveSync},
 };
 
+// The rows' values as loaded: what applying tells its changes against.
+template <class Values>
+void RememberLoaded(QHash<TOptionKey, QVariant> &loaded, QHash<TOptionKey, QVariant> &inForce, const char *section,
+                    const Values &values, TOptionRows<Values> rows)
+{
+    for (const TOptionRow<Values> &row : rows) {
+        const TOptionKey key{QByteArray(section), QByteArray(row.Name)};
+        const QVariant value = OptionValueOf(values, row);
+        loaded.insert(key, value);
+        inForce.insert(key, value);
+    }
+}
+
+// The rows whose change applying `values` tells, by their rules; their
+// values are in force from now.
+template <class Values>
+QList<TOptionKey> ChangesOf(const QHash<TOptionKey, QVariant> &loaded, QHash<TOptionKey, QVariant> &inForce,
+                            const char *section, const Values &values, TOptionRows<Values> rows)
+{
+    QList<TOptionKey> told;
+    for (const TOptionRow<Values> &row : rows) {
+        if (!OptionTaken(values, row))
+            continue;
+        const TOptionKey key{QByteArray(section), QByteArray(row.Name)};
+        const QVariant value = OptionValueOf(values, row);
+        const QVariant before = row.Has(orToldAgainstLoaded) ? loaded.value(key) : inForce.value(key);
+        if (row.Has(orToldWhenApplied) || value != before)
+            told.append(key);
+        inForce.insert(key, value);
+    }
+    return told;
+}
+
 const TFixedRow *FixedRowOf(qint32 code)
 {
     for (const TFixedRow &row : FixedRows) {
@@ -143,7 +176,7 @@ void IOptionsHost::ApplyProxy(const TProxySettings &)
 {
 }
 
-void IOptionsHost::OptionChanged(TOptionChange)
+void IOptionsHost::OptionChanged(const TOptionKey &)
 {
 }
 
@@ -160,6 +193,14 @@ TOptionsModel::TOptionsModel(IPhoneFinderSwitches *finder, IOptionsHost *host, Z
 void TOptionsModel::SetSecretStore(Zandrel::SecretStore *secrets)
 {
     secrets_ = secrets ? secrets : &Zandrel::DesktopKeyring();
+}
+
+void TOptionsModel::TellChanges(const char *trace, const QList<TOptionKey> &keys)
+{
+    if (!host_)
+        return;
+    for (const TOptionKey &key : keys)
+        Guarded(trace, [&] { host_->OptionChanged(key); });
 }
 
 int TOptionsModel::StackPortCount(int type) const
@@ -243,6 +284,7 @@ void TOptionsModel::LoadCommonOptions(RegIniFile &ini, TProxyPasswordRead passwo
                      [](const TPortRow &a, const TPortRow &b) { return a.Code < b.Code; });
 
     LoadOptionRows(ini, section, page, CommonOptionRows(), TOptionFallback::Held);
+    RememberLoaded(told_.Loaded, told_.InForce, CommonSection, page, CommonOptionRows());
     // A branded build never checks for updates, whatever was kept.
     page.CheckForUpdatesEnabled = !(host_ && host_->ResellerBuild());
     if (!page.CheckForUpdatesEnabled)
@@ -331,6 +373,8 @@ void TOptionsModel::ApplyCommonOptions()
     }
     ApplyConnectionOptions();
     ApplyOptionRows(Common, CommonOptionRows());
+    TellChanges("OptionsForm.ApplyCommonOptions",
+                ChangesOf(told_.Loaded, told_.InForce, CommonSection, Common, CommonOptionRows()));
 
     if (host_) {
         const TProxySettings proxy = ProxySettings();
@@ -414,6 +458,7 @@ void TOptionsModel::LoadPhonebookOptions(RegIniFile &ini)
     TOptionsTrace trace("LoadPhonebookOptions");
     LoadOptionRows(ini, QString::fromLatin1(PhonebookSection), Phonebook, PhonebookOptionRows(),
                    TOptionFallback::Held);
+    RememberLoaded(told_.Loaded, told_.InForce, PhonebookSection, Phonebook, PhonebookOptionRows());
 
     if (host_)
         Guarded("OptionsForm.LoadPhonebookOptions", [&] { host_->LoadImportOptions(); });
@@ -432,9 +477,8 @@ void TOptionsModel::ApplyPhonebookOptions()
 {
     TOptionsTrace trace("ApplyPhonebookOptions");
     ApplyOptionRows(Phonebook, PhonebookOptionRows());
-    // Every known phone's phonebook composes its addresses by the format.
-    if (!Phonebook.AddressFormat.trimmed().isEmpty() && host_)
-        Guarded("OptionsForm.ApplyPhonebookOptions", [&] { host_->OptionChanged(TOptionChange::AddressFormat); });
+    TellChanges("OptionsForm.ApplyPhonebookOptions",
+                ChangesOf(told_.Loaded, told_.InForce, PhonebookSection, Phonebook, PhonebookOptionRows()));
 
     if (host_)
         Guarded("OptionsForm.ApplyPhonebookOptions", [&] { host_->ApplyImportOptions(); });
@@ -454,6 +498,8 @@ void TOptionsModel::LoadSMSOptions(RegIniFile &ini)
 
     static_cast<TSMSShrinking &>(SMS) = SMSOptions;
     static_cast<TSMSApplied &>(SMS) = applied;
+    RememberLoaded(told_.Loaded, told_.InForce, SMSSection, shrinking, SMSShrinkingOptionRows());
+    RememberLoaded(told_.Loaded, told_.InForce, SMSSection, applied, SMSAppliedOptionRows());
 }
 
 void TOptionsModel::SaveSMSOptions(RegIniFile &ini)
@@ -471,16 +517,18 @@ void TOptionsModel::SaveSMSOptions(RegIniFile &ini)
 void TOptionsModel::ApplySMSOptions()
 {
     TOptionsTrace trace("ApplySMSOptions");
-    const bool wasShowingTotals = ShowTotalMessages;
-    CopyOptionRows<TSMSShrinking>(SMSOptions, SMS, SMSShrinkingOptionRows());
-    CopyOptionRows<TSMSApplied>(*this, SMS, SMSAppliedOptionRows());
+    TSMSShrinking &shrinking = SMSOptions;
+    TSMSApplied &applied = *this;
+    CopyOptionRows<TSMSShrinking>(shrinking, SMS, SMSShrinkingOptionRows());
+    CopyOptionRows<TSMSApplied>(applied, SMS, SMSAppliedOptionRows());
     PhoneTreeOptions().ShowTotalMessages = ShowTotalMessages;
 
-    if (host_) {
+    if (host_)
         Guarded("OptionsForm.ApplySMSOptions", [&] { host_->ApplyCountryList(); });
-        if (ShowTotalMessages != wasShowingTotals)
-            Guarded("OptionsForm.ApplySMSOptions", [&] { host_->OptionChanged(TOptionChange::MessageTotals); });
-    }
+    QList<TOptionKey> changes =
+        ChangesOf(told_.Loaded, told_.InForce, SMSSection, shrinking, SMSShrinkingOptionRows());
+    changes += ChangesOf(told_.Loaded, told_.InForce, SMSSection, applied, SMSAppliedOptionRows());
+    TellChanges("OptionsForm.ApplySMSOptions", changes);
 }
 
 // --- Gallery ----------------------------------------------------------------
@@ -488,7 +536,7 @@ void TOptionsModel::ApplySMSOptions()
 void TOptionsModel::LoadGalleryOptions(RegIniFile &ini)
 {
     LoadOptionRows(ini, QString::fromLatin1(GallerySection), Gallery, GalleryOptionRows(), TOptionFallback::Held);
-    ShowFullFlashTree = Gallery.ShowAllFlashFolders;
+    RememberLoaded(told_.Loaded, told_.InForce, GallerySection, Gallery, GalleryOptionRows());
 }
 
 void TOptionsModel::SaveGalleryOptions(RegIniFile &ini)
@@ -501,8 +549,8 @@ void TOptionsModel::ApplyGalleryOptions()
 {
     TOptionsTrace trace("ApplyGalleryOptions");
     PhoneTreeOptions().ShowAllFlashFolders = Gallery.ShowAllFlashFolders;
-    if (Gallery.ShowAllFlashFolders != ShowFullFlashTree && host_)
-        Guarded("OptionsForm.ApplyGalleryOptions", [&] { host_->OptionChanged(TOptionChange::FlashFolders); });
+    TellChanges("OptionsForm.ApplyGalleryOptions",
+                ChangesOf(told_.Loaded, told_.InForce, GallerySection, Gallery, GalleryOptionRows()));
 }
 
 // --- Calendar ---------------------------------------------------------------
@@ -524,6 +572,7 @@ void TOptionsModel::LoadCalendarOptions(RegIniFile &ini)
 
         static_cast<TCalendarShown &>(Calendar) = shown;
         Calendar.WeekStartIndex = c.WeekStart == 1 ? 0 : 1;
+        RememberLoaded(told_.Loaded, told_.InForce, CalendarSection, shown, CalendarShownOptionRows());
     } catch (const std::exception &) {
         // The calendar keeps what it had; the other sections are not held up.
     }
@@ -548,6 +597,10 @@ void TOptionsModel::ApplyCalendarOptions()
 {
     TOptionsTrace trace("ApplyCalendarOptions");
     Guarded("OptionsForm.ApplyCalendarOptions", [this] { CopyCalendarPage(); });
+    // What the calendar record holds now: an unordered active time is refused.
+    const TCalendarShown &shown = CalendarOptions;
+    TellChanges("OptionsForm.ApplyCalendarOptions",
+                ChangesOf(told_.Loaded, told_.InForce, CalendarSection, shown, CalendarShownOptionRows()));
 }
 
 void TOptionsModel::SaveCalendarOptions(RegIniFile &ini)

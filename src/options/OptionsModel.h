@@ -8,11 +8,13 @@
 // rules for bad stored values are one row of OptionTables.cpp.
 
 #include "link/core/Colors.h"
-#include "options/OptionReactions.h"
+#include "options/OptionChanges.h"
 #include "link/transport/PhoneFinderSwitches.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 
 namespace Zandrel {
@@ -197,10 +199,9 @@ public:
     virtual bool ResellerBuild() const { return false; }
     // The proxy of the update check and the web downloads.
     virtual void ApplyProxy(const TProxySettings &proxy);
-    // An applied option changed what the sections keep of every known phone
-    // (OptionReactions.h): each phone takes the change; a failure with one
-    // phone must not stop the others.
-    virtual void OptionChanged(TOptionChange change);
+    // Applying changed the option `key` (OptionChanges.h): each known phone
+    // takes the change; a failure with one phone must not stop the others.
+    virtual void OptionChanged(const TOptionKey &key);
     // The contact import options: reload from the options key (the window
     // refills its import and mapping controls), take over what the window's
     // controls hold, save to the options key.
@@ -329,8 +330,7 @@ public:
     TCalendarPage Calendar;
 
     // The message values as last applied or loaded (TSMSApplied) are read
-    // by the message views; the phone's file tree reads this one.
-    bool ShowFullFlashTree = false; // as last loaded
+    // by the message views.
 
     // Start-up and the window: load everything from the registry, write it
     // back, hand it to the program. SaveOptions is false when the settings
@@ -377,6 +377,17 @@ private:
     void SaveProxyPassword(Zandrel::RegIniFile &ini);
     void CopyCalendarPage();
     int StackPortCount(int type) const;
+    // Raises the change of each of `keys` with the host, under `trace`.
+    void TellChanges(const char *trace, const QList<TOptionKey> &keys);
+
+    // The values of the rows applying hands over, as last loaded and as
+    // in force (last loaded or applied): what a change is told against.
+    struct TToldValues
+    {
+        QHash<TOptionKey, QVariant> Loaded;
+        QHash<TOptionKey, QVariant> InForce;
+    };
+    TToldValues told_;
 
     IPhoneFinderSwitches *finder_;
     IOptionsHost *host_;

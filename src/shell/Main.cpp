@@ -5,16 +5,33 @@
 #include "shell/ExceptionNotify.h"
 #include "shell/HintHook.h"
 
-#include "link/core/LocalFiles.h"
 #include "link/core/Guarded.h"
+#include "link/core/LocalFiles.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/transport/PhoneFind.h"
 #include "platform/ProgramDir.h"
 #include "shell/AFQuickMail.h"
-#include "shell/ConnectionHint.h"
 #include "shell/About.h"
+#include "shell/ConnectionHint.h"
+#include "shell/DesktopHandoff.h"
+#include "shell/HelpViewer.h"
+#include "shell/Localizer.h"
+#include "shell/MainWindowSettings.h"
+#include "shell/PasswordDlg.h"
+#include "shell/PhoneArrival.h"
+#include "shell/PhoneRemoval.h"
+#include "shell/PhoneTree.h"
+#include "shell/PhoneTreeHost.h"
+#include "shell/PhoneTreeModel.h"
+#include "shell/SectionSwitch.h"
+#include "shell/SharedDialogs.h"
+#include "shell/Splash.h"
+#include "shell/ThemePictures.h"
+#include "shell/TipDialog.h"
+#include "shell/UpdateCheck.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/ContextMenuKey.h"
 #include "shell/controls/HTMLCellRenderer.h"
@@ -26,24 +43,7 @@
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/controls/WindowPlacement.h"
-#include "shell/DesktopHandoff.h"
-#include "shell/HelpViewer.h"
-#include "shell/Localizer.h"
-#include "shell/MainWindowSettings.h"
-#include "shell/Options.h"
-#include "shell/PasswordDlg.h"
-#include "shell/PhoneArrival.h"
-#include "shell/PhoneRemoval.h"
-#include "link/phone/NodeTree.h"
-#include "shell/PhoneTree.h"
-#include "shell/PhoneTreeHost.h"
-#include "shell/PhoneTreeModel.h"
-#include "shell/SectionSwitch.h"
-#include "shell/SharedDialogs.h"
-#include "shell/Splash.h"
-#include "shell/ThemePictures.h"
-#include "shell/TipDialog.h"
-#include "shell/UpdateCheck.h"
+#include "shell/options/Options.h"
 
 #include "ui_Main.h"
 
@@ -441,7 +441,7 @@ void TMainForm::SaveImportOptions()
         services_.ImportOptions->SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
 }
 
-void TMainForm::OptionChanged(TOptionChange change)
+void TMainForm::OptionChanged(const TOptionKey &key)
 {
     IPhoneList *phones = services_.Phones;
     if (!phones)
@@ -449,7 +449,7 @@ void TMainForm::OptionChanged(TOptionChange change)
     for (int i = 0; i < phones->Count(); ++i) {
         Guarded("OptionChanged", [&] {
             if (IPhone *phone = phones->GetPhone(i))
-                ReactToOptionChange(change, *phone);
+                ReactToOptionChange(key, *phone);
         });
     }
 }

@@ -293,7 +293,7 @@ public:
     void ApplyCountryList() override;
     // Every known phone takes the change through the sections' reactions;
     // a phone that fails is passed over.
-    void OptionChanged(TOptionChange change) override;
+    void OptionChanged(const TOptionKey &key) override;
     const TShellServices &Services() const override { return services_; }
     TPhoneTree &Tree() override { return *PhoneTree; }
     void SetHintDuration(int milliseconds) override;
@@ -356,6 +356,12 @@ public:
     // rule), true for the items built at run time with their handlers.
     bool MenuItemHasCommand(const QAction *item) const;
 
+    // The main menu's whole table as CreateMenus builds it: the shell's own
+    // rows with the rows of `sections` in their place, each section's item
+    // running the section's command and following only the rules the
+    // section gives. The check of every command table walks it too.
+    static QList<TActionRow> MainMenuRows(const QList<std::shared_ptr<const TSectionRegistration>> &sections);
+
     // Any box the program shows, also for the section windows: a QMessageBox
     // icon, text and buttons; the button chosen, QMessageBox::NoButton when
     // the box was closed without one.
@@ -374,7 +380,7 @@ protected:
 
 private:
     // The main menu's table: the shell's own rows, with the sections' rows
-    // between these two (CreateMenus).
+    // between these two (MainMenuRows).
     static const QList<TActionRow> &PhoneMenuRows();
     static const QList<TActionRow> &ToolsAndHelpMenuRows();
     // What the rules read of the current phone.

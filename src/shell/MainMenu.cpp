@@ -6,8 +6,8 @@
 
 #include "link/phone/Phone.h"
 #include "shell/ActionTable.h"
-#include "shell/Options.h"
 #include "shell/ThemePictures.h"
+#include "shell/options/Options.h"
 
 #include <QActionGroup>
 #include <QFileInfo>
@@ -195,16 +195,12 @@ const QList<TActionRow> &TMainForm::ToolsAndHelpMenuRows()
     return rows;
 }
 
-void TMainForm::CreateMenus()
+QList<TActionRow> TMainForm::MainMenuRows(const QList<std::shared_ptr<const TSectionRegistration>> &sections)
 {
-    // The shell's own rows with the sections' rows in their place. A
-    // section's item runs the section's command, asked by the item's name.
+    // A section's item runs the section's command, asked by the item's name.
     QList<TActionRow> rows = PhoneMenuRows();
-    rowSections_.clear();
-    for (const std::shared_ptr<const TSectionRegistration> &section : RegisteredSections()) {
+    for (const std::shared_ptr<const TSectionRegistration> &section : sections) {
         for (TActionRow row : section->Menu.Rows) {
-            if (row.Name)
-                rowSections_.insert(row.Name, section);
             // A rule the section does not give leaves the row as it is.
             if (!section->Menu.IsCommandEnabled)
                 row.EnabledRule = 0;
@@ -219,6 +215,20 @@ void TMainForm::CreateMenus()
         }
     }
     rows.append(ToolsAndHelpMenuRows());
+    return rows;
+}
+
+void TMainForm::CreateMenus()
+{
+    const QList<std::shared_ptr<const TSectionRegistration>> sections = RegisteredSections();
+    const QList<TActionRow> rows = MainMenuRows(sections);
+    rowSections_.clear();
+    for (const std::shared_ptr<const TSectionRegistration> &section : sections) {
+        for (const TActionRow &row : section->Menu.Rows) {
+            if (row.Name)
+                rowSections_.insert(row.Name, section);
+        }
+    }
 
     TActionTableStyle style;
     style.Context = "TMainForm";

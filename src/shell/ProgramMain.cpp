@@ -5,8 +5,8 @@
 
 #include "contacts/ImportOptions.h"
 #include "link/core/FatalSignalTrace.h"
-#include "link/core/ProgramFolders.h"
 #include "link/core/ProductInfo.h"
+#include "link/core/ProgramFolders.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Thumbnails.h"
 #include "link/phone/FileManager.h"
@@ -19,8 +19,6 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/TermSignals.h"
-#include "shell/controls/Wait2.h"
-#include "shell/controls/WaitAnim.h"
 #include "shell/ConnectionHint.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/ExceptionNotify.h"
@@ -29,13 +27,16 @@
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/MyPhones.h"
-#include "shell/Options.h"
+#include "shell/PhoneArrival.h"
 #include "shell/PhoneInformation.h"
 #include "shell/ReleaseDate.h"
 #include "shell/SharedDialogs.h"
 #include "shell/ShellServiceHooks.h"
 #include "shell/Splash.h"
 #include "shell/URLContainer.h"
+#include "shell/controls/Wait2.h"
+#include "shell/controls/WaitAnim.h"
+#include "shell/options/Options.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,8 +5,7 @@
 // the phone tree, how they sort and what they keep of being opened, and what
 // it takes dropped on the tree from its window.
 // The library that owns a section registers it at start, as it registers the
-// section's window and its reaction to applied options
-// (options/OptionReactions.h). The main window, the phone tree and the
+// section's window and the options it follows (options/OptionChanges.h). The main window, the phone tree and the
 // section switch know a section only through these registrations; the few
 // shell pages and reports that show one section's data (the contacts' import
 // options and clipboard formats, the phone page's screen snapshot, the crash

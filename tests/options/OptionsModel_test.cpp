@@ -113,16 +113,15 @@ public:
         proxy = p;
         ++proxyCalls;
     }
-    void OptionChanged(TOptionChange change) override
+    // What the sections that follow these options do.
+    void OptionChanged(const TOptionKey &key) override
     {
-        switch (change) {
-        case TOptionChange::AddressFormat:
+        changes.append(key);
+        if (key == TOptionKey{PhonebookSection, "AddressFormat"}) {
             addressFormats.append(AddressFormat);
-            break;
-        case TOptionChange::MessageTotals:
+        } else if (key == TOptionKey{SMSSection, "ShowTotalMessages"}) {
             ++messageRebuilds;
-            break;
-        case TOptionChange::FlashFolders:
+        } else if (key == TOptionKey{GallerySection, "ShowFullFlashTree"}) {
             ++galleryRebuilds;
             if (galleryFailsOddly)
                 throw 42;
@@ -137,6 +136,7 @@ public:
     bool reseller = false;
     TProxySettings proxy;
     int proxyCalls = 0;
+    QList<TOptionKey> changes;
     QStringList addressFormats;
     int importLoads = 0;
     int importApplies = 0;
@@ -824,6 +824,47 @@ TEST_F(OptionsTest, ApplyingReachesThePhonesOnlyWhenADisplayOptionChanged)
     model.ApplyOptions();
     EXPECT_EQ(host.messageRebuilds, 1);
     EXPECT_EQ(host.galleryRebuilds, 1);
+}
+
+TEST_F(OptionsTest, ApplyingTellsEachRowThatChangedByItsSectionAndName)
+{
+    TOptionsModel model(&finder, &host, &keyring);
+    model.LoadOptions();
+    const TOptionKey addressFormat{PhonebookSection, "AddressFormat"};
+
+    // The address format is told at every apply; nothing else changed.
+    model.ApplyOptions();
+    EXPECT_EQ(host.changes, QList<TOptionKey>{addressFormat});
+
+    // Rows no section follows today are told all the same, in the order of
+    // the sections' applies.
+    host.changes.clear();
+    model.Common.SyncPhoneTime = !model.Common.SyncPhoneTime;
+    model.SMS.MarkReadTime = 30;
+    model.Calendar.HourType = 2;
+    model.ApplyOptions();
+    const QList<TOptionKey> changed{{CommonSection, "SyncPhoneTime"},
+                                    addressFormat,
+                                    {SMSSection, "MarkReadTime"},
+                                    {CalendarSection, "HourType"}};
+    EXPECT_EQ(host.changes, changed);
+
+    // Applied again unchanged: only the format; a refused active time is
+    // not in force, so it is not told.
+    host.changes.clear();
+    model.Calendar.ActiveTimeStartsOn = 40;
+    model.Calendar.ActiveTimeEndsOn = 10;
+    model.ApplyOptions();
+    EXPECT_EQ(host.changes, QList<TOptionKey>{addressFormat});
+
+    // The message totals are told against the value in force, the flash
+    // folders against the value last loaded: a second apply tells only them.
+    model.SMS.ShowTotalMessages = true;
+    model.Gallery.ShowAllFlashFolders = true;
+    model.ApplyOptions();
+    model.ApplyOptions();
+    EXPECT_EQ(host.messageRebuilds, 1);
+    EXPECT_EQ(host.galleryRebuilds, 2);
 }
 
 TEST_F(OptionsTest, AntivirusRunsAsProgramAndArgumentsWithoutAShell)

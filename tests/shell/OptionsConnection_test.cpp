@@ -1,11 +1,11 @@
 // End to end: a phone behind the simulated agent's port is found once the
 // user adds that port in the options window, and the row survives a restart.
 
-#include "shell/Options.h"
+#include "shell/options/Options.h"
 
 #include "platform/ComPorts.h"
 #include "platform/Registry.h"
-#include "shell/OptionsPorts.h"
+#include "shell/options/OptionsPorts.h"
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/PhoneSimRig.h"

@@ -3,7 +3,7 @@
 // category mapping, the shrink preview, the country codes and the Notes
 // field mapping.
 
-#include "shell/Options.h"
+#include "shell/options/Options.h"
 
 #include "contacts/ImportOptions.h"
 #include "link/core/TraceLog.h"
@@ -12,19 +12,19 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "platform/SecretStore.h"
-#include "shell/EditMCCMNC.h"
 #include "shell/MainIntf.h"
-#include "shell/OptionBindings.h"
-#include "shell/OptionsCategories.h"
-#include "shell/OptionsPorts.h"
-#include "shell/PBNFieldsMapping.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/ColorButton.h"
-#include "support/widgets/FormControl.h"
+#include "shell/options/EditMCCMNC.h"
+#include "shell/options/OptionBindings.h"
+#include "shell/options/OptionsCategories.h"
+#include "shell/options/OptionsPorts.h"
+#include "shell/options/PBNFieldsMapping.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 
 #include <QAction>
 #include <QAccessible>

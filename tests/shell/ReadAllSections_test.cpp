@@ -9,7 +9,6 @@
 #include "contacts/n7650pbk.h"
 #include "exchange/reports/FastExportSections.h"
 #include "link/core/ModelTables.h"
-#include "link/phone/PhoneServiceFactories.h"
 #include "link/phone/ReadAllSteps.h"
 #include "link/transport/AgentRequests.h"
 #include "phonesim/SimApplications.h"
@@ -28,6 +27,7 @@
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/ProfilesReadStep.h"
 #include "shell/controls/Wait2.h"
+#include "support/ProgramServices.h"
 #include "support/shell/PhoneSimRig.h"
 #include "support/TestText.h"
 #include "support/widgets/FormControl.h"
@@ -105,34 +105,16 @@ protected:
     {
         PhoneSimRig::TearDown();
         // Later tests meet phones with the services they register themselves.
-        for (const TPhoneServiceFactory factory : added)
-            UnregisterPhoneServiceFactory(factory);
+        programServices.Release();
         for (int step = rasCalendar; step <= rasMessages; ++step)
             RegisterReadAllStep({.Step = step});
-    }
-
-    // Every service the program gives a phone, the messages' only `withMessages`.
-    void RegisterServices(bool withMessages)
-    {
-        const std::vector<TPhoneServiceFactory> before = PhoneServiceFactories();
-        RegisterCalendarServices();
-        RegisterProfilesService();
-        RegisterLogService();
-        RegisterFilesService();
-        RegisterApplicationsService();
-        if (withMessages)
-            RegisterMessagesService();
-        for (const TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(before.begin(), before.end(), factory) == before.end())
-                added.push_back(factory);
-        }
     }
 
     // The phone of everysection.json (of another model when `product` is
     // given), connected; the offer to read it was declined.
     IPhone *ConnectEverySectionPhone(bool withMessages = true, const char *product = nullptr, quint32 uid = 0)
     {
-        RegisterServices(withMessages);
+        programServices.Register(withMessages ? TProgramServices::WithMessages : TProgramServices::WithoutMessages);
         PhoneDescription description =
             PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/everysection.json"));
         if (product) {
@@ -151,7 +133,7 @@ protected:
     // IMEI, connected; the offer to read it was declined.
     IPhone *ConnectPhoneOf(const char *description)
     {
-        RegisterServices(true);
+        programServices.Register();
         PhoneDescription phone =
             PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/") + QLatin1String(description));
         phone.identity.imei = kIMEI;
@@ -271,7 +253,7 @@ protected:
         return QStringLiteral("The following errors are occured while reading phone data: \r") + errors;
     }
 
-    std::vector<TPhoneServiceFactory> added;
+    TProgramServices programServices;
 };
 
 TEST_F(ReadAllSectionsTest, EverySectionsCacheHoldsWhatThePhoneHolds)

@@ -2,15 +2,8 @@
 // window tells the user once which they were, where they are kept and that
 // a read of the phone rebuilds them.
 
-#include "contacts/ContactsRegistration.h"
-#include "link/phone/PhoneServiceFactories.h"
 #include "link/store/PhoneDataFolder.h"
-#include "services/applications/ApplicationsPhoneService.h"
-#include "services/calendar/CalendarPhoneService.h"
-#include "services/files/FilesPhoneService.h"
-#include "services/log/LogPhoneService.h"
-#include "services/messages/MessagesPhoneService.h"
-#include "services/profiles/ProfilesPhoneService.h"
+#include "support/ProgramServices.h"
 #include "support/TestFiles.h"
 #include "support/shell/PhoneSimRig.h"
 
@@ -31,18 +24,7 @@ protected:
     void SetUp() override
     {
         PhoneSimRig::SetUp();
-        const std::vector<TPhoneServiceFactory> before = PhoneServiceFactories();
-        RegisterContactsService();
-        RegisterCalendarServices();
-        RegisterProfilesService();
-        RegisterLogService();
-        RegisterFilesService();
-        RegisterApplicationsService();
-        RegisterMessagesService();
-        for (const TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(before.begin(), before.end(), factory) == before.end())
-                added.push_back(factory);
-        }
+        programServices.Register();
         services.MessageBox = [this](QWidget *, int, const QString &text, int) {
             boxes << text;
             return int(QMessageBox::Ok);
@@ -52,11 +34,10 @@ protected:
     void TearDown() override
     {
         PhoneSimRig::TearDown();
-        for (const TPhoneServiceFactory factory : added)
-            UnregisterPhoneServiceFactory(factory);
+        programServices.Release();
     }
 
-    std::vector<TPhoneServiceFactory> added;
+    TProgramServices programServices;
     QStringList boxes;
 };
 

@@ -3,8 +3,9 @@
 // tool bar, as one table: each command is named once with its caption,
 // shortcut, tag, picture and the form's handler; the menus and buttons
 // place the commands by name. The window builds it with TActionTable
-// (objectNames as in the table, so code and tests find them). A command
-// whose handler has not landed is built disabled and stays so.
+// (objectNames as in the table, so code and tests find them). A command the
+// window offers without running it (the to-dos' read and write, which are
+// the to-do window's) has no handler: it is built disabled and stays so.
 
 #include "shell/ActionTable.h"
 

@@ -58,12 +58,9 @@ void TGalleryForm::CreateFolderPageControls()
     connect(ui_->FoldersTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { PreviewSmallTimer->start(); });
     smallAnimation_ = new QMovie(this);
-    if (auto *animator = findChild<QLabel *>(QStringLiteral("SmallGIFAnimator")))
-        animator->setMovie(smallAnimation_);
-    if (auto *viewer = findChild<TANImgViewer *>(QStringLiteral("SmallViewer"))) {
-        viewer->SetStretchMode(smOnlyDown);
-        viewer->SetCenter(true);
-    }
+    ui_->SmallGIFAnimator->setMovie(smallAnimation_);
+    ui_->SmallViewer->SetStretchMode(smOnlyDown);
+    ui_->SmallViewer->SetCenter(true);
     const char *const viewAll[3] = {"lbDisplayAllImages", "lbDisplayAllMelodies", "lbDisplayAllVideos"};
     const char *const goTo[3] = {"lbGoToImages", "lbGoToMelodies", "lbGoToVideos"};
     for (int kind = 0; kind < 3; ++kind) {
@@ -78,8 +75,6 @@ void TGalleryForm::ShowSmallPreview(const QModelIndex &node)
 {
     const TFileTreeItem *item = files_ && node.isValid() ? files_->FindItem(FoldersRows->PathAt(node)) : nullptr;
     const TMobileFile *file = item && item->GetKind() == tikFile ? item->Entry() : nullptr;
-    auto *pages = findChild<QStackedWidget *>(QStringLiteral("NBSmallImage"));
-    auto *viewer = findChild<TANImgViewer *>(QStringLiteral("SmallViewer"));
     smallAnimation_->stop();
     QImage picture;
     if (file && !file->LocalPath.isEmpty() && QFileInfo::exists(file->LocalPath)) {
@@ -89,18 +84,18 @@ void TGalleryForm::ShowSmallPreview(const QModelIndex &node)
     }
     if (picture.isNull()) {
         ui_->SmallImagePanel->hide();
-        pages->setCurrentIndex(0);
+        ui_->NBSmallImage->setCurrentIndex(0);
         return;
     }
     ui_->SmallImagePanel->show();
-    viewer->SetPicture(picture);
+    ui_->SmallViewer->SetPicture(picture);
     const bool gif = QFileInfo(file->LocalPath).suffix().toUpper() == QLatin1String("GIF")
                      && QImageReader(file->LocalPath).format() == "gif";
     if (gif) {
         smallAnimation_->setFileName(file->LocalPath);
         smallAnimation_->start();
     }
-    pages->setCurrentIndex(gif ? 1 : 0);
+    ui_->NBSmallImage->setCurrentIndex(gif ? 1 : 0);
     Label("lbSmallDimensions")->setText(tr("Dimensions: %1 x %2").arg(picture.width()).arg(picture.height()));
     Label("lbSmallSize")->setText(tr("Size: %1 Kb").arg(SizeInKB(file->Size)));
     Label("lbSmallDate")->setText(tr("Date: %1").arg(PreviewDateText(file->Date)));

@@ -41,8 +41,7 @@ void TGalleryForm::ConnectOpenCommands()
             OpenItem(FocusedFileRow());
     });
     connect(ui_->PreviewFilePanel, &TGalleryPreviewPanel::ReadFileClicked, this, &TGalleryForm::btnReadFileClick);
-    if (auto *viewer = findChild<TANImgViewer *>(QStringLiteral("SmallViewer")))
-        connect(viewer, &TANImgViewer::OnDblClick, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
+    connect(ui_->SmallViewer, &TANImgViewer::OnDblClick, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
 }
 
 void TGalleryForm::OpenItem(int row)

@@ -7,7 +7,8 @@
 #include "link/phone/FileTree.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
-#include "options/OptionReactions.h"
+#include "options/OptionChanges.h"
+#include "options/OptionsModel.h"
 #include "link/phone/PhoneSystemView.h"
 #include "services/files/GalleryNodes.h"
 #include "services/files/n7650files.h"
@@ -541,8 +542,7 @@ void RegisterGalleryWindow()
     section.Drops = GalleryTreeDrops();
     RegisterSection(std::move(section));
     // The memory card's folders show in the tree as the options say.
-    RegisterOptionReaction("Gallery", [](TOptionChange change, IPhone &phone) {
-        if (change == TOptionChange::FlashFolders)
-            phone.UpdatePhoneTree(TTreeChange::Of(phone.Service(TPhoneServiceRole::Files)));
+    FollowOption("Gallery", {GallerySection, "ShowFullFlashTree"}, [](IPhone &phone) {
+        phone.UpdatePhoneTree(TTreeChange::Of(phone.Service(TPhoneServiceRole::Files)));
     });
 }

@@ -4,7 +4,7 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
-#include "options/OptionReactions.h"
+#include "options/OptionChanges.h"
 #include "options/OptionsModel.h"
 #include "services/messages/MessageFolderNodes.h"
 #include "services/messages/MessagesPhoneService.h"
@@ -1030,9 +1030,8 @@ void RegisterMessagesWindow()
                           [](IShellHost &host, QWidget *parent) -> QWidget * { return new TMessagesForm(host, parent); });
     RegisterSection(MessagesSection());
     // The folders' nodes show their message totals as the options say.
-    RegisterOptionReaction("Messages", [](TOptionChange change, IPhone &phone) {
-        if (change == TOptionChange::MessageTotals)
-            phone.UpdatePhoneTree(TTreeChange::Of(phone.Service(TPhoneServiceRole::Messages)));
+    FollowOption("Messages", {SMSSection, "ShowTotalMessages"}, [](IPhone &phone) {
+        phone.UpdatePhoneTree(TTreeChange::Of(phone.Service(TPhoneServiceRole::Messages)));
     });
     static bool hooked = false;
     if (!hooked) {

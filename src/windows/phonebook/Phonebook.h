@@ -422,8 +422,6 @@ public:
     // outcome is told in a box, none leaves the handler as an exception.
     void ReadAllContactsItemClick();
     void ReadContactsFromPhone();
-    // Rereading single contacts has no behaviour: its items stay hidden.
-    void RereadSelectedItemClick();
     void WriteChangedItemClick();
     void WriteAllItemClick();
     void WriteContactsToPhone(bool changedOnly);

@@ -279,7 +279,8 @@ const QList<TActionRow> &PhonebookActionRows()
         {.Placement = E::Menu, .Name = "CallerGroupsMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups")},
         {.Name = "CGAddItem", .Parent = "CallerGroupsMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group..."), .Handler = addCallerGroup},
         {.Name = "CGRenameItem", .Parent = "CallerGroupsMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Rename caller group..."), .Handler = groupParams},
-        {.Name = "CGDeleteItem", .Parent = "CallerGroupsMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete caller group")},
+        // No command of the window deletes a caller group: the item stays hidden.
+        {.Name = "CGDeleteItem", .Parent = "CallerGroupsMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete caller group"), .Hidden = true},
         // Shown for a group node, with the group's name.
         {.Name = "CGSetRingtoneItem", .Parent = "CallerGroupsMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Set ringing tone for \"%1\""), .Hidden = true, .Handler = groupRingtone},
 

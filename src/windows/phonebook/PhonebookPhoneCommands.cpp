@@ -292,8 +292,6 @@ void TPhonebookForm::ReadAllContactsItemClick()
     ReadContactsFromPhone();
 }
 
-void TPhonebookForm::RereadSelectedItemClick() {}
-
 void TPhonebookForm::ReadContactsFromPhone()
 {
     if (!Phone || !Phonebook || !PhoneReady(host_, Phone))

@@ -3,9 +3,10 @@
 // export drop-down menus, as one table: each command is named once with its
 // caption, shortcut, tag, picture and handler; menus and the tool bar place
 // the commands by name. The window builds it with TActionTable (objectNames
-// as in the table, so code and tests find them). A command whose handler
-// has not landed is built disabled and stays so, while the window still
-// keeps what its rule says.
+// as in the table, so code and tests find them). A command the window
+// offers without running it (the hidden Lotus Notes and CSV items) has no
+// handler: it is built disabled and stays so, while the window still keeps
+// what its rule says.
 
 #include "shell/ActionTable.h"
 

@@ -1,7 +1,12 @@
-// Every window's table of commands, as the windows register them: each row
-// can be built where it stands, so that no window loses a command at start.
+// Every window's table of commands, as the windows register them, and the
+// main menu as the program composes it from the shell's and every section's
+// rows: each row can be built where it stands, so that no window loses a
+// command at start.
 
+#include "app/ProgramUnits.h"
 #include "shell/ActionTable.h"
+#include "shell/Main.h"
+#include "shell/SectionRegistry.h"
 #include "windows/applications/AppManActions.h"
 #include "windows/calendar/CalendarActions.h"
 #include "windows/calllog/CallsLogActions.h"
@@ -17,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -29,28 +35,61 @@ const QList<TActionRow> &(*const LinkedTables[])() = {
     &PhonebookActionRows,   &ProfilesActionRows, &ToDoActionRows,
 };
 
+// Each row can be built where it stands, and no command is named as a bar.
+void ExpectBuildable(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars, bool mainWindow)
+{
+    EXPECT_FALSE(rows.isEmpty());
+    for (const TActionRowFault &fault : TActionTable::CheckRows(rows, toolBars, mainWindow))
+        ADD_FAILURE() << "row " << fault.Row << ": " << fault.Text.toStdString();
+    for (const TActionRow &row : rows) {
+        if (row.Name) {
+            EXPECT_FALSE(toolBars.contains(row.Name)) << row.Name;
+        }
+    }
+}
+
 TEST(EveryActionTable, EachRowIsNamedOnceSaysWhatItDoesAndFollowsWhatItNames)
 {
     QStringList windows;
     for (const TRegisteredActionTable &table : RegisteredActionTables()) {
         SCOPED_TRACE(table.Window);
         windows << QString::fromLatin1(table.Window);
-        const QList<TActionRow> &rows = table.Rows();
-        EXPECT_FALSE(rows.isEmpty());
-        for (const TActionRowFault &fault : TActionTable::CheckRows(rows, table.ToolBars, table.MainWindow))
-            ADD_FAILURE() << "row " << fault.Row << ": " << fault.Text.toStdString();
-        // A bar is no command.
-        for (const TActionRow &row : rows) {
-            if (row.Name) {
-                EXPECT_FALSE(table.ToolBars.contains(row.Name)) << row.Name;
-            }
-        }
+        ExpectBuildable(table.Rows(), table.ToolBars, table.MainWindow);
     }
     windows.sort();
     EXPECT_EQ(windows, QStringList({"TAppManForm", "TCalendarForm", "TCallsLogForm", "TGalleryForm", "TMessageView",
                                     "TMessagesFindForm", "TMessagesForm", "TPhonebookForm", "TProfilesForm",
                                     "TSMSEditForm", "TSMSEditForm view", "TToDoListForm"}));
     EXPECT_EQ(std::size(LinkedTables), 11u);
+}
+
+// The main menu is composed at start from what the program's units
+// register: a section's row that names a menu of another section, or a name
+// the shell or another section uses, would be left out of the menu.
+TEST(EveryActionTable, TheMainMenuWithEverySectionsRowsCanBeBuilt)
+{
+    static const bool registered = [] {
+        RegisterProgramUnits();
+        return true;
+    }();
+    (void)registered;
+    const QList<std::shared_ptr<const TSectionRegistration>> sections = RegisteredSections();
+    QList<TActionRow> sectionRows;
+    for (const std::shared_ptr<const TSectionRegistration> &section : sections)
+        sectionRows += section->Menu.Rows;
+    ASSERT_FALSE(sectionRows.isEmpty());
+
+    const QList<TActionRow> rows = TMainForm::MainMenuRows(sections);
+    ExpectBuildable(rows, {}, true);
+    // Every section's rows are in it, each once.
+    for (const TActionRow &sectionRow : sectionRows) {
+        if (!sectionRow.Name)
+            continue;
+        const auto named = std::count_if(rows.cbegin(), rows.cend(), [&](const TActionRow &row) {
+            return row.Name && qstrcmp(row.Name, sectionRow.Name) == 0;
+        });
+        EXPECT_EQ(named, 1) << sectionRow.Name;
+    }
 }
 
 } // namespace

@@ -8,22 +8,15 @@
 // no text of the language left behind may remain.
 
 #include "app/ProgramUnits.h"
-#include "contacts/ContactsRegistration.h"
 #include "link/phone/NodeTree.h"
-#include "link/phone/PhoneServiceFactories.h"
 #include "phonesim/SimApplications.h"
-#include "services/applications/ApplicationsPhoneService.h"
-#include "services/calendar/CalendarPhoneService.h"
-#include "services/files/FilesPhoneService.h"
-#include "services/log/LogPhoneService.h"
-#include "services/messages/MessagesPhoneService.h"
-#include "services/profiles/ProfilesPhoneService.h"
 #include "shell/HelpViewer.h"
 #include "shell/Localizer.h"
 #include "shell/SectionSwitch.h"
 #include "shell/reports/PreparedPages.h"
 #include "shell/reports/ReportPreviewForm.h"
 #include "ShownTexts.h"
+#include "support/ProgramServices.h"
 #include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
 
@@ -75,18 +68,7 @@ protected:
             return true;
         }();
         (void)registered;
-        const std::vector<TPhoneServiceFactory> before = PhoneServiceFactories();
-        RegisterContactsService();
-        RegisterCalendarServices();
-        RegisterProfilesService();
-        RegisterLogService();
-        RegisterFilesService();
-        RegisterApplicationsService();
-        RegisterMessagesService();
-        for (const TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(before.begin(), before.end(), factory) == before.end())
-                added.push_back(factory);
-        }
+        programServices.Register();
         localizer.SetLanguageFolder(QStringLiteral(ZANDREL_LANGUAGES_DIR));
         services.Localizer = &localizer;
     }
@@ -99,8 +81,7 @@ protected:
         // The window that heard of switches is gone.
         localizer.OnLanguageChanged = nullptr;
         localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
-        for (const TPhoneServiceFactory factory : added)
-            UnregisterPhoneServiceFactory(factory);
+        programServices.Release();
     }
 
     // The node on show and its window, once the switch has run.
@@ -179,7 +160,7 @@ protected:
     TLocalizer localizer;
     TTextCatalogue catalogue;
     QPointer<TReportPreviewForm> preview;
-    std::vector<TPhoneServiceFactory> added;
+    TProgramServices programServices;
 };
 
 TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWaysAndKeepsItsPlace)

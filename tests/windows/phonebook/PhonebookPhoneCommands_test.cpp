@@ -333,10 +333,8 @@ TEST_F(PhonebookPhoneCommandsTest, WriteAsksBeforeTheFirstReadAndTellsWhatReache
     const QString pbFile = phone->GetDataDir() + QStringLiteral("/PB.dat");
     sim->ClearRequests();
 
-    // Nothing changed: the changed-data write does nothing at all, and
-    // rereading single contacts has no behaviour.
+    // Nothing changed: the changed-data write does nothing at all.
     PhonebookForm->WriteChangedItemClick();
-    PhonebookForm->RereadSelectedItemClick();
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(RequestsOf(AgentRequest::OpenContactsDatabase), 0);
 

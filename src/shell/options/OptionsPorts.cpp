@@ -1,6 +1,6 @@
 // The connection list's texts and rules, and its port editor.
 
-#include "shell/OptionsPorts.h"
+#include "shell/options/OptionsPorts.h"
 
 #include "link/core/TraceLog.h"
 #include "shell/controls/ColorButton.h"

@@ -1,11 +1,11 @@
 // The options window's pages without a node: the country and operator
 // codes, and the Lotus Notes field mapping.
 
-#include "shell/Options.h"
+#include "shell/options/Options.h"
 
 #include "ui_Options.h"
 
-#include "shell/EditMCCMNC.h"
+#include "shell/options/EditMCCMNC.h"
 
 namespace {
 

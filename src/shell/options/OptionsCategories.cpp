@@ -1,6 +1,6 @@
 // The category-mapping rows of the options window.
 
-#include "shell/OptionsCategories.h"
+#include "shell/options/OptionsCategories.h"
 
 #include "contacts/ImportOptions.h"
 

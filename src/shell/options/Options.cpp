@@ -1,13 +1,13 @@
 // The options window: its tree of pages, OK and Cancel, the connection list,
 // the category mapping and the rules between its controls.
 
-#include "shell/Options.h"
+#include "shell/options/Options.h"
 
 #include "ui_Options.h"
 
 #include "contacts/ImportOptions.h"
-#include "link/core/Guarded.h"
 #include "link/core/DisplayTexts.h"
+#include "link/core/Guarded.h"
 #include "link/core/TraceLog.h"
 #include "link/transport/PhoneFinderSwitches.h"
 #include "link/transport/PortLists.h"
@@ -15,18 +15,18 @@
 #include "options/SMSGlobal.h"
 #include "platform/ComPorts.h"
 #include "platform/ProgramDir.h"
-#include "shell/CodeListDelegate.h"
-#include "shell/EditMCCMNC.h"
 #include "shell/FileDialogs.h"
 #include "shell/HelpViewer.h"
-#include "shell/OptionBindings.h"
-#include "shell/OptionsCategories.h"
-#include "shell/OptionsPorts.h"
-#include "shell/PBNFieldsMapping.h"
 #include "shell/PhoneTree.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HelpContext.h"
+#include "shell/options/CodeListDelegate.h"
+#include "shell/options/EditMCCMNC.h"
+#include "shell/options/OptionBindings.h"
+#include "shell/options/OptionsCategories.h"
+#include "shell/options/OptionsPorts.h"
+#include "shell/options/PBNFieldsMapping.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // Adding and changing a country or operator code.
 
-#include "shell/EditMCCMNC.h"
+#include "shell/options/EditMCCMNC.h"
 
 #include "ui_EditMCCMNC.h"
 
-#include "shell/Options.h"
+#include "shell/options/Options.h"
 
 #include <QRegularExpressionValidator>
 

@@ -1,6 +1,6 @@
 // Which control of the options window shows which option row.
 
-#include "shell/OptionBindings.h"
+#include "shell/options/OptionBindings.h"
 
 #include "link/core/TraceLog.h"
 #include "options/OptionTables.h"

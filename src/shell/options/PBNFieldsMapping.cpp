@@ -1,6 +1,6 @@
 // The Lotus Notes field mapping dialog.
 
-#include "shell/PBNFieldsMapping.h"
+#include "shell/options/PBNFieldsMapping.h"
 
 #include "ui_PBNFieldsMapping.h"
 

@@ -1,6 +1,6 @@
 // The country-code lists' rows.
 
-#include "shell/CodeListDelegate.h"
+#include "shell/options/CodeListDelegate.h"
 
 #include <QApplication>
 #include <QPainter>
