@@ -58,6 +58,11 @@ constexpr std::array<TTelKind, 3> ExtraTelKinds = {{
     {FieldKind::AssistantTelephone, QLatin1StringView("X-ASSISTANT")},
 }};
 
+// The marks of a number that takes messages: vCard's word for one that
+// takes texts, and one of our own for pictures.
+const QString SmsType = QStringLiteral("TEXT");
+const QString MmsType = QStringLiteral("X-MMS");
+
 // Every other kind: its number and location in parameters of our own.
 const QString OtherField = QStringLiteral("X-ZANDREL-FIELD");
 const QString KindParam = QStringLiteral("X-KIND");
@@ -133,13 +138,23 @@ QStringList PhoneTypes(const TSymbianPhoneNumber &field)
         QLatin1StringView("BBS"),   QLatin1StringView("MODEM"), QLatin1StringView("CAR"),  QLatin1StringView("ISDN"),
         QLatin1StringView("VIDEO"),
     };
-    // Written in the order vCard programs write them: kind, then place.
-    const TmsPhoneAttributes attributes = VCardPhoneAttributes(field);
+    // Written in the order vCard programs write them: kind, then place. The
+    // slot model's MSG would make any number that takes messages a mobile
+    // and its PREF every mark of a mobile at once: each mark has a word of
+    // its own here, "text" being vCard's for a number that takes messages.
+    const TmsPhoneAttributes attributes =
+        VCardPhoneAttributes(field) & ~(msBit(mstMessaging) | msBit(mstPreferred));
     QStringList types;
-    for (int type : {mstVoice, mstCellular, mstFax, mstPager, mstMessaging, mstHome, mstWork, mstPreferred}) {
+    for (int type : {mstVoice, mstCellular, mstFax, mstPager, mstHome, mstWork}) {
         if (attributes & msBit(type))
             types.append(names[std::size_t(type)]);
     }
+    if (field.GetDefaultCall())
+        types.append(QStringLiteral("PREF"));
+    if (field.GetDefaultSMS())
+        types.append(SmsType);
+    if (field.GetDefaultMMS())
+        types.append(MmsType);
     return types;
 }
 
@@ -309,7 +324,39 @@ QString NumberOf(const TVCardProperty &tel)
     return extension.isEmpty() ? number : number + QLatin1Char('p') + extension;
 }
 
-void AddTel(TSymbianPhonebookEntry &entry, const TVCardProperty &tel)
+// A card whose numbers say their marks one by one (PREF for calls, TEXT and
+// X-MMS for messages), as this program's and 4.0 cards do.
+bool SaysMarksApart(const TVCard &card)
+{
+    return std::any_of(card.properties.cbegin(), card.properties.cend(), [](const TVCardProperty &p) {
+        return p.name == QLatin1String("TEL") && (p.HasType(SmsType) || p.HasType(MmsType));
+    });
+}
+
+// A number of such a card: its kind from its type words alone.
+void AddMarkedTel(TSymbianPhonebookEntry &entry, const TVCardProperty &tel, const QString &number)
+{
+    TFieldKind kind = FieldKind::Telephone;
+    if (tel.HasType(QStringLiteral("FAX")))
+        kind = FieldKind::Fax;
+    else if (tel.HasType(QStringLiteral("CELL")) || tel.HasType(QStringLiteral("MSG")))
+        kind = FieldKind::Mobile;
+    else if (tel.HasType(QStringLiteral("PAGER")))
+        kind = FieldKind::Pager;
+    else if (!tel.HasType(QStringLiteral("VOICE")) && tel.HasType(SmsType))
+        kind = FieldKind::Mobile; // "text" alone: what a phone writes for a mobile
+    TSymbianPhoneNumber *field = AddText(entry, number, kind, LocationOf(tel));
+    if (!field)
+        return;
+    if (tel.HasType(QStringLiteral("PREF")) || !tel.ParamValues(QStringLiteral("PREF")).isEmpty())
+        field->SetDefaultCall(true);
+    if (tel.HasType(SmsType))
+        field->SetDefaultSMS(true);
+    if (tel.HasType(MmsType))
+        field->SetDefaultMMS(true);
+}
+
+void AddTel(TSymbianPhonebookEntry &entry, const TVCardProperty &tel, bool marksApart)
 {
     const QString number = NumberOf(tel);
     if (number.isEmpty())
@@ -320,6 +367,10 @@ void AddTel(TSymbianPhonebookEntry &entry, const TVCardProperty &tel)
                 field->SetDefaultCall(tel.HasType(QStringLiteral("PREF")));
             return;
         }
+    }
+    if (marksApart) {
+        AddMarkedTel(entry, tel, number);
+        return;
     }
     TmsPhoneRec phone;
     phone.Number = number;
@@ -453,8 +504,9 @@ void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList
         AddText(entry, Zandrel::UnescapeVCardText(title->value), FieldKind::JobTitle, FieldLocation::General);
     for (const TVCardProperty *adr : all("ADR"))
         AddAddress(entry, *adr);
+    const bool marksApart = SaysMarksApart(card);
     for (const TVCardProperty *tel : all("TEL"))
-        AddTel(entry, *tel);
+        AddTel(entry, *tel, marksApart);
 
     // Without any e-mail marked preferred, one of no type at all is the
     // default, as the slot model reads it.

@@ -94,7 +94,9 @@ void TakeRecord(T7650Phonebook &phonebook, const IDesktopAddressRecord &record, 
     }
     for (const QString &address : record.Lines(kEmailAddresses))
         AddCardField(entry, address, TSymbianPhoneNumber::TextValue, FieldKind::Email, 0);
-    AddCardField(entry, LinesText(record, kComment), TSymbianPhoneNumber::TextValue, FieldKind::Note, 0);
+    // A note keeps its lines; the phone's note field holds them.
+    AddCardField(entry, CleanOutlookNote(record.Lines(kComment).join(QLatin1Char('\n'))),
+                 TSymbianPhoneNumber::TextValue, FieldKind::Note, 0);
     for (const int location : {int(FieldLocation::Home), int(FieldLocation::Business)}) {
         const QString prefix = AddressPrefix(location);
         for (const TRecordRow &row : kAddressRows)
@@ -107,18 +109,22 @@ void TakeRecord(T7650Phonebook &phonebook, const IDesktopAddressRecord &record, 
 
 } // namespace
 
-qint32 ImportFromWAB(T7650Phonebook &phonebook, const QString &fileName, const TPBExchangeProgress &progress)
+qint32 ImportFromWAB(T7650Phonebook &phonebook, const QString &fileName, const TPBExchangeProgress &progress,
+                     QStringList *problems)
 {
     const std::unique_ptr<IDesktopAddressBook> book = OpenDesktopAddressBook(fileName);
     if (!book)
         return exNoStore;
-    return ImportFromWAB(phonebook, *book, progress);
+    return ImportFromWAB(phonebook, *book, progress, problems);
 }
 
-qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const TPBExchangeProgress &progress)
+qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const TPBExchangeProgress &progress,
+                     QStringList *problems)
 {
     if (!book.Active())
         return exNoStore;
+    if (problems)
+        *problems += book.Problems();
     try {
         const qint32 total = book.Count();
         qint32 added = 0;

@@ -60,12 +60,14 @@ qint32 ImportFromOutlookPickedFolder(T7650Phonebook &phonebook, const TPBExchang
 qint32 ImportFromOutlookSelection(T7650Phonebook &phonebook, const TPBExchangeProgress &progress);
 // exNoStore, exNoFolder or the number of contacts added. An item that is no
 // contact, or one of an unwanted category, is passed over; a cancel ends
-// the import after the contact just added.
-qint32 ImportFromOutlook(T7650Phonebook &phonebook, quint8 mode, const TPBExchangeProgress &progress);
+// the import after the contact just added. A file the folder passed over
+// (too large, or a card file holding no card) is a line in `problems`.
+qint32 ImportFromOutlook(T7650Phonebook &phonebook, quint8 mode, const TPBExchangeProgress &progress,
+                         QStringList *problems = nullptr);
 // Over an open store (null: exNoStore); pictures come over from `version`
 // 11 on.
 qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version, quint8 mode,
-                         const TPBExchangeProgress &progress);
+                         const TPBExchangeProgress &progress, QStringList *problems = nullptr);
 
 qint32 ExportToOutlookDefaultFolder(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries,
                                     const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
@@ -102,6 +104,9 @@ void SetOutlookAddress(IDesktopContactItem &item, int location);
 // becomes the Cyrillic e U+0435, and white space and control characters go
 // from both ends.
 QString CleanOutlookText(const QString &text);
+// A note's text cleaned line by line: its line breaks (CR LF, CR or LF)
+// stay, as line feeds, since the phone's note field holds several lines.
+QString CleanOutlookNote(const QString &text);
 // Every line feed without a carriage return before it gets one.
 QString NormalizeLineBreaks(const QString &text);
 
@@ -113,9 +118,12 @@ qint32 ImportFromLotusNotes(T7650Phonebook &phonebook, const TPBExchangeProgress
 
 // `fileName` empty: the current address book. exNoStore when it does not
 // open; else the number of contacts added (an error ends the import with
-// the contacts added until then).
-qint32 ImportFromWAB(T7650Phonebook &phonebook, const QString &fileName, const TPBExchangeProgress &progress);
-qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const TPBExchangeProgress &progress);
+// the contacts added until then). A file the book passed over is a line in
+// `problems`.
+qint32 ImportFromWAB(T7650Phonebook &phonebook, const QString &fileName, const TPBExchangeProgress &progress,
+                     QStringList *problems = nullptr);
+qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const TPBExchangeProgress &progress,
+                     QStringList *problems = nullptr);
 // Writes the contacts into the records whose trimmed names (or, without
 // names, company) are theirs, case included, and the others into new
 // records. The number of records written, or exNoStore when the book does

@@ -72,8 +72,6 @@ const TImportRow kMoreRows[] = {
     {"Email1Address", FieldKind::Email, 0, nullptr, false},
     {"Email2Address", FieldKind::Email, 0, nullptr, false},
     {"Email3Address", FieldKind::Email, 0, nullptr, false},
-    {"Body", FieldKind::Note, 0, nullptr, false},
-    {"WebPage", FieldKind::WebAddress, 0, nullptr, false},
 };
 
 // The address parts in the order they are taken, with the property's part
@@ -135,6 +133,16 @@ void TakeProperties(T7650Phonebook &phonebook, const IDesktopContactItem &item, 
         return;
     for (const TImportRow &row : kMoreRows)
         take(row);
+    // A note keeps its lines; the phone's note field holds them.
+    const QString body = CleanOutlookNote(item.Text(QStringLiteral("Body")));
+    if (!body.isEmpty())
+        AddField(entry, body, TSymbianPhoneNumber::TextValue, FieldKind::Note, 0);
+    // Every web address of the item, not only the first.
+    for (const QString &page : item.Lines(QStringLiteral("WebPages"))) {
+        const QString text = CleanOutlookText(page);
+        if (!text.isEmpty())
+            AddField(entry, text, TSymbianPhoneNumber::TextValue, FieldKind::WebAddress, 0);
+    }
 
     const QDateTime birthday = item.Birthday();
     if (birthday.isValid()) {
@@ -334,6 +342,25 @@ QString CleanOutlookText(const QString &text)
     return TrimControls(cleaned);
 }
 
+QString CleanOutlookNote(const QString &text)
+{
+    QString note = text;
+    note.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    note.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = note.split(QLatin1Char('\n'));
+    // Each line as any other text, but for its ends: a note's indentation
+    // is its writer's.
+    for (QString &line : lines) {
+        for (QChar &c : line) {
+            if (c == QLatin1Char('\t'))
+                c = QLatin1Char(' ');
+            else if (c == QChar(0x00B8))
+                c = QChar(0x0435);
+        }
+    }
+    return TrimControls(lines.join(QLatin1Char('\n')));
+}
+
 QString NormalizeLineBreaks(const QString &text)
 {
     QString result;
@@ -388,16 +415,17 @@ qint32 ImportFromOutlookSelection(T7650Phonebook &phonebook, const TPBExchangePr
     return ImportFromOutlook(phonebook, exSelection, progress);
 }
 
-qint32 ImportFromOutlook(T7650Phonebook &phonebook, quint8 mode, const TPBExchangeProgress &progress)
+qint32 ImportFromOutlook(T7650Phonebook &phonebook, quint8 mode, const TPBExchangeProgress &progress,
+                         QStringList *problems)
 {
     const std::unique_ptr<IDesktopContactStore> store = OpenDesktopContactStore();
     if (!store)
         return exNoStore;
-    return ImportFromOutlook(phonebook, store.get(), store->Version(), mode, progress);
+    return ImportFromOutlook(phonebook, store.get(), store->Version(), mode, progress, problems);
 }
 
 qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version, quint8 mode,
-                         const TPBExchangeProgress &progress)
+                         const TPBExchangeProgress &progress, QStringList *problems)
 {
     if (!store)
         return exNoStore;
@@ -438,10 +466,12 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             break;
         }
     }
-    // The files the folder passed over (too large to be anyone's card) are
-    // told in the trace log, which the exchange's report reads.
+    // The files the folder passed over (too large to be anyone's card, or
+    // holding none) are told to the caller and in the trace log.
     for (const QString &line : folder->Problems())
         CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
+    if (problems)
+        *problems += folder->Problems();
     return added;
 }
 
@@ -471,12 +501,12 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     };
 
     const bool numbersOnly = options && options->TransferNumbersOnly;
-    const bool invisible = options && options->TransferInvisible;
     int homePhones = 0;
     int businessPhones = 0;
     int mobiles = 0;
     int emails = 0;
     bool addressEmptied[3] = {false, false, false};
+    QStringList webPages;
 
     const TSymbianPhoneNumberList &fields = entry.Fields();
     for (int i = 0; i < fields.Count(); ++i) {
@@ -502,8 +532,9 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
             writeName("Title", entry.GetPrefix());
             continue;
         case FieldKind::Nickname:
-            if (invisible)
-                writeName("NickName", entry.GetNickname());
+            // A card file shows the nickname like any other property: there
+            // is nothing "invisible" in it to hold back.
+            writeName("NickName", entry.GetNickname());
             continue;
         case FieldKind::Company:
             writeName("CompanyName", entry.GetCompany());
@@ -552,7 +583,7 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
             if (emails <= 3)
                 write(QStringLiteral("Email%1Address").arg(emails), value);
         } else if (kind == FieldKind::WebAddress) {
-            write(QStringLiteral("WebPage"), value);
+            webPages.append(value);
         } else if (kind == FieldKind::Note) {
             // The desktop may keep a body's line breaks as bare line feeds:
             // both sides compare in CR LF form, so an unchanged note does not
@@ -583,6 +614,13 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
             }
             write(AddressProperty(location, kind), text);
         }
+    }
+
+    // Every web address, in the contact's order; a contact without any
+    // leaves the item's as they are, as for every other property.
+    if (!webPages.isEmpty() && item.Lines(QStringLiteral("WebPages")) != webPages) {
+        item.SetLines(QStringLiteral("WebPages"), webPages);
+        changed = true;
     }
 
     if (version >= kFirstPictureVersion) {

@@ -113,6 +113,7 @@ const QString N = QStringLiteral("N");
 const QString FN = QStringLiteral("FN");
 const QString ORG = QStringLiteral("ORG");
 const QString NOTE = QStringLiteral("NOTE");
+const QString URL = QStringLiteral("URL");
 const QString PHOTO = QStringLiteral("PHOTO");
 const QString CATEGORIES = QStringLiteral("CATEGORIES");
 const QString BDAY = QStringLiteral("BDAY");
@@ -312,7 +313,7 @@ QString Text(const TVCard &card, const TMapping &m)
     case TTarget::JobTitle:
         return PropertyText(card, FirstIndex(card, QStringLiteral("TITLE")));
     case TTarget::Url:
-        return PropertyText(card, FirstIndex(card, QStringLiteral("URL")));
+        return PropertyText(card, FirstIndex(card, URL));
     case TTarget::Note:
         return PropertyText(card, FirstIndex(card, NOTE));
     case TTarget::Tel: {
@@ -352,7 +353,7 @@ void SetText(TVCard &card, const TMapping &m, const QString &value)
     case TTarget::JobTitle:
         return PutText(card, FirstIndex(card, QStringLiteral("TITLE")), QStringLiteral("TITLE"), value);
     case TTarget::Url:
-        return PutText(card, FirstIndex(card, QStringLiteral("URL")), QStringLiteral("URL"), value);
+        return PutText(card, FirstIndex(card, URL), URL, value);
     case TTarget::Note:
         return PutText(card, FirstIndex(card, NOTE), NOTE, value);
     case TTarget::Tel:
@@ -418,6 +419,12 @@ QStringList CardLines(const TVCard &card, const QString &property)
             lines.append(bounded(PropertyText(card, i)));
         return lines;
     }
+    if (Is(property, "WebPages")) {
+        QStringList lines;
+        for (int i : card.IndexesOf(URL))
+            lines.append(bounded(PropertyText(card, i)));
+        return lines;
+    }
     if (Is(property, "Comment"))
         return SplitLines(bounded(PropertyText(card, FirstIndex(card, NOTE))));
     const int place = StreetPlace(property);
@@ -428,14 +435,17 @@ QStringList CardLines(const TVCard &card, const QString &property)
 
 bool SetCardLines(TVCard &card, const QString &property, const QStringList &lines)
 {
-    if (Is(property, "EmailAddresses")) {
-        // The addresses already there keep their parameters, in their places.
-        QList<int> indexes = card.IndexesOf(EMAIL);
+    const bool emails = Is(property, "EmailAddresses");
+    if (emails || Is(property, "WebPages")) {
+        // The values already there keep their parameters, in their places.
+        const QString &name = emails ? EMAIL : URL;
+        const QStringList types = emails ? QStringList{QStringLiteral("INTERNET")} : QStringList();
+        QList<int> indexes = card.IndexesOf(name);
         for (qsizetype i = indexes.size() - 1; i >= lines.size(); --i)
             card.properties.removeAt(indexes.at(i));
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            indexes = card.IndexesOf(EMAIL);
-            PutText(card, i < indexes.size() ? indexes.at(i) : -1, EMAIL, lines.at(i), {QStringLiteral("INTERNET")});
+            indexes = card.IndexesOf(name);
+            PutText(card, i < indexes.size() ? indexes.at(i) : -1, name, lines.at(i), types);
         }
         return true;
     }

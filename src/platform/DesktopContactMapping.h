@@ -26,7 +26,8 @@ QString CardText(const TVCard &card, TContactShape shape, const QString &propert
 // False (nothing changed) for a name the shape does not know.
 bool SetCardText(TVCard &card, TContactShape shape, const QString &property, const QString &value);
 
-// A record's EmailAddresses, Comment, HomeAddressStreet, BusinessAddressStreet.
+// A record's EmailAddresses, Comment, HomeAddressStreet, BusinessAddressStreet;
+// an item's WebPages (every URL).
 QStringList CardLines(const TVCard &card, const QString &property);
 bool SetCardLines(TVCard &card, const QString &property, const QStringList &lines);
 

@@ -30,6 +30,13 @@ bool IsCardFileName(const QString &name)
     return !suffix.isEmpty() && suffix.compare(QLatin1String("tmp"), Qt::CaseInsensitive) != 0;
 }
 
+bool IsVCardFileName(const QString &name)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    return suffix.compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0
+           || suffix.compare(QLatin1String("vcard"), Qt::CaseInsensitive) == 0;
+}
+
 // A name from outside (the chooser, the address-book window) taken as one
 // component of a path, never more.
 bool IsSingleComponent(const QString &name)
@@ -73,6 +80,10 @@ QList<std::shared_ptr<TCardFile>> LoadCardFolder(const QString &folder, const QS
                 cardFile->cards.append(std::make_shared<TVCard>(card));
             if (!cardFile->cards.isEmpty())
                 files.append(cardFile);
+            else if (IsVCardFileName(name))
+                // A card file that gives no card is no empty success: it may
+                // be damaged, or in a form this reader does not know.
+                skipped << QStringLiteral("No vCard was found in %1").arg(QDir::toNativeSeparators(path));
         }
     });
     if (problems)
@@ -124,6 +135,27 @@ QString TDesktopContactItem::Text(const QString &property) const
 void TDesktopContactItem::SetText(const QString &property, const QString &value)
 {
     SetCardText(card_, TContactShape::Item, property, value);
+}
+
+namespace {
+
+// The line properties of an item; the others are a record's.
+bool IsItemLines(const QString &property)
+{
+    return property.compare(QLatin1String("WebPages"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QStringList TDesktopContactItem::Lines(const QString &property) const
+{
+    return IsItemLines(property) ? CardLines(card_, property) : QStringList();
+}
+
+void TDesktopContactItem::SetLines(const QString &property, const QStringList &lines)
+{
+    if (IsItemLines(property))
+        SetCardLines(card_, property, lines);
 }
 
 QDateTime TDesktopContactItem::Birthday() const

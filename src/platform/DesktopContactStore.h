@@ -30,7 +30,7 @@ struct TCardFile
 // The files of a folder that may hold cards, in file-name order: hidden
 // files, files without an extension and ".tmp" files (a writer's unfinished
 // work) are passed over, and so are files too large to be exchange files (a
-// line for each in `problems`). With `only`, just those names, in that order.
+// line for each in `problems`, as for a vCard file that holds no card). With `only`, just those names, in that order.
 QList<std::shared_ptr<TCardFile>> LoadCardFolder(const QString &folder, const QStringList &only = {},
                                                  QStringList *problems = nullptr);
 // Writes the cards of `file` to its path at once, `replaced` in place of
@@ -50,6 +50,8 @@ public:
     bool IsContact() const override;
     QString Text(const QString &property) const override;
     void SetText(const QString &property, const QString &value) override;
+    QStringList Lines(const QString &property) const override;
+    void SetLines(const QString &property, const QStringList &lines) override;
     QDateTime Birthday() const override;
     void SetBirthday(const QDateTime &birthday) override;
     QStringList Categories() const override;

@@ -37,6 +37,11 @@ public:
     // is unknown. Setting an unknown name does nothing.
     virtual QString Text(const QString &property) const = 0;
     virtual void SetText(const QString &property, const QString &value) = 0;
+    // A property an item holds any number of times, one value a line
+    // (WebPages: every web address, in order); empty for an unknown name,
+    // which SetLines leaves alone.
+    virtual QStringList Lines(const QString &property) const = 0;
+    virtual void SetLines(const QString &property, const QStringList &lines) = 0;
     // Invalid when the item has no birthday.
     virtual QDateTime Birthday() const = 0;
     virtual void SetBirthday(const QDateTime &birthday) = 0;

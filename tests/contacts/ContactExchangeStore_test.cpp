@@ -13,6 +13,7 @@
 #include "platform/DesktopContacts.h"
 #include "platform/Registry.h"
 #include "support/Golden.h"
+#include "support/VobjectCard.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,13 +61,16 @@ protected:
     QString Root() const { return Dir.filePath(QStringLiteral("contacts")); }
     QString Folder(const QString &name) const { return Root() + QLatin1Char('/') + name; }
 
-    // The fixture cards in the default folder.
-    void CopyFixtureFolder()
+    // The fixture cards in the default folder; `only` names some of them.
+    void CopyFixtureFolder(const QString &fixture = QStringLiteral("folder"), const QStringList &only = {})
     {
         ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
-        const QDir fixtures(TestDataPath(QStringLiteral("contacts/desktop/folder")));
-        for (const QString &name : fixtures.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(fixtures.filePath(name), Folder(QStringLiteral("default/")) + name));
+        const QDir fixtures(TestDataPath(QStringLiteral("contacts/desktop/") + fixture));
+        for (const QString &name : fixtures.entryList(QDir::Files)) {
+            if (only.isEmpty() || only.contains(name)) {
+                ASSERT_TRUE(QFile::copy(fixtures.filePath(name), Folder(QStringLiteral("default/")) + name));
+            }
+        }
     }
     static QByteArray Read(const QString &path)
     {
@@ -153,7 +157,7 @@ TEST_F(ContactExchangeStoreTest, ImportsTheCardsOfTheDefaultFolder)
     EXPECT_EQ(Values(ann, FieldKind::Fax, 2), QStringList({"030 333"}));
     EXPECT_EQ(Values(ann, FieldKind::Email, 0), QStringList({"ann@example.org"}));
     EXPECT_EQ(Values(ann, FieldKind::WebAddress, 0), QStringList({"http://example.org/ann"}));
-    EXPECT_EQ(Values(ann, FieldKind::Note, 0), QStringList({"line one line two"}));
+    EXPECT_EQ(Values(ann, FieldKind::Note, 0), QStringList({"line one\nline two"}));
     EXPECT_EQ(Values(ann, FieldKind::Street, 1), QStringList({"High St 1"}));
     EXPECT_EQ(Values(ann, FieldKind::City, 1), QStringList({"Town"}));
     EXPECT_EQ(Values(ann, FieldKind::PostalCode, 1), QStringList({"12345"}));
@@ -241,7 +245,7 @@ TEST_F(ContactExchangeStoreTest, AddressBookFileImportAndExport)
     const TSymbianPhonebookEntry *ann = Imported(QStringLiteral("Ann"));
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(Values(ann, FieldKind::Email, 0), QStringList({"ann@example.org"}));
-    EXPECT_EQ(Values(ann, FieldKind::Note, 0), QStringList({"first second"}));
+    EXPECT_EQ(Values(ann, FieldKind::Note, 0), QStringList({"first\nsecond"}));
     const TSymbianPhonebookEntry *boris = Imported(QString::fromUtf8("Борис"));
     ASSERT_NE(boris, nullptr);
     EXPECT_EQ(boris->GetLastName(), QString::fromUtf8("Петров"));
@@ -273,6 +277,86 @@ TEST_F(ContactExchangeStoreTest, AddressBookFileImportAndExport)
     EXPECT_EQ(reopened->Record(3)->Text(QStringLiteral("DisplayName")), QString::fromUtf8("Ева"));
 
     EXPECT_EQ(ImportFromWAB(Phonebook, Dir.filePath(QStringLiteral("missing.vcf")), {}), exNoStore);
+}
+
+// A card another address book wrote, with three web addresses, a nickname
+// and a note of several lines, comes over whole.
+TEST_F(ContactExchangeStoreTest, ImportKeepsEveryWebAddressTheNicknameAndTheLinesOfANote)
+{
+    CopyFixtureFolder(QStringLiteral("elsewhere"), {QStringLiteral("eva-address-book.vcf")});
+    EXPECT_EQ(ImportFromOutlookDefaultFolder(Phonebook, {}), 1);
+    const TSymbianPhonebookEntry *eva = Imported(QStringLiteral("Eva"));
+    ASSERT_NE(eva, nullptr);
+    EXPECT_EQ(eva->GetNickname(), QStringLiteral("Evi"));
+    EXPECT_EQ(Values(eva, FieldKind::WebAddress, 0),
+              QStringList({"http://eva.example", "https://work.example/eva", "https://blog.example/eva"}));
+    EXPECT_EQ(Values(eva, FieldKind::Note, 0), QStringList({"Met at the fair, 2019\nCall after 6\n\nBring tea."}));
+}
+
+// A card file that gives no card (an export cut off before its first card)
+// is told with the import's count, not passed over in silence.
+TEST_F(ContactExchangeStoreTest, ACardFileWithoutACardIsTold)
+{
+    CopyFixtureFolder(QStringLiteral("elsewhere"));
+    QStringList problems;
+    EXPECT_EQ(ImportFromOutlook(Phonebook, exDefaultFolder, {}, &problems), 1);
+    EXPECT_EQ(problems, QStringList({QStringLiteral("No vCard was found in ")
+                                     + QDir::toNativeSeparators(Folder(QStringLiteral("default/failed-export.vcf")))}));
+
+    // The current address book, the same folder, tells it too.
+    QStringList bookProblems;
+    T7650Phonebook other;
+    other.ImportOptions = &Options;
+    EXPECT_EQ(ImportFromWAB(other, QString(), {}, &bookProblems), 1);
+    EXPECT_EQ(bookProblems, problems);
+}
+
+// The program's card read by an independent reader, then imported again:
+// every web address, the nickname and the note's lines, field for field.
+TEST_F(ContactExchangeStoreTest, TheExportedCardReadsWholeElsewhereAndImportsFieldEqual)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    TSymbianPhonebookEntry *eva = Contact();
+    Add(eva, FieldKind::FirstName, 0, QStringLiteral("Eva"));
+    Add(eva, FieldKind::LastName, 0, QStringLiteral("Ek, Jr"));
+    Add(eva, FieldKind::Nickname, 0, QStringLiteral("Evi"));
+    Add(eva, FieldKind::Mobile, 0, QStringLiteral("+46 70 123"));
+    Add(eva, FieldKind::Note, 0, QStringLiteral("Met at the fair, 2019; likes tea.\nCall after 6"));
+    Add(eva, FieldKind::WebAddress, 0, QStringLiteral("https://example.com/a,b;c"));
+    Add(eva, FieldKind::WebAddress, 0, QStringLiteral("https://work.example/eva"));
+    Add(eva, FieldKind::WebAddress, 0, QStringLiteral("https://blog.example/eva"));
+    QList<TSymbianPhonebookEntry *> list{eva};
+    ASSERT_EQ(ExportToOutlookDefaultFolder(Phonebook, list, {}, {}), 1);
+
+    const QStringList files = QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QString error;
+    const QJsonObject card =
+        ReadWithVobject(python3, Folder(QStringLiteral("default/")) + files.first(), &error);
+    ASSERT_FALSE(card.isEmpty()) << error.toStdString();
+    const auto json = [](const char *text) { return QJsonDocument::fromJson(QByteArray(text)).array(); };
+    EXPECT_EQ(VobjectValues(card, "URL"),
+              json(R"(["https://example.com/a,b;c", "https://work.example/eva", "https://blog.example/eva"])"));
+    EXPECT_EQ(VobjectValues(card, "NICKNAME"), json(R"(["Evi"])"));
+    EXPECT_EQ(VobjectValues(card, "NOTE"), json(R"(["Met at the fair, 2019; likes tea.\nCall after 6"])"));
+    EXPECT_EQ(VobjectValues(card, "N"), json(R"([["Ek, Jr", "Eva", "", "", ""]])"));
+
+    ASSERT_EQ(ImportFromOutlookDefaultFolder(Phonebook, {}), 1);
+    const auto fields = [](const TSymbianPhonebookEntry *entry) {
+        QStringList all;
+        for (int i = 0; i < entry->Fields().Count(); ++i) {
+            const TSymbianPhoneNumber *field = entry->Fields().GetField(i);
+            all << QStringLiteral("%1/%2 %3").arg(field->GetKind()).arg(field->GetLocation()).arg(field->ValueText());
+        }
+        all.sort();
+        return all.join(QLatin1Char('|')).toStdString();
+    };
+    ASSERT_EQ(Phonebook.Count(), 1);
+    // The note comes back as the phone wrote it: line feeds, as the card
+    // carries its lines.
+    EXPECT_EQ(fields(Phonebook.GetEntry(0)), fields(eva));
 }
 
 } // namespace

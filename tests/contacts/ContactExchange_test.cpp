@@ -121,6 +121,19 @@ public:
         else
             Props[property] = value;
     }
+    // As the store keeps them: WebPage is the first of WebPages.
+    QStringList Lines(const QString &property) const override
+    {
+        EXPECT_EQ(property, S("WebPages"));
+        const QString first = Props.value(S("WebPage"));
+        return first.isEmpty() ? QStringList() : QStringList{first} + MoreWebPages;
+    }
+    void SetLines(const QString &property, const QStringList &lines) override
+    {
+        EXPECT_EQ(property, S("WebPages"));
+        SetText(S("WebPage"), lines.value(0));
+        MoreWebPages = lines.mid(1);
+    }
     QDateTime Birthday() const override { return BirthdayValue; }
     void SetBirthday(const QDateTime &birthday) override { BirthdayValue = birthday; }
     QStringList Categories() const override { return CategoryList; }
@@ -136,6 +149,8 @@ public:
     FakeFolder *Folder;
     bool Contact = true;
     QMap<QString, QString> Props;
+    // The web addresses after the first.
+    QStringList MoreWebPages;
     QDateTime BirthdayValue;
     QStringList CategoryList;
     QByteArray PictureBytes;
@@ -196,6 +211,7 @@ bool FakeItem::Save()
     ++Saves;
     if (!Folder) {
         FakeItem &copy = Store->Default.Add(Store, Props);
+        copy.MoreWebPages = MoreWebPages;
         copy.BirthdayValue = BirthdayValue;
         copy.CategoryList = CategoryList;
         copy.PictureBytes = PictureBytes;
@@ -494,11 +510,27 @@ TEST_F(ContactExchangeTest, ImportTakesEveryPropertyInItsOrder)
     EXPECT_EQ(J(ImportedFields()), J(expected));
 }
 
-TEST_F(ContactExchangeTest, ImportCleansTextsAndTakesABodyAsOneLine)
+// The phone's note holds several lines: a body keeps its line breaks, in
+// whichever form its writer made them, as line feeds.
+TEST_F(ContactExchangeTest, ImportCleansTextsAndKeepsTheLinesOfABody)
 {
-    Store.Default.Add(&Store, {{"FirstName", " Ann\t"}, {"Body", "line one\nline two"}, {"JobTitle", " \r\n "}});
-    EXPECT_EQ(Import(), 1);
-    EXPECT_EQ(J(ImportedFields()), J(QStringList({"9/0 Ann", "7/0 line one line two"})));
+    const struct
+    {
+        QString body, note;
+    } cases[] = {
+        {S("line one\nline two"), S("line one\nline two")},
+        {S("line one\r\nline two\r\n"), S("line one\nline two")},
+        {S("old\rMac"), S("old\nMac")},
+        {S("\r\n  indented\tand tabbed\n\nafter a blank line "), S("indented and tabbed\n\nafter a blank line")},
+    };
+    for (const auto &c : cases) {
+        while (Phonebook.Count() > 0)
+            Phonebook.DeleteEntry(0);
+        Store.Default.Items.clear();
+        Store.Default.Add(&Store, {{"FirstName", " Ann\t"}, {"Body", c.body}, {"JobTitle", " \r\n "}});
+        EXPECT_EQ(Import(), 1);
+        EXPECT_EQ(J(ImportedFields()), J(QStringList({"9/0 Ann", "7/0 " + c.note})));
+    }
 }
 
 TEST_F(ContactExchangeTest, ImportTakesBirthdaysUpToTenThousandDaysAhead)
@@ -529,6 +561,30 @@ TEST_F(ContactExchangeTest, ImportTakesBirthdaysUpToTenThousandDaysAhead)
             EXPECT_EQ(DecodeDateTime(field->ValueDateTime()), c.birthday);
         }
     }
+}
+
+TEST_F(ContactExchangeTest, ImportTakesEveryWebAddressAndExportWritesThemAll)
+{
+    FakeItem &item = Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"WebPage", "http://a"}});
+    item.MoreWebPages = QStringList{"http://b", "http://c"};
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(J(ImportedFields()), J(QStringList({"9/0 Ann", "6/0 http://a", "6/0 http://b", "6/0 http://c"})));
+
+    QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Ann", "6/0 http://x", "6/1 http://y", "6/2 http://z"})};
+    EXPECT_EQ(Export(list), 1);
+    EXPECT_EQ(item.Props.value("WebPage"), S("http://x"));
+    EXPECT_EQ(J(item.MoreWebPages), J(QStringList({"http://y", "http://z"})));
+}
+
+// A card shows a nickname like any other property: the options that hold
+// back fields the mail program hides do not hold it back.
+TEST_F(ContactExchangeTest, ExportWritesTheNicknameWithTheDefaultOptions)
+{
+    ASSERT_FALSE(Options.TransferInvisible);
+    QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Ann", "32/0 Annie"})};
+    EXPECT_EQ(Export(list), 1);
+    ASSERT_EQ(Store.Default.Count(), 1);
+    EXPECT_EQ(Store.Default.At(0).Props.value("NickName"), S("Annie"));
 }
 
 TEST_F(ContactExchangeTest, TransferNumbersOnlyStillTakesThePicture)
@@ -969,7 +1025,7 @@ TEST_F(ContactExchangeTest, AddressBookImportTableWithAndWithoutOptions)
     all.insert(2, "26/0 MiddleName-v");
     all.insert(3, "28/0 NamePrefix-v");
     all << "25/0 " + DateTimeFieldText(EncodeDateTime(QDate(1975, 6, 1), QTime())) << "5/0 a@x"
-        << "7/0 first line second line"
+        << "7/0 first line\nsecond line"
         << "18/1 HomeAddressCity-v"
         << "20/1 HomeAddressCountry-v"
         << "17/1 HomeAddressPostalCode-v"

@@ -20,6 +20,7 @@
 #include "platform/DesktopVCard.h"
 #include "support/Golden.h"
 #include "support/PythonModule.h"
+#include "support/VobjectCard.h"
 
 #include "PhonebookTestContacts.h"
 
@@ -158,48 +159,9 @@ TSymbianPhonebookEntry *AddFullContact(TSymbianPhonebook &book)
     return book.AddEntry(std::move(contact), true);
 }
 
-// The card file's fields as an independent reader sees them: one JSON
-// object of property name to a list of [value, types] pairs; structured
-// values are lists of their parts.
-QJsonObject ReadWithVobject(const QString &python3, const QString &path, QString *error)
-{
-    const char *script = R"(
-import json, sys, vobject
-text = open(sys.argv[1], encoding='utf-8', newline='').read()
-cards = list(vobject.readComponents(text, validate=True))
-assert len(cards) == 1, len(cards)
-card = cards[0]
-out = {}
-for line in card.getChildren():
-    value = line.value
-    if line.name == 'N':
-        value = [value.family, value.given, value.additional, value.prefix, value.suffix]
-    elif line.name == 'ADR':
-        value = [value.box, value.extended, value.street, value.city, value.region, value.code, value.country]
-    elif line.name == 'PHOTO':
-        value = len(value)
-    elif isinstance(value, list):
-        value = [str(v) for v in value]
-    types = sorted(t.upper() for t in line.params.get('TYPE', []))
-    out.setdefault(line.name, []).append([value, types])
-out['VERSION'] = card.version.value
-json.dump(out, sys.stdout, ensure_ascii=False)
-)";
-    QProcess python;
-    python.start(python3, {S("-c"), QString::fromUtf8(script), path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        *error = QString::fromUtf8(python.readAllStandardError());
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
-
 QJsonArray Values(const QJsonObject &card, const char *name)
 {
-    QJsonArray values;
-    for (const QJsonValue &each : card.value(QLatin1String(name)).toArray())
-        values.append(each.toArray().at(0));
-    return values;
+    return VobjectValues(card, name);
 }
 
 // The fields but the picture's, in one order whatever the order they came in.
@@ -249,6 +211,52 @@ TEST(ContactCardFiles, TheProgramsCardReadsWholeElsewhereAndImportsFieldEqual)
     const TSymbianPhoneNumber *picture = back.GetEntry(0)->Fields().FindKind(FieldKind::Picture, FieldLocation::Any);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->ValueData(), entry->Fields().FindKind(FieldKind::Picture, FieldLocation::Any)->ValueData());
+}
+
+// The marks of the numbers: a telephone that is the default for messages
+// stays a telephone (its card says "text", the word vCard has for a number
+// that takes them), a mobile keeps its marks as the preferred number.
+TEST(ContactCardFiles, ANumbersDefaultMarksComeBackOnTheSameNumber)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    // A model with the messages' marks.
+    TSymbianPhonebook book;
+    book.SetModelNumber(NokiaModel);
+    auto contact = PhonebookTest::MakeContact({1, 0, "Ola", "Nord", "", ""});
+    TSymbianPhonebookEntry *entry = contact.get();
+    TSymbianPhoneNumber *home = AddField(entry, FieldKind::Telephone, S("+47 22 00 00 01"), FieldLocation::Home);
+    TSymbianPhoneNumber *mobile = AddField(entry, FieldKind::Mobile, S("+47 900 00 001"));
+    book.AddEntry(std::move(contact), true);
+    home->SetDefaultSMS(true);
+    mobile->SetDefaultCall(true);
+    mobile->SetDefaultMMS(true);
+    ASSERT_TRUE(home->GetDefaultSMS() && mobile->GetDefaultMMS());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("Ola.vcf"));
+    QString error;
+    ASSERT_TRUE(SaveEntryToVCardFile(*book.GetEntry(0), path, &error)) << error.toStdString();
+
+    const QJsonObject card = ReadWithVobject(python3, path, &error);
+    ASSERT_FALSE(card.isEmpty()) << error.toStdString();
+    EXPECT_EQ(card.value(S("TEL")).toArray().at(0).toArray().at(1).toArray(),
+              QJsonDocument::fromJson(R"(["HOME", "TEXT", "VOICE"])").array());
+
+    TSymbianPhonebook back;
+    back.SetModelNumber(NokiaModel);
+    ASSERT_EQ(ImportVCardFile(path, back, 0), 1);
+    const TSymbianPhoneNumberList &fields = back.GetEntry(0)->Fields();
+    const TSymbianPhoneNumber *homeBack = fields.FindKind(FieldKind::Telephone, FieldLocation::Home);
+    ASSERT_NE(homeBack, nullptr);
+    EXPECT_TRUE(homeBack->GetDefaultSMS());
+    EXPECT_FALSE(homeBack->GetDefaultCall());
+    EXPECT_EQ(fields.ListKind(FieldKind::Mobile, FieldLocation::Any).size(), 1);
+    const TSymbianPhoneNumber *mobileBack = fields.FindKind(FieldKind::Mobile, FieldLocation::General);
+    ASSERT_NE(mobileBack, nullptr);
+    EXPECT_TRUE(mobileBack->GetDefaultCall());
+    EXPECT_TRUE(mobileBack->GetDefaultMMS());
+    EXPECT_FALSE(mobileBack->GetDefaultSMS());
 }
 
 TEST(ContactCardFiles, AnEarlierCardFileImportsAsBefore)

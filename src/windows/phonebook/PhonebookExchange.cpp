@@ -112,7 +112,7 @@ void TPhonebookExchange::End()
     context_.UpdateCommands();
 }
 
-void TPhonebookExchange::ShowImportResult(qint32 result, const char *application)
+void TPhonebookExchange::ShowImportResult(qint32 result, const char *application, const QStringList &problems)
 {
     if (result == exNoFolder) {
         Box(QMessageBox::Critical,
@@ -124,8 +124,11 @@ void TPhonebookExchange::ShowImportResult(qint32 result, const char *application
         if (RebuildGrid)
             RebuildGrid();
         HideWaitForm();
-        Box(QMessageBox::Information,
-            ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were imported successfully")).arg(result));
+        // A file passed over is no success to report silently.
+        QString text = ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were imported successfully")).arg(result);
+        for (const QString &line : problems)
+            text += QLatin1Char('\n') + line;
+        Box(problems.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, text);
     }
 }
 
@@ -144,7 +147,9 @@ void TPhonebookExchange::ImportOutlook(quint8 mode)
                                                "Importing custom contacts folder from Microsoft Outlook...");
     Begin(ExchangeTr(text), 1);
     try {
-        ShowImportResult(ImportFromOutlook(*book, mode, Adapted(ImportProgress)), MicrosoftOutlook);
+        QStringList problems;
+        const qint32 result = ImportFromOutlook(*book, mode, Adapted(ImportProgress), &problems);
+        ShowImportResult(result, MicrosoftOutlook, problems);
     } catch (...) {
         HideWaitForm();
         Box(QMessageBox::Critical, ExchangeTr(ErrorImporting) + Zandrel::CurrentExceptionMessage());
@@ -180,7 +185,9 @@ void TPhonebookExchange::ImportWAB(bool askFile)
     }
     Begin(ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Importing contacts from Windows Address Book...")), 1);
     try {
-        ShowImportResult(ImportFromWAB(*book, fileName, Adapted(ImportProgress)), nullptr);
+        QStringList problems;
+        const qint32 result = ImportFromWAB(*book, fileName, Adapted(ImportProgress), &problems);
+        ShowImportResult(result, nullptr, problems);
     } catch (...) {
         HideWaitForm();
         Box(QMessageBox::Critical, ExchangeTr(ErrorImporting) + Zandrel::CurrentExceptionMessage());

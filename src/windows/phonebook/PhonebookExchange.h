@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -69,7 +70,8 @@ private:
     int Box(int icon, const QString &text) const;
     T7650Phonebook *Book() const;
     bool HasRows() const;
-    void ShowImportResult(qint32 result, const char *application);
+    // `problems`: the files the import passed over, told after the count.
+    void ShowImportResult(qint32 result, const char *application, const QStringList &problems = {});
     QString ChooseFile(TFileDialogSetup &dialog) const;
 
     IPhonebookContext &context_;

@@ -107,6 +107,18 @@ TEST_F(PhonebookExchangeTest, VersionEightLeavesOutTheFolderPickAndTheSelection)
     EXPECT_TRUE(window->isEnabled());
 }
 
+// A card file of the folder that gave no card is told after the count.
+TEST_F(PhonebookExchangeTest, AnImportTellsACardFileThatGaveNoCard)
+{
+    PutCards();
+    WriteFile(DefaultFolder() + QStringLiteral("/cut-off.vcf"), QByteArray());
+    Open({{.First = "Ann", .Fields = {{FieldKind::Mobile, 0, "+111"}}}});
+
+    Exchange(12).ImportOutlook(exDefaultFolder);
+    EXPECT_EQ(boxes, QStringList{S("2 entries were imported successfully\nNo vCard was found in ")
+                                 + QDir::toNativeSeparators(DefaultFolder() + QStringLiteral("/cut-off.vcf"))});
+}
+
 TEST_F(PhonebookExchangeTest, TheItemsFollowWhatTheDesktopServes)
 {
     Open({{.First = "Ann"}});

@@ -538,6 +538,25 @@ TEST_F(PhonebookFilesTest, AVCardFileWithAByteOrderMarkIsImportedAndOneWithoutAC
                             + QDir::toNativeSeparators(Path("empty.vcf")));
 }
 
+// A value no field of the phone holds (a role) is listed in a warning after
+// the count, not passed over in silence.
+TEST_F(PhonebookFilesTest, AVCardImportListsTheValuesThePhoneCouldNotKeep)
+{
+    Open({{.First = "Anna", .Last = "Berg"}});
+    QFile card(Path("role.vcf"));
+    ASSERT_TRUE(card.open(QIODevice::WriteOnly));
+    card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Yan Ode\r\nN:Ode;Yan;;;\r\nTITLE:Head of Sales\r\n"
+               "ROLE:Chair\\, board\r\nEND:VCARD\r\n");
+    card.close();
+    answers = {{Path("role.vcf")}};
+
+    Trigger("LoadVCardItem");
+
+    ASSERT_NE(Find("Yan"), nullptr);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("1 entries were imported successfully\n"
+                                                "1 values could not be kept on this phone:\nOde Yan - Role: Chair, board")});
+}
+
 TEST_F(PhonebookFilesTest, VCardFilesAreImportedIntoTheGroupShown)
 {
     Open({{.First = "Anna", .Last = "Berg"}});
