@@ -32,6 +32,15 @@ protected:
             dialog.accept();
         });
     }
+
+    // The window takes no command while it is busy (a busy machine may still
+    // be drawing the thumbnails): the command goes once it is idle, so that
+    // the name answered above reaches this command's dialog.
+    void TriggerWhenIdle(TGalleryForm *window, const char *action)
+    {
+        ASSERT_TRUE(WaitFor([&] { return !window->IsBusy(); }));
+        window->Action(action)->trigger();
+    }
 };
 
 } // namespace
@@ -54,11 +63,10 @@ TEST_F(GalleryFolderCommandsTest, ANewFolderIsMadeRegisteredForTheKindAndShown)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    QAction *newFolder = window->Action("NewFolderButton");
-    ASSERT_TRUE(newFolder->isEnabled());
+    ASSERT_TRUE(window->Action("NewFolderButton")->isEnabled());
     AnswerName(S("  Fresh "));
 
-    newFolder->trigger();
+    ASSERT_NO_FATAL_FAILURE(TriggerWhenIdle(window, "NewFolderButton"));
 
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
     EXPECT_NE(sim->Phone().File(S("C:\\Nokia\\Images\\Ten\\Fresh\\")), nullptr);
@@ -95,7 +103,7 @@ TEST_F(GalleryFolderCommandsTest, ANewFolderNamedDotDotOrWithASeparatorIsRefused
         sim->ClearRequests();
         AnswerName(S(row.name));
 
-        window->Action("NewFolderButton")->trigger();
+        ASSERT_NO_FATAL_FAILURE(TriggerWhenIdle(window, "NewFolderButton"));
 
         EXPECT_EQ(boxes, QStringList{S(row.box)}) << row.name;
         EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 0) << row.name;
@@ -117,11 +125,10 @@ TEST_F(GalleryFolderCommandsTest, AtAKindsRootTheNewFolderGoesIntoTheKindsFolder
         const TFileTreeItem *folder = window ? window->CurrentFolder() : nullptr;
         return window && window->ShowMode == 2 && window->MediaKind == 0 && (!folder || !folder->Parent());
     }));
-    QAction *newFolder = window->Action("NewFolderButton");
-    ASSERT_TRUE(newFolder->isEnabled());
+    ASSERT_TRUE(window->Action("NewFolderButton")->isEnabled());
     AnswerName(S("NewOne"));
 
-    newFolder->trigger();
+    ASSERT_NO_FATAL_FAILURE(TriggerWhenIdle(window, "NewFolderButton"));
 
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
     const QString standard = files->GetStandardFolder(pmkImages, dkPhoneMemory);
@@ -138,7 +145,7 @@ TEST_F(GalleryFolderCommandsTest, AReadOnlyDriveIsNamed)
     sim->RefuseRequest(AgentRequest::CreateFolder, BE16ToBytes(18));
     AnswerName(S("Fresh"));
 
-    window->Action("NewFolderButton")->trigger();
+    ASSERT_NO_FATAL_FAILURE(TriggerWhenIdle(window, "NewFolderButton"));
 
     EXPECT_EQ(boxes, QStringList{S("Drive \"C:\" is read-only or not accessible")});
     EXPECT_EQ(sim->Phone().File(S("C:\\Nokia\\Images\\Ten\\Fresh\\")), nullptr);
