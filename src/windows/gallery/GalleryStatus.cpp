@@ -212,6 +212,18 @@ TGalleryActionSnapshot TGalleryForm::ActionSnapshot() const
     return s;
 }
 
+// The commands are greyed while the window is busy: whatever brought their
+// states up to date meanwhile (a timer inside a dialog's loop) left them
+// greyed, so the end of the busy spell brings them up to date again.
+void TGalleryForm::SetBusy(bool busy)
+{
+    if (Busy == busy)
+        return;
+    Busy = busy;
+    if (!busy)
+        UpdateActionTexts();
+}
+
 void TGalleryForm::UpdateActionTexts()
 {
     if (!Phone() || !files_)

@@ -394,7 +394,7 @@ public:
     QWidget *DialogParent() override { return this; }
     int ShownMediaKind() const override { return MediaKind; }
     bool IsBusy() const override { return Busy; }
-    void SetBusy(bool busy) override { Busy = busy; }
+    void SetBusy(bool busy) override;
     IPhone *Phone() const override { return TSectionParentForm::Phone(); }
     bool PhoneConnected() const override { return IsPhoneConnected(); }
     TGalleryFilesModel &FileRows() const override { return *FilesRows; }

@@ -111,6 +111,28 @@ TEST_F(GalleryFolderCommandsTest, ANewFolderNamedDotDotOrWithASeparatorIsRefused
     EXPECT_NE(sim->Phone().File(S("C:\\Nokia\\Images\\Ten\\p01.png")), nullptr);
 }
 
+// A state update while the name dialog is open greys every command; the
+// end of the dialog gives them back, also when the name was refused.
+TEST_F(GalleryFolderCommandsTest, ACommandGreyedWhileItsDialogWasOpenIsEnabledAgainAfterIt)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !window->IsBusy() && window->Action("NewFolderButton")->isEnabled(); }));
+    OnModal([window](QDialog &dialog) {
+        window->UpdateActionTexts();
+        EXPECT_FALSE(window->Action("NewFolderButton")->isEnabled());
+        qobject_cast<TNewFolderForm *>(&dialog)->edFolderName()->setText(S(".."));
+        dialog.accept();
+    });
+
+    window->Action("NewFolderButton")->trigger();
+
+    EXPECT_EQ(boxes, QStringList{S("\"..\" cannot be the name of a file or folder.")});
+    EXPECT_TRUE(window->Action("NewFolderButton")->isEnabled());
+}
+
 TEST_F(GalleryFolderCommandsTest, AtAKindsRootTheNewFolderGoesIntoTheKindsFolder)
 {
     Connect();
