@@ -40,6 +40,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
+#include "shell/IdleWarmUp.h"
 #include "shell/Splash.h"
 #include "shell/ThemePictures.h"
 #include "shell/TipDialog.h"
@@ -733,6 +734,10 @@ void TMainForm::setVisible(bool visible)
             return true;
         });
     }
+    // Whole now: the first opening of a section window gets ready while
+    // the user looks at this one.
+    if (!terminationRequested_ && !closeAfterShow_)
+        new TIdleWarmUp(this);
     CloseIfAskedDuringFirstShowing();
 }
 
