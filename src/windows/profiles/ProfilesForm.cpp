@@ -219,6 +219,7 @@ void TProfilesForm::UpdateLanguage()
 {
     SetCaption(tr("Profiles"));
     MainToolBar()->setAccessibleName(tr("Profiles tools"));
+    ui_->retranslateUi(ClientPanel());
     RefillGrid();
 }
 
