@@ -8136,6 +8136,26 @@ kinderleicht ....</translation>
         <source>Bluetooth serial port</source>
         <translation>Serieller Bluetooth-Anschluss</translation>
     </message>
+    <message>
+        <source>USB serial port</source>
+        <translation>Serieller USB-Anschluss</translation>
+    </message>
+    <message>
+        <source>Serial port</source>
+        <translation>Serieller Anschluss</translation>
+    </message>
+    <message>
+        <source>USB modem</source>
+        <translation>USB-Modem</translation>
+    </message>
+    <message>
+        <source>Communications port</source>
+        <translation>Kommunikationsanschluss</translation>
+    </message>
+    <message>
+        <source>Linked port (%1)</source>
+        <translation>Verknüpfter Anschluss (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TPBDuplicateNumbersForm</name>
