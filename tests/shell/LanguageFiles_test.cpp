@@ -229,3 +229,23 @@ TEST(LanguageFiles, WordingsOnceWrongStayRight)
         }
     }
 }
+
+// The German texts quote in one style, the low and high marks („…“) most of
+// them use; a text about the straight quote character itself names it.
+TEST(LanguageFiles, GermanTextsQuoteInOneStyle)
+{
+    QList<TShippedText> texts;
+    QString error;
+    ASSERT_TRUE(ReadTranslationSource(QStringLiteral(ZANDREL_LANGUAGE_SOURCES "/de.ts"), texts, error))
+        << error.toStdString();
+    // A pair of straight quotes around words, not a markup attribute's value.
+    static const QRegularExpression straightPair(QStringLiteral(R"re((?<![=\w])"[^"<>=]+")re"));
+    QStringList mixed;
+    for (const TShippedText &text : std::as_const(texts)) {
+        for (const QString &form : text.Translations) {
+            if (straightPair.match(form).hasMatch())
+                mixed.append(text.Describe() + QStringLiteral(" -> ") + form);
+        }
+    }
+    EXPECT_TRUE(mixed.isEmpty()) << mixed.join(QLatin1Char('\n')).toStdString();
+}

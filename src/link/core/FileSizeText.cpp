@@ -50,7 +50,7 @@ QString FormatFileSize(qint64 size, QChar decimalSeparator)
 
 QString FormatFileSize(qint64 size)
 {
-    return FormatFileSize(size, UserLCID().decimalPoint().at(0));
+    return FormatFileSize(size, LanguageLocale().decimalPoint().at(0));
 }
 
 qint64 SizeInKB(qint64 size)
