@@ -404,6 +404,30 @@
         <source>bytes</source>
         <translation>Bytes</translation>
     </message>
+    <message>
+        <source>Kbytes</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Mbytes</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Gbytes</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>Tbytes</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>Pbytes</source>
+        <translation>PB</translation>
+    </message>
+    <message>
+        <source>Ebytes</source>
+        <translation>EB</translation>
+    </message>
 </context>
 <context>
     <name>LanguageFile</name>

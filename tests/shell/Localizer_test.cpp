@@ -276,8 +276,8 @@ TEST(Localizer, SizesWriteTheirDecimalsAsTheLanguageInUse)
     TLocalizer localizer;
     localizer.SetLanguageFolder(folder);
     localizer.LoadLanguage(folder + QStringLiteral("/de.qm"));
-    EXPECT_EQ(FormatFileSize(1536), QStringLiteral("1,51 KBytes"));
-    EXPECT_EQ(FormatFileSize(5242880), QStringLiteral("5 MBytes"));
+    EXPECT_EQ(FormatFileSize(1536), QStringLiteral("1,51 KB"));
+    EXPECT_EQ(FormatFileSize(5242880), QStringLiteral("5 MB"));
     localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
     EXPECT_EQ(FormatFileSize(1536), QStringLiteral("1") + UserLCID().decimalPoint() + QStringLiteral("51 Kbytes"));
 }
