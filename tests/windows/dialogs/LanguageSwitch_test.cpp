@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTreeView>
 
 #include <algorithm>
 #include <iterator>
@@ -138,7 +139,7 @@ protected:
             QString Control;
         };
         static const TPhoneDatum phoneData[] = {
-            {u"Home"_s, u"ProfilesGrid"_s}, {u"Office"_s, u"ProfilesGrid"_s}, {u"Home"_s, u"TitleNameLabel"_s},
+            {u"Home"_s, u"ProfilesGrid"_s}, {u"Office"_s, u"ProfilesGrid"_s}, {u"Office"_s, u"TitleNameLabel"_s},
             {u"Notes"_s, u"AppsList"_s},     {u"Images"_s, u"FoldersTree"_s}, {u"New phone"_s, u"PhoneTree"_s}};
         const auto isPhoneData = [](const TShownText &text) {
             const QString key = TTextCatalogue::Key(text.Text);
@@ -230,6 +231,13 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
         const bool noSection = FormControl<QLabel>(*form, "NoSectionPanel")->isVisible();
         const QByteArray className = window ? QByteArray(window->metaObject()->className()) : QByteArray();
         galleryFolderSeen = galleryFolderSeen || (className == "TGalleryForm" && object);
+        // The profile the user was looking at stays chosen.
+        constexpr int chosenProfile = 2;
+        if (className == "TProfilesForm") {
+            auto *grid = window->findChild<QTreeView *>(QStringLiteral("ProfilesGrid"));
+            ASSERT_NE(grid, nullptr);
+            grid->setCurrentIndex(grid->model()->index(chosenProfile, 0));
+        }
         for (const TLanguageRecord &language : {*german, english}) {
             SCOPED_TRACE(language.EnglishName.toStdString());
             Switch(language);
@@ -262,6 +270,9 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
             }
             // The profiles' edit panel is a form of its own below the grid.
             if (className == "TProfilesForm") {
+                auto *grid = shown->findChild<QTreeView *>(QStringLiteral("ProfilesGrid"));
+                ASSERT_NE(grid, nullptr);
+                EXPECT_EQ(grid->currentIndex().row(), chosenProfile);
                 auto *volume = shown->findChild<QLabel *>(QStringLiteral("VolumeLabel"));
                 ASSERT_NE(volume, nullptr);
                 EXPECT_EQ(volume->text(), QCoreApplication::translate("TProfileEditPanel", "Volume:"));
