@@ -404,6 +404,30 @@
         <source>bytes</source>
         <translation>Bytes</translation>
     </message>
+    <message>
+        <source>Kbytes</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>Mbytes</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Gbytes</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>Tbytes</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>Pbytes</source>
+        <translation>PB</translation>
+    </message>
+    <message>
+        <source>Ebytes</source>
+        <translation>EB</translation>
+    </message>
 </context>
 <context>
     <name>LanguageFile</name>
@@ -688,7 +712,7 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
     </message>
     <message>
         <source>This version of Zandrel is obsolete. Press &quot;Ok&quot; to check for the new version at Kestar Software web site.</source>
-        <translation>Diese Version von Zandrel ist veraltet. Klicken Sie auf &quot;OK&quot;, um auf der Website von Kestar Software nach der neuen Version zu suchen.</translation>
+        <translation>Diese Version von Zandrel ist veraltet. Klicken Sie auf „OK“, um auf der Website von Kestar Software nach der neuen Version zu suchen.</translation>
     </message>
     <message>
         <source>Don&apos;t show this message again</source>
@@ -696,7 +720,7 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
     </message>
     <message>
         <source>The program cannot start: its lock file &quot;%1&quot; cannot be created (%2).</source>
-        <translation>Das Programm kann nicht starten: Seine Sperrdatei &quot;%1&quot; kann nicht angelegt werden (%2).</translation>
+        <translation>Das Programm kann nicht starten: Seine Sperrdatei „%1“ kann nicht angelegt werden (%2).</translation>
     </message>
 </context>
 <context>
@@ -987,11 +1011,11 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
     </message>
     <message>
         <source>&quot;%1&quot; folder: %2</source>
-        <translation>Ordner &quot;%1&quot;: %2</translation>
+        <translation>Ordner „%1“: %2</translation>
     </message>
     <message>
         <source>folder &quot;%1&quot; lists &quot;%2&quot;, which contains it.</source>
-        <translation>Ordner &quot;%1&quot; führt &quot;%2&quot; auf, der ihn selbst enthält.</translation>
+        <translation>Ordner „%1“ führt „%2“ auf, der ihn selbst enthält.</translation>
     </message>
     <message>
         <source>the folders are nested more than %1 levels deep.</source>
@@ -1371,11 +1395,11 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
     </message>
     <message>
         <source>Connection lost. &quot;%1&quot; is on the phone in &quot;%2&quot; and the phone may have begun installing it.</source>
-        <translation>Verbindung unterbrochen. &quot;%1&quot; liegt auf dem Telefon in &quot;%2&quot;, und das Telefon hat möglicherweise mit der Installation begonnen.</translation>
+        <translation>Verbindung unterbrochen. „%1“ liegt auf dem Telefon in „%2“, und das Telefon hat möglicherweise mit der Installation begonnen.</translation>
     </message>
     <message>
         <source>Connection lost. &quot;%1&quot; may have been written to &quot;%2&quot; on the phone; it was not installed.</source>
-        <translation>Verbindung unterbrochen. &quot;%1&quot; wurde möglicherweise nach &quot;%2&quot; auf das Telefon geschrieben; installiert wurde es nicht.</translation>
+        <translation>Verbindung unterbrochen. „%1“ wurde möglicherweise nach „%2“ auf das Telefon geschrieben; installiert wurde es nicht.</translation>
     </message>
     <message>
         <source>Cannot install &quot;%1&quot;: %2</source>
@@ -4833,7 +4857,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     </message>
     <message>
         <source>The cache file &quot;%1&quot; could not be read. It is kept as &quot;%2&quot;.</source>
-        <translation>Die Cache-Datei &quot;%1&quot; konnte nicht gelesen werden. Sie wurde als &quot;%2&quot; aufbewahrt.</translation>
+        <translation>Die Cache-Datei „%1“ konnte nicht gelesen werden. Sie wurde als „%2“ aufbewahrt.</translation>
     </message>
     <message>
         <source>Reading the phone again rebuilds what it held.</source>
@@ -4885,7 +4909,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     </message>
     <message>
         <source>Make &quot;Work directory&quot;</source>
-        <translation>Zum &quot;Arbeitsordner&quot; machen</translation>
+        <translation>Zum „Arbeitsordner“ machen</translation>
     </message>
     <message>
         <source>Remove...</source>
@@ -8172,6 +8196,26 @@ kinderleicht ....</translation>
         <source>Bluetooth serial port</source>
         <translation>Serieller Bluetooth-Anschluss</translation>
     </message>
+    <message>
+        <source>USB serial port</source>
+        <translation>Serieller USB-Anschluss</translation>
+    </message>
+    <message>
+        <source>Serial port</source>
+        <translation>Serieller Anschluss</translation>
+    </message>
+    <message>
+        <source>USB modem</source>
+        <translation>USB-Modem</translation>
+    </message>
+    <message>
+        <source>Communications port</source>
+        <translation>Kommunikationsanschluss</translation>
+    </message>
+    <message>
+        <source>Linked port (%1)</source>
+        <translation>Verknüpfter Anschluss (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TPBDuplicateNumbersForm</name>
@@ -9002,7 +9046,7 @@ kinderleicht ....</translation>
     </message>
     <message>
         <source>Invalid Full Name format. Format string MUST contain &quot;%First&quot;, &quot;%Last&quot; and &quot;%Middle&quot; parameters (without quotes)</source>
-        <translation>Ungültiges Format des vollständigen Namens. Das Format MUSS die Parameter &quot;%First&quot;, &quot;%Last&quot; und &quot;%Middle&quot; enthalten (ohne Anführungszeichen)</translation>
+        <translation>Ungültiges Format des vollständigen Namens. Das Format MUSS die Parameter „%First“, „%Last“ und „%Middle“ enthalten (ohne Anführungszeichen)</translation>
     </message>
     <message>
         <source>Default &amp;Call number</source>
@@ -12824,7 +12868,7 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     </message>
     <message>
         <source>Invalid Full Name format. Format string MUST contain &quot;%First&quot;, &quot;%Last&quot; and &quot;%Middle&quot; parameters (without quotes)</source>
-        <translation>Ungültiges Format des vollständigen Namens. Das Format MUSS die Parameter &quot;%First&quot;, &quot;%Last&quot; und &quot;%Middle&quot; enthalten (ohne Anführungszeichen)</translation>
+        <translation>Ungültiges Format des vollständigen Namens. Das Format MUSS die Parameter „%First“, „%Last“ und „%Middle“ enthalten (ohne Anführungszeichen)</translation>
     </message>
     <message>
         <source>Default Push to talk</source>

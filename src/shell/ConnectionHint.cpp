@@ -162,8 +162,18 @@ void TConnectionHint::Show()
     const QPoint corner = anchor_->mapToGlobal(QPoint(0, 0));
     window->setGeometry(corner.x(), corner.y() - size.height() - 2, size.width(), size.height());
     window_ = window;
+    window->installEventFilter(this);
     window->show();
     hideTimer_->start();
+}
+
+bool TConnectionHint::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_ && event->type() == QEvent::LanguageChange) {
+        Update();
+        window_->setText(text_);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TConnectionHint::Hide()

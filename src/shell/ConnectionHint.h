@@ -51,6 +51,10 @@ public:
     // Ends each showing (10 s unless the options say otherwise).
     QTimer *HideTimer() const { return hideTimer_; }
 
+protected:
+    // A showing hint says its states again after a switch of language.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *owner_;
     QWidget *anchor_;

@@ -2,6 +2,7 @@
 
 #include "shell/Localizer.h"
 
+#include "link/core/Locales.h"
 #include "link/core/ProductInfo.h"
 #include "platform/Exception.h"
 
@@ -158,6 +159,7 @@ void TLocalizer::LoadLanguage(const QString &path)
     if (IsNativeName(QFileInfo(path).fileName())) {
         record = NativeRecord();
         RemoveTranslators();
+        SetLanguageLocale(UserLCID());
     } else {
         auto *translator = new QTranslator(this);
         if (!translator->load(path)) {
@@ -180,6 +182,7 @@ void TLocalizer::LoadLanguage(const QString &path)
             QCoreApplication::installTranslator(qtTranslator_);
         QCoreApplication::installTranslator(translator_);
         InstalledLocaleName = record.LocaleName;
+        SetLanguageLocale(record.LocaleName.isEmpty() ? UserLCID() : QLocale(record.LocaleName));
     }
     current_ = record;
     if (OnLanguageChanged)

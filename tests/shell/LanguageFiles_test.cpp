@@ -185,3 +185,67 @@ TEST(LanguageFiles, HoldExactlyTheTextsOfTheSources)
     }
 #endif
 }
+
+// Wordings users found wrong once, each as the German file must say it now,
+// and misspellings no text of any language may hold again.
+TEST(LanguageFiles, WordingsOnceWrongStayRight)
+{
+    const struct
+    {
+        const char *Context;
+        const char *Source;
+        const char *German;
+    } wordings[] = {
+        {"TCalendarForm", "You have one event today", "Sie haben heute einen Termin"},
+        {"TProfilesForm", "1 of %1 profiles could not be read: %2",
+         "1 von %1 Profilen konnte nicht gelesen werden: %2"},
+        {"TProfilesForm", "1 of %1 profiles could not be written: %2",
+         "1 von %1 Profilen konnte nicht geschrieben werden: %2"},
+        {"TCallsLogForm", "Send SMS", "SMS senden"},
+        {"TPhonebookForm", "&Text file (tab-delimited)...", "&Textdatei (durch Tabulatoren getrennt)..."},
+        {"TGalleryForm", "ROOT", "Stammordner"},
+    };
+    const char *const misspellings[] = {"Send sms", "delimeted", "STAMMORDNER"};
+
+    QList<TShippedText> texts;
+    QString error;
+    ASSERT_TRUE(ReadTranslationSource(QStringLiteral(ZANDREL_LANGUAGE_SOURCES "/de.ts"), texts, error))
+        << error.toStdString();
+    for (const auto &wording : wordings) {
+        const auto found = std::find_if(texts.cbegin(), texts.cend(), [&](const TShippedText &text) {
+            return text.Context == QLatin1String(wording.Context) && text.Source == QString::fromUtf8(wording.Source);
+        });
+        if (found == texts.cend())
+            ADD_FAILURE() << wording.Context << ": \"" << wording.Source << "\" is missing";
+        else
+            EXPECT_EQ(found->Translations, QStringList{QString::fromUtf8(wording.German)}) << wording.Source;
+    }
+    for (const TShippedText &text : std::as_const(texts)) {
+        for (const char *wrong : misspellings) {
+            const QString word = QString::fromUtf8(wrong);
+            EXPECT_FALSE(text.Source.contains(word)) << text.Describe().toStdString();
+            for (const QString &form : text.Translations)
+                EXPECT_FALSE(form.contains(word)) << text.Describe().toStdString() << " -> " << form.toStdString();
+        }
+    }
+}
+
+// The German texts quote in one style, the low and high marks („…“) most of
+// them use; a text about the straight quote character itself names it.
+TEST(LanguageFiles, GermanTextsQuoteInOneStyle)
+{
+    QList<TShippedText> texts;
+    QString error;
+    ASSERT_TRUE(ReadTranslationSource(QStringLiteral(ZANDREL_LANGUAGE_SOURCES "/de.ts"), texts, error))
+        << error.toStdString();
+    // A pair of straight quotes around words, not a markup attribute's value.
+    static const QRegularExpression straightPair(QStringLiteral(R"re((?<![=\w])"[^"<>=]+")re"));
+    QStringList mixed;
+    for (const TShippedText &text : std::as_const(texts)) {
+        for (const QString &form : text.Translations) {
+            if (straightPair.match(form).hasMatch())
+                mixed.append(text.Describe() + QStringLiteral(" -> ") + form);
+        }
+    }
+    EXPECT_TRUE(mixed.isEmpty()) << mixed.join(QLatin1Char('\n')).toStdString();
+}

@@ -1,4 +1,6 @@
 #include "shell/Localizer.h"
+#include "link/core/FileSizeText.h"
+#include "link/core/Locales.h"
 
 #include "platform/Exception.h"
 #include "platform/ProgramDir.h"
@@ -261,4 +263,21 @@ TEST(Localizer, QuestionBoxesGiveTheirStandardButtonsInTheLanguage)
     QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
                     QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+}
+
+// A size with decimals reads as the language in use writes numbers, not
+// with the decimal point of another; back in English, as the user's own
+// settings write them.
+TEST(Localizer, SizesWriteTheirDecimalsAsTheLanguageInUse)
+{
+    const QString folder = PrepareLanguageFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "built without language files (lrelease missing)";
+    TLocalizer localizer;
+    localizer.SetLanguageFolder(folder);
+    localizer.LoadLanguage(folder + QStringLiteral("/de.qm"));
+    EXPECT_EQ(FormatFileSize(1536), QStringLiteral("1,51 KB"));
+    EXPECT_EQ(FormatFileSize(5242880), QStringLiteral("5 MB"));
+    localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
+    EXPECT_EQ(FormatFileSize(1536), QStringLiteral("1") + UserLCID().decimalPoint() + QStringLiteral("51 Kbytes"));
 }

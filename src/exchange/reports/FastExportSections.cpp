@@ -339,7 +339,7 @@ void TProfileExporter::GetFieldValue(const void *item, int field, QVariant &valu
     const auto &profile = *static_cast<const TProfile *>(item);
     switch (field) {
     case 0:
-        value = profile.Name;
+        value = profile.ShownName();
         break;
     case 1:
         value = int(profile.RingType);

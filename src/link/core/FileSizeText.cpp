@@ -4,9 +4,25 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// Each unit is a word of its own in a translation, which may name it as its
+// language does ("KB" rather than "KBytes").
+const char *const UnitNames[] = {
+    QT_TRANSLATE_NOOP("FileSizeText", "bytes"),  QT_TRANSLATE_NOOP("FileSizeText", "Kbytes"),
+    QT_TRANSLATE_NOOP("FileSizeText", "Mbytes"), QT_TRANSLATE_NOOP("FileSizeText", "Gbytes"),
+    QT_TRANSLATE_NOOP("FileSizeText", "Tbytes"), QT_TRANSLATE_NOOP("FileSizeText", "Pbytes"),
+    QT_TRANSLATE_NOOP("FileSizeText", "Ebytes")};
+
+QString UnitName(int unit)
+{
+    return QCoreApplication::translate("FileSizeText", UnitNames[unit]);
+}
+
+} // namespace
+
 QString FormatFileSize(qint64 size, QChar decimalSeparator)
 {
-    static constexpr char unitLetters[] = " KMGTPE";
     static constexpr int largestUnit = 6;
     // The magnitude as unsigned, so that the most negative size has one too.
     quint64 whole = size < 0 ? 0 - quint64(size) : quint64(size);
@@ -30,9 +46,8 @@ QString FormatFileSize(qint64 size, QChar decimalSeparator)
         hundredths = int((whole % 1024) * 1000 / 1024) / 10;
         whole /= 1024;
     }
-    const QString bytes = QCoreApplication::translate("FileSizeText", "bytes");
     if (unit == 0)
-        return QString::number(size) + QLatin1Char(' ') + bytes;
+        return QString::number(size) + QLatin1Char(' ') + UnitName(0);
 
     QString fraction;
     if (hundredths > 0) {
@@ -42,7 +57,7 @@ QString FormatFileSize(qint64 size, QChar decimalSeparator)
             fraction = QString::number(hundredths % 10 == 0 ? hundredths / 10 : hundredths);
         fraction.prepend(decimalSeparator);
     }
-    QString text = QString::number(whole) + fraction + QLatin1Char(' ') + QLatin1Char(unitLetters[unit]) + bytes;
+    QString text = QString::number(whole) + fraction + QLatin1Char(' ') + UnitName(unit);
     if (size < 0)
         text += QStringLiteral("(+)");
     return text;
@@ -50,7 +65,7 @@ QString FormatFileSize(qint64 size, QChar decimalSeparator)
 
 QString FormatFileSize(qint64 size)
 {
-    return FormatFileSize(size, UserLCID().decimalPoint().at(0));
+    return FormatFileSize(size, LanguageLocale().decimalPoint().at(0));
 }
 
 qint64 SizeInKB(qint64 size)

@@ -15,7 +15,7 @@
 // negative size is shown by its magnitude with "(+)" appended. Sizes are
 // 64-bit: memory cards and files of 2 GB and more read true.
 QString FormatFileSize(qint64 size, QChar decimalSeparator);
-// The same with the user's decimal separator.
+// The same with the decimal separator of the language in use.
 QString FormatFileSize(qint64 size);
 
 // Kilobytes rounded up: size div 1024, plus one when a remainder is left.

@@ -1,6 +1,9 @@
 #include "link/core/Locales.h"
 
 #include <QFile>
+#include <QMutex>
+
+#include <optional>
 
 namespace {
 
@@ -18,6 +21,36 @@ QLocale LocaleFromName(QString name)
 QLocale UserLCID()
 {
     return QLocale::system();
+}
+
+namespace {
+
+struct TLanguageLocale
+{
+    QMutex Lock;
+    std::optional<QLocale> Locale;
+};
+
+TLanguageLocale &LanguageLocaleStore()
+{
+    static TLanguageLocale store;
+    return store;
+}
+
+} // namespace
+
+QLocale LanguageLocale()
+{
+    TLanguageLocale &store = LanguageLocaleStore();
+    const QMutexLocker lock(&store.Lock);
+    return store.Locale.value_or(UserLCID());
+}
+
+void SetLanguageLocale(const QLocale &locale)
+{
+    TLanguageLocale &store = LanguageLocaleStore();
+    const QMutexLocker lock(&store.Lock);
+    store.Locale = locale;
 }
 
 QLocale SystemLCID()

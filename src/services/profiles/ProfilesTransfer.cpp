@@ -86,12 +86,15 @@ int TNokiaProfiles::Set(TAgentRequest request, const QByteArray &payload)
     return StatusOf(Request(request, payload));
 }
 
-int TNokiaProfiles::GetName(int index, QString &value)
+int TNokiaProfiles::GetName(int index, QString &value, bool *builtIn)
 {
     const int status = GetText(AgentRequest::GetProfileName, index, value);
     // The phone marks a profile that keeps its built-in name with a space.
-    if (status == 0 && value.startsWith(QLatin1Char(' ')))
+    const bool marked = status == 0 && value.startsWith(QLatin1Char(' '));
+    if (marked)
         value = BuiltInName(index);
+    if (builtIn)
+        *builtIn = marked;
     return status;
 }
 
@@ -150,7 +153,7 @@ int TNokiaProfiles::ReadProfile(int index, std::unique_ptr<TProfile> &profile)
     if (!LinkAlive())
         return profNoReply;
     TProfile &p = *profile;
-    int status = GetName(index, p.Name);
+    int status = GetName(index, p.Name, &p.HasBuiltInName);
     if (status == 0) status = GetVolume(index, p.Volume);
     if (status == 0) status = GetRingTone(index, p.RingTone);
     if (status == 0) status = GetChatTone(index, p.ChatTone);
@@ -171,7 +174,8 @@ quint16 TNokiaProfiles::SettingsToWrite(const TProfile &profile)
     // built-in name shows in the program's language and is no name the
     // user gave: written, it would stay on the phone as one.
     const int index = profile.Id - 1;
-    if (index <= 0 || !(profile.NameChanged || profile.Name != BuiltInName(index)))
+    const bool builtIn = profile.HasBuiltInName || profile.Name == BuiltInName(index);
+    if (index <= 0 || (builtIn && !profile.NameChanged))
         settings &= ~quint16(psName);
     return settings;
 }
@@ -274,7 +278,7 @@ int TNokiaProfiles::WriteProfileWithRetry(TProfile &profile, bool &written, int 
 QString TNokiaProfiles::ListName(int index) const
 {
     const TProfile *profile = index >= 0 && size_t(index) < Profiles.size() ? Profiles[size_t(index)].get() : nullptr;
-    return profile && !profile->Name.isEmpty() ? profile->Name : BuiltInName(index);
+    return profile && !profile->ShownName().isEmpty() ? profile->ShownName() : BuiltInName(index);
 }
 
 bool TNokiaProfiles::BeginTransfer(int kind, int flag, const TPhoneCallbacks &callbacks, int &result)

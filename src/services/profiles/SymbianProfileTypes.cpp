@@ -51,10 +51,20 @@ void TProfile::MarkEdited(quint16 setting)
 
 void TProfile::SetName(const QString &value)
 {
+    if (HasBuiltInName && value == ShownName()) {
+        Name = value;
+        return;
+    }
+    HasBuiltInName = false;
     if (!Assign(Name, value))
         return;
     MarkEdited(psName);
     NameChanged = true;
+}
+
+QString TProfile::ShownName() const
+{
+    return HasBuiltInName ? TNokiaProfiles::BuiltInName(Id - 1) : Name;
 }
 void TProfile::SetRingTone(const QString &value) { if (Assign(RingTone, value)) MarkEdited(psRingTone); }
 void TProfile::SetRingType(quint8 value) { if (Assign(RingType, value)) MarkEdited(psRingType); }
@@ -65,7 +75,7 @@ void TProfile::SetVibro(bool value) { if (Assign(Vibro, value)) MarkEdited(psVib
 void TProfile::SetKeypad(quint8 value) { if (Assign(Keypad, value)) MarkEdited(psKeypad); }
 void TProfile::SetWarning(bool value) { if (Assign(Warning, value)) MarkEdited(psWarning); }
 
-QString TProfile::SaveToString() const
+QString TProfile::SaveToString(TProfileLineForm form) const
 {
     const auto hex = [](const QString &text) { return QString::fromLatin1(WideStrToHex(text)); };
     QString line;
@@ -73,6 +83,8 @@ QString TProfile::SaveToString() const
                                  QString::number(Volume), hex(MsgTone), hex(ChatTone), Flag(Vibro),
                                  QString::number(Keypad), Flag(Warning)})
         line += field + Tab;
+    if (form == TProfileLineForm::Cache)
+        line += Flag(HasBuiltInName) + Tab;
     return line;
 }
 
@@ -106,6 +118,7 @@ bool TProfile::LoadFromString(const QString &line)
         return false;
     Keypad = quint8(value);
     Warning = field(10) == QLatin1String("1");
+    HasBuiltInName = field(11) == QLatin1String("1");
     return true;
 }
 
@@ -153,6 +166,7 @@ bool TNokiaProfiles::CopyProfile(int index, const TProfile &read)
     TProfile &target = *Profiles[size_t(read.Id)];
     target.PlatformClass = read.PlatformClass;
     target.SetName(read.Name);
+    target.HasBuiltInName = read.HasBuiltInName;
     target.SetRingTone(read.RingTone);
     target.SetRingType(read.RingType);
     target.SetVolume(read.Volume);
@@ -185,20 +199,20 @@ bool TNokiaProfiles::IsCacheUpToDate()
 
 // ---- files ---------------------------------------------------------------------------
 
-QByteArray TNokiaProfiles::SaveToBytes() const
+QByteArray TNokiaProfiles::SaveToBytes(TProfileLineForm form) const
 {
     QByteArray bytes;
     for (const auto &profile : Profiles)
-        bytes += profile->SaveToString().toLatin1() + "\r\n";
+        bytes += profile->SaveToString(form).toLatin1() + "\r\n";
     return bytes;
 }
 
-bool TNokiaProfiles::SaveToDevice(QIODevice &device, QString *error) const
+bool TNokiaProfiles::SaveToDevice(QIODevice &device, QString *error, TProfileLineForm form) const
 {
-    return Zandrel::WriteAllTo(device, SaveToBytes(), error);
+    return Zandrel::WriteAllTo(device, SaveToBytes(form), error);
 }
 
-bool TNokiaProfiles::SaveToFile(const QString &fileName, QString *error) const
+bool TNokiaProfiles::SaveToFile(const QString &fileName, QString *error, TProfileLineForm form) const
 {
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -208,7 +222,8 @@ bool TNokiaProfiles::SaveToFile(const QString &fileName, QString *error) const
     }
     QString reason;
     const auto result = Zandrel::SaveFileAtomically(
-        fileName, [this](QIODevice &device, QString *why) { return SaveToDevice(device, why); }, &reason);
+        fileName, [this, form](QIODevice &device, QString *why) { return SaveToDevice(device, why, form); },
+        &reason);
     if (result == Zandrel::SaveResult::Saved)
         return true;
     if (error)
@@ -256,7 +271,7 @@ void TNokiaProfiles::LoadFromDisk(const QString &folder, bool markUnchanged)
 
 bool TNokiaProfiles::SaveToDisk(const QString &folder, QString *error)
 {
-    if (!SaveToFile(QDir(folder).filePath(CacheFileName), error)) {
+    if (!SaveToFile(QDir(folder).filePath(CacheFileName), error, TProfileLineForm::Cache)) {
         UpToDate = false;
         return false;
     }

@@ -44,6 +44,10 @@ enum TProfileSetting : quint16 {
     psAllSettings = (1 << 9) - 1,
 };
 
+// Profile files others read hold the ten fields of the shared form; the
+// phone's own cache also keeps what only this program knows.
+enum class TProfileLineForm { Shared, Cache };
+
 class TProfile
 {
 public:
@@ -65,6 +69,10 @@ public:
     // The name was set since the profile was last read or written: a name
     // equal to the built-in one is then the user's own, and is written.
     bool NameChanged = false;
+    // The phone gives the profile no name of its own: it shows the built-in
+    // name of its place in the language in use, whichever language Name was
+    // read or loaded in.
+    bool HasBuiltInName = false;
     // The settings set since the profile was last read or written
     // (TProfileSetting bits): what a write sends of a profile that is not
     // ReadWhole.
@@ -80,7 +88,11 @@ public:
 
     // Each stores the value and sets Changed (and the setting's Edited bit)
     // only when the value differs.
+    // The name shown back unchanged (a built-in one in the language in
+    // use) is no edit; any other name is the user's own.
     void SetName(const QString &value);
+    // The name as the user reads it.
+    QString ShownName() const;
     void SetRingTone(const QString &value);
     void SetRingType(quint8 value);
     void SetVolume(quint8 value);
@@ -91,8 +103,10 @@ public:
     void SetWarning(bool value);
 
     // The profile line: ten TAB-ended fields (id, name, ring tone, ring type,
-    // volume, message tone, chat tone, vibro, keypad, warning), texts in hex.
-    QString SaveToString() const;
+    // volume, message tone, chat tone, vibro, keypad, warning), texts in hex;
+    // the cache's lines add an eleventh, the built-in name mark, which older
+    // readers pass over. A line without it has no mark.
+    QString SaveToString(TProfileLineForm form = TProfileLineForm::Shared) const;
     // Fills the fields directly from a line in that form. A number that does
     // not convert ends the reading and the result is false; the fields read
     // before it keep their new values.
@@ -167,7 +181,9 @@ public:
     // ---- the agent's requests: the status byte, profNoReply without a usable reply ----
     bool OpenSession();
     void CloseSession();
-    int GetName(int index, QString &value);
+    // A name the phone marks as its built-in one comes back as that name in
+    // the language in use, with `builtIn` set.
+    int GetName(int index, QString &value, bool *builtIn = nullptr);
     int GetVolume(int index, quint8 &value);
     int GetRingTone(int index, QString &value);
     int GetChatTone(int index, QString &value);
@@ -240,11 +256,13 @@ public:
     bool IsCacheUpToDate();
 
     // One profile line per list profile, CR LF after each.
-    QByteArray SaveToBytes() const;
-    bool SaveToDevice(QIODevice &device, QString *error = nullptr) const;
+    QByteArray SaveToBytes(TProfileLineForm form = TProfileLineForm::Shared) const;
+    bool SaveToDevice(QIODevice &device, QString *error = nullptr,
+                      TProfileLineForm form = TProfileLineForm::Shared) const;
     // Makes the file's folder when missing and replaces the file atomically;
     // false with the reason when the folder or the file could not be made.
-    bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
+    bool SaveToFile(const QString &fileName, QString *error = nullptr,
+                    TProfileLineForm form = TProfileLineForm::Shared) const;
     // Line k into list profile k; a line beyond the fifth or one that fails
     // is skipped. False when the file is missing or unreadable. A line from
     // the cache (`markUnchanged`) may hold what a read passed over, so its

@@ -46,6 +46,37 @@ const TFixedPortText *FixedTextOf(qint32 code)
     return nullptr;
 }
 
+// The names the port scan gives a port it knows nothing more of, longest
+// first where one begins another; the rest of the name (the device's
+// address or node) follows as it is. A driver's own name is the device's.
+struct TScanPortName
+{
+    const char *System;
+    const char *Shown;
+};
+
+constexpr TScanPortName ScanPortNames[] = {
+    {"Bluetooth Serial Port", QT_TRANSLATE_NOOP("TOptionsForm", "Bluetooth serial port")},
+    {"USB Serial Port", QT_TRANSLATE_NOOP("TOptionsForm", "USB serial port")},
+    {"Serial Port", QT_TRANSLATE_NOOP("TOptionsForm", "Serial port")},
+    {"USB Modem", QT_TRANSLATE_NOOP("TOptionsForm", "USB modem")},
+    {"Communications Port", QT_TRANSLATE_NOOP("TOptionsForm", "Communications port")},
+};
+
+QString ShownPortName(const QString &name)
+{
+    static const QLatin1String linked("Linked port (");
+    if (name.startsWith(linked) && name.endsWith(QLatin1Char(')')))
+        return PortsTexts::tr("Linked port (%1)").arg(name.mid(linked.size(), name.size() - linked.size() - 1));
+    for (const TScanPortName &scan : ScanPortNames) {
+        const QLatin1String system(scan.System);
+        const QString rest = name.mid(system.size());
+        if (name.startsWith(system) && (rest.isEmpty() || rest.front() == QLatin1Char(' ')))
+            return PortsTexts::tr(scan.Shown) + rest;
+    }
+    return name;
+}
+
 int PortOfLine(const QString &line)
 {
     return line.section(QLatin1Char('='), 0, 0).toInt();
@@ -53,7 +84,7 @@ int PortOfLine(const QString &line)
 
 QString PortChoice(int port, const QStringList &serialPorts)
 {
-    return QStringLiteral("COM%1 [%2]").arg(port).arg(SerialPortDescription(serialPorts, port));
+    return QStringLiteral("COM%1 [%2]").arg(port).arg(ShownPortName(SerialPortDescription(serialPorts, port)));
 }
 
 } // namespace

@@ -482,6 +482,8 @@ void TAppManForm::UpdateLanguage()
     MainToolBar()->setAccessibleName(tr("Application manager tools"));
     AppsList->setAccessibleName(tr("Applications"));
     UpdateFilterMenu();
+    for (int column = 0; column < AppsColumnCount; ++column)
+        ColumnItems[column]->setText(TAppsModel::ColumnTitle(column));
     Q_EMIT Rows->headerDataChanged(Qt::Horizontal, 0, AppsColumnCount - 1);
     AppsList->viewport()->update();
     UpdateStatusText();

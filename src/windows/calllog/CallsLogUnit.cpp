@@ -338,6 +338,7 @@ void TCallsLogForm::UpdateLanguage()
 {
     SetCaption(tr("Log records"));
     MainToolBar()->setAccessibleName(tr("Log records tools"));
+    LogRecordsList->setAccessibleName(LogRecordsList->tr("Log records"));
     Q_EMIT Rows->headerDataChanged(Qt::Horizontal, 0, LogColumnCount - 1);
     LogRecordsList->viewport()->update();
     // The sub-title names the filter in force.

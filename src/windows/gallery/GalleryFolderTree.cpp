@@ -69,11 +69,8 @@ const char *const SeeAlsoLinks[3] = {"lbSeeAlsoImages", "lbSeeAlsoMelodies", "lb
 
 // "See also:" and a link to each other kind's node; the link's target is
 // the kind's number.
-QLabel *AddSeeAlsoLine(QWidget *page, int kind)
+void SetSeeAlsoText(QLabel *line, int kind)
 {
-    auto *layout = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
-    if (!layout)
-        return nullptr;
     QStringList links;
     QStringList names;
     for (int other = 0; other < 3; ++other) {
@@ -82,17 +79,31 @@ QLabel *AddSeeAlsoLine(QWidget *page, int kind)
         names << GalleryFormTexts::tr(SeeAlsoNames[other]);
         links << QStringLiteral("<a href=\"%1\">%2</a>").arg(other).arg(names.last().toHtmlEscaped());
     }
+    line->setText(GalleryFormTexts::tr("See also:") + u' ' + links.join(QStringLiteral(", ")));
+    line->setAccessibleName(GalleryFormTexts::tr("See also:") + u' ' + names.join(QStringLiteral(", ")));
+}
+
+QLabel *AddSeeAlsoLine(QWidget *page, int kind)
+{
+    auto *layout = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
+    if (!layout)
+        return nullptr;
     auto *line = new QLabel(page);
     line->setObjectName(QString::fromLatin1(SeeAlsoLinks[kind]));
-    line->setText(GalleryFormTexts::tr("See also:") + u' ' + links.join(QStringLiteral(", ")));
+    SetSeeAlsoText(line, kind);
     line->setTextFormat(Qt::RichText);
     line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     // Wrapped beside a folder tree that needs the width for its names.
     line->setWordWrap(true);
-    line->setAccessibleName(GalleryFormTexts::tr("See also:") + u' ' + names.join(QStringLiteral(", ")));
     // Last, above the spacer that fills the rest of the page.
     layout->insertWidget(std::max(0, layout->count() - 1), line);
     return line;
+}
+
+void SetLinkText(QLabel *link, const QString &text)
+{
+    link->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()));
+    link->setAccessibleName(text);
 }
 
 QLabel *AddInfoLink(QWidget *page, const char *name, const QString &text)
@@ -102,11 +113,10 @@ QLabel *AddInfoLink(QWidget *page, const char *name, const QString &text)
         return nullptr;
     auto *link = new QLabel(page);
     link->setObjectName(QString::fromLatin1(name));
-    link->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()));
+    SetLinkText(link, text);
     link->setTextFormat(Qt::RichText);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     link->setWordWrap(true);
-    link->setAccessibleName(text);
     // Below the totals, above whatever fills the rest of the page.
     layout->insertWidget(std::min(3, layout->count()), link);
     return link;
@@ -159,6 +169,19 @@ void TGalleryForm::CreateFolderTreeCommands()
         if (QLabel *line = AddSeeAlsoLine(page, kind))
             connect(line, &QLabel::linkActivated, this,
                     [this](const QString &target) { GoToKindNode(target.toInt()); });
+    }
+}
+
+void TGalleryForm::RetranslateFolderTreeLinks()
+{
+    for (int kind = 0; kind < 3; ++kind) {
+        const TInfoPageLinks &names = InfoPageLinks[kind];
+        if (QLabel *link = Label(names.ListingLink))
+            SetLinkText(link, GalleryFormTexts::tr(names.ListingText));
+        if (QLabel *link = Label(names.FilesLink))
+            SetLinkText(link, GalleryFormTexts::tr(names.FilesText));
+        if (QLabel *line = Label(SeeAlsoLinks[kind]))
+            SetSeeAlsoText(line, kind);
     }
 }
 

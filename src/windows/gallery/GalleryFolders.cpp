@@ -52,6 +52,11 @@ std::vector<TFileTreeItem *> SortedChildren(const TFileTreeItem *item, const QCo
 
 TGalleryFoldersModel::TGalleryFoldersModel(QObject *parent) : QStandardItemModel(0, FoldersColumnCount, parent)
 {
+    RetranslateHeader();
+}
+
+void TGalleryFoldersModel::RetranslateHeader()
+{
     setHorizontalHeaderLabels({QString(), QString(), tr("Name"), tr("Type"), tr("Total Files"), tr("Total Size"),
                                QString()});
 }

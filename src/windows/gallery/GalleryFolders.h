@@ -33,6 +33,9 @@ public:
 
     explicit TGalleryFoldersModel(QObject *parent = nullptr);
 
+    // The columns' captions in the language now in use.
+    void RetranslateHeader();
+
     // Refills the tree for file-model kind `kind` (pmk*): every drive that
     // can hold it (a card drive only of the card in the phone now), with
     // `showAllFlashFolders` every folder on the card but the thumbnail ones.

@@ -80,7 +80,6 @@ TGalleryPreviewPanel::TGalleryPreviewPanel(QWidget *parent)
     : QFrame(parent), ui_(new Ui::TGalleryPreviewPanel), animation_(new QMovie(this))
 {
     ui_->setupUi(this);
-    ui_->lbNoImage->setText(tr(NoImageHtml));
     ui_->GIFAnimator->setMovie(animation_);
     // Double-clicking the animation starts or stops it.
     ui_->GIFAnimator->installEventFilter(this);
@@ -94,11 +93,10 @@ TGalleryPreviewPanel::TGalleryPreviewPanel(QWidget *parent)
 
     IVMenu = new QMenu(this);
     IVMenu->setObjectName(QStringLiteral("IVMenu"));
-    IVMenu->setAccessibleName(tr("Picture size"));
     QToolButton *const stretchButtons[5] = {ui_->btnFullSize, ui_->btnShrink, ui_->btnFitImage, ui_->btnFitWidth,
                                             ui_->btnFitHeight};
     for (int tag = 1; tag <= 6; ++tag) {
-        QAction *item = IVMenu->addAction(tr(StretchCaptions[tag - 1]));
+        QAction *item = IVMenu->addAction(QString());
         item->setCheckable(true);
         item->setData(tag);
         item->setVisible(tag != 6);
@@ -107,8 +105,10 @@ TGalleryPreviewPanel::TGalleryPreviewPanel(QWidget *parent)
             connect(stretchButtons[tag - 1], &QToolButton::clicked, this, [this, tag] { SetStretchTag(tag); });
     }
     IVMenu->addSeparator();
-    QAction *previous = IVMenu->addAction(tr("Previous Image"));
-    QAction *next = IVMenu->addAction(tr("Next Image"));
+    QAction *previous = IVMenu->addAction(QString());
+    previous->setObjectName(QStringLiteral("PreviousImageItem"));
+    QAction *next = IVMenu->addAction(QString());
+    next->setObjectName(QStringLiteral("NextImageItem"));
     connect(previous, &QAction::triggered, this, [this] { Q_EMIT Navigate(1); });
     connect(next, &QAction::triggered, this, [this] { Q_EMIT Navigate(2); });
     connect(IVMenu, &QMenu::aboutToShow, this, [this, previous, next] {
@@ -125,6 +125,37 @@ TGalleryPreviewPanel::TGalleryPreviewPanel(QWidget *parent)
     SetStretchTag(2);
     SetButtons(false, false, false, false, false);
     ShowNoImage(false, false);
+    RetranslateMenu();
+}
+
+void TGalleryPreviewPanel::RetranslateMenu()
+{
+    ui_->lbNoImage->setText(tr(NoImageHtml));
+    IVMenu->setAccessibleName(tr("Picture size"));
+    for (QAction *item : IVMenu->actions()) {
+        if (const int tag = item->data().toInt(); tag >= 1 && tag <= 6)
+            item->setText(tr(StretchCaptions[tag - 1]));
+    }
+    if (auto *previous = IVMenu->findChild<QAction *>(QStringLiteral("PreviousImageItem")))
+        previous->setText(tr("Previous Image"));
+    if (auto *next = IVMenu->findChild<QAction *>(QStringLiteral("NextImageItem")))
+        next->setText(tr("Next Image"));
+}
+
+void TGalleryPreviewPanel::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // The form puts its own captions back; the picture's caption and the
+    // file's type are said again in the new language.
+    const QString caption = ui_->lbImageCaption->text();
+    ui_->retranslateUi(this);
+    RetranslateMenu();
+    ui_->lbImageCaption->setText(captionSource_ ? tr(captionSource_) : caption);
+    ui_->PanelViewer->setAccessibleDescription(ui_->lbImageCaption->text());
+    if (typeSource_)
+        ui_->lbImageType->setText(tr(typeSource_).arg(typeSuffix_));
 }
 
 TGalleryPreviewPanel::~TGalleryPreviewPanel() = default;
@@ -173,9 +204,10 @@ void TGalleryPreviewPanel::ShowNoImage(bool read, bool loading)
     ui_->lbImageCaption->setVisible(true);
     ui_->lbNoImage->setVisible(!read);
     if (read)
-        ui_->lbImageCaption->setText(loading ? tr("Loading images...") : tr("Can't show the image"));
+        captionSource_ = loading ? QT_TR_NOOP("Loading images...") : QT_TR_NOOP("Can't show the image");
     else
-        ui_->lbImageCaption->setText(tr("No image to display"));
+        captionSource_ = QT_TR_NOOP("No image to display");
+    ui_->lbImageCaption->setText(tr(captionSource_));
     ui_->PanelViewer->setAccessibleDescription(ui_->lbImageCaption->text());
 }
 
@@ -204,14 +236,18 @@ void TGalleryPreviewPanel::ShowAttributes(const QImage &bitmap, const TPreviewFi
     ui_->lbColors->setText(ColorDepthText(bitmap));
     if (file) {
         ui_->lbSize->setText(QStringLiteral("%1 KB").arg(SizeInKB(file->Size)));
-        ui_->lbImageType->setText(tr("%1 Image").arg(QFileInfo(file->Name).suffix().toUpper()));
+        typeSource_ = QT_TR_NOOP("%1 Image");
+        typeSuffix_ = QFileInfo(file->Name).suffix().toUpper();
+        ui_->lbImageType->setText(tr(typeSource_).arg(typeSuffix_));
         ui_->lbFileName->setText(file->Name);
         ui_->lbLocation->setText(file->Location);
         ui_->lbCreated->setText(PreviewDateText(file->Date));
         ui_->cbReadOnly->setChecked(file->ReadOnly);
     } else {
         ui_->lbSize->setText(QStringLiteral("0 KB"));
-        ui_->lbImageType->setText(tr("Unknown Type"));
+        typeSource_ = QT_TR_NOOP("Unknown Type");
+        typeSuffix_.clear();
+        ui_->lbImageType->setText(tr(typeSource_));
     }
     // Each attribute's hint is its own text, for those cut short.
     for (QLabel *label : {ui_->lbDimensions, ui_->lbColors, ui_->lbSize, ui_->lbImageType, ui_->lbFileName,

@@ -72,8 +72,17 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The texts the panel writes itself, in the language now in use.
+    void RetranslateMenu();
+
     std::unique_ptr<Ui::TGalleryPreviewPanel> ui_;
     QMovie *animation_ = nullptr;
+    // What the caption and the file's type say, kept to say it again after
+    // a switch of language.
+    const char *captionSource_ = nullptr;
+    const char *typeSource_ = nullptr;
+    QString typeSuffix_;
 };

@@ -35,6 +35,16 @@
 
 namespace {
 
+// The view menu's items, in the order of the view modes.
+const char *const ViewCaptions[2] = {QT_TRANSLATE_NOOP("TGalleryForm", "Details"),
+                                     QT_TRANSLATE_NOOP("TGalleryForm", "Thumbnails")};
+// The sort menu's items and the grid column each sorts by.
+const std::pair<const char *, int> ThumbsSorts[] = {{QT_TRANSLATE_NOOP("TGalleryForm", "Storage"), gcStorage},
+                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Name"), gcName},
+                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Size"), gcSize},
+                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Date/Time"), gcDate},
+                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Path"), gcPath}};
+
 // The loader's progress panel while it has work.
 constexpr int ProgressPanelWidth = 150;
 // The size of the stand-in picture of a file that has none.
@@ -92,9 +102,8 @@ void TGalleryForm::CreateThumbsControls()
 
     ViewsPopupMenu = new QMenu(this);
     ViewsPopupMenu->setObjectName(QStringLiteral("ViewsPopupMenu"));
-    ViewsPopupMenu->setAccessibleName(tr("Views"));
-    for (const char *caption : {QT_TR_NOOP("Details"), QT_TR_NOOP("Thumbnails")}) {
-        QAction *item = ViewsPopupMenu->addAction(tr(caption));
+    for (int view = 0; view < 2; ++view) {
+        QAction *item = ViewsPopupMenu->addAction(QString());
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, &TGalleryForm::ViewModeButtonClick);
     }
@@ -109,14 +118,8 @@ void TGalleryForm::CreateThumbsControls()
 
     Thumbs_SortPopup = new QMenu(this);
     Thumbs_SortPopup->setObjectName(QStringLiteral("Thumbs_SortPopup"));
-    Thumbs_SortPopup->setAccessibleName(tr("Sort by"));
-    const std::pair<const char *, int> sorts[] = {{QT_TR_NOOP("Storage"), gcStorage},
-                                                  {QT_TR_NOOP("Name"), gcName},
-                                                  {QT_TR_NOOP("Size"), gcSize},
-                                                  {QT_TR_NOOP("Date/Time"), gcDate},
-                                                  {QT_TR_NOOP("Path"), gcPath}};
-    for (const auto &[caption, column] : sorts) {
-        QAction *item = Thumbs_SortPopup->addAction(tr(caption));
+    for (const auto &[caption, column] : ThumbsSorts) {
+        QAction *item = Thumbs_SortPopup->addAction(QString());
         item->setData(column);
         connect(item, &QAction::triggered, this, [this, column] { SortBy_Click(column); });
     }
@@ -130,7 +133,6 @@ void TGalleryForm::CreateThumbsControls()
 
     ZoomMenu = new QMenu(this);
     ZoomMenu->setObjectName(QStringLiteral("ZoomMenu"));
-    ZoomMenu->setAccessibleName(tr("Zoom"));
     for (const auto &[caption, percent] : {std::pair{"5 %", 5}, {"10 %", 10}, {"15 %", 15}, {"20 %", 20},
                                            {"30%", 30}, {"50 %", 50}, {"75 %", 75}, {"100 %", 100}}) {
         QAction *item = ZoomMenu->addAction(QString::fromLatin1(caption));
@@ -139,7 +141,7 @@ void TGalleryForm::CreateThumbsControls()
         item->setChecked(percent == ZoomPercent);
         connect(item, &QAction::triggered, this, [this, percent = percent] { ZoomMenuClick(percent); });
     }
-    auto *zoom = new QAction(tr("Zoom (relative to 640x480)"), this);
+    auto *zoom = new QAction(this);
     zoom->setObjectName(QStringLiteral("ZoomButton"));
     zoom->setIcon(ThemePicture(tpZoom));
     zoom->setMenu(ZoomMenu);
@@ -149,6 +151,25 @@ void TGalleryForm::CreateThumbsControls()
     for (QAction *button : {views, sort})
         if (auto *tool = qobject_cast<QToolButton *>(FilesToolBar->widgetForAction(button)))
             tool->setPopupMode(QToolButton::MenuButtonPopup);
+    RetranslateThumbsControls();
+}
+
+void TGalleryForm::RetranslateThumbsControls()
+{
+    ViewsPopupMenu->setAccessibleName(tr("Views"));
+    const QList<QAction *> views = ViewsPopupMenu->actions();
+    for (qsizetype view = 0; view < views.size() && view < qsizetype(std::size(ViewCaptions)); ++view)
+        views[view]->setText(tr(ViewCaptions[view]));
+    Thumbs_SortPopup->setAccessibleName(tr("Sort by"));
+    for (QAction *item : Thumbs_SortPopup->actions()) {
+        for (const auto &[caption, column] : ThumbsSorts) {
+            if (item->data().toInt() == column)
+                item->setText(tr(caption));
+        }
+    }
+    ZoomMenu->setAccessibleName(tr("Zoom"));
+    if (auto *zoom = findChild<QAction *>(QStringLiteral("ZoomButton")))
+        zoom->setText(tr("Zoom (relative to 640x480)"));
 }
 
 void TGalleryForm::ZoomMenuClick(int percent)

@@ -210,9 +210,9 @@ void TGalleryForm::CreateActions()
     connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateActionTexts);
     AddPopupMenu = new QMenu(this);
     AddPopupMenu->setObjectName(QStringLiteral("AddPopupMenu"));
-    AddPopupMenu->setAccessibleName(tr("Add to"));
-    AddPopupMenu->addAction(tr("Phone memory"))->setData(1);
-    AddPopupMenu->addAction(tr("Flash card"))->setData(3);
+    AddPopupMenu->addAction(QString())->setData(1);
+    AddPopupMenu->addAction(QString())->setData(3);
+    RetranslateAddMenu();
     // Help and web support need neither a phone nor a file.
     Action("HelpButton")->setEnabled(true);
     Action("SupportButton")->setEnabled(true);
@@ -222,6 +222,13 @@ void TGalleryForm::CreateActions()
     ui_->FilesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->FilesGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { ImagesPopupMenu->popup(ui_->FilesGrid->viewport()->mapToGlobal(at)); });
+}
+
+void TGalleryForm::RetranslateAddMenu()
+{
+    AddPopupMenu->setAccessibleName(tr("Add to"));
+    for (QAction *item : AddPopupMenu->actions())
+        item->setText(item->data().toInt() == 1 ? tr("Phone memory") : tr("Flash card"));
 }
 
 QAction *TGalleryForm::Action(const char *name) const
@@ -501,8 +508,24 @@ void TGalleryForm::ApplyFont()
 
 void TGalleryForm::UpdateLanguage()
 {
+    // The form puts its captions back with blanks where the window writes
+    // values: the page on show is said again from what is known, without
+    // asking the phone and without losing the place in its lists.
+    if (auto *pages = ClientPanel()->findChild<QWidget *>(QStringLiteral("GalleryPages")))
+        ui_->retranslateUi(pages);
+    RetranslateAddMenu();
+    RetranslateThumbsControls();
+    RetranslateFolderTreeLinks();
+    FoldersRows->RetranslateHeader();
+    SetCaption(KindCaption());
+    UpdateShowModeLink();
+    if (ShowMode == 0)
+        UpdateSummary();
+    else if (ShowMode == 1)
+        FillTreeView();
     UpdateActionTexts();
     UpdateStatusBar();
+    UpdateCaptionLinks();
 }
 
 void TGalleryForm::ApplyFonts()

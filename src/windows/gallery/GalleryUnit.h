@@ -508,6 +508,14 @@ private:
     const QIcon &TileTypeIcon(const QString &fileName);
     void ApplyPendingThumbSelection(const QString &focusedPath);
     void CreateThumbsControls();
+    // The texts of the controls the window makes itself, in the language
+    // now in use.
+    void RetranslateThumbsControls();
+    void RetranslateFolderTreeLinks();
+    void RetranslateAddMenu();
+    // The title of the kind on show, and the link to the other view of it.
+    QString KindCaption() const;
+    void UpdateShowModeLink();
     void CreatePreviewControls();
     void SchedulePreview(const QModelIndex &current);
     void PreviewTimerTimer();

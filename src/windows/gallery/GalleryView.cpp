@@ -51,7 +51,7 @@ void TGalleryForm::UpdateView()
     files_ = Phone() ? Phone()->Service<TFileManager>() : nullptr;
     if (FilesRows->Files() != files_)
         FilesRows->SetFiles(files_);
-    SetCaption(GalleryFormTexts::tr(KindCaptions[MediaKind >= 0 && MediaKind <= 3 ? MediaKind : 3]));
+    SetCaption(KindCaption());
     switch (ShowMode) {
     case 0:
         UpdateToolbarVisibility();
@@ -87,6 +87,18 @@ void TGalleryForm::UpdateView()
     UpdateCaptionLinks();
     ApplyFonts();
     BuildReportMenus();
+}
+
+QString TGalleryForm::KindCaption() const
+{
+    return GalleryFormTexts::tr(KindCaptions[MediaKind >= 0 && MediaKind <= 3 ? MediaKind : 3]);
+}
+
+void TGalleryForm::UpdateShowModeLink()
+{
+    const QString text = ShowMode == 1 ? tr("Switch to List View") : tr("Switch to Tree View");
+    ui_->LabelShowMode->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text));
+    ui_->LabelShowMode->setAccessibleName(text);
 }
 
 void TGalleryForm::UpdateToolbarVisibility()
@@ -125,16 +137,14 @@ void TGalleryForm::ApplyViewMode(int mode)
         ui_->NBPages->setCurrentIndex(2);
         break;
     case 1:
-        ui_->LabelShowMode->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Switch to List View")));
-        ui_->LabelShowMode->setAccessibleName(tr("Switch to List View"));
+        UpdateShowModeLink();
         ui_->SmallImagePanel->hide();
         if (MediaKind >= 0 && MediaKind <= 2)
             ui_->NBFoldersInfo->setCurrentIndex(MediaKind);
         ui_->NBPages->setCurrentIndex(0);
         break;
     default:
-        ui_->LabelShowMode->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Switch to Tree View")));
-        ui_->LabelShowMode->setAccessibleName(tr("Switch to Tree View"));
+        UpdateShowModeLink();
         ui_->NBFiles->setCurrentIndex(mode == 1 ? 2 : 0);
         ui_->NBPages->setCurrentIndex(1);
         break;

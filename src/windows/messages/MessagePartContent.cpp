@@ -17,6 +17,7 @@ TPartContent UnknownPage(const char *caption)
     TPartContent content;
     content.Page = cpUnknown;
     content.Text = PartTr(caption);
+    content.Caption = caption;
     return content;
 }
 

@@ -44,6 +44,9 @@ struct TPartContent
     // The text page's text, the HTML page's document, the unknown page's
     // caption.
     QString Text;
+    // The unknown page's caption as its source text, to say it again in
+    // another language.
+    const char *Caption = nullptr;
     // The picture page's picture.
     QImage Picture;
 };

@@ -293,11 +293,30 @@ void TMessageView::RepaintPart(const TMessageData *part)
     parts_->RowChanged(part);
 }
 
-void TMessageView::ShowPage(TContentPage page, const QString &unknownCaption)
+void TMessageView::ShowPage(TContentPage page, const char *unknownCaption)
 {
-    if (page == cpUnknown && !unknownCaption.isNull())
-        ui->PanelUnknown->setText(unknownCaption);
+    if (page == cpUnknown && unknownCaption) {
+        unknownCaption_ = unknownCaption;
+        ui->PanelUnknown->setText(MessageViewTexts::tr(unknownCaption));
+    }
     ui->PagesContent->setCurrentIndex(page);
+}
+
+void TMessageView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // The form's captions, then what the view wrote itself, said again from
+    // the message on show; nothing is read anew.
+    ui->retranslateUi(this);
+    ContentTextToolBar->setAccessibleName(MessageViewTexts::tr("Content tools"));
+    ui->PanelUnknown->setText(MessageViewTexts::tr(unknownCaption_));
+    if (!message_ || !listHasRows_)
+        return;
+    ShowHeaderLines(message_);
+    if (ui->PagesGridText->currentWidget() == ui->InfoScroll)
+        ShowInfoPanel(*message_);
 }
 
 // ---- showing a message -----------------------------------------------------------------
@@ -365,7 +384,7 @@ void TMessageView::ShowSmartMessage(const TMessageData &entry)
     case bkOperatorLogo: {
         const QImage logo = DecodeOtaBitmap(stored);
         if (logo.isNull()) {
-            ShowPage(cpUnknown, MessageViewTexts::tr("Unknown format"));
+            ShowPage(cpUnknown, QT_TRANSLATE_NOOP("TMessagesForm", "Unknown format"));
         } else {
             ui->ImageViewer->SetPicture(logo);
             ShowPage(cpImage);
@@ -380,7 +399,7 @@ void TMessageView::ShowSmartMessage(const TMessageData &entry)
             ui->ImageViewer->SetPicture(picture);
             ShowPage(cpImage);
         } else {
-            ShowPage(cpUnknown, MessageViewTexts::tr("Unknown format"));
+            ShowPage(cpUnknown, QT_TRANSLATE_NOOP("TMessagesForm", "Unknown format"));
         }
         break;
     }
@@ -389,7 +408,7 @@ void TMessageView::ShowSmartMessage(const TMessageData &entry)
         ui->edPlainText->setPlainText(DecodeBioText(stored));
         ShowPage(cpText);
         break;
-    case bkNone: ShowPage(cpUnknown, MessageViewTexts::tr("Unknown format")); break;
+    case bkNone: ShowPage(cpUnknown, QT_TRANSLATE_NOOP("TMessagesForm", "Unknown format")); break;
     default: break;
     }
 }
@@ -437,7 +456,7 @@ void TMessageView::ShowParts(TMessageData *entry)
     parts_->Clear();
     if (!entry || !messages_) {
         ui->PagesGridText->setCurrentIndex(0);
-        ShowPage(cpUnknown, MessageViewTexts::tr("Empty"));
+        ShowPage(cpUnknown, QT_TRANSLATE_NOOP("TMessagesForm", "Empty"));
         UpdateContentButtons();
         return;
     }
@@ -508,7 +527,7 @@ void TMessageView::ShowPart(TMessageData *part)
         break;
     default: break;
     }
-    ShowPage(content.Page, content.Page == cpUnknown ? content.Text : QString());
+    ShowPage(content.Page, content.Page == cpUnknown ? content.Caption : nullptr);
     UpdateContentButtons();
 }
 

@@ -113,7 +113,9 @@ public:
 
 private:
     TWavPlayer &WavPlayer();
-    void ShowPage(TContentPage page, const QString &unknownCaption = QString());
+    // A page; the unknown page says `unknownCaption` (a source text) when
+    // one is given, else what it said before.
+    void ShowPage(TContentPage page, const char *unknownCaption = nullptr);
     void ShowSmartMessage(const TMessageData &entry);
     void AdjustHeaderHeight();
     void PartsGridFocusChanged();
@@ -125,6 +127,7 @@ private:
     void IVMenuPopup(const QPoint &at);
     TContentSnapshot ContentSnapshot() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
     std::unique_ptr<Ui::TMessageView> ui;
@@ -136,6 +139,8 @@ private:
     T7650Messages *messages_ = nullptr;
     TMessageData *message_ = nullptr;
     bool listHasRows_ = false;
+    // What the unknown page says, as its source text.
+    const char *unknownCaption_ = QT_TRANSLATE_NOOP("TMessagesForm", "Unknown format");
     bool partsDeletable_ = false;
     QImage photo_;
     std::unique_ptr<QMovie> movie_;

@@ -681,6 +681,12 @@ void TMessagesForm::UpdateStatus()
     ui->lbMessagesInfo->setText(UnreadMessagesCaption(shown.Unread));
 }
 
+void TMessagesForm::RetranslateForm()
+{
+    ui->retranslateUi(this);
+    MessagesToolbar->setAccessibleName(tr("Messages tools"));
+}
+
 // ---- the message list -----------------------------------------------------------------
 
 int TMessagesForm::VisibleMessageCount() const
@@ -1006,6 +1012,7 @@ bool TMessagesForm::event(QEvent *event)
                 ApplyFont();
                 return true;
             case WM_LANGUAGE_CHANGED:
+                RetranslateForm();
                 UpdateActions();
                 UpdateStatus();
                 return true;

@@ -142,6 +142,9 @@ public:
 
     void UpdateActions();
     void UpdateStatus();
+    // The form's captions and the names the window gives its own bars, in
+    // the language now in use.
+    void RetranslateForm();
     void ApplyFont();
     void BuildPhoneMenus();
 

@@ -20,7 +20,7 @@ bool CopyProfileTo(const TNokiaProfiles &source, int index, TNokiaProfiles &targ
     const TProfile &from = *source.Profiles[size_t(index)];
     TProfile &to = *target.Profiles[size_t(index)];
     if (index != 0)
-        to.SetName(from.Name);
+        to.SetName(from.ShownName());
     to.SetRingTone(from.RingTone);
     to.SetRingType(from.RingType);
     to.SetVolume(from.Volume);
@@ -68,7 +68,7 @@ void TProfileCopyForm::SetProfiles(const TNokiaProfiles *source, const TNokiaPro
     ui_->ProfilesList->clear();
     const int count = int(std::min(source->Profiles.size(), target->Profiles.size()));
     for (int i = 0; i < count; ++i) {
-        auto *item = new QListWidgetItem(source->Profiles[size_t(i)]->Name, ui_->ProfilesList);
+        auto *item = new QListWidgetItem(source->Profiles[size_t(i)]->ShownName(), ui_->ProfilesList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         const bool current = i + 1 == currentId;
         item->setCheckState(current ? Qt::Checked : Qt::Unchecked);

@@ -145,7 +145,7 @@ void TProfileEditPanel::changeEvent(QEvent *event)
         ui_->AlertCheckList->item(0)->setText(tr("All calls"));
     filling_ = false;
     if (profile_)
-        ui_->TitleNameLabel->setText(profile_->Name);
+        ui_->TitleNameLabel->setText(profile_->ShownName());
     else
         ui_->TitleNameLabel->clear();
 }
@@ -218,8 +218,8 @@ void TProfileEditPanel::ShowProfile(TProfile *profile)
     filling_ = true;
     setEnabled(profile != nullptr);
     if (profile) {
-        ui_->TitleNameLabel->setText(profile->Name);
-        ui_->NameEdit->setText(profile->Name);
+        ui_->TitleNameLabel->setText(profile->ShownName());
+        ui_->NameEdit->setText(profile->ShownName());
         // The first profile's name is the phone's own, and looks so.
         ShowNameReadOnly(profile->Id == 1);
         ui_->RingingTypeCombo->setCurrentIndex(profile->RingType <= 4 ? profile->RingType : -1);
@@ -276,7 +276,7 @@ void TProfileEditPanel::TakeName()
 
 void TProfileEditPanel::RestoreName()
 {
-    ui_->NameEdit->setText(profile_ ? profile_->Name : QString());
+    ui_->NameEdit->setText(profile_ ? profile_->ShownName() : QString());
 }
 
 bool TProfileEditPanel::eventFilter(QObject *watched, QEvent *event)

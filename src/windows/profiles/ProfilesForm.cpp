@@ -219,7 +219,12 @@ void TProfilesForm::UpdateLanguage()
 {
     SetCaption(tr("Profiles"));
     MainToolBar()->setAccessibleName(tr("Profiles tools"));
+    ui_->retranslateUi(ClientPanel());
+    // The rows say their names and values again; the profile chosen stays.
+    const int chosen = ui_->ProfilesGrid->currentIndex().row();
     RefillGrid();
+    if (chosen > 0 && chosen < Rows->rowCount())
+        ui_->ProfilesGrid->setCurrentIndex(Rows->index(chosen, pcProfile));
 }
 
 void TProfilesForm::ApplyFont()

@@ -88,7 +88,7 @@ QString TProfilesGridModel::CellText(const TProfile &profile, int column) const
 {
     switch (column) {
     case pcProfile:
-        return profile.Name;
+        return profile.ShownName();
     case pcIncomingCall: {
         QString text = RingingTypeText(profile.RingType);
         const QString tone = ToneName(profile.RingTone);

@@ -25,7 +25,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTreeView>
 
 #include <algorithm>
 #include <iterator>
@@ -106,36 +108,33 @@ protected:
     QStringList Leftovers(bool translated) const
     {
         using namespace Qt::StringLiterals;
-        // The phone's own names (its profiles' and applications' texts, the
-        // name a phone got when it first came) are data, whatever words
-        // they happen to be.
-        static const QSet<QString> phoneData{u"Home"_s, u"Office"_s, u"New phone"_s, u"Notes"_s};
-        // Still said in the language of their making after a switch: the
-        // gallery's pages and preview, the messages window, the connection
-        // hint. Each mended window takes its texts off this list.
-        static const QSet<QString> notYetMended{
-        u"Close"_s, u"Close preview"_s, u"Content tools"_s, u"Date/Time"_s, u"Description"_s, u"Files"_s, u"First"_s,
-        u"First Image"_s, u"Fit Height"_s, u"Fit Image"_s, u"Fit Width"_s, u"Flash Disk"_s, u"Flash card"_s,
-        u"Flash card used"_s, u"Folder"_s, u"Folders"_s, u"Full Size"_s, u"Full list"_s, u"Gallery"_s,
-        u"Go to images"_s, u"Go to melodies"_s, u"Go to video clips"_s, u"Grid"_s, u"Icon"_s, u"Images"_s,
-        u"Images and Photos"_s, u"Kind"_s, u"Last"_s, u"Last Image"_s, u"Local Disk (C:)"_s, u"Location:"_s,
-        u"Log records"_s, u"Melodies and Sounds"_s, u"Message headers"_s, u"Message information"_s,
-        u"Message parts"_s, u"Messages"_s, u"Messages tools"_s, u"Mobile Disk"_s, u"Next"_s, u"Next Image"_s,
-        u"No image to display"_s, u"Path"_s, u"Path to main file"_s, u"Phone memory"_s, u"Phone memory used"_s,
-        u"Phones connection status"_s, u"Preview"_s, u"Previous"_s, u"Previous Image"_s, u"Profiles"_s,
-        u"Read All Gallery"_s, u"Read all images"_s, u"Read all melodies"_s, u"Read all videos"_s, u"Read file"_s,
-        u"Read images information"_s, u"Read melodies information"_s, u"Read videos information"_s, u"Received:"_s,
-        u"Short message"_s, u"Shrink"_s, u"Size"_s, u"Size:"_s, u"Storage"_s, u"Switch to List View"_s,
-        u"The image currently unavailable"_s, u"Thumbnails"_s, u"Title"_s, u"Total Files"_s, u"Total Size"_s,
-        u"Type"_s, u"Type:"_s, u"Unknown"_s, u"Unknown format"_s, u"Video clips"_s, u"View all images"_s,
-        u"View all melodies"_s, u"View all videos"_s, u"Zoom (relative to 640x480)"_s};
+        // The phone's own names are data, whatever words they happen to be,
+        // where the window shows them: the simulated phone's profile names
+        // in the grid and the edit panel's title, an application's name,
+        // its picture folder C:\Images in the gallery's tree, and the name
+        // the phone was stored under when it first came (the user's to
+        // change, kept as it was given).
+        struct TPhoneDatum
+        {
+            QString Text;
+            QString Control;
+        };
+        static const TPhoneDatum phoneData[] = {
+            {u"Home"_s, u"ProfilesGrid"_s}, {u"Office"_s, u"ProfilesGrid"_s}, {u"Office"_s, u"TitleNameLabel"_s},
+            {u"Notes"_s, u"AppsList"_s},     {u"Images"_s, u"FoldersTree"_s}, {u"New phone"_s, u"PhoneTree"_s}};
+        const auto isPhoneData = [](const TShownText &text) {
+            const QString key = TTextCatalogue::Key(text.Text);
+            return std::any_of(std::begin(phoneData), std::end(phoneData), [&](const TPhoneDatum &datum) {
+                return datum.Text == key
+                       && QRegularExpression(u"\\b"_s + datum.Control + u"\\b"_s).match(text.Where).hasMatch();
+            });
+        };
         QList<TShownText> shown;
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (!window->isVisible())
                 continue;
             for (const TShownText &text : ShownTexts(window)) {
-                const QString key = TTextCatalogue::Key(text.Text);
-                if (!phoneData.contains(key) && !notYetMended.contains(key))
+                if (!isPhoneData(text))
                     shown.append(text);
             }
         }
@@ -213,6 +212,13 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
         const bool noSection = FormControl<QLabel>(*form, "NoSectionPanel")->isVisible();
         const QByteArray className = window ? QByteArray(window->metaObject()->className()) : QByteArray();
         galleryFolderSeen = galleryFolderSeen || (className == "TGalleryForm" && object);
+        // The profile the user was looking at stays chosen.
+        constexpr int chosenProfile = 2;
+        if (className == "TProfilesForm") {
+            auto *grid = window->findChild<QTreeView *>(QStringLiteral("ProfilesGrid"));
+            ASSERT_NE(grid, nullptr);
+            grid->setCurrentIndex(grid->model()->index(chosenProfile, 0));
+        }
         for (const TLanguageRecord &language : {*german, english}) {
             SCOPED_TRACE(language.EnglishName.toStdString());
             Switch(language);
@@ -245,6 +251,9 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
             }
             // The profiles' edit panel is a form of its own below the grid.
             if (className == "TProfilesForm") {
+                auto *grid = shown->findChild<QTreeView *>(QStringLiteral("ProfilesGrid"));
+                ASSERT_NE(grid, nullptr);
+                EXPECT_EQ(grid->currentIndex().row(), chosenProfile);
                 auto *volume = shown->findChild<QLabel *>(QStringLiteral("VolumeLabel"));
                 ASSERT_NE(volume, nullptr);
                 EXPECT_EQ(volume->text(), QCoreApplication::translate("TProfileEditPanel", "Volume:"));

@@ -119,7 +119,8 @@ public:
         } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
             for (int item = 0; item < combo->count(); ++item)
                 Add(combo->itemText(item), where);
-        } else if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && !qobject_cast<QHeaderView *>(view)) {
+            // A header is read with its view: its own model is the view's rows.
             AddView(view, where);
         } else if (auto *bar = qobject_cast<QMenuBar *>(widget)) {
             for (QAction *action : bar->actions())
