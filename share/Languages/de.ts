@@ -982,6 +982,10 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
         <translation>Eine abgebrochene Wiederherstellung hat möglicherweise %1 Nachricht(en) halb angelegt auf dem Telefon hinterlassen; sie wurden so belassen, wie sie sind.</translation>
     </message>
     <message>
+        <source>%1 message(s) that a lost connection cut off while they were written were found whole on the phone and kept.</source>
+        <translation>%1 Nachricht(en), deren Schreiben durch eine unterbrochene Verbindung abgebrochen wurde, wurden vollständig auf dem Telefon gefunden und behalten.</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; folder: %2</source>
         <translation>Ordner &quot;%1&quot;: %2</translation>
     </message>
@@ -5164,6 +5168,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>%d Kontakt(e) konnten nicht vollständig vom Telefon gelesen werden. Sie werden beim nächsten Lesen erneut gelesen.</translation>
     </message>
     <message>
+        <source>%d message(s) could not be read whole from the phone. Their former copies are kept; they are read again at the next read.</source>
+        <translation>%d Nachricht(en) konnten nicht vollständig vom Telefon gelesen werden. Ihre bisherigen Kopien bleiben erhalten; sie werden beim nächsten Lesen erneut gelesen.</translation>
+    </message>
+    <message>
         <source>Error reading phonebook: </source>
         <translation>Fehler beim Lesen des Telefonbuchs: </translation>
     </message>
@@ -6177,6 +6185,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>%1 message(s) could not be written to the phone and were not restored:</source>
         <translation>%1 Nachricht(en) konnten nicht auf das Telefon geschrieben werden und wurden nicht wiederhergestellt:</translation>
+    </message>
+    <message>
+        <source>%1 message(s) may have been written to the phone before the connection was lost. They are checked at the next connection: a message found whole is kept, one found half-made is taken back and can be restored again:</source>
+        <translation>%1 Nachricht(en) wurden möglicherweise auf das Telefon geschrieben, bevor die Verbindung unterbrochen wurde. Sie werden bei der nächsten Verbindung geprüft: Eine vollständig gefundene Nachricht wird behalten, eine halb angelegte wird zurückgenommen und kann erneut wiederhergestellt werden:</translation>
     </message>
     <message>
         <source>... and %1 more</source>

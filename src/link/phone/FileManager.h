@@ -115,12 +115,14 @@ public:
     // names, so a listing that was written reads back into the tree that
     // wrote it; over nodes already there, the lines refresh them.
     // A file that is not a regular one is refused; one larger than
-    // MaxListingSize is refused and set aside (UnreadableFiles.h).
+    // MaxListingSize is refused and set aside (UnreadableFiles.h). When it
+    // cannot be set aside, every save to it is refused until it can.
     virtual bool LoadListing(const QString &file, bool setUpSpecialsWhenMissing);
     // A phone's tree of tens of thousands of files lists in a few megabytes.
     static constexpr qint64 MaxListingSize = 64 * 1024 * 1024;
     // Written atomically; false (ListingError() says why) when it failed,
-    // the old file then staying whole.
+    // the old file then staying whole, and while `file` is an oversized
+    // listing that could not be set aside.
     virtual bool SaveListing(const QString &file);
     // The same listing written to `device`; false (ListingError() says why)
     // when the device refused some of it.
@@ -171,8 +173,14 @@ public:
 private:
     // A listing line's node, appended below `parent`.
     TFileTreeItem *AddListedNode(TFileTreeItem *parent, std::unique_ptr<TMobileFile> entry, quint32 volumeId);
+    // False, with ListingError() naming it, while `file` is the listing that
+    // was too large to load and still cannot be set aside.
+    bool KeepUnreadListing(const QString &file);
 
     std::unique_ptr<TFileTreeItem> root_;
     std::unique_ptr<TSpecialDirectoryList> specialFolders_;
     QString listingError_;
+    // The listing that was too large to load and could not be set aside;
+    // empty when there is none.
+    QString unreadListing_;
 };

@@ -297,6 +297,7 @@ void T7650Messages::TakeBackUnfinishedEntries()
         return;
     QList<TUnfinishedEntry> left;
     Unsettled.clear();
+    KeptWhole.clear();
     for (const TUnfinishedEntry &entry : std::as_const(Unfinished)) {
         // A folder may hold messages restored whole already: it is filled
         // by the next restore, never taken back.
@@ -319,17 +320,35 @@ void T7650Messages::TakeBackUnfinishedEntries()
             DeleteEntryTree(FindEntry(entry.Id));
         else if (result == TTakeBack::Whole && entry.Id != 0)
             ListWholeEntry(entry.Id, entry.FolderId);
+        // The writer was told it may have written the message; now it is
+        // known.
+        if (result == TTakeBack::Whole)
+            ++KeptWhole[entry.FolderId];
     }
     if (left.size() != Unfinished.size()) {
         Unfinished = left;
         KeepUnfinishedEntries();
     }
-    if (!Unsettled.isEmpty()) {
+    if (!Unsettled.isEmpty())
         CallLogger.Log(QStringLiteral("Half-made messages left as they are: ") + QString::number(Unsettled.size())
                        + QStringLiteral(" folder(s)"));
-        if (OnUnsettled)
-            OnUnsettled();
+    if ((!Unsettled.isEmpty() || !KeptWhole.isEmpty()) && OnUnsettled)
+        OnUnsettled();
+}
+
+QStringList T7650Messages::FolderCountLines(const QMap<qint32, int> &counts) const
+{
+    QStringList lines;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        // A folder the cache does not hold is named by the phone's id, or
+        // by its standard name.
+        const TMessageData *folder = FindEntry(it.key());
+        QString name = folder ? FolderDisplayName(*folder) : StandardFolderName(it.key());
+        if (name.isEmpty())
+            name = QString::number(it.key());
+        lines << QCoreApplication::translate("T7650Messages", "\"%1\" folder: %2").arg(name).arg(it.value());
     }
+    return lines;
 }
 
 QString T7650Messages::TakeUnsettledNotice()
@@ -337,20 +356,27 @@ QString T7650Messages::TakeUnsettledNotice()
     if (Unsettled.isEmpty())
         return QString();
     int count = 0;
-    QStringList folders;
-    for (auto it = Unsettled.cbegin(); it != Unsettled.cend(); ++it) {
-        count += it.value();
-        // A folder the cache does not hold is named by the phone's id, or
-        // by its standard name.
-        const TMessageData *folder = FindEntry(it.key());
-        QString name = folder ? FolderDisplayName(*folder) : StandardFolderName(it.key());
-        if (name.isEmpty())
-            name = QString::number(it.key());
-        folders << QCoreApplication::translate("T7650Messages", "\"%1\" folder: %2").arg(name).arg(it.value());
-    }
+    for (const int inFolder : std::as_const(Unsettled))
+        count += inFolder;
+    const QStringList folders = FolderCountLines(Unsettled);
     Unsettled.clear();
     return QCoreApplication::translate("T7650Messages", "A restore that was cut off may have left %1 message(s) "
                                                         "half-made on the phone; they were left as they are.")
+               .arg(count)
+           + QLatin1Char('\n') + folders.join(QLatin1Char('\n'));
+}
+
+QString T7650Messages::TakeKeptWholeNotice()
+{
+    if (KeptWhole.isEmpty())
+        return QString();
+    int count = 0;
+    for (const int inFolder : std::as_const(KeptWhole))
+        count += inFolder;
+    const QStringList folders = FolderCountLines(KeptWhole);
+    KeptWhole.clear();
+    return QCoreApplication::translate("T7650Messages", "%1 message(s) that a lost connection cut off while they "
+                                                        "were written were found whole on the phone and kept.")
                .arg(count)
            + QLatin1Char('\n') + folders.join(QLatin1Char('\n'));
 }

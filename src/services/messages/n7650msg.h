@@ -398,7 +398,12 @@ public:
     // "A restore that was cut off may have left N message(s) ..." with the
     // folders; empty when nothing. Taking it clears it, so it is told once.
     QString TakeUnsettledNotice();
-    // Told when a clean-up leaves a notice (the window shows it).
+    // What the last clean-up found whole on the phone and kept (a write the
+    // link cut off after the phone had carried out every step): "N
+    // message(s) ... were found whole on the phone and kept." with the
+    // folders; empty when nothing. Taking it clears it, so it is told once.
+    QString TakeKeptWholeNotice();
+    // Told when a clean-up leaves either notice (the window shows them).
     std::function<void()> OnUnsettled;
     // What the last short-message composite wrote (Id 0 before its entry
     // was made).
@@ -573,6 +578,10 @@ private:
     TUnfinishedEntry LastWritten;
     // Folder id and count of the messages the last clean-up could not prove.
     QMap<qint32, int> Unsettled;
+    // Folder id and count of the messages the last clean-up found whole.
+    QMap<qint32, int> KeptWhole;
+    // "\"Inbox\" folder: 2", one line a folder of `counts`.
+    QStringList FolderCountLines(const QMap<qint32, int> &counts) const;
     // The cache file the last load could not read nor set aside (absolute).
     QString UnreadCacheFile;
 

@@ -39,6 +39,15 @@ const QString BackupFilter = QStringLiteral("Kestar sms backup file (*.qsb)|*.qs
 // link can leave thousands.
 constexpr qsizetype NotRestoredNamed = 20;
 
+// The messages on the list of half-made work, not the folders it keeps.
+qsizetype UnfinishedMessageCount(const T7650Messages &messages)
+{
+    const QList<T7650Messages::TUnfinishedEntry> &entries = messages.UnfinishedEntries();
+    return std::count_if(entries.cbegin(), entries.cend(), [](const T7650Messages::TUnfinishedEntry &entry) {
+        return entry.Kind != T7650Messages::TUnfinishedKind::Folder;
+    });
+}
+
 bool IsRestoreFolderEntry(const TMessageData &entry)
 {
     const int kind = entry.Message.GetEntryKind();
@@ -250,6 +259,7 @@ void TMessageBackupCommands::RestoreButtonClick()
         return;
 
     notRestored_.clear();
+    mayBeWritten_.clear();
     const TRestoreRun run(context_);
     IMessageReadProgress &progress = context_.ReadProgress();
     const auto fail = [&](const QString &reason) {
@@ -418,12 +428,12 @@ bool TMessageBackupCommands::RestoreFolderMessages(const TRestoreFolder &folder,
     const int count = int(picked.size());
     progress.Show();
     progress.SetOverall(MessagesProgressText(folder.Name, 0, count), 0, count);
-    const qsizetype leftOutBefore = notRestored_.size();
+    const qsizetype leftOutBefore = notRestored_.size() + mayBeWritten_.size();
     const bool cancelled = RestoreMessages(picked, folder.Name, folder.PhoneId);
     // A folder this restore made is done with once it holds every message;
     // until then the next restore goes on filling it.
     T7650Messages *phoneMessages = context_.ShownMessages();
-    if (!cancelled && phoneMessages && notRestored_.size() == leftOutBefore)
+    if (!cancelled && phoneMessages && notRestored_.size() + mayBeWritten_.size() == leftOutBefore)
         phoneMessages->ForgetUnfinishedFolder(folder.PhoneId);
     return cancelled;
 }
@@ -467,6 +477,7 @@ bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &
             // A message counts as restored once every step and its reading
             // back went through; the phone's copy is then listed as it is.
             std::unique_ptr<TMessageData> entry;
+            const qsizetype unfinishedBefore = UnfinishedMessageCount(*messages);
             const bool restored =
                 messages->RestoreShortMessage(targetId, m.UnreadFlag, false, false, NeedsUnicode(m.Body), m.Date,
                                               m.SendingState, recipients.Numbers, recipients.Names, QString(),
@@ -482,9 +493,16 @@ bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &
                 // again by the next restore. Without the link it goes at the
                 // next connection.
                 messages->TakeBackHalfMadeEntry(newId, targetId);
-                notRestored_.append(tr("\"%1\" folder: %2, %3: %4")
-                                        .arg(folderName, MessageDateText(DecodeDateTime(m.Date)), m.Details,
-                                             m.Description));
+                const QString line = tr("\"%1\" folder: %2, %3: %4")
+                                         .arg(folderName, MessageDateText(DecodeDateTime(m.Date)), m.Details,
+                                              m.Description);
+                // With the link gone, a step may have been carried out whose
+                // answer was lost, the last one too: the message is checked
+                // at the next connection, which keeps it when it is whole.
+                if (!messages->IsConnected() && UnfinishedMessageCount(*messages) > unfinishedBefore)
+                    mayBeWritten_.append(line);
+                else
+                    notRestored_.append(line);
             }
         }
         progress.SetOverall(MessagesProgressText(folderName, i + 1, count), i + 1, count);
@@ -507,13 +525,25 @@ bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &
 
 void TMessageBackupCommands::ReportNotRestored()
 {
-    if (notRestored_.isEmpty())
-        return;
-    QString text = tr("%1 message(s) could not be written to the phone and were not restored:")
-                       .arg(notRestored_.size())
-                   + QStringLiteral("\n\n") + notRestored_.mid(0, NotRestoredNamed).join(QLatin1Char('\n'));
-    if (notRestored_.size() > NotRestoredNamed)
-        text += QLatin1Char('\n') + tr("... and %1 more").arg(notRestored_.size() - NotRestoredNamed);
+    const auto named = [](const QString &heading, const QStringList &lines) {
+        QString text = heading + QStringLiteral("\n\n") + lines.mid(0, NotRestoredNamed).join(QLatin1Char('\n'));
+        if (lines.size() > NotRestoredNamed)
+            text += QLatin1Char('\n') + tr("... and %1 more").arg(lines.size() - NotRestoredNamed);
+        return text;
+    };
+    QStringList parts;
+    if (!notRestored_.isEmpty())
+        parts << named(tr("%1 message(s) could not be written to the phone and were not restored:")
+                           .arg(notRestored_.size()),
+                       notRestored_);
+    if (!mayBeWritten_.isEmpty())
+        parts << named(tr("%1 message(s) may have been written to the phone before the connection was lost. They are "
+                          "checked at the next connection: a message found whole is kept, one found half-made is "
+                          "taken back and can be restored again:")
+                           .arg(mayBeWritten_.size()),
+                       mayBeWritten_);
     notRestored_.clear();
-    context_.Shell().ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
+    mayBeWritten_.clear();
+    if (!parts.isEmpty())
+        context_.Shell().ShowMessageBox(QMessageBox::Warning, parts.join(QStringLiteral("\n\n")), QMessageBox::Ok);
 }

@@ -82,12 +82,15 @@ private:
     static void AddRestoreFolderNode(TMoveMsgForm &picker, const T7650Messages &stored, const TMessageData &folder,
                                      QTreeWidgetItem *parentRow, bool uiqPhone, QSet<qint32> &shown);
     QString MessagesProgressText(const QString &folderName, int restored, int total) const;
-    // Tells the user which messages the phone did not take, once the
-    // restore is over.
+    // Tells the user which messages the phone did not take, and which the
+    // link cut off, once the restore is over.
     void ReportNotRestored();
 
     IMessageOpenContext &context_;
     IMessageBackupHooks &hooks_;
     // One line per message left out of the running restore.
     QStringList notRestored_;
+    // One line per message whose steps the link cut off: the phone may hold
+    // it, and the next connection looks.
+    QStringList mayBeWritten_;
 };

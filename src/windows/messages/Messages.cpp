@@ -484,9 +484,13 @@ void TMessagesForm::TellUnsettledMessages()
 {
     if (!Messages || destroyed_)
         return;
-    const QString notice = Messages->TakeUnsettledNotice();
-    if (!notice.isEmpty())
-        host_.ShowMessageBox(QMessageBox::Information, notice, QMessageBox::Ok);
+    QStringList notices;
+    for (const QString &notice : {Messages->TakeKeptWholeNotice(), Messages->TakeUnsettledNotice()}) {
+        if (!notice.isEmpty())
+            notices << notice;
+    }
+    if (!notices.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Information, notices.join(QStringLiteral("\n\n")), QMessageBox::Ok);
 }
 
 void TMessagesForm::RealignPanels()

@@ -85,8 +85,9 @@ public:
     void SetViewPage(int page);
     void UpdateForm();
     void RealignPanels();
-    // Tells the user, once, of the half-made messages the phone's last
-    // clean-up left as they were (T7650Messages::TakeUnsettledNotice).
+    // Tells the user, once, of the messages the phone's last clean-up found
+    // whole and kept, and of the half-made ones it left as they were
+    // (T7650Messages::TakeKeptWholeNotice, TakeUnsettledNotice).
     void TellUnsettledMessages();
 
     // Rebuilds the folder grid (with the folders' counts) and the status.

@@ -7,6 +7,7 @@
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneService.h"
 #include "services/messages/MessagesPhoneService.h"
+#include "services/messages/MessagesReadStep.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/WaitAnim.h"
 #include "windows/messages/MessageFolderModel.h"
@@ -107,14 +108,16 @@ void TMessagesForm::ReadMessagesInfo(qint32 folderId, bool allFolders, bool newL
     TPhoneService *service = Phone->Service(TPhoneServiceRole::Messages);
     bool cancelled = false;
     bool ok = false;
+    // The entries the phone listed that the read could not bring whole.
+    int notReadWhole = 0;
     if (!allFolders) {
         ok = Messages->ReadFolder(folderId, progress, cancelled);
+        notReadWhole = Messages->EntriesNotReadWhole;
         // The tree shows what the read brought, whole or not.
         if (Phone && service)
             Phone->UpdatePhoneTree(TTreeChange::Of(service));
     } else {
-        // Folders the phone no longer lists end up only on the computer;
-        // those a failed read never reached keep what they were.
+        // Folders the phone no longer lists end up only on the computer.
         QHash<qint32, quint8> formerStates;
         if (const TMessageData *local = Messages->FindEntry(msgLocalServiceId)) {
             for (qint32 id : local->Children.Values()) {
@@ -126,28 +129,38 @@ void TMessagesForm::ReadMessagesInfo(qint32 folderId, bool allFolders, bool newL
         }
         QList<qint32> folders;
         ok = Messages->ReadFolderTree(folders);
+        // Only a listing the phone gave whole tells which folders it no
+        // longer holds.
+        const bool listedWhole = ok && Messages->EntriesNotReadWhole == 0;
+        notReadWhole = Messages->EntriesNotReadWhole;
         for (qsizetype i = 0; ok && i < folders.size(); ++i) {
             const qint32 id = folders.at(i);
             ShowWaitText(tr("Scanning \"%1\" messages information...").arg(GetFolderName(id)));
             ok = newListing ? Messages->ReadFolderNew(id, progress, cancelled)
                             : Messages->ReadFolder(id, progress, cancelled);
-            if (ok)
-                formerStates.remove(id);
+            notReadWhole += Messages->EntriesNotReadWhole;
         }
-        if (!ok) {
-            for (auto it = formerStates.cbegin(); it != formerStates.cend(); ++it) {
-                if (TMessageData *folder = Messages ? Messages->FindEntry(it.key()) : nullptr)
-                    folder->SetState(it.value());
-            }
-        } else if (Phone && service) {
+        // A folder the read found on the phone holds state 0 again. One
+        // still marked is gone only when a whole listing left it out and the
+        // read ended whole; any other (its own reply refused or lost, a read
+        // cut off before it) keeps what it was.
+        for (auto it = formerStates.cbegin(); it != formerStates.cend(); ++it) {
+            TMessageData *folder = Messages ? Messages->FindEntry(it.key()) : nullptr;
+            if (!folder || folder->State != 1)
+                continue;
+            if (!ok || !listedWhole || folders.contains(it.key()))
+                folder->SetState(it.value());
+        }
+        if (ok && Phone && service)
             Phone->UpdatePhoneTree(TTreeChange::Of(service));
-        }
     }
     if (WaitAnimForm)
         WaitAnimForm->HideForm();
     QApplication::restoreOverrideCursor();
     if (!ok && !cancelled)
         host_.ShowMessageBox(QMessageBox::Critical, tr("Error reading messages"), QMessageBox::Ok);
+    else if (ok && notReadWhole > 0)
+        host_.ShowMessageBox(QMessageBox::Warning, MessagesNotReadWholeText(notReadWhole), QMessageBox::Ok);
     host_.EndBusy();
     reading_ = false;
     if (ViewPage == 0) {

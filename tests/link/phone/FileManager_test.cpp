@@ -4,6 +4,7 @@
 #include "link/media/Thumbnails.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/NoRoomToSetAside.h"
 #include "support/TestText.h"
 #include "support/TestFiles.h"
 
@@ -348,6 +349,34 @@ TEST_F(Listing, AListingBeyondItsBoundIsRefusedAndKeptAside)
     EXPECT_EQ(fm.Root()->GetChildCount(), 0);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(QDir(base).entryList({S("Files.dat.*.err")}, QDir::Files).size(), 1);
+}
+
+// An oversized listing that cannot be set aside is never written over: each
+// save is refused with a reason naming the file, which stays as it was, and
+// the save after the file could be set aside goes through.
+TEST_F(Listing, AListingBeyondItsBoundThatCannotBeSetAsideIsNotWrittenOver)
+{
+    const QString folder = FolderLeavingNoRoomToSetAside(dir.path(), S("Files.dat"));
+    ASSERT_FALSE(folder.isEmpty());
+    const QString path = folder + S("/Files.dat");
+    {
+        QFile big(path);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(TAbstractFileManager::MaxListingSize + 1));
+    }
+    TStubFileManager fm;
+    fm.ListingBase = folder + QLatin1Char('/');
+    EXPECT_FALSE(fm.LoadListing(path, true));
+    ASSERT_EQ(QFileInfo(path).size(), TAbstractFileManager::MaxListingSize + 1);
+    for (int save = 0; save < 2; ++save) {
+        EXPECT_FALSE(fm.SaveListing(path));
+        EXPECT_TRUE(fm.ListingError().contains(S("Files.dat"))) << fm.ListingError().toStdString();
+        EXPECT_EQ(QFileInfo(path).size(), TAbstractFileManager::MaxListingSize + 1);
+    }
+    // Once a person made room by moving it away, saving writes a new one.
+    ASSERT_TRUE(QFile::rename(path, dir.path() + S("/Files.dat.kept")));
+    EXPECT_TRUE(fm.SaveListing(path)) << fm.ListingError().toStdString();
+    EXPECT_LT(QFileInfo(path).size(), 1024);
 }
 
 TEST_F(Listing, AListingThatIsNoRegularFileBlocksNothing)

@@ -680,6 +680,12 @@ protected:
                 p.identity.platformWord = 819;
                 p.identity.manufacturer = S("Sony Ericsson");
                 p.identity.machineUid = 0x10274BF9;
+                // The store's shapes of an older phone that no read of a UIQ 3
+                // phone brings whole: a multimedia message whose part is an
+                // entry of its own, and an entry only the newer commands reach.
+                p.messages.entries.removeIf([](const SimMessageEntry &e) {
+                    return e.id == 0x100103 || e.parent == 0x100103 || e.id == 0x100130;
+                });
             }
             for (const TReceivedSms &received : kReceived) {
                 SimMessageEntry sms = SimSms(received.Id, quint32(msgInboxId), received.Text);
@@ -966,11 +972,23 @@ TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDa
     else
         sim->HangUpAt(GetParam().Step);
     Restore(*window, file, {msgInboxId});
-    ASSERT_TRUE(Reconnect(*window));
-    // The user was told, and nothing of it is listed.
+    // The user is told that the message may be on the phone, to be seen to
+    // at the next connection; the connection that finds it whole says so.
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(S("1 message(s) could not be written to the phone and were not restored:")))
+    EXPECT_TRUE(boxes[0].startsWith(S("1 message(s) may have been written to the phone before the connection was "
+                                      "lost. They are checked at the next connection:")))
         << boxes[0].toStdString();
+    ASSERT_TRUE(Reconnect(*window));
+    if (GetParam().Whole) {
+        ASSERT_TRUE(WaitFor([&] { return boxes.size() == 2; }));
+        EXPECT_EQ(boxes[1], S("1 message(s) that a lost connection cut off while they were written were found whole "
+                              "on the phone and kept.\n\"Inbox\" folder: 1"));
+        // Told once.
+        EXPECT_EQ(messages.TakeKeptWholeNotice(), QString());
+    } else {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+    }
     EXPECT_EQ(InboxWith(kCutText).size(), GetParam().Whole ? 1 : 0);
     EXPECT_TRUE(messages.UnfinishedEntries().isEmpty());
 

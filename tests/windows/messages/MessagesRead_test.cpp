@@ -1,6 +1,7 @@
 // The Read button against the simulated agent: the phone's folders and
 // messages come into the window, and a link lost halfway leaves the window
-// unlocked with one error and the folders as they were.
+// unlocked with one error and the folders as they were; a read that met a
+// failed reply keeps what the phone holds on the phone and says so.
 
 #include "MessagesSimWindowRig.h"
 
@@ -166,5 +167,87 @@ TEST_F(MessagesReadTest, MessagesDeletedOnThePhoneEndOnlyOnTheComputer)
             EXPECT_EQ(messages->FindEntry(id)->State, 1) << std::hex << id;
         for (qint32 id : {0x100110, 0x100100})
             EXPECT_EQ(messages->FindEntry(id)->State, 0) << std::hex << id;
+    }
+}
+
+// A read that met one refused or lost reply: nothing the phone holds is shown
+// as kept only on the computer, and the user is told that the read was not
+// whole. The reply that fails is the last of its kind the read asks for the
+// entry, the one the entry's read relies on (an earlier one may belong to a
+// count that a later read makes good).
+TEST_F(MessagesReadTest, AReplyThatFailsKeepsWhatThePhoneHoldsOnThePhoneAndIsTold)
+{
+    struct Row
+    {
+        const char *what;
+        TAgentRequest request;
+        qint32 entry;
+        bool lost;        // the reply lost on the line, else refused
+        bool refusesOn;   // the agent refuses every such request from then on
+    };
+    // A header refused once is asked again alone; one refused from then on
+    // stays unread.
+    const Row rows[] = {
+        {"the local service's listing refused", AgentRequest::ReadMessageEntryHeader, msgLocalServiceId, false, false},
+        {"the local service's listing lost", AgentRequest::ReadMessageEntryHeader, msgLocalServiceId, true, false},
+        {"every entry from the Inbox's on refused", AgentRequest::ReadMessageEntryHeader, msgInboxId, false, true},
+        {"a user folder's message refused", AgentRequest::ReadMessageEntryHeader, 0x100111, false, true},
+        {"a message's body refused", AgentRequest::ReadMessageBody, 0x100100, false, false},
+        {"a message's body lost", AgentRequest::ReadMessageBody, 0x100101, true, false},
+    };
+    const char *const items[] = {"ReadAllInfoItem", "ReadNewItem"};
+    // The agent's refusal of a group 6 read: KErrNotReady.
+    const QByteArray refused = QByteArray::fromHex("ffee");
+
+    TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    T7650Messages *messages = PhoneMessages(*phone);
+    ASSERT_NE(messages, nullptr);
+    // Far beyond a reply's way on a busy machine; a lost reply costs this.
+    messages->Timeout = 2000;
+    // The entries shown as kept only on the computer.
+    const auto states = [messages] {
+        QStringList localOnly;
+        for (int i = 0; i < messages->GetCount(); ++i) {
+            if (messages->GetEntry(i)->State == 1)
+                localOnly << QString::number(messages->GetEntry(i)->Message.Id, 16);
+        }
+        localOnly.sort();
+        return localOnly.join(u' ').toStdString();
+    };
+
+    for (const Row &row : rows) {
+        for (const char *item : items) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(row.what), QLatin1String(item)).toStdString());
+            // A whole read of the same kind first: what the phone holds.
+            sim->ClearRequests();
+            window->ReadButtonLeftClick(window->Action(item));
+            ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+            const std::string whole = states();
+            QList<quint32> asked;
+            for (const SimFrame &frame : sim->Requests()) {
+                if (frame.Request() == row.request && frame.payload.size() >= 4)
+                    asked.append(SimBytes::GetBE32(frame.payload, 0));
+            }
+            const int occurrence = int(asked.lastIndexOf(quint32(row.entry))) + 1;
+            if (occurrence == 0)
+                continue; // this kind of read does not ask it again
+
+            sim->ClearRequests();
+            if (row.lost)
+                sim->LoseReplyAt(row.request, occurrence);
+            else
+                sim->RefuseRequest(row.request, refused, occurrence, row.refusesOn ? 0 : 1);
+            window->ReadButtonLeftClick(window->Action(item));
+            sim->LoseReplyAt(row.request, 0);
+            sim->RefuseRequest(row.request, refused, 0);
+
+            EXPECT_EQ(states(), whole);
+            EXPECT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+            EXPECT_TRUE(boxes.value(0).contains(QStringLiteral("could not be read whole")))
+                << boxes.value(0).toStdString();
+            EXPECT_EQ(form->BusyCount(), 0);
+            boxes.clear();
+        }
     }
 }
