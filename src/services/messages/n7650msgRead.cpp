@@ -301,7 +301,9 @@ bool T7650Messages::ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &in
 {
     info = TChildInfo();
     const QByteArray reply = Request(AgentRequest::ReadMessageChildInfo, Id32(entryId) + Id32(childId), Timeout);
-    if (reply.size() < 8 || StatusOf(reply) != 0) {
+    if (reply.size() >= 8)
+        info.Status = StatusOf(reply);
+    if (info.Status != 0) {
         CloseChild();
         return false;
     }
@@ -445,9 +447,12 @@ QList<qint32> T7650Messages::ChildIdsOf(qint32 id, const QList<qint32> &listed, 
                            || (quint32(mtmUid) == InfraredMtmUid && IsUIQ3Model(ModelNumber)));
     if (!parts)
         return listed;
+    // An older store's message keeps its parts as entries of their own, and
+    // the phone lists them under their full entry ids: no part id names
+    // those, and each is read as the entry it is.
     QList<qint32> ids;
     for (qint32 child : listed)
-        ids.append(MakePartId(id, child));
+        ids.append(NamesPart(id, child) ? MakePartId(id, child) : child);
     return ids;
 }
 
@@ -658,8 +663,11 @@ int T7650Messages::ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageDat
     r.Message.SetEntryKind(mekAttachment);
     r.Message.SetMtmKind(mmkMms);
     TChildInfo info;
-    if (!ReadChildInfo(entry, part, info))
-        return 0;
+    if (!ReadChildInfo(entry, part, info)) {
+        // The phone's own answer that it has no such part: what answered
+        // 254 is then one that no command reaches.
+        return info.Status == msgPartNotFound ? int(msgStatusNewCommands) : 0;
+    }
     r.Message.PhoneFolder = ExtractParentFolder(info.Path);
     r.Message.MimeType = info.MimeType;
     r.Message.Details = ExtractPhoneFileName(info.Name.isEmpty() ? info.Path : info.Name);
@@ -850,8 +858,9 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
             // Listed by the phone, so it is there: a refused or lost reply
             // keeps the copy the tree holds, where it was, and the read is
             // not whole. Only the newer commands reach an entry that
-            // answers 254, and this phone has not got them: it is passed
-            // over at every read.
+            // answers 254, and this phone has not got them, or they have
+            // no such part either: the phone cannot give it, and it is
+            // passed over at every read.
             if (status != msgStatusNewCommands)
                 unread.insert(id);
             else if (TMessageData *entry = FindEntry(id))

@@ -680,12 +680,6 @@ protected:
                 p.identity.platformWord = 819;
                 p.identity.manufacturer = S("Sony Ericsson");
                 p.identity.machineUid = 0x10274BF9;
-                // The store's shapes of an older phone that no read of a UIQ 3
-                // phone brings whole: a multimedia message whose part is an
-                // entry of its own, and an entry only the newer commands reach.
-                p.messages.entries.removeIf([](const SimMessageEntry &e) {
-                    return e.id == 0x100103 || e.parent == 0x100103 || e.id == 0x100130;
-                });
             }
             for (const TReceivedSms &received : kReceived) {
                 SimMessageEntry sms = SimSms(received.Id, quint32(msgInboxId), received.Text);
