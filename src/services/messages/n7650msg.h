@@ -475,9 +475,12 @@ private:
     int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
     // The header's child ids, those of the part listing on Symbian 9 phones
     // besides, as part ids where the phone names a message's parts so; a
-    // child listed under a full entry id stays that entry's.
-    QList<qint32> ListedChildren(qint32 id, const THeader &header);
+    // child listed under a full entry id stays that entry's. `partsListed`
+    // tells whether the part listing, when asked, came.
+    QList<qint32> ListedChildren(qint32 id, const THeader &header, bool *partsListed = nullptr);
     QList<qint32> ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const;
+    // Whether the phone names the parts of an entry of that MTM by part ids.
+    bool NamesChildrenAsParts(qint32 mtmUid) const;
     // The entries `ids` read with what lies below them (at most MaxDepth
     // deep); those the phone does not give are left out.
     void ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std::unique_ptr<TMessageData>> &records,

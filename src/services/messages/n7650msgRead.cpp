@@ -426,12 +426,15 @@ int T7650Messages::ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record)
     return ReadHoldingBusy(id, record, &T7650Messages::ReadEntryLocked);
 }
 
-QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header)
+QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header, bool *partsListed)
 {
     QList<qint32> children = header.ChildIds;
+    if (partsListed)
+        *partsListed = true;
     if (IsSymbian9Phone() && id != msgRootId) {
         QList<qint32> more;
-        ListChildren(id, more);
+        if (ListChildren(id, more) < 0 && partsListed)
+            *partsListed = false;
         for (qint32 child : std::as_const(more)) {
             if (!children.contains(child))
                 children.append(child);
@@ -440,12 +443,16 @@ QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header)
     return children;
 }
 
+bool T7650Messages::NamesChildrenAsParts(qint32 mtmUid) const
+{
+    return IsSymbian9Phone()
+           && (quint32(mtmUid) == MmsMtmUid || quint32(mtmUid) == MmsMtmUidAlt
+               || (quint32(mtmUid) == InfraredMtmUid && IsUIQ3Model(ModelNumber)));
+}
+
 QList<qint32> T7650Messages::ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const
 {
-    const bool parts = IsSymbian9Phone()
-                       && (quint32(mtmUid) == MmsMtmUid || quint32(mtmUid) == MmsMtmUidAlt
-                           || (quint32(mtmUid) == InfraredMtmUid && IsUIQ3Model(ModelNumber)));
-    if (!parts)
+    if (!NamesChildrenAsParts(mtmUid))
         return listed;
     // An older store's message keeps its parts as entries of their own, and
     // the phone lists them under their full entry ids: no part id names
@@ -474,13 +481,18 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
         return ReadEntryNewLocked(id, record);
     if (header.Status != msgStatusOk)
         return header.Status;
-    const QList<qint32> children = ListedChildren(id, header);
+    bool partsListed = true;
+    const QList<qint32> children = ListedChildren(id, header, &partsListed);
     TBasicMessage info = counted ? counted->Info : TBasicMessage();
     const int infoStatus = counted ? int(msgStatusOk) : ReadEntryInfo(id, info);
     // A header without its details is no entry: the caller learns the
     // failure instead of storing an empty record.
     if (infoStatus != msgStatusOk)
         return infoStatus;
+    // Only the part listing names such a message's parts: without it the
+    // message would pass for one that has none.
+    if (!partsListed && NamesChildrenAsParts(info.MtmUid))
+        return msgNoReply;
 
     TMessageData &r = *record;
     TBasicMessage &m = r.Message;

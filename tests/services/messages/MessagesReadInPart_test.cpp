@@ -190,8 +190,9 @@ TEST_F(MessagesReadInPart, AUIQ3PhoneWithAnOlderStoresShapesReadsWhole)
 }
 
 // On the same phone a reply refused or lost still makes the read not whole,
-// for the entry read in the older way, for a part read by the newer commands,
-// and for the newer commands asked about the entry that answered 254.
+// for the entry read in the older way, for a message's parts listed and read
+// by the newer commands, and for the newer commands asked about the entry
+// that answered 254.
 TEST_F(MessagesReadInPart, OnAUIQ3PhoneARefusedOrLostReplyStillMakesTheReadNotWhole)
 {
     struct Case
@@ -204,6 +205,8 @@ TEST_F(MessagesReadInPart, OnAUIQ3PhoneARefusedOrLostReplyStillMakesTheReadNotWh
     const Case cases[] = {
         {"the header of a part listed under its entry id refused", ReadMessageEntryHeader, 0x100104, false},
         {"the header of a part listed under its entry id lost", ReadMessageEntryHeader, 0x100104, true},
+        {"a multimedia message's part listing refused", ListMessageChildren, 0x100120, false},
+        {"a multimedia message's part listing lost", ListMessageChildren, 0x100120, true},
         {"a multimedia part's information refused", ReadMessageChildInfo, 0x100120, false},
         {"a multimedia part's information lost", ReadMessageChildInfo, 0x100120, true},
         {"the newer commands about an entry that answered 254 refused", ReadMessageChildInfo, 0x1001, false},
