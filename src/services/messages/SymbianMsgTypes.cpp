@@ -205,3 +205,14 @@ void SplitPartId(qint32 partId, qint32 &entry, qint32 &part)
     if (!ok)
         part = 0;
 }
+
+bool NamesPart(qint32 entry, qint32 part)
+{
+    const qint32 id = MakePartId(entry, part);
+    if (id == 0)
+        return false;
+    qint32 splitEntry = 0;
+    qint32 splitPart = 0;
+    SplitPartId(id, splitEntry, splitPart);
+    return splitEntry == entry && splitPart == part;
+}

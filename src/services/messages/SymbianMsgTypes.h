@@ -170,7 +170,10 @@ QString GetMimeType(const QString &fileName);
 
 // The id naming part `part` of entry `entry` on Symbian 9 phones: the hex
 // digits of the entry (at least two) followed by those of the part (at
-// least two).
+// least two); 0 when they are more than an id holds.
 qint32 MakePartId(qint32 entry, qint32 part);
 // Splits such an id: all hex digits but the last two, and the last two.
 void SplitPartId(qint32 partId, qint32 &entry, qint32 &part);
+// Whether a part id names that pair, splitting back into it. A full entry id
+// listed among a message's parts is not a part number and cannot be named so.
+bool NamesPart(qint32 entry, qint32 part);

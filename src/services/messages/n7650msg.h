@@ -66,6 +66,9 @@ enum : int {
     msgStatusFolderMade = 11,
     msgStatusNewCommands = 254,
     msgNoReply = 255,
+    // The part commands (6/383 to 6/391) answer 0 for success, and this
+    // (KErrNotFound) for a part the phone has not.
+    msgPartNotFound = 0xFFFF,
 };
 
 // What moving one entry on the phone came to.
@@ -207,6 +210,8 @@ public:
     int ListChildren(qint32 id, QList<qint32> &children);
     struct TChildInfo
     {
+        // The reply's status; msgNoReply when none usable came.
+        int Status = msgNoReply;
         qint32 Size = -1;
         QString MimeType;
         QString Name;
@@ -222,6 +227,8 @@ public:
     // ---- composite reads ----
     int ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record);
     int ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record);
+    // 1; msgStatusNewCommands when the phone has no such part, so that no
+    // command reaches what answered 254; 0 for any other failure.
     int ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record);
     bool ReadFolderTree(QList<qint32> &folders);
     // The folder reads take what the phone no longer lists off the phone
@@ -467,9 +474,13 @@ private:
     int ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record);
     int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
     // The header's child ids, those of the part listing on Symbian 9 phones
-    // besides, as part ids where the phone names a message's parts so.
-    QList<qint32> ListedChildren(qint32 id, const THeader &header);
+    // besides, as part ids where the phone names a message's parts so; a
+    // child listed under a full entry id stays that entry's. `partsListed`
+    // tells whether the part listing, when asked, came.
+    QList<qint32> ListedChildren(qint32 id, const THeader &header, bool *partsListed = nullptr);
     QList<qint32> ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const;
+    // Whether the phone names the parts of an entry of that MTM by part ids.
+    bool NamesChildrenAsParts(qint32 mtmUid) const;
     // The entries `ids` read with what lies below them (at most MaxDepth
     // deep); those the phone does not give are left out.
     void ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std::unique_ptr<TMessageData>> &records,

@@ -301,7 +301,9 @@ bool T7650Messages::ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &in
 {
     info = TChildInfo();
     const QByteArray reply = Request(AgentRequest::ReadMessageChildInfo, Id32(entryId) + Id32(childId), Timeout);
-    if (reply.size() < 8 || StatusOf(reply) != 0) {
+    if (reply.size() >= 8)
+        info.Status = StatusOf(reply);
+    if (info.Status != 0) {
         CloseChild();
         return false;
     }
@@ -424,12 +426,15 @@ int T7650Messages::ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record)
     return ReadHoldingBusy(id, record, &T7650Messages::ReadEntryLocked);
 }
 
-QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header)
+QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header, bool *partsListed)
 {
     QList<qint32> children = header.ChildIds;
+    if (partsListed)
+        *partsListed = true;
     if (IsSymbian9Phone() && id != msgRootId) {
         QList<qint32> more;
-        ListChildren(id, more);
+        if (ListChildren(id, more) < 0 && partsListed)
+            *partsListed = false;
         for (qint32 child : std::as_const(more)) {
             if (!children.contains(child))
                 children.append(child);
@@ -438,16 +443,23 @@ QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header)
     return children;
 }
 
+bool T7650Messages::NamesChildrenAsParts(qint32 mtmUid) const
+{
+    return IsSymbian9Phone()
+           && (quint32(mtmUid) == MmsMtmUid || quint32(mtmUid) == MmsMtmUidAlt
+               || (quint32(mtmUid) == InfraredMtmUid && IsUIQ3Model(ModelNumber)));
+}
+
 QList<qint32> T7650Messages::ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const
 {
-    const bool parts = IsSymbian9Phone()
-                       && (quint32(mtmUid) == MmsMtmUid || quint32(mtmUid) == MmsMtmUidAlt
-                           || (quint32(mtmUid) == InfraredMtmUid && IsUIQ3Model(ModelNumber)));
-    if (!parts)
+    if (!NamesChildrenAsParts(mtmUid))
         return listed;
+    // An older store's message keeps its parts as entries of their own, and
+    // the phone lists them under their full entry ids: no part id names
+    // those, and each is read as the entry it is.
     QList<qint32> ids;
     for (qint32 child : listed)
-        ids.append(MakePartId(id, child));
+        ids.append(NamesPart(id, child) ? MakePartId(id, child) : child);
     return ids;
 }
 
@@ -469,13 +481,18 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
         return ReadEntryNewLocked(id, record);
     if (header.Status != msgStatusOk)
         return header.Status;
-    const QList<qint32> children = ListedChildren(id, header);
+    bool partsListed = true;
+    const QList<qint32> children = ListedChildren(id, header, &partsListed);
     TBasicMessage info = counted ? counted->Info : TBasicMessage();
     const int infoStatus = counted ? int(msgStatusOk) : ReadEntryInfo(id, info);
     // A header without its details is no entry: the caller learns the
     // failure instead of storing an empty record.
     if (infoStatus != msgStatusOk)
         return infoStatus;
+    // Only the part listing names such a message's parts: without it the
+    // message would pass for one that has none.
+    if (!partsListed && NamesChildrenAsParts(info.MtmUid))
+        return msgNoReply;
 
     TMessageData &r = *record;
     TBasicMessage &m = r.Message;
@@ -658,8 +675,11 @@ int T7650Messages::ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageDat
     r.Message.SetEntryKind(mekAttachment);
     r.Message.SetMtmKind(mmkMms);
     TChildInfo info;
-    if (!ReadChildInfo(entry, part, info))
-        return 0;
+    if (!ReadChildInfo(entry, part, info)) {
+        // The phone's own answer that it has no such part: what answered
+        // 254 is then one that no command reaches.
+        return info.Status == msgPartNotFound ? int(msgStatusNewCommands) : 0;
+    }
     r.Message.PhoneFolder = ExtractParentFolder(info.Path);
     r.Message.MimeType = info.MimeType;
     r.Message.Details = ExtractPhoneFileName(info.Name.isEmpty() ? info.Path : info.Name);
@@ -850,8 +870,9 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
             // Listed by the phone, so it is there: a refused or lost reply
             // keeps the copy the tree holds, where it was, and the read is
             // not whole. Only the newer commands reach an entry that
-            // answers 254, and this phone has not got them: it is passed
-            // over at every read.
+            // answers 254, and this phone has not got them, or they have
+            // no such part either: the phone cannot give it, and it is
+            // passed over at every read.
             if (status != msgStatusNewCommands)
                 unread.insert(id);
             else if (TMessageData *entry = FindEntry(id))

@@ -2,12 +2,14 @@
 // with the phone's store read back after the user's next change: a refused
 // or lost reply keeps the cached copy where it was (never as a message only
 // on the computer), the read says it was not whole, and nothing on the phone
-// changes but what the user changed. The sweep puts every request of a
-// re-read to each fault in turn.
+// changes but what the user changed; a UIQ 3 phone's shapes that no command
+// reads more of are no fault. The sweep puts every request of a re-read to
+// each fault in turn.
 
 #include "MessagesReadRig.h"
 
 #include "link/transport/BasicReader.h"
+#include "services/messages/SymbianMsgTypes.h"
 
 #include <QBuffer>
 #include <QMap>
@@ -68,13 +70,13 @@ QMap<qint32, QByteArray> CachedLines(const T7650Messages &messages)
 class MessagesReadInPart : public MessagesRig
 {
 protected:
-    void Restart(PhoneDescription phone)
+    void Restart(PhoneDescription phone, int model = OlderModel)
     {
         TearDown();
         sim.reset();
         link.reset();
         messages.Clear();
-        ASSERT_NO_FATAL_FAILURE(Begin(OlderModel, std::move(phone)));
+        ASSERT_NO_FATAL_FAILURE(Begin(model, std::move(phone)));
     }
 
     // The phone back on a new link after a hang-up; the service keeps what
@@ -139,6 +141,99 @@ TEST_F(MessagesReadInPart, ARefusedOrLostContentReplyKeepsTheCachedMessageOnTheP
         const TMessageData *kept = messages.FindEntry(c.message);
         ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->State, 0) << "a message on the phone shown as the computer's own";
+        EXPECT_EQ(CachedLines(messages), whole);
+    }
+}
+
+// A UIQ 3 phone whose store keeps an older phone's shapes: a multimedia
+// message whose part is an entry of its own, listed under its full entry id,
+// and an entry that only the newer commands reach and that they have not got
+// either. Both readings are whole: the first is read as the entry it is, the
+// second is one the phone cannot give and is passed over.
+TEST_F(MessagesReadInPart, AUIQ3PhoneWithAnOlderStoresShapesReadsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(Restart(MessagesPhone(), UIQ3Model));
+    EXPECT_TRUE(ReadWhole());
+    EXPECT_EQ(messages.EntriesNotReadWhole, 0);
+
+    const TMessageData *mms = messages.FindEntry(0x100103);
+    ASSERT_NE(mms, nullptr);
+    EXPECT_EQ(mms->Children.Values(), QList<qint32>{0x100104});
+    const TMessageData *part = messages.FindEntry(0x100104);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->ParentId, 0x100103);
+    EXPECT_EQ(part->State, 0);
+    EXPECT_EQ(part->Message.Details, QStringLiteral("photo.jpg"));
+    EXPECT_FALSE(IdsAskedBy(ReadMessageEntryHeader).contains(0u));
+    // The phone's own multimedia shape still reads its parts by part id.
+    for (const qint32 number : {1, 2}) {
+        const TMessageData *newer = messages.FindEntry(MakePartId(0x100120, number));
+        ASSERT_NE(newer, nullptr) << number;
+        EXPECT_EQ(newer->ParentId, 0x100120);
+        EXPECT_EQ(newer->State, 0);
+    }
+    EXPECT_EQ(messages.FindEntry(0x100130), nullptr);
+
+    // The new listing over a cache that knows nothing is whole too.
+    ASSERT_NO_FATAL_FAILURE(Restart(MessagesPhone(), UIQ3Model));
+    QList<qint32> folders;
+    ASSERT_TRUE(messages.ReadFolderTree(folders));
+    int notReadWhole = messages.EntriesNotReadWhole;
+    for (const qint32 folder : std::as_const(folders)) {
+        bool cancelled = false;
+        EXPECT_TRUE(messages.ReadFolderNew(folder, [](const QString &, int, int, int, bool &) {}, cancelled));
+        notReadWhole += messages.EntriesNotReadWhole;
+    }
+    EXPECT_EQ(notReadWhole, 0);
+    ASSERT_NE(messages.FindEntry(0x100104), nullptr);
+    EXPECT_EQ(messages.FindEntry(0x100104)->ParentId, 0x100103);
+}
+
+// On the same phone a reply refused or lost still makes the read not whole,
+// for the entry read in the older way, for a message's parts listed and read
+// by the newer commands, and for the newer commands asked about the entry
+// that answered 254.
+TEST_F(MessagesReadInPart, OnAUIQ3PhoneARefusedOrLostReplyStillMakesTheReadNotWhole)
+{
+    struct Case
+    {
+        const char *what;
+        TAgentRequest request;
+        quint32 asked;  // the first id of the request's payload
+        bool lost;      // the reply lost on the line, else refused
+    };
+    const Case cases[] = {
+        {"the header of a part listed under its entry id refused", ReadMessageEntryHeader, 0x100104, false},
+        {"the header of a part listed under its entry id lost", ReadMessageEntryHeader, 0x100104, true},
+        {"a multimedia message's part listing refused", ListMessageChildren, 0x100120, false},
+        {"a multimedia message's part listing lost", ListMessageChildren, 0x100120, true},
+        {"a multimedia part's information refused", ReadMessageChildInfo, 0x100120, false},
+        {"a multimedia part's information lost", ReadMessageChildInfo, 0x100120, true},
+        {"the newer commands about an entry that answered 254 refused", ReadMessageChildInfo, 0x1001, false},
+        {"the newer commands about an entry that answered 254 lost", ReadMessageChildInfo, 0x1001, true},
+        {"the header of the entry that answers 254 refused otherwise", ReadMessageEntryHeader, 0x100130, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Restart(MessagesPhone(), UIQ3Model));
+        // Far beyond a reply's way on a busy machine; a lost one costs this.
+        messages.Timeout = 2000;
+        ASSERT_TRUE(ReadWhole());
+        const QMap<qint32, QByteArray> whole = CachedLines(messages);
+        // The last such request of the read is the one the entry's read
+        // relies on (an earlier one may belong to the count).
+        const int occurrence = int(IdsAskedBy(c.request).lastIndexOf(c.asked)) + 1;
+        ASSERT_GT(occurrence, 0);
+
+        sim->ClearRequests();
+        if (c.lost)
+            sim->LoseReplyAt(c.request, occurrence);
+        else
+            sim->RefuseRequest(c.request, kRefused, occurrence);
+        EXPECT_FALSE(ReadWhole());
+        EXPECT_EQ(messages.EntriesNotReadWhole, 1);
+        EXPECT_EQ(IdsAskedBy(c.request).value(occurrence - 1), c.asked);
+        // Every cached copy stays, on the phone.
         EXPECT_EQ(CachedLines(messages), whole);
     }
 }

@@ -18,9 +18,11 @@ inline PhoneDescription MessagesPhone()
     return PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json"));
 }
 
-// Series 60 of the older command set, and a Symbian 9 one.
+// Series 60 of the older command set, a Symbian 9 one, and a UIQ 3 one
+// (Symbian 9 too).
 inline constexpr int OlderModel = 6620;
 inline constexpr int Symbian9Model = 80;
+inline constexpr int UIQ3Model = 600;
 
 class MessagesRig : public SimSessionRig
 {

@@ -150,3 +150,27 @@ TEST(SymbianMsgTypes, PartIdsJoinAndSplitHexDigits)
         EXPECT_EQ(part, row.part) << std::hex << row.id;
     }
 }
+
+// Only a pair that a part id splits back into is named by one: a full entry
+// id listed as a part overflows the id (and gives 0), and a part beyond two
+// digits would split into another pair.
+TEST(SymbianMsgTypes, APartIdNamesOnlyWhatSplitsBack)
+{
+    struct Row
+    {
+        qint32 entry, part;
+        bool named;
+    };
+    const Row rows[] = {{0x12, 5, true},           {0x100120, 2, true},      {0x100103, 0x100104, false},
+                        {0x12, 0x123, false},      {0x1234567, 1, false},    {0x100120, 0xFF, true}};
+    for (const Row &row : rows) {
+        EXPECT_EQ(NamesPart(row.entry, row.part), row.named) << std::hex << row.entry << " " << row.part;
+        if (!row.named)
+            continue;
+        qint32 entry = -1, part = -1;
+        SplitPartId(MakePartId(row.entry, row.part), entry, part);
+        EXPECT_EQ(entry, row.entry);
+        EXPECT_EQ(part, row.part);
+    }
+    EXPECT_EQ(MakePartId(0x100103, 0x100104), 0);
+}

@@ -2,13 +2,15 @@
 // simulated agent: a backup brings deleted short messages back once and
 // only once (received ones too, with no recipients, on either command
 // set), only short messages on the phone's side are written, a message the
-// phone refuses is named and leaves nothing behind, folders are made under
-// names of their own (or skipped when the phone refuses one), the file's
-// extension and its damage, and a cancel.
+// phone refuses is named and leaves nothing behind, a read of either phone
+// tells nothing unless a reply is refused, folders are made under names of
+// their own (or skipped when the phone refuses one), the file's extension
+// and its damage, and a cancel.
 
 #include "MessagesSimWindowRig.h"
 
 #include "link/core/DateTimeValue.h"
+#include "phonesim/SimBytes.h"
 #include "services/messages/MessageBackup.h"
 #include "shell/FileDialogs.h"
 #include "shell/controls/Wait2.h"
@@ -669,23 +671,17 @@ const TReceivedSms kReceived[] = {
 class MessageRestoreReceivedTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestorePhone>
 {
 protected:
-    // The phone connected with its Inbox shown, a backup of it saved, and
-    // the two received messages then deleted for good in the window.
-    TMessagesForm *BackedUpThenDeleted(const QString &file)
+    // The phone with the two received messages, connected and read, its
+    // Inbox shown.
+    TMessagesForm *ConnectWithReceived()
     {
-        TMessagesForm *window = Connect([](PhoneDescription &p) {
+        return Connect([](PhoneDescription &p) {
             p.identity.model = QString::fromLatin1(GetParam().Model);
             p.identity.productCode = QString::fromLatin1(GetParam().ProductCode);
             if (GetParam().UIQ3) {
                 p.identity.platformWord = 819;
                 p.identity.manufacturer = S("Sony Ericsson");
                 p.identity.machineUid = 0x10274BF9;
-                // The store's shapes of an older phone that no read of a UIQ 3
-                // phone brings whole: a multimedia message whose part is an
-                // entry of its own, and an entry only the newer commands reach.
-                p.messages.entries.removeIf([](const SimMessageEntry &e) {
-                    return e.id == 0x100103 || e.parent == 0x100103 || e.id == 0x100130;
-                });
             }
             for (const TReceivedSms &received : kReceived) {
                 SimMessageEntry sms = SimSms(received.Id, quint32(msgInboxId), received.Text);
@@ -698,6 +694,13 @@ protected:
             }
             p.messages.Reindex();
         });
+    }
+
+    // The phone connected with its Inbox shown, a backup of it saved, and
+    // the two received messages then deleted for good in the window.
+    TMessagesForm *BackedUpThenDeleted(const QString &file)
+    {
+        TMessagesForm *window = ConnectWithReceived();
         if (!window)
             return nullptr;
         chosen = {file};
@@ -851,6 +854,81 @@ TEST_P(MessageRestoreReceivedTest, AMessageThePhoneRefusesIsNamedAndLeavesNothin
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
     EXPECT_EQ(InboxWith(kReceived[1].Text).size(), 1);
     EXPECT_EQ(ListedWith(*window, kReceived[1].Text).size(), 1);
+}
+
+// Every read of the phone is whole and tells nothing, whatever shapes of an
+// older phone its store keeps (a multimedia message whose part is an entry of
+// its own, an entry only the newer commands reach); a reply refused on it
+// still tells that the read was not whole, and keeps what was read before.
+TEST_P(MessageRestoreReceivedTest, AReadOfThePhoneTellsNothingAndARefusalOnItStillTells)
+{
+    TMessagesForm *window = ConnectWithReceived();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    struct Row
+    {
+        const char *What;
+        TAgentRequest Request;
+        quint32 Asked;  // the first id of the request's payload
+    };
+    const Row rows[] = {
+        {"the header of a multimedia message's part entry", AgentRequest::ReadMessageEntryHeader, 0x100104},
+        {"a multimedia part's information", AgentRequest::ReadMessageChildInfo, 0x100120},
+        {"the part commands about the entry that answers 254", AgentRequest::ReadMessageChildInfo, 0x1001},
+    };
+    // The agent's refusal of a group 6 read: KErrNotReady.
+    const QByteArray refused = QByteArray::fromHex("ffee");
+    T7650Messages &messages = Messages();
+    const auto states = [&messages] {
+        QStringList entries;
+        for (int i = 0; i < messages.GetCount(); ++i) {
+            const TMessageData *entry = messages.GetEntry(i);
+            entries << QStringLiteral("%1:%2").arg(entry->Message.Id, 0, 16).arg(entry->State);
+        }
+        entries.sort();
+        return entries.join(u' ').toStdString();
+    };
+
+    int refusals = 0;
+    for (const char *item : {"ReadAllInfoItem", "ReadNewItem"}) {
+        SCOPED_TRACE(item);
+        ASSERT_NE(window->Action(item), nullptr);
+        sim->ClearRequests();
+        window->ReadButtonLeftClick(window->Action(item));
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        const std::string whole = states();
+        const QList<SimFrame> asked = sim->Requests();
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.What);
+            // The last such request is the one the entry's read relies on.
+            int occurrence = 0;
+            for (qsizetype i = 0, n = 0; i < asked.size(); ++i) {
+                if (asked[i].Request() == row.Request) {
+                    ++n;
+                    if (asked[i].payload.size() >= 4 && SimBytes::GetBE32(asked[i].payload, 0) == row.Asked)
+                        occurrence = int(n);
+                }
+            }
+            // The older command set has no part commands, and the new
+            // listing does not read again what the computer knows.
+            if (occurrence == 0)
+                continue;
+            ++refusals;
+            sim->ClearRequests();
+            sim->RefuseRequest(row.Request, refused, occurrence);
+            window->ReadButtonLeftClick(window->Action(item));
+            sim->RefuseRequest(row.Request, refused, 0);
+            EXPECT_EQ(states(), whole);
+            ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+            EXPECT_TRUE(boxes[0].startsWith(S("1 message(s) could not be read whole"))) << boxes[0].toStdString();
+            boxes.clear();
+            ExpectIdle();
+        }
+    }
+    // Each row on the UIQ 3 phone's read of all, and the new listing's read
+    // of the entry no command reaches, which it never knows; the part entry's
+    // header on the older phone's read of all.
+    EXPECT_EQ(refusals, GetParam().UIQ3 ? 4 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandSets, MessageRestoreReceivedTest,
