@@ -3,7 +3,7 @@
 // one port reads in one language. A name from a device's own driver is the
 // device's and stays as it came.
 
-#include "shell/OptionsPorts.h"
+#include "shell/options/OptionsPorts.h"
 
 #include "support/TestText.h"
 
