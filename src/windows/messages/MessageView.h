@@ -112,6 +112,10 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
+    // The details' width with their captions and the widest size and date
+    // beside them, scroll bar and all.
+    int InfoPanelWidth() const;
+
     TWavPlayer &WavPlayer();
     void ShowPage(TContentPage page, const QString &unknownCaption = QString());
     void ShowSmartMessage(const TMessageData &entry);
