@@ -4816,6 +4816,18 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Die Cache-Datei &quot;%1&quot; konnte nicht gelesen werden. Sie wurde als &quot;%2&quot; aufbewahrt.</translation>
     </message>
     <message>
+        <source>These cache files could not be read and were set aside:</source>
+        <translation>Diese Cache-Dateien konnten nicht gelesen werden und wurden beiseitegelegt:</translation>
+    </message>
+    <message>
+        <source>%1, kept as %2</source>
+        <translation>%1, aufbewahrt als %2</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Ordner: %1</translation>
+    </message>
+    <message>
         <source>Reading the phone again rebuilds what it held.</source>
         <translation>Erneutes Lesen des Telefons stellt ihren Inhalt wieder her.</translation>
     </message>

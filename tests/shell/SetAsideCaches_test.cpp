@@ -79,7 +79,14 @@ TEST_F(SetAsideCachesTest, TheUserIsToldOnceWhichCachesWereSetAsideAndWhere)
     ASSERT_EQ(kept.size(), 2);
     for (const QString &name : kept)
         EXPECT_TRUE(told.contains(name)) << told.toStdString();
-    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(folder + QStringLiteral("/PB.dat\"")))) << told.toStdString();
+    // Each file by its name in the phone's folder, the folder told once and
+    // never broken inside.
+    const QString messages = QDir::toNativeSeparators(QStringLiteral("Messages/Messages.dat"));
+    for (const QString &name : {QStringLiteral("PB.dat"), messages})
+        EXPECT_TRUE(told.contains(name + QStringLiteral(", kept as "))) << told.toStdString();
+    const QString shownFolder = QDir::toNativeSeparators(folder).toHtmlEscaped();
+    EXPECT_EQ(told.count(shownFolder), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("<nobr>") + shownFolder + QStringLiteral("</nobr>"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("Reading the phone again rebuilds"))) << told.toStdString();
 
     // Once: the next refill of the tree tells nothing.
