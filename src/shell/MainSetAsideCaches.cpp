@@ -31,10 +31,11 @@ QString CommonFolder(const QList<TSetAsideFile> &files)
     return common;
 }
 
-// Text that a message box shows as it stands, never broken inside.
-QString Unbroken(const QString &text)
+// A paragraph of `text` that a message box never breaks: a path broken
+// at a blank or a separator reads as two.
+QString UnbrokenParagraph(const QString &text)
 {
-    return QStringLiteral("<nobr>") + text.toHtmlEscaped() + QStringLiteral("</nobr>");
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 } // namespace
@@ -47,17 +48,16 @@ void TMainForm::TellSetAsideCaches(IPhone &phone)
     const QDir folder(CommonFolder(files));
     // The folder on a line of its own, each file by its name in it: paths
     // told in full for every file ran twice per file and broke mid-path.
-    QStringList names;
+    QString names;
     for (const TSetAsideFile &file : files)
-        names << Unbroken(tr("%1, kept as %2")
-                              .arg(QDir::toNativeSeparators(folder.relativeFilePath(file.FileName)),
-                                   QFileInfo(file.KeptAs).fileName()));
-    const QString text =
-        QStringLiteral("<p>%1</p><p>%2</p><p>%3</p><p>%4</p>")
-            .arg(tr("These cache files could not be read and were set aside:").toHtmlEscaped(),
-                 names.join(QStringLiteral("<br>")),
-                 tr("Folder: %1").toHtmlEscaped().arg(Unbroken(QDir::toNativeSeparators(folder.path()))),
-                 tr("Reading the phone again rebuilds what it held.").toHtmlEscaped());
+        names += UnbrokenParagraph(tr("%1, kept as %2")
+                                       .arg(QDir::toNativeSeparators(folder.relativeFilePath(file.FileName)),
+                                            QFileInfo(file.KeptAs).fileName()));
+    const QString text = QStringLiteral("<p>") + tr("These cache files could not be read and were set aside:").toHtmlEscaped()
+                         + QStringLiteral("</p>") + names
+                         + UnbrokenParagraph(tr("Folder: %1").arg(QDir::toNativeSeparators(folder.path())))
+                         + QStringLiteral("<p>") + tr("Reading the phone again rebuilds what it held.").toHtmlEscaped()
+                         + QStringLiteral("</p>");
     ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
 }
 

@@ -16,6 +16,9 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -84,10 +87,20 @@ TEST_F(SetAsideCachesTest, TheUserIsToldOnceWhichCachesWereSetAsideAndWhere)
     const QString messages = QDir::toNativeSeparators(QStringLiteral("Messages/Messages.dat"));
     for (const QString &name : {QStringLiteral("PB.dat"), messages})
         EXPECT_TRUE(told.contains(name + QStringLiteral(", kept as "))) << told.toStdString();
-    const QString shownFolder = QDir::toNativeSeparators(folder).toHtmlEscaped();
-    EXPECT_EQ(told.count(shownFolder), 1) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("<nobr>") + shownFolder + QStringLiteral("</nobr>"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("Reading the phone again rebuilds"))) << told.toStdString();
+    // As the box lays it out: the folder and each file's line are lines
+    // of their own that do not break.
+    QTextDocument shown;
+    shown.setHtml(told);
+    const QString plain = shown.toPlainText();
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    EXPECT_EQ(plain.count(shownFolder), 1) << plain.toStdString();
+    for (const QString &line : {shownFolder, QStringLiteral("PB.dat, kept as "), messages + QStringLiteral(", kept as ")}) {
+        SCOPED_TRACE(line.toStdString());
+        const QTextCursor at = shown.find(line);
+        ASSERT_FALSE(at.isNull());
+        EXPECT_TRUE(at.block().blockFormat().nonBreakableLines());
+    }
+    EXPECT_TRUE(plain.contains(QStringLiteral("Reading the phone again rebuilds"))) << plain.toStdString();
 
     // Once: the next refill of the tree tells nothing.
     form->FillPhoneTree();
