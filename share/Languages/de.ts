@@ -4812,10 +4812,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Zandrel II wurde beim letzten Lauf unerwartet beendet: %1</translation>
     </message>
     <message>
-        <source>The cache file &quot;%1&quot; could not be read. It is kept as &quot;%2&quot;.</source>
-        <translation>Die Cache-Datei &quot;%1&quot; konnte nicht gelesen werden. Sie wurde als &quot;%2&quot; aufbewahrt.</translation>
-    </message>
-    <message>
         <source>These cache files could not be read and were set aside:</source>
         <translation>Diese Cache-Dateien konnten nicht gelesen werden und wurden beiseitegelegt:</translation>
     </message>

@@ -63,13 +63,6 @@ public:
 
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
 
-    QString localizedActionDescription(const QString &action) const override
-    {
-        if (action == showMenuAction() || action == pressAction())
-            return QComboBox::tr("Open the combo box selection popup");
-        return {};
-    }
-
     void doAction(const QString &action) override
     {
         if (action != showMenuAction() && action != pressAction())
