@@ -4856,8 +4856,16 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Zandrel II wurde beim letzten Lauf unerwartet beendet: %1</translation>
     </message>
     <message>
-        <source>The cache file &quot;%1&quot; could not be read. It is kept as &quot;%2&quot;.</source>
-        <translation>Die Cache-Datei „%1“ konnte nicht gelesen werden. Sie wurde als „%2“ aufbewahrt.</translation>
+        <source>These cache files could not be read and were set aside:</source>
+        <translation>Diese Cache-Dateien konnten nicht gelesen werden und wurden beiseitegelegt:</translation>
+    </message>
+    <message>
+        <source>%1, kept as %2</source>
+        <translation>%1, aufbewahrt als %2</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Ordner: %1</translation>
     </message>
     <message>
         <source>Reading the phone again rebuilds what it held.</source>

@@ -52,6 +52,14 @@ public:
         }
         return text;
     }
+
+    bool ResultIsNotice(int operation, qint32 result, IPhone *sender) const override
+    {
+        if (operation != pbOpRead || !sender || !PBResultText(result, operation).isEmpty())
+            return false;
+        const T7650Phonebook *book = sender->Service<T7650Phonebook>();
+        return book && book->ContactsReadInPart > 0;
+    }
 };
 
 } // namespace

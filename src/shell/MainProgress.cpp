@@ -198,7 +198,10 @@ void TShellProgress::Finish(const IEntryTexts &texts, IPhone *sender, int operat
     const TCallbackTrace trace(texts, "FinishRWProcess");
     const QString text = texts.ResultText(operation, result, sender);
     form_.LastErrorText = text;
-    if (!text.isEmpty())
+    // Contacts read in part are told, but the read itself went well.
+    if (!text.isEmpty() && texts.ResultIsNotice(operation, result, sender))
+        form_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
+    else if (!text.isEmpty())
         form_.ShowError(text);
     // The whole-phone read keeps one window over all of its sections.
     if (!form_.KeepProgress)

@@ -8,19 +8,57 @@
 #include "link/phone/Phone.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+
+namespace {
+
+// The folder that holds every one of `files` and what each kept copy is
+// named, so that a long path is told once.
+QString CommonFolder(const QList<TSetAsideFile> &files)
+{
+    QString common = QFileInfo(files.first().FileName).absolutePath();
+    for (const TSetAsideFile &file : files) {
+        const QString folder = QFileInfo(file.FileName).absolutePath();
+        const auto holds = [&folder](const QString &outer) {
+            return folder == outer || folder.startsWith(outer.endsWith(u'/') ? outer : outer + u'/');
+        };
+        while (!common.isEmpty() && !holds(common)) {
+            const QString up = QFileInfo(common).path();
+            common = up == common ? QString() : up;
+        }
+    }
+    return common;
+}
+
+// A paragraph of `text` that a message box never breaks: a path broken
+// at a blank or a separator reads as two.
+QString UnbrokenParagraph(const QString &text)
+{
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace
 
 void TMainForm::TellSetAsideCaches(IPhone &phone)
 {
     const QList<TSetAsideFile> files = phone.TakeSetAsideFiles();
     if (files.isEmpty())
         return;
-    QStringList lines;
+    const QDir folder(CommonFolder(files));
+    // The folder on a line of its own, each file by its name in it: paths
+    // told in full for every file ran twice per file and broke mid-path.
+    QString names;
     for (const TSetAsideFile &file : files)
-        lines << tr("The cache file \"%1\" could not be read. It is kept as \"%2\".")
-                     .arg(QDir::toNativeSeparators(file.FileName), QDir::toNativeSeparators(file.KeptAs));
-    lines << tr("Reading the phone again rebuilds what it held.");
-    ShowMessageBox(QMessageBox::Warning, lines.join(QLatin1Char('\n')), QMessageBox::Ok);
+        names += UnbrokenParagraph(tr("%1, kept as %2")
+                                       .arg(QDir::toNativeSeparators(folder.relativeFilePath(file.FileName)),
+                                            QFileInfo(file.KeptAs).fileName()));
+    const QString text = QStringLiteral("<p>") + tr("These cache files could not be read and were set aside:").toHtmlEscaped()
+                         + QStringLiteral("</p>") + names
+                         + UnbrokenParagraph(tr("Folder: %1").arg(QDir::toNativeSeparators(folder.path())))
+                         + QStringLiteral("<p>") + tr("Reading the phone again rebuilds what it held.").toHtmlEscaped()
+                         + QStringLiteral("</p>");
+    ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 void TMainForm::TellSetAsideCaches()

@@ -295,6 +295,42 @@ TEST_F(MainProgressTest, FinishShowsAndKeepsTheResultsMessage)
     }
 }
 
+// Contacts the phone did not give whole are told after a read that went
+// well: a warning, not an error; with a failure, the failure's error.
+TEST_F(MainProgressTest, FinishTellsContactsReadInPartAsAWarning)
+{
+    T7650Phonebook book;
+    book.ContactsReadInPart = 2;
+    phone.MoreServices.append(&book);
+    const QString notice = QStringLiteral("2 contact(s) could not be read whole from the phone. They are read again "
+                                          "at the next read.");
+    const struct
+    {
+        qint32 result;
+        QString text;
+        bool warning; // else an error
+    } cases[] = {
+        {0, notice, true},
+        {pbNotNow, QStringLiteral("Can't read phonebook now.\n") + notice, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.result);
+        shell.Errors.clear();
+        Boxes.clear();
+        LastIcon = 0;
+        Finish(Phonebook, &phone, pbOpRead, c.result);
+        if (c.warning) {
+            EXPECT_EQ(Boxes, QStringList{c.text});
+            EXPECT_EQ(LastIcon, int(QMessageBox::Warning));
+            EXPECT_TRUE(shell.Errors.isEmpty()) << shell.Errors.join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
+            EXPECT_EQ(shell.Errors, QStringList{c.text});
+        }
+    }
+    phone.MoreServices.clear();
+}
+
 TEST_F(MainProgressTest, FinishHidesTheWindowUnlessTheWholePhoneReadKeepsIt)
 {
     for (const bool keep : {false, true}) {

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -60,8 +63,25 @@ TEST_F(SetAsideCachesTest, TheUserIsToldOnceWhichCachesWereSetAsideAndWhere)
     ASSERT_EQ(kept.size(), 2);
     for (const QString &name : kept)
         EXPECT_TRUE(told.contains(name)) << told.toStdString();
-    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(folder + QStringLiteral("/PB.dat\"")))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("Reading the phone again rebuilds"))) << told.toStdString();
+    // Each file by its name in the phone's folder, the folder told once and
+    // never broken inside.
+    const QString messages = QDir::toNativeSeparators(QStringLiteral("Messages/Messages.dat"));
+    for (const QString &name : {QStringLiteral("PB.dat"), messages})
+        EXPECT_TRUE(told.contains(name + QStringLiteral(", kept as "))) << told.toStdString();
+    // As the box lays it out: the folder and each file's line are lines
+    // of their own that do not break.
+    QTextDocument shown;
+    shown.setHtml(told);
+    const QString plain = shown.toPlainText();
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    EXPECT_EQ(plain.count(shownFolder), 1) << plain.toStdString();
+    for (const QString &line : {shownFolder, QStringLiteral("PB.dat, kept as "), messages + QStringLiteral(", kept as ")}) {
+        SCOPED_TRACE(line.toStdString());
+        const QTextCursor at = shown.find(line);
+        ASSERT_FALSE(at.isNull());
+        EXPECT_TRUE(at.block().blockFormat().nonBreakableLines());
+    }
+    EXPECT_TRUE(plain.contains(QStringLiteral("Reading the phone again rebuilds"))) << plain.toStdString();
 
     // Once: the next refill of the tree tells nothing.
     form->FillPhoneTree();

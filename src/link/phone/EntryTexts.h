@@ -43,6 +43,16 @@ public:
     // The message of the operation's result; empty for success and for
     // codes that have none. `sender`: the phone that reported it, if any.
     virtual QString ResultText(int operation, qint32 result, IPhone *sender) const = 0;
+    // Whether that message only tells what the operation passed over (entries
+    // read in part, read again next time) after it succeeded: a notice, not
+    // an error.
+    virtual bool ResultIsNotice(int operation, qint32 result, IPhone *sender) const
+    {
+        (void)operation;
+        (void)result;
+        (void)sender;
+        return false;
+    }
     // The name a callback ("StartRWProcess", "RWErrorProcess",
     // "FinishRWProcess") traces its entry and exit under; empty: none.
     virtual QString TraceName(const char *callback) const

@@ -9,7 +9,8 @@
 
 namespace {
 
-// Fits one view's columns once, when it is visible and has rows.
+// Fits one view's columns once, when it is visible and has rows, and again
+// after a change of language for each column still at the width it gave.
 class TColumnFitter : public QObject
 {
 public:
@@ -31,7 +32,7 @@ public:
     // Does nothing more; calls already queued find it done.
     void Retire()
     {
-        done_ = true;
+        retired_ = true;
         setObjectName(QString());
         if (view_)
             view_->removeEventFilter(this);
@@ -43,21 +44,52 @@ protected:
     {
         if (watched == view_ && event->type() == QEvent::Show)
             TryFit();
+        // The captions and cells of the new language come with the window's
+        // own handling of the change: measured once it is done.
+        if (watched == view_ && event->type() == QEvent::LanguageChange && fitted_)
+            QMetaObject::invokeMethod(this, &TColumnFitter::FitAgain, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
 private:
     void TryFit()
     {
-        if (done_ || !view_ || !view_->isVisible() || !view_->model() || view_->model()->rowCount() == 0)
+        if (retired_ || fitted_ || !view_ || !view_->isVisible() || !view_->model() || view_->model()->rowCount() == 0)
             return;
         FitColumnsToContents(view_, columns_);
-        Retire();
+        fitted_ = true;
+        KeepWidths();
+        // Rows that come later leave the widths as the user sees them.
+        if (QAbstractItemModel *model = view_->model())
+            disconnect(model, nullptr, this, nullptr);
+    }
+
+    // A width someone else set since (the user, a stored layout) stays.
+    void FitAgain()
+    {
+        if (retired_ || !view_)
+            return;
+        QList<int> untouched;
+        for (int column : std::as_const(columns_)) {
+            if (view_->header()->sectionSize(column) == fittedWidths_.value(column, -1))
+                untouched.append(column);
+        }
+        FitColumnsToContents(view_, untouched);
+        KeepWidths();
+    }
+
+    void KeepWidths()
+    {
+        fittedWidths_.clear();
+        for (int column : std::as_const(columns_))
+            fittedWidths_.insert(column, view_->header()->sectionSize(column));
     }
 
     QPointer<QTreeView> view_;
     QList<int> columns_;
-    bool done_ = false;
+    QHash<int, int> fittedWidths_;
+    bool fitted_ = false;
+    bool retired_ = false;
 };
 
 QString FillerName(int column)

@@ -14,8 +14,9 @@ void FitColumnsToContents(QTreeView *view, const QList<int> &columns);
 
 // Fits `columns` when the view is first shown with rows: at once when it is
 // already, else when it is shown or its rows arrive. Rows that come later
-// (a read from the phone, a filter) leave the widths as the user sees them.
-// A later call for the same view replaces one still waiting.
+// (a read from the phone, a filter) leave the widths as the user sees them;
+// a change of language widens each column still at its fitted width to its
+// new caption and texts. A later call for the same view replaces the first.
 void FitColumnsWhenShown(QTreeView *view, const QList<int> &columns);
 
 // Gives the flexible `column` (the text or name a row is about) the room the

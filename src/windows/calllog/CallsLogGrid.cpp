@@ -4,8 +4,11 @@
 #include "shell/controls/TextDrawing.h"
 #include "windows/calllog/CallsLogModel.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 const QColor TCallsLogDelegate::SortColumnColor(247, 247, 255);
 
@@ -24,6 +27,18 @@ QRect TextRect(const QRect &cell, int dx, int dy)
     return cell.adjusted(dx, dy, 0, 0);
 }
 
+// The width the window's own drawing of `text` takes in a cell.
+int OwnTextWidth(const QFontMetrics &metrics, const QString &text)
+{
+    return metrics.horizontalAdvance(text) + 2 * OwnTextIndent + OwnTextShadow;
+}
+
+// Whether `column` holds a text rather than a picture.
+bool TextColumn(int column)
+{
+    return column > lcKind && column != lcPhoto;
+}
+
 } // namespace
 
 TCallsLogDelegate::TCallsLogDelegate(TCallsLogModel &model, QObject *parent)
@@ -38,11 +53,25 @@ QSize TCallsLogDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
         size.setHeight(fixed.toSize().height());
     // The texts this delegate draws itself sit further in than the style's:
     // a column fitted to the style's measure would cut their last letters.
-    if (index.column() > lcKind && index.column() != lcPhoto) {
-        const int text = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-        size.setWidth(qMax(size.width(), text + 2 * OwnTextIndent + OwnTextShadow));
-    }
+    if (TextColumn(index.column()))
+        size.setWidth(qMax(size.width(), OwnTextWidth(option.fontMetrics, index.data(Qt::DisplayRole).toString())));
     return size;
+}
+
+bool TCallsLogDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index)
+{
+    // A text longer than its cell (a message's, a connection's traffic on a
+    // small screen, where the row shows without sideways scrolling) is read
+    // whole under the pointer.
+    if (event && view && event->type() == QEvent::ToolTip && index.isValid() && TextColumn(index.column())) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty() && OwnTextWidth(option.fontMetrics, text) > option.rect.width()) {
+            QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void TCallsLogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -61,7 +90,10 @@ void TCallsLogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     };
     auto draw = [&](const QColor &color, int dx, int dy) {
         painter->setPen(color);
-        painter->drawText(TextRect(option.rect, dx, dy), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        // Cut as the style cuts the other cells: with an ellipsis.
+        const QRect room = TextRect(option.rect, dx, dy);
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          option.fontMetrics.elidedText(text, Qt::ElideRight, room.width() - OwnTextIndent));
     };
 
     if (column == lcPhoto) {

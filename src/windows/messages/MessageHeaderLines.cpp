@@ -80,6 +80,31 @@ TMessageHeaderLines MessageHeaderLinesOf(const TMessageData *entry)
     return lines;
 }
 
+namespace {
+
+QString SizeText(qint64 size, qint64 symbols)
+{
+    return HeaderLineTexts::tr("%1 bytes  (%2 symbols)").arg(size).arg(symbols);
+}
+
+QString ReceivedText(const QDateTime &when)
+{
+    const QLocale locale;
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+           + locale.toString(when.time(), QStringLiteral("hh:mm:ss"));
+}
+
+} // namespace
+
+TMessageInfoTexts WidestMessageInfoTexts()
+{
+    TMessageInfoTexts texts;
+    // A chain of joined messages near the phone's largest.
+    texts.Size = SizeText(99999, 9999);
+    texts.Received = ReceivedText(QDateTime(QDate(2000, 12, 30), QTime(23, 59, 59)));
+    return texts;
+}
+
 TMessageInfoTexts MessageInfoTextsOf(const TMessageData &entry, const T7650Messages &messages)
 {
     TMessageInfoTexts texts;
@@ -89,11 +114,8 @@ TMessageInfoTexts MessageInfoTextsOf(const TMessageData &entry, const T7650Messa
     const qint64 size = SumOverJoined(entry, messages, [](const TMessageData &e) { return qint64(e.Message.Size); });
     const qint64 symbols =
         SumOverJoined(entry, messages, [](const TMessageData &e) { return e.Message.SymbolCount(); });
-    texts.Size = HeaderLineTexts::tr("%1 bytes  (%2 symbols)").arg(size).arg(symbols);
-    const QDateTime when = DecodeDateTime(m.Date);
-    const QLocale locale;
-    texts.Received = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                     + locale.toString(when.time(), QStringLiteral("hh:mm:ss"));
+    texts.Size = SizeText(size, symbols);
+    texts.Received = ReceivedText(DecodeDateTime(m.Date));
     if (const TMessageData *folder = messages.FindEntry(entry.ParentId))
         texts.Location = FolderDisplayName(*folder);
     const int mtm = m.GetMtmKind();

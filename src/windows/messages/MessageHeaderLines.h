@@ -34,6 +34,9 @@ struct TMessageInfoTexts
     QString Type;
 };
 TMessageInfoTexts MessageInfoTextsOf(const TMessageData &entry, const T7650Messages &messages);
+// The size and the date and time as wide as a message's come: what the
+// details keep room for.
+TMessageInfoTexts WidestMessageInfoTexts();
 
 // The picture of the last contact whose first, middle and last names all
 // occur in `text` with only blanks left around them; null when none does.

@@ -546,8 +546,33 @@ void TMessageView::ApplyLayout(const TMessagesLayout &layout)
     for (int column = 1; column <= 5; ++column)
         header->resizeSection(column, layout.ItemsColumns[column]);
     // Placed once the view has its width: the parts take their stored width
-    // as far as the text beside them keeps half.
-    PlaceSplitter(ui->MsgContentSplitter, SplitterFirstPane(layout.PagesGridWidth, 0.5));
+    // as far as the text beside them keeps half, and never less than the
+    // details need to show their values beside their captions (a width kept
+    // from a window never shown was the pane's least, and hid them).
+    const int stored = layout.PagesGridWidth;
+    PlaceSplitter(ui->MsgContentSplitter, [this, stored](int total) {
+        const int first = qBound(0, qMax(stored, InfoPanelWidth()), int(total * 0.5));
+        return QList<int>{first, total - first};
+    });
+}
+
+int TMessageView::InfoPanelWidth() const
+{
+    const TMessageInfoTexts widest = WidestMessageInfoTexts();
+    const QFontMetrics values = ui->lblReceived->fontMetrics();
+    int value = 0;
+    for (const QString &text : {widest.Size, widest.Received})
+        value = qMax(value, values.horizontalAdvance(text));
+    int captions = ui->ImageSMS->minimumWidth();
+    for (const QLabel *caption : {ui->lbType, ui->lbLocation, ui->lbSize, ui->lbReceived, ui->lblText, ui->lbPhoto})
+        captions = qMax(captions, caption->sizeHint().width());
+    // A borderless edit keeps a few pixels about its text.
+    constexpr int EditMargins = 8;
+    const QMargins margins = ui->InfoLayout->contentsMargins();
+    const int spacing = qMax(ui->InfoLayout->horizontalSpacing(), 0);
+    const int scrollBar = ui->InfoScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->InfoScroll);
+    return margins.left() + captions + spacing + value + EditMargins + margins.right() + scrollBar
+           + 2 * ui->InfoScroll->frameWidth();
 }
 
 void TMessageView::StoreLayout(TMessagesLayout &layout) const
@@ -555,7 +580,11 @@ void TMessageView::StoreLayout(TMessagesLayout &layout) const
     const QHeaderView *header = ui->MsgItemsGrid->header();
     for (int column = 1; column <= 5; ++column)
         layout.ItemsColumns[column] = header->sectionSize(column);
-    layout.PagesGridWidth = ui->MsgContentSplitter->sizes().value(0, layout.PagesGridWidth);
+    // A splitter never shown (the window closed on a page without it) has
+    // no panes yet: it keeps the width it was given.
+    const QList<int> panes = ui->MsgContentSplitter->sizes();
+    if (panes.value(0) > 0 && panes.value(1) > 0)
+        layout.PagesGridWidth = panes.at(0);
     layout.ItemsGridWidth = layout.PagesGridWidth;
 }
 

@@ -112,6 +112,10 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
+    // The details' width with their captions and the widest size and date
+    // beside them, scroll bar and all.
+    int InfoPanelWidth() const;
+
     TWavPlayer &WavPlayer();
     // A page; the unknown page says `unknownCaption` (a source text) when
     // one is given, else what it said before.

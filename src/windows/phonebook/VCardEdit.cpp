@@ -11,6 +11,7 @@
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
 #include "platform/Registry.h"
+#include "shell/controls/ComboBoxAccess.h"
 #include "shell/controls/HelpContext.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
@@ -73,6 +74,9 @@ TVCardEditForm::TVCardEditForm(IShellHost &host, QWidget *parent)
 {
     ui_->setupUi(this);
     SetHelpContext(this, VCardEditHelpContext);
+    // The ringing-tone and picture lists are read by their labels, as the
+    // edits beside them are, not by the file they show.
+    NameComboBoxesByLabels(this);
     BuildControlTables();
     CreateLabelsMenu();
     CreateNumberListMenus();

@@ -130,6 +130,36 @@ TEST(ColumnFitting, ALaterCallNamesTheColumnsThatAreStillUnsized)
     EXPECT_LE(CellNeeds(sample.view, FittedColumnSamples[1].longest), sample.view.header()->sectionSize(1));
 }
 
+// After a switch of language the texts and captions a column was fitted to
+// are others: a column still at the width it was fitted to takes the new
+// ones whole; one the user sized since, or never fitted, keeps its width.
+TEST(ColumnFitting, AChangeOfLanguageFitsTheFittedColumnsToTheirNewTexts)
+{
+    SampleView sample;
+    sample.AddRows();
+    FitColumnsWhenShown(&sample.view, sample.SampleColumns());
+    sample.view.show();
+    QApplication::processEvents();
+    QHeaderView *header = sample.view.header();
+    const int userWidth = header->sectionSize(1) + 3;
+    header->resizeSection(1, userWidth);
+
+    // The new language's texts: a longer cell in the first column, a longer
+    // caption in the third, a longer date the user's width may cut.
+    const QString longer = FittedColumnSamples[0].longest + QStringLiteral(" (Mobiltelefon)");
+    sample.model.item(1, 0)->setText(longer);
+    sample.model.item(1, 1)->setText(FittedColumnSamples[1].longest + QStringLiteral(" Uhr"));
+    sample.model.setHeaderData(2, Qt::Horizontal, QStringLiteral("Erinnerung an den Termin"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&sample.view, &change);
+    QApplication::processEvents();
+
+    EXPECT_LE(CellNeeds(sample.view, longer), header->sectionSize(0));
+    EXPECT_LE(header->sectionSizeHint(2), header->sectionSize(2));
+    EXPECT_EQ(header->sectionSize(1), userWidth) << "the user's width";
+    EXPECT_EQ(header->sectionSize(int(std::size(FittedColumnSamples))), 40) << "a stored width is the user's";
+}
+
 namespace {
 
 enum FillerColumn { fcKind, fcText, fcSize, fcDate, fcState, FillerColumnCount };

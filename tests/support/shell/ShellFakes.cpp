@@ -19,7 +19,7 @@ QList<TPhoneService *> TFakePhone::Present() const
         present.append(&messages_);
     if (Calendar)
         present.append(&calendar_);
-    return present;
+    return present + MoreServices;
 }
 
 TFakeShell::TFakeShell()

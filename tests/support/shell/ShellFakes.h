@@ -105,6 +105,8 @@ public:
     bool Transaction = false;
     bool Busy = false;
     bool FailDisconnect = false;
+    // Services of the program's own a test hands the phone, after those above.
+    QList<TPhoneService *> MoreServices;
 
 private:
     QList<TPhoneService *> Present() const;

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <QTranslator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +123,40 @@ TEST_F(AppManWindowTest, ColumnsAtTheirDesignWidthShowTheirTextsWhole)
                 << text.toStdString();
         }
     }
+}
+
+// Switched to German with the window open: the kinds and captions of the new
+// language show whole in the columns fitted to the English ones.
+TEST_F(AppManWindowTest, ColumnsShowTheirTextsWholeAfterASwitchOfLanguage)
+{
+#ifndef ZANDREL_LANGUAGES_DIR
+    GTEST_SKIP() << "the build has no language files";
+#else
+    Open({{"Chess", akJava, 1}, {"Notes", akNative, 1}});
+    QApplication::processEvents();
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(ZANDREL_LANGUAGES_DIR "/de.qm")));
+    QCoreApplication::installTranslator(&german);
+    // The change reaches the application, then its windows, then what they
+    // leave for later.
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    const QStyle *style = form->AppsList->style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form->AppsList) + 1);
+    QHeaderView *header = form->AppsList->header();
+    for (const int column : {int(acTitle), int(acStorage), int(acKind), int(acPath)}) {
+        SCOPED_TRACE(column);
+        EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column))
+            << form->Rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+        for (int row = 0; row < form->Rows->rowCount(); ++row) {
+            const QString text = form->Rows->index(row, column).data().toString();
+            EXPECT_LE(form->AppsList->fontMetrics().horizontalAdvance(text) + margins, header->sectionSize(column))
+                << text.toStdString();
+        }
+    }
+    EXPECT_EQ(form->Rows->index(1, acKind).data().toString(), S("Anwendung"));
+    QCoreApplication::removeTranslator(&german);
+#endif
 }
 
 TEST_F(AppManWindowTest, ShortPathsLeaveNoSidewaysScrollingWhereTheDesignWidthsWouldNot)

@@ -37,6 +37,10 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QTranslator>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -622,6 +626,63 @@ TEST_F(CallsLogWindowTest, NumbersNamesAndDatesShowWholeInTheFirstWindow)
                 << "column " << column << ": " << text.toStdString();
         }
     }
+}
+
+// The log as it shows beside the phone tree on a 1,024×768 screen, in
+// English and after a switch to German with the window open: every caption
+// shows whole, and a description the row has no room for (a connection's
+// traffic) is read whole under the pointer.
+TEST_F(CallsLogWindowTest, CaptionsAndTrafficShowWholeOnASmallScreenInEitherLanguage)
+{
+#ifndef ZANDREL_LANGUAGES_DIR
+    GTEST_SKIP() << "the build has no language files";
+#else
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "+44770090000", .time = Noon},
+                                     {.id = 2, .kind = lkSMS, .number = "+44770090001", .time = Noon.addSecs(60),
+                                      .subject = "Running late"},
+                                     {.id = 3, .kind = lkGPRS, .direction = "Outgoing", .time = Noon.addSecs(120),
+                                      .duration = 600, .received = 1234567, .sent = 98765}},
+                                    {});
+    Open(phone);
+    // What a first start leaves the section at 1,024×768: the screen less
+    // the phone tree and the splitter.
+    form->resize(1024 - 265 - 6, 600);
+    QApplication::processEvents();
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(ZANDREL_LANGUAGES_DIR "/de.qm")));
+    for (const bool inGerman : {false, true}) {
+        SCOPED_TRACE(inGerman ? "German" : "English");
+        if (inGerman) {
+            QCoreApplication::installTranslator(&german);
+            for (int pass = 0; pass < 3; ++pass)
+                QApplication::processEvents();
+        }
+        QTreeView *grid = form->LogRecordsList;
+        QHeaderView *header = grid->header();
+        for (int column = lcNumber; column < form->Rows->columnCount(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column))
+                << form->Rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+        }
+        for (int row = 0; row < form->Rows->rowCount(); ++row) {
+            const QModelIndex cell = form->Rows->index(row, lcDescription);
+            const QString text = cell.data().toString();
+            // The grid draws its own texts 8 pixels in, with a 1-pixel shadow.
+            if (8 + 8 + 1 + grid->fontMetrics().horizontalAdvance(text) <= header->sectionSize(lcDescription))
+                continue;
+            SCOPED_TRACE(text.toStdString());
+            QToolTip::hideText();
+            const QRect place = grid->visualRect(cell);
+            QHelpEvent help(QEvent::ToolTip, place.center(), grid->viewport()->mapToGlobal(place.center()));
+            QCoreApplication::sendEvent(grid->viewport(), &help);
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), text);
+        }
+        EXPECT_LE(header->length(), grid->viewport()->width()) << "no sideways scrolling";
+    }
+    QCoreApplication::removeTranslator(&german);
+#endif
 }
 
 TEST_F(CallsLogWindowTest, TheFirstWindowFitsItsNumberColumnToTheRowsInView)

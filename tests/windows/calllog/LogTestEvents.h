@@ -23,6 +23,10 @@ struct TEventFacts
     qint32 duration = 0;
     const char *party = "";
     bool gone = false;
+    // A message's text; the bytes of a data connection.
+    const char *subject = "";
+    qint32 received = 0;
+    qint32 sent = 0;
 };
 
 inline std::unique_ptr<TLogEventRecord> MakeEvent(const TEventFacts &facts)
@@ -36,6 +40,9 @@ inline std::unique_ptr<TLogEventRecord> MakeEvent(const TEventFacts &facts)
     event->Duration = facts.duration;
     event->Party = QString::fromUtf8(facts.party);
     event->NotOnPhone = facts.gone;
+    event->SubjectText = QString::fromUtf8(facts.subject);
+    event->BytesReceived = facts.received;
+    event->BytesSent = facts.sent;
     return event;
 }
 

@@ -8,6 +8,7 @@
 #include "windows/phonebook/VCardEdit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QScreen>
 #include <QTranslator>
@@ -78,5 +79,71 @@ TEST(ContactEditorPlace, TheGermanEditorReopensInsideTheScreenAtThePlaceLeftInEn
         editor->reject();
     }
     QCoreApplication::removeTranslator(&german);
+#endif
+}
+
+// A phone's ringing tones and pictures may have long names in deep folders:
+// the lists show them when they drop down, but the editor keeps the width
+// it has without them, so that it fits a 1,024-pixel screen in either
+// language, at the place left in English.
+TEST(ContactEditorPlace, LongFileNamesInTheMediaListsLeaveTheEditorsWidthAlone)
+{
+#ifndef ZANDREL_LANGUAGES_DIR
+    GTEST_SKIP() << "the build has no language files";
+#else
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area.width(), 1024) << "the test program's screen";
+    TFakeShellHost host;
+    T7650Phonebook phonebook;
+    // As the lists name a phone's files: the name, then its folder.
+    const QString longNames[] = {
+        QStringLiteral("Sunset over the lake at Midsummer with the whole family.jpg <C:\\Nokia\\Images\\Holiday pictures>"),
+        QStringLiteral("Nokia tune, remixed for the new year's eve party.mp3 <C:\\Nokia\\Sounds\\Digital\\Downloads>")};
+    const auto open = [&](bool withFiles) {
+        auto editor = std::make_unique<TVCardEditForm>(host);
+        editor->Phonebook = &phonebook;
+        editor->SetContact(nullptr);
+        editor->FillRingtoneCombo();
+        editor->FillPictureCombo();
+        if (withFiles) {
+            for (const char *name : {"RingtoneCombo", "BigPictureCombo"}) {
+                auto *list = editor->findChild<QComboBox *>(QString::fromLatin1(name));
+                EXPECT_NE(list, nullptr);
+                if (list) {
+                    for (const QString &file : longNames)
+                        list->addItem(file, file);
+                }
+            }
+        }
+        editor->show();
+        QApplication::processEvents();
+        return editor;
+    };
+
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(ZANDREL_LANGUAGES_DIR "/de.qm")));
+    for (const bool inGerman : {false, true}) {
+        SCOPED_TRACE(inGerman ? "German" : "English");
+        if (inGerman)
+            QCoreApplication::installTranslator(&german);
+        int plain = 0;
+        for (const bool withFiles : {false, true}) {
+            SCOPED_TRACE(withFiles ? "with long file names" : "with no files");
+            auto editor = open(withFiles);
+            const QRect frame = editor->frameGeometry();
+            if (!withFiles) {
+                plain = frame.width();
+                // Left by the user at the right edge of the screen.
+                editor->move(area.right() + 1 - frame.width(), area.top() + 40);
+                QApplication::processEvents();
+            } else {
+                EXPECT_EQ(frame.width(), plain);
+                EXPECT_TRUE(area.contains(frame)) << frame.x() << "+" << frame.width();
+            }
+            editor->reject();
+        }
+        if (inGerman)
+            QCoreApplication::removeTranslator(&german);
+    }
 #endif
 }

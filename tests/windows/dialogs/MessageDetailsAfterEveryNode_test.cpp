@@ -16,6 +16,7 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
+#include "windows/messages/MessagesSettings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -93,6 +94,34 @@ protected:
         }
     }
 
+    // Each caption of the Inbox's first message has its value beside it,
+    // wide enough to read.
+    void ExpectEveryValueReadable()
+    {
+        QWidget *messages = form->ActiveSectionForm();
+        ASSERT_NE(messages, nullptr);
+        const auto *type = messages->findChild<QLineEdit *>(QStringLiteral("lblType"));
+        ASSERT_NE(type, nullptr);
+        ASSERT_TRUE(type->isVisible()) << "a short message shows its details";
+        for (const char *name : {"lblDescription", "lblDetails", "lblType", "lblLocation", "lblSize", "lblReceived"}) {
+            SCOPED_TRACE(name);
+            const auto *value = messages->findChild<QLineEdit *>(QString::fromLatin1(name));
+            ASSERT_NE(value, nullptr);
+            EXPECT_FALSE(value->text().isEmpty());
+            EXPECT_TRUE(value->isVisible());
+            // Its whole text, read as the field shows it, and all of the
+            // field in the pane's sight.
+            const int needed = value->fontMetrics().horizontalAdvance(value->text());
+            EXPECT_GE(value->width(), needed) << value->text().toStdString() << ": " << value->width() << " px";
+            const auto *pane = messages->findChild<QWidget *>(QStringLiteral("InfoScroll"));
+            ASSERT_NE(pane, nullptr);
+            const QRect seen = pane->rect();
+            const QRect field(value->mapTo(pane, QPoint(0, 0)), value->size());
+            EXPECT_TRUE(seen.contains(QRect(field.topLeft(), QSize(needed, field.height()))))
+                << "the pane shows " << seen.width() << " px, the field ends at " << field.left() + needed;
+        }
+    }
+
     std::vector<TPhoneServiceFactory> added;
 };
 
@@ -139,5 +168,60 @@ TEST_F(MessageDetailsAfterEveryNode, EachCaptionKeepsItsValueBesideIt)
         // Its whole text, read as the field shows it.
         const int needed = value->fontMetrics().horizontalAdvance(value->text());
         EXPECT_GE(value->width(), needed) << value->text().toStdString() << ": " << value->width() << " px";
+    }
+}
+
+// A user who opens the messages on their first node and goes on to another
+// section, never seeing a folder, then a second start and the Inbox: the
+// details beside the messages keep the room their values need.
+TEST_F(MessageDetailsAfterEveryNode, TheValuesKeepTheirRoomAfterTheMessagesWereLeftUnseen)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1024, 768)) << "the test program's screen";
+    ShowMainWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/everysection.json")));
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }, kArrivalMs));
+    IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+
+    const auto inboxOf = [](IPhone *phone) -> TTreeNode * {
+        QList<TTreeNode *> nodes;
+        CollectNodes(phone->Nodes().MessagingNode, nodes);
+        for (TTreeNode *node : std::as_const(nodes)) {
+            if (node->Data().Caption == QStringLiteral("Inbox"))
+                return node;
+        }
+        return nullptr;
+    };
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a second start" : "in the first run");
+        if (restarted) {
+            form->close();
+            form.reset();
+            // As an earlier version kept it: the pane at its least.
+            TMessagesLayout kept = LoadMessagesLayout(TMessagesLayout());
+            kept.PagesGridWidth = 85;
+            SaveMessagesLayout(kept);
+            // The phone's data as the first run kept it, connected or not.
+            ShowMainWindow();
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(WaitFor([&] {
+                const int index = phones.IndexOfIMEI(kIMEI);
+                phone = index >= 0 ? phones.GetPhone(index) : nullptr;
+                return phone && phone->Nodes().MessagingNode && inboxOf(phone);
+            }, kArrivalMs));
+        }
+        Show(phone->Nodes().MessagingNode);
+        ClickItsList();
+        Show(phone->Nodes().CalendarNode);
+        ClickItsList();
+        TTreeNode *inbox = inboxOf(phone);
+        ASSERT_NE(inbox, nullptr);
+        Show(phone->Nodes().MessagingNode);
+        Show(inbox);
+        ClickItsList();
+        ExpectEveryValueReadable();
+        ASSERT_FALSE(HasFatalFailure());
     }
 }
