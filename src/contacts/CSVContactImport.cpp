@@ -403,14 +403,34 @@ QDate CSVBirthday(const QString &cell, const QLocale &locale)
     return date;
 }
 
+namespace {
+
+// The file says where its addresses are: columns of addresses at the home
+// or business place, or of address parts. An older file (or another
+// program's) has only the one address column, filled place by place.
+bool HasPlacedAddresses(const QList<int> &kinds)
+{
+    for (int columnKind : kinds) {
+        const TFieldKind kind = CSVKindOfColumn(columnKind);
+        if ((kind >= FieldKind::PostOfficeBox && kind <= FieldKind::Country)
+            || (kind == FieldKind::OneLineAddress && CSVLocationOfColumn(columnKind) != FieldLocation::General))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells, const QList<int> &kinds,
                                                         TSymbianPhonebook *book, const TCSVImportRules &rules,
                                                         bool *cut)
 {
     auto entry = std::make_unique<TSymbianPhonebookEntry>();
     entry->SetPhonebook(book);
-    // Addresses fill general, home and business, then the streets of the
-    // three, over every address column of the row.
+    // Without placed addresses, the address column fills general, home and
+    // business, then the streets of the three, over every address column
+    // of the row.
+    const bool placedAddresses = HasPlacedAddresses(kinds);
     int address = 0;
     bool full = false;
     const auto add = [&](const QString &label, const QString &value, TFieldKind kind, int location) {
@@ -426,7 +446,10 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
     };
     const int columns = int(qMin(cells.size(), kinds.size()));
     for (int column = 0; column < columns; ++column) {
-        const TFieldKind kind = TFieldKind(kinds.at(column) & 0xFF);
+        const TFieldKind kind = CSVKindOfColumn(kinds.at(column));
+        const int location = CSVLocationOfColumn(kinds.at(column)) <= FieldLocation::Business
+                                 ? CSVLocationOfColumn(kinds.at(column))
+                                 : int(FieldLocation::General);
         // Control characters count as blanks: a cell of them is empty, and
         // would otherwise empty (and remove) a name set before.
         const QString cell = TrimControlsW(cells.at(column));
@@ -436,7 +459,7 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
             JoinNamedGroups(*entry, book, cell);
             continue;
         }
-        const QString label = LabelOf(book, kind, FieldLocation::General);
+        const QString label = LabelOf(book, kind, location);
         switch (kind) {
         case FieldKind::FirstName:
             if (roomFor(kind))
@@ -464,32 +487,47 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         case FieldKind::ShareView:
         case FieldKind::Sip:
         case FieldKind::VideoCall:
+        case FieldKind::WebCall:
         case FieldKind::PushToTalk:
             for (const QString &part : NonEmptyParts(cell, rules.Numbers)) {
-                if (!add(label, part, kind, FieldLocation::General))
+                if (!add(label, part, kind, location))
                     break;
             }
             break;
         case FieldKind::Note:
             for (const QString &part : NonEmptyParts(cell, rules.Notes)) {
-                if (!add(label, WithLineBreaks(part, rules, NoteLineBreak), kind, FieldLocation::General))
+                if (!add(label, WithLineBreaks(part, rules, NoteLineBreak), kind, location))
+                    break;
+            }
+            break;
+        case FieldKind::PostOfficeBox:
+        case FieldKind::AddressExtension:
+        case FieldKind::Street:
+        case FieldKind::PostalCode:
+        case FieldKind::City:
+        case FieldKind::Region:
+        case FieldKind::Country:
+            for (const QString &part : NonEmptyParts(cell, rules.Notes)) {
+                if (!add(label, WithLineBreaks(part, rules, AddressLineBreak), kind, location))
                     break;
             }
             break;
         case FieldKind::OneLineAddress:
             for (const QString &part : NonEmptyParts(cell, rules.Notes)) {
                 const QString value = WithLineBreaks(part, rules, AddressLineBreak);
-                if (address < 3) {
+                if (placedAddresses || location != FieldLocation::General) {
+                    if (!add(label, value, kind, location))
+                        break;
+                } else if (address < 3) {
                     add(LabelOf(book, kind, address), value, kind, address);
                 } else if (address < 6) {
-                    add(LabelOf(book, FieldKind::Street, address - 3), value, FieldKind::Street,
-                                 address - 3);
+                    add(LabelOf(book, FieldKind::Street, address - 3), value, FieldKind::Street, address - 3);
                 }
                 ++address;
             }
             break;
         default:
-            add(label, cell, kind, FieldLocation::General);
+            add(label, cell, kind, location);
             break;
         }
     }
@@ -498,42 +536,17 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
     return entry;
 }
 
-TFieldKind CSVKindOfTitle(const QString &title)
+int CSVKindOfTitle(const QString &title)
 {
-    // The order titles are compared in; the first equal one wins.
-    // The later columns of the export (pagers and the network addresses)
-    // come back too, so that the program's own file imports whole.
-    static const std::array<std::pair<const char *, TFieldKind>, 20> order{{
-        {"General", FieldKind::Telephone},
-        {"Mobile", FieldKind::Mobile},
-        {"Company", FieldKind::Company},
-        {"JobTitle", FieldKind::JobTitle},
-        {"Fax", FieldKind::Fax},
-        {"Address", FieldKind::OneLineAddress},
-        {"EMail", FieldKind::Email},
-        {"Note", FieldKind::Note},
-        {"WWW", FieldKind::WebAddress},
-        {"Birthday", FieldKind::Birthday},
-        {"FirstName", FieldKind::FirstName},
-        {"LastName", FieldKind::LastName},
-        {"MiddleName", FieldKind::MiddleName},
-        {"CG_Name", CSVCallerGroupKind},
-        {"Pager", FieldKind::Pager},
-        {"InternetPhone", FieldKind::InternetTelephone},
-        {"ShareView", FieldKind::ShareView},
-        {"SIP", FieldKind::Sip},
-        {"VideoCall", FieldKind::VideoCall},
-        {"PTT", FieldKind::PushToTalk},
-    }};
-    const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
-    for (const auto &[name, kind] : order) {
-        for (const TPhonebookExportColumn &column : columns) {
-            if (qstrcmp(column.Name, name) != 0)
-                continue;
-            const char *shown = column.Label && *column.Label ? column.Label : column.Name;
-            if (title == QLatin1String(shown))
-                return kind;
-        }
+    // The export's columns name their kinds and places; every title the
+    // export writes comes back, so the program's own file imports whole.
+    for (const TPhonebookExportColumn &column : PhonebookExportColumns()) {
+        const char *shown = column.Label && *column.Label ? column.Label : column.Name;
+        if (title != QLatin1String(shown))
+            continue;
+        if (column.Kind == FieldKind::Unknown)
+            return CSVCallerGroupKind;
+        return CSVColumnKind(column.Kind, column.Location);
     }
     return 0;
 }

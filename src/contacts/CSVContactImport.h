@@ -149,10 +149,26 @@ QStringList CSVCells(QStringView record, QChar column, QChar quote);
 // groups, as the contact table export writes them (joined by ", ").
 constexpr TFieldKind CSVCallerGroupKind = 127;
 
-// The field kind (or CSVCallerGroupKind) a title of the program's own
-// contact table export stands for, compared exactly; 0 ("Do not import")
-// for any other title.
-TFieldKind CSVKindOfTitle(const QString &title);
+// What a column is imported as: a field kind (or CSVCallerGroupKind) in the
+// low 8 bits, and the place (FieldLocation) its values go to above them;
+// the column menu's choices are kinds at the general place.
+constexpr int CSVColumnKind(TFieldKind kind, int location)
+{
+    return kind | location << 8;
+}
+constexpr TFieldKind CSVKindOfColumn(int columnKind)
+{
+    return TFieldKind(columnKind & 0xFF);
+}
+constexpr int CSVLocationOfColumn(int columnKind)
+{
+    return (columnKind >> 8) & 3;
+}
+
+// The column kind (CSVColumnKind) a title of the program's own contact
+// table export stands for, compared exactly; 0 ("Do not import") for any
+// other title.
+int CSVKindOfTitle(const QString &title);
 
 // What the rules by kind read from the options.
 struct TCSVImportRules
@@ -180,7 +196,11 @@ QDate CSVBirthday(const QString &cell, const QLocale &locale);
 constexpr int CSVMaxFieldsPerContact = 255;
 
 // One row's cells made into a contact of `book` (its field labels name the
-// fields): each column's cell, trimmed, by the rule of the column's kind;
+// fields): each column's cell, trimmed, by the rule of the column's kind,
+// at the column's place; an address column at the general place fills the
+// general, home and business addresses in turn unless the file has columns
+// of addresses at their places or of address parts (then it is the
+// general place's);
 // a caller-group cell puts the contact in each of the book's groups it
 // names; empty cells and columns of kind 0 are passed over; fields past
 // CSVMaxFieldsPerContact are dropped and `cut`, when given, set. The

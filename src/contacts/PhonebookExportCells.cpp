@@ -5,14 +5,11 @@
 #include "link/core/DateTimeValue.h"
 #include "options/OptionsModel.h"
 
-namespace {
+#include <array>
+#include <list>
+#include <tuple>
 
-// Column positions in PhonebookExportColumns().
-enum : int {
-    ColFirstName, ColMiddleName, ColLastName, ColGroups, ColGeneral, ColMobile, ColFax, ColBirthday, ColAddress,
-    ColEmail, ColWeb, ColNote, ColCompany, ColJobTitle, ColInternetPhone, ColShareView, ColSip, ColVideoCall,
-    ColPushToTalk, ColPager, ColCount,
-};
+namespace {
 
 // The one-line formats keep a record on one line: each line break, a CR LF
 // pair or a CR or LF alone (a note read from the phone ends its lines with
@@ -25,41 +22,143 @@ QString OneLine(QString value, const TPhonebookExportDelimiters &delimiters)
     return value;
 }
 
-} // namespace
-
-namespace {
-
 // What a column of lists or notes holds: any note a phone keeps, and more
 // numbers than a contact card has. The text exports give these columns
 // their own narrow widths, so the size is only what a cell keeps.
 constexpr int LongColumn = 8192;
 
+// The column of the caller groups' names: no field kind.
+constexpr TFieldKind GroupsColumn = FieldKind::Unknown;
+
+// Texts that may hold blanks, which the numbers delimiter (a blank by
+// default) would cut apart again: their values are joined by the address
+// delimiter.
+bool IsTextKind(TFieldKind kind)
+{
+    return kind == FieldKind::Note || kind == FieldKind::OneLineAddress
+           || (kind >= FieldKind::PostOfficeBox && kind <= FieldKind::Country);
+}
+
+// A located column: the base column's name and label with the place's.
+struct TPlaceNames
+{
+    int Location;
+    const char *NamePrefix;
+    const char *LabelSuffix;
+};
+constexpr TPlaceNames Home{FieldLocation::Home, "Home", " (home)"};
+constexpr TPlaceNames Business{FieldLocation::Business, "Work", " (business)"};
+
+QList<TPhonebookExportColumn> MakeColumns()
+{
+    QList<TPhonebookExportColumn> columns = {
+        {"FirstName", "First name", false, 50, FieldKind::FirstName},
+        {"MiddleName", "", false, 50, FieldKind::MiddleName},
+        {"LastName", "", false, 50, FieldKind::LastName},
+        {"CG_Name", "Caller group name", false, 250, GroupsColumn},
+        {"General", "General phones", false, LongColumn, FieldKind::Telephone},
+        {"Mobile", "Mobile phones", false, 250, FieldKind::Mobile},
+        {"Fax", "Fax phones", false, LongColumn, FieldKind::Fax},
+        {"Birthday", "", true, 0, FieldKind::Birthday},
+        {"Address", "", false, LongColumn, FieldKind::OneLineAddress},
+        {"EMail", "E-mail addresses", false, LongColumn, FieldKind::Email},
+        {"WWW", "", false, 250, FieldKind::WebAddress},
+        {"Note", "Notes", false, LongColumn, FieldKind::Note},
+        {"Company", "", false, 50, FieldKind::Company},
+        {"JobTitle", "", false, 50, FieldKind::JobTitle},
+        {"InternetPhone", "Internet phones", false, 50, FieldKind::InternetTelephone},
+        {"ShareView", "Share view", false, 50, FieldKind::ShareView},
+        {"SIP", "", false, 50, FieldKind::Sip},
+        {"VideoCall", "Video calls", false, 50, FieldKind::VideoCall},
+        {"PTT", "PTT addresses", false, 50, FieldKind::PushToTalk},
+        {"Pager", "", false, 50, FieldKind::Pager},
+    };
+    // The names stay apart in their first ten characters, which is all a
+    // dBASE file keeps of a column's name.
+    static const std::array<std::pair<const char *, TFieldKind>, 13> lists{{
+        {"General", FieldKind::Telephone},  {"Mobile", FieldKind::Mobile},
+        {"Fax", FieldKind::Fax},            {"EMail", FieldKind::Email},
+        {"WWW", FieldKind::WebAddress},     {"Note", FieldKind::Note},
+        {"Address", FieldKind::OneLineAddress}, {"InternetPhone", FieldKind::InternetTelephone},
+        {"ShareView", FieldKind::ShareView}, {"SIP", FieldKind::Sip},
+        {"VideoCall", FieldKind::VideoCall}, {"PTT", FieldKind::PushToTalk},
+        {"Pager", FieldKind::Pager},
+    }};
+    // Names and labels are kept as long as the program runs.
+    static std::list<QByteArray> texts;
+    const auto keep = [](const QByteArray &text) { return texts.emplace_back(text).constData(); };
+    const QList<TPhonebookExportColumn> base = columns;
+    for (const TPlaceNames &place : {Home, Business}) {
+        for (const auto &[name, kind] : lists) {
+            for (const TPhonebookExportColumn &column : base) {
+                if (qstrcmp(column.Name, name) != 0)
+                    continue;
+                const char *label = *column.Label ? column.Label : column.Name;
+                columns.append({keep(QByteArray(place.NamePrefix) + name), keep(QByteArray(label) + place.LabelSuffix),
+                                false, column.Size, kind, place.Location, true});
+            }
+        }
+    }
+    // Web calls have a column of their own, so they come back as web calls.
+    columns.append({"WebCall", "Web calls", false, 50, FieldKind::WebCall, FieldLocation::General, true});
+    for (const TPlaceNames &place : {Home, Business}) {
+        columns.append({keep(QByteArray(place.NamePrefix) + "WebCall"),
+                        keep(QByteArray("Web calls") + place.LabelSuffix), false, 50, FieldKind::WebCall,
+                        place.Location, true});
+    }
+    static const std::array<std::tuple<const char *, const char *, TFieldKind>, 7> parts{{
+        {"POBox", "PO box", FieldKind::PostOfficeBox},
+        {"ExtAddress", "Extension", FieldKind::AddressExtension},
+        {"Street", "Street", FieldKind::Street},
+        {"PostalCode", "Postal code", FieldKind::PostalCode},
+        {"City", "City", FieldKind::City},
+        {"Region", "Region", FieldKind::Region},
+        {"Country", "Country", FieldKind::Country},
+    }};
+    for (const TPlaceNames &place : {TPlaceNames{FieldLocation::General, "", ""}, Home, Business}) {
+        for (const auto &[name, label, kind] : parts) {
+            columns.append({keep(QByteArray(place.NamePrefix) + name), keep(QByteArray(label) + place.LabelSuffix),
+                            false, 250, kind, place.Location, true});
+        }
+    }
+    return columns;
+}
+
+// The values of `kind` at `location`, in the contact's field order, joined
+// as the column's kind is joined.
+QString ValuesAt(const TSymbianPhonebookEntry &entry, TFieldKind kind, int location,
+                 const TPhonebookExportDelimiters &delimiters, bool text)
+{
+    const bool texts = IsTextKind(kind);
+    QString values;
+    bool first = true;
+    const TSymbianPhoneNumberList &fields = entry.Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber *field = fields.GetField(i);
+        if (!field || field->GetKind() != kind || field->GetLocation() != location)
+            continue;
+        const QString value = field->GetValueText();
+        if (texts) {
+            // An empty part (the editor's placeholder of an address) is no
+            // value: it would only leave a stray delimiter.
+            if (value.isEmpty())
+                continue;
+            if (!first)
+                values += delimiters.Address;
+            values += value;
+        } else {
+            values += value + delimiters.Numbers;
+        }
+        first = false;
+    }
+    return text ? OneLine(values, delimiters) : values;
+}
+
 } // namespace
 
 const QList<TPhonebookExportColumn> &PhonebookExportColumns()
 {
-    static const QList<TPhonebookExportColumn> columns = {
-        {"FirstName", "First name", false, 50},
-        {"MiddleName", "", false, 50},
-        {"LastName", "", false, 50},
-        {"CG_Name", "Caller group name", false, 250},
-        {"General", "General phones", false, LongColumn},
-        {"Mobile", "Mobile phones", false, 250},
-        {"Fax", "Fax phones", false, LongColumn},
-        {"Birthday", "", true, 0},
-        {"Address", "", false, LongColumn},
-        {"EMail", "E-mail addresses", false, LongColumn},
-        {"WWW", "", false, 250},
-        {"Note", "Notes", false, LongColumn},
-        {"Company", "", false, 50},
-        {"JobTitle", "", false, 50},
-        {"InternetPhone", "Internet phones", false, 50},
-        {"ShareView", "Share view", false, 50},
-        {"SIP", "", false, 50},
-        {"VideoCall", "Video calls", false, 50},
-        {"PTT", "PTT addresses", false, 50},
-        {"Pager", "", false, 50},
-    };
+    static const QList<TPhonebookExportColumn> columns = MakeColumns();
     return columns;
 }
 
@@ -82,44 +181,41 @@ QString NumbersOfKind(const TSymbianPhonebookEntry &entry, TFieldKind kind,
     return text ? OneLine(values, delimiters) : values;
 }
 
-QString ExportAddressOf(const TSymbianPhonebookEntry &entry, const TPhonebookExportDelimiters &delimiters,
-                        bool text)
-{
-    QString address;
-    for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
-        address += entry.GetAddress(location) + delimiters.Address;
-    address += NumbersOfKind(entry, FieldKind::OneLineAddress, delimiters, text);
-    if (!delimiters.Address.isEmpty() && address.endsWith(delimiters.Address))
-        address.chop(delimiters.Address.size());
-    return address;
-}
-
 QList<QVariant> PhonebookExportCells(const TSymbianPhonebookEntry &entry, const TPhonebookExportDelimiters &delimiters,
                                      bool text, const std::optional<QString> &groupNames)
 {
-    const auto kind = [&](TFieldKind fieldKind) { return NumbersOfKind(entry, fieldKind, delimiters, text); };
-    QList<QVariant> cells(ColCount);
-    cells[ColFirstName] = entry.GetFirstName();
-    cells[ColMiddleName] = entry.GetMiddleName();
-    cells[ColLastName] = entry.GetLastName();
-    if (groupNames)
-        cells[ColGroups] = *groupNames;
-    cells[ColGeneral] = kind(FieldKind::Telephone);
-    cells[ColMobile] = kind(FieldKind::Mobile);
-    cells[ColFax] = kind(FieldKind::Fax);
-    if (const TDateTime birthday = entry.GetBirthday(); birthday != 0)
-        cells[ColBirthday] = DatePart(birthday);
-    cells[ColAddress] = ExportAddressOf(entry, delimiters, text);
-    cells[ColEmail] = kind(FieldKind::Email);
-    cells[ColWeb] = kind(FieldKind::WebAddress);
-    cells[ColNote] = kind(FieldKind::Note);
-    cells[ColCompany] = entry.GetCompany();
-    cells[ColJobTitle] = entry.GetJobTitle();
-    cells[ColInternetPhone] = kind(FieldKind::InternetTelephone);
-    cells[ColShareView] = kind(FieldKind::ShareView);
-    cells[ColSip] = kind(FieldKind::Sip);
-    cells[ColVideoCall] = kind(FieldKind::VideoCall) + kind(FieldKind::WebCall);
-    cells[ColPushToTalk] = kind(FieldKind::PushToTalk);
-    cells[ColPager] = kind(FieldKind::Pager);
+    const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
+    QList<QVariant> cells(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const TPhonebookExportColumn &column = columns.at(i);
+        switch (column.Kind) {
+        case GroupsColumn:
+            if (groupNames)
+                cells[i] = *groupNames;
+            break;
+        case FieldKind::FirstName:
+            cells[i] = entry.GetFirstName();
+            break;
+        case FieldKind::MiddleName:
+            cells[i] = entry.GetMiddleName();
+            break;
+        case FieldKind::LastName:
+            cells[i] = entry.GetLastName();
+            break;
+        case FieldKind::Company:
+            cells[i] = entry.GetCompany();
+            break;
+        case FieldKind::JobTitle:
+            cells[i] = entry.GetJobTitle();
+            break;
+        case FieldKind::Birthday:
+            if (const TDateTime birthday = entry.GetBirthday(); birthday != 0)
+                cells[i] = DatePart(birthday);
+            break;
+        default:
+            cells[i] = ValuesAt(entry, column.Kind, column.Location, delimiters, text);
+            break;
+        }
+    }
     return cells;
 }

@@ -1,8 +1,14 @@
 #pragma once
 // The cells every table export of the contacts writes: one row per contact
-// in twenty text columns (and the birthday as a date) that every file
-// format shares. The columns are defined once here, so the CSV import can
-// match its titles against the same names and labels.
+// in text columns (and the birthday as a date) that every file format
+// shares. The columns are defined once here, so the CSV import can match
+// its titles against the same names and labels.
+//
+// Twenty columns are always written. A value the phone keeps at the home
+// or business place, and the parts of a postal address, go to columns of
+// their own that a table shows only when an exported contact fills them:
+// a file read back, or by another program, keeps where every value was,
+// and a book without such values keeps its twenty columns.
 
 #include "contacts/FieldKinds.h"
 
@@ -23,6 +29,12 @@ struct TPhonebookExportColumn
     bool Date;
     // Characters a text keeps; a longer one is cut.
     int Size;
+    // The field kind whose values the column holds (0 for the caller
+    // groups), and their place (FieldLocation): general, home or business.
+    TFieldKind Kind = FieldKind::Unknown;
+    int Location = FieldLocation::General;
+    // Written only when an exported contact has a value in it.
+    bool Optional = false;
 };
 
 // The export table's columns, in their order.
@@ -48,15 +60,12 @@ struct TPhonebookExportDelimiters
 QString NumbersOfKind(const TSymbianPhonebookEntry &entry, TFieldKind kind,
                       const TPhonebookExportDelimiters &delimiters, bool text);
 
-// The general, home and business addresses and the one-line addresses,
-// each address followed by the address delimiter; one delimiter at the end
-// is dropped.
-QString ExportAddressOf(const TSymbianPhonebookEntry &entry, const TPhonebookExportDelimiters &delimiters,
-                        bool text);
-
 // The contact's cells in the columns' order: texts, and the birthday as a
 // QDate. A cell without a value is null: the birthday of a contact without
 // one, and the caller groups when no `groupNames` (the contact's groups as
-// one text) is given.
+// one text) is given. A list column holds the values of its kind at its
+// place: numbers each followed by the numbers delimiter, notes, addresses
+// and address parts (texts that may hold blanks) with the address
+// delimiter between them.
 QList<QVariant> PhonebookExportCells(const TSymbianPhonebookEntry &entry, const TPhonebookExportDelimiters &delimiters,
                                      bool text, const std::optional<QString> &groupNames);

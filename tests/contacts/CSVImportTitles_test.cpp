@@ -38,9 +38,17 @@ TEST(CSVImportTitles, ExportTitlesGiveTheirKinds)
     };
     for (const TPhonebookExportColumn &column : PhonebookExportColumns()) {
         const QString title = QLatin1String(*column.Label ? column.Label : column.Name);
+        if (column.Optional) {
+            // A value at its place, or an address part: the kind at that place.
+            EXPECT_EQ(CSVKindOfTitle(title), CSVColumnKind(column.Kind, column.Location)) << column.Name;
+            continue;
+        }
         const auto kind = kinds.find(QByteArray(column.Name));
         EXPECT_EQ(CSVKindOfTitle(title), kind == kinds.end() ? 0 : kind->second) << column.Name;
     }
+    EXPECT_EQ(CSVKindOfTitle(S("Mobile phones (home)")), CSVColumnKind(FieldKind::Mobile, FieldLocation::Home));
+    EXPECT_EQ(CSVKindOfTitle(S("City (business)")), CSVColumnKind(FieldKind::City, FieldLocation::Business));
+    EXPECT_EQ(CSVKindOfTitle(S("Web calls")), FieldKind::WebCall);
 }
 
 namespace {

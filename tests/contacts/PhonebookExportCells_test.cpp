@@ -11,6 +11,7 @@
 #include <QDate>
 
 #include <map>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -71,14 +72,21 @@ TEST(PhonebookExportCells, EachColumnHoldsItsValues)
         {"LastName", S("Lee")},
         {"CG_Name", S("Work, Friends")},
         {"General", S("555; ")},
-        {"Mobile", S("+111; +222; ")},
+        {"Mobile", S("+111; ")},
+        {"HomeMobile", S("+222; ")},
+        {"WorkMobile", QString()},
         {"Fax", QString()},
         {"Birthday", QDate(1980, 2, 3)},
-        {"Address", S("G&&&&")},
-        {"Note", S("a_#13_b; ")},
+        // The address goes in its parts, each in its place's column.
+        {"Address", QString()},
+        {"Street", S("G")},
+        {"HomeStreet", QString()},
+        // Notes may hold blanks: the address delimiter parts them.
+        {"Note", S("a_#13_b")},
         {"Company", S("Acme")},
         {"JobTitle", S("Boss")},
-        {"VideoCall", S("v33; w31; ")},
+        {"VideoCall", S("v33; ")},
+        {"WebCall", S("w31; ")},
         {"Pager", QString()},
     };
     for (int column = 0; column < columns.size(); ++column) {
@@ -87,6 +95,37 @@ TEST(PhonebookExportCells, EachColumnHoldsItsValues)
             EXPECT_EQ(cells.at(column), value->second) << columns.at(column).Name;
         }
         EXPECT_EQ(columns.at(column).Date, cells.at(column).typeId() == QMetaType::QDate) << columns.at(column).Name;
+    }
+}
+
+// Twenty columns are always written; each further one names a kind at a
+// place, and its name stays apart from every other one in the ten
+// characters a dBASE file keeps.
+TEST(PhonebookExportCells, FurtherColumnsNameTheirPlaceAndStayApart)
+{
+    const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
+    QStringList titles;
+    QStringList shortNames;
+    for (int column = 0; column < columns.size(); ++column) {
+        const TPhonebookExportColumn &c = columns.at(column);
+        EXPECT_EQ(c.Optional, column >= 20) << c.Name;
+        titles << QLatin1String(*c.Label ? c.Label : c.Name);
+        shortNames << QString::fromLatin1(c.Name).toUpper().left(10);
+    }
+    titles.removeDuplicates();
+    shortNames.removeDuplicates();
+    EXPECT_EQ(titles.size(), columns.size());
+    EXPECT_EQ(shortNames.size(), columns.size());
+    for (const auto &[title, kind, location] :
+         {std::tuple{"Mobile phones (home)", FieldKind::Mobile, FieldLocation::Home},
+          std::tuple{"General phones (business)", FieldKind::Telephone, FieldLocation::Business},
+          std::tuple{"Street (business)", FieldKind::Street, FieldLocation::Business},
+          std::tuple{"Postal code", FieldKind::PostalCode, FieldLocation::General},
+          std::tuple{"Web calls", FieldKind::WebCall, FieldLocation::General}}) {
+        const qsizetype column = titles.indexOf(QLatin1String(title));
+        ASSERT_GE(column, 0) << title;
+        EXPECT_EQ(columns.at(column).Kind, kind) << title;
+        EXPECT_EQ(columns.at(column).Location, location) << title;
     }
 }
 

@@ -471,9 +471,11 @@ TCalendarCounts TSymbianCalendar::CountEntries(bool deletedMode, TCalendarSet ki
         if (entry->Deleted != deletedMode)
             continue;
         ++counts.Total;
+        // An entry bound for the phone that no write has taken there yet
+        // (an import) is on neither side: it stays in the total only.
         if (entry->GetStorage() == 1)
             ++counts.LocalOnly;
-        else
+        else if (entry->HasPhoneIdentity())
             ++counts.OnPhone;
         if (entry->OccursOn(true, today))
             ++counts.Today;

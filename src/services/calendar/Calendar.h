@@ -96,6 +96,7 @@ private:
 struct TCalendarCounts
 {
     int Total = 0;
+    // On the phone: a read or write gave the entry its phone identity.
     int OnPhone = 0;
     int LocalOnly = 0;
     int Deleted = 0;

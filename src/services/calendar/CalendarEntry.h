@@ -68,6 +68,9 @@ public:
     // The identity on phones with the newer command set; empty for none.
     const QByteArray &GetStrUid() const { return StrUid; }
     void SetStrUid(const QByteArray &value);
+    // The phone knows the entry: a read or a write gave it a phone id or
+    // UID. An entry made or imported here gets one at its first write.
+    bool HasPhoneIdentity() const { return ID != 0 || !StrUid.isEmpty(); }
     TDateTime GetLastModifiedDate() const { return LastModifiedDate; }
     void SetLastModifiedDate(TDateTime value);
     // 0 the entry exists on the phone, 1 it is kept on the computer only.

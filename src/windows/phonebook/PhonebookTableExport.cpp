@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 using namespace Zandrel;
 
@@ -59,6 +60,7 @@ TPhonebookTableExport::TPhonebookTableExport(IPhonebookContext &context, const Q
         TMemoryField &field = MemData.AddField(QLatin1String(column.Name),
                                                column.Date ? TFieldType::ftDate : TFieldType::ftString, column.Size);
         field.SetDisplayLabel(QLatin1String(column.Label));
+        field.SetVisible(!column.Optional);
     }
     SetUpExporters(baseUrl);
 }
@@ -127,6 +129,11 @@ void TPhonebookTableExport::FillExportTable(bool oneLineValues)
     MemData.Close();
     MemData.EmptyTable();
     MemData.Open();
+    // A column of values at a place, or of address parts, is written only
+    // when a contact fills it: the files keep where each value is, and a
+    // book without such values keeps its twenty columns.
+    const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
+    std::vector<bool> filled(size_t(columns.size()), false);
     for (const TSymbianPhonebookEntry *entry : contacts) {
         const std::optional<QString> groups = GroupNames ? std::optional(GroupNames(entry)) : std::nullopt;
         const QList<QVariant> cells = PhonebookExportCells(*entry, delimiters, oneLineValues, groups);
@@ -134,6 +141,8 @@ void TPhonebookTableExport::FillExportTable(bool oneLineValues)
         for (int column = 0; column < cells.size(); ++column) {
             if (cells.at(column).isValid())
                 MemData.SetValue(column, cells.at(column));
+            if (!cells.at(column).toString().isEmpty())
+                filled[size_t(column)] = true;
         }
         // A long table is made with the event loop served in between.
         if (clock.elapsed() >= ProgressIntervalMs) {
@@ -142,6 +151,8 @@ void TPhonebookTableExport::FillExportTable(bool oneLineValues)
             clock.start();
         }
     }
+    for (int column = 0; column < columns.size(); ++column)
+        MemData.FieldAt(column).SetVisible(!columns.at(column).Optional || filled[size_t(column)]);
     MemData.First();
 }
 

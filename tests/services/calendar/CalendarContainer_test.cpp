@@ -178,7 +178,7 @@ TEST_F(CalendarContainer, CountsByKindStorageAndToday)
 {
     const TDateTime now = NowValue();
     // A daily entry that began a week ago falls on today.
-    auto daily = Appointment(*Calendar, QStringLiteral("Daily"), DateOfValue(now) - 7 + 0.5);
+    auto daily = Appointment(*Calendar, QStringLiteral("Daily"), DateOfValue(now) - 7 + 0.5, 7);
     daily->SetEndDate(DateOfValue(now) - 7 + 0.6);
     daily->IsRepeating = true;
     daily->Recurrence = 1;
@@ -208,6 +208,27 @@ TEST_F(CalendarContainer, CountsByKindStorageAndToday)
     EXPECT_EQ(deletedMode.Deleted, 1);
     EXPECT_EQ(Calendar->CountByTypes({1}), 2);
     EXPECT_EQ(Calendar->CountByTypes(kAllEntryTypes), 4);
+}
+
+// An entry meant for the phone that no write has taken there yet (an
+// imported one: no phone id, no phone UID) is not counted as on the phone;
+// it stays in the total.
+TEST_F(CalendarContainer, EntriesNotYetWrittenAreNotCountedOnThePhone)
+{
+    const TDateTime start = At(2024, 3, 12, 10);
+    Calendar->AddEntry(Appointment(*Calendar, QStringLiteral("Read"), start, 12));
+    auto withUid = Appointment(*Calendar, QStringLiteral("Read by UID"), start + 1);
+    withUid->SetStrUid("uid-1");
+    Calendar->AddEntry(std::move(withUid));
+    Calendar->AddEntry(Appointment(*Calendar, QStringLiteral("Imported"), start + 2));
+    auto local = Appointment(*Calendar, QStringLiteral("Disk"), start + 3);
+    local->SetStorage(1);
+    Calendar->AddEntry(std::move(local));
+
+    const TCalendarCounts counts = Calendar->CountEntries(false, {0});
+    EXPECT_EQ(counts.Total, 4);
+    EXPECT_EQ(counts.OnPhone, 2);
+    EXPECT_EQ(counts.LocalOnly, 1);
 }
 
 TEST_F(CalendarContainer, OutdatedEntriesAreMarkedAndDeleted)

@@ -53,10 +53,14 @@ protected:
     // one in the unknown place 2, one deleted meeting, one memo tomorrow.
     void FillEveryKind()
     {
+        // The entries of the phone's places carry the ids a read gave them.
+        qint32 id = 100;
         for (int kind : {cekMeeting, cekMemo, cekAnniversary, cekTask}) {
-            AddEntry(kind, QStringLiteral("phone %1").arg(kind), 0);
+            if (T7650CalendarBasicEntry *entry = AddEntry(kind, QStringLiteral("phone %1").arg(kind), 0))
+                entry->SetID(++id);
             AddEntry(kind, QStringLiteral("disk %1").arg(kind), 1, 3);
-            AddEntry(kind, QStringLiteral("place2 %1").arg(kind), 2, 4);
+            if (T7650CalendarBasicEntry *entry = AddEntry(kind, QStringLiteral("place2 %1").arg(kind), 2, 4))
+                entry->SetID(++id);
         }
         AddEntry(cekMeeting, QStringLiteral("gone"), 0, 5, true);
     }
@@ -139,14 +143,16 @@ TEST_F(CalendarWindowTestCase, TheStatusCountsTheCachedCalendar)
 {
     MakePhone();
     FillEveryKind();
+    // Imported for the phone and not written there yet: in the total only.
+    AddEntry(cekMeeting, QStringLiteral("imported"), 0, 6);
     Open();
     const THTMLStatusBar *status = FormControl<THTMLStatusBar>(*window, "StatusCalendar");
     // Today: the four kinds on the phone (the others lie ahead).
     EXPECT_EQ(FormControl<QLabel>(*window, "lblCaptionInfo")->text(), S("You have 4 events today"));
     EXPECT_EQ(status->PanelText(2),
-              S("Total: <font color=\"clBlue\">12</font>   Phone: <font color=\"clBlue\">8</font>   "
+              S("Total: <font color=\"clBlue\">13</font>   Phone: <font color=\"clBlue\">8</font>   "
                 "Disk: <font color=\"clBlue\">4</font>  Deleted: <font color=\"clBlue\">1</font>"));
-    EXPECT_EQ(status->PanelText(1), S("Event <font color=\"clBlue\">0</font> of <font color=\"clBlue\">12</font>"));
+    EXPECT_EQ(status->PanelText(1), S("Event <font color=\"clBlue\">0</font> of <font color=\"clBlue\">13</font>"));
 
     Select(Nodes().CalendarDeletedNode);
     EXPECT_EQ(FormControl<QLabel>(*window, "lblCaptionInfo")->text(), S("You have no events today"));

@@ -8,6 +8,7 @@
 #include "contacts/CSVContactImport.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/PhoneNumber.h"
+#include "exchange/tables/ExportReaders.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
@@ -569,6 +570,114 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
     EXPECT_TRUE(kept(Contact("Bob")) == bob);
     EXPECT_EQ(kept(Contact("Bob")).Notes, QStringList{longNote});
     EXPECT_EQ(window->GridModel()->rowCount(), 2);
+}
+
+// The fields of a contact as kind, place and value, in a fixed order: what
+// one contact must hold again after its way out and back.
+QStringList FieldFacts(const TSymbianPhonebookEntry *entry)
+{
+    QStringList facts;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber *field = fields.GetField(i);
+        if (!field->GetValueText().isEmpty())
+            facts << QStringLiteral("%1@%2 %3").arg(field->GetKind()).arg(field->GetLocation()).arg(field->GetValueText());
+    }
+    facts.sort();
+    return facts;
+}
+
+// The CSV export read by Python's csv module has a column for each place a
+// value is kept at and for each address part, and imported again gives
+// every field back at its place: home and business numbers, split home
+// and business addresses, two notes, a web call.
+TEST_F(PBImportCSVWindowTest, OwnCSVExportKeepsPlacesAndAddressPartsForPythonAndItsWayBack)
+{
+    const QString python = PythonWithModule(S("csv"));
+    Open({
+        {.First = "Ann", .Last = "Lee",
+         .Fields = {{FieldKind::Mobile, FieldLocation::Home, "+111"}, {FieldKind::Mobile, FieldLocation::Business, "+222"},
+                    {FieldKind::Telephone, 0, "555"}, {FieldKind::Telephone, FieldLocation::Business, "556"},
+                    {FieldKind::Email, FieldLocation::Business, "ann@work.org"},
+                    {FieldKind::WebAddress, FieldLocation::Home, "www.ann.org"},
+                    {FieldKind::Note, 0, "Met at the fair.\nCall after 6 pm."}, {FieldKind::Note, 0, "Second note"},
+                    {FieldKind::Street, FieldLocation::Home, "Home Rd 2"}, {FieldKind::City, FieldLocation::Home, "Rome"},
+                    {FieldKind::PostalCode, FieldLocation::Home, "00100"}, {FieldKind::Country, FieldLocation::Home, "Italy"},
+                    {FieldKind::Street, FieldLocation::Business, "Via Roma 1"},
+                    {FieldKind::City, FieldLocation::Business, "Milan"},
+                    {FieldKind::Region, FieldLocation::Business, "Lombardy"},
+                    {FieldKind::PostOfficeBox, FieldLocation::Business, "PO 7"},
+                    {FieldKind::AddressExtension, FieldLocation::Business, "Floor 3"},
+                    {FieldKind::OneLineAddress, 0, "Somewhere 5, Town"}, {FieldKind::Pager, FieldLocation::Home, "557"},
+                    {FieldKind::VideoCall, FieldLocation::Business, "558"}, {FieldKind::WebCall, 0, "559"},
+                    {FieldKind::InternetTelephone, FieldLocation::Home, "voip:ann"}},
+         .Company = "ACME", .JobTitle = "Boss", .Birthday = "1980-03-01"},
+        {.First = "Bob", .Last = "Ray", .Fields = {{FieldKind::Mobile, 0, "+333"}, {FieldKind::City, 0, "Oslo"}}},
+    });
+    const QStringList ann = FieldFacts(Contact("Ann"));
+    const QStringList bob = FieldFacts(Contact("Bob"));
+    chosen = dir.filePath(QStringLiteral("book.csv"));
+    window->Actions().Action("ExportCSVItem")->trigger();
+
+    if (!python.isEmpty()) {
+        QString error;
+        const QList<QStringList> rows =
+            ExportReaders::Rows(ExportReaders::Read(python, S("csv"), chosen, error, {S(";")}));
+        ASSERT_GE(rows.size(), 3) << error.toStdString();
+        const QStringList &titles = rows.first();
+        const auto cell = [&](int row, const char *title) {
+            const qsizetype column = titles.indexOf(QLatin1String(title));
+            return column >= 0 && column < rows.at(row).size() ? rows.at(row).at(column) : S("(no column)");
+        };
+        const struct
+        {
+            const char *Title;
+            const char *Ann;
+        } cases[] = {
+            {"Mobile phones", ""},
+            {"Mobile phones (home)", "+111 "},
+            {"Mobile phones (business)", "+222 "},
+            {"General phones", "555 "},
+            {"General phones (business)", "556 "},
+            {"E-mail addresses (business)", "ann@work.org "},
+            {"WWW (home)", "www.ann.org "},
+            {"Notes", "Met at the fair._#13_Call after 6 pm.&&Second note"},
+            {"Street (home)", "Home Rd 2"},
+            {"City (home)", "Rome"},
+            {"Postal code (home)", "00100"},
+            {"Country (home)", "Italy"},
+            {"Street (business)", "Via Roma 1"},
+            {"Region (business)", "Lombardy"},
+            {"PO box (business)", "PO 7"},
+            {"Extension (business)", "Floor 3"},
+            {"Address", "Somewhere 5, Town"},
+            {"Pager (home)", "557 "},
+            {"Video calls (business)", "558 "},
+            {"Web calls", "559 "},
+            {"Internet phones (home)", "voip:ann "},
+            {"City", ""},
+        };
+        const int annRow = rows.at(1).contains(S("Ann")) ? 1 : 2;
+        for (const auto &c : cases)
+            EXPECT_EQ(cell(annRow, c.Title), S(c.Ann)) << c.Title;
+        EXPECT_EQ(cell(3 - annRow, "City"), S("Oslo"));
+        // No contact has a value there: no column.
+        EXPECT_FALSE(titles.contains(S("Fax phones (home)")));
+    }
+
+    while (book->Count() > 0)
+        book->DeleteEntry(0);
+    boxes.clear();
+    OnModal([](QDialog &dialog) {
+        auto &import = static_cast<TPBImportCSVForm &>(dialog);
+        import.findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
+        FormControl<QPushButton>(import, "ImportButton")->click();
+    });
+    window->Actions().Action("ImportCSVItem")->trigger();
+    EXPECT_EQ(boxes, QStringList{S("2 entries were imported successfully")});
+    ASSERT_EQ(book->Count(), 2);
+    EXPECT_EQ(FieldFacts(Contact("Ann")), ann);
+    EXPECT_EQ(FieldFacts(Contact("Bob")), bob);
 }
 
 // One's own CSV export read back into the same contacts changes nothing:

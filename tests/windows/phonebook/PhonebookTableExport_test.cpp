@@ -107,11 +107,14 @@ TEST_F(PhonebookTableExportTest, RowsHoldTheValuesOfEachColumn)
     const Case cases[] = {
         {"FirstName", "Ann"},
         {"LastName", "Lee"},
-        {"Mobile", "+111 +222 "},
+        {"Mobile", "+111 "},
+        {"HomeMobile", "+222 "},
         {"General", "555 "},
-        {"Note", "a_#13_b "},
-        {"Address", "G&&&&"},
-        {"VideoCall", "v33 w31 "},
+        {"Note", "a_#13_b"},
+        {"Address", ""},
+        {"Street", "G"},
+        {"VideoCall", "v33 "},
+        {"WebCall", "w31 "},
         {"CG_Name", "Work, Friends"},
         {"Company", "Acme"},
         {"JobTitle", "Boss"},
@@ -121,19 +124,29 @@ TEST_F(PhonebookTableExportTest, RowsHoldTheValuesOfEachColumn)
     for (const Case &c : cases)
         EXPECT_EQ(TableCell(table, "Ann", c.Column), S(c.Expected)) << c.Column;
     EXPECT_TRUE(TableField(table, "Bob", "Birthday").IsNull());
-    // Three empty addresses leave two delimiters.
-    EXPECT_EQ(TableCell(table, "Bob", "Address"), S("&&&&"));
+    EXPECT_EQ(TableCell(table, "Bob", "Address"), S(""));
+    // The columns of values at a place and of address parts that a contact
+    // fills are written; the others are not.
+    const auto shown = [&table](const char *name) { return table.FindField(QLatin1String(name))->Visible(); };
+    for (const char *name : {"HomeMobile", "Street", "WebCall", "Fax", "Pager"})
+        EXPECT_TRUE(shown(name)) << name;
+    for (const char *name : {"WorkMobile", "HomeStreet", "City", "HomeWebCall"})
+        EXPECT_FALSE(shown(name)) << name;
 
     // The formats that hold a line break keep it.
     exports.FillExportTable(false);
-    EXPECT_EQ(TableCell(exports.MemData, "Ann", "Note"), S("a\r\nb "));
+    EXPECT_EQ(TableCell(exports.MemData, "Ann", "Note"), S("a\r\nb"));
 }
 
 TEST_F(PhonebookTableExportTest, ColumnsAreNamedAndSizedOnce)
 {
     Open({{.First = "Ann"}});
     Zandrel::TMemoryData &table = window->TableExport().MemData;
-    ASSERT_EQ(table.FieldCount(), 20);
+    // Twenty columns always, and one for each kind of value at a place and
+    // each address part, written when a contact fills it.
+    ASSERT_EQ(table.FieldCount(), 70);
+    for (int column = 0; column < 20; ++column)
+        EXPECT_TRUE(table.Field(column).Visible()) << column;
     EXPECT_EQ(table.Field(0).DisplayName(), S("First name"));
     EXPECT_EQ(table.Field(3).FieldName(), S("CG_Name"));
     EXPECT_EQ(table.Field(7).DataType(), Zandrel::TFieldType::ftDate);
