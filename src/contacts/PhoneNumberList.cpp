@@ -428,6 +428,21 @@ TSymbianPhoneNumber *TSymbianPhoneNumberList::FindHeldValue(const TSymbianPhoneN
     return nullptr;
 }
 
+bool TSymbianPhoneNumberList::HoldsAddress(const QString &formatted) const
+{
+    if (IsBlank(formatted))
+        return false;
+    for (const auto &held : Fields) {
+        if (held->GetKind() == FieldKind::OneLineAddress && SameValueText(held->GetValueText(), formatted))
+            return true;
+    }
+    for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+        if (SameValueText(GetAddressText(location), formatted))
+            return true;
+    }
+    return false;
+}
+
 TSymbianPhoneNumber *TSymbianPhoneNumberList::FindExact(const QString &text, TFieldKind kind, int location) const
 {
     for (const auto &field : Fields) {

@@ -83,6 +83,10 @@ public:
     // a location whose formatted address it is; for an empty value an empty
     // field of its kind and location. Null when the value is new.
     TSymbianPhoneNumber *FindHeldValue(const TSymbianPhoneNumber &field) const;
+    // Whether the list holds the postal address `formatted` (a location's
+    // formatted address) whole: as a one-line address or as the parts of
+    // a location. False for a blank text.
+    bool HoldsAddress(const QString &formatted) const;
     TSymbianPhoneNumber *FindKind(TFieldKind kind, int location) const;
     // The fields of the kind at the location (3: any), in order; not owned.
     QList<TSymbianPhoneNumber *> ListKind(TFieldKind kind, int location) const;

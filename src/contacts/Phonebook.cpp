@@ -346,8 +346,19 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         // fields: it is changed only when it gained a value.
         const QByteArray before = trusted ? QByteArray() : into.SaveToString();
         std::array<bool, 3> addressReplaced{};
+        // An address the contact holds whole already, on one line or in
+        // its parts at some place, is not added again part by part: a
+        // person brought in through two imports keeps one address.
+        std::array<bool, 3> addressHeld{};
+        if (!trusted) {
+            for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
+                addressHeld[size_t(location)] = into.HoldsAddress(from.GetAddressText(location));
+        }
         for (int i = 0; i < from.Count(); ++i) {
             TSymbianPhoneNumber *field = from.GetField(i);
+            if (!trusted && field->IsAddressPart() && field->GetLocation() >= FieldLocation::General
+                && field->GetLocation() <= FieldLocation::Business && addressHeld[size_t(field->GetLocation())])
+                continue;
             if (trusted && field->IsAddressPart()) {
                 // The phone's address replaces the held one of its location
                 // as a whole, not part by part.
