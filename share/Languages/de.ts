@@ -10269,11 +10269,11 @@ kinderleicht ....</translation>
     </message>
     <message>
         <source>The connection was lost at &quot;%1&quot;; some of its settings may have been written. The profiles after it were not written.</source>
-        <translation>Die Verbindung ging bei &quot;%1&quot; verloren; einige seiner Einstellungen wurden möglicherweise geschrieben. Die Profile danach wurden nicht geschrieben.</translation>
+        <translation>Die Verbindung ging bei „%1“ verloren; einige seiner Einstellungen wurden möglicherweise geschrieben. Die Profile danach wurden nicht geschrieben.</translation>
     </message>
     <message>
         <source>The phone did not take &quot;%1&quot;: %2. The profiles after it were not written.</source>
-        <translation>Das Telefon hat &quot;%1&quot; nicht übernommen: %2. Die Profile danach wurden nicht geschrieben.</translation>
+        <translation>Das Telefon hat „%1“ nicht übernommen: %2. Die Profile danach wurden nicht geschrieben.</translation>
     </message>
     <message>
         <source>Kestar Profile files (*.pfl)</source>
