@@ -42,9 +42,9 @@ public:
     // empties them all and sets LinkLost(). LastReply() is the last call's.
     QList<QByteArray> RequestSeries(const QList<TAgentCall> &calls);
     // The agent of the live link has answered a whole series sent together
-    // (and later series keep no more in flight than it took). Only then may a request that moves the agent on (to the
-    // next item, out of an open entry) travel in a series behind the reads
-    // that need it where it is:
+    // (and later series keep no more in flight than it took). Only then may
+    // a request that moves the agent on (to the next item, out of an open
+    // entry) travel in a series behind the reads that need it where it is:
     // such a series loses a reply only as an empty one, while a series still
     // on trial asks the requests that lost theirs again after the rest.
     bool SeriesTaken() const { return Alive() && link_->AgentSeries() == TAgentSeries::Taken; }

@@ -81,7 +81,8 @@ constexpr int SeriesWindow = 8;
 enum class TAgentSeries
 {
     Untried,  // no series has shown it yet
-    Taken,    // it answered every request of a series sent together (as many in flight as it took)
+    Taken,    // it answered every request of a series sent together (no more in
+              // flight than it took then)
     Dropped,  // it lost them: requests go one at a time for the rest of the session
 };
 
