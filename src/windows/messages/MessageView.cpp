@@ -88,19 +88,6 @@ TMessageView::TMessageView(TFileTypeIcons &icons, TMessageReadCommands &commands
     ui->ContentLayout->insertWidget(0, ContentTextToolBar);
     actions_ = std::make_unique<TActionTable>(*this, MessageViewActionRows(), MessagesActionStyle(),
                                               QList<QToolBar *>{ContentTextToolBar});
-    connect(Action("btnReadContentItem"), &QAction::triggered, this, [this] { commands_.ReadAllFilesItemClick(); });
-    connect(Action("ReadAllFilesItem"), &QAction::triggered, this, [this] { commands_.ReadAllFilesItemClick(); });
-    connect(Action("ReadSelectedFilesItem"), &QAction::triggered, this,
-            [this] { commands_.ReadSelectedFilesItemClick(); });
-    connect(Action("btnPlay"), &QAction::triggered, this, &TMessageView::PlayClick);
-    connect(Action("btnStopPlay"), &QAction::triggered, this, &TMessageView::StopPlayClick);
-    connect(Action("CopyTextItem"), &QAction::triggered, ui->edPlainText, &QTextEdit::copy);
-    connect(Action("SelectAllItem"), &QAction::triggered, ui->edPlainText, &QTextEdit::selectAll);
-    for (const char *name : {"ItmNoStretch", "ItmShrink", "ItmScale", "ItmFitWidth", "ItmFitHeight", "ItmFitWindow"}) {
-        QAction *item = Action(name);
-        connect(item, &QAction::triggered, this, [this, item] { SetStretchModeByTag(item->data().toInt()); });
-    }
-
     parts_ = new TMessagePartsModel(icons, this);
     QTreeView *grid = ui->MsgItemsGrid;
     grid->setModel(parts_);
@@ -696,6 +683,16 @@ void TMessageView::StopPlayClick()
     } catch (...) {
         TraceCaughtException("MessagesForm.btnStopPlayClick");
     }
+}
+
+void TMessageView::CopyTextItemClick()
+{
+    ui->edPlainText->copy();
+}
+
+void TMessageView::SelectAllItemClick()
+{
+    ui->edPlainText->selectAll();
 }
 
 void TMessageView::PlayStarted()

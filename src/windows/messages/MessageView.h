@@ -77,12 +77,18 @@ public:
     // The content bar's play and stop.
     void PlayClick();
     void StopPlayClick();
+    // The text views' menu: the plain text's selection copied, all of it
+    // selected.
+    void CopyTextItemClick();
+    void SelectAllItemClick();
     // The picture view's stretch mode by the IVMenu item's tag.
     void SetStretchModeByTag(int tag);
 
     // The sound output the WAVE parts play on (tests put a stand-in here).
     void SetWavOutput(std::unique_ptr<IWavOutput> output);
 
+    // The reads of the parts the content bar and the parts list offer.
+    TMessageReadCommands &ReadCommands() const { return commands_; }
     TMessageData *ShownMessage() const { return message_; }
     TMessagePartsModel &Parts() const { return *parts_; }
     QTreeView *PartsGrid() const;
@@ -110,6 +116,13 @@ public:
     // Modest, so that the message list above keeps the larger share.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // The content's save, delete and restore work on the window's folders
+    // and files: the window that holds the view answers them.
+    void SaveContentRequested();
+    void DeleteContentRequested();
+    void RestoreContentRequested();
 
 private:
     // The details' width with their captions and the widest size and date

@@ -148,8 +148,9 @@ void TMessagesForm::FormCreate()
     MessagesToolbar->setAccessibleName(tr("Messages tools"));
     MessagesToolbar->setIconSize(BarPictureSize);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, MessagesToolbar);
-    actions_ = std::make_unique<TActionTable>(*this, MessagesActionRows(), MessagesActionStyle(),
-                                              QList<QToolBar *>{MessagesToolbar});
+    TActionTableStyle style = MessagesActionStyle();
+    style.HandlersRequired = false;
+    actions_ = std::make_unique<TActionTable>(*this, MessagesActionRows(), style, QList<QToolBar *>{MessagesToolbar});
     // Each view hides the groups it has no use for (the folder commands in
     // a folder, the answers at the root): no two separators meet.
     CollapseBarSeparators(MessagesToolbar);
@@ -232,9 +233,9 @@ void TMessagesForm::FormCreate()
     ui->FilesLayout->insertWidget(0, splitter);
     view_->Warn = [this](const QString &text) { host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok); };
     partCommands_ = std::make_unique<TMessagePartCommands>(*context_, *view_);
-    connect(view_->Action("btnDeleteContentItem"), &QAction::triggered, this,
+    connect(view_, &TMessageView::DeleteContentRequested, this,
             [this] { partCommands_->btnDeleteContentItemClick(true); });
-    connect(view_->Action("btnRestoreContentItem"), &QAction::triggered, this,
+    connect(view_, &TMessageView::RestoreContentRequested, this,
             [this] { partCommands_->btnRestoreContentItemClick(); });
     ConnectSaveCommands();
     ConnectListCommands();

@@ -2,9 +2,8 @@
 
 TActionTableStyle MessagesActionStyle()
 {
-    // The windows connect their commands themselves, by name; their keys
-    // work through the grids' key tables.
-    return {.Context = "TMessagesForm", .HandlersRequired = false, .KeysOnWindow = false, .SubMenuSuffix = "Menu"};
+    // Their keys work through the grids' key tables.
+    return {.Context = "TMessagesForm", .KeysOnWindow = false, .SubMenuSuffix = "Menu"};
 }
 
 const QList<TActionRow> &MessagesActionRows()

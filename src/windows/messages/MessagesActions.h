@@ -8,7 +8,7 @@
 #include "shell/ActionTable.h"
 
 // How the messages windows' tables are built: their texts' context, and
-// commands the windows connect themselves.
+// keys that work through the grids' key tables.
 TActionTableStyle MessagesActionStyle();
 
 // The whole table: the pop-up menus, then the bar and the menus' rows in

@@ -42,12 +42,17 @@ struct FindFormTexts
 const QList<TActionRow> &FindPopupRows()
 {
     using R = TActionRow;
+    using F = TMessagesFindForm;
     static const QList<TActionRow> rows = {
         {.Placement = R::Menu, .Name = "FindPopupMenu"},
         {.Name = "ReplyItem", .Parent = "FindPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender")},
-        {.Name = "ForwardItem", .Parent = "FindPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Forward")},
-        {.Name = "DeleteItem", .Parent = "FindPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Delete")},
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender"),
+         .Handler = [](F &f, int) { f.ReplyItemClick(false); }},
+        {.Name = "ForwardItem", .Parent = "FindPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Forward"),
+         .Handler = [](F &f, int) { f.ReplyItemClick(true); }},
+        {.Name = "DeleteItem", .Parent = "FindPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Delete"),
+         .Handler = [](F &f, int) { f.DeleteItemClick(); }},
+        // Moving a hit has no command yet: the row stays hidden and off.
         {.Name = "MoveItem", .Parent = "FindPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Move to folder..."), .Hidden = true},
     };
@@ -69,7 +74,6 @@ TMessagesFindForm::TMessagesFindForm(IShellHost &host, IMessageOpenContext *wind
     ui->setupUi(this);
     SetHelpContext(this, MessagesFindHelpContext);
     actions_ = std::make_unique<TActionTable>(*this, FindPopupRows(), MessagesActionStyle());
-    Action("MoveItem")->setEnabled(false);
 
     TextPanel = new QLabel(ui->StatusBar);
     TextPanel->setObjectName(QStringLiteral("TextPanel"));
@@ -124,9 +128,6 @@ TMessagesFindForm::TMessagesFindForm(IShellHost &host, IMessageOpenContext *wind
     connect(grid, &QTreeView::doubleClicked, this, &TMessagesFindForm::FindResultGridDblClick);
     connect(grid, &QWidget::customContextMenuRequested, this, &TMessagesFindForm::FindPopupMenuPopup);
     connect(header, &QHeaderView::sectionClicked, this, &TMessagesFindForm::FindResultGridHeaderClick);
-    connect(Action("ReplyItem"), &QAction::triggered, this, [this] { ReplyItemClick(false); });
-    connect(Action("ForwardItem"), &QAction::triggered, this, [this] { ReplyItemClick(true); });
-    connect(Action("DeleteItem"), &QAction::triggered, this, &TMessagesFindForm::DeleteItemClick);
 
     setMinimumWidth(600);
     LoadSettings();

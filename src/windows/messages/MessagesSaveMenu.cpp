@@ -27,8 +27,7 @@ void TMessagesForm::ConnectSaveCommands()
             [commands] { commands->SaveAllMessagesItemClick(); });
     connect(Action("SaveAllSeparateItem"), &QAction::triggered, this,
             [commands] { commands->AllSeparateFilesItemClick(); });
-    for (const char *name : {"btnSaveContentItem", "SaveTextItem", "SaveAsFileItem"})
-        connect(view_->Action(name), &QAction::triggered, this, [commands] { commands->BtnSaveContentItemClick(); });
+    connect(view_, &TMessageView::SaveContentRequested, this, [commands] { commands->BtnSaveContentItemClick(); });
     // The Save button itself runs the backup, the menu's default item; its
     // arrow offers the rest of the menu.
     SetBarDropDown(MessagesToolbar, Action("SaveButton"), Menu("SaveMessagesMenu"));

@@ -66,6 +66,16 @@ bool IsSendKey(const QKeyEvent *event)
            event->modifiers().testFlag(Qt::ControlModifier);
 }
 
+// After an undo or redo the caret goes back to the start with nothing
+// selected, as the editor opens.
+void ClearTextSelection(QPlainTextEdit &text)
+{
+    QTextCursor cursor = text.textCursor();
+    cursor.clearSelection();
+    cursor.setPosition(0);
+    text.setTextCursor(cursor);
+}
+
 } // namespace
 
 std::unique_ptr<IShortMessageEditor> CreateShortMessageEditor(IShellHost &host, QWidget *owner)
@@ -157,41 +167,6 @@ void TShortMessageEditForm::BuildActions()
     const qsizetype send = bar.indexOf(Action("btnSend"));
     if (send >= 0 && send + 1 < bar.size())
         ToolSeparator1 = bar[send + 1];
-
-    QPlainTextEdit *text = ui->MessageText;
-    const auto cut = [text] { text->cut(); };
-    const auto copy = [text] { text->copy(); };
-    const auto paste = [this] { PasteText(); };
-    const auto clearSelection = [text] {
-        QTextCursor cursor = text->textCursor();
-        cursor.clearSelection();
-        cursor.setPosition(0);
-        text->setTextCursor(cursor);
-    };
-    connect(Action("btnCut"), &QAction::triggered, this, cut);
-    connect(Action("CutItem"), &QAction::triggered, this, cut);
-    connect(Action("btnCopy"), &QAction::triggered, this, copy);
-    connect(Action("CopyItem"), &QAction::triggered, this, copy);
-    connect(Action("btnPaste"), &QAction::triggered, this, paste);
-    connect(Action("PasteItem"), &QAction::triggered, this, paste);
-    connect(Action("SelectAllItem"), &QAction::triggered, text, &QPlainTextEdit::selectAll);
-    connect(Action("btnWrite"), &QAction::triggered, this, &TShortMessageEditForm::btnWriteClick);
-    connect(Action("btnSend"), &QAction::triggered, this, &TShortMessageEditForm::btnSendClick);
-    connect(Action("btnSave"), &QAction::triggered, this, &TShortMessageEditForm::btnSaveClick);
-    connect(Action("btnReply"), &QAction::triggered, this, &TShortMessageEditForm::btnReplyClick);
-    connect(Action("btnForward"), &QAction::triggered, this, &TShortMessageEditForm::btnForwardClick);
-    connect(Action("btnDelete"), &QAction::triggered, this, &TShortMessageEditForm::btnDeleteClick);
-    connect(Action("btnMove"), &QAction::triggered, this, &TShortMessageEditForm::btnMoveClick);
-    connect(Action("btnSaveToFile"), &QAction::triggered, this,
-            [this] { SaveShownMessageToFile(host_, this, messages_, EntryId); });
-    connect(Action("btnUndo"), &QAction::triggered, this, [text, clearSelection] {
-        text->undo();
-        clearSelection();
-    });
-    connect(Action("btnRedo"), &QAction::triggered, this, [text, clearSelection] {
-        text->redo();
-        clearSelection();
-    });
 }
 
 QAction *TShortMessageEditForm::Action(const char *name) const
@@ -549,6 +524,38 @@ int TShortMessageEditForm::ShowDialog(const QString &text, int icon, int buttons
 {
     const QScopedValueRollback open(dialogOpen_, true);
     return host_.ShowMessageBox(icon, text, buttons);
+}
+
+void TShortMessageEditForm::CutText()
+{
+    ui->MessageText->cut();
+}
+
+void TShortMessageEditForm::CopyText()
+{
+    ui->MessageText->copy();
+}
+
+void TShortMessageEditForm::SelectAllText()
+{
+    ui->MessageText->selectAll();
+}
+
+void TShortMessageEditForm::UndoText()
+{
+    ui->MessageText->undo();
+    ClearTextSelection(*ui->MessageText);
+}
+
+void TShortMessageEditForm::RedoText()
+{
+    ui->MessageText->redo();
+    ClearTextSelection(*ui->MessageText);
+}
+
+void TShortMessageEditForm::btnSaveToFileClick()
+{
+    SaveShownMessageToFile(host_, this, messages_, EntryId);
 }
 
 void TShortMessageEditForm::PasteText()

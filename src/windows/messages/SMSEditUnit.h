@@ -113,6 +113,18 @@ public:
     // that listed it (SMSEditViewCommands.cpp).
     void btnDeleteClick();
     void btnMoveClick();
+    // The shown message into a file the user names.
+    void btnSaveToFileClick();
+
+    // ---- the text's commands ----
+    void CutText();
+    void CopyText();
+    // The clipboard's text, trimmed as a whole; nothing in view mode.
+    void PasteText();
+    void SelectAllText();
+    // Undo and Redo leave the caret at the start, nothing selected.
+    void UndoText();
+    void RedoText();
 
     // ---- the commands that change the phone ----
     // Write: the message into Drafts. Send: into the Outbox and sent, after
@@ -186,7 +198,6 @@ private:
     void MessageTextChanged();
     void EditToChanged();
     void UnicodeClicked();
-    void PasteText();
     void ShowTextMenu(const QPoint &position);
     void HideCaretTimerTimer();
     bool TransportBusy() const;
