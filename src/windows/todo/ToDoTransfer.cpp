@@ -3,7 +3,6 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/EntryTexts.h"
 #include "link/phone/Phone.h"
-#include "link/store/PhoneDataFolder.h"
 #include "platform/Exception.h"
 #include "services/calendar/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
@@ -157,12 +156,11 @@ void TToDoTransferCommands::Write()
         }
         if (error.isEmpty())
             error = host.LastOperationError();
-        // The to-do list's own cache file only: the calendar's files belong
-        // to the phone's calendar.
-        const QString imei = phone->GetIMEI();
-        if (!imei.isEmpty()) {
+        // The ids the phone gave and the cleared marks are kept at once; the
+        // list writes its own cache files, never the calendar's.
+        if (auto *service = dynamic_cast<TPhoneService *>(list)) {
             QString saveError;
-            if (!list->TSymbianCalendar::SaveToDisk(PhoneDataFolder::PathOf(imei), TCalendarSet{2}, &saveError))
+            if (!phone->SaveServiceCache(*service, &saveError))
                 TraceTransfer("WriteButtonClick", saveError);
         }
         context_.RefreshGrid();
