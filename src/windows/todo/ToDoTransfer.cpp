@@ -146,6 +146,7 @@ void TToDoTransferCommands::Write()
     host.ClearLastOperationError();
     qint32 result = 0;
     QString error;
+    QString saveError;
     {
         TToDoBusyPhase busy(host, true);
         try {
@@ -159,7 +160,6 @@ void TToDoTransferCommands::Write()
         // The ids the phone gave and the cleared marks are kept at once; the
         // list writes its own cache files, never the calendar's.
         if (auto *service = dynamic_cast<TPhoneService *>(list)) {
-            QString saveError;
             if (!phone->SaveServiceCache(*service, &saveError))
                 TraceTransfer("WriteButtonClick", saveError);
         }
@@ -173,6 +173,8 @@ void TToDoTransferCommands::Write()
         ShowInformation(ToDoTransferTexts::tr("Tasks are written successfully"));
     else
         ShowError(ToDoTransferTexts::tr("Error writing to-do list: ") + FailureText(error, 1, result, phone));
+    if (!saveError.isEmpty())
+        ShowError(ToDoTransferTexts::tr("Tasks could not be saved to the phone's folder: %1").arg(saveError));
     context_.FocusGrid();
 }
 
