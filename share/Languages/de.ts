@@ -11953,6 +11953,10 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
         <translation>Fehler beim Schreiben der Aufgabenliste: </translation>
     </message>
     <message>
+        <source>Tasks could not be saved to the phone&apos;s folder: %1</source>
+        <translation>Die Aufgaben konnten nicht im Ordner des Telefons gespeichert werden: %1</translation>
+    </message>
+    <message>
         <source>Invalid clipboard format</source>
         <translation>Ungültiges Format in der Zwischenablage</translation>
     </message>

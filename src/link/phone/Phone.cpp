@@ -4,6 +4,9 @@
 #include "link/phone/Phone.h"
 
 #include "link/transport/BasicReader.h"
+#include "platform/Exception.h"
+
+#include <exception>
 
 IPhone::~IPhone() = default;
 IPhoneList::~IPhoneList() = default;
@@ -23,6 +26,29 @@ bool IPhone::SaveToArchive(const QString &archivePath, QString *error)
     (void)archivePath;
     if (error)
         *error = QStringLiteral("This phone keeps no data folder to archive");
+    return false;
+}
+
+bool IPhone::SaveServiceCache(TPhoneService &service, QString *error)
+{
+    const QString folder = GetDataDir();
+    if (folder.isEmpty())
+        return true;
+    QString why;
+    bool written = false;
+    try {
+        written = service.SaveToDisk(folder, true, &why);
+    } catch (const Zandrel::Exception &e) {
+        why = e.Message();
+    } catch (const std::exception &e) {
+        why = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        // Reported below with the general text.
+    }
+    if (written)
+        return true;
+    if (error)
+        *error = why.isEmpty() ? QStringLiteral("A cache file could not be written") : why;
     return false;
 }
 

@@ -141,6 +141,13 @@ public:
     // Why the last SaveToDisk failed; empty after a save that succeeded or
     // had only the basic information to write.
     virtual QString LastSaveError() const { return QString(); }
+    // One service's cache written at once, outside the phone's whole save:
+    // after a command changed on the phone what the service holds, its marks
+    // and ids are on disk only once the cache holds them too. The service
+    // decides which of its files it writes (and refuses to write over one it
+    // could not read); the caller only asks, and shows the reason. True with
+    // nothing written when the phone can name no cache folder.
+    bool SaveServiceCache(TPhoneService &service, QString *error);
     // A service has changes the phone has not got yet.
     virtual bool IsModified() const = 0;
     // The cache files that loads of the folder found unreadable and set

@@ -46,7 +46,7 @@ bool SaveReadAllCache(IPhone &phone, TPhoneService &service, QString *error)
         return true;
     QString why;
     // The time of the read is kept only with the cache that holds it.
-    if (service.SaveToDisk(phone.GetDataDir(), true, &why) && SaveServiceReadTime(service, phone.GetDataDir(), &why))
+    if (phone.SaveServiceCache(service, &why) && SaveServiceReadTime(service, phone.GetDataDir(), &why))
         return true;
     CallLogger.Log(QStringLiteral("ReadAllPhoneData - a cache was not written: ") + why);
     if (error)

@@ -408,9 +408,9 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
             result = book->WriteToPhone(changedOnly, pbPhoneMemory, false, host_.EntryCallbacks(PhonebookEntryTexts()));
             if (!self || Phone != phone || Phonebook != book)
                 return;
-            // The change marks the write cleared live only in memory until
-            // the cache holds them too.
-            if (!phone->GetIMEI().isEmpty() && !book->Contacts().SaveToFolder(phone->GetDataDir(), &saveError)) {
+            // The change marks the write cleared and the ids the phone gave
+            // live only in memory until the cache holds them too.
+            if (!phone->SaveServiceCache(*book, &saveError)) {
                 saveFailed = true;
                 LogFailure("WriteContactsToPhone", saveError);
             }

@@ -3,7 +3,6 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/EntryTexts.h"
 #include "link/phone/Phone.h"
-#include "link/store/PhoneDataFolder.h"
 #include "platform/Exception.h"
 #include "services/calendar/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
@@ -147,6 +146,7 @@ void TToDoTransferCommands::Write()
     host.ClearLastOperationError();
     qint32 result = 0;
     QString error;
+    QString saveError;
     {
         TToDoBusyPhase busy(host, true);
         try {
@@ -157,12 +157,10 @@ void TToDoTransferCommands::Write()
         }
         if (error.isEmpty())
             error = host.LastOperationError();
-        // The to-do list's own cache file only: the calendar's files belong
-        // to the phone's calendar.
-        const QString imei = phone->GetIMEI();
-        if (!imei.isEmpty()) {
-            QString saveError;
-            if (!list->TSymbianCalendar::SaveToDisk(PhoneDataFolder::PathOf(imei), TCalendarSet{2}, &saveError))
+        // The ids the phone gave and the cleared marks are kept at once; the
+        // list writes its own cache files, never the calendar's.
+        if (auto *service = dynamic_cast<TPhoneService *>(list)) {
+            if (!phone->SaveServiceCache(*service, &saveError))
                 TraceTransfer("WriteButtonClick", saveError);
         }
         context_.RefreshGrid();
@@ -175,6 +173,8 @@ void TToDoTransferCommands::Write()
         ShowInformation(ToDoTransferTexts::tr("Tasks are written successfully"));
     else
         ShowError(ToDoTransferTexts::tr("Error writing to-do list: ") + FailureText(error, 1, result, phone));
+    if (!saveError.isEmpty())
+        ShowError(ToDoTransferTexts::tr("Tasks could not be saved to the phone's folder: %1").arg(saveError));
     context_.FocusGrid();
 }
 

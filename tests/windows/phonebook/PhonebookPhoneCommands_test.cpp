@@ -388,6 +388,46 @@ TEST_F(PhonebookPhoneCommandsTest, WriteAsksBeforeTheFirstReadAndTellsWhatReache
     ASSERT_EQ(cached.Count(), book->Count());
 }
 
+TEST_F(PhonebookPhoneCommandsTest, AWriteLeavesTheCacheAsTheNextStartLoadsIt)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    // A group made here gets its id from the phone with the write, and the
+    // contact put in it takes that id.
+    TSymbianCallerGroupList &groups = book->CallerGroupList();
+    const int made = groups.NewGroup(0, QStringLiteral("Friends"), true);
+    ASSERT_GE(made, 0);
+    groups.GetGroup(made)->SetChanged(true);
+    TSymbianPhonebookEntry *pizza = LocalContact(kPizzaId);
+    ASSERT_NE(pizza, nullptr);
+    pizza->Groups.AddUnique(groups.GetGroup(made)->ID());
+    pizza->Changed = true;
+
+    PhonebookForm->WriteChangedItemClick();
+    EXPECT_EQ(boxes, QStringList{Info("1 contact(s) updated successfully")});
+    const int written = groups.IndexOfName(QStringLiteral("Friends"));
+    ASSERT_GE(written, 0);
+    const qint32 phoneId = groups.GetGroup(written)->ID();
+    ASSERT_GT(phoneId, 0);
+    EXPECT_TRUE(sim->WithPhone([phoneId](PhoneDescription &described) {
+        const SimContact *contact = described.contacts.Find(kPizzaId);
+        return contact && contact->groups.contains(quint32(phoneId));
+    }));
+
+    // Loaded again before the phone's own save, as after a crash: the
+    // contact still is in the group the phone has.
+    T7650Phonebook cached;
+    cached.LoadFromDisk(phone->GetDataDir());
+    const int kept = cached.CallerGroupList().IndexOfID(phoneId);
+    ASSERT_GE(kept, 0);
+    EXPECT_EQ(cached.CallerGroupList().GetGroup(kept)->Name(), QStringLiteral("Friends"));
+    const int at = cached.IndexOfID(kPizzaId);
+    ASSERT_GE(at, 0);
+    EXPECT_GE(cached.GetEntry(at)->Groups.IndexOf(phoneId), 0);
+    EXPECT_FALSE(cached.IsModified());
+    ExpectNothingHeld();
+}
+
 TEST_F(PhonebookPhoneCommandsTest, AWriteWhoseCacheCannotBeSavedSaysSoBesideItsSuccess)
 {
     ASSERT_TRUE(OpenPhonebook());

@@ -18,6 +18,8 @@
 #include "support/shell/MainFormControls.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -194,6 +196,31 @@ TEST_F(ToDoCommandsSimTest, ARefusedWriteIsAnErrorNeverASuccess)
     EXPECT_TRUE(Boxes.last().startsWith(S("Error writing to-do list: "))) << Boxes.last().toStdString();
     EXPECT_FALSE(Boxes.contains(S("Tasks are written successfully")));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ToDoCommandsSimTest, AWriteWhoseCacheCannotBeSavedSaysSoBesideItsSuccess)
+{
+    SimulatedPhone("calendar-s60.json");
+    Open();
+    window->ReadButtonClick();
+    window->AddButtonClick();
+    EndSubjectEdit();
+    // A file where the phone's folder belongs fails for root as well.
+    const QString folder = PhoneDataFolder::PathOf(imeis.first());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Boxes.clear();
+
+    window->WriteButtonClick();
+    ASSERT_EQ(Boxes.size(), 2) << Boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Boxes[0], S("Tasks are written successfully"));
+    const QString failed = S("Tasks could not be saved to the phone's folder: ");
+    EXPECT_TRUE(Boxes[1].startsWith(failed) && Boxes[1].size() > failed.size()) << Boxes[1].toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isFile());
+    QFile::remove(folder);
 }
 
 TEST_F(ToDoCommandsSimTest, ARefusedWriteSaysWhatThePhoneAnswered)
