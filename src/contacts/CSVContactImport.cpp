@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -31,6 +32,43 @@ QStringList NonEmptyParts(const QString &cell, const QString &delimiter)
     if (delimiter.isEmpty())
         return {cell};
     return cell.split(delimiter, Qt::SkipEmptyParts);
+}
+
+// A number kind a phone dials, which a user may write in groups.
+bool IsDialledKind(TFieldKind kind)
+{
+    return kind == FieldKind::Telephone || kind == FieldKind::Mobile || kind == FieldKind::Fax
+           || kind == FieldKind::Pager || kind == FieldKind::VideoCall;
+}
+
+// A piece of a cell that can be a number of its own: a country or area
+// code ("+1", "30") is only the start of one.
+bool IsWholeNumber(const QString &piece)
+{
+    return std::count_if(piece.cbegin(), piece.cend(), [](QChar c) { return c.isDigit(); }) >= 3;
+}
+
+// The values of a list cell. When a number may hold the numbers delimiter
+// (a blank, as by default), the export parts the values by the address
+// delimiter; a cell without it, from an older export or another program,
+// parts at the numbers delimiter as before, except that a dialled number
+// whose pieces are not each a whole number ("+1 555 1234") stays one.
+QStringList ListParts(const QString &cell, const TCSVImportRules &rules, TFieldKind kind)
+{
+    if (!NumberMayHold(rules.Numbers) || NumberMayHold(rules.Notes))
+        return NonEmptyParts(cell, rules.Numbers);
+    if (cell.contains(rules.Notes)) {
+        QStringList parts;
+        for (const QString &part : cell.split(rules.Notes, Qt::SkipEmptyParts)) {
+            if (const QString value = part.trimmed(); !value.isEmpty())
+                parts.append(value);
+        }
+        return parts;
+    }
+    const QStringList pieces = NonEmptyParts(cell, rules.Numbers);
+    if (IsDialledKind(kind) && !std::all_of(pieces.cbegin(), pieces.cend(), IsWholeNumber))
+        return {cell};
+    return pieces;
 }
 
 // A line break the one-line export wrote as the enter replacement, given
@@ -489,7 +527,7 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         case FieldKind::VideoCall:
         case FieldKind::WebCall:
         case FieldKind::PushToTalk:
-            for (const QString &part : NonEmptyParts(cell, rules.Numbers)) {
+            for (const QString &part : ListParts(cell, rules, kind)) {
                 if (!add(label, part, kind, location))
                     break;
             }

@@ -5,6 +5,7 @@
 #include "link/core/DateTimeValue.h"
 #include "options/OptionsModel.h"
 
+#include <algorithm>
 #include <array>
 #include <list>
 #include <tuple>
@@ -129,7 +130,10 @@ QList<TPhonebookExportColumn> MakeColumns()
 QString ValuesAt(const TSymbianPhonebookEntry &entry, TFieldKind kind, int location,
                  const TPhonebookExportDelimiters &delimiters, bool text)
 {
-    const bool texts = IsTextKind(kind);
+    // A number written in groups holds blanks, so the numbers are parted
+    // as the texts are when the numbers delimiter is one a number may hold.
+    const bool texts = IsTextKind(kind)
+                       || (NumberMayHold(delimiters.Numbers) && !NumberMayHold(delimiters.Address));
     QString values;
     bool first = true;
     const TSymbianPhoneNumberList &fields = entry.Fields();
@@ -151,10 +155,22 @@ QString ValuesAt(const TSymbianPhonebookEntry &entry, TFieldKind kind, int locat
         }
         first = false;
     }
+    // A lone number in groups is marked as parted, so the import does not
+    // take its blanks for the numbers delimiter.
+    if (texts && !IsTextKind(kind) && values.contains(delimiters.Numbers) && !values.contains(delimiters.Address))
+        values += delimiters.Address;
     return text ? OneLine(values, delimiters) : values;
 }
 
 } // namespace
+
+bool NumberMayHold(const QString &delimiter)
+{
+    static const QString dialled = QStringLiteral("+*#pPwW-()./");
+    return !delimiter.isEmpty() && std::all_of(delimiter.cbegin(), delimiter.cend(), [](QChar c) {
+        return c.isSpace() || c.isDigit() || dialled.contains(c);
+    });
+}
 
 const QList<TPhonebookExportColumn> &PhonebookExportColumns()
 {

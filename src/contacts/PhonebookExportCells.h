@@ -53,6 +53,12 @@ struct TPhonebookExportDelimiters
     static TPhonebookExportDelimiters Current();
 };
 
+// True when a phone number may hold `delimiter` (blanks, the numbers
+// delimiter's default, or dial characters alone): a list cell joined by it
+// could not be told apart from one number written in groups
+// ("+1 555 1234").
+bool NumberMayHold(const QString &delimiter);
+
 // The value of every field of `kind`, in any location and in the
 // contact's field order, each followed by the numbers delimiter. For the
 // one-line text formats (`text`) each line break (CR LF, CR or LF) becomes
@@ -64,8 +70,11 @@ QString NumbersOfKind(const TSymbianPhonebookEntry &entry, TFieldKind kind,
 // QDate. A cell without a value is null: the birthday of a contact without
 // one, and the caller groups when no `groupNames` (the contact's groups as
 // one text) is given. A list column holds the values of its kind at its
-// place: numbers each followed by the numbers delimiter, notes, addresses
-// and address parts (texts that may hold blanks) with the address
-// delimiter between them.
+// place: notes, addresses and address parts (texts that may hold blanks)
+// with the address delimiter between them; numbers each followed by the
+// numbers delimiter, or, when a number may hold that one (a blank, as by
+// default), with the address delimiter between them and after a lone value
+// that holds the numbers delimiter, so the CSV import splits them where
+// they were joined.
 QList<QVariant> PhonebookExportCells(const TSymbianPhonebookEntry &entry, const TPhonebookExportDelimiters &delimiters,
                                      bool text, const std::optional<QString> &groupNames);

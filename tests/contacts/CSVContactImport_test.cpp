@@ -7,6 +7,7 @@
 #include "contacts/PhoneNumber.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhonebookExportCells.h"
 #include "link/core/DateTimeValue.h"
 #include "contacts/CSVContactImport.h"
 #include "support/TestText.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -186,6 +188,72 @@ TEST_F(CSVContactRulesTest, NumbersOfOneCellEachBecomeAField)
             expected.append({FieldKind::Mobile, FieldLocation::General, number});
         EXPECT_EQ(FieldValuesOf(*entry), expected) << c.Cell.toStdString();
     }
+}
+
+// Numbers may hold blanks, the default numbers delimiter: the export parts
+// them by the address delimiter, and a cell without it (an older file's, or
+// another program's) parts at blanks only where each piece is a whole
+// number, not a country or area code.
+TEST_F(CSVContactRulesTest, NumbersWrittenWithBlanksStayWhole)
+{
+    const struct
+    {
+        const char *Cell;
+        TFieldKind Kind;
+        QStringList Values;
+    } cases[] = {
+        {"+1 555 1234&&0049 30 123", FieldKind::Mobile, {S("+1 555 1234"), S("0049 30 123")}},
+        {"030 1234567&&", FieldKind::Telephone, {S("030 1234567")}},
+        {"+111&&+222", FieldKind::Fax, {S("+111"), S("+222")}},
+        {"a@b.c&&d@e.f", FieldKind::Email, {S("a@b.c"), S("d@e.f")}},
+        {"+1 555 1234", FieldKind::Mobile, {S("+1 555 1234")}},
+        {"0049 30 123 ", FieldKind::Pager, {S("0049 30 123")}},
+        {"+44 20 7946 0958", FieldKind::VideoCall, {S("+44 20 7946 0958")}},
+        {"+111 +222 ", FieldKind::Mobile, {S("+111"), S("+222")}},
+        {"5551234 0301234567 ", FieldKind::Telephone, {S("5551234"), S("0301234567")}},
+        {"a@b.c d@e.f ", FieldKind::Email, {S("a@b.c"), S("d@e.f")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Cell);
+        QList<TCSVFieldValue> expected;
+        for (const QString &value : c.Values)
+            expected.append({c.Kind, FieldLocation::General, value});
+        EXPECT_EQ(FieldValuesOf(*Row({S(c.Cell)}, {c.Kind})), expected);
+    }
+}
+
+// The cells of the contact table export, imported by their titles, give
+// every field back: numbers with blanks, one or several in a column.
+TEST_F(CSVContactRulesTest, ExportedCellsComeBackFieldEqual)
+{
+    TSymbianPhonebookEntry entry;
+    const auto add = [&entry](TFieldKind kind, int location, const char *value) {
+        entry.Fields().AddNewField(0, QString(), S(value), TSymbianPhoneNumber::TextValue, kind, location, false,
+                                   TSymbianPhoneNumberList::Append);
+    };
+    add(FieldKind::Mobile, FieldLocation::General, "+1 555 1234");
+    add(FieldKind::Mobile, FieldLocation::General, "0049 30 123");
+    add(FieldKind::Telephone, FieldLocation::Home, "030 1234567");
+    add(FieldKind::Fax, FieldLocation::General, "+111");
+    add(FieldKind::Fax, FieldLocation::General, "+222");
+    add(FieldKind::Email, FieldLocation::Business, "ann@x.org");
+    add(FieldKind::Note, FieldLocation::General, "two words");
+    const QList<QVariant> cells = PhonebookExportCells(entry, {}, true, std::nullopt);
+    QStringList texts;
+    QList<int> kinds;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const TPhonebookExportColumn &column = PhonebookExportColumns().at(i);
+        texts << cells.at(i).toString();
+        kinds << CSVKindOfTitle(QLatin1String(*column.Label ? column.Label : column.Name));
+    }
+    const auto imported = Row(texts, kinds);
+    const auto sorted = [](QList<TCSVFieldValue> values) {
+        std::stable_sort(values.begin(), values.end(), [](const TCSVFieldValue &a, const TCSVFieldValue &b) {
+            return std::tie(a.Kind, a.Location) < std::tie(b.Kind, b.Location);
+        });
+        return values;
+    };
+    EXPECT_EQ(sorted(FieldValuesOf(*imported)), sorted(FieldValuesOf(entry)));
 }
 
 TEST_F(CSVContactRulesTest, AContactTakesNoMoreFieldsThanAPhoneHolds)

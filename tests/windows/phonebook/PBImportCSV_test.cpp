@@ -589,14 +589,17 @@ QStringList FieldFacts(const TSymbianPhonebookEntry *entry)
 
 // The CSV export read by Python's csv module has a column for each place a
 // value is kept at and for each address part, and imported again gives
-// every field back at its place: home and business numbers, split home
-// and business addresses, two notes, a web call.
+// every field back at its place: home and business numbers, numbers
+// written with blanks, split home and business addresses, two notes, a
+// web call.
 TEST_F(PBImportCSVWindowTest, OwnCSVExportKeepsPlacesAndAddressPartsForPythonAndItsWayBack)
 {
     const QString python = PythonWithModule(S("csv"));
     Open({
         {.First = "Ann", .Last = "Lee",
          .Fields = {{FieldKind::Mobile, FieldLocation::Home, "+111"}, {FieldKind::Mobile, FieldLocation::Business, "+222"},
+                    {FieldKind::Mobile, 0, "+1 555 1234"}, {FieldKind::Mobile, 0, "0049 30 123"},
+                    {FieldKind::Fax, 0, "030 1234567"},
                     {FieldKind::Telephone, 0, "555"}, {FieldKind::Telephone, FieldLocation::Business, "556"},
                     {FieldKind::Email, FieldLocation::Business, "ann@work.org"},
                     {FieldKind::WebAddress, FieldLocation::Home, "www.ann.org"},
@@ -634,13 +637,16 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportKeepsPlacesAndAddressPartsForPythonAnd
             const char *Title;
             const char *Ann;
         } cases[] = {
-            {"Mobile phones", ""},
-            {"Mobile phones (home)", "+111 "},
-            {"Mobile phones (business)", "+222 "},
-            {"General phones", "555 "},
-            {"General phones (business)", "556 "},
-            {"E-mail addresses (business)", "ann@work.org "},
-            {"WWW (home)", "www.ann.org "},
+            // Numbers may hold blanks: the address delimiter parts them,
+            // and follows a lone number that holds a blank.
+            {"Mobile phones", "+1 555 1234&&0049 30 123"},
+            {"Fax phones", "030 1234567&&"},
+            {"Mobile phones (home)", "+111"},
+            {"Mobile phones (business)", "+222"},
+            {"General phones", "555"},
+            {"General phones (business)", "556"},
+            {"E-mail addresses (business)", "ann@work.org"},
+            {"WWW (home)", "www.ann.org"},
             {"Notes", "Met at the fair._#13_Call after 6 pm.&&Second note"},
             {"Street (home)", "Home Rd 2"},
             {"City (home)", "Rome"},
@@ -651,10 +657,10 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportKeepsPlacesAndAddressPartsForPythonAnd
             {"PO box (business)", "PO 7"},
             {"Extension (business)", "Floor 3"},
             {"Address", "Somewhere 5, Town"},
-            {"Pager (home)", "557 "},
-            {"Video calls (business)", "558 "},
-            {"Web calls", "559 "},
-            {"Internet phones (home)", "voip:ann "},
+            {"Pager (home)", "557"},
+            {"Video calls (business)", "558"},
+            {"Web calls", "559"},
+            {"Internet phones (home)", "voip:ann"},
             {"City", ""},
         };
         const int annRow = rows.at(1).contains(S("Ann")) ? 1 : 2;
