@@ -38,11 +38,9 @@ void DrawAtWindowSizes(const QIcon &picture)
 
 } // namespace
 
-TIdleWarmUp::TIdleWarmUp(QObject *parent) : QObject(parent), steps_(Steps())
+TIdleWarmUp::TIdleWarmUp(QObject *parent) : QObject(parent), steps_(Steps()), passes_([this] { Slice(); })
 {
-    timer_.setInterval(0);
-    connect(&timer_, &QTimer::timeout, this, &TIdleWarmUp::Slice);
-    timer_.start();
+    passes_.Start();
 }
 
 void TIdleWarmUp::Slice()
@@ -52,7 +50,7 @@ void TIdleWarmUp::Slice()
     while (!Done() && clock.elapsed() < SliceMs)
         steps_[next_++]();
     if (Done())
-        timer_.stop();
+        passes_.Stop();
 }
 
 std::vector<std::function<void()>> TIdleWarmUp::Steps()

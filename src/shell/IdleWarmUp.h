@@ -8,8 +8,9 @@
 // whole, in slices short enough that a click between two is served at once,
 // so that the user's first click on a section finds it done.
 
+#include "shell/EventLoopPasses.h"
+
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -32,5 +33,6 @@ private:
 
     std::vector<std::function<void()>> steps_;
     std::size_t next_ = 0;
-    QTimer timer_;
+    // A slice a pass: the loop serves input and painting between two.
+    TEventLoopPasses passes_;
 };
