@@ -3,8 +3,11 @@
 // the Inbox, 2,000 calendar entries, 10,000 log events, read once from the
 // simulated agent and saved, as a real phone would have been), and once its
 // data are loaded a click on a section's tree node opens that section's
-// window for the first time, coming from the phone's own page. Each iteration
-// starts the program anew, so each click is a first one.
+// window for the first time, coming from the phone's own page. Every opening
+// is measured in a process of its own on an X server (an Xvfb of the
+// benchmark's own when it is not on one), the platform a user has: in one
+// process the fonts, the style's polish and the pictures a window loads are
+// ready from the second window on, and only a new process pays for them.
 //
 // - "<section>_max_gap_ms": the longest the event loop waited from the click
 //   until the window shows all its rows and has settled (its slices and
@@ -19,6 +22,7 @@
 #include "../BenchSimulatedPhone.h"
 #include "../LoopGapMeter.h"
 #include "../PairedRatio.h"
+#include "OnXServer.h"
 
 #include "app/ProgramUnits.h"
 #include "link/phone/n7650Phone.h"
@@ -32,18 +36,25 @@
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "shell/ThemeStyle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +71,9 @@ constexpr int kLogEvents = 10000;
 // counts as settled: longer than any slice or deferred step it may queue.
 constexpr int kQuietMs = 300;
 constexpr int kLimitMs = 60000;
+// How long the main window stands before the click once its phone has
+// loaded: a user's first look at it.
+constexpr int kIdleBeforeClickMs = 1000;
 
 SimMessageEntry InboxSms(int i)
 {
@@ -147,19 +161,108 @@ bool ServeUntil(const QElapsedTimer &clock, const std::function<bool()> &done)
     return true;
 }
 
+// The section a process of the benchmark opens, named by the parent.
+constexpr char kSectionVariable[] = "ZANDREL_FIRSTOPEN_SECTION";
+// The program folder with the stored phone, handed to that process.
+constexpr char kHomeVariable[] = "ZANDREL_FIRSTOPEN_HOME";
+
+// One new process on the X server `display` that opens `section` once; its
+// longest gap and its time to fill, or nothing with `why` set.
+std::optional<std::pair<double, double>> OpenInNewProcess(const QString &display, const QString &home,
+                                                          const std::string &section, QString &why)
+{
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QString::fromLatin1(kSectionVariable), QString::fromStdString(section));
+    environment.insert(QString::fromLatin1(kHomeVariable), home);
+    run.setProcessEnvironment(environment);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--benchmark_filter=^BM_FirstOpenInNewProcess(/|$)"),
+               QStringLiteral("--benchmark_format=json")});
+    if (!run.waitForFinished(2 * kLimitMs)) {
+        run.kill();
+        run.waitForFinished();
+        why = QStringLiteral("the process did not end");
+        return std::nullopt;
+    }
+    const QJsonArray benchmarks =
+        QJsonDocument::fromJson(run.readAllStandardOutput()).object().value(QStringLiteral("benchmarks")).toArray();
+    for (const QJsonValue &value : benchmarks) {
+        const QJsonObject result = value.toObject();
+        if (result.value(QStringLiteral("error_occurred")).toBool()) {
+            why = result.value(QStringLiteral("error_message")).toString();
+            return std::nullopt;
+        }
+        if (result.contains(QStringLiteral("max_gap_ms")))
+            return std::pair(result.value(QStringLiteral("max_gap_ms")).toDouble(),
+                             result.value(QStringLiteral("filled_ms")).toDouble());
+    }
+    why = QString::fromLocal8Bit(run.readAllStandardError()).right(400);
+    return std::nullopt;
+}
+
 void BM_FirstOpen(benchmark::State &state)
 {
     RegisterProgramUnits();
-    QTemporaryDir home;
-    const QString kept = qEnvironmentVariable("ZANDREL_FIRSTOPEN_HOME");
-    Zandrel::SetProgramDirOverride(kept.isEmpty() ? home.path() : kept);
+    QTemporaryDir temporaryHome;
+    const QString kept = qEnvironmentVariable(kHomeVariable);
+    const QString home = kept.isEmpty() ? temporaryHome.path() : kept;
+    Zandrel::SetProgramDirOverride(home);
     const bool stored = !kept.isEmpty() && QDir(kept + QStringLiteral("/Data/Phones")).exists();
-    if (!stored && StoreBigPhone().isEmpty()) {
+    const bool storedNow = stored || !StoreBigPhone().isEmpty();
+    Zandrel::SetProgramDirOverride(QString());
+    if (!storedNow) {
         state.SkipWithError("the big phone could not be read and stored");
-        Zandrel::SetProgramDirOverride(QString());
         return;
     }
+    std::optional<BenchShell::TVirtualXServer> server;
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (!BenchShell::OnXServer()) {
+        QString why;
+        display = server.emplace().Start(why);
+        if (display.isEmpty()) {
+            state.SkipWithError(why.toStdString().c_str());
+            return;
+        }
+    }
     std::map<std::string, std::vector<double>> gaps, filled;
+    for (auto _ : state) {
+        for (const TSection &section : Sections()) {
+            QString why;
+            const auto times = OpenInNewProcess(display, home, section.Name, why);
+            if (!times) {
+                state.SkipWithError((section.Name + ": " + why.toStdString()).c_str());
+                return;
+            }
+            gaps[section.Name].push_back(times->first);
+            filled[section.Name].push_back(times->second);
+        }
+    }
+    for (const auto &[name, values] : gaps)
+        state.counters[name + "_max_gap_ms"] = BenchPairs::Median(values);
+    for (const auto &[name, values] : filled)
+        state.counters[name + "_filled_ms"] = BenchPairs::Median(values);
+}
+BENCHMARK(BM_FirstOpen)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The process of one opening: the program's style and units, the main
+// window over the stored phone, and one click on the section's node.
+void BM_FirstOpenInNewProcess(benchmark::State &state)
+{
+    const std::string name = qEnvironmentVariable(kSectionVariable).toStdString();
+    const auto section = std::find_if(Sections().begin(), Sections().end(),
+                                      [&](const TSection &each) { return each.Name == name; });
+    if (section == Sections().end()) {
+        state.SkipWithError(("no section " + name).c_str());
+        return;
+    }
+    InstallThemeStyle();
+    RegisterProgramUnits();
+    Zandrel::SetProgramDirOverride(qEnvironmentVariable(kHomeVariable));
+    qint64 gap = 0;
+    double filledMs = 0;
     for (auto _ : state) {
         QStringList errors;
         TSymbianPhoneList phones;
@@ -175,57 +278,54 @@ void BM_FirstOpen(benchmark::State &state)
                 break;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        if (!phone || !phone->IsDataLoaded()) {
-            state.SkipWithError("the stored phone did not load");
+        TTreeNode *node = phone && phone->IsDataLoaded() ? section->Node(*phone) : nullptr;
+        if (!node) {
+            state.SkipWithError(("the stored phone did not load with its " + name + " node").c_str());
             break;
         }
-        // What the start left queued runs before the first click.
+        // What the start left queued runs before the click, as it would
+        // while the user looks at the main window for a moment.
         QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < kIdleBeforeClickMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // From the phone's own page, as a user comes to a section.
+        form.PhoneTree->FocusNode(phone->Nodes().PhoneNode);
+        form.SectionSwitcher->ChangeNodeTimerTimer();
         quiet.start();
         while (quiet.elapsed() < kQuietMs)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        for (const TSection &section : Sections()) {
-            TTreeNode *node = section.Node(*phone);
-            if (!node) {
-                state.SkipWithError(("the phone has no " + section.Name + " node").c_str());
-                break;
-            }
-            // From the phone's own page, as a user comes to a section, so that
-            // closing the last section's window is no part of this one's open.
-            form.PhoneTree->FocusNode(phone->Nodes().PhoneNode);
-            form.SectionSwitcher->ChangeNodeTimerTimer();
-            quiet.start();
-            while (quiet.elapsed() < kQuietMs)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            TLoopGapMeter meter;
-            QElapsedTimer clock;
-            meter.Start();
-            clock.start();
-            // The click: the tree focuses the node, and its timer opens the
-            // node's window.
-            form.PhoneTree->FocusNode(node);
-            form.SectionSwitcher->ChangeNodeTimerTimer();
-            if (!ServeUntil(clock, [&] { return ShowsRows(form, section.Rows); })) {
-                state.SkipWithError(("the " + section.Name + " window did not show its rows").c_str());
-                break;
-            }
-            filled[section.Name].push_back(double(clock.nsecsElapsed()) / 1e6);
-            quiet.start();
-            while (quiet.elapsed() < kQuietMs)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            gaps[section.Name].push_back(double(meter.Stop()));
+        TLoopGapMeter meter;
+        QElapsedTimer clock;
+        meter.Start();
+        clock.start();
+        // The click: the tree focuses the node, and its timer opens the
+        // node's window.
+        form.PhoneTree->FocusNode(node);
+        form.SectionSwitcher->ChangeNodeTimerTimer();
+        if (!ServeUntil(clock, [&] { return ShowsRows(form, section->Rows); })) {
+            state.SkipWithError(("the " + name + " window did not show its rows").c_str());
+            break;
         }
+        filledMs = double(clock.nsecsElapsed()) / 1e6;
+        quiet.start();
+        while (quiet.elapsed() < kQuietMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        gap = meter.Stop();
         state.PauseTiming();
         form.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    for (const auto &[name, values] : gaps)
-        state.counters[name + "_max_gap_ms"] = BenchPairs::Median(values);
-    for (const auto &[name, values] : filled)
-        state.counters[name + "_filled_ms"] = BenchPairs::Median(values);
+    state.counters["max_gap_ms"] = double(gap);
+    state.counters["filled_ms"] = filledMs;
     Zandrel::SetProgramDirOverride(QString());
 }
-BENCHMARK(BM_FirstOpen)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Only in a process that BM_FirstOpen started.
+const bool registeredInNewProcess = qEnvironmentVariableIsSet(kSectionVariable)
+    && benchmark::RegisterBenchmark("BM_FirstOpenInNewProcess", BM_FirstOpenInNewProcess)
+           ->Iterations(1)
+           ->Unit(benchmark::kMillisecond)
+           ->UseRealTime();
 
 } // namespace

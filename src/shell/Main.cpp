@@ -18,6 +18,7 @@
 #include "shell/ConnectionHint.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/HelpViewer.h"
+#include "shell/IdleWarmUp.h"
 #include "shell/Localizer.h"
 #include "shell/MainWindowSettings.h"
 #include "shell/PasswordDlg.h"
@@ -733,6 +734,10 @@ void TMainForm::setVisible(bool visible)
             return true;
         });
     }
+    // Whole now: the first opening of a section window gets ready while
+    // the user looks at this one.
+    if (!terminationRequested_ && !closeAfterShow_)
+        new TIdleWarmUp(this);
     CloseIfAskedDuringFirstShowing();
 }
 

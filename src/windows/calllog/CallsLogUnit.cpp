@@ -11,6 +11,7 @@
 #include "link/phone/PhoneSystemView.h"
 #include "platform/Exception.h"
 #include "services/log/LogPhoneService.h"
+#include "shell/EventLoopPasses.h"
 #include "shell/Main.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
@@ -126,12 +127,9 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
     tmGetNames->setSingleShot(true);
     tmGetNames->setInterval(NamesTimerInterval);
     connect(tmGetNames, &QTimer::timeout, this, &TCallsLogForm::StartResolvingNames);
-    // A zero interval: the next slice as soon as the event loop has served
-    // what waits (input, painting, other timers).
-    namesPass_ = new QTimer(this);
-    namesPass_->setObjectName(QStringLiteral("namesPass"));
-    namesPass_->setInterval(0);
-    connect(namesPass_, &QTimer::timeout, this, [this] { ResolveNamesSlice(); });
+    // A slice a pass of the event loop, whatever other work in slices runs
+    // beside it: input and painting are served between any two.
+    namesPass_ = new TEventLoopPasses([this] { ResolveNamesSlice(); }, this);
     // A sort or a deletion while names come moves rows past the run's place:
     // a sort starts the rows over (the names met so far come from the
     // cache), a deletion before that place moves it back.
@@ -445,12 +443,12 @@ void TCallsLogForm::StartResolvingNames()
     namesWaitShown_ = false;
     namesStarted_.start();
     host_.BeginBusy(true);
-    namesPass_->start();
+    namesPass_->Start();
 }
 
 bool TCallsLogForm::ResolvingNames() const
 {
-    return namesPass_->isActive();
+    return namesPass_->Active();
 }
 
 void TCallsLogForm::ResolveNames()
@@ -547,7 +545,7 @@ void TCallsLogForm::EndResolvingNames()
 {
     if (!ResolvingNames())
         return;
-    namesPass_->stop();
+    namesPass_->Stop();
     if (namesWaitShown_)
         HideWaitForm();
     namesWaitShown_ = false;

@@ -31,6 +31,7 @@ class QToolButton;
 class TActionTable;
 class TCallsLogDelegate;
 class TCallsLogReportSide;
+class TEventLoopPasses;
 class TLogRecordsList;
 class TSymbianPhonebook;
 class TSymbianPhonebookEntry;
@@ -204,7 +205,7 @@ private:
     // notices its rows were replaced.
     quint64 refillGeneration_ = 0;
     // The names' run: its slices, the refill it resolves, the next row.
-    QTimer *namesPass_ = nullptr;
+    TEventLoopPasses *namesPass_ = nullptr;
     quint64 namesGeneration_ = 0;
     int namesRow_ = 0;
     QElapsedTimer namesStarted_;

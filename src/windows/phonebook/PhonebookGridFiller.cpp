@@ -9,16 +9,13 @@
 TPhonebookGridFiller::TPhonebookGridFiller(TPhonebookGridModel &model, QObject *parent)
     : QObject(parent)
     , Model(model)
+    , Pass([this] { NextSlice(); })
 {
-    // A zero interval: the next slice as soon as the event loop has served
-    // what waits (painting, input, other timers).
-    Pass.setInterval(0);
-    connect(&Pass, &QTimer::timeout, this, &TPhonebookGridFiller::NextSlice);
 }
 
 void TPhonebookGridFiller::Run()
 {
-    Pass.stop();
+    Pass.Stop();
     Paced = Model.FillNumber();
     Tally = {};
     Counted = 0;
@@ -28,14 +25,14 @@ void TPhonebookGridFiller::Run()
         Q_EMIT Filled();
         return;
     }
-    Pass.start();
+    Pass.Start();
 }
 
 void TPhonebookGridFiller::Finish()
 {
     if (!Running())
         return;
-    Pass.stop();
+    Pass.Stop();
     if (Model.FillNumber() != Paced)
         return;
     Model.FinishFill();
@@ -48,7 +45,7 @@ void TPhonebookGridFiller::NextSlice()
     if (Model.FillNumber() != Paced) {
         // The model was filled anew by other means: that fill is not ours
         // to report.
-        Pass.stop();
+        Pass.Stop();
         return;
     }
     // Someone may have finished the model's fill meanwhile (a command that
@@ -58,7 +55,7 @@ void TPhonebookGridFiller::NextSlice()
     Q_EMIT Progressed();
     if (!done)
         return;
-    Pass.stop();
+    Pass.Stop();
     CountSlice(std::numeric_limits<int>::max());
     Q_EMIT Filled();
 }

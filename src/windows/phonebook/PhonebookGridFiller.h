@@ -6,10 +6,10 @@
 // filtered at every step; the filler paces the slices, counts the same
 // contacts for the status bar on the way, and says when the last one is in.
 
+#include "shell/EventLoopPasses.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 
 #include <QObject>
-#include <QTimer>
 
 class TPhonebookGridModel;
 
@@ -31,7 +31,7 @@ public:
     void Run();
     // Between Run and Filled, or until another fill of the model replaced
     // this one (then no Filled comes).
-    bool Running() const { return Pass.isActive(); }
+    bool Running() const { return Pass.Active(); }
     // The remaining rows at once, then Filled; nothing when none remain.
     void Finish();
     // The status bar's counts of the phonebook's contacts, complete once
@@ -49,7 +49,8 @@ private:
     void CountSlice(int count);
 
     TPhonebookGridModel &Model;
-    QTimer Pass;
+    // One slice a pass, whatever else the loop runs meanwhile.
+    TEventLoopPasses Pass;
     // The model's fill this one paces.
     quint64 Paced = 0;
     TPhonebookCounts Tally;
