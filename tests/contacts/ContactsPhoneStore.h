@@ -16,6 +16,25 @@
 
 #include <gtest/gtest.h>
 
+// Gives contact 12 of `phone` two more values that the agent hands over as
+// files, each one chunk long, so that a read opens 12 again for them and a
+// sweep over every request of it stays short.
+inline void AddFileValuesOfContact12(PhoneDescription &phone)
+{
+    for (SimContact &contact : phone.contacts.entries) {
+        if (contact.id != 12)
+            continue;
+        for (int i = 2; i <= 3; ++i) {
+            SimContactField field;
+            field.label = QStringLiteral("Data %1").arg(i);
+            field.kind = SimValueFile;
+            field.fileName = QStringLiteral("pb_value_12_%1.bin").arg(i);
+            field.value = QByteArray(300 * i, char('a' + i));
+            contact.fields.append(field);
+        }
+    }
+}
+
 // One line a field, by contact id; the speed dials under "speed dials".
 using TPhoneStore = QMap<QString, QStringList>;
 

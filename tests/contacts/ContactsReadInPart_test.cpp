@@ -31,18 +31,7 @@ const QString kNewLastName = QStringLiteral("Петров");
 PhoneDescription ThreeFilesPhone()
 {
     PhoneDescription phone = ContactsPhone();
-    for (SimContact &contact : phone.contacts.entries) {
-        if (contact.id != 12)
-            continue;
-        for (int i = 2; i <= 3; ++i) {
-            SimContactField field;
-            field.label = QStringLiteral("Data %1").arg(i);
-            field.kind = SimValueFile;
-            field.fileName = QStringLiteral("pb_value_12_%1.bin").arg(i);
-            field.value = QByteArray(300 * i, char('a' + i));
-            contact.fields.append(field);
-        }
-    }
+    AddFileValuesOfContact12(phone);
     phone.contacts.entries.removeIf([](const SimContact &c) { return c.id == 13 || c.id == 14; });
     return phone;
 }
