@@ -15,16 +15,52 @@ using CalendarTest::At;
 
 namespace {
 
-// Weekly on Mondays until 30 June, but not on 17 March; both identities, so
-// either command set finds it.
+// Repeats of each kind with an end and days taken out of them, and one for
+// ever; both identities, so either command set finds them.
 const char *const kRepeatingCalendar = R"({"uiq3": %1, "entries": [
   {"id": 21, "uid": "u-club", "type": 1, "text": "Club", "location": "Hall A",
    "start": "2008-03-03T19:00:00", "end": "2008-03-03T21:00:00",
    "repeat": {"recurrence": 2, "start": "2008-03-03T19:00:00", "end": "2008-06-30T00:00:00",
-              "exceptions": ["2008-03-17"], "days": [{"day": 1}]}}
+              "exceptions": ["2008-03-17"], "days": [{"day": 1}]}},
+  {"id": 22, "uid": "u-walk", "type": 1, "text": "Walk", "location": "Park",
+   "start": "2008-03-01T07:00:00", "end": "2008-03-01T08:00:00",
+   "repeat": {"recurrence": 1, "interval": 2, "start": "2008-03-01T07:00:00", "end": "2008-04-01T00:00:00",
+              "exceptions": ["2008-03-09", "2008-03-21"]}},
+  {"id": 23, "uid": "u-rent", "type": 1, "text": "Rent", "location": "Bank",
+   "start": "2008-03-15T09:00:00", "end": "2008-03-15T09:30:00",
+   "repeat": {"recurrence": 3, "start": "2008-03-15T09:00:00", "end": "2008-12-15T00:00:00",
+              "exceptions": ["2008-05-15"], "days": [{"dayNum": 15}]}},
+  {"id": 24, "uid": "u-quiz", "type": 1, "text": "Quiz", "location": "Pub",
+   "start": "2008-03-28T20:00:00", "end": "2008-03-28T22:00:00",
+   "repeat": {"recurrence": 4, "start": "2008-03-28T20:00:00", "end": "2009-01-01T00:00:00",
+              "exceptions": ["2008-05-30"], "days": [{"day": 5, "week": 5}]}},
+  {"id": 25, "uid": "u-gym", "type": 1, "text": "Gym", "location": "Club house",
+   "start": "2008-03-04T18:00:00", "end": "2008-03-04T19:00:00",
+   "repeat": {"recurrence": 2, "start": "2008-03-04T18:00:00", "forever": true,
+              "exceptions": ["2008-03-11"], "days": [{"day": 2}]}},
+  {"id": 26, "uid": "u-fair", "type": 3, "text": "Fair", "location": "Square",
+   "start": "2008-03-05T00:00:00", "end": "2008-03-05T00:00:00",
+   "repeat": {"recurrence": 5, "start": "2008-03-05T00:00:00", "end": "2012-03-05T00:00:00",
+              "exceptions": ["2009-03-05"]}},
+  {"id": 27, "uid": "u-wed", "type": 4, "text": "Wedding day", "location": "Town hall",
+   "start": "2001-07-07T00:00:00", "end": "2001-07-07T00:00:00", "hasBaseYear": true, "baseYear": 2001,
+   "repeat": {"recurrence": 5, "start": "2001-07-07T00:00:00", "end": "2020-07-07T00:00:00",
+              "exceptions": ["2010-07-07"]}}%2
 ]})";
 
-// What the phone keeps of an entry's repeat, and its location.
+// Only the newer command set knows reminders.
+const char *const kReminderEntry = R"(,
+  {"uid": "u-pills", "type": 5, "text": "Pills", "location": "Home",
+   "start": "2008-03-01T08:00:00", "end": "2008-03-01T08:00:00",
+   "repeat": {"recurrence": 1, "start": "2008-03-01T08:00:00", "end": "2008-03-31T00:00:00",
+              "exceptions": ["2008-03-10"]}})";
+
+const QStringList kRepeating{QStringLiteral("Club"), QStringLiteral("Walk"),        QStringLiteral("Rent"),
+                             QStringLiteral("Quiz"), QStringLiteral("Gym"),         QStringLiteral("Fair"),
+                             QStringLiteral("Wedding day")};
+const QString kReminder = QStringLiteral("Pills");
+
+// What the phone keeps of an entry's repeat.
 QString RepeatOf(const SimCalendarEntry &e)
 {
     QStringList days;
@@ -33,8 +69,7 @@ QString RepeatOf(const SimCalendarEntry &e)
     QStringList exceptions;
     for (const QDate &date : e.exceptions)
         exceptions << date.toString(Qt::ISODate);
-    return QStringList{e.location,
-                       QString::number(e.repeating),
+    return QStringList{QString::number(e.repeating),
                        QString::number(e.recurrence),
                        QString::number(e.interval),
                        days.join(u' '),
@@ -44,15 +79,16 @@ QString RepeatOf(const SimCalendarEntry &e)
         .join(u'|');
 }
 
-const QString kExpected = QStringLiteral("Hall B|1|2|1|1/-1/-1/-1|2008-03-03|2008-06-30|2008-03-17");
-
 class RepeatWriteTest : public CalendarRig, public ::testing::WithParamInterface<qint32>
 {
 protected:
     void SetUp() override
     {
         const bool uiq3 = GetParam() == UIQ3Model;
-        Begin(CalendarPhone(QByteArray(kRepeatingCalendar).replace("%1", uiq3 ? "true" : "false")), GetParam());
+        const QByteArray calendar = QByteArray(kRepeatingCalendar)
+                                        .replace("%1", uiq3 ? "true" : "false")
+                                        .replace("%2", GetParam() == OlderModel ? "" : kReminderEntry);
+        Begin(CalendarPhone(calendar), GetParam());
     }
 
     std::unique_ptr<T7650Calendar> Another()
@@ -64,23 +100,50 @@ protected:
         return other;
     }
 
-    static void MoveTo(T7650CalendarBasicEntry *entry, const QString &location)
+    QStringList Repeating() const
     {
-        ASSERT_TRUE(entry);
-        entry->Location = location;
-        entry->SetChanged(true);
+        return GetParam() == OlderModel ? kRepeating : kRepeating + QStringList{kReminder};
+    }
+
+    // The user's change elsewhere in every repeating entry.
+    void MoveAll(TSymbianCalendar &calendar, const QString &location) const
+    {
+        for (const QString &text : Repeating()) {
+            T7650CalendarBasicEntry *entry = Find(calendar, text);
+            ASSERT_TRUE(entry) << text.toStdString();
+            entry->Location = location;
+            entry->SetChanged(true);
+        }
+    }
+
+    // The phone's repeats and locations of the repeating entries.
+    QStringList PhoneRepeats() const
+    {
+        QStringList repeats;
+        for (const QString &text : Repeating())
+            repeats << text + u'|' + RepeatOf(PhoneEntry(text));
+        return repeats;
+    }
+    QStringList PhoneLocations() const
+    {
+        QStringList locations;
+        for (const QString &text : Repeating())
+            locations << PhoneEntry(text).location;
+        return locations;
     }
 };
 
 TEST_P(RepeatWriteTest, AChangeElsewhereKeepsTheRuleItsEndAndItsExceptions)
 {
-    ASSERT_EQ(RepeatOf(PhoneEntry(QStringLiteral("Club"))).section(u'|', 1), kExpected.section(u'|', 1));
+    const QStringList held = PhoneRepeats();
+    ASSERT_EQ(held.filter(QStringLiteral("forever")).size(), 1);
 
     // Read, changed and written back.
     ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
-    MoveTo(Find(calendar, QStringLiteral("Club")), QStringLiteral("Hall B"));
+    ASSERT_NO_FATAL_FAILURE(MoveAll(calendar, QStringLiteral("Hall B")));
     ASSERT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clDone);
-    EXPECT_EQ(RepeatOf(PhoneEntry(QStringLiteral("Club"))), kExpected) << "read from the phone";
+    EXPECT_EQ(PhoneRepeats(), held) << "read from the phone";
+    EXPECT_EQ(PhoneLocations(), QStringList(Repeating().size(), QStringLiteral("Hall B")));
 
     // Kept in a calendar file, loaded by another calendar, changed and
     // written.
@@ -91,18 +154,16 @@ TEST_P(RepeatWriteTest, AChangeElsewhereKeepsTheRuleItsEndAndItsExceptions)
     ASSERT_TRUE(calendar.SaveToFile(file, kAllEntryTypes));
     std::unique_ptr<T7650Calendar> desk = Another();
     ASSERT_TRUE(desk->LoadFromFileAsStored(file, kAllEntryTypes));
-    MoveTo(Find(*desk, QStringLiteral("Club")), QStringLiteral("Hall C"));
+    ASSERT_NO_FATAL_FAILURE(MoveAll(*desk, QStringLiteral("Hall C")));
     ASSERT_EQ(desk->WriteChanges(true, 0, true, clAllTypes), clDone);
-    QString expected = kExpected;
-    expected.replace(QStringLiteral("Hall B"), QStringLiteral("Hall C"));
-    EXPECT_EQ(RepeatOf(PhoneEntry(QStringLiteral("Club"))), expected) << "kept in a calendar file";
+    EXPECT_EQ(PhoneRepeats(), held) << "kept in a calendar file";
+    EXPECT_EQ(PhoneLocations(), QStringList(Repeating().size(), QStringLiteral("Hall C")));
 
-    // Made here with the same rule.
+    // Made here with the first entry's rule.
     auto choir = std::make_unique<T7650CalendarAppointment>(&calendar);
     choir->SetText(QStringLiteral("Choir"));
     choir->SetStartDate(At(2008, 3, 3, 19));
     choir->SetEndDate(At(2008, 3, 3, 21));
-    choir->Location = QStringLiteral("Hall B");
     choir->IsRepeating = true;
     choir->Recurrence = 2;
     choir->RepStartDate = At(2008, 3, 3, 19);
@@ -116,7 +177,7 @@ TEST_P(RepeatWriteTest, AChangeElsewhereKeepsTheRuleItsEndAndItsExceptions)
     choir->SetChanged(true);
     calendar.AddEntry(std::move(choir));
     ASSERT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clDone);
-    EXPECT_EQ(RepeatOf(PhoneEntry(QStringLiteral("Choir"))), kExpected) << "made here";
+    EXPECT_EQ(QStringLiteral("Club|") + RepeatOf(PhoneEntry(QStringLiteral("Choir"))), held.first()) << "made here";
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandSets, RepeatWriteTest, ::testing::Values(OlderModel, NewerModel, UIQ3Model),
