@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QItemSelectionModel>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
