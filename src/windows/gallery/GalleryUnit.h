@@ -141,13 +141,9 @@ public:
     void ZoomMenuClick(int percent);
     QMenu *ZoomMenu = nullptr;
 
-    // ---- the preview panel ----
-    // Shows the row's picture and attributes; -1 (or a row without a
-    // picture on disk) shows why there is none.
-    void ShowPreview(int row);
-    void ShowPreviewPanel(bool show);
+    // ---- the preview pane (TGalleryPreviewPane) ----
     void ShowPreviewButtonClick();
-    // The panel's first, previous, next and last buttons (0 to 3).
+    // The pane's first, previous, next and last buttons (0 to 3).
     void btnFirstClick(int code);
     // The focused row or item of the view shown; -1 for none.
     int FocusedFileRow() const override;
@@ -418,7 +414,6 @@ public:
     bool TreeViewMode = true;
     int SortColumn = 3;
     int SortDirection = 1;
-    bool VisiblePreviewPanel = true;
     bool ExpandImages = true;
     bool ExpandMelodies = true;
     bool ExpandVideos = true;
@@ -441,7 +436,6 @@ public:
     TGalleryFilesModel *FilesRows = nullptr;
     TGalleryFoldersModel *FoldersRows = nullptr;
     QToolBar *FilesToolBar = nullptr;
-    QTimer *PreviewTimer = nullptr;
     QMenu *ImagesPopupMenu = nullptr;
     QMenu *AddPopupMenu = nullptr;
     QMenu *PopupExport = nullptr;
@@ -517,9 +511,6 @@ private:
     QString KindCaption() const;
     void UpdateShowModeLink();
     void CreatePreviewControls();
-    void SchedulePreview(const QModelIndex &current);
-    void PreviewTimerTimer();
-    void PreviewFilePanelClose();
     void CreateFolderPageControls();
     void CreateFolderTreeCommands();
     void ConnectOpenCommands();
@@ -569,8 +560,6 @@ private:
     // The file-type icons of the tiles by extension, asked of the desktop
     // once per fill.
     QHash<QString, QIcon> tileTypeIcons_;
-    // The file PreviewTimer shows, by path: rows may be sorted meanwhile.
-    QString previewPath_;
     // Where the Add button's command writes: the phone memory, or 0 while
     // the Insert key sends it.
     int addButtonLocation_ = 1;
