@@ -9001,10 +9001,6 @@ kinderleicht ....</translation>
         <translation>Anfangsbuchstaben</translation>
     </message>
     <message>
-        <source>Speed dials</source>
-        <translation>Kurzwahlen</translation>
-    </message>
-    <message>
         <source>Birthdays Center</source>
         <translation>Geburtstagszentrale</translation>
     </message>
@@ -9771,14 +9767,6 @@ kinderleicht ....</translation>
     <message>
         <source>%1 entries were copied</source>
         <translation>%1 Einträge wurden kopiert</translation>
-    </message>
-    <message>
-        <source>Speed dial %1 is already set to %2 (%3). Do you want to change it to %4 (%5)?</source>
-        <translation>Kurzwahl %1 ist bereits mit %2 (%3) belegt. Möchten Sie sie in %4 (%5) ändern?</translation>
-    </message>
-    <message>
-        <source>Remove speed dial %1 currently set to %2 (%3) ?</source>
-        <translation>Kurzwahl %1, derzeit mit %2 (%3) belegt, entfernen?</translation>
     </message>
     <message>
         <source>Delete current number</source>
@@ -11349,6 +11337,21 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     <message>
         <source>Message deleting failed!</source>
         <translation>Löschen der Nachricht fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
+    <name>TSpeedDialsPane</name>
+    <message>
+        <source>Speed dials</source>
+        <translation>Kurzwahlen</translation>
+    </message>
+    <message>
+        <source>Speed dial %1 is already set to %2 (%3). Do you want to change it to %4 (%5)?</source>
+        <translation>Kurzwahl %1 ist bereits mit %2 (%3) belegt. Möchten Sie sie in %4 (%5) ändern?</translation>
+    </message>
+    <message>
+        <source>Remove speed dial %1 currently set to %2 (%3) ?</source>
+        <translation>Kurzwahl %1, derzeit mit %2 (%3) belegt, entfernen?</translation>
     </message>
 </context>
 <context>
