@@ -1666,6 +1666,29 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     </message>
 </context>
 <context>
+    <name>TBirthdayPane</name>
+    <message>
+        <source>Birthdays Center</source>
+        <translation>Geburtstagszentrale</translation>
+    </message>
+    <message>
+        <source>Birthdays calendar</source>
+        <translation>Geburtstagskalender</translation>
+    </message>
+    <message>
+        <source>Birthdays</source>
+        <translation>Geburtstage</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
     <name>TCGParamsForm</name>
     <message>
         <source>Caller group parameters</source>
@@ -8999,22 +9022,6 @@ kinderleicht ....</translation>
     <message>
         <source>Initial letters</source>
         <translation>Anfangsbuchstaben</translation>
-    </message>
-    <message>
-        <source>Birthdays Center</source>
-        <translation>Geburtstagszentrale</translation>
-    </message>
-    <message>
-        <source>Birthdays calendar</source>
-        <translation>Geburtstagskalender</translation>
-    </message>
-    <message>
-        <source>Birthdays</source>
-        <translation>Geburtstage</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Datum</translation>
     </message>
     <message>
         <source>Name</source>

@@ -43,12 +43,10 @@
 #include "windows/phonebook/PhonebookFailures.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QCursor>
-#include <QDate>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,11 +55,9 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <utility>
@@ -119,10 +115,6 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     ui_->BookmarkTabs->setExpanding(false);
     connect(ui_->BookmarkTabs, &QTabBar::currentChanged, this, [this](int index) { BookmarkTabsChange(index); });
 
-    ui_->BirthdayGrid->setColumnWidth(0, 75);
-    ui_->BirthdayGrid->setColumnWidth(1, 106);
-    ui_->CalGroup->installEventFilter(this);
-    ui_->BirthdayGrid->viewport()->installEventFilter(this);
     ui_->CaptionPanel->installEventFilter(this);
 
     LocationFilterButton = new QToolButton(ui_->StatusBar);
@@ -173,10 +165,9 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     ConnectTransferCommands();
     ConnectFileCommands();
     ConnectCallerGroupCommands();
-    birthdays_ = new TBirthdayCentre(*this, ui_->BirthdayGrid, ui_->CalGroup,
-                                     {[this] { return IsCurrentSection(); },
-                                      [this](const TSymbianPhonebookEntry *entry) { LocateContact(entry, nullptr); }},
-                                     this);
+    ui_->BirthdayPanel->Attach(*this, [this] { return IsCurrentSection(); });
+    connect(ui_->BirthdayPanel, &TBirthdayPane::ContactChosen, this,
+            [this](const TSymbianPhonebookEntry *entry) { LocateContact(entry, nullptr); });
     ui_->SpeedDialsPanel->Attach(*this, ui_->PBGrid, FieldDragMimeType, [this] { return IsCurrentSection(); });
     connect(ui_->SpeedDialsPanel, &TSpeedDialsPane::ContactChosen, this, &TPhonebookForm::LocateContact);
     connect(ui_->SpeedDialsPanel, &TSpeedDialsPane::SpeedDialsEdited, this, [this] {
@@ -207,8 +198,6 @@ void TPhonebookForm::FormCreate()
     ReplacePrefixNew.clear();
     AssortedView = false;
 
-    const QDate today = QDate::currentDate();
-    ui_->CalGroup->setCurrentPage(today.year(), today.month());
     RebuildingTabs = false;
 
     ShowFieldLabels = false;
@@ -488,8 +477,8 @@ void TPhonebookForm::ApplyFont()
     ui_->PBGrid->SetDefaultRowHeight(fontHeight * 2);
 
     ui_->SpeedDialsPanel->TakeFont(main);
-    take(ui_->BirthdayGrid, true);
-    ui_->CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
+    ui_->BirthdayPanel->TakeFont(main);
+    ui_->BirthdayPanel->ApplyWeekStart();
 
     take(ui_->BookmarkTabs, false);
     take(ui_->NameInfoLabel, false);
@@ -754,7 +743,7 @@ TPhonebookLayout TPhonebookForm::CurrentLayout() const
     layout.ShowBirthdayCenter = ShowBirthdayCenter;
     layout.SortColumn = model_->SortColumn();
     layout.SortDirection = model_->SortOrder() == Qt::DescendingOrder ? 1 : 0;
-    layout.BirthdayDateColumnWidth = ui_->BirthdayGrid->columnWidth(0);
+    layout.BirthdayDateColumnWidth = ui_->BirthdayPanel->DateColumnWidth();
     layout.SpeedDialsCollapsed = ui_->SpeedDialsPanel->CollapsedChoice();
     layout.ReplacePrefixOld = ReplacePrefixOld;
     layout.ReplacePrefixNew = ReplacePrefixNew;
@@ -801,7 +790,7 @@ void TPhonebookForm::LoadSettings()
     model_->sort(layout.SortColumn, order);
     ui_->PBGrid->header()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
     if (layout.BirthdayDateColumnWidth > 0)
-        ui_->BirthdayGrid->setColumnWidth(0, layout.BirthdayDateColumnWidth);
+        ui_->BirthdayPanel->SetDateColumnWidth(layout.BirthdayDateColumnWidth);
     ui_->SpeedDialsPanel->SetCollapsedChoice(layout.SpeedDialsCollapsed);
     ReplacePrefixOld = layout.ReplacePrefixOld;
     ReplacePrefixNew = layout.ReplacePrefixNew;
@@ -842,6 +831,7 @@ void TPhonebookForm::WMLanguageChanged()
 {
     ui_->retranslateUi(this);
     ui_->SpeedDialsPanel->Retranslate();
+    ui_->BirthdayPanel->Retranslate();
     RetranslateStatusBar();
     Actions().Retranslate();
     ShowGroupCommands();
@@ -869,7 +859,7 @@ void TPhonebookForm::WMOptionsChanged()
     const bool deletedNodeShown = Phone && host_.Tree().FocusedNode() == Phone->Nodes().ContactsDeletedNode;
     if (Options.ShowDeletedContacts != ShowDeleted && Phone && !deletedNodeShown)
         RebuildGrid();
-    ui_->CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
+    ui_->BirthdayPanel->ApplyWeekStart();
     FixedColumnColours();
 }
 
@@ -880,9 +870,7 @@ void TPhonebookForm::WMHintShown(THintInfo &hint)
         const int column = ui_->PBGrid->header()->logicalIndexAt(hint.CursorPos.x());
         if (ColumnTagOfIndex(column) == Tag::Picture)
             hint.HideTimeout = 65000;
-    } else if (control
-               && (control == ui_->BirthdayGrid || control == ui_->BirthdayGrid->viewport()
-                   || control == ui_->CalGroup)) {
+    } else if (ui_->BirthdayPanel->HoldsHintControl(control)) {
         hint.HideTimeout = 10000;
     }
 }
@@ -1075,8 +1063,12 @@ int TPhonebookForm::ShowMessage(QMessageBox::Icon icon, const QString &text, QMe
 
 void TPhonebookForm::RefreshBirthdays()
 {
-    if (ui_->BirthdayPanel->isVisibleTo(this))
-        birthdays_->Refresh();
+    ui_->BirthdayPanel->Refresh();
+}
+
+TBirthdayCentre &TPhonebookForm::BirthdayCentre() const
+{
+    return ui_->BirthdayPanel->Centre();
 }
 
 // ---- report hooks --------------------------------------------------------------------

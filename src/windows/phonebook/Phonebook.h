@@ -11,7 +11,7 @@
 #include "shell/HintInfo.h"
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
-#include "windows/phonebook/BirthdayCentre.h"
+#include "windows/phonebook/BirthdayPane.h"
 #include "windows/phonebook/ContactActions.h"
 #include "windows/phonebook/PhonebookContactClipboard.h"
 #include "windows/phonebook/PhonebookContext.h"
@@ -218,7 +218,7 @@ public:
     // ---- end of the clipboard and the find dialogs ----
 
     // The birthday centre beside the grid.
-    TBirthdayCentre &BirthdayCentre() const { return *birthdays_; }
+    TBirthdayCentre &BirthdayCentre() const;
 
     // ---- deleting, restoring and clearing (PhonebookDelete.cpp) ----
     // Contacts are deleted in two stages: a contact the phone holds is
@@ -572,7 +572,6 @@ private:
     std::unique_ptr<TPhonebookExchange> exchange_;
     TPhonebookGridModel *model_ = nullptr;
     // Made with the window's controls; children of the window.
-    TBirthdayCentre *birthdays_ = nullptr;
     TPhonebookContactClipboard contactClipboard_{*this};
     TPhonebookPhoneTransfer phoneTransfer_{*this};
     TPhonebookGridFiller *filler_ = nullptr;
