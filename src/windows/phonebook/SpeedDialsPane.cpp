@@ -41,7 +41,7 @@ const QString TSpeedDialsPane::DragMimeType = QStringLiteral("application/x-zand
 
 namespace {
 
-// A dial's share of the panel never gets narrower than this.
+// A dial's share of the pane never gets narrower than this.
 constexpr int MinSpeedDialColumnWidth = 50;
 // The position digit shows through, so that it never hides the name.
 constexpr int SpeedDialDigitAlpha = 157;
@@ -63,7 +63,7 @@ bool IsDialledKind(const TSymbianPhoneNumber *field)
            || kind == FieldKind::Pager;
 }
 
-// The panel's cell at a point of its viewport: invalid outside the cells.
+// The pane's cell at a point of its viewport: invalid outside the cells.
 QModelIndex CellAt(const QTableWidget *grid, const QPoint &pos)
 {
     const QModelIndex index = grid->indexAt(pos);
@@ -79,13 +79,13 @@ QModelIndex CellAt(const QTableWidget *grid, const QPoint &pos)
 class TSpeedDialsPane::TDelegate : public QStyledItemDelegate
 {
 public:
-    TDelegate(TSpeedDialsPane &panel, QObject *parent) : QStyledItemDelegate(parent), panel_(panel) {}
+    TDelegate(TSpeedDialsPane &pane, QObject *parent) : QStyledItemDelegate(parent), pane_(pane) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (!panel_.windowShown_() || !panel_.contactsGrid_->isEnabled())
+        if (!pane_.windowShown_() || !pane_.contactsGrid_->isEnabled())
             return;
-        const QTableWidget *grid = panel_.ui_->SpeedDialsGrid;
+        const QTableWidget *grid = pane_.ui_->SpeedDialsGrid;
         const QRect cell = option.rect;
         const bool focused = index == grid->currentIndex();
         painter->save();
@@ -97,9 +97,9 @@ public:
         if (focused)
             qDrawShadePanel(painter, cell.adjusted(1, 1, -1, -1), grid->palette(), false, 1);
 
-        const int position = panel_.SpeedDialOfCell(index.row(), index.column());
+        const int position = pane_.SpeedDialOfCell(index.row(), index.column());
         QString spoken = QString::number(position);
-        if (const TSymbianPhoneNumber *field = panel_.ContactsDial(position)) {
+        if (const TSymbianPhoneNumber *field = pane_.ContactsDial(position)) {
             try {
                 spoken = QStringLiteral("%1: %2").arg(spoken, DrawContact(painter, cell, focused, *field).join(u", "));
             } catch (...) {
@@ -118,7 +118,7 @@ private:
     {
         if (index.data(Qt::AccessibleTextRole).toString() == text)
             return;
-        QTableWidget *grid = panel_.ui_->SpeedDialsGrid;
+        QTableWidget *grid = pane_.ui_->SpeedDialsGrid;
         QMetaObject::invokeMethod(
             grid,
             [grid, row = index.row(), column = index.column(), text] {
@@ -145,7 +145,7 @@ private:
         const int step = 2 * size + 2;
         const int left = square.right() + 1 + 10;
         int top = cell.top() + 2;
-        painter->setPen(panel_.ui_->SpeedDialsGrid->palette().color(QPalette::Text));
+        painter->setPen(pane_.ui_->SpeedDialsGrid->palette().color(QPalette::Text));
         const QStringList lines = {ShownName(*contact), field.GetValueText(), field.FieldLabel()};
         // The position's digit keeps the cell's right edge; a line too long
         // for the rest ends in an ellipsis.
@@ -173,7 +173,7 @@ private:
         painter->setOpacity(1.0);
     }
 
-    TSpeedDialsPane &panel_;
+    TSpeedDialsPane &pane_;
 };
 
 // Qt's events of the cells handed to the pane's handlers:
@@ -184,8 +184,8 @@ public:
     // The cells are the pane's child; their own destruction still sends
     // events here after the pane's form is gone, so the filter keeps its
     // own pointers to them.
-    TEvents(TSpeedDialsPane &panel, QTableWidget *cells)
-        : QObject(cells), panel_(panel), cells_(cells), viewport_(cells->viewport())
+    TEvents(TSpeedDialsPane &pane, QTableWidget *cells)
+        : QObject(cells), pane_(pane), cells_(cells), viewport_(cells->viewport())
     {
     }
 
@@ -195,7 +195,7 @@ protected:
         if (watched == viewport_)
             return ViewportEvent(cells_, event);
         if (watched == cells_ && event->type() == QEvent::KeyPress)
-            return panel_.KeyDown(static_cast<QKeyEvent *>(event)->key());
+            return pane_.KeyDown(static_cast<QKeyEvent *>(event)->key());
         return false;
     }
 
@@ -219,11 +219,11 @@ private:
                 return false;
             armed_ = false;
             const QModelIndex cell = CellAt(grid, start_);
-            if (!cell.isValid() || !panel_.DragAllowed(cell.row(), cell.column()))
+            if (!cell.isValid() || !pane_.DragAllowed(cell.row(), cell.column()))
                 return false;
             grid->setCurrentCell(cell.row(), cell.column());
             auto *data = new QMimeData;
-            data->setData(DragMimeType, QByteArray::number(panel_.SpeedDialOfCell(cell.row(), cell.column())));
+            data->setData(DragMimeType, QByteArray::number(pane_.SpeedDialOfCell(cell.row(), cell.column())));
             auto *drag = new QDrag(grid);
             drag->setMimeData(data);
             drag->exec(Qt::MoveAction, Qt::MoveAction);
@@ -232,7 +232,7 @@ private:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (panel_.DragOver(drag->source(), drag->mimeData(), drag->position().toPoint())) {
+            if (pane_.DragOver(drag->source(), drag->mimeData(), drag->position().toPoint())) {
                 drag->setDropAction(Qt::MoveAction);
                 drag->accept();
             } else {
@@ -242,7 +242,7 @@ private:
         }
         case QEvent::Drop: {
             auto *drop = static_cast<QDropEvent *>(event);
-            if (panel_.DragDrop(drop->source(), drop->mimeData(), drop->position().toPoint())) {
+            if (pane_.DragDrop(drop->source(), drop->mimeData(), drop->position().toPoint())) {
                 drop->setDropAction(Qt::MoveAction);
                 drop->accept();
             } else {
@@ -255,7 +255,7 @@ private:
         }
     }
 
-    TSpeedDialsPane &panel_;
+    TSpeedDialsPane &pane_;
     QTableWidget *const cells_;
     QObject *const viewport_;
     bool armed_ = false;
@@ -490,9 +490,10 @@ bool TSpeedDialsPane::DragDrop(const QObject *source, const QMimeData *data, con
 
 bool TSpeedDialsPane::KeyDown(int key)
 {
-    const QModelIndex focused = ui_->SpeedDialsGrid->currentIndex();
+    const QTableWidget *cells = ui_->SpeedDialsGrid;
+    const QModelIndex focused = cells->currentIndex();
     IContactsService *contacts = context_ ? context_->ShownContacts() : nullptr;
-    if (key != Qt::Key_Delete || !focused.isValid() || focused.column() >= ui_->SpeedDialsGrid->columnCount() || !contacts)
+    if (key != Qt::Key_Delete || !focused.isValid() || focused.column() >= cells->columnCount() || !contacts)
         return false;
     TSymbianPhonebook &book = contacts->Contacts();
     const int position = SpeedDialOfCell(focused.row(), focused.column());
