@@ -1,7 +1,8 @@
 // Every command of the messages window, enabled or not and shown or not, in
 // the views a user meets: its rule, its handler and the report menus decide
 // it together, so the whole state is pinned here view by view, on a phone
-// that is linked through the simulated agent and on one that is not.
+// that is linked through the simulated agent and on one that is not. A
+// sub-menu inside a menu that is off is off with it.
 
 #include "MessagesSimWindowRig.h"
 #include "MessagesWindowRig.h"
@@ -86,7 +87,7 @@ TEST_F(MessagesCommandStatesLinked, EachViewEnablesAndShowsItsCommands)
          "LocFlashItem LocDiskItem FilterMessagesItem ShowSMSItem ShowMMSItem "
          "ShowEmailItem ShowBioItem ShowBeamedItem SelectMessagesItem "
          "SelectAllMessagesItem SelectReadMessagesItem SelectUnreadMessagesItem "
-         "CreateNewContactItem NewTelephoneItem NewTelephoneHomeItem "
+         "NewTelephoneItem NewTelephoneHomeItem "
          "NewTelephoneBusinessItem NewMobileItem NewMobileHomeItem NewMobileBusinessItem "
          "NewFaxItem NewFaxHomeItem NewFaxBusinessItem UpdateExistingContactItem "
          "ColumnSettingsItem CreateFolderItem NewSMSItem BackupItem "
@@ -126,7 +127,7 @@ TEST_F(MessagesCommandStatesLinked, EachViewEnablesAndShowsItsCommands)
          "LocFlashItem LocDiskItem FilterMessagesItem ShowSMSItem ShowMMSItem "
          "ShowEmailItem ShowBioItem ShowBeamedItem SelectMessagesItem "
          "SelectAllMessagesItem SelectReadMessagesItem SelectUnreadMessagesItem "
-         "CreateNewContactItem NewTelephoneItem NewTelephoneHomeItem "
+         "NewTelephoneItem NewTelephoneHomeItem "
          "NewTelephoneBusinessItem NewMobileItem NewMobileHomeItem NewMobileBusinessItem "
          "NewFaxItem NewFaxHomeItem NewFaxBusinessItem UpdateExistingContactItem "
          "ColumnSettingsItem CreateFolderItem NewSMSItem BackupItem "
@@ -158,7 +159,7 @@ TEST_F(MessagesCommandStatesOffline, EachViewEnablesAndShowsItsCommands)
                                 "HelpButton SupportButton ReadAllInfoItem ReadNewItem LocPhoneItem LocFlashItem "
                                 "LocDiskItem FilterMessagesItem ShowSMSItem ShowMMSItem ShowEmailItem "
                                 "ShowBioItem ShowBeamedItem SelectMessagesItem SelectAllMessagesItem "
-                                "SelectReadMessagesItem SelectUnreadMessagesItem CreateNewContactItem "
+                                "SelectReadMessagesItem SelectUnreadMessagesItem "
                                 "NewTelephoneItem NewTelephoneHomeItem NewTelephoneBusinessItem NewMobileItem "
                                 "NewMobileHomeItem NewMobileBusinessItem NewFaxItem NewFaxHomeItem "
                                 "NewFaxBusinessItem UpdateExistingContactItem ColumnSettingsItem OpenFolderItem "
@@ -187,4 +188,16 @@ TEST_F(MessagesCommandStatesOffline, EachViewEnablesAndShowsItsCommands)
                                 "ExportRTFItem ExportDIFItem ExportXMLItem ExportDBFItem",
                                 "NewFolderButton DeleteFolderButton RestoreFromDeletedButton ReadFolderInfoItem "
                                 "UndeleteItem LocationMenu StorageFolderItem NewPagerItem");
+}
+
+// Each command runs from its own row: only the two that nothing in the
+// program can run yet are built without a handler, and so stay off.
+TEST(MessagesActionTable, EveryCommandButThoseNothingRunsHasItsHandler)
+{
+    QStringList withoutHandler;
+    for (const TActionRow &row : MessagesActionRows()) {
+        if ((row.Placement == TActionRow::Item || row.Placement == TActionRow::Command) && !row.Handler)
+            withoutHandler << QString::fromLatin1(row.Name);
+    }
+    EXPECT_EQ(withoutHandler, QStringList({"StorageFolderItem", "NewEmailItem"}));
 }
