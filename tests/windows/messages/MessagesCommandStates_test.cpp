@@ -10,6 +10,9 @@
 #include "windows/messages/MessagesActions.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -200,4 +203,37 @@ TEST(MessagesActionTable, EveryCommandButThoseNothingRunsHasItsHandler)
             withoutHandler << QString::fromLatin1(row.Name);
     }
     EXPECT_EQ(withoutHandler, QStringList({"StorageFolderItem", "NewEmailItem"}));
+}
+
+// The bar's buttons that carry a menu: the first three run their command
+// and open the menu from their arrow, Export and Print open it on any click.
+TEST_F(MessagesCommandStatesOffline, TheBarsDropDownsOpenTheirMenus)
+{
+    BuildTree();
+    TMessagesForm &window = Show(phone.Nodes().MessagingNode);
+    const auto *bar = window.findChild<QToolBar *>(QStringLiteral("MessagesToolbar"));
+    ASSERT_NE(bar, nullptr);
+    struct TDropDown
+    {
+        const char *Button;
+        const char *Menu;
+        QToolButton::ToolButtonPopupMode Mode;
+        Qt::ToolButtonStyle Style;
+    };
+    const TDropDown dropDowns[] = {
+        {"ReadButton", "ReadMenu", QToolButton::MenuButtonPopup, Qt::ToolButtonTextBesideIcon},
+        {"NewMessageButton", "NewMessagesPopupMenu", QToolButton::MenuButtonPopup, bar->toolButtonStyle()},
+        {"SaveButton", "SaveMessagesMenu", QToolButton::MenuButtonPopup, bar->toolButtonStyle()},
+        {"ExportButton", "ExportMenu", QToolButton::InstantPopup, bar->toolButtonStyle()},
+        {"BtnPrint", "PopupPrint", QToolButton::InstantPopup, bar->toolButtonStyle()},
+    };
+    for (const TDropDown &dropDown : dropDowns) {
+        SCOPED_TRACE(dropDown.Button);
+        const auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(window.Action(dropDown.Button)));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->objectName(), QLatin1String(dropDown.Button));
+        EXPECT_EQ(button->defaultAction()->menu(), window.Menu(dropDown.Menu));
+        EXPECT_EQ(button->popupMode(), dropDown.Mode);
+        EXPECT_EQ(button->toolButtonStyle(), dropDown.Style);
+    }
 }
