@@ -117,11 +117,6 @@ void TMessagesForm::FormCreate()
     // Each view hides the groups it has no use for (the folder commands in
     // a folder, the answers at the root): no two separators meet.
     CollapseBarSeparators(MessagesToolbar);
-    QToolButton *readButton = SetBarDropDown(MessagesToolbar, Action("ReadButton"), Menu("ReadMenu"));
-    readButton->setObjectName(QStringLiteral("ReadButton"));
-    // Its caption beside its picture, as the other sections' Read: the
-    // bar's small pictures alone leave the window's main command unnamed.
-    readButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     // The list above, the focused message with its parts below.
     context_ = std::make_unique<TMessagesFormContext>(*this, host_);
@@ -135,7 +130,6 @@ void TMessagesForm::FormCreate()
     backupHooks_ = std::make_unique<TMessageBackupFormHooks>(*this);
     backupCommands_ = std::make_unique<TMessageBackupCommands>(*context_, *backupHooks_);
     exports_ = std::make_unique<TMessagesFormExport>(*this, host_);
-    SetBarDropDown(MessagesToolbar, Action("NewMessageButton"), Menu("NewMessagesPopupMenu"));
     auto *splitter = new QSplitter(Qt::Vertical, ui->FilesPage);
     splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->setChildrenCollapsible(false);

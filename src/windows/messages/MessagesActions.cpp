@@ -86,10 +86,13 @@ const QList<TActionRow> &MessagesActionRows()
         // ---- the toolbar ----
         {.Name = "ReadButton", .Parent = "MessagesToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read"),
          .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Read new messages from phone"), .Picture = 118,
-         .Handler = [](F &f, int) { f.ReadInfoClick(ReadNewTag); }},
+         .DropDown = "ReadMenu",
+         // Its caption beside its picture, as the other sections' Read: the
+         // bar's small pictures alone leave the window's main command unnamed.
+         .TextBeside = true, .Handler = [](F &f, int) { f.ReadInfoClick(ReadNewTag); }},
         {.Name = "NewMessageButton", .Parent = "MessagesToolbar",
          .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Create new message"), .Picture = 149,
-         .Handler = NewShortMessage},
+         .DropDown = "NewMessagesPopupMenu", .Handler = NewShortMessage},
         {.Placement = R::Separator, .Parent = "MessagesToolbar"},
         {.Name = "ReplyButton", .Parent = "MessagesToolbar",
          .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender"), .Picture = 49, .Handler = Reply},
@@ -120,8 +123,10 @@ const QList<TActionRow> &MessagesActionRows()
         {.Name = "RestoreButton", .Parent = "MessagesToolbar",
          .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Restore messages"), .Picture = 335,
          .Handler = [](F &f, int) { f.BackupCommands().RestoreButtonClick(); }},
+        // The button itself runs the backup, the menu's default item; its
+        // arrow offers the rest of the menu.
         {.Name = "SaveButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Save"),
-         .Picture = 51, .Handler = Backup},
+         .Picture = 51, .DropDown = "SaveMessagesMenu", .Handler = Backup},
         // Any click on these two opens their menus, which the report
         // module fills.
         {.Placement = R::DropDownButton, .Name = "ExportButton", .Parent = "MessagesToolbar",
@@ -165,6 +170,8 @@ const QList<TActionRow> &MessagesActionRows()
          .Tag = 2, .Checkable = true, .Hidden = true, .Handler = Locate},
         {.Name = "LocDiskItem", .Parent = "LocationMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Disk"),
          .Tag = 1, .Checkable = true, .Handler = Locate},
+        // Shown by no view and run by nothing yet: without a handler it
+        // stays off.
         {.Name = "StorageFolderItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Storage folder..."), .Hidden = true},
         {.Placement = R::Menu, .Name = "FilterMessagesItem", .Parent = "MessagesPopupMenu",
@@ -287,6 +294,7 @@ const QList<TActionRow> &MessagesActionRows()
         {.Name = "NewMMSItem", .Parent = "NewMessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Multimedia message"),
          .Handler = [](F &f, int) { f.OpenCommands().NewMMSItemClick(); }},
+        // No e-mail is written here: without a handler the item stays off.
         {.Name = "NewEmailItem", .Parent = "NewMessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "E-mail")},
 
         // ---- the save button's menu ----
@@ -316,35 +324,29 @@ const QList<TActionRow> &MessagesActionRows()
         // ---- the export button's menu: the table exports, shown while the
         // report module offers none of its own ----
         {.Name = "ExportCSVItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "&CSV file..."),
-         .FileTypes = "csv", .Tag = int(K::CSV), .Hidden = true,
-         .Handler = ExportTable},
+         .FileTypes = "csv", .Tag = int(K::CSV), .Hidden = true, .Handler = ExportTable},
         {.Name = "ExportExcelItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Microsoft &Excel file..."), .FileTypes = "xls", .Tag = int(K::Excel), .Hidden = true,
-         .Handler = ExportTable},
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Microsoft &Excel file..."),
+         .FileTypes = "xls", .Tag = int(K::Excel), .Hidden = true, .Handler = ExportTable},
         {.Name = "ExportTextTabItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "&Text file (tab-delimited)..."), .FileTypes = "txt", .Tag = int(K::TextTab), .Hidden = true,
-         .Handler = ExportTable},
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "&Text file (tab-delimited)..."),
+         .FileTypes = "txt", .Tag = int(K::TextTab), .Hidden = true, .Handler = ExportTable},
         {.Name = "ExportTextFixedItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Text file (fixed-size columns)..."), .FileTypes = "txt", .Tag = int(K::TextFixed), .Hidden = true,
-         .Handler = ExportTable},
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Text file (fixed-size columns)..."),
+         .FileTypes = "txt", .Tag = int(K::TextFixed), .Hidden = true, .Handler = ExportTable},
         {.Name = "ExportHTMLItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "&HTML file..."),
-         .FileTypes = "html", .Tag = int(K::HTML), .Hidden = true,
-         .Handler = ExportTable},
+         .FileTypes = "html", .Tag = int(K::HTML), .Hidden = true, .Handler = ExportTable},
         {.Name = "ExportSYLKItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "SYLK file..."),
-         .FileTypes = "slk|sylk", .Tag = int(K::SYLK), .Hidden = true,
-         .Handler = ExportTable},
+         .FileTypes = "slk|sylk", .Tag = int(K::SYLK), .Hidden = true, .Handler = ExportTable},
         {.Name = "ExportRTFItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "RTF file..."),
-         .FileTypes = "rtf", .Tag = int(K::RTF), .Hidden = true,
-         .Handler = ExportTable},
+         .FileTypes = "rtf", .Tag = int(K::RTF), .Hidden = true, .Handler = ExportTable},
         {.Name = "ExportDIFItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "DIF (Data Interchange Format) file..."), .FileTypes = "dif", .Tag = int(K::DIF), .Hidden = true,
-         .Handler = ExportTable},
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "DIF (Data Interchange Format) file..."),
+         .FileTypes = "dif", .Tag = int(K::DIF), .Hidden = true, .Handler = ExportTable},
         {.Name = "ExportXMLItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "&XML file..."),
-         .FileTypes = "xml", .Tag = int(K::XML), .Hidden = true,
-         .Handler = ExportTable},
+         .FileTypes = "xml", .Tag = int(K::XML), .Hidden = true, .Handler = ExportTable},
         {.Name = "ExportDBFItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "DBF file..."),
-         .FileTypes = "dbf", .Tag = int(K::DBF), .Hidden = true,
-         .Handler = ExportTable},
+         .FileTypes = "dbf", .Tag = int(K::DBF), .Hidden = true, .Handler = ExportTable},
     };
     return rows;
 }

@@ -3,15 +3,9 @@
 
 #include "windows/messages/Messages.h"
 
-#include "shell/controls/BarControls.h"
 #include "windows/messages/MessageSaveCommands.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesFormContext.h"
-
-#include <QAction>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 void TMessagesForm::ConnectSaveCommands()
 {
@@ -19,7 +13,4 @@ void TMessagesForm::ConnectSaveCommands()
     saveCommands_->ShownFolderId = [this] { return FolderId; };
     TMessageSaveCommands *commands = saveCommands_.get();
     connect(view_, &TMessageView::SaveContentRequested, this, [commands] { commands->BtnSaveContentItemClick(); });
-    // The Save button itself runs the backup, the menu's default item; its
-    // arrow offers the rest of the menu.
-    SetBarDropDown(MessagesToolbar, Action("SaveButton"), Menu("SaveMessagesMenu"));
 }
