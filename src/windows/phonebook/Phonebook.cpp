@@ -887,6 +887,9 @@ void TPhonebookForm::WMLanguageChanged()
     PlaceNameInfoLabel();
     UpdateActions();
     UpdateStatusBar(true);
+    // The grids paint the phone's built-in labels in the language in use.
+    ui_->PBGrid->viewport()->update();
+    ui_->SpeedDialsGrid->viewport()->update();
 }
 
 void TPhonebookForm::WMNewPhoneConnected()
