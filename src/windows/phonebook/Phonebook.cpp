@@ -839,6 +839,9 @@ void TPhonebookForm::WMLanguageChanged()
     PlaceNameInfoLabel();
     UpdateActions();
     UpdateStatusBar(true);
+    // The grids paint the phone's built-in labels in the language in use.
+    ui_->PBGrid->viewport()->update();
+    SpeedDials().Repaint();
 }
 
 void TPhonebookForm::WMNewPhoneConnected()

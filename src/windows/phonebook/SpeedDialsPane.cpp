@@ -146,7 +146,8 @@ private:
         const int left = square.right() + 1 + 10;
         int top = cell.top() + 2;
         painter->setPen(pane_.ui_->SpeedDialsGrid->palette().color(QPalette::Text));
-        const QStringList lines = {ShownName(*contact), field.GetValueText(), field.FieldLabel()};
+        const QStringList lines = {ShownName(*contact), field.GetValueText(),
+                                   ShownFieldLabel(field.GetKind(), field.FieldLabel())};
         // The position's digit keeps the cell's right edge; a line too long
         // for the rest ends in an ellipsis.
         const int digitWidth =
