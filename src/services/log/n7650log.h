@@ -12,6 +12,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/phone/AgentChannel.h"
 #include "link/store/PhoneDataFolder.h"
+#include "link/store/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
 
 #include <QByteArray>
@@ -216,13 +217,15 @@ public:
     void LoadDirectionNamesFromFile(const QString &path);
     // The name a damaged file is set aside under at `now`.
     static QString DamagedFileName(const QString &path, const QDateTime &now);
+    // The same, told apart by "_1", "_2" ... before ".err" from the second
+    // `suffix` on (earlier copies of the same second are kept).
+    static QString DamagedFileName(const QString &path, const QDateTime &now, int suffix);
 
 private:
     friend class TLogReadRun;
-    // Renames the damaged file to its ".err" name; false when it stays.
-    bool SetAsideDamagedFile(const QString &path) const;
-    // The damaged cache that could not be renamed; empty when there is none.
-    QString UnreadCacheFile;
+    QDateTime Now() const;
+    // The damaged cache that could not be renamed.
+    TUnreadCacheFiles UnreadCacheFiles{&T7650Log::DamagedFileName};
     void RebuildIdIndex() const;
     void ReplaceEvents(std::vector<std::unique_ptr<TLogEventRecord>> events);
 

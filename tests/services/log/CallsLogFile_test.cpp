@@ -4,6 +4,7 @@
 
 #include "services/log/LogPhoneService.h"
 #include "services/log/n7650log.h"
+#include "link/store/UnreadableFiles.h"
 #include "support/CacheSaveHold.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
@@ -89,6 +90,27 @@ TEST(CallsLogFile, ADamagedFileIsSetAsideUnderItsErrName)
     EXPECT_EQ(log.GetCount(), 2);  // the events before the damage
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Callslog061231235959.err"))));
+}
+
+// The phone's load tells the user which caches it set aside: the damaged
+// call log is one of them, under the name it is kept as, and a second one
+// in the same second takes a name of its own.
+TEST(CallsLogFile, ADamagedFileSetAsideIsToldToWhoeverShowsThePhone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Callslog.dat"));
+    const QByteArray full = Version2();
+    const TSetAsideRecord record;
+    for (int load = 0; load < 2; ++load) {
+        WriteFile(path, full.left(full.size() - 3));
+        T7650Log log;
+        log.Clock = [] { return QDateTime(QDate(2006, 12, 31), QTime(23, 59, 59)); };
+        EXPECT_TRUE(log.LoadFromFile(path));
+    }
+    ASSERT_EQ(record.Files().size(), 2);
+    EXPECT_EQ(record.Files()[0].FileName, path);
+    EXPECT_EQ(record.Files()[0].KeptAs, dir.filePath(QStringLiteral("Callslog061231235959.err")));
+    EXPECT_EQ(record.Files()[1].KeptAs, dir.filePath(QStringLiteral("Callslog061231235959_1.err")));
 }
 
 // A damaged file that cannot be set aside (its folder leaves no room for
