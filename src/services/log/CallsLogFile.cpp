@@ -172,13 +172,13 @@ bool T7650Log::SaveToFile(const QString &path, QString *error) const
     return false;
 }
 
-void T7650Log::LoadFromBytes(const QByteArray &bytes)
+bool T7650Log::LoadFromBytes(const QByteArray &bytes)
 {
     TReader in(bytes);
     QString tag;
     if (!in.String(tag)) {
         LoadError = true;
-        return;
+        return true;
     }
     int version = 0;
     if (tag == TagVersion1)
@@ -186,12 +186,12 @@ void T7650Log::LoadFromBytes(const QByteArray &bytes)
     else if (tag == TagVersion2)
         version = 2;
     else
-        return;
+        return false;
     ClearEvents();
     qint32 count = 0;
     if (!in.Integer(count) || count < 0) {
         LoadError = true;
-        return;
+        return true;
     }
     // No room is made for the count: it is only trusted as far as events
     // actually follow, so a huge count ends at the first short read.
@@ -219,13 +219,14 @@ void T7650Log::LoadFromBytes(const QByteArray &bytes)
         }
         if (in.Failed()) {
             LoadError = true;
-            return;
+            return true;
         }
         event->ExtraWord = quint16(extraWord);
         event->EventType = quint8(type);
         event->NotOnPhone = notOnPhone != 0;
         AddEvent(std::move(event));
     }
+    return true;
 }
 
 QString T7650Log::DamagedFileName(const QString &path, const QDateTime &now)
@@ -258,9 +259,11 @@ bool T7650Log::LoadFromFile(const QString &path)
         return false;
     const QByteArray bytes = file.readAll();
     file.close();
-    LoadFromBytes(bytes);
+    const bool callLog = LoadFromBytes(bytes);
     Modified = LoadError;
-    if (LoadError)
+    if (!callLog)
+        UnreadCacheFiles.LoadedInPart(path, QStringLiteral("not a call log"), Now());
+    else if (LoadError)
         UnreadCacheFiles.LoadedInPart(path, QStringLiteral("damaged or cut short"), Now());
     else
         UnreadCacheFiles.LoadedWhole(path);

@@ -199,10 +199,10 @@ public:
     // change or go meanwhile, and the file holds it as it was at the call.
     bool SaveToFile(const QString &path, QString *error = nullptr) const;
     // Sets LoadError when the data end inside an event; the events read
-    // before stay. Another tag leaves the list as it is.
-    void LoadFromBytes(const QByteArray &bytes);
-    // A damaged file is renamed to its ".err" name. False when the file does
-    // not exist or cannot be read.
+    // before stay. Another tag leaves the list as it is, and gives false.
+    bool LoadFromBytes(const QByteArray &bytes);
+    // A damaged file, or one that is no call log, is renamed to its ".err"
+    // name. False when the file does not exist or cannot be read.
     bool LoadFromFile(const QString &path);
     // Before a save to `path`: false, with the reason, while it is the
     // damaged file that could not be renamed at load and still cannot be;

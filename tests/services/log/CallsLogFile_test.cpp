@@ -191,6 +191,39 @@ TEST(CallsLogFile, AnotherTagLeavesTheListAlone)
     EXPECT_FALSE(log.LoadError);
 }
 
+// A file under the call log's name that is no call log is never written
+// over by a save: it is set aside like a damaged one, and where it cannot
+// be, the save is refused and the file stays as it was.
+TEST(CallsLogFile, AFileThatIsNoCallLogIsSetAsideBeforeASaveWritesOverIt)
+{
+    const QByteArray foreign = Int32(8) + "00410042" + Int32(0);
+    QTemporaryDir dir;
+    const QString roomy = dir.filePath(QStringLiteral("roomy"));
+    const QString cramped = FolderLeavingNoRoomToSetAside(dir.path(), T7650Log::CacheFileName, 10);
+    ASSERT_FALSE(cramped.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(roomy));
+    for (const QString &folder : {roomy, cramped}) {
+        SCOPED_TRACE(folder.size());
+        const QString path = QDir(folder).filePath(T7650Log::CacheFileName);
+        WriteFile(path, foreign);
+        TLogPhoneService service(nullptr);
+        service.LoadFromDisk(folder);
+        QString error;
+        const bool saved = service.SaveToDisk(folder, true, &error);
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("Callslog*.err")}, QDir::Files);
+        if (folder == roomy) {
+            EXPECT_TRUE(saved) << error.toStdString();
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(ReadTestFile(QDir(folder).filePath(kept.first())), foreign);
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(error.contains(T7650Log::CacheFileName)) << error.toStdString();
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_EQ(ReadTestFile(path), foreign);
+        }
+    }
+}
+
 TEST(CallsLogFile, AFailedSaveIsReportedAndKeepsTheOldFile)
 {
     T7650Log log;
