@@ -232,10 +232,10 @@ bool TSymbianCallerGroupList::LoadFromFolder(const QString &folder, bool trusted
     const QString fileName = FileInFolder(folder);
     try {
         LoadFromFile(fileName, trusted);
+        UnreadCacheFiles.LoadedWhole(fileName);
         return true;
     } catch (const Zandrel::Exception &error) {
-        if (SetAsideUnreadableFile(fileName, error.Message()).isEmpty())
-            UnreadableFile = QFileInfo(fileName).absoluteFilePath();
+        UnreadCacheFiles.LoadedInPart(fileName, error.Message());
         return false;
     }
 }
@@ -243,13 +243,10 @@ bool TSymbianCallerGroupList::LoadFromFolder(const QString &folder, bool trusted
 TCallerGroupsSaveResult TSymbianCallerGroupList::SaveToFolder(const QString &folder)
 {
     const QString fileName = FileInFolder(folder);
-    if (!UnreadableFile.isEmpty() && UnreadableFile == QFileInfo(fileName).absoluteFilePath()) {
-        if (QFileInfo::exists(fileName)
-            && SetAsideUnreadableFile(fileName, QStringLiteral("not read at load")).isEmpty())
-            return {false, QStringLiteral("\"%1\" could not be read and is kept; the groups were not saved.")
-                               .arg(fileName)};
-        UnreadableFile.clear();
-    }
+    QString refused;
+    if (!UnreadCacheFiles.MayWrite(fileName, QStringLiteral("\"%1\" could not be read and is kept; the groups were not saved."),
+                                 &refused))
+        return {false, refused};
     TCallerGroupsSaveResult result = SaveToFile(fileName);
     if (!result) {
         CallLogger.Log(QStringLiteral("Caller groups not saved: %1").arg(result.Error));

@@ -8,6 +8,8 @@
 // not have yet carries a local id of -10 or below. Storage 1 marks a group
 // kept on the computer only, which is never written to the phone.
 
+#include "link/store/UnreadableFiles.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -148,5 +150,5 @@ private:
     std::vector<std::unique_ptr<TSymbianCallerGroup>> Groups;
     QByteArray Key;
     // An unreadable file that could not be set aside: no save may replace it.
-    QString UnreadableFile;
+    TUnreadCacheFiles UnreadCacheFiles;
 };

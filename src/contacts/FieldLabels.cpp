@@ -36,8 +36,10 @@ QByteArray FileBytes(const TFieldLabelList &list)
     return Zandrel::AnsiCodec::fromUnicode(text);
 }
 
-void ParseFile(TFieldLabelList &list, const QByteArray &bytes)
+// False when a line that is not empty was skipped.
+bool ParseFile(TFieldLabelList &list, const QByteArray &bytes)
 {
+    bool whole = true;
     const QString text = Zandrel::AnsiCodec::toUnicode(bytes);
     // Lines may end in CR LF (as written), LF or CR alone.
     qsizetype start = 0;
@@ -52,11 +54,14 @@ void ParseFile(TFieldLabelList &list, const QByteArray &bytes)
         start = end + 1;
 
         TFieldLabelData label;
-        if (!ToByte(GetToken(1, line, Tab), label.Kind) || !ToByte(GetToken(2, line, Tab), label.Location))
+        if (!ToByte(GetToken(1, line, Tab), label.Kind) || !ToByte(GetToken(2, line, Tab), label.Location)) {
+            whole = whole && line.isEmpty();
             continue;
+        }
         label.Label = HexToWideStr(GetToken(3, line, Tab));
         list.Labels.append(label);
     }
+    return whole;
 }
 
 } // namespace
@@ -86,20 +91,24 @@ bool SaveFieldLabels(const TFieldLabelList &list, const QString &path)
     return Zandrel::SaveFileAtomically(path, write) == Zandrel::SaveResult::Saved;
 }
 
-bool LoadFieldLabels(TFieldLabelList &list, QIODevice &device)
+bool LoadFieldLabels(TFieldLabelList &list, QIODevice &device, bool *whole)
 {
     list.Labels.clear();
     if (!device.isReadable())
         return false;
-    ParseFile(list, device.readAll());
+    const bool linesRead = ParseFile(list, device.readAll());
+    if (whole) {
+        const auto *file = qobject_cast<const QFileDevice *>(&device);
+        *whole = linesRead && (!file || file->error() == QFileDevice::NoError);
+    }
     return true;
 }
 
-bool LoadFieldLabels(TFieldLabelList &list, const QString &path)
+bool LoadFieldLabels(TFieldLabelList &list, const QString &path, bool *whole)
 {
     list.Labels.clear();
     QFile file(path);
     if (!OpenRegularFileForReading(file))
         return false;
-    return LoadFieldLabels(list, file);
+    return LoadFieldLabels(list, file, whole);
 }

@@ -34,5 +34,6 @@ bool SaveFieldLabels(const TFieldLabelList &list, const QString &path);
 // Empties the list first; false when the file does not exist or cannot be
 // read. Lines end in CR LF, LF or CR; a line whose kind or location is not a
 // decimal number from 0 to 255 is skipped, the others are still read.
-bool LoadFieldLabels(TFieldLabelList &list, QIODevice &device);
-bool LoadFieldLabels(TFieldLabelList &list, const QString &path);
+// `whole` (when given) tells whether every line that is not empty was read.
+bool LoadFieldLabels(TFieldLabelList &list, QIODevice &device, bool *whole = nullptr);
+bool LoadFieldLabels(TFieldLabelList &list, const QString &path, bool *whole = nullptr);

@@ -13,6 +13,7 @@
 // EntryChanged whenever it changes, whoever listens to its OnChange.
 
 #include "contacts/PhonebookLookup.h"
+#include "link/store/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 
@@ -284,9 +285,6 @@ private:
     // save. The records of a large phone book go to the file as they are
     // made (PhonebookRecordFeed.h), never held whole.
     bool SaveRecords(const QString &path, const QByteArray &key, QString *error, bool *current, bool *gone);
-    // False, with the reason, while `path` is the cache that could not be
-    // read at load and still cannot be set aside.
-    bool KeepUnreadCacheFile(const QString &path, QString *error);
 
     int Model = 0;
     QByteArray Key;
@@ -295,9 +293,8 @@ private:
     const TFieldLabelList *Labels = nullptr;
     QString Format;
     bool SavedFlag = true;
-    // The cache that did not load whole and could not be set aside; empty
-    // when there is none.
-    QString UnreadCacheFile;
+    // The cache that did not load whole and could not be set aside.
+    TUnreadCacheFiles UnreadCacheFiles;
     // Counts the changes of the contacts and of their list, so that a save
     // that lets events run knows whether what it wrote is still current.
     quint64 Edits = 0;

@@ -381,19 +381,14 @@ bool TSymbianPhonebook::SaveToFile(const QString &path, QString *error, const st
 bool TSymbianPhonebook::LoadFromFolder(const QString &folder, bool trusted)
 {
     const QString path = QDir(folder).filePath(CacheFileName);
-    UnreadCacheFile.clear();
     bool loaded = true;
     try {
         LoadFromFile(path, trusted, Key);
+        UnreadCacheFiles.LoadedWhole(path);
     } catch (const Zandrel::Exception &failure) {
         // The next save would write over contacts that a right key (or a
-        // mended file) may still give back: keep the file aside, and while
-        // that cannot be done, write nothing in its place.
-        if (SetAsideUnreadableFile(path, failure.Message()).isEmpty()) {
-            const QFileInfo still(path);
-            if (still.exists() || still.isSymLink())
-                UnreadCacheFile = still.absoluteFilePath();
-        }
+        // mended file) may still give back.
+        UnreadCacheFiles.LoadedInPart(path, failure.Message());
         loaded = false;
     }
     if (!trusted)
@@ -401,26 +396,11 @@ bool TSymbianPhonebook::LoadFromFolder(const QString &folder, bool trusted)
     return loaded;
 }
 
-bool TSymbianPhonebook::KeepUnreadCacheFile(const QString &path, QString *error)
-{
-    if (UnreadCacheFile.isEmpty() || UnreadCacheFile != QFileInfo(path).absoluteFilePath())
-        return true;
-    const QFileInfo info(path);
-    if ((info.exists() || info.isSymLink())
-        && SetAsideUnreadableFile(path, QStringLiteral("not read at load")).isEmpty()) {
-        if (error)
-            *error = QStringLiteral("\"%1\" could not be read and is kept; the contacts were not saved.")
-                         .arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    UnreadCacheFile.clear();
-    return true;
-}
-
 bool TSymbianPhonebook::SaveToFolder(const QString &folder, QString *error)
 {
     const QString path = QDir(folder).filePath(CacheFileName);
-    if (!KeepUnreadCacheFile(path, error))
+    if (!UnreadCacheFiles.MayWrite(path, QStringLiteral("\"%1\" could not be read and is kept; the contacts were not saved."),
+                                   error))
         return false;
     bool current = false;
     bool gone = false;

@@ -25,6 +25,7 @@
 #include "link/phone/CallerGroupNodes.h"
 #include "link/phone/PhoneProgress.h"
 #include "link/phone/PhoneService.h"
+#include "link/store/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
 
@@ -430,4 +431,7 @@ private:
     T7650System *SystemService = nullptr;
     TSymbianCallerGroupList Groups;
     TFieldLabelList Labels;
+    // "DefLabels.dat" when a load did not read it whole and could not set it
+    // aside.
+    TUnreadCacheFiles UnreadLabelsFile;
 };

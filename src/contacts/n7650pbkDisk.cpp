@@ -43,7 +43,11 @@ void T7650Phonebook::LoadFromDisk(const QString &folder)
         Groups.LoadFromFolder(folder, true);
     LoadFromFolder(folder, true);
     // A missing label file leaves the built-in labels.
-    LoadFieldLabels(Labels, FieldLabelsFile(folder));
+    bool whole = true;
+    if (LoadFieldLabels(Labels, FieldLabelsFile(folder), &whole) && !whole)
+        UnreadLabelsFile.LoadedInPart(FieldLabelsFile(folder), QStringLiteral("damaged lines"));
+    else
+        UnreadLabelsFile.LoadedWhole(FieldLabelsFile(folder));
 }
 
 bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *error)
@@ -57,6 +61,12 @@ bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *erro
         if (!SaveToFolder(folder, &why))
             return Fail(error, why.isEmpty() ? QStringLiteral("The contacts could not be saved") : why);
     }
+    QString refused;
+    if (!UnreadLabelsFile.MayWrite(FieldLabelsFile(folder),
+                                   QStringLiteral("\"%1\" could not be read and is kept; the field labels were not "
+                                                  "saved."),
+                                   &refused))
+        return Fail(error, refused);
     if (!SaveFieldLabels(Labels, FieldLabelsFile(folder)))
         return Fail(error, QStringLiteral("\"%1\" could not be written").arg(FieldLabelsFileName));
     return true;

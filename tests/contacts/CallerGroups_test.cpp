@@ -3,8 +3,10 @@
 #include "link/core/Base64.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheFile.h"
+#include "link/store/PhoneDataFolder.h"
 #include "platform/AtomicFile.h"
 #include "support/FailDevice.h"
+#include "support/NoRoomToSetAside.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -400,6 +402,38 @@ TEST_F(CallerGroupsFile, UnreadableFileIsSetAsideAndTheNextSaveWritesAFreshOne)
         ASSERT_TRUE(reread.LoadFromFolder(Folder(), true));
         EXPECT_EQ(Stored(reread), (std::vector<StoredGroup>{{8, Work, QString(), 0, false}}));
     }
+}
+
+// A file read with a wrong key that cannot be set aside is never written
+// over; read whole once the key is right, it is a cache like any other and
+// its next save goes through.
+TEST_F(CallerGroupsFile, AFileThatCannotBeSetAsideIsKeptUntilALoadReadsItWhole)
+{
+    const QString folder = FolderLeavingNoRoomToSetAside(Folder(), QString::fromLatin1(CallerGroupsFileName));
+    ASSERT_FALSE(folder.isEmpty());
+    const QString file = TSymbianCallerGroupList::FileInFolder(folder);
+    TSymbianCallerGroupList saved;
+    saved.SetKeyText("right");
+    Fill(saved);
+    ASSERT_TRUE(saved.SaveToFolder(folder));
+    const QByteArray stored = ReadFile(file);
+
+    TSymbianCallerGroupList list;
+    list.SetKeyText("wrong");
+    EXPECT_FALSE(list.LoadFromFolder(folder, true));
+    const TCallerGroupsSaveResult refused = list.SaveToFolder(folder);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.Error.contains(QString::fromLatin1(CallerGroupsFileName))) << refused.Error.toStdString();
+    EXPECT_EQ(ReadFile(file), stored);
+
+    list.SetKeyText("right");
+    ASSERT_TRUE(list.LoadFromFolder(folder, true));
+    const TCallerGroupsSaveResult result = list.SaveToFolder(folder);
+    EXPECT_TRUE(result) << result.Error.toStdString();
+    TSymbianCallerGroupList reread;
+    reread.SetKeyText("right");
+    ASSERT_TRUE(reread.LoadFromFolder(folder, true));
+    EXPECT_EQ(reread.Count(), 2);
 }
 
 TEST_F(CallerGroupsFile, SavedComputerOnlyGroupsAreNoLongerChanged)

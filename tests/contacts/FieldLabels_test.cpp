@@ -1,10 +1,13 @@
 // The labels a phone reports and their file, "DefLabels.dat".
 
 #include "contacts/FieldLabels.h"
+#include "contacts/n7650pbk.h"
 
 #include "platform/AtomicFile.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/NoRoomToSetAside.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -163,6 +166,41 @@ TEST(FieldLabelsFile, ARefusedWriteIsReportedAndKeepsTheOldFile)
     // A folder that cannot be made: a file stands where it should be.
     EXPECT_FALSE(SaveFieldLabels(list, path + QStringLiteral("/DefLabels.dat")));
     EXPECT_EQ(Bytes(path), old);
+}
+
+// A label file with lines that did not read is never written over with the
+// lines that did: the contacts' save sets it aside first, and where it
+// cannot be, the save is refused and the file stays as it was.
+TEST(FieldLabelsFile, AFileNotReadWholeIsSetAsideBeforeTheContactsSaveWritesOverIt)
+{
+    const QByteArray damaged = "2\t1\t0054\t\r\n"
+                               "2\tx\t0042\t\r\n";
+    QTemporaryDir dir;
+    const QString roomy = dir.filePath(QStringLiteral("roomy"));
+    const QString cramped = FolderLeavingNoRoomToSetAside(dir.path(), QStringLiteral("DefLabels.dat"));
+    ASSERT_FALSE(cramped.isEmpty());
+    for (const QString &folder : {roomy, cramped}) {
+        SCOPED_TRACE(folder.size());
+        const QString path = QDir(folder).filePath(QStringLiteral("DefLabels.dat"));
+        WriteFile(path, damaged);
+        T7650Phonebook book;
+        book.LoadFromDisk(folder);
+        EXPECT_EQ(book.FieldLabelList().GetFieldLabel(TFieldKind(2), 1), QStringLiteral("T"));
+        QString error;
+        const bool saved = book.SaveToDisk(folder, true, &error);
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("DefLabels.dat.*.err")}, QDir::Files);
+        if (folder == roomy) {
+            EXPECT_TRUE(saved) << error.toStdString();
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(Bytes(QDir(folder).filePath(kept.first())), damaged);
+            EXPECT_EQ(Bytes(path), "2\t1\t0054\t\r\n");
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(error.contains(QStringLiteral("DefLabels.dat"))) << error.toStdString();
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_EQ(Bytes(path), damaged);
+        }
+    }
 }
 
 } // namespace

@@ -277,26 +277,13 @@ QByteArray TAbstractFileManager::ListingBytes()
     return bytes;
 }
 
-bool TAbstractFileManager::KeepUnreadListing(const QString &file)
-{
-    if (unreadListing_.isEmpty() || unreadListing_ != QFileInfo(file).absoluteFilePath())
-        return true;
-    const QFileInfo info(file);
-    if ((info.exists() || info.isSymLink())
-        && SetAsideUnreadableFile(file, QStringLiteral("larger than a file listing can be")).isEmpty()) {
-        listingError_ = QStringLiteral("\"%1\" is larger than a file listing can be and could not be set aside; it "
-                                       "is kept, and the file listing was not saved.")
-                            .arg(QDir::toNativeSeparators(file));
-        return false;
-    }
-    unreadListing_.clear();
-    return true;
-}
-
 bool TAbstractFileManager::SaveListing(const QString &file)
 {
     listingError_.clear();
-    if (!KeepUnreadListing(file))
+    if (!unreadListing_.MayWrite(file,
+                                 QStringLiteral("\"%1\" is larger than a file listing can be and could not be set "
+                                                "aside; it is kept, and the file listing was not saved."),
+                                 &listingError_))
         return false;
     const QByteArray bytes = ListingBytes();
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -339,8 +326,8 @@ TFileTreeItem *TAbstractFileManager::AddListedNode(TFileTreeItem *parent, std::u
 bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWhenMissing)
 {
     listingError_.clear();
-    unreadListing_.clear();
     if (!QFileInfo::exists(file)) {
+        unreadListing_.LoadedWhole(file);
         if (setUpSpecialsWhenMissing)
             InitSpecialFolders(0);
         return true;
@@ -362,14 +349,10 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
         // over it.
         listingError_ = QStringLiteral("File \"%1\" is larger than a file listing can be").arg(file);
         in.close();
-        // While it cannot be set aside, nothing is written in its place.
-        if (SetAsideUnreadableFile(file, listingError_).isEmpty()) {
-            const QFileInfo still(file);
-            if (still.exists() || still.isSymLink())
-                unreadListing_ = still.absoluteFilePath();
-        }
+        unreadListing_.LoadedInPart(file, listingError_);
         return false;
     }
+    unreadListing_.LoadedWhole(file);
     // Behind the mark, UTF-8 whose first name may itself begin with U+FEFF.
     // Listings of older versions wrote a first name beginning with "ï»¿" in
     // Windows-1252: such a file that is not UTF-8 reads as Windows-1252.

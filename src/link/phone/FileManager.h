@@ -17,6 +17,7 @@
 
 #include "link/phone/DirList.h"
 #include "link/phone/FileTree.h"
+#include "link/store/UnreadableFiles.h"
 
 #include <QIODevice>
 #include <QList>
@@ -173,14 +174,9 @@ public:
 private:
     // A listing line's node, appended below `parent`.
     TFileTreeItem *AddListedNode(TFileTreeItem *parent, std::unique_ptr<TMobileFile> entry, quint32 volumeId);
-    // False, with ListingError() naming it, while `file` is the listing that
-    // was too large to load and still cannot be set aside.
-    bool KeepUnreadListing(const QString &file);
-
     std::unique_ptr<TFileTreeItem> root_;
     std::unique_ptr<TSpecialDirectoryList> specialFolders_;
     QString listingError_;
-    // The listing that was too large to load and could not be set aside;
-    // empty when there is none.
-    QString unreadListing_;
+    // The listing that was too large to load and could not be set aside.
+    TUnreadCacheFiles unreadListing_;
 };

@@ -2,6 +2,7 @@
 
 #include "link/core/TraceLog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +13,13 @@ namespace {
 constexpr int MaxSuffix = 1000;
 
 thread_local TSetAsideRecord *currentRecord = nullptr;
+
+// A link counts as there even when it leads nowhere: renaming over it, or
+// writing through it, would still lose it.
+bool IsThere(const QFileInfo &info)
+{
+    return info.exists() || info.isSymLink();
+}
 
 } // namespace
 
@@ -31,19 +39,22 @@ void TSetAsideRecord::Note(const TSetAsideFile &file)
         currentRecord->files_.append(file);
 }
 
-QString SetAsideUnreadableFile(const QString &fileName, const QString &reason, const QDateTime &when)
+QString StampedSetAsideName(const QString &fileName, const QDateTime &when, int suffix)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists() && !info.isSymLink()) {
+    const QString stem = fileName + u'.' + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return suffix == 1 ? stem + QStringLiteral(".err") : stem + u'-' + QString::number(suffix) + QStringLiteral(".err");
+}
+
+QString SetAsideUnreadableFile(const QString &fileName, const QString &reason, const QDateTime &when,
+                               TSetAsideNaming naming)
+{
+    if (!IsThere(QFileInfo(fileName))) {
         CallLogger.Log(QStringLiteral("Unreadable file \"%1\" (%2) is gone; nothing set aside").arg(fileName, reason));
         return QString();
     }
-    const QString stem = fileName + u'.' + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int suffix = 1; suffix <= MaxSuffix; ++suffix) {
-        const QString target = suffix == 1 ? stem + QStringLiteral(".err")
-                                           : stem + u'-' + QString::number(suffix) + QStringLiteral(".err");
-        const QFileInfo targetInfo(target);
-        if (targetInfo.exists() || targetInfo.isSymLink())
+        const QString target = naming(fileName, when, suffix);
+        if (IsThere(QFileInfo(target)))
             continue;
         QFile file(fileName);
         if (file.rename(target)) {
@@ -58,4 +69,38 @@ QString SetAsideUnreadableFile(const QString &fileName, const QString &reason, c
     }
     CallLogger.Log(QStringLiteral("Unreadable file \"%1\" (%2) could not be set aside: no free name").arg(fileName, reason));
     return QString();
+}
+
+void TUnreadCacheFiles::LoadedWhole(const QString &fileName)
+{
+    reasons_.remove(QFileInfo(fileName).absoluteFilePath());
+}
+
+void TUnreadCacheFiles::LoadedInPart(const QString &fileName, const QString &reason, const QDateTime &when)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    reasons_.remove(path);
+    if (SetAsideUnreadableFile(fileName, reason, when, naming_).isEmpty() && IsThere(QFileInfo(fileName)))
+        reasons_.insert(path, reason);
+}
+
+bool TUnreadCacheFiles::MayWrite(const QString &fileName, const QString &refusal, QString *error,
+                                 const QDateTime &when)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const auto found = reasons_.constFind(path);
+    if (found == reasons_.cend())
+        return true;
+    if (IsThere(QFileInfo(fileName)) && SetAsideUnreadableFile(fileName, found.value(), when, naming_).isEmpty()) {
+        if (error)
+            *error = refusal.arg(QDir::toNativeSeparators(fileName));
+        return false;
+    }
+    reasons_.remove(path);
+    return true;
+}
+
+bool TUnreadCacheFiles::Holds(const QString &fileName) const
+{
+    return reasons_.contains(QFileInfo(fileName).absoluteFilePath());
 }

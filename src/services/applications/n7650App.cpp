@@ -48,10 +48,21 @@ void T7650AppMan::LoadFromDisk(const QString &folder)
 {
     const QDir dir(folder);
     fileManager_->LoadListing(dir.filePath(FilesListingName), true);
-    QFile file(dir.filePath(AppsFileName));
-    if (!OpenRegularFileForReading(file))
+    const QString appsFile = dir.filePath(AppsFileName);
+    QFile file(appsFile);
+    if (!OpenRegularFileForReading(file)) {
+        if (!file.exists())
+            unreadAppsFile_.LoadedWhole(appsFile);
         return;
-    ReadAppsFile(file, *applications_, &spare_);
+    }
+    const TAppsFileRead read = ReadAppsFile(file, *applications_, &spare_);
+    file.close();
+    if (read == TAppsFileRead::Read)
+        unreadAppsFile_.LoadedWhole(appsFile);
+    else
+        unreadAppsFile_.LoadedInPart(appsFile, read == TAppsFileRead::ForeignTag
+                                                   ? QStringLiteral("not an applications file")
+                                                   : QStringLiteral("damaged or cut short"));
 }
 
 bool T7650AppMan::SaveToDisk(const QString &folder, QString *error)
@@ -62,6 +73,11 @@ bool T7650AppMan::SaveToDisk(const QString &folder, QString *error)
             *error = fileManager_->ListingError();
         return false;
     }
+    if (!unreadAppsFile_.MayWrite(dir.filePath(AppsFileName),
+                                  QStringLiteral("\"%1\" could not be read and is kept; the applications were not "
+                                                 "saved."),
+                                  error))
+        return false;
     if (!SaveAppsFile(dir.filePath(AppsFileName), *applications_, spare_)) {
         if (error)
             *error = QStringLiteral("Cannot write %1").arg(dir.filePath(AppsFileName));

@@ -16,6 +16,7 @@
 #include "services/applications/AppsList.h"
 
 #include "link/phone/FileManager.h"
+#include "link/store/UnreadableFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -69,10 +70,12 @@ public:
     // ---- cache ----
     // "amFiles.dat" (the special folders set up when it is missing), then
     // "Apps.dat": a foreign file is ignored, a damaged one keeps the
-    // applications before the damage.
+    // applications before the damage; either is set aside
+    // (link/store/UnreadableFiles.h).
     void LoadFromDisk(const QString &folder);
     // Both files, atomically; false, with the reason, when one could not be
-    // written (the old file then stays whole).
+    // written (the old file then stays whole), or when "Apps.dat" did not
+    // load whole and still cannot be set aside.
     bool SaveToDisk(const QString &folder, QString *error = nullptr);
 
     // ---- reading ----
@@ -125,6 +128,8 @@ private:
     int progressScale_ = DefaultProgressScale;
     // The three bytes of no meaning in "Apps.dat", written back as found.
     QByteArray spare_;
+    // "Apps.dat" when a load did not read it whole and could not set it aside.
+    TUnreadCacheFiles unreadAppsFile_;
 };
 
 // The icon (and its mask) from an information file: of k frames, frame 2

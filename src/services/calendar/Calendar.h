@@ -7,6 +7,7 @@
 // they are kept in the phone's calendar cache files and in the program's
 // calendar files, and the older ".qcf" calendar files can be imported.
 
+#include "link/store/UnreadableFiles.h"
 #include "services/calendar/CalendarIndex.h"
 
 #include <QByteArray>
@@ -358,7 +359,7 @@ private:
     std::unique_ptr<TKeyIndex> KeyIndex;
     // Cache files of this calendar that could not be read, so that no save
     // writes over them before they are set aside.
-    QStringList UnreadableFiles;
+    TUnreadCacheFiles UnreadCacheFiles;
     // Expires with the calendar: a save that let events run checks it.
     std::shared_ptr<char> Alive = std::make_shared<char>();
 };

@@ -402,14 +402,12 @@ bool TSymbianCalendar::LoadFromDisk(const QString &folder, TCalendarSet types, b
     QStringList failures;
     const auto loadOne = [&](const QString &fileName, const std::function<bool(QString *)> &load) {
         QString why;
-        if (load(&why))
+        if (load(&why)) {
+            UnreadCacheFiles.LoadedWhole(fileName);
             return;
+        }
         failures << why;
-        // A save would write over what a later run, or a person, may still
-        // recover: keep the file aside, and when that fails, refuse to save
-        // over it.
-        if (SetAsideUnreadableFile(fileName, why).isEmpty() && QFileInfo::exists(fileName))
-            UnreadableFiles << QFileInfo(fileName).absoluteFilePath();
+        UnreadCacheFiles.LoadedInPart(fileName, why);
     };
     for (int type = 1; type <= 5; ++type) {
         if (!types.Has(type))
@@ -530,17 +528,8 @@ bool TSymbianCalendar::SaveToDisk(const QString &folder, TCalendarSet types, QSt
     // fails, the save stops before it (the files before it are written).
     QString refused;
     const auto mayWrite = [&](const QString &fileName) {
-        const QString path = QFileInfo(fileName).absoluteFilePath();
-        if (!UnreadableFiles.contains(path))
-            return true;
-        if (QFileInfo::exists(fileName)
-            && SetAsideUnreadableFile(fileName, QStringLiteral("not read at load")).isEmpty()) {
-            refused = QStringLiteral("\"%1\" could not be read and is kept; the calendar was not saved.")
-                          .arg(QDir::toNativeSeparators(fileName));
-            return false;
-        }
-        UnreadableFiles.removeAll(path);
-        return true;
+        return UnreadCacheFiles.MayWrite(
+            fileName, QStringLiteral("\"%1\" could not be read and is kept; the calendar was not saved."), &refused);
     };
     // The records are taken now; joining, encoding and compressing them is
     // the worker's.

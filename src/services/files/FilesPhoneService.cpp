@@ -48,7 +48,12 @@ void TFilesPhoneService::LoadFromDisk(const QString &folder)
     ListingBase = QFileInfo(dir.filePath(QString::fromLatin1(ListingFileName))).absolutePath() + QLatin1Char('/');
     TAbstractFileManager::LoadListing(dir.filePath(QString::fromLatin1(ListingFileName)), true);
     InitSpecialFolders(CardUniqueId());
-    SpecialFolders().LoadFromFile(dir.filePath(QString::fromLatin1(SpecialsFileName)));
+    const QString specials = dir.filePath(QString::fromLatin1(SpecialsFileName));
+    // A file that is no regular one is not read, and is no cache to keep.
+    if (!SpecialFolders().LoadFromFile(specials) && QFileInfo(specials).isFile())
+        unreadSpecials_.LoadedInPart(specials, QStringLiteral("damaged lines"));
+    else
+        unreadSpecials_.LoadedWhole(specials);
 }
 
 bool TFilesPhoneService::SaveToDisk(const QString &folder, bool force, QString *error)
@@ -62,6 +67,10 @@ bool TFilesPhoneService::SaveToDisk(const QString &folder, bool force, QString *
         return false;
     }
     const QString specials = dir.filePath(QString::fromLatin1(SpecialsFileName));
+    if (!unreadSpecials_.MayWrite(
+            specials, QStringLiteral("\"%1\" could not be read and is kept; the special folders were not saved."),
+            error))
+        return false;
     if (!SpecialFolders().SaveToFile(specials)) {
         if (error)
             *error = QStringLiteral("Can't write file \"%1\"").arg(specials);

@@ -8,6 +8,7 @@
 #include "link/phone/FileMediaFolders.h"
 #include "link/phone/MediaLists.h"
 #include "link/phone/PhoneService.h"
+#include "link/store/UnreadableFiles.h"
 #include "services/files/FileServiceView.h"
 #include "services/files/n7650files.h"
 
@@ -31,7 +32,8 @@ public:
     // Settles what a cut write left on the phone.
     void AttachTransport(TBasicReader *transport, qint32 modelNumber) override;
     void DetachTransport() override {}
-    // The listing, then the family's special folders, then "Specials.dat".
+    // The listing, then the family's special folders, then "Specials.dat"
+    // (set aside when it did not read whole: link/store/UnreadableFiles.h).
     void LoadFromDisk(const QString &folder) override;
     bool SaveToDisk(const QString &folder, bool force, QString *error) override;
 
@@ -56,6 +58,9 @@ public:
 
 private:
     IPhone &owner_;
+    // "Specials.dat" when a load did not read it whole and could not set it
+    // aside.
+    TUnreadCacheFiles unreadSpecials_;
 };
 
 // Registers the Files service with the phone session: every phone made from

@@ -172,13 +172,13 @@ bool T7650Log::SaveToFile(const QString &path, QString *error) const
     return false;
 }
 
-void T7650Log::LoadFromBytes(const QByteArray &bytes)
+bool T7650Log::LoadFromBytes(const QByteArray &bytes)
 {
     TReader in(bytes);
     QString tag;
     if (!in.String(tag)) {
         LoadError = true;
-        return;
+        return true;
     }
     int version = 0;
     if (tag == TagVersion1)
@@ -186,12 +186,12 @@ void T7650Log::LoadFromBytes(const QByteArray &bytes)
     else if (tag == TagVersion2)
         version = 2;
     else
-        return;
+        return false;
     ClearEvents();
     qint32 count = 0;
     if (!in.Integer(count) || count < 0) {
         LoadError = true;
-        return;
+        return true;
     }
     // No room is made for the count: it is only trusted as far as events
     // actually follow, so a huge count ends at the first short read.
@@ -219,13 +219,14 @@ void T7650Log::LoadFromBytes(const QByteArray &bytes)
         }
         if (in.Failed()) {
             LoadError = true;
-            return;
+            return true;
         }
         event->ExtraWord = quint16(extraWord);
         event->EventType = quint8(type);
         event->NotOnPhone = notOnPhone != 0;
         AddEvent(std::move(event));
     }
+    return true;
 }
 
 QString T7650Log::DamagedFileName(const QString &path, const QDateTime &now)
@@ -235,48 +236,42 @@ QString T7650Log::DamagedFileName(const QString &path, const QDateTime &now)
     return info.dir().filePath(info.completeBaseName() + stamp + QStringLiteral(".err"));
 }
 
+QString T7650Log::DamagedFileName(const QString &path, const QDateTime &now, int suffix)
+{
+    const QString first = DamagedFileName(path, now);
+    return suffix == 1 ? first : first.chopped(4) + QStringLiteral("_%1.err").arg(suffix - 1);
+}
+
+QDateTime T7650Log::Now() const
+{
+    return Clock ? Clock() : QDateTime::currentDateTime();
+}
+
 bool T7650Log::LoadFromFile(const QString &path)
 {
     QFile file(path);
-    UnreadCacheFile.clear();
-    if (!file.exists())
+    if (!file.exists()) {
+        UnreadCacheFiles.LoadedWhole(path);
         return false;
+    }
     LoadError = false;
     if (!OpenRegularFileForReading(file))
         return false;
     const QByteArray bytes = file.readAll();
     file.close();
-    LoadFromBytes(bytes);
+    const bool callLog = LoadFromBytes(bytes);
     Modified = LoadError;
-    if (LoadError && !SetAsideDamagedFile(path))
-        UnreadCacheFile = QFileInfo(path).absoluteFilePath();
+    if (!callLog)
+        UnreadCacheFiles.LoadedInPart(path, QStringLiteral("not a call log"), Now());
+    else if (LoadError)
+        UnreadCacheFiles.LoadedInPart(path, QStringLiteral("damaged or cut short"), Now());
+    else
+        UnreadCacheFiles.LoadedWhole(path);
     return true;
-}
-
-bool T7650Log::SetAsideDamagedFile(const QString &path) const
-{
-    const QDateTime now = Clock ? Clock() : QDateTime::currentDateTime();
-    QString target = DamagedFileName(path, now);
-    // A file set aside earlier in the same second is kept too.
-    for (int n = 1; QFile::exists(target); ++n)
-        target = DamagedFileName(path, now).chopped(4) + QStringLiteral("_%1.err").arg(n);
-    QFile file(path);
-    if (file.rename(target))
-        return true;
-    CallLogger.Log(QStringLiteral("Damaged call log \"%1\" could not be set aside: %2").arg(path, file.errorString()));
-    return false;
 }
 
 bool T7650Log::KeepUnreadCacheFile(const QString &path, QString *error)
 {
-    if (UnreadCacheFile.isEmpty() || UnreadCacheFile != QFileInfo(path).absoluteFilePath())
-        return true;
-    if (QFileInfo::exists(path) && !SetAsideDamagedFile(path)) {
-        if (error)
-            *error = QStringLiteral("\"%1\" could not be read and is kept; the call log was not saved.")
-                         .arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    UnreadCacheFile.clear();
-    return true;
+    return UnreadCacheFiles.MayWrite(
+        path, QStringLiteral("\"%1\" could not be read and is kept; the call log was not saved."), error, Now());
 }

@@ -12,6 +12,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/phone/AgentChannel.h"
 #include "link/store/PhoneDataFolder.h"
+#include "link/store/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
 
 #include <QByteArray>
@@ -198,10 +199,10 @@ public:
     // change or go meanwhile, and the file holds it as it was at the call.
     bool SaveToFile(const QString &path, QString *error = nullptr) const;
     // Sets LoadError when the data end inside an event; the events read
-    // before stay. Another tag leaves the list as it is.
-    void LoadFromBytes(const QByteArray &bytes);
-    // A damaged file is renamed to its ".err" name. False when the file does
-    // not exist or cannot be read.
+    // before stay. Another tag leaves the list as it is, and gives false.
+    bool LoadFromBytes(const QByteArray &bytes);
+    // A damaged file, or one that is no call log, is renamed to its ".err"
+    // name. False when the file does not exist or cannot be read.
     bool LoadFromFile(const QString &path);
     // Before a save to `path`: false, with the reason, while it is the
     // damaged file that could not be renamed at load and still cannot be;
@@ -216,13 +217,15 @@ public:
     void LoadDirectionNamesFromFile(const QString &path);
     // The name a damaged file is set aside under at `now`.
     static QString DamagedFileName(const QString &path, const QDateTime &now);
+    // The same, told apart by "_1", "_2" ... before ".err" from the second
+    // `suffix` on (earlier copies of the same second are kept).
+    static QString DamagedFileName(const QString &path, const QDateTime &now, int suffix);
 
 private:
     friend class TLogReadRun;
-    // Renames the damaged file to its ".err" name; false when it stays.
-    bool SetAsideDamagedFile(const QString &path) const;
-    // The damaged cache that could not be renamed; empty when there is none.
-    QString UnreadCacheFile;
+    QDateTime Now() const;
+    // The damaged cache that could not be renamed.
+    TUnreadCacheFiles UnreadCacheFiles{&T7650Log::DamagedFileName};
     void RebuildIdIndex() const;
     void ReplaceEvents(std::vector<std::unique_ptr<TLogEventRecord>> events);
 

@@ -383,29 +383,27 @@ QList<qint32> CutFolderCircles(T7650Messages &messages)
 bool T7650Messages::LoadFromDisk(const QString &fileName, QString *error)
 {
     Clear();
-    UnreadCacheFile.clear();
     const QFileInfo info(fileName);
     if (!info.exists() && !info.isSymLink()) {
+        UnreadCacheFiles.LoadedWhole(fileName);
         CreateStandardFolders();
         return true;
     }
     QFile file(fileName);
     QString why;
     const bool whole = OpenRegularFileForReading(file, &why) && LoadFromDevice(file, &why);
-    if (whole)
+    if (whole) {
+        UnreadCacheFiles.LoadedWhole(fileName);
         return true;
+    }
     AddMissingStandardFolders();
     // What could be read is shown, and is what the next save writes; the
     // file itself is kept for a later run or a person, so that save does not
     // replace it with less.
     for (const auto &entry : Entries)
         entry->Saved = false;
-    const QString keptAs = SetAsideUnreadableFile(fileName, why);
-    if (keptAs.isEmpty()) {
-        const QFileInfo still(fileName);
-        if (still.exists() || still.isSymLink())
-            UnreadCacheFile = still.absoluteFilePath();
-    }
+    file.close();
+    UnreadCacheFiles.LoadedInPart(fileName, why);
     if (error)
         *error = why;
     return false;
@@ -413,18 +411,8 @@ bool T7650Messages::LoadFromDisk(const QString &fileName, QString *error)
 
 bool T7650Messages::KeepUnreadCacheFile(const QString &fileName, QString *error)
 {
-    if (UnreadCacheFile.isEmpty() || UnreadCacheFile != QFileInfo(fileName).absoluteFilePath())
-        return true;
-    const QFileInfo info(fileName);
-    if ((info.exists() || info.isSymLink())
-        && SetAsideUnreadableFile(fileName, QStringLiteral("not read at load")).isEmpty()) {
-        if (error)
-            *error = QStringLiteral("\"%1\" could not be read and is kept; the messages were not saved.")
-                         .arg(QDir::toNativeSeparators(fileName));
-        return false;
-    }
-    UnreadCacheFile.clear();
-    return true;
+    return UnreadCacheFiles.MayWrite(
+        fileName, QStringLiteral("\"%1\" could not be read and is kept; the messages were not saved."), error);
 }
 
 bool T7650Messages::LoadFromDevice(QIODevice &device, QString *error)

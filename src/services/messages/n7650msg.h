@@ -20,6 +20,7 @@
 
 #include "link/phone/AgentChannel.h"
 #include "link/phone/FileManager.h"
+#include "link/store/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
 #include "services/messages/MessageEvents.h"
 #include "services/messages/SymbianMsgTypes.h"
@@ -593,8 +594,8 @@ private:
     QMap<qint32, int> KeptWhole;
     // "\"Inbox\" folder: 2", one line a folder of `counts`.
     QStringList FolderCountLines(const QMap<qint32, int> &counts) const;
-    // The cache file the last load could not read nor set aside (absolute).
-    QString UnreadCacheFile;
+    // The cache file the last load could not read nor set aside.
+    TUnreadCacheFiles UnreadCacheFiles;
 
     TAgentChannel Channel;
     // Set as the service ends: the timers and the keep-alive's poll then do

@@ -231,8 +231,9 @@ bool TNokiaProfiles::SaveToFile(const QString &fileName, QString *error, TProfil
     return false;
 }
 
-void TNokiaProfiles::LoadFromBytes(const QByteArray &bytes, bool markUnchanged)
+bool TNokiaProfiles::LoadFromBytes(const QByteArray &bytes, bool markUnchanged)
 {
+    bool whole = true;
     QList<QByteArray> lines = bytes.split('\n');
     // The last CR LF leaves an empty piece that is no line.
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -247,31 +248,46 @@ void TNokiaProfiles::LoadFromBytes(const QByteArray &bytes, bool markUnchanged)
         if (profile.LoadFromString(QString::fromLatin1(line))) {
             profile.Changed = !markUnchanged;
             profile.Edited = markUnchanged ? 0 : quint16(psAllSettings);
+        } else {
+            whole = false;
         }
     }
+    return whole;
 }
 
-bool TNokiaProfiles::LoadFromFile(const QString &fileName, bool markUnchanged)
+bool TNokiaProfiles::LoadFromFile(const QString &fileName, bool markUnchanged, bool *whole)
 {
     QFile file(fileName);
     if (!file.exists() || !OpenRegularFileForReading(file))
         return false;
     // A profile file is five short lines; a huge file is no profile file.
     constexpr qint64 maxBytes = 1 << 20;
-    LoadFromBytes(file.read(maxBytes), markUnchanged);
+    const QByteArray bytes = file.read(maxBytes + 1);
+    const bool readAll = file.error() == QFileDevice::NoError && bytes.size() <= maxBytes;
+    const bool linesRead = LoadFromBytes(bytes.left(maxBytes), markUnchanged);
+    if (whole)
+        *whole = readAll && linesRead;
     return true;
 }
 
 void TNokiaProfiles::LoadFromDisk(const QString &folder, bool markUnchanged)
 {
-    LoadFromFile(QDir(folder).filePath(CacheFileName), markUnchanged);
+    const QString fileName = QDir(folder).filePath(CacheFileName);
+    bool whole = true;
+    if (LoadFromFile(fileName, markUnchanged, &whole) && !whole)
+        UnreadCacheFiles.LoadedInPart(fileName, QStringLiteral("damaged lines or beyond a cache's size"));
+    else
+        UnreadCacheFiles.LoadedWhole(fileName);
     if (markUnchanged)
         UpToDate = true;
 }
 
 bool TNokiaProfiles::SaveToDisk(const QString &folder, QString *error)
 {
-    if (!SaveToFile(QDir(folder).filePath(CacheFileName), error, TProfileLineForm::Cache)) {
+    const QString fileName = QDir(folder).filePath(CacheFileName);
+    if (!UnreadCacheFiles.MayWrite(
+            fileName, QStringLiteral("\"%1\" could not be read and is kept; the profiles were not saved."), error)
+        || !SaveToFile(fileName, error, TProfileLineForm::Cache)) {
         UpToDate = false;
         return false;
     }

@@ -14,6 +14,7 @@
 #include "link/core/IntegerList.h"
 #include "link/phone/AgentChannel.h"
 #include "link/phone/PhoneProgress.h"
+#include "link/store/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
 
@@ -267,12 +268,16 @@ public:
     // is skipped. False when the file is missing or unreadable. A line from
     // the cache (`markUnchanged`) may hold what a read passed over, so its
     // profile is not ReadWhole; one from a profile file is the user's whole
-    // profile, every setting Edited.
-    bool LoadFromFile(const QString &fileName, bool markUnchanged);
-    void LoadFromBytes(const QByteArray &bytes, bool markUnchanged);
+    // profile, every setting Edited. `whole` (when given) tells whether
+    // every line was read and nothing was left unread.
+    bool LoadFromFile(const QString &fileName, bool markUnchanged, bool *whole = nullptr);
+    // False when a line failed.
+    bool LoadFromBytes(const QByteArray &bytes, bool markUnchanged);
 
+    // A cache not read whole is set aside (link/store/UnreadableFiles.h).
     virtual void LoadFromDisk(const QString &folder, bool markUnchanged);
-    // UpToDate becomes true only when the cache was written.
+    // UpToDate becomes true only when the cache was written; false, with the
+    // reason, also while a cache not read whole still cannot be set aside.
     virtual bool SaveToDisk(const QString &folder, QString *error = nullptr);
 
 private:
@@ -291,4 +296,6 @@ private:
     QString ListName(int index) const;
 
     TAgentChannel Channel;
+    // The cache when a load did not read it whole and could not set it aside.
+    TUnreadCacheFiles UnreadCacheFiles;
 };

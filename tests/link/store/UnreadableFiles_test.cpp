@@ -1,6 +1,7 @@
 #include "link/store/UnreadableFiles.h"
 
 #include "link/core/TraceLog.h"
+#include "support/NoRoomToSetAside.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -51,4 +52,69 @@ TEST(SetAsideUnreadableFile, NoFileNothingSetAside)
     QTemporaryDir dir;
     EXPECT_TRUE(SetAsideUnreadableFile(dir.filePath(QStringLiteral("absent.dat")), QStringLiteral("x"), When).isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+namespace {
+
+QString DashedName(const QString &fileName, const QDateTime &when, int suffix)
+{
+    return fileName + when.toString(QStringLiteral("-yyMMdd")) + QString::number(suffix) + QStringLiteral(".bad");
+}
+
+} // namespace
+
+// What a load could not read whole is set aside under its owner's naming,
+// and a save finds nothing in its way.
+TEST(UnreadCacheFiles, ACacheSetAsideAtLoadLeavesTheSaveFree)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Log.dat"));
+    WriteFile(path, "cut");
+    TUnreadCacheFiles unread(DashedName);
+    const TSetAsideRecord record;
+    unread.LoadedInPart(path, QStringLiteral("Cut short"), When);
+    EXPECT_FALSE(unread.Holds(path));
+    EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("Log.dat-2612131.bad"))), "cut");
+    ASSERT_EQ(record.Files().size(), 1);
+    EXPECT_EQ(record.Files()[0].KeptAs, dir.filePath(QStringLiteral("Log.dat-2612131.bad")));
+    QString error;
+    EXPECT_TRUE(unread.MayWrite(path, QStringLiteral("\"%1\" kept"), &error, When));
+    EXPECT_TRUE(error.isEmpty());
+}
+
+// One that cannot be set aside refuses every save in its place, with the
+// owner's text naming the file, until it can be set aside (then under the
+// owner's naming) or is gone; a later load that reads it whole ends it too.
+TEST(UnreadCacheFiles, ACacheThatCannotBeSetAsideRefusesTheSaveUntilItCan)
+{
+    QTemporaryDir dir;
+    const QString folder = FolderLeavingNoRoomToSetAside(dir.path(), QStringLiteral("Log.dat"));
+    ASSERT_FALSE(folder.isEmpty());
+    const QString path = QDir(folder).filePath(QStringLiteral("Log.dat"));
+    const QString roomy = dir.filePath(QStringLiteral("Log.dat"));
+    WriteFile(path, "cut");
+    WriteFile(roomy, "cut too");
+    TUnreadCacheFiles unread;
+    unread.LoadedInPart(path, QStringLiteral("Cut short"), When);
+    EXPECT_TRUE(unread.Holds(path));
+    EXPECT_EQ(ReadFile(path), "cut");
+    for (int save = 0; save < 2; ++save) {
+        QString error;
+        EXPECT_FALSE(unread.MayWrite(path, QStringLiteral("\"%1\" kept; nothing saved."), &error, When));
+        EXPECT_EQ(error, QStringLiteral("\"%1\" kept; nothing saved.").arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(ReadFile(path), "cut");
+    }
+    // Another file's save is none of its business.
+    EXPECT_TRUE(unread.MayWrite(roomy, QStringLiteral("%1"), nullptr, When));
+    EXPECT_EQ(ReadFile(roomy), "cut too");
+
+    unread.LoadedWhole(path);
+    EXPECT_FALSE(unread.Holds(path));
+    EXPECT_TRUE(unread.MayWrite(path, QStringLiteral("%1"), nullptr, When));
+
+    unread.LoadedInPart(path, QStringLiteral("Cut short"), When);
+    ASSERT_TRUE(unread.Holds(path));
+    ASSERT_TRUE(QFile::rename(path, roomy + QStringLiteral(".moved")));
+    EXPECT_TRUE(unread.MayWrite(path, QStringLiteral("%1"), nullptr, When));
+    EXPECT_FALSE(unread.Holds(path));
 }

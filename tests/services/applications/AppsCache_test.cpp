@@ -8,7 +8,12 @@
 #include "link/media/AppIconImage.h"
 #include "link/phone/n7650Phone.h"
 
+#include "support/NoRoomToSetAside.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -70,6 +75,49 @@ TEST_F(AppsCacheTest, AForeignOrDamagedFileDoesNotStopTheLoad)
     foreign.LoadFromDisk(cache.path());
     ASSERT_EQ(foreign.Applications().Count(), 1);
     EXPECT_EQ(foreign.Applications().GetItem(0)->Title, QStringLiteral("kept"));
+}
+
+// What a load could not read of a cut or foreign "Apps.dat" is never
+// written in its place: the file is set aside first, and where it cannot
+// be, the save is refused and the file stays as it was.
+TEST_F(AppsCacheTest, AFileNotReadWholeIsSetAsideBeforeASaveWritesOverIt)
+{
+    apps.ReadApplications(false);
+    ASSERT_TRUE(apps.SaveToDisk(cache.path()));
+    const QByteArray whole = ReadFile(cache.filePath(QStringLiteral("Apps.dat")));
+    QByteArray foreign = whole;
+    foreign[1] = 'X';
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {{"cut", whole.left(whole.size() - 3)}, {"foreign", foreign}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString roomy = dir.filePath(QStringLiteral("roomy"));
+        const QString cramped = FolderLeavingNoRoomToSetAside(dir.path(), QStringLiteral("Apps.dat"));
+        ASSERT_FALSE(cramped.isEmpty());
+        for (const QString &folder : {roomy, cramped}) {
+            const QString path = QDir(folder).filePath(QStringLiteral("Apps.dat"));
+            WriteFile(path, c.bytes);
+            T7650AppMan loaded(nullptr);
+            loaded.LoadFromDisk(folder);
+            QString error;
+            const bool saved = loaded.SaveToDisk(folder, &error);
+            const QStringList kept = QDir(folder).entryList({QStringLiteral("Apps.dat.*.err")}, QDir::Files);
+            if (folder == roomy) {
+                EXPECT_TRUE(saved) << error.toStdString();
+                ASSERT_EQ(kept.size(), 1);
+                EXPECT_EQ(ReadFile(QDir(folder).filePath(kept.first())), c.bytes);
+            } else {
+                EXPECT_FALSE(saved);
+                EXPECT_TRUE(error.contains(QStringLiteral("Apps.dat"))) << error.toStdString();
+                EXPECT_TRUE(kept.isEmpty());
+                EXPECT_EQ(ReadFile(path), c.bytes);
+            }
+        }
+    }
 }
 
 TEST(ApplicationsPhoneService, EveryPhoneOwnsOneAndSavesItWhenChangedOrForced)

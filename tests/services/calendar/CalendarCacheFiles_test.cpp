@@ -4,6 +4,8 @@
 #include "support/CacheSaveHold.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/NoRoomToSetAside.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -311,6 +313,39 @@ TEST_F(CalendarCacheFiles, ADamagedFileIsSetAsideAndTheOtherTypesStillLoad)
     // The next save writes the types it has without touching the copy.
     ASSERT_TRUE(loaded->SaveToDisk(Dir.path(), {1, 3, 4}));
     EXPECT_EQ(Bytes(Path(aside.first())), damaged);
+}
+
+// A damaged file that cannot be set aside is never written over; once a
+// load reads it whole again, it is a cache like any other and the next save
+// writes it.
+TEST_F(CalendarCacheFiles, AFileThatCannotBeSetAsideIsKeptUntilALoadReadsItWhole)
+{
+    const QString folder = FolderLeavingNoRoomToSetAside(Dir.path(), QStringLiteral("Calendar1.dat"));
+    ASSERT_FALSE(folder.isEmpty());
+    const QString path = QDir(folder).filePath(QStringLiteral("Calendar1.dat"));
+    Fill(*Calendar);
+    ASSERT_TRUE(Calendar->SaveToDisk(folder, {1, 3}));
+    const QByteArray whole = Bytes(path);
+    const QByteArray damaged = whole.left(whole.size() / 2);
+    WriteFile(path, damaged);
+
+    auto loaded = MakeCalendar(UIQ3.Model);
+    EXPECT_FALSE(loaded->LoadFromDisk(folder, {1, 3}, true));
+    QString error;
+    EXPECT_FALSE(loaded->SaveToDisk(folder, {1, 3}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Calendar1.dat"))) << error.toStdString();
+    EXPECT_EQ(Bytes(path), damaged);
+
+    WriteFile(path, whole);
+    ASSERT_TRUE(loaded->LoadFromDisk(folder, {1, 3}, true));
+    EXPECT_TRUE(loaded->SaveToDisk(folder, {1, 3}, &error)) << error.toStdString();
+    auto reread = MakeCalendar(UIQ3.Model);
+    ASSERT_TRUE(reread->LoadFromDisk(folder, {1, 3}, true));
+    QStringList written = Texts(*reread);
+    QStringList held = Texts(*loaded);
+    written.sort();
+    held.sort();
+    EXPECT_EQ(written, held);
 }
 
 TEST_F(CalendarCacheFiles, AFailedSaveKeepsSavedClearAndTheOldFilesWhole)

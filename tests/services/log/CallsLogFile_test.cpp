@@ -4,6 +4,7 @@
 
 #include "services/log/LogPhoneService.h"
 #include "services/log/n7650log.h"
+#include "link/store/UnreadableFiles.h"
 #include "support/CacheSaveHold.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
@@ -91,6 +92,27 @@ TEST(CallsLogFile, ADamagedFileIsSetAsideUnderItsErrName)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Callslog061231235959.err"))));
 }
 
+// The phone's load tells the user which caches it set aside: the damaged
+// call log is one of them, under the name it is kept as, and a second one
+// in the same second takes a name of its own.
+TEST(CallsLogFile, ADamagedFileSetAsideIsToldToWhoeverShowsThePhone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Callslog.dat"));
+    const QByteArray full = Version2();
+    const TSetAsideRecord record;
+    for (int load = 0; load < 2; ++load) {
+        WriteFile(path, full.left(full.size() - 3));
+        T7650Log log;
+        log.Clock = [] { return QDateTime(QDate(2006, 12, 31), QTime(23, 59, 59)); };
+        EXPECT_TRUE(log.LoadFromFile(path));
+    }
+    ASSERT_EQ(record.Files().size(), 2);
+    EXPECT_EQ(record.Files()[0].FileName, path);
+    EXPECT_EQ(record.Files()[0].KeptAs, dir.filePath(QStringLiteral("Callslog061231235959.err")));
+    EXPECT_EQ(record.Files()[1].KeptAs, dir.filePath(QStringLiteral("Callslog061231235959_1.err")));
+}
+
 // A damaged file that cannot be set aside (its folder leaves no room for
 // the ".err" name) is never written over: the service's save is refused
 // with a reason naming the file, which stays as it was.
@@ -167,6 +189,39 @@ TEST(CallsLogFile, AnotherTagLeavesTheListAlone)
     log.LoadFromBytes(Int32(8) + "00410042" + Int32(0));
     EXPECT_EQ(log.GetCount(), 3);
     EXPECT_FALSE(log.LoadError);
+}
+
+// A file under the call log's name that is no call log is never written
+// over by a save: it is set aside like a damaged one, and where it cannot
+// be, the save is refused and the file stays as it was.
+TEST(CallsLogFile, AFileThatIsNoCallLogIsSetAsideBeforeASaveWritesOverIt)
+{
+    const QByteArray foreign = Int32(8) + "00410042" + Int32(0);
+    QTemporaryDir dir;
+    const QString roomy = dir.filePath(QStringLiteral("roomy"));
+    const QString cramped = FolderLeavingNoRoomToSetAside(dir.path(), T7650Log::CacheFileName, 10);
+    ASSERT_FALSE(cramped.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(roomy));
+    for (const QString &folder : {roomy, cramped}) {
+        SCOPED_TRACE(folder.size());
+        const QString path = QDir(folder).filePath(T7650Log::CacheFileName);
+        WriteFile(path, foreign);
+        TLogPhoneService service(nullptr);
+        service.LoadFromDisk(folder);
+        QString error;
+        const bool saved = service.SaveToDisk(folder, true, &error);
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("Callslog*.err")}, QDir::Files);
+        if (folder == roomy) {
+            EXPECT_TRUE(saved) << error.toStdString();
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(ReadTestFile(QDir(folder).filePath(kept.first())), foreign);
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(error.contains(T7650Log::CacheFileName)) << error.toStdString();
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_EQ(ReadTestFile(path), foreign);
+        }
+    }
 }
 
 TEST(CallsLogFile, AFailedSaveIsReportedAndKeepsTheOldFile)

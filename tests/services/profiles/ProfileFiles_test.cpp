@@ -5,6 +5,7 @@
 #include "services/profiles/SymbianProfileTypes.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/NoRoomToSetAside.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -120,6 +121,50 @@ TEST(ProfileFiles, AFailingLineIsSkippedAndMarkedUnchangedWithTheFlag)
     EXPECT_EQ(list.Profiles[2]->Name, "Meeting");
     EXPECT_TRUE(list.UpToDate);
     EXPECT_FALSE(list.LoadFromFile(dir.filePath(QStringLiteral("missing.pfl")), true));
+}
+
+// What a load could not read of the cache (a line that fails, a file beyond
+// any cache's size) is never written in its place: the file is set aside
+// first, and where it cannot be, the save is refused and the file stays.
+TEST(ProfileFiles, ACacheNotReadWholeIsSetAsideBeforeASaveWritesOverIt)
+{
+    const QByteArray good = "1\t" + NameAb + "\t\t0\t2\t\t\t0\t0\t0\t\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a line that fails", good + "2\t" + NameAb + "\t\t0\tx\t\t\t0\t0\t0\t\r\n"},
+        {"beyond any cache's size", good + QByteArray(1 << 20, ' ')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString roomy = dir.filePath(QStringLiteral("roomy"));
+        const QString cramped = FolderLeavingNoRoomToSetAside(dir.path(), QStringLiteral("Profiles.dat"));
+        ASSERT_FALSE(cramped.isEmpty());
+        for (const QString &folder : {roomy, cramped}) {
+            const QString path = QDir(folder).filePath(QStringLiteral("Profiles.dat"));
+            WriteFile(path, c.bytes);
+            TNokiaProfiles list;
+            list.LoadFromDisk(folder, true);
+            EXPECT_EQ(list.Profiles[0]->Volume, 2);
+            QString error;
+            const bool saved = list.SaveToDisk(folder, &error);
+            const QStringList kept = QDir(folder).entryList({QStringLiteral("Profiles.dat.*.err")}, QDir::Files);
+            if (folder == roomy) {
+                EXPECT_TRUE(saved) << error.toStdString();
+                ASSERT_EQ(kept.size(), 1);
+                EXPECT_EQ(ReadFile(QDir(folder).filePath(kept.first())), c.bytes);
+            } else {
+                EXPECT_FALSE(saved);
+                EXPECT_FALSE(list.UpToDate);
+                EXPECT_TRUE(error.contains(QStringLiteral("Profiles.dat"))) << error.toStdString();
+                EXPECT_TRUE(kept.isEmpty());
+                EXPECT_EQ(ReadFile(path), c.bytes);
+            }
+        }
+    }
 }
 
 class ProfilesGolden : public GoldenTest
