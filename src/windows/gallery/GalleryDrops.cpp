@@ -73,7 +73,7 @@ QStringList GalleryDroppedFiles(const QList<QUrl> &urls, int mediaKind)
 void TGalleryForm::InstallDragAndDrop()
 {
     for (QAbstractItemView *view :
-         {static_cast<QAbstractItemView *>(ui_->FilesGrid), static_cast<QAbstractItemView *>(ui_->ThumbsList)}) {
+         {static_cast<QAbstractItemView *>(ui_->FilesGrid), static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())}) {
         // Whether a drop is taken is decided drop by drop.
         view->viewport()->setAcceptDrops(true);
         view->viewport()->installEventFilter(new TGalleryDesktopDrops(*this, view));
@@ -81,7 +81,7 @@ void TGalleryForm::InstallDragAndDrop()
     ui_->FilesGrid->setDragEnabled(true);
     ui_->FilesGrid->DragAllowed = [this] { return FilesGridDragAllowed(); };
     ui_->FilesGrid->DragStart = [this] { FilesGridDrag(); };
-    ui_->ThumbsList->DragStart = [this](Qt::MouseButtons buttons) { ThumbsListDrag(buttons); };
+    connect(ui_->ThumbsPane, &TGalleryThumbsPane::DragStarted, this, &TGalleryForm::ThumbsListDrag);
     InstallFolderTreeDragAndDrop();
 }
 
@@ -95,7 +95,7 @@ bool TGalleryForm::FilesGridDragAllowed() const
 QStringList TGalleryForm::ThumbsDragFiles() const
 {
     QList<int> rows;
-    for (const QModelIndex &index : ui_->ThumbsList->selectionModel()->selectedIndexes())
+    for (const QModelIndex &index : ui_->ThumbsPane->List()->selectionModel()->selectedIndexes())
         rows << index.row();
     std::sort(rows.begin(), rows.end());
     QStringList files;
@@ -148,7 +148,7 @@ void TGalleryForm::ThumbsListDrag(Qt::MouseButtons buttons)
         delete data;
         return;
     }
-    RunViewDrag(ui_->ThumbsList, data, action);
+    RunViewDrag(ui_->ThumbsPane->List(), data, action);
 }
 
 bool TGalleryForm::DesktopDropEvent(QWidget *view, QDropEvent *event)

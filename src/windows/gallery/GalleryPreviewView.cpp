@@ -48,7 +48,7 @@ void TGalleryForm::CreatePreviewControls()
                 if (FilesViewMode == 0)
                     SchedulePreview(current);
             });
-    connect(ui_->ThumbsList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(ui_->ThumbsPane->List()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 if (FilesViewMode == 1)
                     SchedulePreview(current);
@@ -59,7 +59,7 @@ void TGalleryForm::CreatePreviewControls()
 
 int TGalleryForm::FocusedFileRow() const
 {
-    const QModelIndex current = FilesViewMode == 1 ? ui_->ThumbsList->currentIndex() : ui_->FilesGrid->currentIndex();
+    const QModelIndex current = FilesViewMode == 1 ? ui_->ThumbsPane->List()->currentIndex() : ui_->FilesGrid->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
@@ -162,9 +162,9 @@ void TGalleryForm::btnFirstClick(int code)
     target = std::max(target, 0);
     const QModelIndex index = FilesRows->index(target, gcName);
     if (FilesViewMode == 1) {
-        ui_->ThumbsList->setFocus();
-        ui_->ThumbsList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        ui_->ThumbsList->scrollTo(index);
+        ui_->ThumbsPane->List()->setFocus();
+        ui_->ThumbsPane->List()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        ui_->ThumbsPane->List()->scrollTo(index);
     } else {
         ui_->FilesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
                                                                      | QItemSelectionModel::Rows);

@@ -32,6 +32,7 @@
 #include "windows/gallery/GalleryHints.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTreeEdit.h"
 
 #include <QAction>
@@ -185,7 +186,7 @@ TGalleryForm::~TGalleryForm()
     CallLogger.Log(QStringLiteral("GalleryForm.FormDestroy"));
     try {
         pictureSlices_->stop();
-        ThumbsReader->stop();
+        ui_->ThumbsPane->Loader()->stop();
         PreviewTimer->stop();
         FormDestroy();
         LeavePhone();
@@ -247,7 +248,7 @@ void TGalleryForm::UpdateNameEditing()
         RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                    : QAbstractItemView::NoEditTriggers;
     ui_->FilesGrid->setEditTriggers(triggers);
-    ui_->ThumbsList->setEditTriggers(triggers);
+    ui_->ThumbsPane->List()->setEditTriggers(triggers);
 }
 
 // ---- settings ----
@@ -375,7 +376,7 @@ void TGalleryForm::SectionUpdate(const TSectionTarget &)
 void TGalleryForm::SectionClosing()
 {
     pictureSlices_->stop();
-    ThumbsReader->stop();
+    ui_->ThumbsPane->Loader()->stop();
     PreviewTimer->stop();
     PreviewSmallTimer->stop();
     TSectionParentForm::SectionClosing();
@@ -468,10 +469,6 @@ bool TGalleryForm::event(QEvent *event)
     if (!message)
         return TSectionParentForm::event(event);
     switch (message->Msg) {
-    case WM_THUMBS_NEXT:
-        if (ui_->ThumbsList->Tag() != -1)
-            ThumbsReader->start();
-        return true;
     case WM_HINT_SHOWN:
         if (auto *hint = message->LParam.value<THintInfo *>())
             WMHintShown(*hint);

@@ -8,7 +8,9 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryThumbsPane.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include <QCoreApplication>
@@ -86,13 +88,13 @@ protected:
     void RunLoader()
     {
         QDeadlineTimer deadline(5000);
-        form->ThumbsReader->start();
+        FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->start();
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QCoreApplication::sendPostedEvents();
-            if (!form->ThumbsReader->isActive())
+            if (!FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->isActive())
                 QCoreApplication::processEvents();
-            if (!form->ThumbsReader->isActive())
+            if (!FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->isActive())
                 return;
         }
     }

@@ -12,6 +12,7 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryThumbsPane.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include <QAccessible>
@@ -60,7 +61,7 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
         phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\m%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 3000);
     ShowFolder("c:\\Nokia\\Images\\Many\\", 1);
     ASSERT_EQ(FormControl<QStackedWidget>(*form, "NBFiles")->currentWidget()->objectName(), S("ThumbsPage"));
-    EXPECT_EQ(form->FilesRows->RowCount(), TGalleryForm::ThumbsMaxItems);
+    EXPECT_EQ(form->FilesRows->RowCount(), TGalleryThumbsPane::MaxItems);
     EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->Tag(), 0);
     EXPECT_FALSE(form->FilesRows->Row(0)->Tile.isNull());
     EXPECT_EQ(form->FilesRows->Row(0)->Tile.format(), QImage::Format_RGB16);
@@ -70,9 +71,9 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
                     ->isSelected(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->currentIndex()));
     // The fill makes the tiles of the first screenful; a row further down
     // gets its own when it is first painted.
-    const TFileRec *last = form->FilesRows->Row(TGalleryForm::ThumbsMaxItems - 1);
+    const TFileRec *last = form->FilesRows->Row(TGalleryThumbsPane::MaxItems - 1);
     EXPECT_TRUE(last->Tile.isNull());
-    form->ThumbsReader->stop();
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->stop();
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->scrollToBottom();
     QCoreApplication::processEvents();
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->viewport()->repaint();
@@ -106,7 +107,7 @@ TEST_F(GalleryThumbsTest, VisibleItemsLoadFirstAndEachOnce)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 120);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
-    form->ThumbsReader->stop();
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->stop();
     ASSERT_EQ(Pending(), 120);
     QScrollBar *bar = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
@@ -114,7 +115,7 @@ TEST_F(GalleryThumbsTest, VisibleItemsLoadFirstAndEachOnce)
     const auto [first, last] = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->VisibleRows();
     ASSERT_GT(first, 0);
     for (int done = 1; done <= 120; ++done) {
-        ASSERT_EQ(form->LoadNextThumbnail(), 120 - done);
+        ASSERT_EQ(FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->LoadNextPicture(), 120 - done);
         if (done <= last - first + 1) {
             for (int row = first; row < first + done; ++row)
                 EXPECT_FALSE(form->FilesRows->Row(row)->PicturePending) << row;
@@ -129,7 +130,7 @@ TEST_F(GalleryThumbsTest, TheLoaderRunsInTheBackgroundAndStopsWhenTold)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 6, {1600, 1200});
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
-    form->ThumbsReader->stop();
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->stop();
 
     // A command holds the list: nothing loads.
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->SetTag(-1);
@@ -270,12 +271,12 @@ TEST_F(GalleryThumbsTest, ItemsWhoseFilesWentAreSkipped)
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 2);
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\Sub\\"), 4);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
-    form->ThumbsReader->stop();
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->stop();
     ASSERT_EQ(form->FilesRows->RowCount(), 6);
     // A rescan frees a folder while the items still name its files.
     TFileTreeItem *sub = phone->Item("c:\\Nokia\\Images\\Roll\\Sub\\");
     sub->Parent()->RemoveChild(sub);
-    while (form->LoadNextThumbnail() > 0) {
+    while (FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->LoadNextPicture() > 0) {
     }
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->repaint();
     form->ShowPreview(form->FocusedFileRow());
