@@ -89,6 +89,66 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
     EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->PlaceholderText(), S("Loading files..."));
 }
 
+// The pane needs no window: it fills from the rows' files, loads its
+// pictures, and says by its signals what the keys asked for; the window's
+// command keys go first, and nothing moves while it is not on show.
+TEST_F(GalleryThumbsTest, ThePaneWorksWithoutTheWindow)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 12);
+    TGalleryFilesModel rows;
+    rows.SetFiles(phone->Files);
+    TGalleryThumbsPane pane;
+    pane.SetRows(&rows);
+    pane.resize(900, 600);
+    pane.show();
+    bool showing = true;
+    pane.IsShowing = [&] { return showing; };
+    QList<int> commandKeys;
+    pane.CommandKey = [&](QKeyEvent *event) {
+        commandKeys << event->key();
+        return event->key() == Qt::Key_Delete;
+    };
+    QList<int> activated;
+    QList<QPoint> progress;
+    bool loading = false;
+    QObject::connect(&pane, &TGalleryThumbsPane::Activated, [&](int row) { activated << row; });
+    QObject::connect(&pane, &TGalleryThumbsPane::LoadProgress,
+                     [&](int position, int max) { progress << QPoint(position, max); });
+    QObject::connect(&pane, &TGalleryThumbsPane::Loading, [&](bool busy) { loading = busy; });
+
+    pane.Fill(phone->Item("c:\\Nokia\\Images\\Roll\\"), 0);
+    pane.FinishFill();
+    ASSERT_EQ(rows.RowCount(), 12);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first(), QPoint(0, 12));
+    QDeadlineTimer deadline(10000);
+    while ((pane.Loader()->isActive() || loading) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(pane.Loader()->isActive());
+    EXPECT_EQ(progress.last(), QPoint(12, 12));
+    for (int row = 0; row < rows.RowCount(); ++row)
+        EXPECT_FALSE(rows.Row(row)->Picture.isNull()) << row;
+
+    TGalleryThumbsList *list = pane.List();
+    const auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &event);
+    };
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    EXPECT_EQ(activated, QList<int>{1});
+    EXPECT_EQ(pane.SelectedRows(), QList<int>{1});
+    press(Qt::Key_Delete);
+    EXPECT_EQ(commandKeys, (QList<int>{Qt::Key_Right, Qt::Key_Return, Qt::Key_Delete}));
+
+    // Hidden by the window: the keys are the list's own again.
+    showing = false;
+    commandKeys.clear();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(commandKeys.isEmpty());
+    EXPECT_EQ(activated, QList<int>{1});
+}
+
 TEST_F(GalleryThumbsTest, AnEmptyFolderSaysSoOnceLoaded)
 {
     phone->Add(QStringLiteral("c:\\Nokia\\Images\\Empty\\"));
