@@ -57,8 +57,6 @@ public:
     // Focuses the list and selects the items of `paths` (those found are
     // taken off the list), the item of `focusedPath` focused and centred.
     void SelectPaths(QStringList &paths, const QString &focusedPath);
-    // Scrolls the item of `row` to the middle of the list.
-    void CenterItem(int row);
 
     // ---- what the window answers ----
     // True while the window shows the list: the loader and the list's own
@@ -88,6 +86,8 @@ protected:
 
 private:
     void LoaderTurn();
+    // Scrolls the item of `row` to the middle of the list.
+    void CenterItem(int row);
     bool ListKeyDown(QKeyEvent *event);
     void RenderTiles(int row, const QImage &picture);
     // How many tiles the list's viewport shows at most.

@@ -41,6 +41,7 @@ const std::pair<const char *, int> ThumbsSorts[] = {{QT_TRANSLATE_NOOP("TGallery
 
 // The loader's progress panel while it has work.
 constexpr int ProgressPanelWidth = 150;
+
 } // namespace
 
 void TGalleryForm::CreateThumbsControls()
@@ -55,7 +56,8 @@ void TGalleryForm::CreateThumbsControls()
             UpdateActionTexts();
     });
     // The grid's pop-up menu: the same commands on the list's selection.
-    connect(thumbs, &TGalleryThumbsPane::PopupMenuRequested, this, [this](const QPoint &at) { ImagesPopupMenu->popup(at); });
+    connect(thumbs, &TGalleryThumbsPane::PopupMenuRequested, this,
+            [this](const QPoint &at) { ImagesPopupMenu->popup(at); });
     connect(thumbs, &TGalleryThumbsPane::Activated, this, &TGalleryForm::OpenItem);
     connect(thumbs, &TGalleryThumbsPane::LoadProgress, this, &TGalleryForm::ShowThumbProgress);
     connect(thumbs, &TGalleryThumbsPane::Loading, this, [this](bool busy) {

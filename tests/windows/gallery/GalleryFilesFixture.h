@@ -88,13 +88,14 @@ protected:
     void RunLoader()
     {
         QDeadlineTimer deadline(5000);
-        FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->start();
+        QTimer *loader = FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader();
+        loader->start();
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QCoreApplication::sendPostedEvents();
-            if (!FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->isActive())
+            if (!loader->isActive())
                 QCoreApplication::processEvents();
-            if (!FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->isActive())
+            if (!loader->isActive())
                 return;
         }
     }
