@@ -19,8 +19,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <algorithm>
-
 namespace {
 
 // The phone tree knows the grid's and the list's drags by their source;
@@ -92,20 +90,6 @@ bool TGalleryForm::FilesGridDragAllowed() const
     return GalleryDragAllowed(item, IsPhoneConnected(), QGuiApplication::queryKeyboardModifiers());
 }
 
-QStringList TGalleryForm::ThumbsDragFiles() const
-{
-    QList<int> rows;
-    for (const QModelIndex &index : ui_->ThumbsPane->List()->selectionModel()->selectedIndexes())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    QStringList files;
-    for (int row : std::as_const(rows))
-        if (const TFileRec *rec = FilesRows->Row(row))
-            if (const QString local = LocalCopyOf(rec->Path); !local.isEmpty())
-                files << local;
-    return files;
-}
-
 void TGalleryForm::FilesGridDrag()
 {
     auto *data = new QMimeData;
@@ -134,7 +118,7 @@ void TGalleryForm::ThumbsListDrag(Qt::MouseButtons buttons)
         data->setData(GalleryDragFormat, QByteArray());
     } else if (buttons == Qt::RightButton) {
         // The local copies to other programs, as copies.
-        const QStringList files = ThumbsDragFiles();
+        const QStringList files = ui_->ThumbsPane->SelectedLocalCopies();
         if (files.isEmpty()) {
             delete data;
             return;

@@ -293,6 +293,16 @@ QList<int> TGalleryThumbsPane::SelectedRows() const
     return rows;
 }
 
+QStringList TGalleryThumbsPane::SelectedLocalCopies() const
+{
+    QStringList files;
+    for (int row : SelectedRows())
+        if (const TFileRec *rec = rows_->Row(row))
+            if (const QString local = GalleryLocalCopy(rows_->Files(), rec->Path); !local.isEmpty())
+                files << local;
+    return files;
+}
+
 void TGalleryThumbsPane::CenterItem(int row)
 {
     const QRect item = list_->visualRect(rows_->index(row, gcName));

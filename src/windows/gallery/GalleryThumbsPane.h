@@ -54,6 +54,8 @@ public:
     // ---- selection ----
     // The selected items' rows in ascending order.
     QList<int> SelectedRows() const;
+    // The local copies on disk of the selected items' files, in that order.
+    QStringList SelectedLocalCopies() const;
     // Focuses the list and selects the items of `paths` (those found are
     // taken off the list), the item of `focusedPath` focused and centred.
     void SelectPaths(QStringList &paths, const QString &focusedPath);

@@ -363,8 +363,6 @@ public:
     // The list's drag once the mouse moved far enough: left button to the
     // phone tree, right button the selected local copies to other programs.
     void ThumbsListDrag(Qt::MouseButtons buttons);
-    // The existing local copies of the list's selected items, in view order.
-    QStringList ThumbsDragFiles() const;
     // Files of the window's kind dropped from the desktop on the grid or the
     // list are written where the Add button writes; true when handled.
     bool DesktopDropEvent(QWidget *view, QDropEvent *event);
