@@ -106,16 +106,13 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
                 const TMobileFile *file = RowFile(files, *rec);
                 if (file && kind != pmkImages)
                     LoadLocalBody(*rec, file, kind);
-                const QModelIndex index = FilesRows->index(row, gcName);
                 if (target == TReadTarget::Thumbs) {
-                    ui_->ThumbsPane->UpdateTile(row, true);
-                    ui_->ThumbsPane->List()->selectionModel()->select(index, QItemSelectionModel::Select);
-                    ui_->ThumbsPane->List()->scrollTo(index);
+                    ui_->ThumbsPane->ShowArrived(row);
                 } else {
                     if (kind == pmkImages)
                         LoadRowPicture(row);
                     FilesRows->RowChanged(row);
-                    ui_->FilesGrid->scrollTo(index);
+                    ui_->FilesGrid->scrollTo(FilesRows->index(row, gcName));
                 }
             }
             if (WaitForm2)

@@ -217,6 +217,14 @@ void TGalleryThumbsPane::UpdateTile(int row, bool invalidate)
         list_->viewport()->update(list_->visualRect(rows_->index(row, gcName)));
 }
 
+void TGalleryThumbsPane::ShowArrived(int row)
+{
+    UpdateTile(row, true);
+    const QModelIndex index = rows_->index(row, gcName);
+    list_->selectionModel()->select(index, QItemSelectionModel::Select);
+    list_->scrollTo(index);
+}
+
 int TGalleryThumbsPane::LoadNextPicture()
 {
     const int count = rows_->RowCount();

@@ -48,6 +48,9 @@ public:
     void UpdateTile(int row, bool invalidate);
     // Loads one picture, a visible item's first; the count still pending.
     int LoadNextPicture();
+    // A file read or written while the list shows: its tiles made again with
+    // its picture, its item added to the selection and scrolled into view.
+    void ShowArrived(int row);
     // The loader; its object name is "ThumbsReader".
     QTimer *Loader() const { return loader_; }
 

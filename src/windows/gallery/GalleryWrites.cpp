@@ -244,15 +244,12 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
             } else {
                 row = FilesRows->AppendRow(std::move(rec));
             }
-            const QModelIndex index = FilesRows->index(row, gcName);
             if (toThumbnails) {
-                ui_->ThumbsPane->UpdateTile(row, true);
-                ui_->ThumbsPane->List()->selectionModel()->select(index, QItemSelectionModel::Select);
-                ui_->ThumbsPane->List()->scrollTo(index);
+                ui_->ThumbsPane->ShowArrived(row);
             } else {
                 if (fileKind == pmkImages)
                     LoadRowPicture(row);
-                ui_->FilesGrid->scrollTo(index);
+                ui_->FilesGrid->scrollTo(FilesRows->index(row, gcName));
             }
             ++written;
             if (WaitForm2)
