@@ -70,8 +70,8 @@ QStringList GalleryDroppedFiles(const QList<QUrl> &urls, int mediaKind)
 
 void TGalleryForm::InstallDragAndDrop()
 {
-    for (QAbstractItemView *view :
-         {static_cast<QAbstractItemView *>(ui_->FilesGrid), static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())}) {
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(ui_->FilesGrid),
+                                    static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())}) {
         // Whether a drop is taken is decided drop by drop.
         view->viewport()->setAcceptDrops(true);
         view->viewport()->installEventFilter(new TGalleryDesktopDrops(*this, view));

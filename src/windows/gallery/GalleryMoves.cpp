@@ -110,8 +110,9 @@ QList<TFileTreeItem *> TGalleryForm::SelectedItems(const QObject *source) const
     QList<TFileTreeItem *> items;
     if (!source || (source != ui_->FilesGrid && source != ui_->ThumbsPane->List()))
         return items;
-    const QModelIndexList indexes = source == ui_->ThumbsPane->List() ? ui_->ThumbsPane->List()->selectionModel()->selectedIndexes()
-                                                              : ui_->FilesGrid->selectionModel()->selectedRows();
+    const QModelIndexList indexes = source == ui_->ThumbsPane->List()
+                                        ? ui_->ThumbsPane->List()->selectionModel()->selectedIndexes()
+                                        : ui_->FilesGrid->selectionModel()->selectedRows();
     for (const QModelIndex &index : indexes)
         if (TFileTreeItem *item = FilesRows->ItemAt(index.row()))
             items.append(item);

@@ -59,7 +59,8 @@ void TGalleryForm::CreatePreviewControls()
 
 int TGalleryForm::FocusedFileRow() const
 {
-    const QModelIndex current = FilesViewMode == 1 ? ui_->ThumbsPane->List()->currentIndex() : ui_->FilesGrid->currentIndex();
+    const QModelIndex current =
+        FilesViewMode == 1 ? ui_->ThumbsPane->List()->currentIndex() : ui_->FilesGrid->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 

@@ -192,7 +192,8 @@ void TGalleryForm::ShowThumbProgress(int position, int max)
 void TGalleryForm::UpdateDropTarget()
 {
     const TFileTreeItem *folder = CurrentFolder();
-    ui_->ThumbsPane->List()->setAcceptDrops(Phone() && Phone()->IsConnected() && folder && !folder->GetPath().isEmpty());
+    ui_->ThumbsPane->List()->setAcceptDrops(Phone() && Phone()->IsConnected() && folder
+                                            && !folder->GetPath().isEmpty());
 }
 
 void TGalleryForm::ViewModeButtonClick()

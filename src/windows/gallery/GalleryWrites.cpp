@@ -132,7 +132,8 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     std::optional<TBusyGuard> busy;
     busy.emplace(link);
     std::optional<TTransferPaintPacer> painting;
-    painting.emplace(toThumbnails ? static_cast<QWidget *>(ui_->ThumbsPane->List()) : static_cast<QWidget *>(ui_->FilesGrid),
+    painting.emplace(toThumbnails ? static_cast<QWidget *>(ui_->ThumbsPane->List())
+                                  : static_cast<QWidget *>(ui_->FilesGrid),
                      WritePaintIntervalMs);
     if (toThumbnails)
         ui_->ThumbsPane->List()->clearSelection();
