@@ -1666,6 +1666,29 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     </message>
 </context>
 <context>
+    <name>TBirthdayPane</name>
+    <message>
+        <source>Birthdays Center</source>
+        <translation>Geburtstagszentrale</translation>
+    </message>
+    <message>
+        <source>Birthdays calendar</source>
+        <translation>Geburtstagskalender</translation>
+    </message>
+    <message>
+        <source>Birthdays</source>
+        <translation>Geburtstage</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
     <name>TCGParamsForm</name>
     <message>
         <source>Caller group parameters</source>
@@ -9001,26 +9024,6 @@ kinderleicht ....</translation>
         <translation>Anfangsbuchstaben</translation>
     </message>
     <message>
-        <source>Speed dials</source>
-        <translation>Kurzwahlen</translation>
-    </message>
-    <message>
-        <source>Birthdays Center</source>
-        <translation>Geburtstagszentrale</translation>
-    </message>
-    <message>
-        <source>Birthdays calendar</source>
-        <translation>Geburtstagskalender</translation>
-    </message>
-    <message>
-        <source>Birthdays</source>
-        <translation>Geburtstage</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
         <source>Name</source>
         <translation>Name</translation>
     </message>
@@ -9771,14 +9774,6 @@ kinderleicht ....</translation>
     <message>
         <source>%1 entries were copied</source>
         <translation>%1 Einträge wurden kopiert</translation>
-    </message>
-    <message>
-        <source>Speed dial %1 is already set to %2 (%3). Do you want to change it to %4 (%5)?</source>
-        <translation>Kurzwahl %1 ist bereits mit %2 (%3) belegt. Möchten Sie sie in %4 (%5) ändern?</translation>
-    </message>
-    <message>
-        <source>Remove speed dial %1 currently set to %2 (%3) ?</source>
-        <translation>Kurzwahl %1, derzeit mit %2 (%3) belegt, entfernen?</translation>
     </message>
     <message>
         <source>Delete current number</source>
@@ -11349,6 +11344,21 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     <message>
         <source>Message deleting failed!</source>
         <translation>Löschen der Nachricht fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
+    <name>TSpeedDialsPane</name>
+    <message>
+        <source>Speed dials</source>
+        <translation>Kurzwahlen</translation>
+    </message>
+    <message>
+        <source>Speed dial %1 is already set to %2 (%3). Do you want to change it to %4 (%5)?</source>
+        <translation>Kurzwahl %1 ist bereits mit %2 (%3) belegt. Möchten Sie sie in %4 (%5) ändern?</translation>
+    </message>
+    <message>
+        <source>Remove speed dial %1 currently set to %2 (%3) ?</source>
+        <translation>Kurzwahl %1, derzeit mit %2 (%3) belegt, entfernen?</translation>
     </message>
 </context>
 <context>

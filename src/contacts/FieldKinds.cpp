@@ -362,3 +362,14 @@ QString BuiltInFieldLabel(TFieldKind kind, int location)
     const char *text = labels[location] ? labels[location] : labels[0];
     return text ? QCoreApplication::translate("FieldLabels", text) : QString();
 }
+
+QString ShownFieldLabel(TFieldKind kind, const QString &label)
+{
+    if (kind > FieldKind::Last || label.isEmpty())
+        return label;
+    for (const char *text : KindTable[kind].labels) {
+        if (text && label == QLatin1String(text))
+            return QCoreApplication::translate("FieldLabels", text);
+    }
+    return label;
+}

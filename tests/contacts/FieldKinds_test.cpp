@@ -6,6 +6,7 @@
 #include "link/core/ModelTables.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -339,6 +340,57 @@ TEST(FieldKinds, BuiltInLabelsAreTranslated)
     QCoreApplication::removeTranslator(&translator);
     EXPECT_EQ(pager, QStringLiteral("Funkrufempfänger"));
     EXPECT_EQ(mobile, QStringLiteral("Mobile (home)"));
+}
+
+// Stands in for the German language pack for the labels phonesim gives.
+class GermanLabelsTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        static const QHash<QByteArray, QString> german = {{"City", QStringLiteral("Ort")},
+                                                          {"First name", QStringLiteral("Vorname")},
+                                                          {"Mobile (home)", QStringLiteral("Mobil (privat)")},
+                                                          {"Telephone", QStringLiteral("Telefon")}};
+        return QByteArray(context) == "FieldLabels" ? german.value(sourceText) : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST(FieldKinds, APhonesEnglishBuiltInLabelIsShownInTheProgramsLanguageAndItsOwnWordsAsTheyAre)
+{
+    const struct
+    {
+        TFieldKind kind;
+        const char *label;
+        const char *shown;
+    } cases[] = {
+        {FieldKind::City, "City", "Ort"},
+        {FieldKind::FirstName, "First name", "Vorname"},
+        // Any of the kind's locations: the phone may keep a home mobile in
+        // a field of its own location.
+        {FieldKind::Mobile, "Mobile (home)", "Mobil (privat)"},
+        {FieldKind::Telephone, "Telephone", "Telefon"},
+        // The phone's or the user's own words.
+        {FieldKind::City, "Town", "Town"},
+        {FieldKind::City, "city", "city"},
+        {FieldKind::City, "City ", "City "},
+        {FieldKind::FirstName, "Vorname", "Vorname"},
+        // Another kind's label is the user's word for this field.
+        {FieldKind::LastName, "First name", "First name"},
+        {FieldKind::City, "", ""},
+        {FieldKind::Unknown, "City", "City"},
+        {50, "City", "City"},
+    };
+    GermanLabelsTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    for (const auto &c : cases) {
+        EXPECT_EQ(ShownFieldLabel(c.kind, QString::fromUtf8(c.label)), QString::fromUtf8(c.shown))
+            << int(c.kind) << " " << c.label;
+    }
+    QCoreApplication::removeTranslator(&translator);
+    // In English each label shows as it is.
+    EXPECT_EQ(ShownFieldLabel(FieldKind::City, QStringLiteral("City")), QStringLiteral("City"));
 }
 
 } // namespace

@@ -760,7 +760,12 @@ void InstallNewerHandlers(PhoneSim &sim)
     OnWrite(sim, AgentRequest::WriteExceptionDates, [](SimCalendarEntry &e, PayloadReader &in, SimCalendarBook &) {
         e.exceptions.clear();
         while (in.at + 4 <= in.in.size()) {
-            const QDate date(in.Word(), in.Byte(), in.Byte());
+            // One field after the other: the order in which a call's
+            // arguments are worked out is the compiler's.
+            const int year = in.Word();
+            const int month = in.Byte();
+            const int day = in.Byte();
+            const QDate date(year, month, day);
             if (date.isValid())
                 e.exceptions.append(date);
         }

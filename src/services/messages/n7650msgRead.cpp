@@ -1166,8 +1166,15 @@ QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bo
     if (IsSymbian9Phone()) {
         qint32 entryId = m.Id;
         qint32 part = 1;
-        if (m.GetMtmKind() == mmkMms) {
-            SplitPartId(m.Id, entryId, part);
+        // Only an id that names a part of its parent splits into one: an
+        // older store's attachment is an entry of its own, listed under its
+        // full id, and its file is that entry's child like any other's.
+        qint32 namedEntry = 0;
+        qint32 namedPart = 0;
+        SplitPartId(m.Id, namedEntry, namedPart);
+        if (m.GetMtmKind() == mmkMms && namedEntry == entry->ParentId) {
+            entryId = namedEntry;
+            part = namedPart;
         } else {
             QList<qint32> children;
             if (ListChildren(m.Id, children) >= 1)

@@ -112,7 +112,7 @@ void TGalleryForm::DeleteButtonClick()
         DeleteFileRows(paths);
     }
     if (FilesViewMode == 0 && MediaKind == 0)
-        ShowPreview(FocusedFileRow());
+        ui_->PreviewPane->ShowRow(FocusedFileRow());
 }
 
 void TGalleryForm::DeleteAllButtonClick()

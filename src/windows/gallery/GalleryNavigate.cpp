@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QItemSelectionModel>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -126,9 +125,7 @@ void TGalleryForm::NavigateThumbsPreview(int code)
     Preview->NextButton()->setEnabled(now != last);
     if (code == pnRefreshButtons)
         return;
-    const TFileRec *rec = FilesRows->Row(now);
-    previewPath_ = rec->Path;
-    PreviewTimer->start();
+    ui_->PreviewPane->Schedule(now);
     if (const TMobileFile *file = FilesRows->FileAt(now))
         ShowInPreview(file);
 }

@@ -15,7 +15,7 @@
 #include "shell/controls/ANImgViewer.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryPreview.h"
+#include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/Preview.h"
@@ -32,13 +32,13 @@ void TGalleryForm::ConnectOpenCommands()
             OpenItem(index.row());
     });
     // A double click on either viewer opens what it shows.
-    connect(ui_->PreviewFilePanel, &TGalleryPreviewPanel::OpenClicked, this, [this] {
+    connect(ui_->PreviewPane, &TGalleryPreviewPane::OpenRequested, this, [this] {
         if (ShowMode == 1)
             FoldersTreeDblClick(FocusedFolderNode());
         else
             OpenItem(FocusedFileRow());
     });
-    connect(ui_->PreviewFilePanel, &TGalleryPreviewPanel::ReadFileClicked, this, &TGalleryForm::btnReadFileClick);
+    connect(ui_->PreviewPane, &TGalleryPreviewPane::ReadFileRequested, this, &TGalleryForm::btnReadFileClick);
     connect(ui_->SmallViewer, &TANImgViewer::OnDblClick, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
 }
 

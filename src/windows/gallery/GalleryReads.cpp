@@ -125,7 +125,7 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
     if (!self)
         return;
     if (target == TReadTarget::Grid && kind == pmkImages)
-        ShowPreview(FocusedFileRow());
+        ui_->PreviewPane->ShowRow(FocusedFileRow());
     // The rules read the busy phase: it ends before they run.
     painting.reset();
     scope.reset();

@@ -199,7 +199,7 @@ TGalleryActionSnapshot TGalleryForm::ActionSnapshot() const
         s.UnreadSelected = s.UnreadSelected || (rowFile && NeedsReading(rowFile));
     }
     s.AllReadOnly = AllFilesReadOnly(s.AtRoot, all);
-    s.VisiblePreviewPanel = VisiblePreviewPanel;
+    s.VisiblePreviewPanel = ui_->PreviewPane->Wanted();
     try {
         s.ClipboardHasPicture = ClipboardHoldsPicture();
     } catch (const std::exception &error) {

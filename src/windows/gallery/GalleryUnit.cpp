@@ -31,6 +31,7 @@
 #include "windows/gallery/GalleryFoldersPane.h"
 #include "windows/gallery/GalleryHints.h"
 #include "windows/gallery/GalleryPie.h"
+#include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTreeEdit.h"
@@ -165,6 +166,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     connect(FilesRows, &QAbstractItemModel::modelReset, this, [this] {
         pictureSlices_->stop();
         LoadingImages = false;
+        ui_->PreviewPane->SetPicturesLoading(false);
     });
 
     CreateActions();
@@ -187,7 +189,7 @@ TGalleryForm::~TGalleryForm()
     try {
         pictureSlices_->stop();
         ui_->ThumbsPane->Loader()->stop();
-        PreviewTimer->stop();
+        ui_->PreviewPane->CancelSchedule();
         FormDestroy();
         LeavePhone();
     } catch (const std::exception &error) {
@@ -279,14 +281,15 @@ void TGalleryForm::LoadSettings()
     SortDirection = settings_.SortDirection;
     TreeViewMode = settings_.TreeViewMode;
     FilesViewMode = settings_.FilesViewMode;
-    VisiblePreviewPanel = settings_.VisiblePreviewPanel;
+    ui_->PreviewPane->SetWanted(settings_.VisiblePreviewPanel);
     ExpandImages = settings_.ExpandImages;
     ExpandMelodies = settings_.ExpandMelodies;
     ExpandVideos = settings_.ExpandVideos;
     ShowPopupImages = settings_.ShowPopupImages;
-    ui_->PreviewFilePanel->setFixedHeight(PreviewPanelHeightFor(settings_.PreviewPanelHeight, VisiblePreviewPanel));
-    // The preview panel shows nothing before it can show a picture.
-    ui_->PreviewFilePanel->setVisible(false);
+    ui_->PreviewPane->setFixedHeight(
+        PreviewPanelHeightFor(settings_.PreviewPanelHeight, settings_.VisiblePreviewPanel));
+    // The preview shows nothing before it can show a picture.
+    ui_->PreviewPane->setVisible(false);
 }
 
 void TGalleryForm::SaveSettings()
@@ -307,11 +310,11 @@ void TGalleryForm::SaveSettings()
     settings_.SortDirection = SortDirection;
     settings_.TreeViewMode = TreeViewMode;
     settings_.FilesViewMode = FilesViewMode;
-    settings_.VisiblePreviewPanel = VisiblePreviewPanel;
+    settings_.VisiblePreviewPanel = ui_->PreviewPane->Wanted();
     settings_.ExpandImages = ExpandImages;
     settings_.ExpandMelodies = ExpandMelodies;
     settings_.ExpandVideos = ExpandVideos;
-    settings_.PreviewPanelHeight = ui_->PreviewFilePanel->height();
+    settings_.PreviewPanelHeight = ui_->PreviewPane->height();
     SaveGallerySettings(settings_);
 }
 
@@ -377,7 +380,7 @@ void TGalleryForm::SectionClosing()
 {
     pictureSlices_->stop();
     ui_->ThumbsPane->Loader()->stop();
-    PreviewTimer->stop();
+    ui_->PreviewPane->CancelSchedule();
     PreviewSmallTimer->stop();
     TSectionParentForm::SectionClosing();
     LeavePhone();

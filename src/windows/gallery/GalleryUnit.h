@@ -134,13 +134,9 @@ public:
     void ZoomMenuClick(int percent);
     QMenu *ZoomMenu = nullptr;
 
-    // ---- the preview panel ----
-    // Shows the row's picture and attributes; -1 (or a row without a
-    // picture on disk) shows why there is none.
-    void ShowPreview(int row);
-    void ShowPreviewPanel(bool show);
+    // ---- the preview pane (TGalleryPreviewPane) ----
     void ShowPreviewButtonClick();
-    // The panel's first, previous, next and last buttons (0 to 3).
+    // The pane's first, previous, next and last buttons (0 to 3).
     void btnFirstClick(int code);
     // The focused row or item of the view shown; -1 for none.
     int FocusedFileRow() const override;
@@ -409,7 +405,6 @@ public:
     bool TreeViewMode = true;
     int SortColumn = 3;
     int SortDirection = 1;
-    bool VisiblePreviewPanel = true;
     bool ExpandImages = true;
     bool ExpandMelodies = true;
     bool ExpandVideos = true;
@@ -431,7 +426,6 @@ public:
     TGalleryFilesModel *FilesRows = nullptr;
     TGalleryFoldersModel *FoldersRows = nullptr;
     QToolBar *FilesToolBar = nullptr;
-    QTimer *PreviewTimer = nullptr;
     QMenu *ImagesPopupMenu = nullptr;
     QMenu *AddPopupMenu = nullptr;
     QMenu *PopupExport = nullptr;
@@ -501,9 +495,6 @@ private:
     QString KindCaption() const;
     void UpdateShowModeLink();
     void CreatePreviewControls();
-    void SchedulePreview(const QModelIndex &current);
-    void PreviewTimerTimer();
-    void PreviewFilePanelClose();
     void CreateFolderPageControls();
     void CreateFolderTreeCommands();
     void ConnectOpenCommands();
@@ -549,8 +540,6 @@ private:
     int nextPictureRow_ = 0;
     QTimer *pictureSlices_ = nullptr;
     TGallerySettings settings_;
-    // The file PreviewTimer shows, by path: rows may be sorted meanwhile.
-    QString previewPath_;
     // Where the Add button's command writes: the phone memory, or 0 while
     // the Insert key sends it.
     int addButtonLocation_ = 1;

@@ -70,7 +70,7 @@ void TGalleryForm::UpdateView()
             UpdateToolbarVisibility();
             ApplyViewMode(1);
             FillThumbnails(CurrentFolder());
-            ShowPreviewPanel(MediaKind == 0 && VisiblePreviewPanel);
+            ui_->PreviewPane->FollowPage(MediaKind == 0);
             break;
         }
         // The refill focuses the name column of its first row.
@@ -81,7 +81,7 @@ void TGalleryForm::UpdateView()
         UpdateColumnsForKind();
         if (MediaKind == 0)
             ReadImagesTimer->start();
-        ShowPreviewPanel(MediaKind == 0 && VisiblePreviewPanel);
+        ui_->PreviewPane->FollowPage(MediaKind == 0);
         break;
     }
     UpdateCaptionLinks();
@@ -342,6 +342,7 @@ void TGalleryForm::LoadGridPictures()
     if (!files_ || MediaKind != 0)
         return;
     LoadingImages = true;
+    ui_->PreviewPane->SetPicturesLoading(true);
     nextPictureRow_ = 0;
     LoadGridPicturesSlice();
 }
@@ -388,6 +389,7 @@ bool TGalleryForm::LoadRowPicture(int row)
 void TGalleryForm::FinishGridPictures()
 {
     LoadingImages = false;
+    ui_->PreviewPane->SetPicturesLoading(false);
     // The fill focused a row already; the keys may have moved it on while
     // the pictures loaded, and the focus stays where they left it.
     if (!ui_->FilesGrid->currentIndex().isValid())

@@ -35,23 +35,6 @@ void AddLabelledField(TSymbianPhonebookEntry &contact, const IContactsService &c
 
 } // namespace
 
-const QList<TNewContactItem> &NewContactItems()
-{
-    static const QList<TNewContactItem> items = {
-        {"NewTelephoneItem", FieldKind::Telephone, FieldLocation::General},
-        {"NewTelephoneHomeItem", FieldKind::Telephone, FieldLocation::Home},
-        {"NewTelephoneBusinessItem", FieldKind::Telephone, FieldLocation::Business},
-        {"NewMobileItem", FieldKind::Mobile, FieldLocation::General},
-        {"NewMobileHomeItem", FieldKind::Mobile, FieldLocation::Home},
-        {"NewMobileBusinessItem", FieldKind::Mobile, FieldLocation::Business},
-        {"NewFaxItem", FieldKind::Fax, FieldLocation::General},
-        {"NewFaxHomeItem", FieldKind::Fax, FieldLocation::Home},
-        {"NewFaxBusinessItem", FieldKind::Fax, FieldLocation::Business},
-        {"NewPagerItem", FieldKind::Pager, FieldLocation::General},
-    };
-    return items;
-}
-
 QString TMessageContactCommands::SenderNumber() const
 {
     const TMessageData *focused = context_.FocusedMessage();

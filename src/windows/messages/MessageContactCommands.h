@@ -8,22 +8,11 @@
 #include "contacts/FieldKinds.h"
 
 #include <QCoreApplication>
-#include <QList>
 #include <QString>
 
 class IMessageOpenContext;
 class TSymbianPhonebookEntry;
 class QWidget;
-
-// The sub-menu's "new" items: the field kind an item carries (its tag) and
-// the location its handler gives.
-struct TNewContactItem
-{
-    const char *Name;
-    TFieldKind Kind;
-    int Location;
-};
-const QList<TNewContactItem> &NewContactItems();
 
 class TMessageContactCommands
 {

@@ -27,7 +27,7 @@ TRecipientNumber NumberRowOf(const QString &name, TSymbianPhoneNumber *field)
     row.Field = field;
     row.Value = field->GetValueText();
     row.Kind = field->GetKind() == FieldKind::Mobile ? 2 : 1;
-    row.Label = field->FieldLabel();
+    row.Label = ShownFieldLabel(field->GetKind(), field->FieldLabel());
     row.DefaultSMS = field->GetDefaultSMS();
     return row;
 }

@@ -28,7 +28,6 @@
 #include "windows/messages/MessageEventHandlers.h"
 #include "services/messages/n7650msg.h"
 #include "windows/messages/MessageDeleteCommands.h"
-#include "windows/messages/MessageLocation.h"
 #include "windows/messages/MessageMoveCommands.h"
 #include "windows/messages/MessageFolderCommands.h"
 #include "windows/messages/MessagesFolderContext.h"
@@ -37,9 +36,6 @@
 #include "windows/messages/MessageBackupHooks.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
-#include "windows/messages/MessageSendCommands.h"
-#include "windows/messages/MessageLinkCommands.h"
-#include "windows/messages/MessagesFind.h"
 #include "windows/messages/MessagesImages.h"
 #include "windows/messages/MessageContactCommands.h"
 #include "windows/messages/MessageGridKeys.h"
@@ -70,38 +66,6 @@
 #include <QToolBar>
 
 namespace {
-
-// The commands whose handlers the window has; every other control stays
-// disabled whatever its rule says, until its command is built.
-bool HasMessagesHandler(const QByteArray &name)
-{
-    static const QList<QByteArray> handled = {"ReadButton", "ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem",
-                                              "ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem",
-                                              "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem",
-                                              "ReadSelectedBodyItem", "ReadAllBodyItem", "ReadSelectedMessagesItem",
-                                              "ReadCurrentMessageItem", "ReadAllMessagesItem", "NewMessageButton",
-                                              "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
-                                              "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
-                                              "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
-                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
-                                              "NewFolderButton", "CreateFolderItem", "DeleteFolderButton",
-                                              "DeleteFolderItem", "RenameFolderItem", "PropertiesFolderItem",
-                                              "OpenFolderItem", "BackupItem", "SaveButton",
-                                              "RestoreButton", "ReplyButton", "ReplySenderItem",
-                                              "ForwardButton", "ForwardItem", "SendButton", "SendItem",
-                                              "LinkMessagesItem", "UnlinkMessagesItem", "FindButton",
-                                              "SaveItem", "SaveSelectedItem", "SaveSelectedSingleItem",
-                                              "SaveSelectedSeparateItem", "SaveAllMessagesItem", "SaveAllSingleItem",
-                                              "SaveAllSeparateItem", "AddToContactsItem", "CreateNewContactItem",
-                                              "NewTelephoneItem", "NewTelephoneHomeItem", "NewTelephoneBusinessItem",
-                                              "NewMobileItem", "NewMobileHomeItem", "NewMobileBusinessItem",
-                                              "NewFaxItem", "NewFaxHomeItem", "NewFaxBusinessItem", "NewPagerItem",
-                                              "UpdateExistingContactItem", "ColumnSettingsItem",
-                                              "SelectMessagesItem", "SelectAllMessagesItem",
-                                              "SelectReadMessagesItem", "SelectUnreadMessagesItem", "HelpButton",
-                                              "SupportButton"};
-    return handled.contains(name) || IsTableFileMenuItem(name);
-}
 
 THTMLStatusBar *MakeMessagesStatusBar(QWidget *page, const char *name)
 {
@@ -148,74 +112,24 @@ void TMessagesForm::FormCreate()
     MessagesToolbar->setAccessibleName(tr("Messages tools"));
     MessagesToolbar->setIconSize(BarPictureSize);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, MessagesToolbar);
-    TActionTableStyle style = MessagesActionStyle();
-    style.HandlersRequired = false;
-    actions_ = std::make_unique<TActionTable>(*this, MessagesActionRows(), style, QList<QToolBar *>{MessagesToolbar});
+    actions_ = std::make_unique<TActionTable>(*this, MessagesActionRows(), MessagesActionStyle(),
+                                              QList<QToolBar *>{MessagesToolbar});
     // Each view hides the groups it has no use for (the folder commands in
     // a folder, the answers at the root): no two separators meet.
     CollapseBarSeparators(MessagesToolbar);
-    QToolButton *readButton = SetBarDropDown(MessagesToolbar, Action("ReadButton"), Menu("ReadMenu"));
-    readButton->setObjectName(QStringLiteral("ReadButton"));
-    // Its caption beside its picture, as the other sections' Read: the
-    // bar's small pictures alone leave the window's main command unnamed.
-    readButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // The button itself reads what is new, whatever the table's tag.
-    connect(Action("ReadButton"), &QAction::triggered, this, [this] { ReadButtonLeftClick(nullptr); });
-    for (const char *name : {"ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem"}) {
-        QAction *item = Action(name);
-        connect(item, &QAction::triggered, this, [this, item] { ReadButtonLeftClick(item); });
-    }
-    connect(Action("ReadFolderItem"), &QAction::triggered, this, [this] { ReadFolderItemClick(); });
 
     // The list above, the focused message with its parts below.
     context_ = std::make_unique<TMessagesFormContext>(*this, host_);
     readCommands_ = std::make_unique<TMessageReadCommands>(*context_);
     // A QObject child: the editor's report to it ends with the window.
     openCommands_ = new TMessageOpenCommands(*context_, *readCommands_, this);
-    connect(Action("NewMessageButton"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewSMSItemClick);
-    connect(Action("NewSMSItem"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewSMSItemClick);
-    connect(Action("NewMMSItem"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewMMSItemClick);
-    for (const char *name : {"EditButton", "EditMessageItem"})
-        connect(Action(name), &QAction::triggered, openCommands_, &TMessageOpenCommands::EditButtonClick);
-    // The sender tells reply from forward.
-    for (const char *name : {"ReplyButton", "ReplySenderItem"})
-        connect(Action(name), &QAction::triggered, openCommands_, [this] { openCommands_->ReplyButtonClick(false); });
-    for (const char *name : {"ForwardButton", "ForwardItem"})
-        connect(Action(name), &QAction::triggered, openCommands_, [this] { openCommands_->ReplyButtonClick(true); });
-    for (const char *name : {"SendButton", "SendItem"})
-        connect(Action(name), &QAction::triggered, this, [this] { TMessageSendCommands(*context_).SendButtonClick(); });
-    connect(Action("FindButton"), &QAction::triggered, this,
-            [this] { ::FindButtonClick(host_, *context_, FolderId, GetFolderName(FolderId)); });
-    connect(Action("LinkMessagesItem"), &QAction::triggered, this,
-            [this] { TMessageLinkCommands(*context_).LinkMessagesItemClick(); });
-    connect(Action("UnlinkMessagesItem"), &QAction::triggered, this,
-            [this] { TMessageLinkCommands(*context_).UnlinkMessagesItemClick(); });
     readStateCommands_ = std::make_unique<TMessageReadStateCommands>(*context_);
     eventHandlers_ = std::make_unique<TMessageEventHandlers>(*context_, *NewMessageTimer);
-    connect(Action("MarkAsReadItem"), &QAction::triggered, this,
-            [this] { readStateCommands_->MarkAsReadItemClick(false); });
-    connect(Action("MarkAsUnreadItem"), &QAction::triggered, this,
-            [this] { readStateCommands_->MarkAsReadItemClick(true); });
     deleteCommands_ = std::make_unique<TMessageDeleteCommands>(*context_);
-    for (const char *name : {"DeleteButton", "DeleteMessageItem"})
-        connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->DeleteButtonClick(true); });
-    for (const char *name : {"LocPhoneItem", "LocFlashItem", "LocDiskItem"}) {
-        QAction *item = Action(name);
-        connect(item, &QAction::triggered, this,
-                [this, item] { SetSelectedLocation(*context_, quint8(item->data().toInt())); });
-    }
     moveCommands_ = std::make_unique<TMessageMoveCommands>(*context_);
-    for (const char *name : {"MoveButton", "MoveMessagesItem"})
-        connect(Action(name), &QAction::triggered, this, [this] { moveCommands_->MoveButtonClick(); });
     backupHooks_ = std::make_unique<TMessageBackupFormHooks>(*this);
     backupCommands_ = std::make_unique<TMessageBackupCommands>(*context_, *backupHooks_);
-    for (const char *name : {"SaveButton", "BackupItem"})
-        connect(Action(name), &QAction::triggered, this, [this] { backupCommands_->BackupItemClick(); });
-    connect(Action("RestoreButton"), &QAction::triggered, this, [this] { backupCommands_->RestoreButtonClick(); });
-    for (const char *name : {"RestoreFromDeletedButton", "UndeleteItem"})
-        connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->RestoreFromDeletedButtonClick(); });
     exports_ = std::make_unique<TMessagesFormExport>(*this, host_);
-    SetBarDropDown(MessagesToolbar, Action("NewMessageButton"), Menu("NewMessagesPopupMenu"));
     auto *splitter = new QSplitter(Qt::Vertical, ui->FilesPage);
     splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->setChildrenCollapsible(false);
@@ -239,12 +153,6 @@ void TMessagesForm::FormCreate()
             [this] { partCommands_->btnRestoreContentItemClick(); });
     ConnectSaveCommands();
     ConnectListCommands();
-    for (const char *name : {"ReadSelectedBodyItem", "ReadSelectedMessagesItem"})
-        connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadSelectedBodyItemClick(); });
-    for (const char *name : {"ReadAllBodyItem", "ReadAllMessagesItem"})
-        connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadAllMessagesItemClick(); });
-    connect(Action("ReadCurrentMessageItem"), &QAction::triggered, this,
-            [this] { readCommands_->ReadCurrentMessageItemClick(); });
     connect(ui->MsgFilesGrid, &QTreeView::doubleClicked, openCommands_, &TMessageOpenCommands::MsgFilesGridDblClick);
     ui->MsgFilesGrid->installEventFilter(this);
     ui->MsgFilesGrid->DragAllowed = [this](const QPoint &pos) { return MsgFilesGridDragAllowed(pos); };
@@ -273,10 +181,6 @@ void TMessagesForm::FormCreate()
     });
     connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateActions(); });
-    for (const char *name : {"ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem", "ShowBeamedItem"}) {
-        QAction *item = Action(name);
-        connect(item, &QAction::triggered, this, [this, item] { ShowSMSItemClick(item); });
-    }
 
     folderModel_ = new TMessageFolderModel(this);
     QTreeView *folders = ui->MsgFoldersGrid;
@@ -294,16 +198,6 @@ void TMessagesForm::FormCreate()
     connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
     folderContext_ = std::make_unique<TMessagesFolderContext>(*this, host_);
     folderCommands_ = std::make_unique<TMessageFolderCommands>(*folderContext_);
-    const std::pair<const char *, void (TMessageFolderCommands::*)()> folderItems[] = {
-        {"NewFolderButton", &TMessageFolderCommands::NewFolderButtonClick},
-        {"CreateFolderItem", &TMessageFolderCommands::NewFolderButtonClick},
-        {"DeleteFolderButton", &TMessageFolderCommands::DeleteFolderButtonClick},
-        {"DeleteFolderItem", &TMessageFolderCommands::DeleteFolderButtonClick},
-        {"RenameFolderItem", &TMessageFolderCommands::RenameFolderItemClick},
-        {"PropertiesFolderItem", &TMessageFolderCommands::PropertiesFolderItemClick},
-        {"OpenFolderItem", &TMessageFolderCommands::OpenFolderItemClick}};
-    for (const auto &[name, command] : folderItems)
-        connect(Action(name), &QAction::triggered, this, [this, command] { (folderCommands_.get()->*command)(); });
     connect(folders, &QWidget::customContextMenuRequested, this, [this, folders](const QPoint &at) {
         UpdateActions();
         Menu("FoldersPopupMenu")->popup(folders->viewport()->mapToGlobal(at));
@@ -562,7 +456,8 @@ void TMessagesForm::showEvent(QShowEvent *event)
 
 QAction *TMessagesForm::Action(const char *name) const
 {
-    return actions_->Action(name);
+    QAction *action = actions_->Action(name);
+    return action ? action : actions_->DropDownEntry(name);
 }
 
 QMenu *TMessagesForm::Menu(const char *name) const
@@ -625,21 +520,16 @@ void TMessagesForm::UpdateActions()
 {
     const QHash<QByteArray, TMessagesActionState> states = MessagesActionStates(CommandState());
     for (auto it = states.begin(); it != states.end(); ++it) {
-        const bool handled = HasMessagesHandler(it.key());
         QAction *action = Action(it.key().constData());
         if (!action)
             continue;
         if (it->Visible)
             action->setVisible(*it->Visible);
+        // A command without its handler stays off whatever its rule says.
         if (it->Enabled)
-            action->setEnabled(handled && *it->Enabled);
+            actions_->SetEnabled(it.key(), *it->Enabled);
         if (it->Checked)
             action->setChecked(*it->Checked);
-    }
-    // The controls no rule speaks of: those without a command wait for it.
-    for (auto it = actions_->Actions().begin(); it != actions_->Actions().end(); ++it) {
-        if (!states.contains(it.key()) && !HasMessagesHandler(it.key()) && !it.value()->menu())
-            it.value()->setEnabled(false);
     }
     if (ViewPage == 1) {
         // The focused row's place among the rows shown.
@@ -813,11 +703,8 @@ void TMessagesForm::RefreshMessageView()
     UpdateActions();
 }
 
-void TMessagesForm::ShowSMSItemClick(QAction *item)
+void TMessagesForm::ShowSMSItemClick()
 {
-    // The item ticks and unticks itself; the list follows.
-    if (!item)
-        return;
     RefreshMessageView();
     UpdateStatus();
 }

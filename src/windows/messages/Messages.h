@@ -119,8 +119,8 @@ public:
     void ApplyMessageFilter();
     // The filter, then the focused row kept (or the first shown focused).
     void RefreshMessageView();
-    // The five filter items.
-    void ShowSMSItemClick(QAction *item);
+    // The five filter items, once the item has ticked or unticked itself.
+    void ShowSMSItemClick();
     TMessageListModel *MessageRows() const { return listModel_; }
     // Rows shown (not filtered out).
     int VisibleMessageCount() const;
@@ -129,9 +129,12 @@ public:
     // The message of the list's focused row; null when none.
     TMessageData *FocusedListMessage() const;
 
-    // The Read button and the info items of its menu (by their tags: 0 all
-    // folders, 1 what is new, 2 the current folder); nothing without a
+    // The info items of the Read button's menu by their tags: 0 all
+    // folders, 1 what is new, 2 the current folder; nothing without a
     // connected phone.
+    void ReadInfoClick(int tag);
+    // The same for the item `sender`; the button itself (no item) reads
+    // what is new.
     void ReadButtonLeftClick(QObject *sender);
     // "Read current folder": the folder page's focused folder.
     void ReadFolderItemClick();
@@ -148,11 +151,15 @@ public:
     void ApplyFont();
     void BuildPhoneMenus();
 
+    // A command, item or sub-menu's entry, or the entry of a button that
+    // only opens its menu; nullptr for an unknown name.
     QAction *Action(const char *name) const;
     QMenu *Menu(const char *name) const;
     TMessageListView *MessageList() const;
     // The focused message below the list, with its parts and content.
     TMessageView *View() const { return view_; }
+    // The window as its command groups see it.
+    TMessagesFormContext &Context() const { return *context_; }
     TMessageReadCommands &ReadCommands() const { return *readCommands_; }
     // Opening short messages in the editor.
     TMessageOpenCommands &OpenCommands() const { return *openCommands_; }
@@ -190,6 +197,8 @@ public:
     void SelectMessagesItemClick(int tag);
     // "Column settings...": which of the list's text columns show.
     void ColumnSettingsItemClick();
+    // The search over the phone, scoped to the folder shown.
+    void FindButtonClick();
     void HelpButtonClick();
     void SupportButtonClick();
     // The list's focused message shown in the view anew.
@@ -226,10 +235,9 @@ protected:
 
 private:
     void FormCreate();
-    // The save menu's items and the content view's save commands.
+    // The save commands, with the content view's save button.
     void ConnectSaveCommands();
-    // The list's contacts, columns, selection, help and web support, and
-    // the keys of the three grids.
+    // The contacts commands and the keys of the three grids.
     void ConnectListCommands();
     // A key pressed in one of the grids, by the grids' key table; true when
     // the grid must not see it.

@@ -6,6 +6,9 @@
 namespace {
 
 constexpr int DeletedItemsFilter = MessageFolderFilter(mfkDeleted);
+// Whether the list lets the user choose where the selected messages are
+// kept (the Location menu).
+constexpr bool LocationOffered = false;
 
 bool IsShortMessageIn(const TMessagesCommandState &s, std::initializer_list<int> kinds)
 {
@@ -53,6 +56,9 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
 
     for (const char *name : {"ReadButton", "NewMessageButton", "ReadAllBodyItem", "RestoreButton"})
         set(name, true, c);
+    // The window writes short messages only; the item shows that a phone
+    // holds multimedia messages too.
+    enable("NewMMSItem", false);
     const bool readSelected = c && s.Selected > 0 && list && s.FolderFilter != DeletedItemsFilter;
     set("ReadSelectedBodyItem", list, readSelected);
     enable("ReadSelectedMessagesItem", readSelected);
@@ -111,7 +117,9 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
     const bool undelete = s.Focused && s.FolderKind == mfkDeleted && list;
     show("RestoreFromDeletedButton", undelete);
     show("UndeleteItem", undelete);
-    enable("LocationMenu", s.Focused && !undelete);
+    // The messages are not offered a place of their own: the menu stays
+    // hidden and off, and would follow the focus once they were.
+    enable("LocationMenu", LocationOffered && s.Focused && !undelete);
     show("LocFlashItem", !s.Model7650);
     states["LocPhoneItem"].Checked = s.Selected > 0 && s.AllSelectedOnPhone;
     states["LocDiskItem"].Checked = s.Selected > 0 && s.AllSelectedOnDisk;

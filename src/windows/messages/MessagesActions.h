@@ -1,7 +1,8 @@
 #pragma once
 // The messages window's toolbar and menus as one table: each row names its
 // action (the objectName code and tests find it by), the menu or bar it
-// sits in, its caption, hint, picture, tag and key. The window builds it
+// sits in, its caption, hint, picture, tag, key and the command it runs
+// (a handler over the window's command groups). The window builds it
 // with TActionTable; the rules of MessagesActionRules decide afterwards
 // what is shown and enabled.
 

@@ -3,7 +3,6 @@
 #include "services/messages/n7650msg.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
-#include "shell/SystemImages.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessageTableExport.h"
@@ -12,8 +11,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -22,25 +19,6 @@ TMessagesFormExport::TMessagesFormExport(TMessagesForm &form, IShellHost &host) 
     const TShellServices &services = host_.Services();
     tableExport_ = std::make_unique<TMessageTableExport>(*this, services.BaseUrl ? services.BaseUrl() : DefaultBaseUrl());
     reportSide_ = std::make_unique<TMessagesReportSide>(*this);
-
-    for (const TTableExportMenuCommand &command : TableFileMenu()) {
-        QAction *item = form_.Action(command.ItemName);
-        if (!item)
-            continue;
-        item->setIcon(TSystemImages::Instance().FirstFileTypeIcon(QString::fromLatin1(command.IconTypes).split(u'|')));
-        const TMessageExportKind kind = command.Kind;
-        QObject::connect(item, &QAction::triggered, &form_, [this, kind] { tableExport_->ExportItemClick(kind); });
-    }
-    // A click on either button opens its menu below it.
-    auto *toolbar = form_.findChild<QToolBar *>(QStringLiteral("MessagesToolbar"));
-    for (const auto &[button, menu] : {std::pair{"ExportButton", "ExportMenu"}, std::pair{"BtnPrint", "PopupPrint"}}) {
-        QAction *action = form_.Action(button);
-        if (!action)
-            continue;
-        action->setMenu(form_.Menu(menu));
-        if (auto *tool = toolbar ? qobject_cast<QToolButton *>(toolbar->widgetForAction(action)) : nullptr)
-            tool->setPopupMode(QToolButton::InstantPopup);
-    }
 }
 
 TMessagesFormExport::~TMessagesFormExport() = default;

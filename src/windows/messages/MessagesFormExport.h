@@ -15,8 +15,8 @@ class TMessagesReportSide;
 class TMessagesFormExport final : public IMessageExportContext
 {
 public:
-    // Gives the export items their pictures and commands, and the Export
-    // and Print buttons their menus. The window's actions exist already.
+    // The window's actions exist already; its table gives the export items
+    // and the Export and Print buttons their commands and menus.
     TMessagesFormExport(TMessagesForm &form, IShellHost &host);
     ~TMessagesFormExport() override;
     TMessagesFormExport(const TMessagesFormExport &) = delete;

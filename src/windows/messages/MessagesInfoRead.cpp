@@ -57,12 +57,15 @@ void ShowWaitText(const QString &text)
 
 void TMessagesForm::ReadButtonLeftClick(QObject *sender)
 {
+    const auto *item = qobject_cast<const QAction *>(sender);
+    ReadInfoClick(item ? item->data().toInt() : 1);
+}
+
+void TMessagesForm::ReadInfoClick(int tag)
+{
     if (!Phone || !Phone->IsConnected())
         return;
     try {
-        // The button itself reads what is new; a menu item says by its tag.
-        const auto *item = qobject_cast<const QAction *>(sender);
-        const int tag = item ? item->data().toInt() : 1;
         switch (tag) {
         case 0: ReadMessagesInfo(msgLocalServiceId, true, false); break;
         case 1: ReadMessagesInfo(msgLocalServiceId, true, true); break;
@@ -75,7 +78,7 @@ void TMessagesForm::ReadButtonLeftClick(QObject *sender)
         default: break;
         }
     } catch (...) {
-        TraceCaughtException("MessagesForm.ReadButtonLeftClick");
+        TraceCaughtException("MessagesForm.ReadInfoClick");
     }
 }
 

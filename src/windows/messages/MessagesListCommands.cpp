@@ -1,6 +1,6 @@
-// The messages window's smaller list commands: adding the sender to the
-// contacts, the column settings, selection by read state, help and web
-// support, and the keys of its three grids.
+// The messages window's smaller list commands: the search, the column
+// settings, selection by read state, help and web support, and the keys of
+// its three grids.
 
 #include "windows/messages/Messages.h"
 
@@ -18,6 +18,7 @@
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessagesActions.h"
+#include "windows/messages/MessagesFind.h"
 #include "windows/messages/MessagesFormContext.h"
 
 #include "ui_Messages.h"
@@ -31,20 +32,6 @@
 void TMessagesForm::ConnectListCommands()
 {
     contactCommands_ = std::make_unique<TMessageContactCommands>(*context_);
-    TMessageContactCommands *contacts = contactCommands_.get();
-    for (const TNewContactItem &item : NewContactItems()) {
-        connect(Action(item.Name), &QAction::triggered, this,
-                [contacts, item] { contacts->NewContactItemClick(item.Kind, item.Location); });
-    }
-    connect(Action("UpdateExistingContactItem"), &QAction::triggered, this,
-            [contacts] { contacts->UpdateExistingContactItemClick(); });
-    connect(Action("ColumnSettingsItem"), &QAction::triggered, this, [this] { ColumnSettingsItemClick(); });
-    for (const char *name : {"SelectAllMessagesItem", "SelectReadMessagesItem", "SelectUnreadMessagesItem"}) {
-        QAction *item = Action(name);
-        connect(item, &QAction::triggered, this, [this, item] { SelectMessagesItemClick(item->data().toInt()); });
-    }
-    connect(Action("HelpButton"), &QAction::triggered, this, [this] { HelpButtonClick(); });
-    connect(Action("SupportButton"), &QAction::triggered, this, [this] { SupportButtonClick(); });
 
     const auto trigger = [](QAction *action) { return [action] { action->trigger(); }; };
     const auto focusRow = [this](bool last) {
@@ -140,6 +127,11 @@ void TMessagesForm::SelectMessagesItemClick(int tag)
 void TMessagesForm::ColumnSettingsItemClick()
 {
     ExecuteColumnSettings(MessageList(), TMessageListModel::ColumnDescription);
+}
+
+void TMessagesForm::FindButtonClick()
+{
+    ::FindButtonClick(host_, *context_, FolderId, GetFolderName(FolderId));
 }
 
 void TMessagesForm::HelpButtonClick()

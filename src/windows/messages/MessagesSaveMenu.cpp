@@ -1,34 +1,16 @@
-// The messages window's save commands wired to its save menu and to the
-// content view's save button and items.
+// The messages window's save commands, which its save menu's rows run,
+// wired to the content view's save button and items.
 
 #include "windows/messages/Messages.h"
 
-#include "shell/controls/BarControls.h"
 #include "windows/messages/MessageSaveCommands.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesFormContext.h"
-
-#include <QAction>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 void TMessagesForm::ConnectSaveCommands()
 {
     saveCommands_ = std::make_unique<TMessageSaveCommands>(*context_);
     saveCommands_->ShownFolderId = [this] { return FolderId; };
     TMessageSaveCommands *commands = saveCommands_.get();
-    connect(Action("SaveItem"), &QAction::triggered, this, [commands] { commands->SaveItemClick(); });
-    connect(Action("SaveSelectedSingleItem"), &QAction::triggered, this,
-            [commands] { commands->SaveSelectedItemClick(); });
-    connect(Action("SaveSelectedSeparateItem"), &QAction::triggered, this,
-            [commands] { commands->SelectedSeparateFilesItemClick(); });
-    connect(Action("SaveAllSingleItem"), &QAction::triggered, this,
-            [commands] { commands->SaveAllMessagesItemClick(); });
-    connect(Action("SaveAllSeparateItem"), &QAction::triggered, this,
-            [commands] { commands->AllSeparateFilesItemClick(); });
     connect(view_, &TMessageView::SaveContentRequested, this, [commands] { commands->BtnSaveContentItemClick(); });
-    // The Save button itself runs the backup, the menu's default item; its
-    // arrow offers the rest of the menu.
-    SetBarDropDown(MessagesToolbar, Action("SaveButton"), Menu("SaveMessagesMenu"));
 }

@@ -44,6 +44,22 @@ QString EditorDefaultLabel(const IContactsService *phonebook, TFieldKind kind, i
     return EditorBuiltInLabel(kind, location);
 }
 
+QString EditorShownDefaultLabel(const IContactsService *phonebook, TFieldKind kind, int location)
+{
+    return ShownFieldLabel(kind, EditorDefaultLabel(phonebook, kind, location));
+}
+
+QString EditorLabelOfCaption(const IContactsService *phonebook, TFieldKind kind, int location,
+                             const QString &caption, const QString &fieldLabel)
+{
+    if (!fieldLabel.isEmpty() && caption == ShownFieldLabel(kind, fieldLabel))
+        return fieldLabel;
+    const QString standard = EditorDefaultLabel(phonebook, kind, location);
+    if (!standard.isEmpty() && caption == ShownFieldLabel(kind, standard))
+        return standard;
+    return caption;
+}
+
 QString LabelCaptionText(const QString &caption)
 {
     QString text = caption;

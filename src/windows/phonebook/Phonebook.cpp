@@ -43,12 +43,10 @@
 #include "windows/phonebook/PhonebookFailures.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QCursor>
-#include <QDate>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,11 +55,9 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <utility>
@@ -119,18 +115,6 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     ui_->BookmarkTabs->setExpanding(false);
     connect(ui_->BookmarkTabs, &QTabBar::currentChanged, this, [this](int index) { BookmarkTabsChange(index); });
 
-    ui_->SpeedDialsGrid->horizontalHeader()->hide();
-    ui_->SpeedDialsGrid->verticalHeader()->hide();
-    // The dials share the panel evenly.
-    ui_->SpeedDialsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ui_->SpeedDialsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ui_->SpeedDialsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(ui_->SpeedDialsCaption, &QToolButton::clicked, this, [this] { SpeedDialsCaptionClick(); });
-
-    ui_->BirthdayGrid->setColumnWidth(0, 75);
-    ui_->BirthdayGrid->setColumnWidth(1, 106);
-    ui_->CalGroup->installEventFilter(this);
-    ui_->BirthdayGrid->viewport()->installEventFilter(this);
     ui_->CaptionPanel->installEventFilter(this);
 
     LocationFilterButton = new QToolButton(ui_->StatusBar);
@@ -181,16 +165,18 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     ConnectTransferCommands();
     ConnectFileCommands();
     ConnectCallerGroupCommands();
-    birthdays_ = new TBirthdayCentre(*this, ui_->BirthdayGrid, ui_->CalGroup,
-                                     {[this] { return IsCurrentSection(); },
-                                      [this](const TSymbianPhonebookEntry *entry) { LocateContact(entry, nullptr); }},
-                                     this);
-    speedDials_ = new TSpeedDialPanel(
-        *this, ui_->PBGrid, ui_->SpeedDialsPanel, ui_->SpeedDialsGrid, FieldDragMimeType,
-        {[this] { return IsCurrentSection(); },
-         [this](const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field) { LocateContact(entry, field); },
-         [this] { SpeedDialsCaptionClick(); }},
-        this);
+    ui_->BirthdayPanel->Attach(*this, [this] { return IsCurrentSection(); });
+    connect(ui_->BirthdayPanel, &TBirthdayPane::ContactChosen, this,
+            [this](const TSymbianPhonebookEntry *entry) { LocateContact(entry, nullptr); });
+    ui_->SpeedDialsPanel->Attach(*this, ui_->PBGrid, FieldDragMimeType, [this] { return IsCurrentSection(); });
+    connect(ui_->SpeedDialsPanel, &TSpeedDialsPane::ContactChosen, this, &TPhonebookForm::LocateContact);
+    connect(ui_->SpeedDialsPanel, &TSpeedDialsPane::SpeedDialsEdited, this, [this] {
+        RepaintRows();
+        // The phone's node shows whether the phone has unsaved changes.
+        if (Phone)
+            host_.Tree().Nodes().InvalidateNode(Phone->Nodes().PhoneNode);
+        UpdateCommands();
+    });
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
@@ -212,8 +198,6 @@ void TPhonebookForm::FormCreate()
     ReplacePrefixNew.clear();
     AssortedView = false;
 
-    const QDate today = QDate::currentDate();
-    ui_->CalGroup->setCurrentPage(today.year(), today.month());
     RebuildingTabs = false;
 
     ShowFieldLabels = false;
@@ -237,9 +221,7 @@ void TPhonebookForm::FormCreate()
 void TPhonebookForm::FormShow()
 {
     UpdateForm();
-    // The panel lays itself out only on a change of state.
-    SetSpeedDialsPanelCollapsed(!SpeedDialsCollapsed);
-    SetSpeedDialsPanelCollapsed(SpeedDialsCollapsed);
+    ui_->SpeedDialsPanel->ShowFoldChoice();
 }
 
 void TPhonebookForm::FormDestroy()
@@ -370,12 +352,7 @@ void TPhonebookForm::UpdateForm()
             host_.Tree().FocusedNode() != nullptr && host_.Tree().FocusedNode() == Phone->Nodes().ContactsDeletedNode;
 
     if (PhoneChanged) {
-        const bool collapsed = SpeedDialsPanelCollapsed();
-        if (collapsed)
-            SetSpeedDialsPanelCollapsed(false);
         ApplyPhoneModel();
-        if (collapsed)
-            SetSpeedDialsPanelCollapsed(SpeedDialsCollapsed);
         CallLogger.Log("Phonebook.UpdateForm - 2");
         StartGridRebuild();
         CallLogger.Log("Phonebook.UpdateForm - 3");
@@ -439,19 +416,7 @@ void TPhonebookForm::ApplyPhoneModel()
     ui_->PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), !layout.WebCallColumnVisible);
 
     SpeedDial1Item->setVisible(layout.SpeedDial1Visible);
-    ui_->SpeedDialsGrid->setCurrentCell(-1, -1);
-    speedDialsHeight_ = layout.SpeedDialsPanelHeight;
-    ui_->SpeedDialsGrid->setRowCount(layout.SpeedDialRows);
-    ui_->SpeedDialsGrid->setColumnCount(layout.SpeedDialColumns);
-    for (int row = 0; row < layout.SpeedDialRows; ++row) {
-        for (int column = 0; column < layout.SpeedDialColumns; ++column) {
-            const int dial = layout.FirstSpeedDial + row * layout.SpeedDialColumns + column;
-            auto *item = new QTableWidgetItem(QString::number(dial));
-            item->setData(Qt::UserRole, dial);
-            ui_->SpeedDialsGrid->setItem(row, column, item);
-        }
-    }
-    SetSpeedDialsPanelCollapsed(SpeedDialsPanelCollapsed());
+    ui_->SpeedDialsPanel->ApplyShape(layout);
 
     CompanyMaxLength = layout.CompanyMaxLength;
     ui_->PBGrid->SetCompanyMaxLength(CompanyMaxLength);
@@ -486,24 +451,9 @@ void TPhonebookForm::FitUnsizedColumns()
     fitPending_ = true;
 }
 
-bool TPhonebookForm::SpeedDialsPanelCollapsed() const
+TSpeedDialsPane &TPhonebookForm::SpeedDials() const
 {
-    return !ui_->SpeedDialsGrid->isVisibleTo(ui_->SpeedDialsPanel);
-}
-
-void TPhonebookForm::SetSpeedDialsPanelCollapsed(bool collapsed)
-{
-    ui_->SpeedDialsGrid->setVisible(!collapsed);
-    ui_->SpeedDialsCaption->setChecked(!collapsed);
-    ui_->SpeedDialsCaption->setArrowType(collapsed ? Qt::UpArrow : Qt::DownArrow);
-    const int height = collapsed ? ui_->SpeedDialsCaption->sizeHint().height() + 2 : speedDialsHeight_;
-    ui_->SpeedDialsPanel->setFixedHeight(height);
-}
-
-void TPhonebookForm::SpeedDialsCaptionClick()
-{
-    SpeedDialsCollapsed = !SpeedDialsPanelCollapsed();
-    SetSpeedDialsPanelCollapsed(SpeedDialsCollapsed);
+    return *ui_->SpeedDialsPanel;
 }
 
 QFont TPhonebookForm::MainFont() const
@@ -526,9 +476,9 @@ void TPhonebookForm::ApplyFont()
     const int fontHeight = std::max(1, QFontInfo(ui_->PBGrid->font()).pixelSize());
     ui_->PBGrid->SetDefaultRowHeight(fontHeight * 2);
 
-    take(ui_->SpeedDialsGrid, true);
-    take(ui_->BirthdayGrid, true);
-    ui_->CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
+    ui_->SpeedDialsPanel->TakeFont(main);
+    ui_->BirthdayPanel->TakeFont(main);
+    ui_->BirthdayPanel->ApplyWeekStart();
 
     take(ui_->BookmarkTabs, false);
     take(ui_->NameInfoLabel, false);
@@ -793,8 +743,8 @@ TPhonebookLayout TPhonebookForm::CurrentLayout() const
     layout.ShowBirthdayCenter = ShowBirthdayCenter;
     layout.SortColumn = model_->SortColumn();
     layout.SortDirection = model_->SortOrder() == Qt::DescendingOrder ? 1 : 0;
-    layout.BirthdayDateColumnWidth = ui_->BirthdayGrid->columnWidth(0);
-    layout.SpeedDialsCollapsed = SpeedDialsCollapsed;
+    layout.BirthdayDateColumnWidth = ui_->BirthdayPanel->DateColumnWidth();
+    layout.SpeedDialsCollapsed = ui_->SpeedDialsPanel->CollapsedChoice();
     layout.ReplacePrefixOld = ReplacePrefixOld;
     layout.ReplacePrefixNew = ReplacePrefixNew;
     return layout;
@@ -840,8 +790,8 @@ void TPhonebookForm::LoadSettings()
     model_->sort(layout.SortColumn, order);
     ui_->PBGrid->header()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
     if (layout.BirthdayDateColumnWidth > 0)
-        ui_->BirthdayGrid->setColumnWidth(0, layout.BirthdayDateColumnWidth);
-    SpeedDialsCollapsed = layout.SpeedDialsCollapsed;
+        ui_->BirthdayPanel->SetDateColumnWidth(layout.BirthdayDateColumnWidth);
+    ui_->SpeedDialsPanel->SetCollapsedChoice(layout.SpeedDialsCollapsed);
     ReplacePrefixOld = layout.ReplacePrefixOld;
     ReplacePrefixNew = layout.ReplacePrefixNew;
 }
@@ -880,6 +830,8 @@ void TPhonebookForm::RetranslateStatusBar()
 void TPhonebookForm::WMLanguageChanged()
 {
     ui_->retranslateUi(this);
+    ui_->SpeedDialsPanel->Retranslate();
+    ui_->BirthdayPanel->Retranslate();
     RetranslateStatusBar();
     Actions().Retranslate();
     ShowGroupCommands();
@@ -887,6 +839,9 @@ void TPhonebookForm::WMLanguageChanged()
     PlaceNameInfoLabel();
     UpdateActions();
     UpdateStatusBar(true);
+    // The grids paint the phone's built-in labels in the language in use.
+    ui_->PBGrid->viewport()->update();
+    SpeedDials().Repaint();
 }
 
 void TPhonebookForm::WMNewPhoneConnected()
@@ -907,7 +862,7 @@ void TPhonebookForm::WMOptionsChanged()
     const bool deletedNodeShown = Phone && host_.Tree().FocusedNode() == Phone->Nodes().ContactsDeletedNode;
     if (Options.ShowDeletedContacts != ShowDeleted && Phone && !deletedNodeShown)
         RebuildGrid();
-    ui_->CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
+    ui_->BirthdayPanel->ApplyWeekStart();
     FixedColumnColours();
 }
 
@@ -918,9 +873,7 @@ void TPhonebookForm::WMHintShown(THintInfo &hint)
         const int column = ui_->PBGrid->header()->logicalIndexAt(hint.CursorPos.x());
         if (ColumnTagOfIndex(column) == Tag::Picture)
             hint.HideTimeout = 65000;
-    } else if (control
-               && (control == ui_->BirthdayGrid || control == ui_->BirthdayGrid->viewport()
-                   || control == ui_->CalGroup)) {
+    } else if (ui_->BirthdayPanel->HoldsHintControl(control)) {
         hint.HideTimeout = 10000;
     }
 }
@@ -1113,8 +1066,12 @@ int TPhonebookForm::ShowMessage(QMessageBox::Icon icon, const QString &text, QMe
 
 void TPhonebookForm::RefreshBirthdays()
 {
-    if (ui_->BirthdayPanel->isVisibleTo(this))
-        birthdays_->Refresh();
+    ui_->BirthdayPanel->Refresh();
+}
+
+TBirthdayCentre &TPhonebookForm::BirthdayCentre() const
+{
+    return ui_->BirthdayPanel->Centre();
 }
 
 // ---- report hooks --------------------------------------------------------------------

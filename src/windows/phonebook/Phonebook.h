@@ -11,7 +11,7 @@
 #include "shell/HintInfo.h"
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
-#include "windows/phonebook/BirthdayCentre.h"
+#include "windows/phonebook/BirthdayPane.h"
 #include "windows/phonebook/ContactActions.h"
 #include "windows/phonebook/PhonebookContactClipboard.h"
 #include "windows/phonebook/PhonebookContext.h"
@@ -21,7 +21,7 @@
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
-#include "windows/phonebook/SpeedDialPanel.h"
+#include "windows/phonebook/SpeedDialsPane.h"
 
 #include <QColor>
 #include <QDate>
@@ -218,7 +218,7 @@ public:
     // ---- end of the clipboard and the find dialogs ----
 
     // The birthday centre beside the grid.
-    TBirthdayCentre &BirthdayCentre() const { return *birthdays_; }
+    TBirthdayCentre &BirthdayCentre() const;
 
     // ---- deleting, restoring and clearing (PhonebookDelete.cpp) ----
     // Contacts are deleted in two stages: a contact the phone holds is
@@ -322,7 +322,6 @@ public:
     void BuildBookmarkTabs();
     void BookmarkTabsChange(int index);
     void CaptionPanelResize();
-    void SpeedDialsCaptionClick();
     void RebuildCallerGroupMenu();
     void HelpButtonClick();
     void SupportButtonClick();
@@ -391,14 +390,10 @@ public:
     std::shared_ptr<struct TPhonebookFileDialogs> FileDialogs;
     // ---- end of contact files ----
 
-    // ---- the speed-dial panel (TSpeedDialPanel) ----
-    // The cells show the phone's speed-dial positions with their contacts;
-    // numbers are dragged onto them from the grid or from cell to cell,
-    // Delete empties a cell, a double click shows the contact. Changes
-    // stay in memory until the next write.
-    static inline const QString &SpeedDialDragMimeType = TSpeedDialPanel::DragMimeType;
-    TSpeedDialPanel &SpeedDials() const { return *speedDials_; }
-    // ---- end of the speed-dial panel ----
+    // The speed-dial pane below the grid; its edits stay in memory until
+    // the next write.
+    static inline const QString &SpeedDialDragMimeType = TSpeedDialsPane::DragMimeType;
+    TSpeedDialsPane &SpeedDials() const;
 
     // ---- table exports (PhonebookExports.cpp) ----
     // The export menu's file items: the file asked for, then written.
@@ -498,7 +493,6 @@ public:
     bool ShowDeleted = false;
     bool ShowFieldLabels = false;
     bool ShowBirthdayCenter = false;
-    bool SpeedDialsCollapsed = false;
     bool PackRunning = false;
     int LastVisibleCount = -1;
     bool RebuildingTabs = false;
@@ -538,9 +532,6 @@ public:
     void PBGridContextPopup(const QPoint &pos);
 
     TPhonebookGridModel *GridModel() const { return model_; }
-    // The speed-dials panel shows only its caption.
-    bool SpeedDialsPanelCollapsed() const;
-    void SetSpeedDialsPanelCollapsed(bool collapsed);
 
     // Shows a message box through the shell, the window's one way to one;
     // gives the button pressed.
@@ -581,8 +572,6 @@ private:
     std::unique_ptr<TPhonebookExchange> exchange_;
     TPhonebookGridModel *model_ = nullptr;
     // Made with the window's controls; children of the window.
-    TSpeedDialPanel *speedDials_ = nullptr;
-    TBirthdayCentre *birthdays_ = nullptr;
     TPhonebookContactClipboard contactClipboard_{*this};
     TPhonebookPhoneTransfer phoneTransfer_{*this};
     TPhonebookGridFiller *filler_ = nullptr;
@@ -593,8 +582,6 @@ private:
     bool fillInSlices_ = false;
     bool idle_ = true;
     bool destroyed_ = false;
-    // The speed-dials panel's full height for the model shown.
-    int speedDialsHeight_ = 133;
     // Each column's last width while shown: a hidden column reads as 0 wide
     // but keeps its width for when it shows again.
     QHash<int, int> shownWidths_;

@@ -88,7 +88,7 @@ void TPhonebookForm::RepaintRows()
 
 void TPhonebookForm::RepaintSpeedDials()
 {
-    ui_->SpeedDialsGrid->viewport()->update();
+    ui_->SpeedDialsPanel->Repaint();
 }
 
 void TPhonebookForm::UpdateCommands()

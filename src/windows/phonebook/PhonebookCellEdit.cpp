@@ -337,7 +337,7 @@ void TPhonebookForm::PBGridEdited(int row, int column)
     if (ColumnTagOfIndex(column) == Tag::Birthday)
         RefreshBirthdays();
     else
-        ui_->BirthdayGrid->viewport()->update();
+        ui_->BirthdayPanel->RepaintList();
     CallLogger.Log("PhonebookForm.PBGridEdited - 1");
     if (SortedByFocusedColumn(*ui_->PBGrid, false)) {
         CallLogger.Log("PhonebookForm.PBGridEdited - PBGrid.Sort");

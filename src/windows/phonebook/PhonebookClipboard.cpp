@@ -236,7 +236,7 @@ void TPhonebookForm::PasteCellItemClick()
         }
         if (tag == Tag::Birthday && ShowBirthdayCenter)
             RefreshBirthdays();
-        ui_->SpeedDialsGrid->viewport()->update();
+        ui_->SpeedDialsPanel->Repaint();
         if (Phone)
             Phone->UpdatePhoneTree(TTreeChange::Nothing());
         UpdateActions();

@@ -237,8 +237,8 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool cursorSet = true;
     ui_->PBGrid->setUpdatesEnabled(false);
-    ui_->BirthdayGrid->setUpdatesEnabled(false);
-    ui_->BirthdayGrid->clear();
+    ui_->BirthdayPanel->List()->setUpdatesEnabled(false);
+    ui_->BirthdayPanel->Clear();
     host_.DisableTreeEvents();
 
     bool gridChanged = false;
@@ -308,7 +308,7 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 7");
     RefreshBirthdays();
     BuildBookmarkTabs();
-    ui_->BirthdayGrid->setUpdatesEnabled(true);
+    ui_->BirthdayPanel->List()->setUpdatesEnabled(true);
 
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 4");
     if (gridChanged) {
@@ -417,7 +417,7 @@ void TPhonebookForm::DeleteItemButtonClick()
     // The list would otherwise show the gone birthday until it is refilled.
     const bool birthdays = tag == Tag::Birthday && ShowBirthdayCenter;
     if (birthdays)
-        ui_->BirthdayGrid->clear();
+        ui_->BirthdayPanel->Clear();
 
     CallLogger.Log("PhonebookForm.DeleteItemButtonClick");
     TSymbianPhonebookEntry *contact = field->Entry();

@@ -63,7 +63,7 @@ void TPhonebookForm::ConnectContactEditor()
 
 void TPhonebookForm::RepaintAfterContactEditor()
 {
-    ui_->SpeedDialsGrid->viewport()->update();
+    ui_->SpeedDialsPanel->Repaint();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
 }

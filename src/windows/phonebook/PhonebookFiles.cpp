@@ -271,7 +271,7 @@ void TPhonebookForm::LoadButtonClick()
     }
     UpdateActions();
     FocusGrid(ui_->PBGrid);
-    ui_->SpeedDialsGrid->viewport()->update();
+    ui_->SpeedDialsPanel->Repaint();
     RepaintPhoneNode(host_, Phone);
 }
 

@@ -225,7 +225,7 @@ void TPhonebookForm::ReplaceItemClick()
     if (!self)
         return;
     UpdateActions();
-    ui_->SpeedDialsGrid->viewport()->update();
+    ui_->SpeedDialsPanel->Repaint();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
 }

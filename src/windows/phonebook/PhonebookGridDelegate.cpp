@@ -36,7 +36,7 @@ QString PhoneLabel(const TSymbianPhonebookEntry *entry, TFieldKind kind, int loc
 {
     const TSymbianPhonebook *book = entry ? entry->Phonebook() : nullptr;
     const TFieldLabelList *labels = book ? book->FieldLabels() : nullptr;
-    return labels ? labels->GetFieldLabel(kind, location) : QString();
+    return labels ? ShownFieldLabel(kind, labels->GetFieldLabel(kind, location)) : QString();
 }
 
 // The contact's own label of its field of the kind in the location, else
@@ -45,7 +45,7 @@ QString ContactLabel(const TSymbianPhonebookEntry *entry, TFieldKind kind, int l
 {
     if (const TSymbianPhoneNumber *field = entry->Fields().FindKind(kind, location)) {
         if (!field->FieldLabel().isEmpty())
-            return field->FieldLabel();
+            return ShownFieldLabel(kind, field->FieldLabel());
     }
     return PhoneLabel(entry, kind, location);
 }
@@ -416,7 +416,8 @@ void TPhonebookCellPainter::PaintFieldLine(QPainter *painter, const TCellState &
     else if (stored && HighlightIncorrect && field->ExceedsMaxLength())
         color = IllegalTextColor();
 
-    const QString label = field->FieldLabel().isEmpty() ? PhoneLabel(cell.Entry, kind, location) : field->FieldLabel();
+    const QString label = field->FieldLabel().isEmpty() ? PhoneLabel(cell.Entry, kind, location)
+                                                        : ShownFieldLabel(kind, field->FieldLabel());
     const QRect value = PaintLabel(painter, cell, label, left, lineTop, selected);
 
     // The speed-dial and voice-tag marks take the line's right end; the

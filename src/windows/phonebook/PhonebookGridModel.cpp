@@ -683,7 +683,9 @@ QStringList TPhonebookGridModel::CellTexts(const TGridRow &row, int tag) const
         if (!nickname.isEmpty()
             && TSymbianPhoneNumber::IsFieldSupported(FieldKind::Nickname, FieldLocation::General, ModelNumber())) {
             const TFieldLabelList *labels = Book ? Book->FieldLabels() : nullptr;
-            QString label = labels ? labels->GetFieldLabel(FieldKind::Nickname, FieldLocation::General) : QString();
+            QString label = labels ? ShownFieldLabel(FieldKind::Nickname,
+                                                     labels->GetFieldLabel(FieldKind::Nickname, FieldLocation::General))
+                                   : QString();
             if (label.isEmpty())
                 label = QCoreApplication::translate("TPhonebookForm", "Nickname");
             texts << label + QStringLiteral(": ") + nickname;

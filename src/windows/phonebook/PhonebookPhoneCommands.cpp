@@ -311,7 +311,7 @@ void TPhonebookForm::ReadContactsFromPhone()
     {
         const TPhoneCommandLock lock(host_);
         const TUpdatesOff gridUpdates(ui_->PBGrid);
-        const TUpdatesOff birthdayUpdates(ui_->BirthdayGrid);
+        const TUpdatesOff birthdayUpdates(ui_->BirthdayPanel->List());
         const auto hideWaitWindows = qScopeGuard([] {
             if (WaitAnimForm)
                 WaitAnimForm->HideForm();
@@ -324,7 +324,7 @@ void TPhonebookForm::ReadContactsFromPhone()
             ui_->PBGrid->SetFocusedField(nullptr);
             GridModel()->SetPhonebook(nullptr);
             GridModel()->FillGrid();
-            ui_->BirthdayGrid->clear();
+            ui_->BirthdayPanel->Clear();
             ui_->PBGrid->setCurrentIndex(QModelIndex());
 
             IContactsService *book = Phonebook;

@@ -23,6 +23,7 @@
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
 #include "windows/phonebook/ContactMediaFiles.h"
+#include "windows/phonebook/EditorFieldLabels.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -122,15 +123,19 @@ QString StreetLine(const QString &memoText)
 void ShowFieldLabel(THoverLabel *label, const TSymbianPhoneNumber *field)
 {
     if (label && field && !field->FieldLabel().isEmpty())
-        label->setText(field->FieldLabel());
+        label->setText(ShownFieldLabel(field->GetKind(), field->FieldLabel()));
 }
 
 // The label the field would store for the caption, so that an unchanged
-// caption changes nothing.
-void FollowCaption(TSymbianPhoneNumber *field, const QString &caption)
+// caption changes nothing, also where it shows the label translated.
+void FollowCaption(const IContactsService *phonebook, TSymbianPhoneNumber *field, const QString &caption)
 {
-    if (field && field->FieldLabel() != CleanFieldLabel(caption).left(TContactNumberList::MaxLabelLength))
-        field->SetFieldLabel(caption);
+    if (!field)
+        return;
+    const QString label =
+        EditorLabelOfCaption(phonebook, field->GetKind(), field->GetLocation(), caption, field->FieldLabel());
+    if (field->FieldLabel() != CleanFieldLabel(label).left(TContactNumberList::MaxLabelLength))
+        field->SetFieldLabel(label);
 }
 
 void SelectComboItem(QComboBox *combo, int index)
@@ -515,7 +520,7 @@ bool TVCardEditForm::ApplyChanges()
             else
                 (entry.*set)(text);
         }
-        FollowCaption(fields.FindKind(kind, Any), GetLabelCaption(label));
+        FollowCaption(Phonebook, fields.FindKind(kind, Any), GetLabelCaption(label));
     };
     const auto applyDate = [&](TOptionalDateEdit *edit, THoverLabel *label, TFieldKind kind, bool anniversary) {
         if (!edit->IsModified())
@@ -531,7 +536,7 @@ bool TVCardEditForm::ApplyChanges()
             else
                 entry.SetBirthday(DateToDays(edit->Date()));
         }
-        FollowCaption(fields.FindKind(kind, Any), GetLabelCaption(label));
+        FollowCaption(Phonebook, fields.FindKind(kind, Any), GetLabelCaption(label));
     };
     using E = TSymbianPhonebookEntry;
     applyText(u.PrefixEdit, u.sPrefixLabel, FieldKind::NamePrefix, &E::GetPrefix, &E::SetPrefix);
@@ -566,7 +571,7 @@ bool TVCardEditForm::ApplyChanges()
             }
         }
     }
-    FollowCaption(fields.FindKind(FieldKind::RingingTone, Any), GetLabelCaption(u.sPersRingtoneLabel));
+    FollowCaption(Phonebook, fields.FindKind(FieldKind::RingingTone, Any), GetLabelCaption(u.sPersRingtoneLabel));
 
     if (PicturePicked) {
         const int index = u.BigPictureCombo->currentIndex();
@@ -598,9 +603,9 @@ bool TVCardEditForm::ApplyChanges()
             }
             if (field->ValueText() != text)
                 field->SetValueText(text);
-            FollowCaption(field, caption);
+            FollowCaption(Phonebook, field, caption);
         } else if (!text.isEmpty()) {
-            fields.AddNewField(0, caption, text, TSymbianPhoneNumber::TextValue, kind, location, false,
+            fields.AddNewField(0, EditorLabelOfCaption(Phonebook, kind, location, caption, QString()), text, TSymbianPhoneNumber::TextValue, kind, location, false,
                                TSymbianPhoneNumberList::Append);
         }
     };
@@ -619,14 +624,21 @@ bool TVCardEditForm::ApplyChanges()
         if (!changed)
             continue;
         // The parts of an address belong together: the location's address
-        // is written anew as a whole.
-        fields.DeleteAddress(location);
+        // is written anew as a whole, each part with the label it had.
+        QList<QString> labels;
         for (const TEditorFieldControl *part : std::as_const(parts)) {
+            const TSymbianPhoneNumber *held = fields.FindKind(part->Kind, location);
+            labels << EditorLabelOfCaption(Phonebook, part->Kind, location, GetLabelCaption(part->Label),
+                                           held ? held->FieldLabel() : QString());
+        }
+        fields.DeleteAddress(location);
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const TEditorFieldControl *part = parts.at(i);
             const QString text = part->Kind == FieldKind::Street ? StreetLine(ControlText(part->Field))
                                                                  : TrimControlsW(ControlText(part->Field));
             if (!text.isEmpty())
-                fields.AddNewField(0, GetLabelCaption(part->Label), text, TSymbianPhoneNumber::TextValue, part->Kind,
-                                   location, false, TSymbianPhoneNumberList::Append);
+                fields.AddNewField(0, labels.at(i), text, TSymbianPhoneNumber::TextValue, part->Kind, location, false,
+                                   TSymbianPhoneNumberList::Append);
         }
     }
 

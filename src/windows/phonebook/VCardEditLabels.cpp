@@ -46,7 +46,7 @@ QString TVCardEditForm::GetDefaultLabel(QWidget *control, int location) const
     if (const auto *list = qobject_cast<TContactNumberList *>(control))
         return DefaultRowLabel(list, location);
     if (const TEditorFieldControl *field = FieldControlOf(fieldControls_, control))
-        return EditorDefaultLabel(Phonebook, field->Kind, field->Location);
+        return EditorShownDefaultLabel(Phonebook, field->Kind, field->Location);
     return QString();
 }
 

@@ -123,7 +123,7 @@ void TVCardEditForm::CreateNotesList()
 
 QString TVCardEditForm::DefaultNoteLabel() const
 {
-    return EditorDefaultLabel(Phonebook, FieldKind::Note, FieldLocation::General);
+    return EditorShownDefaultLabel(Phonebook, FieldKind::Note, FieldLocation::General);
 }
 
 int TVCardEditForm::NoteCount() const
@@ -183,7 +183,7 @@ void TVCardEditForm::LoadNotes()
         return;
     QStringList texts;
     for (TSymbianPhoneNumber *field : Entry->Fields().ListKind(FieldKind::Note, FieldLocation::Any)) {
-        NotesModel->Append({field->FieldLabel(), field->ValueText(), field});
+        NotesModel->Append({ShownFieldLabel(FieldKind::Note, field->FieldLabel()), field->ValueText(), field});
         if (!field->ValueText().isEmpty())
             texts << field->ValueText();
     }
@@ -200,10 +200,14 @@ void TVCardEditForm::ApplyNotes(TSymbianPhonebookEntry &entry)
         if (field) {
             if (field->ValueText() != item.Text)
                 field->SetValueText(item.Text);
-            if (field->FieldLabel() != item.Label)
-                field->SetFieldLabel(item.Label);
+            const QString label = EditorLabelOfCaption(Phonebook, FieldKind::Note, FieldLocation::General, item.Label,
+                                                       field->FieldLabel());
+            if (field->FieldLabel() != label)
+                field->SetFieldLabel(label);
         } else {
-            field = fields.AddNewField(0, item.Label, item.Text, TSymbianPhoneNumber::TextValue, FieldKind::Note,
+            const QString label =
+                EditorLabelOfCaption(Phonebook, FieldKind::Note, FieldLocation::General, item.Label, QString());
+            field = fields.AddNewField(0, label, item.Text, TSymbianPhoneNumber::TextValue, FieldKind::Note,
                                        FieldLocation::General, false, TSymbianPhoneNumberList::Append);
             if (!field)
                 continue;

@@ -124,7 +124,7 @@ QString TVCardEditForm::FillNumberList(TFieldKind kind, const QList<TSymbianPhon
             continue;
         TNumberData row;
         row.Number = field;
-        row.Label = field->FieldLabel();
+        row.Label = ShownFieldLabel(field->GetKind(), field->FieldLabel());
         row.Value = field->GetValueText();
         row.Location = quint8(location);
         for (int mark = NumberMark::Call; mark <= NumberMark::PTT; ++mark)
@@ -147,15 +147,18 @@ void TVCardEditForm::CollectNumberList(TSymbianPhonebookEntry *entry, TFieldKind
         TNumberData &row = view->Row(i);
         TSymbianPhoneNumber *field = row.Number;
         if (field) {
-            if (field->FieldLabel() != row.Label)
-                field->SetFieldLabel(row.Label);
+            const QString label = EditorLabelOfCaption(Phonebook, field->GetKind(), field->GetLocation(), row.Label,
+                                                       field->FieldLabel());
+            if (field->FieldLabel() != label)
+                field->SetFieldLabel(label);
             if (field->ValueText() != row.Value)
                 field->SetValueText(row.Value);
             if (field->GetLocation() != row.Location)
                 field->SetLocation(row.Location);
         } else {
             const int fieldLocation = IsPerLocationKind(kind) ? location : row.Location;
-            field = entry->Fields().AddNewField(0, row.Label, row.Value, TSymbianPhoneNumber::TextValue, kind,
+            const QString label = EditorLabelOfCaption(Phonebook, kind, fieldLocation, row.Label, QString());
+            field = entry->Fields().AddNewField(0, label, row.Value, TSymbianPhoneNumber::TextValue, kind,
                                                 fieldLocation, false, TSymbianPhoneNumberList::Append);
             row.Number = field;
         }
@@ -215,7 +218,7 @@ QString TVCardEditForm::DefaultRowLabel(const TContactNumberList *list, int loca
     // The telephone, mobile and fax lists hold one location each; in the
     // other lists every row has its own.
     const int labelLocation = IsPerLocationKind(entry->Kind) ? entry->Location : location;
-    return EditorDefaultLabel(Phonebook, kind, labelLocation);
+    return EditorShownDefaultLabel(Phonebook, kind, labelLocation);
 }
 
 void TVCardEditForm::ListChanged()

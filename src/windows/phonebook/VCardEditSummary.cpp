@@ -97,7 +97,7 @@ QString AddressValue(const TSymbianPhonebookEntry &entry)
 void FollowFieldLabel(QLabel *caption, const TSymbianPhoneNumber *field, const QString &standard)
 {
     const bool labelled = field && !field->FieldLabel().isEmpty();
-    caption->setText(labelled ? field->FieldLabel() + QLatin1Char(':') : standard);
+    caption->setText(labelled ? ShownFieldLabel(field->GetKind(), field->FieldLabel()) + QLatin1Char(':') : standard);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "MessagesReadRig.h"
 
 #include "link/core/Converters.h"
+#include "support/BytesByHand.h"
 
 #include <QFile>
 
@@ -347,6 +348,44 @@ TEST_F(MessagesRig, Symbian9PartsComeInBlocksAndHostileNamesStayInside)
     QFile file(local);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), data);
+}
+
+// A UIQ 3 phone names the parts of its own multimedia messages by part ids,
+// while a message kept in an older store's shape lists its attachment as an
+// entry of its own. Each is fetched from where the phone keeps it, and what
+// lands on the disk is the part's bytes.
+TEST_F(MessagesRig, AUIQ3PhoneSavesEachShapeOfPartWithItsOwnBytes)
+{
+    PhoneDescription phone = MessagesPhone();
+    const QByteArray photo("JPEG bytes of the attached photo");
+    // The attachment entry's one file, as the part listing shows it.
+    phone.messages.Find(0x100104)->parts = {{QStringLiteral("photo.jpg"),
+                                             QStringLiteral("C:\\System\\Mail\\00100104_F\\photo.jpg"),
+                                             QStringLiteral("image/jpeg"), photo}};
+    Begin(UIQ3Model, phone);
+    struct Case
+    {
+        const char *what;
+        qint32 id;
+        QByteArray opened;  // the entry and part asked for
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"a part of the phone's own shape", 0x10012001, H("00100120 00000001"), "picture"},
+        {"an attachment listed as an entry of its own", 0x100104, H("00100104 00000001"), photo},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TMessageData> entry;
+        ASSERT_EQ(messages.ReadEntry(c.id, entry), 1);
+        const int index = messages.AddOrUpdateEntry(std::move(entry), true);
+        sim->ClearRequests();
+        EXPECT_EQ(messages.DownloadEntryFiles(index, false, false, nullptr), c.data);
+        EXPECT_EQ(PayloadsOf(AgentRequest::OpenMessageChild), QList<QByteArray>{c.opened});
+        QFile saved(messages.GetEntry(index)->Message.LocalFile);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), c.data);
+    }
 }
 
 TEST_F(MessagesRig, CutOrRefusedTransfersKeepNoFile)

@@ -9,6 +9,7 @@
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryPreview.h"
+#include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "support/widgets/FormControl.h"
 
@@ -92,9 +93,9 @@ TEST_F(GalleryLinkTest, ReadPicturesShowInThumbnailsAndThePreview)
     EXPECT_FALSE(window->FilesRows->Row(gif)->Picture.isNull());
     EXPECT_TRUE(window->FilesRows->Row(1 - gif)->Picture.isNull()) << "a broken picture leaves no picture";
 
-    window->ShowPreview(gif);
+    FormControl<TGalleryPreviewPane>(*window, "PreviewPane")->ShowRow(gif);
     EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*window, "PreviewFilePanel")->ContentPage(), S("AnimGifPage"));
-    window->ShowPreview(1 - gif);
+    FormControl<TGalleryPreviewPane>(*window, "PreviewPane")->ShowRow(1 - gif);
     EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*window, "PreviewFilePanel")->ImageCaption(),
               S("Can't show the image"));
 }

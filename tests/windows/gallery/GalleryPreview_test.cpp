@@ -11,6 +11,7 @@
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryPreview.h"
+#include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/Preview.h"
 #include "windows/gallery/ReplaceForm.h"
@@ -18,7 +19,10 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -84,9 +88,10 @@ TEST_F(GalleryPreviewTest, WithoutAPictureItSaysWhy)
         {2, false, "Can't show the image", false},
         {-1, false, "No image to display", true},
     };
+    TGalleryPreviewPane *pane = FormControl<TGalleryPreviewPane>(*form, "PreviewPane");
     for (const auto &c : cases) {
-        form->LoadingImages = c.Loading;
-        form->ShowPreview(c.Row);
+        pane->SetPicturesLoading(c.Loading);
+        pane->ShowRow(c.Row);
         EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->ImageCaption(), S(c.Caption)) << c.Row;
         EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->NoImageShown(), c.DownloadText)
             << c.Row;
@@ -95,7 +100,7 @@ TEST_F(GalleryPreviewTest, WithoutAPictureItSaysWhy)
                          ->isVisibleTo(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")))
             << c.Row;
     }
-    form->LoadingImages = false;
+    pane->SetPicturesLoading(false);
 }
 
 TEST_F(GalleryPreviewTest, APictureShowsWithItsAttributes)
@@ -116,7 +121,8 @@ TEST_F(GalleryPreviewTest, APictureShowsWithItsAttributes)
     phone->Add(QStringLiteral("c:\\Nokia\\Images\\Roll\\wave.gif"), 10)->Entry()->LocalPath = gifPath;
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
 
-    form->ShowPreview(0);
+    TGalleryPreviewPane *pane = FormControl<TGalleryPreviewPane>(*form, "PreviewPane");
+    pane->ShowRow(0);
     TGalleryPreviewPanel *panel = FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel");
     EXPECT_EQ(panel->ContentPage(), S("ImagePage"));
     EXPECT_TRUE(panel->Viewer()->isVisibleTo(panel));
@@ -127,7 +133,7 @@ TEST_F(GalleryPreviewTest, APictureShowsWithItsAttributes)
     EXPECT_EQ(panel->Attribute("lbFileName"), S("photo.jpg"));
     EXPECT_EQ(panel->Attribute("lbLocation"), S("c:\\Nokia\\Images\\Roll"));
 
-    form->ShowPreview(1);
+    pane->ShowRow(1);
     EXPECT_EQ(panel->ContentPage(), S("AnimGifPage"));
     EXPECT_EQ(panel->Attribute("lbImageType"), S("GIF Image"));
 }
@@ -137,7 +143,7 @@ TEST_F(GalleryPreviewTest, OnlyTheLastFocusShowsAfterTheDelay)
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 5);
     for (int view : {0, 1}) {
         ShowFolder("c:\\Nokia\\Images\\Roll\\", view);
-        WaitForTimer(form->PreviewTimer);
+        WaitForTimer(FormControl<QTimer>(*form, "PreviewTimer"));
         QItemSelectionModel *selection = view == 0
                                              ? FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->selectionModel()
                                              : FormControl<TGalleryThumbsList>(*form, "ThumbsList")->selectionModel();
@@ -146,8 +152,8 @@ TEST_F(GalleryPreviewTest, OnlyTheLastFocusShowsAfterTheDelay)
         // Nothing shows at once: the keys may move on.
         EXPECT_NE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->Attribute("lbFileName"), S("p0003.png"))
             << view;
-        EXPECT_TRUE(form->PreviewTimer->isActive());
-        WaitForTimer(form->PreviewTimer);
+        EXPECT_TRUE(FormControl<QTimer>(*form, "PreviewTimer")->isActive());
+        WaitForTimer(FormControl<QTimer>(*form, "PreviewTimer"));
         EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->Attribute("lbFileName"), S("p0003.png"))
             << view;
     }
@@ -168,7 +174,7 @@ TEST_F(GalleryPreviewTest, TheFocusMovedWhilePicturesLoadStays)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     ASSERT_FALSE(form->LoadingImages);
     EXPECT_EQ(form->FocusedFileRow(), 3);
-    WaitForTimer(form->PreviewTimer);
+    WaitForTimer(FormControl<QTimer>(*form, "PreviewTimer"));
     EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->Attribute("lbFileName"), S("p0003.png"));
 }
 
@@ -218,12 +224,48 @@ TEST_F(GalleryPreviewTest, ThePreviewButtonShowsAndTheCloseButtonHides)
     ASSERT_TRUE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->isVisible());
     EXPECT_FALSE(form->Action("ShowPreviewButton")->isEnabled());
     form->ShowPreviewButtonClick();
-    EXPECT_FALSE(form->VisiblePreviewPanel);
+    EXPECT_FALSE(FormControl<TGalleryPreviewPane>(*form, "PreviewPane")->Wanted());
     EXPECT_FALSE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->isVisible());
     EXPECT_TRUE(form->Action("ShowPreviewButton")->isEnabled());
     form->ShowPreviewButtonClick();
-    EXPECT_TRUE(form->VisiblePreviewPanel);
+    EXPECT_TRUE(FormControl<TGalleryPreviewPane>(*form, "PreviewPane")->Wanted());
     EXPECT_TRUE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->isVisible());
+}
+
+// A show still waiting when the pane leaves the screen (its page left for
+// the folder tree, or the pane closed) leaves the pane as it was; the
+// Preview button brings it back with the focused file.
+TEST_F(GalleryPreviewTest, AWaitingShowIsDroppedWhenThePaneGoes)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
+    const struct {
+        const char *How;
+        std::function<void(TGalleryForm &form)> Hide;
+    } cases[] = {
+        {"page left", [](TGalleryForm &form) { form.LabelShowModeClick(); }},
+        {"closed",
+         [](TGalleryForm &form) {
+             Q_EMIT FormControl<TGalleryPreviewPanel>(form, "PreviewFilePanel")->CloseClicked();
+         }},
+    };
+    for (const auto &c : cases) {
+        ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
+        TGalleryPreviewPanel *panel = FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel");
+        QTimer *delay = FormControl<QTimer>(*form, "PreviewTimer");
+        WaitForTimer(delay);
+        const QString shown = panel->Attribute("lbFileName");
+        FormControl<TGalleryFilesGrid>(*form, "FilesGrid")
+            ->selectionModel()
+            ->setCurrentIndex(form->FilesRows->index(2, gcName), QItemSelectionModel::ClearAndSelect);
+        ASSERT_TRUE(delay->isActive()) << c.How;
+        c.Hide(*form);
+        ASSERT_FALSE(panel->isVisible()) << c.How;
+        WaitForTimer(delay);
+        EXPECT_EQ(panel->Attribute("lbFileName"), shown) << c.How;
+    }
+    form->ShowPreviewButtonClick();
+    EXPECT_TRUE(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->isVisible());
+    EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->Attribute("lbFileName"), S("p0002.png"));
 }
 
 // Ten read pictures in one folder, with a preview open over the view.
@@ -324,10 +366,10 @@ TEST_F(GalleryPreviewTest, OnlyThePictureAndNameColumnsTakeTheFocus)
             << column;
     }
     // A click on another column of another row still shows that row.
-    WaitForTimer(form->PreviewTimer);
+    WaitForTimer(FormControl<QTimer>(*form, "PreviewTimer"));
     selection->setCurrentIndex(form->FilesRows->index(1, gcSize), QItemSelectionModel::NoUpdate);
-    EXPECT_TRUE(form->PreviewTimer->isActive());
-    WaitForTimer(form->PreviewTimer);
+    EXPECT_TRUE(FormControl<QTimer>(*form, "PreviewTimer")->isActive());
+    WaitForTimer(FormControl<QTimer>(*form, "PreviewTimer"));
     EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->Attribute("lbFileName"),
               form->FilesRows->FileAt(1)->GetName());
 }

@@ -11,6 +11,7 @@
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryThumbsPane.h"
 #include "windows/gallery/GalleryUnit.h"
@@ -339,7 +340,7 @@ TEST_F(GalleryThumbsTest, ItemsWhoseFilesWentAreSkipped)
     while (FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->LoadNextPicture() > 0) {
     }
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->repaint();
-    form->ShowPreview(form->FocusedFileRow());
+    FormControl<TGalleryPreviewPane>(*form, "PreviewPane")->ShowRow(form->FocusedFileRow());
     int gone = 0;
     for (int row = 0; row < 6; ++row)
         gone += form->FilesRows->FileAt(row) ? 0 : 1;

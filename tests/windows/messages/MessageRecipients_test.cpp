@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTreeView>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,34 @@ TEST_F(MessageRecipientsTest, ListsTelephoneAndMobileNumbersSortedByName)
     dialog->SortContacts(1);
     EXPECT_EQ(dialog->ContactRows()->Row(0).Value, S("111"));
     EXPECT_EQ(dialog->ContactRows()->Row(4).Value, S("555"));
+}
+
+// Stands in for the German language pack for one built-in label.
+class GermanMobileTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return QByteArray(context) == "FieldLabels" && QByteArray(sourceText) == "Mobile" ? S("Mobil") : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(MessageRecipientsTest, ANumbersLabelShowsInTheProgramsLanguageWhenThePhoneGaveTheBuiltInOne)
+{
+    TSymbianPhonebookEntry *ann = Contact("Ann", "", {"m111", "m222", "m333"});
+    const char *labels[] = {"Mobile", "Work", ""};
+    for (int i = 0; i < 3; ++i)
+        ann->Fields().ListKind(FieldKind::Mobile, FieldLocation::Any).at(i)->SetFieldLabel(S(labels[i]));
+    GermanMobileTranslator german;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    auto dialog = Dialog();
+    QCoreApplication::removeTranslator(&german);
+    QStringList shown;
+    for (const TRecipientNumber &row : dialog->ContactRows()->Rows())
+        shown << row.Value + QLatin1Char('=') + row.Label;
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({S("111=Mobil"), S("222=Work"), S("333=")}));
 }
 
 TEST_F(MessageRecipientsTest, RecipientWithoutAContactShowsAnEmptyName)

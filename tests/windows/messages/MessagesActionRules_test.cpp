@@ -66,6 +66,10 @@ TEST(MessagesActionRules, EachSituationShowsAndEnablesItsCommands)
         {"inbox", none, "NewFolderButton", false, false},
         {"inbox", none, "DeleteFolderButton", false, false},
         {"inbox", none, "RestoreFromDeletedButton", false, true},
+        // Nothing here writes a multimedia message or gives messages a
+        // place of their own: their rules keep them off.
+        {"inbox", none, "NewMMSItem", true, false},
+        {"inbox", none, "LocationMenu", true, false},
         {"offline", offline, "ReplyButton", true, false},
         {"offline", offline, "ReadButton", true, false},
         {"offline", offline, "ReadFolderInfoItem", false, true},

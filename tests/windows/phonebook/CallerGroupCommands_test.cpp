@@ -466,7 +466,7 @@ TEST_F(CallerGroupCommandsSimTest, ANewGroupAndASpeedDialReachThePhoneAndComeBac
     // Leo's mobile dragged onto the empty speed dial 5.
     TSymbianPhoneNumber *leoMobile = LocalContact(kLeoId)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any);
     ASSERT_NE(leoMobile, nullptr);
-    PhonebookForm->SetSpeedDialsPanelCollapsed(false);
+    PhonebookForm->SpeedDials().SetCollapsed(false);
     PhonebookForm->LocateContact(LocalContact(kLeoId), leoMobile);
     QApplication::processEvents();
     ASSERT_EQ(grid->FocusedField(), leoMobile);

@@ -274,7 +274,7 @@ TEST_F(PhonebookWindowTest, WithoutStoredLayoutTheWindowShowsItsDesign)
     EXPECT_FALSE(PhonebookForm->ShowFieldLabels);
     EXPECT_FALSE(PhonebookForm->ShowBirthdayCenter);
     EXPECT_FALSE(FormControl<QFrame>(*PhonebookForm, "BirthdayPanel")->isVisible());
-    EXPECT_FALSE(PhonebookForm->SpeedDialsPanelCollapsed());
+    EXPECT_FALSE(PhonebookForm->SpeedDials().IsCollapsed());
     EXPECT_TRUE(FormControl<QTableWidget>(*PhonebookForm, "SpeedDialsGrid")->isVisible());
 }
 

@@ -69,7 +69,7 @@ protected:
                                            {FieldKind::Email, L::General, "anna@example.org"}}},
               {.First = "Boris", .Fields = {{FieldKind::Telephone, L::General, "+222"}}}},
              productCode);
-        window->SetSpeedDialsPanelCollapsed(false);
+        window->SpeedDials().SetCollapsed(false);
         QApplication::processEvents();
         book->SetSpeedDial(3, Field("Anna", FieldKind::Mobile));
         for (int position = 1; position <= TSymbianPhonebook::SpeedDialCount; ++position)
@@ -358,7 +358,7 @@ TEST_F(SpeedDialsTest, ADoubleClickedDialShowsItsContactInTheGrid)
 TEST_F(SpeedDialsTest, ACellDrawsItsContactsPictureAndReadsOutWhatItShows)
 {
     Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "+111"}}, .Picture = QSize(20, 20)}});
-    window->SetSpeedDialsPanelCollapsed(false);
+    window->SpeedDials().SetCollapsed(false);
     book->SetSpeedDial(3, Field("Anna", FieldKind::Mobile));
     QTableWidget *grid = DialCells();
     const QImage shot = grid->viewport()->grab().toImage();
@@ -386,9 +386,9 @@ TEST_F(SpeedDialsTest, ThePanelFoldsOnItsCaptionAndKeepsItsDialsAtLeastFiftyPixe
 {
     OpenContacts();
     window->SpeedDials().CaptionDoubleClicked();
-    EXPECT_TRUE(window->SpeedDialsPanelCollapsed());
+    EXPECT_TRUE(window->SpeedDials().IsCollapsed());
     window->SpeedDials().CaptionDoubleClicked();
-    EXPECT_FALSE(window->SpeedDialsPanelCollapsed());
+    EXPECT_FALSE(window->SpeedDials().IsCollapsed());
 
     const struct
     {

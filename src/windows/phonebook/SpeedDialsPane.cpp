@@ -1,4 +1,5 @@
-#include "windows/phonebook/SpeedDialPanel.h"
+#include "windows/phonebook/SpeedDialsPane.h"
+#include "ui_SpeedDialsPane.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/FieldKinds.h"
@@ -14,6 +15,7 @@
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookRows.h"
 #include "windows/phonebook/SpeedDials.h"
 
@@ -30,23 +32,23 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolButton>
 #include <qdrawutil.h>
 
 #include <algorithm>
 
-const QString TSpeedDialPanel::DragMimeType = QStringLiteral("application/x-zandrel-speed-dial");
+const QString TSpeedDialsPane::DragMimeType = QStringLiteral("application/x-zandrel-speed-dial");
 
 namespace {
 
-// A dial's share of the panel never gets narrower than this.
+// A dial's share of the pane never gets narrower than this.
 constexpr int MinSpeedDialColumnWidth = 50;
 // The position digit shows through, so that it never hides the name.
 constexpr int SpeedDialDigitAlpha = 157;
 
 QString ReplaceQuestion(int position, const TSymbianPhoneNumber *bound, const TSymbianPhoneNumber *field)
 {
-    return QCoreApplication::translate("TPhonebookForm",
-                                       "Speed dial %1 is already set to %2 (%3). Do you want to change it to %4 (%5)?")
+    return TSpeedDialsPane::tr("Speed dial %1 is already set to %2 (%3). Do you want to change it to %4 (%5)?")
         .arg(position)
         .arg(ShownName(*bound->Entry()), bound->GetValueText(), ShownName(*field->Entry()),
              field->GetValueText());
@@ -61,7 +63,7 @@ bool IsDialledKind(const TSymbianPhoneNumber *field)
            || kind == FieldKind::Pager;
 }
 
-// The panel's cell at a point of its viewport: invalid outside the cells.
+// The pane's cell at a point of its viewport: invalid outside the cells.
 QModelIndex CellAt(const QTableWidget *grid, const QPoint &pos)
 {
     const QModelIndex index = grid->indexAt(pos);
@@ -74,16 +76,16 @@ QModelIndex CellAt(const QTableWidget *grid, const QPoint &pos)
 
 // Draws each cell: its contact's picture and three lines (name, number,
 // label) and, on every cell, the position's digit.
-class TSpeedDialPanel::TDelegate : public QStyledItemDelegate
+class TSpeedDialsPane::TDelegate : public QStyledItemDelegate
 {
 public:
-    TDelegate(TSpeedDialPanel &panel, QObject *parent) : QStyledItemDelegate(parent), panel_(panel) {}
+    TDelegate(TSpeedDialsPane &pane, QObject *parent) : QStyledItemDelegate(parent), pane_(pane) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (!panel_.hooks_.WindowShown() || !panel_.contactsGrid_->isEnabled())
+        if (!pane_.windowShown_() || !pane_.contactsGrid_->isEnabled())
             return;
-        const QTableWidget *grid = panel_.grid_;
+        const QTableWidget *grid = pane_.ui_->SpeedDialsGrid;
         const QRect cell = option.rect;
         const bool focused = index == grid->currentIndex();
         painter->save();
@@ -95,9 +97,9 @@ public:
         if (focused)
             qDrawShadePanel(painter, cell.adjusted(1, 1, -1, -1), grid->palette(), false, 1);
 
-        const int position = panel_.SpeedDialOfCell(index.row(), index.column());
+        const int position = pane_.SpeedDialOfCell(index.row(), index.column());
         QString spoken = QString::number(position);
-        if (const TSymbianPhoneNumber *field = panel_.ContactsDial(position)) {
+        if (const TSymbianPhoneNumber *field = pane_.ContactsDial(position)) {
             try {
                 spoken = QStringLiteral("%1: %2").arg(spoken, DrawContact(painter, cell, focused, *field).join(u", "));
             } catch (...) {
@@ -116,7 +118,7 @@ private:
     {
         if (index.data(Qt::AccessibleTextRole).toString() == text)
             return;
-        QTableWidget *grid = panel_.grid_;
+        QTableWidget *grid = pane_.ui_->SpeedDialsGrid;
         QMetaObject::invokeMethod(
             grid,
             [grid, row = index.row(), column = index.column(), text] {
@@ -143,8 +145,9 @@ private:
         const int step = 2 * size + 2;
         const int left = square.right() + 1 + 10;
         int top = cell.top() + 2;
-        painter->setPen(panel_.grid_->palette().color(QPalette::Text));
-        const QStringList lines = {ShownName(*contact), field.GetValueText(), field.FieldLabel()};
+        painter->setPen(pane_.ui_->SpeedDialsGrid->palette().color(QPalette::Text));
+        const QStringList lines = {ShownName(*contact), field.GetValueText(),
+                                   ShownFieldLabel(field.GetKind(), field.FieldLabel())};
         // The position's digit keeps the cell's right edge; a line too long
         // for the rest ends in an ellipsis.
         const int digitWidth =
@@ -171,30 +174,29 @@ private:
         painter->setOpacity(1.0);
     }
 
-    TSpeedDialPanel &panel_;
+    TSpeedDialsPane &pane_;
 };
 
-// Qt's events of the panel and its grid handed to the window's handlers:
+// Qt's events of the cells handed to the pane's handlers:
 // drags start by hand, since the cells are no items the view would move.
-class TSpeedDialPanel::TEvents : public QObject
+class TSpeedDialsPane::TEvents : public QObject
 {
 public:
-    TEvents(TSpeedDialPanel &panel, QObject *parent) : QObject(parent), panel_(panel) {}
+    // The cells are the pane's child; their own destruction still sends
+    // events here after the pane's form is gone, so the filter keeps its
+    // own pointers to them.
+    TEvents(TSpeedDialsPane &pane, QTableWidget *cells)
+        : QObject(cells), pane_(pane), cells_(cells), viewport_(cells->viewport())
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QTableWidget *grid = panel_.grid_;
-        if (watched == grid->viewport())
-            return ViewportEvent(grid, event);
-        if (watched == grid && event->type() == QEvent::KeyPress)
-            return panel_.KeyDown(static_cast<QKeyEvent *>(event)->key());
-        if (watched == panel_.panel_) {
-            if (event->type() == QEvent::Resize)
-                panel_.FitColumns();
-            else if (event->type() == QEvent::MouseButtonDblClick)
-                panel_.CaptionDoubleClicked();
-        }
+        if (watched == viewport_)
+            return ViewportEvent(cells_, event);
+        if (watched == cells_ && event->type() == QEvent::KeyPress)
+            return pane_.KeyDown(static_cast<QKeyEvent *>(event)->key());
         return false;
     }
 
@@ -218,11 +220,11 @@ private:
                 return false;
             armed_ = false;
             const QModelIndex cell = CellAt(grid, start_);
-            if (!cell.isValid() || !panel_.DragAllowed(cell.row(), cell.column()))
+            if (!cell.isValid() || !pane_.DragAllowed(cell.row(), cell.column()))
                 return false;
             grid->setCurrentCell(cell.row(), cell.column());
             auto *data = new QMimeData;
-            data->setData(DragMimeType, QByteArray::number(panel_.SpeedDialOfCell(cell.row(), cell.column())));
+            data->setData(DragMimeType, QByteArray::number(pane_.SpeedDialOfCell(cell.row(), cell.column())));
             auto *drag = new QDrag(grid);
             drag->setMimeData(data);
             drag->exec(Qt::MoveAction, Qt::MoveAction);
@@ -231,7 +233,7 @@ private:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (panel_.DragOver(drag->source(), drag->mimeData(), drag->position().toPoint())) {
+            if (pane_.DragOver(drag->source(), drag->mimeData(), drag->position().toPoint())) {
                 drag->setDropAction(Qt::MoveAction);
                 drag->accept();
             } else {
@@ -241,7 +243,7 @@ private:
         }
         case QEvent::Drop: {
             auto *drop = static_cast<QDropEvent *>(event);
-            if (panel_.DragDrop(drop->source(), drop->mimeData(), drop->position().toPoint())) {
+            if (pane_.DragDrop(drop->source(), drop->mimeData(), drop->position().toPoint())) {
                 drop->setDropAction(Qt::MoveAction);
                 drop->accept();
             } else {
@@ -254,44 +256,131 @@ private:
         }
     }
 
-    TSpeedDialPanel &panel_;
+    TSpeedDialsPane &pane_;
+    QTableWidget *const cells_;
+    QObject *const viewport_;
     bool armed_ = false;
     QPoint start_;
 };
 
 
-TSpeedDialPanel::TSpeedDialPanel(IPhonebookContext &context, TPhonebookGrid *contactsGrid, QFrame *panel,
-                                 QTableWidget *grid, const QString &fieldDragMimeType, THooks hooks, QObject *parent)
-    : QObject(parent),
-      context_(context),
-      contactsGrid_(contactsGrid),
-      panel_(panel),
-      grid_(grid),
-      fieldDragMimeType_(fieldDragMimeType),
-      hooks_(std::move(hooks))
+TSpeedDialsPane::TSpeedDialsPane(QWidget *parent) : QFrame(parent), ui_(std::make_unique<Ui::TSpeedDialsPane>())
 {
-    grid_->setItemDelegate(new TDelegate(*this, grid_));
-    // The widths follow the panel (FitColumns), with a minimum the
+    ui_->setupUi(this);
+    QTableWidget *cells = ui_->SpeedDialsGrid;
+    cells->horizontalHeader()->hide();
+    cells->verticalHeader()->hide();
+    cells->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    cells->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The widths follow the pane (FitColumns), with a minimum the
     // stretching header would not keep.
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The panel's own frame takes what the columns leave over: no scrolling.
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->viewport()->setAcceptDrops(true);
-    auto *events = new TEvents(*this, this);
-    grid_->viewport()->installEventFilter(events);
-    grid_->installEventFilter(events);
-    panel_->installEventFilter(events);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { CellDoubleClicked(); });
-    // The model's shape comes with the phone (ApplyPhoneModel).
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { FitColumns(); });
+    cells->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    cells->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The pane's own frame takes what the columns leave over: no scrolling.
+    cells->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cells->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(ui_->SpeedDialsCaption, &QToolButton::clicked, this, [this] { CaptionDoubleClicked(); });
+}
+
+TSpeedDialsPane::~TSpeedDialsPane() = default;
+
+void TSpeedDialsPane::Attach(IPhonebookContext &context, TPhonebookGrid *contactsGrid,
+                             const QString &fieldDragMimeType, std::function<bool()> windowShown)
+{
+    context_ = &context;
+    contactsGrid_ = contactsGrid;
+    fieldDragMimeType_ = fieldDragMimeType;
+    windowShown_ = std::move(windowShown);
+    QTableWidget *cells = ui_->SpeedDialsGrid;
+    cells->setItemDelegate(new TDelegate(*this, cells));
+    cells->viewport()->setAcceptDrops(true);
+    auto *events = new TEvents(*this, cells);
+    cells->viewport()->installEventFilter(events);
+    cells->installEventFilter(events);
+    connect(cells, &QTableWidget::cellDoubleClicked, this, [this] { CellDoubleClicked(); });
+    // The model's shape comes with the phone (ApplyShape).
+    connect(cells->horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { FitColumns(); });
     FitColumns();
 }
 
-TSymbianPhoneNumber *TSpeedDialPanel::ContactsDial(int position) const
+void TSpeedDialsPane::ApplyShape(const TPhonebookModelLayout &layout)
 {
-    IContactsService *contacts = context_.ShownContacts();
+    // Shaped open, so that the cells are laid out at the new height.
+    const bool collapsed = IsCollapsed();
+    if (collapsed)
+        SetCollapsed(false);
+    QTableWidget *cells = ui_->SpeedDialsGrid;
+    cells->setCurrentCell(-1, -1);
+    fullHeight_ = layout.SpeedDialsPanelHeight;
+    cells->setRowCount(layout.SpeedDialRows);
+    cells->setColumnCount(layout.SpeedDialColumns);
+    for (int row = 0; row < layout.SpeedDialRows; ++row) {
+        for (int column = 0; column < layout.SpeedDialColumns; ++column) {
+            const int dial = layout.FirstSpeedDial + row * layout.SpeedDialColumns + column;
+            auto *item = new QTableWidgetItem(QString::number(dial));
+            item->setData(Qt::UserRole, dial);
+            cells->setItem(row, column, item);
+        }
+    }
+    SetCollapsed(false);
+    if (collapsed)
+        SetCollapsed(collapsedChoice_);
+}
+
+void TSpeedDialsPane::Repaint()
+{
+    ui_->SpeedDialsGrid->viewport()->update();
+}
+
+void TSpeedDialsPane::TakeFont(const QFont &main)
+{
+    QFont font = ui_->SpeedDialsGrid->font();
+    font.setFamily(main.family());
+    if (main.pointSize() > 0)
+        font.setPointSize(main.pointSize());
+    ui_->SpeedDialsGrid->setFont(font);
+}
+
+void TSpeedDialsPane::Retranslate()
+{
+    ui_->retranslateUi(this);
+}
+
+bool TSpeedDialsPane::IsCollapsed() const
+{
+    return !ui_->SpeedDialsGrid->isVisibleTo(this);
+}
+
+void TSpeedDialsPane::SetCollapsed(bool collapsed)
+{
+    ui_->SpeedDialsGrid->setVisible(!collapsed);
+    ui_->SpeedDialsCaption->setChecked(!collapsed);
+    ui_->SpeedDialsCaption->setArrowType(collapsed ? Qt::UpArrow : Qt::DownArrow);
+    setFixedHeight(collapsed ? ui_->SpeedDialsCaption->sizeHint().height() + 2 : fullHeight_);
+}
+
+void TSpeedDialsPane::ShowFoldChoice()
+{
+    // The pane lays itself out only on a change of state.
+    SetCollapsed(!collapsedChoice_);
+    SetCollapsed(collapsedChoice_);
+}
+
+void TSpeedDialsPane::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    FitColumns();
+}
+
+void TSpeedDialsPane::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QFrame::mouseDoubleClickEvent(event);
+    CaptionDoubleClicked();
+}
+
+TSymbianPhoneNumber *TSpeedDialsPane::ContactsDial(int position) const
+{
+    IContactsService *contacts = context_ ? context_->ShownContacts() : nullptr;
     if (!contacts || position < 1 || position > TSymbianPhonebook::SpeedDialCount)
         return nullptr;
     TSymbianPhoneNumber *field = contacts->Contacts().GetSpeedDial(position);
@@ -300,7 +389,7 @@ TSymbianPhoneNumber *TSpeedDialPanel::ContactsDial(int position) const
 
 // A number of the grid may be dropped only when it alone is focused in a
 // number column and the phone dials its kind.
-TSymbianPhoneNumber *TSpeedDialPanel::DroppableGridField() const
+TSymbianPhoneNumber *TSpeedDialsPane::DroppableGridField() const
 {
     if (contactsGrid_->currentIndex().column() < 2 || contactsGrid_->SelectedRowCount() > 1)
         return nullptr;
@@ -308,64 +397,60 @@ TSymbianPhoneNumber *TSpeedDialPanel::DroppableGridField() const
     return IsDialledKind(field) ? field : nullptr;
 }
 
-int TSpeedDialPanel::Ask(const QString &text)
+int TSpeedDialsPane::Ask(const QString &text)
 {
-    return context_.Shell().ShowMessageBox(QMessageBox::Warning, text, int(QMessageBox::Yes | QMessageBox::No));
+    return context_->Shell().ShowMessageBox(QMessageBox::Warning, text, int(QMessageBox::Yes | QMessageBox::No));
 }
 
-void TSpeedDialPanel::Changed()
+void TSpeedDialsPane::Edited()
 {
-    context_.RepaintRows();
-    grid_->viewport()->update();
-    // The phone's node shows whether the phone has unsaved changes.
-    if (IPhone *phone = context_.ShownPhone())
-        context_.Shell().Tree().Nodes().InvalidateNode(phone->Nodes().PhoneNode);
-    context_.UpdateCommands();
+    Repaint();
+    Q_EMIT SpeedDialsEdited();
 }
 
-int TSpeedDialPanel::SpeedDialOfCell(int row, int column) const
+int TSpeedDialsPane::SpeedDialOfCell(int row, int column) const
 {
-    return ::SpeedDialOfCell(row, column, grid_->rowCount(), grid_->columnCount());
+    return ::SpeedDialOfCell(row, column, ui_->SpeedDialsGrid->rowCount(), ui_->SpeedDialsGrid->columnCount());
 }
 
-void TSpeedDialPanel::FitColumns()
+void TSpeedDialsPane::FitColumns()
 {
-    const int columns = grid_->columnCount();
+    const int columns = ui_->SpeedDialsGrid->columnCount();
     if (columns < 1)
         return;
-    const int width = std::max(MinSpeedDialColumnWidth, panel_->width() / columns);
+    const int share = std::max(MinSpeedDialColumnWidth, width() / columns);
     for (int column = 0; column < columns; ++column)
-        grid_->setColumnWidth(column, width);
+        ui_->SpeedDialsGrid->setColumnWidth(column, share);
 }
 
-bool TSpeedDialPanel::DragAllowed(int row, int column) const
+bool TSpeedDialsPane::DragAllowed(int row, int column) const
 {
     return ContactsDial(SpeedDialOfCell(row, column)) != nullptr;
 }
 
-bool TSpeedDialPanel::DragOver(const QObject *source, const QMimeData *data, const QPoint &pos)
+bool TSpeedDialsPane::DragOver(const QObject *source, const QMimeData *data, const QPoint &pos)
 {
-    const QModelIndex target = CellAt(grid_, pos);
+    const QModelIndex target = CellAt(ui_->SpeedDialsGrid, pos);
     if (!target.isValid() || !source || !data)
         return false;
     if (source == contactsGrid_) {
         if (!data->hasFormat(fieldDragMimeType_) || !DroppableGridField())
             return false;
-        grid_->viewport()->update();
+        ui_->SpeedDialsGrid->viewport()->update();
         return true;
     }
-    if (source == grid_) {
-        const QModelIndex focused = grid_->currentIndex();
+    if (source == ui_->SpeedDialsGrid) {
+        const QModelIndex focused = ui_->SpeedDialsGrid->currentIndex();
         return data->hasFormat(DragMimeType) && focused.isValid() && focused != target
                && ContactsDial(SpeedDialOfCell(focused.row(), focused.column())) != nullptr;
     }
     return false;
 }
 
-bool TSpeedDialPanel::DragDrop(const QObject *source, const QMimeData *data, const QPoint &pos)
+bool TSpeedDialsPane::DragDrop(const QObject *source, const QMimeData *data, const QPoint &pos)
 {
-    const QModelIndex target = CellAt(grid_, pos);
-    IContactsService *contacts = context_.ShownContacts();
+    const QModelIndex target = CellAt(ui_->SpeedDialsGrid, pos);
+    IContactsService *contacts = context_ ? context_->ShownContacts() : nullptr;
     if (!target.isValid() || !source || !data || !contacts)
         return false;
     TSymbianPhonebook &book = contacts->Contacts();
@@ -373,8 +458,8 @@ bool TSpeedDialPanel::DragDrop(const QObject *source, const QMimeData *data, con
     book.ValidateSpeedDials();
     const TSymbianPhoneNumber *bound = ContactsDial(position);
 
-    if (source == grid_) {
-        const QModelIndex focused = grid_->currentIndex();
+    if (source == ui_->SpeedDialsGrid) {
+        const QModelIndex focused = ui_->SpeedDialsGrid->currentIndex();
         if (!data->hasFormat(DragMimeType) || !focused.isValid() || focused == target)
             return false;
         const int from = SpeedDialOfCell(focused.row(), focused.column());
@@ -399,16 +484,17 @@ bool TSpeedDialPanel::DragDrop(const QObject *source, const QMimeData *data, con
     } else {
         return false;
     }
-    grid_->setCurrentCell(target.row(), target.column());
-    Changed();
+    ui_->SpeedDialsGrid->setCurrentCell(target.row(), target.column());
+    Edited();
     return true;
 }
 
-bool TSpeedDialPanel::KeyDown(int key)
+bool TSpeedDialsPane::KeyDown(int key)
 {
-    const QModelIndex focused = grid_->currentIndex();
-    IContactsService *contacts = context_.ShownContacts();
-    if (key != Qt::Key_Delete || !focused.isValid() || focused.column() >= grid_->columnCount() || !contacts)
+    const QTableWidget *cells = ui_->SpeedDialsGrid;
+    const QModelIndex focused = cells->currentIndex();
+    IContactsService *contacts = context_ ? context_->ShownContacts() : nullptr;
+    if (key != Qt::Key_Delete || !focused.isValid() || focused.column() >= cells->columnCount() || !contacts)
         return false;
     TSymbianPhonebook &book = contacts->Contacts();
     const int position = SpeedDialOfCell(focused.row(), focused.column());
@@ -420,28 +506,31 @@ bool TSpeedDialPanel::KeyDown(int key)
             return true;
     }
     book.SetSpeedDial(position, nullptr);
-    Changed();
+    Edited();
     return true;
 }
 
-void TSpeedDialPanel::CellDoubleClicked()
+void TSpeedDialsPane::CellDoubleClicked()
 {
-    const QModelIndex focused = grid_->currentIndex();
+    const QModelIndex focused = ui_->SpeedDialsGrid->currentIndex();
     if (!focused.isValid())
         return;
     if (const TSymbianPhoneNumber *field = ContactsDial(SpeedDialOfCell(focused.row(), focused.column())))
-        hooks_.LocateContact(field->Entry(), field);
+        Q_EMIT ContactChosen(field->Entry(), field);
 }
 
-void TSpeedDialPanel::CaptionDoubleClicked()
+void TSpeedDialsPane::CaptionDoubleClicked()
 {
-    hooks_.ToggleCollapsed();
+    collapsedChoice_ = !IsCollapsed();
+    SetCollapsed(collapsedChoice_);
 }
 
-void TSpeedDialPanel::BindFocusedNumber(int position)
+void TSpeedDialsPane::BindFocusedNumber(int position)
 {
+    if (!contactsGrid_ || !context_)
+        return;
     TSymbianPhoneNumber *field = contactsGrid_->FocusedField();
-    IContactsService *contacts = context_.ShownContacts();
+    IContactsService *contacts = context_->ShownContacts();
     if (!field || !contacts)
         return;
     TSymbianPhonebook &book = contacts->Contacts();
@@ -459,6 +548,8 @@ void TSpeedDialPanel::BindFocusedNumber(int position)
         book.SetSpeedDial(old, nullptr);
     if (position > 0)
         book.SetSpeedDial(position, field);
-    Changed();
+    Edited();
     CallLogger.Log("Exit - PhonebookForm.SpeedDialRemoveItemClick");
 }
+
+#include "moc_SpeedDialsPane.cpp"
