@@ -27,6 +27,7 @@
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryThumbsPane.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include <QCoreApplication>
@@ -110,7 +111,7 @@ struct TThumbsBenchRig
     void Fill(const QString &folder)
     {
         form->FillThumbnails(files->FindItem(folder));
-        form->ThumbsReader->stop();
+        FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->stop();
     }
 
     QTemporaryDir pictures;
@@ -157,7 +158,7 @@ void BM_ScaledPhotos(benchmark::State &state)
         rig.Fill(PhotosFolder);
         ResetPeakMemory();
         state.ResumeTiming();
-        while (rig.form->LoadNextThumbnail() > 0) {
+        while (FormControl<TGalleryThumbsPane>(*rig.form, "ThumbsPane")->LoadNextPicture() > 0) {
         }
         peak = std::max(peak, PeakMemoryMb());
     }
@@ -193,7 +194,7 @@ void BM_ShowLargeFolder(benchmark::State &state)
         window.reset();
         state.ResumeTiming();
     }
-    if (items != TGalleryForm::ThumbsMaxItems)
+    if (items != TGalleryThumbsPane::MaxItems)
         state.SkipWithError("the list did not stop at its limit");
     state.counters["items"] = items;
 }
@@ -207,7 +208,7 @@ void BM_LoaderTick(benchmark::State &state)
     QElapsedTimer tick;
     for (auto _ : state) {
         tick.start();
-        const int left = rig.form->LoadNextThumbnail();
+        const int left = FormControl<TGalleryThumbsPane>(*rig.form, "ThumbsPane")->LoadNextPicture();
         slowest = std::max(slowest, tick.elapsed());
         if (left == 0) {
             state.PauseTiming();
@@ -238,7 +239,7 @@ void BM_FirstScreenful(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         maxGap = std::max(maxGap, meter.Stop());
         state.PauseTiming();
-        rig.form->ThumbsReader->stop();
+        FormControl<TGalleryThumbsPane>(*rig.form, "ThumbsPane")->Loader()->stop();
         state.ResumeTiming();
     }
     state.counters["max_gap_ms"] = double(maxGap);

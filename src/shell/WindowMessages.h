@@ -24,7 +24,8 @@ enum TWindowMessageId : int {
     WM_OPTIONS_CHANGED = 1039,
     // To the active section window: a hint is about to show.
     WM_HINT_SHOWN = 1040,
-    // The gallery to itself, WParam 4: read the next thumbnails.
+    // The gallery's thumbnail pane to itself, WParam 4: read the next
+    // thumbnails.
     WM_THUMBS_NEXT = 1048,
 };
 

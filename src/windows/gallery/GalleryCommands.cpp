@@ -144,7 +144,7 @@ void TGalleryForm::ReadRowBodies(bool all)
             rows << row;
     } else {
         QItemSelectionModel *selection =
-            FilesViewMode == 0 ? ui_->FilesGrid->selectionModel() : ui_->ThumbsList->selectionModel();
+            FilesViewMode == 0 ? ui_->FilesGrid->selectionModel() : ui_->ThumbsPane->List()->selectionModel();
         for (const QModelIndex &index : selection->selectedRows(gcName))
             rows << index.row();
         std::sort(rows.begin(), rows.end());

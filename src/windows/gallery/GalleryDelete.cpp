@@ -42,37 +42,6 @@ int DeleteRowOfPath(const TGalleryFilesModel &rows, const QString &path)
     return -1;
 }
 
-// Pauses the thumbnail loader for a delete: it would otherwise load the
-// pictures of items about to go. The list's tag -1 also keeps a queued
-// turn of the loader from starting it again. Restored as it was.
-class TThumbLoaderPause
-{
-public:
-    TThumbLoaderPause(QTimer *loader, TGalleryThumbsList *list)
-        : loader_(loader), list_(list), wasActive_(loader && loader->isActive()), tag_(list ? list->Tag() : 0)
-    {
-        if (loader_)
-            loader_->stop();
-        if (list_)
-            list_->SetTag(-1);
-    }
-    ~TThumbLoaderPause()
-    {
-        if (list_)
-            list_->SetTag(tag_);
-        if (loader_ && wasActive_)
-            loader_->start();
-    }
-    TThumbLoaderPause(const TThumbLoaderPause &) = delete;
-    TThumbLoaderPause &operator=(const TThumbLoaderPause &) = delete;
-
-private:
-    QPointer<QTimer> loader_;
-    QPointer<TGalleryThumbsList> list_;
-    bool wasActive_;
-    int tag_;
-};
-
 } // namespace
 
 QString GalleryDeleteReason(int status)
@@ -105,7 +74,7 @@ QList<int> TGalleryForm::SelectedFileRows() const
 {
     QList<int> rows;
     const QItemSelectionModel *selection =
-        FilesViewMode == 1 ? ui_->ThumbsList->selectionModel() : ui_->FilesGrid->selectionModel();
+        FilesViewMode == 1 ? ui_->ThumbsPane->List()->selectionModel() : ui_->FilesGrid->selectionModel();
     for (const QModelIndex &index : selection->selectedRows(gcName))
         if (FilesRows->Row(index.row()))
             rows << index.row();
@@ -118,7 +87,7 @@ void TGalleryForm::DeleteButtonClick()
     if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
         return;
     const bool thumbs = FilesViewMode == 1;
-    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr, thumbs ? ui_->ThumbsList : nullptr);
+    const TThumbLoaderPause pause(thumbs ? ui_->ThumbsPane : nullptr);
     const QList<int> rows = SelectedFileRows();
     if (rows.isEmpty())
         return;
@@ -151,7 +120,7 @@ void TGalleryForm::DeleteAllButtonClick()
     if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
         return;
     const bool thumbs = FilesViewMode == 1;
-    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr, thumbs ? ui_->ThumbsList : nullptr);
+    const TThumbLoaderPause pause(thumbs ? ui_->ThumbsPane : nullptr);
     QStringList paths;
     for (int row = 0; row < FilesRows->RowCount(); ++row)
         paths << FilesRows->Row(row)->Path;
@@ -232,7 +201,7 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     // The view paints once, at the end: painting it after every file would
     // cost more than the phone's delete.
     const QPointer<QWidget> view = ShowMode == 1        ? static_cast<QWidget *>(ui_->FoldersTree)
-                                   : FilesViewMode == 1 ? static_cast<QWidget *>(ui_->ThumbsList)
+                                   : FilesViewMode == 1 ? static_cast<QWidget *>(ui_->ThumbsPane->List())
                                                         : static_cast<QWidget *>(ui_->FilesGrid);
     view->setUpdatesEnabled(false);
     int processed = 0;
@@ -288,7 +257,7 @@ void TGalleryForm::FocusFileRow(int row)
 {
     if (row < 0)
         return;
-    QAbstractItemView *view = FilesViewMode == 1 ? static_cast<QAbstractItemView *>(ui_->ThumbsList)
+    QAbstractItemView *view = FilesViewMode == 1 ? static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())
                                                  : static_cast<QAbstractItemView *>(ui_->FilesGrid);
     const QModelIndex index = FilesRows->index(row, gcName);
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -19,8 +19,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <algorithm>
-
 namespace {
 
 // The phone tree knows the grid's and the list's drags by their source;
@@ -72,8 +70,8 @@ QStringList GalleryDroppedFiles(const QList<QUrl> &urls, int mediaKind)
 
 void TGalleryForm::InstallDragAndDrop()
 {
-    for (QAbstractItemView *view :
-         {static_cast<QAbstractItemView *>(ui_->FilesGrid), static_cast<QAbstractItemView *>(ui_->ThumbsList)}) {
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(ui_->FilesGrid),
+                                    static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())}) {
         // Whether a drop is taken is decided drop by drop.
         view->viewport()->setAcceptDrops(true);
         view->viewport()->installEventFilter(new TGalleryDesktopDrops(*this, view));
@@ -81,7 +79,7 @@ void TGalleryForm::InstallDragAndDrop()
     ui_->FilesGrid->setDragEnabled(true);
     ui_->FilesGrid->DragAllowed = [this] { return FilesGridDragAllowed(); };
     ui_->FilesGrid->DragStart = [this] { FilesGridDrag(); };
-    ui_->ThumbsList->DragStart = [this](Qt::MouseButtons buttons) { ThumbsListDrag(buttons); };
+    connect(ui_->ThumbsPane, &TGalleryThumbsPane::DragStarted, this, &TGalleryForm::ThumbsListDrag);
     InstallFolderTreeDragAndDrop();
 }
 
@@ -90,20 +88,6 @@ bool TGalleryForm::FilesGridDragAllowed() const
     const QModelIndex pressed = ui_->FilesGrid->currentIndex();
     const TFileTreeItem *item = pressed.isValid() ? FilesRows->ItemAt(pressed.row()) : nullptr;
     return GalleryDragAllowed(item, IsPhoneConnected(), QGuiApplication::queryKeyboardModifiers());
-}
-
-QStringList TGalleryForm::ThumbsDragFiles() const
-{
-    QList<int> rows;
-    for (const QModelIndex &index : ui_->ThumbsList->selectionModel()->selectedIndexes())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    QStringList files;
-    for (int row : std::as_const(rows))
-        if (const TFileRec *rec = FilesRows->Row(row))
-            if (const QString local = LocalCopyOf(rec->Path); !local.isEmpty())
-                files << local;
-    return files;
 }
 
 void TGalleryForm::FilesGridDrag()
@@ -134,7 +118,7 @@ void TGalleryForm::ThumbsListDrag(Qt::MouseButtons buttons)
         data->setData(GalleryDragFormat, QByteArray());
     } else if (buttons == Qt::RightButton) {
         // The local copies to other programs, as copies.
-        const QStringList files = ThumbsDragFiles();
+        const QStringList files = ui_->ThumbsPane->SelectedLocalCopies();
         if (files.isEmpty()) {
             delete data;
             return;
@@ -148,7 +132,7 @@ void TGalleryForm::ThumbsListDrag(Qt::MouseButtons buttons)
         delete data;
         return;
     }
-    RunViewDrag(ui_->ThumbsList, data, action);
+    RunViewDrag(ui_->ThumbsPane->List(), data, action);
 }
 
 bool TGalleryForm::DesktopDropEvent(QWidget *view, QDropEvent *event)

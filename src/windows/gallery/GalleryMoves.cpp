@@ -97,7 +97,7 @@ QObject *TGalleryForm::GridSource() const
 
 QObject *TGalleryForm::ListSource() const
 {
-    return ui_->ThumbsList;
+    return ui_->ThumbsPane->List();
 }
 
 bool TGalleryForm::FileMoveRunning() const
@@ -108,10 +108,11 @@ bool TGalleryForm::FileMoveRunning() const
 QList<TFileTreeItem *> TGalleryForm::SelectedItems(const QObject *source) const
 {
     QList<TFileTreeItem *> items;
-    if (!source || (source != ui_->FilesGrid && source != ui_->ThumbsList))
+    if (!source || (source != ui_->FilesGrid && source != ui_->ThumbsPane->List()))
         return items;
-    const QModelIndexList indexes = source == ui_->ThumbsList ? ui_->ThumbsList->selectionModel()->selectedIndexes()
-                                                              : ui_->FilesGrid->selectionModel()->selectedRows();
+    const QModelIndexList indexes = source == ui_->ThumbsPane->List()
+                                        ? ui_->ThumbsPane->List()->selectionModel()->selectedIndexes()
+                                        : ui_->FilesGrid->selectionModel()->selectedRows();
     for (const QModelIndex &index : indexes)
         if (TFileTreeItem *item = FilesRows->ItemAt(index.row()))
             items.append(item);
@@ -172,7 +173,7 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
     if (paths.isEmpty())
         return;
     const QPointer<TGalleryForm> self(this);
-    QWidget *shown = view == gmvThumbs ? static_cast<QWidget *>(ui_->ThumbsList)
+    QWidget *shown = view == gmvThumbs ? static_cast<QWidget *>(ui_->ThumbsPane->List())
                      : view == gmvGrid ? static_cast<QWidget *>(ui_->FilesGrid)
                                        : static_cast<QWidget *>(ui_->FoldersTree);
     bool anyMoved = false;
@@ -322,5 +323,5 @@ void TGalleryForm::MovedRows(const QHash<QString, QString> &movedPaths, TGallery
     FilesRows->SetRows(std::move(rows));
     if (view == gmvThumbs)
         for (int row : std::as_const(changed))
-            UpdateThumbTile(row, false);
+            ui_->ThumbsPane->UpdateTile(row, false);
 }

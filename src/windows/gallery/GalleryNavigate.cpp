@@ -58,10 +58,10 @@ void TGalleryForm::ShowInPreview(const TMobileFile *file)
 void TGalleryForm::NavigateThumbsPreview(int code)
 {
     const int count = FilesRows->RowCount();
-    const QModelIndex current = ui_->ThumbsList->currentIndex();
+    const QModelIndex current = ui_->ThumbsPane->List()->currentIndex();
     if (count == 0 || !current.isValid())
         return;
-    QItemSelectionModel *selection = ui_->ThumbsList->selectionModel();
+    QItemSelectionModel *selection = ui_->ThumbsPane->List()->selectionModel();
     const bool selectedOnly = selection->selectedIndexes().size() > 1;
     const auto readable = [&](int row) {
         return IsReadFileOnDisk(FilesRows->FileAt(row))
@@ -115,10 +115,10 @@ void TGalleryForm::NavigateThumbsPreview(int code)
         // Several selected items are the set stepped through: they stay.
         selection->setCurrentIndex(FilesRows->index(target, gcName),
                                    selectedOnly ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
-        ui_->ThumbsList->scrollTo(ui_->ThumbsList->currentIndex());
+        ui_->ThumbsPane->List()->scrollTo(ui_->ThumbsPane->List()->currentIndex());
     }
     ends(first, last);
-    const int now = ui_->ThumbsList->currentIndex().row();
+    const int now = ui_->ThumbsPane->List()->currentIndex().row();
     Preview->FirstButton()->setEnabled(now != first);
     Preview->LastButton()->setEnabled(now != last);
     Preview->PreviousButton()->setEnabled(now != first);

@@ -31,8 +31,6 @@ void TGalleryForm::ConnectOpenCommands()
         if (index.column() == gcPicture || index.column() == gcName)
             OpenItem(index.row());
     });
-    connect(ui_->ThumbsList, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &index) { OpenItem(index.row()); });
     // A double click on either viewer opens what it shows.
     connect(ui_->PreviewPane, &TGalleryPreviewPane::OpenRequested, this, [this] {
         if (ShowMode == 1)

@@ -39,7 +39,7 @@ void TGalleryForm::CreatePreviewControls()
                 if (FilesViewMode == 0)
                     schedule(current);
             });
-    connect(ui_->ThumbsList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(ui_->ThumbsPane->List()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, schedule](const QModelIndex &current) {
                 if (FilesViewMode == 1)
                     schedule(current);
@@ -52,7 +52,8 @@ void TGalleryForm::CreatePreviewControls()
 
 int TGalleryForm::FocusedFileRow() const
 {
-    const QModelIndex current = FilesViewMode == 1 ? ui_->ThumbsList->currentIndex() : ui_->FilesGrid->currentIndex();
+    const QModelIndex current =
+        FilesViewMode == 1 ? ui_->ThumbsPane->List()->currentIndex() : ui_->FilesGrid->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
@@ -88,9 +89,9 @@ void TGalleryForm::btnFirstClick(int code)
     target = std::max(target, 0);
     const QModelIndex index = FilesRows->index(target, gcName);
     if (FilesViewMode == 1) {
-        ui_->ThumbsList->setFocus();
-        ui_->ThumbsList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        ui_->ThumbsList->scrollTo(index);
+        ui_->ThumbsPane->List()->setFocus();
+        ui_->ThumbsPane->List()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        ui_->ThumbsPane->List()->scrollTo(index);
     } else {
         ui_->FilesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
                                                                      | QItemSelectionModel::Rows);

@@ -57,7 +57,7 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
     std::optional<TGalleryTransferScope> scope;
     scope.emplace(host_, GalleryOverallText(gtoRead, kind, 1, count), count);
     QWidget *view = target == TReadTarget::Grid     ? static_cast<QWidget *>(ui_->FilesGrid)
-                    : target == TReadTarget::Thumbs ? static_cast<QWidget *>(ui_->ThumbsList)
+                    : target == TReadTarget::Thumbs ? static_cast<QWidget *>(ui_->ThumbsPane->List())
                                                     : static_cast<QWidget *>(ui_->FoldersTree);
     std::optional<TTransferPaintPacer> painting;
     painting.emplace(view, TransferPaintIntervalMs);
@@ -106,16 +106,13 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
                 const TMobileFile *file = RowFile(files, *rec);
                 if (file && kind != pmkImages)
                     LoadLocalBody(*rec, file, kind);
-                const QModelIndex index = FilesRows->index(row, gcName);
                 if (target == TReadTarget::Thumbs) {
-                    UpdateThumbTile(row, true);
-                    ui_->ThumbsList->selectionModel()->select(index, QItemSelectionModel::Select);
-                    ui_->ThumbsList->scrollTo(index);
+                    ui_->ThumbsPane->ShowArrived(row);
                 } else {
                     if (kind == pmkImages)
                         LoadRowPicture(row);
                     FilesRows->RowChanged(row);
-                    ui_->FilesGrid->scrollTo(index);
+                    ui_->FilesGrid->scrollTo(FilesRows->index(row, gcName));
                 }
             }
             if (WaitForm2)

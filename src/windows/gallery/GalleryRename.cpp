@@ -28,7 +28,7 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
         return;
     const QPointer<TGalleryForm> self(this);
     QPointer<QWidget> view =
-        FilesViewMode == 1 ? static_cast<QWidget *>(ui_->ThumbsList) : static_cast<QWidget *>(ui_->FilesGrid);
+        FilesViewMode == 1 ? static_cast<QWidget *>(ui_->ThumbsPane->List()) : static_cast<QWidget *>(ui_->FilesGrid);
     Busy = true;
     view->setUpdatesEnabled(false);
     const auto end = qScopeGuard([&] {
@@ -85,8 +85,8 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
 
 void TGalleryForm::ConnectThumbsCaptionEditing()
 {
-    ui_->ThumbsList->MayEditCaption = [this](const QModelIndex &item) { return ThumbsListEditing(item); };
-    ui_->ThumbsList->CaptionEdited = [this](const QModelIndex &item, const QString &caption) {
+    ui_->ThumbsPane->List()->MayEditCaption = [this](const QModelIndex &item) { return ThumbsListEditing(item); };
+    ui_->ThumbsPane->List()->CaptionEdited = [this](const QModelIndex &item, const QString &caption) {
         ThumbsListEdited(item, caption);
     };
 }
@@ -104,7 +104,7 @@ void TGalleryForm::ThumbsListEdited(const QModelIndex &item, const QString &capt
     const TMobileFile *file = fileItem ? fileItem->Entry() : nullptr;
     // An empty caption keeps the old one.
     if (caption.isEmpty() || !file) {
-        UpdateThumbTile(item.row(), true);
+        ui_->ThumbsPane->UpdateTile(item.row(), true);
         return;
     }
     const QPointer<TGalleryForm> self(this);
@@ -117,7 +117,7 @@ void TGalleryForm::ThumbsListEdited(const QModelIndex &item, const QString &capt
     if (TFileRec *rec = FilesRows->Row(edited.row())) {
         rec->Caption = caption;
         FilesRows->RowChanged(edited.row());
-        UpdateThumbTile(edited.row(), true);
+        ui_->ThumbsPane->UpdateTile(edited.row(), true);
     }
 }
 
@@ -154,5 +154,5 @@ void TGalleryForm::FilesGridEditCancelled()
 void TGalleryForm::EndNameEdit()
 {
     ui_->FilesGrid->EndEdit();
-    ui_->ThumbsList->EndEdit();
+    ui_->ThumbsPane->List()->EndEdit();
 }

@@ -1,6 +1,6 @@
-// The gallery window's thumbnail list: filling it, loading its pictures in
-// the background one per tick, visible items first, and switching between
-// Details and Thumbnails and the list's order.
+// The window's wiring of the thumbnail list's pane: filling it for the
+// folder shown, its loader's progress in the status bar, switching between
+// Details and Thumbnails, and the list's sort and zoom menus.
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
@@ -10,23 +10,17 @@
 #include "link/phone/Phone.h"
 #include "services/files/n7650files.h"
 #include "shell/ThemePictures.h"
-#include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
-#include "shell/controls/FileTypeIcons.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryThumbsPane.h"
 
-#include <QFileInfo>
 #include <QMenu>
-#include <QPainter>
-#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QProgressBar>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,40 +41,31 @@ const std::pair<const char *, int> ThumbsSorts[] = {{QT_TRANSLATE_NOOP("TGallery
 
 // The loader's progress panel while it has work.
 constexpr int ProgressPanelWidth = 150;
-// The size of the stand-in picture of a file that has none.
-constexpr int TypePictureSize = 32;
-
-// The picture of `path` scaled down to fit `box`, decoded at that size:
-// a list of a thousand photos holds tile-sized pictures, not megapixels.
-QImage LoadFittedPicture(const QString &path, QSize box)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
-}
-
-bool FileExists(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo::exists(path);
-}
 
 } // namespace
 
 void TGalleryForm::CreateThumbsControls()
 {
-    ui_->ThumbsList->SetRows(FilesRows);
-    ui_->ThumbsList->installEventFilter(this);
+    TGalleryThumbsPane *thumbs = ui_->ThumbsPane;
+    thumbs->SetRows(FilesRows);
+    thumbs->IsShowing = [this] { return ShowMode == 2 && FilesViewMode == 1; };
+    thumbs->CommandKey = [this](QKeyEvent *event) { return CommandKey(event); };
     ui_->FilesGrid->installEventFilter(this);
-    connect(ui_->ThumbsList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(thumbs, &TGalleryThumbsPane::SelectionChanged, this, [this] {
         if (!Busy)
             UpdateActionTexts();
     });
-
     // The grid's pop-up menu: the same commands on the list's selection.
-    ui_->ThumbsList->PopupMenu = [this](const QPoint &at) { ImagesPopupMenu->popup(at); };
+    connect(thumbs, &TGalleryThumbsPane::PopupMenuRequested, this,
+            [this](const QPoint &at) { ImagesPopupMenu->popup(at); });
+    connect(thumbs, &TGalleryThumbsPane::Activated, this, &TGalleryForm::OpenItem);
+    connect(thumbs, &TGalleryThumbsPane::LoadProgress, this, &TGalleryForm::ShowThumbProgress);
+    connect(thumbs, &TGalleryThumbsPane::Loading, this, [this](bool busy) {
+        if (busy)
+            setCursor(Qt::BusyCursor);
+        else
+            unsetCursor();
+    });
 
     ProgressPanel = new QProgressBar(ui_->GalleryStatusBar);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
@@ -88,17 +73,6 @@ void TGalleryForm::CreateThumbsControls()
     ProgressPanel->setTextVisible(false);
     ui_->GalleryStatusBar->AddPanel(ProgressPanel, 0);
     ProgressPanel->hide();
-
-    ui_->ThumbsList->Items()->MakeTiles = [this](int row) {
-        if (const TFileRec *rec = FilesRows->Row(row); rec && rec->PicturePending)
-            RenderThumbTiles(row, QImage());
-    };
-
-    ThumbsReader = new QTimer(this);
-    ThumbsReader->setObjectName(QStringLiteral("ThumbsReader"));
-    ThumbsReader->setSingleShot(true);
-    ThumbsReader->setInterval(10);
-    connect(ThumbsReader, &QTimer::timeout, this, &TGalleryForm::ThumbsReaderTimer);
 
     ViewsPopupMenu = new QMenu(this);
     ViewsPopupMenu->setObjectName(QStringLiteral("ViewsPopupMenu"));
@@ -190,183 +164,12 @@ void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
         node = node->Parent();
         SetCurrentFolder(node);
     }
-    ThumbsReader->stop();
-    ui_->ThumbsList->setUpdatesEnabled(false);
-    ui_->ThumbsList->scrollToTop();
-    ui_->ThumbsList->SetTag(-1);
-    try {
-        FilesRows->Clear();
-        const QList<TFileTreeItem *> found = MediaKind >= 0 && MediaKind <= 2
-                                                 ? files_->CollectFilesOfKind(node, FileModelKind(MediaKind),
-                                                                              files_->CardVolumeId)
-                                                 : QList<TFileTreeItem *>();
-        UpdateDropTarget();
-        ShowThumbProgress(0, int(found.size()));
-        const QScreen *shown = screen();
-        ui_->ThumbsList->SetIconArea(ThumbTileSize(shown ? shown->size() : QSize(1024, 768)));
-        QVector<TFileRec> rows;
-        const int count = int(std::min<qsizetype>(found.size(), ThumbsMaxItems));
-        rows.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            TFileRec rec;
-            rec.Path = found.at(i)->GetPath();
-            rec.PicturePending = MediaKind == 0;
-            if (MediaKind == 1)
-                rec.SoundFormat = quint8(MelodyFormatIndex(rec.Path));
-            rows.append(std::move(rec));
-        }
-        FilesRows->SetRows(std::move(rows));
-        tileTypeIcons_.clear();
-        // A picture's tile is made again when its thumbnail comes: the
-        // placeholders of rows off the screen wait until they are painted.
-        const int placeholders = MediaKind == 0 ? std::min(count, TilesOnScreen()) : 0;
-        for (int row = 0; row < placeholders; ++row)
-            RenderThumbTiles(row, QImage());
-        if (MediaKind != 0) {
-            for (int row = 0; row < count; ++row)
-                UpdateThumbTile(row, false);
-        }
-    } catch (const std::exception &error) {
-        CallLogger.Log(QStringLiteral("GalleryForm.FillThumbnails - ") + QString::fromUtf8(error.what()));
-    }
+    UpdateDropTarget();
+    ui_->ThumbsPane->Fill(node, MediaKind);
     UpdateStatusBar();
     UpdateActionTexts();
     SortGrid();
-    if (FilesRows->RowCount() > 0)
-        ui_->ThumbsList->selectionModel()->setCurrentIndex(FilesRows->index(0, gcName),
-                                                           QItemSelectionModel::ClearAndSelect);
-    ui_->ThumbsList->SetTag(0);
-    ui_->ThumbsList->setUpdatesEnabled(true);
-    ThumbsReader->start();
-}
-
-int TGalleryForm::TilesOnScreen() const
-{
-    // Counted generously: whole and cut tiles of the viewport at its size.
-    const QSize item = ui_->ThumbsList->IconArea();
-    const QSize view = ui_->ThumbsList->viewport()->size();
-    if (item.isEmpty())
-        return 0;
-    return (view.width() / item.width() + 1) * (view.height() / item.height() + 2);
-}
-
-void TGalleryForm::RenderThumbTiles(int row, const QImage &picture)
-{
-    TFileRec *rec = FilesRows->Row(row);
-    const TMobileFile *file = rec ? RowFile(files_, *rec) : nullptr;
-    if (!file)
-        return;
-    TThumbTileContent content;
-    content.SubItems = {GridSizeText(file->Size)};
-    content.Picture = picture;
-    content.Storage = GalleryImage(DriveImageIndex(files_->GetDriveKind(file->Path)));
-    content.FileType = TileTypeIcon(file->GetName());
-    if (file->IsReadOnly)
-        content.ReadOnly = GalleryImage(272);
-    const QSize tile = ThumbTileBitmapSize(ui_->ThumbsList->IconArea());
-    const QPalette colours = ui_->ThumbsList->palette();
-    RenderThumbTile(rec->Tile, tile, false, content, ui_->ThumbsList->font(), colours);
-    RenderThumbTile(rec->SelectedTile, tile, true, content, ui_->ThumbsList->font(), colours);
-}
-
-const QIcon &TGalleryForm::TileTypeIcon(const QString &fileName)
-{
-    // Asked of the desktop once per type and fill: a fill makes up to
-    // 1,501 tiles.
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    auto icon = tileTypeIcons_.find(suffix);
-    if (icon == tileTypeIcons_.end())
-        icon = tileTypeIcons_.insert(suffix, GetFileTypeIcon(fileName, true));
-    return *icon;
-}
-
-void TGalleryForm::UpdateThumbTile(int row, bool invalidate)
-{
-    TFileRec *rec = FilesRows->Row(row);
-    if (!rec)
-        return;
-    rec->PicturePending = false;
-    rec->Picture = QImage();
-    const TMobileFile *file = RowFile(files_, *rec);
-    if (!file)
-        return;
-    const QSize area = ThumbPictureArea(ThumbTileBitmapSize(ui_->ThumbsList->IconArea()));
-    try {
-        // The Picture holds the tile-sized copy only; commands that need the
-        // whole picture read the local copy.
-        if (MediaKind == 0) {
-            if (FileExists(file->ThumbnailPath))
-                rec->Picture = LoadFittedPicture(file->ThumbnailPath, area);
-            else if (FileExists(file->LocalPath))
-                rec->Picture = LoadFittedPicture(file->LocalPath, area);
-        }
-    } catch (const std::exception &error) {
-        CallLogger.Log(QStringLiteral("GalleryForm.UpdateThumbTile - ") + QString::fromUtf8(error.what()));
-        rec->Picture = QImage();
-    }
-    QImage picture = rec->Picture;
-    if (picture.isNull()) {
-        // The type's icon, with the local copy's own over it when there is one.
-        picture = QImage(TypePictureSize, TypePictureSize, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(ui_->ThumbsList->palette().color(QPalette::Window));
-        QPainter canvas(&picture);
-        TileTypeIcon(file->GetName()).paint(&canvas, picture.rect());
-        if (FileExists(file->LocalPath))
-            TileTypeIcon(file->LocalPath).paint(&canvas, picture.rect());
-    }
-    RenderThumbTiles(row, picture);
-    if (invalidate)
-        ui_->ThumbsList->viewport()->update(ui_->ThumbsList->visualRect(FilesRows->index(row, gcName)));
-}
-
-int TGalleryForm::LoadNextThumbnail()
-{
-    const int count = FilesRows->RowCount();
-    if (count == 0)
-        return 0;
-    const auto pending = [this](int row) { return FilesRows->Row(row)->PicturePending; };
-    int next = -1;
-    const auto [first, last] = ui_->ThumbsList->VisibleRows();
-    for (int row = std::max(first, 0); first >= 0 && row <= last && next < 0; ++row)
-        if (pending(row))
-            next = row;
-    for (int row = 0; row < count && next < 0; ++row)
-        if (pending(row))
-            next = row;
-    if (next >= 0)
-        UpdateThumbTile(next, true);
-    int left = 0;
-    for (int row = next < 0 ? count : 0; row < count; ++row)
-        left += pending(row) ? 1 : 0;
-    if (left > 0)
-        ThumbsReader->start();
-    return left;
-}
-
-void TGalleryForm::ThumbsReaderTimer()
-{
-    ThumbsReader->stop();
-    if (ShowMode != 2 || FilesViewMode != 1 || MediaKind != 0 || ui_->ThumbsList->Tag() == -1) {
-        unsetCursor();
-        ShowThumbProgress(0, 0);
-        return;
-    }
-    setCursor(Qt::BusyCursor);
-    int left = 0;
-    try {
-        left = LoadNextThumbnail();
-    } catch (const std::exception &error) {
-        CallLogger.Log(QStringLiteral("GalleryForm.ThumbsReader - ") + QString::fromUtf8(error.what()));
-    }
-    const int count = FilesRows->RowCount();
-    ShowThumbProgress(count - left, count);
-    if (left > 0) {
-        // One picture a tick: whatever else waits in the queue runs first.
-        ThumbsReader->stop();
-        PostWindowMessage(this, WM_THUMBS_NEXT, 4);
-    } else {
-        unsetCursor();
-    }
+    ui_->ThumbsPane->FinishFill();
 }
 
 void TGalleryForm::ShowThumbProgress(int position, int max)
@@ -386,31 +189,11 @@ void TGalleryForm::ShowThumbProgress(int position, int max)
     }
 }
 
-void TGalleryForm::CenterThumb(int row)
-{
-    const QRect item = ui_->ThumbsList->visualRect(FilesRows->index(row, gcName));
-    if (!item.isValid())
-        return;
-    QScrollBar *bar = ui_->ThumbsList->verticalScrollBar();
-    bar->setValue(bar->value() + item.center().y() - ui_->ThumbsList->viewport()->height() / 2);
-}
-
-void TGalleryForm::SelectOnlyFocused(bool select)
-{
-    const QModelIndex focused = ui_->ThumbsList->currentIndex();
-    QItemSelectionModel *selection = ui_->ThumbsList->selectionModel();
-    if (!focused.isValid())
-        return;
-    if (select)
-        selection->select(focused, QItemSelectionModel::ClearAndSelect);
-    else
-        selection->clearSelection();
-}
-
 void TGalleryForm::UpdateDropTarget()
 {
     const TFileTreeItem *folder = CurrentFolder();
-    ui_->ThumbsList->setAcceptDrops(Phone() && Phone()->IsConnected() && folder && !folder->GetPath().isEmpty());
+    ui_->ThumbsPane->List()->setAcceptDrops(Phone() && Phone()->IsConnected() && folder
+                                            && !folder->GetPath().isEmpty());
 }
 
 void TGalleryForm::ViewModeButtonClick()
@@ -419,10 +202,10 @@ void TGalleryForm::ViewModeButtonClick()
     QString focusedPath;
     try {
         if (FilesViewMode == 1) {
-            const QModelIndex focused = ui_->ThumbsList->currentIndex();
+            const QModelIndex focused = ui_->ThumbsPane->List()->currentIndex();
             if (const TFileRec *rec = focused.isValid() ? FilesRows->Row(focused.row()) : nullptr)
                 PendingSelection << rec->Path;
-            for (const QModelIndex &index : ui_->ThumbsList->selectionModel()->selectedIndexes())
+            for (const QModelIndex &index : ui_->ThumbsPane->List()->selectionModel()->selectedIndexes())
                 if (index.row() != focused.row())
                     PendingSelection << FilesRows->Row(index.row())->Path;
             FilesViewMode = 0;
@@ -439,38 +222,12 @@ void TGalleryForm::ViewModeButtonClick()
         if (FilesViewMode == 0)
             ui_->FilesGrid->setFocus();
         else
-            ApplyPendingThumbSelection(focusedPath);
+            ui_->ThumbsPane->SelectPaths(PendingSelection, focusedPath);
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.ViewModeButtonClick - ") + QString::fromUtf8(error.what()));
     }
     PendingSelection.clear();
     UpdateStatusBar();
-}
-
-void TGalleryForm::ApplyPendingThumbSelection(const QString &focusedPath)
-{
-    ui_->ThumbsList->setFocus();
-    QItemSelectionModel *selection = ui_->ThumbsList->selectionModel();
-    QItemSelection chosen;
-    int focused = -1;
-    for (int row = 0; row < FilesRows->RowCount(); ++row) {
-        const QString &path = FilesRows->Row(row)->Path;
-        if (focused < 0 && !focusedPath.isEmpty() && SamePath(path, focusedPath))
-            focused = row;
-        for (qsizetype i = PendingSelection.size() - 1; i >= 0; --i) {
-            if (SamePath(PendingSelection.at(i), path)) {
-                PendingSelection.removeAt(i);
-                chosen.select(FilesRows->index(row, gcName), FilesRows->index(row, gcName));
-                break;
-            }
-        }
-    }
-    if (focused >= 0)
-        selection->setCurrentIndex(FilesRows->index(focused, gcName), QItemSelectionModel::NoUpdate);
-    if (!chosen.isEmpty())
-        selection->select(chosen, QItemSelectionModel::ClearAndSelect);
-    if (focused >= 0)
-        CenterThumb(focused);
 }
 
 void TGalleryForm::SortBy_Click(int column)
@@ -481,9 +238,9 @@ void TGalleryForm::SortBy_Click(int column)
         SortColumn = column;
         SortDirection = 1;
     }
-    ui_->ThumbsList->setUpdatesEnabled(false);
+    ui_->ThumbsPane->List()->setUpdatesEnabled(false);
     SortGrid();
-    ui_->ThumbsList->setUpdatesEnabled(true);
+    ui_->ThumbsPane->List()->setUpdatesEnabled(true);
 }
 
 void TGalleryForm::Sort_DefClick()

@@ -33,6 +33,7 @@
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTreeEdit.h"
 
 #include <QAction>
@@ -187,7 +188,7 @@ TGalleryForm::~TGalleryForm()
     CallLogger.Log(QStringLiteral("GalleryForm.FormDestroy"));
     try {
         pictureSlices_->stop();
-        ThumbsReader->stop();
+        ui_->ThumbsPane->Loader()->stop();
         ui_->PreviewPane->CancelSchedule();
         FormDestroy();
         LeavePhone();
@@ -249,7 +250,7 @@ void TGalleryForm::UpdateNameEditing()
         RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                    : QAbstractItemView::NoEditTriggers;
     ui_->FilesGrid->setEditTriggers(triggers);
-    ui_->ThumbsList->setEditTriggers(triggers);
+    ui_->ThumbsPane->List()->setEditTriggers(triggers);
 }
 
 // ---- settings ----
@@ -378,7 +379,7 @@ void TGalleryForm::SectionUpdate(const TSectionTarget &)
 void TGalleryForm::SectionClosing()
 {
     pictureSlices_->stop();
-    ThumbsReader->stop();
+    ui_->ThumbsPane->Loader()->stop();
     ui_->PreviewPane->CancelSchedule();
     PreviewSmallTimer->stop();
     TSectionParentForm::SectionClosing();
@@ -471,10 +472,6 @@ bool TGalleryForm::event(QEvent *event)
     if (!message)
         return TSectionParentForm::event(event);
     switch (message->Msg) {
-    case WM_THUMBS_NEXT:
-        if (ui_->ThumbsList->Tag() != -1)
-            ThumbsReader->start();
-        return true;
     case WM_HINT_SHOWN:
         if (auto *hint = message->LParam.value<THintInfo *>())
             WMHintShown(*hint);

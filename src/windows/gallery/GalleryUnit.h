@@ -112,20 +112,14 @@ public:
     // another column takes over with the direction kept; column 2 never.
     void FilesGridHeaderClick(int column);
 
-    // ---- the thumbnail list ----
+    // ---- the thumbnail list (its pane: TGalleryThumbsPane) ----
     // Fills the list with the files of `folder` (none: the whole storage;
-    // a file: its folder) of the window's kind, at most ThumbsMaxItems of
-    // them, with tiles but no pictures yet; the loader brings those.
+    // a file: its folder) of the window's kind, at most
+    // TGalleryThumbsPane::MaxItems of them, with tiles but no pictures yet;
+    // the pane's loader brings those.
     void FillThumbnails(TFileTreeItem *folder);
-    // Loads the item's picture, scaled to its tile, and renders its tiles
-    // again; with `invalidate` the item is repainted.
-    void UpdateThumbTile(int row, bool invalidate);
-    // Loads one picture, a visible item's first; the count still pending.
-    int LoadNextThumbnail();
     // The loader's progress in the status bar; max -1 keeps the maximum.
     void ShowThumbProgress(int position, int max);
-    void CenterThumb(int row);
-    void SelectOnlyFocused(bool select);
     void UpdateDropTarget();
     // Switches between Details and Thumbnails, whichever item was chosen,
     // keeping the selection and the focused file.
@@ -135,7 +129,6 @@ public:
     void SortBy_Click(int column);
     // The sort button: back to "Name" with direction 1.
     void Sort_DefClick();
-    static constexpr int ThumbsMaxItems = 1501;
     // The zoom menu of the hidden zoom button: records the percentage and
     // checks its item; no view reads it yet.
     void ZoomMenuClick(int percent);
@@ -366,8 +359,6 @@ public:
     // The list's drag once the mouse moved far enough: left button to the
     // phone tree, right button the selected local copies to other programs.
     void ThumbsListDrag(Qt::MouseButtons buttons);
-    // The existing local copies of the list's selected items, in view order.
-    QStringList ThumbsDragFiles() const;
     // Files of the window's kind dropped from the desktop on the grid or the
     // list are written where the Add button writes; true when handled.
     bool DesktopDropEvent(QWidget *view, QDropEvent *event);
@@ -432,7 +423,6 @@ public:
     QProgressBar *ProgressPanel = nullptr;
     QMenu *ViewsPopupMenu = nullptr;
     QMenu *Thumbs_SortPopup = nullptr;
-    QTimer *ThumbsReader = nullptr;
     TGalleryFilesModel *FilesRows = nullptr;
     TGalleryFoldersModel *FoldersRows = nullptr;
     QToolBar *FilesToolBar = nullptr;
@@ -495,12 +485,6 @@ private:
     void FoldersExpansionChanged(const QModelIndex &index, bool expanded);
     void ApplyActionStates(const TGalleryActionStates &states);
 
-    void ThumbsReaderTimer();
-    void RenderThumbTiles(int row, const QImage &picture);
-    // How many tiles the list's viewport shows at most.
-    int TilesOnScreen() const;
-    const QIcon &TileTypeIcon(const QString &fileName);
-    void ApplyPendingThumbSelection(const QString &focusedPath);
     void CreateThumbsControls();
     // The texts of the controls the window makes itself, in the language
     // now in use.
@@ -531,7 +515,6 @@ protected:
     QObject *ListSource() const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool ThumbsListKeyDown(QKeyEvent *event);
     bool FilesGridKeyDown(QKeyEvent *event);
     // The keys of the commands shared by grid and list; true when handled.
     bool CommandKey(QKeyEvent *event);
@@ -557,9 +540,6 @@ private:
     int nextPictureRow_ = 0;
     QTimer *pictureSlices_ = nullptr;
     TGallerySettings settings_;
-    // The file-type icons of the tiles by extension, asked of the desktop
-    // once per fill.
-    QHash<QString, QIcon> tileTypeIcons_;
     // Where the Add button's command writes: the phone memory, or 0 while
     // the Insert key sends it.
     int addButtonLocation_ = 1;

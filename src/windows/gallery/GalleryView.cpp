@@ -401,13 +401,9 @@ void TGalleryForm::FinishGridPictures()
 QList<int> TGalleryForm::SelectedRows() const
 {
     // The commands work on the view shown: the grid's rows or the list's items.
+    if (FilesViewMode == 1)
+        return ui_->ThumbsPane->SelectedRows();
     QList<int> rows;
-    if (FilesViewMode == 1) {
-        for (const QModelIndex &index : ui_->ThumbsList->selectionModel()->selectedIndexes())
-            rows.append(index.row());
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
     for (const QModelIndex &index : ui_->FilesGrid->selectionModel()->selectedRows())
         rows.append(index.row());
     return rows;

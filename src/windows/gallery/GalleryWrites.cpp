@@ -132,10 +132,11 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     std::optional<TBusyGuard> busy;
     busy.emplace(link);
     std::optional<TTransferPaintPacer> painting;
-    painting.emplace(toThumbnails ? static_cast<QWidget *>(ui_->ThumbsList) : static_cast<QWidget *>(ui_->FilesGrid),
+    painting.emplace(toThumbnails ? static_cast<QWidget *>(ui_->ThumbsPane->List())
+                                  : static_cast<QWidget *>(ui_->FilesGrid),
                      WritePaintIntervalMs);
     if (toThumbnails)
-        ui_->ThumbsList->clearSelection();
+        ui_->ThumbsPane->List()->clearSelection();
     const TFilePartProgress progress = [self, textKind](const QString &name, qint32 part, qint32 parts,
                                                         quint8 operation, bool &cancel) {
         if (self)
@@ -244,15 +245,12 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
             } else {
                 row = FilesRows->AppendRow(std::move(rec));
             }
-            const QModelIndex index = FilesRows->index(row, gcName);
             if (toThumbnails) {
-                UpdateThumbTile(row, true);
-                ui_->ThumbsList->selectionModel()->select(index, QItemSelectionModel::Select);
-                ui_->ThumbsList->scrollTo(index);
+                ui_->ThumbsPane->ShowArrived(row);
             } else {
                 if (fileKind == pmkImages)
                     LoadRowPicture(row);
-                ui_->FilesGrid->scrollTo(index);
+                ui_->FilesGrid->scrollTo(FilesRows->index(row, gcName));
             }
             ++written;
             if (WaitForm2)
@@ -277,10 +275,10 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     if (cancelled)
         return 0;
     if (toThumbnails) {
-        ui_->ThumbsList->setUpdatesEnabled(false);
+        ui_->ThumbsPane->List()->setUpdatesEnabled(false);
         FilesRows->sort(gcName, Qt::AscendingOrder);
-        ui_->ThumbsList->setUpdatesEnabled(true);
-        ui_->ThumbsList->setFocus();
+        ui_->ThumbsPane->List()->setUpdatesEnabled(true);
+        ui_->ThumbsPane->List()->setFocus();
     } else {
         SortGrid();
         if (const int row = RowOfPath(*FilesRows, lastPath); row >= 0) {

@@ -9,6 +9,7 @@
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryThumbsPane.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -214,14 +215,14 @@ TEST_F(GalleryDeleteTest, TheThumbnailLoaderRestsDuringTheDelete)
 {
     TGalleryForm *window = OpenTenAsThumbnails();
     ASSERT_NE(window, nullptr);
-    window->ThumbsReader->start();
+    FormControl<TGalleryThumbsPane>(*window, "ThumbsPane")->Loader()->start();
     const int tag = FormControl<TGalleryThumbsList>(*window, "ThumbsList")->Tag();
     ASSERT_NE(tag, -1);
     boxAnswer = QMessageBox::Yes;
     bool loaderRan = false;
     bool tagKept = true;
     FollowOverallText([&](const QString &) {
-        loaderRan |= window->ThumbsReader->isActive();
+        loaderRan |= FormControl<TGalleryThumbsPane>(*window, "ThumbsPane")->Loader()->isActive();
         tagKept &= FormControl<TGalleryThumbsList>(*window, "ThumbsList")->Tag() == -1;
     });
     SelectRows(*FormControl<TGalleryThumbsList>(*window, "ThumbsList"), *window, {0, 1, 2});
@@ -232,7 +233,7 @@ TEST_F(GalleryDeleteTest, TheThumbnailLoaderRestsDuringTheDelete)
     EXPECT_FALSE(overallTexts.isEmpty());
     EXPECT_FALSE(loaderRan);
     EXPECT_TRUE(tagKept);
-    EXPECT_TRUE(window->ThumbsReader->isActive());
+    EXPECT_TRUE(FormControl<TGalleryThumbsPane>(*window, "ThumbsPane")->Loader()->isActive());
     EXPECT_EQ(FormControl<TGalleryThumbsList>(*window, "ThumbsList")->Tag(), tag);
     EXPECT_EQ(window->FilesRows->RowCount(), 7);
 }

@@ -8,7 +8,9 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
+#include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryThumbsPane.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include <QCoreApplication>
@@ -86,13 +88,14 @@ protected:
     void RunLoader()
     {
         QDeadlineTimer deadline(5000);
-        form->ThumbsReader->start();
+        QTimer *loader = FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader();
+        loader->start();
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QCoreApplication::sendPostedEvents();
-            if (!form->ThumbsReader->isActive())
+            if (!loader->isActive())
                 QCoreApplication::processEvents();
-            if (!form->ThumbsReader->isActive())
+            if (!loader->isActive())
                 return;
         }
     }

@@ -11,6 +11,7 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryThumbsPane.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -152,7 +153,8 @@ TEST_F(GalleryReachTest, TheThumbnailsOpenTheSameMenuWithItsCommandsOn)
     const QModelIndex first = window->FilesRows->index(0, gcName);
     list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
     // The list's pictures come one by one; saving all waits for one.
-    ASSERT_TRUE(WaitFor([&] { return !window->ThumbsReader->isActive(); }, 10000));
+    const QTimer *loader = FormControl<TGalleryThumbsPane>(*window, "ThumbsPane")->Loader();
+    ASSERT_TRUE(WaitFor([&] { return !loader->isActive(); }, 10000));
     window->UpdateActionTexts();
 
     // A right click on an item that drags nothing opens the menu.

@@ -13,6 +13,7 @@
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryThumbsPane.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include <QAccessible>
@@ -61,7 +62,7 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
         phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\m%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 3000);
     ShowFolder("c:\\Nokia\\Images\\Many\\", 1);
     ASSERT_EQ(FormControl<QStackedWidget>(*form, "NBFiles")->currentWidget()->objectName(), S("ThumbsPage"));
-    EXPECT_EQ(form->FilesRows->RowCount(), TGalleryForm::ThumbsMaxItems);
+    EXPECT_EQ(form->FilesRows->RowCount(), TGalleryThumbsPane::MaxItems);
     EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->Tag(), 0);
     EXPECT_FALSE(form->FilesRows->Row(0)->Tile.isNull());
     EXPECT_EQ(form->FilesRows->Row(0)->Tile.format(), QImage::Format_RGB16);
@@ -71,9 +72,9 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
                     ->isSelected(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->currentIndex()));
     // The fill makes the tiles of the first screenful; a row further down
     // gets its own when it is first painted.
-    const TFileRec *last = form->FilesRows->Row(TGalleryForm::ThumbsMaxItems - 1);
+    const TFileRec *last = form->FilesRows->Row(TGalleryThumbsPane::MaxItems - 1);
     EXPECT_TRUE(last->Tile.isNull());
-    form->ThumbsReader->stop();
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->stop();
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->scrollToBottom();
     QCoreApplication::processEvents();
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->viewport()->repaint();
@@ -87,6 +88,66 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
     // While a large fill runs only its placeholder is painted.
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->SetTag(-1);
     EXPECT_EQ(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->PlaceholderText(), S("Loading files..."));
+}
+
+// The pane needs no window: it fills from the rows' files, loads its
+// pictures, and says by its signals what the keys asked for; the window's
+// command keys go first, and nothing moves while it is not on show.
+TEST_F(GalleryThumbsTest, ThePaneWorksWithoutTheWindow)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 12);
+    TGalleryFilesModel rows;
+    rows.SetFiles(phone->Files);
+    TGalleryThumbsPane pane;
+    pane.SetRows(&rows);
+    pane.resize(900, 600);
+    pane.show();
+    bool showing = true;
+    pane.IsShowing = [&] { return showing; };
+    QList<int> commandKeys;
+    pane.CommandKey = [&](QKeyEvent *event) {
+        commandKeys << event->key();
+        return event->key() == Qt::Key_Delete;
+    };
+    QList<int> activated;
+    QList<QPoint> progress;
+    bool loading = false;
+    QObject::connect(&pane, &TGalleryThumbsPane::Activated, [&](int row) { activated << row; });
+    QObject::connect(&pane, &TGalleryThumbsPane::LoadProgress,
+                     [&](int position, int max) { progress << QPoint(position, max); });
+    QObject::connect(&pane, &TGalleryThumbsPane::Loading, [&](bool busy) { loading = busy; });
+
+    pane.Fill(phone->Item("c:\\Nokia\\Images\\Roll\\"), 0);
+    pane.FinishFill();
+    ASSERT_EQ(rows.RowCount(), 12);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first(), QPoint(0, 12));
+    QDeadlineTimer deadline(10000);
+    while ((pane.Loader()->isActive() || loading) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(pane.Loader()->isActive());
+    EXPECT_EQ(progress.last(), QPoint(12, 12));
+    for (int row = 0; row < rows.RowCount(); ++row)
+        EXPECT_FALSE(rows.Row(row)->Picture.isNull()) << row;
+
+    TGalleryThumbsList *list = pane.List();
+    const auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &event);
+    };
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    EXPECT_EQ(activated, QList<int>{1});
+    EXPECT_EQ(pane.SelectedRows(), QList<int>{1});
+    press(Qt::Key_Delete);
+    EXPECT_EQ(commandKeys, (QList<int>{Qt::Key_Right, Qt::Key_Return, Qt::Key_Delete}));
+
+    // Hidden by the window: the keys are the list's own again.
+    showing = false;
+    commandKeys.clear();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(commandKeys.isEmpty());
+    EXPECT_EQ(activated, QList<int>{1});
 }
 
 TEST_F(GalleryThumbsTest, AnEmptyFolderSaysSoOnceLoaded)
@@ -107,7 +168,7 @@ TEST_F(GalleryThumbsTest, VisibleItemsLoadFirstAndEachOnce)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 120);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
-    form->ThumbsReader->stop();
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->stop();
     ASSERT_EQ(Pending(), 120);
     QScrollBar *bar = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
@@ -115,7 +176,7 @@ TEST_F(GalleryThumbsTest, VisibleItemsLoadFirstAndEachOnce)
     const auto [first, last] = FormControl<TGalleryThumbsList>(*form, "ThumbsList")->VisibleRows();
     ASSERT_GT(first, 0);
     for (int done = 1; done <= 120; ++done) {
-        ASSERT_EQ(form->LoadNextThumbnail(), 120 - done);
+        ASSERT_EQ(FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->LoadNextPicture(), 120 - done);
         if (done <= last - first + 1) {
             for (int row = first; row < first + done; ++row)
                 EXPECT_FALSE(form->FilesRows->Row(row)->PicturePending) << row;
@@ -130,7 +191,7 @@ TEST_F(GalleryThumbsTest, TheLoaderRunsInTheBackgroundAndStopsWhenTold)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 6, {1600, 1200});
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
-    form->ThumbsReader->stop();
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->stop();
 
     // A command holds the list: nothing loads.
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->SetTag(-1);
@@ -271,12 +332,12 @@ TEST_F(GalleryThumbsTest, ItemsWhoseFilesWentAreSkipped)
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 2);
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\Sub\\"), 4);
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
-    form->ThumbsReader->stop();
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->Loader()->stop();
     ASSERT_EQ(form->FilesRows->RowCount(), 6);
     // A rescan frees a folder while the items still name its files.
     TFileTreeItem *sub = phone->Item("c:\\Nokia\\Images\\Roll\\Sub\\");
     sub->Parent()->RemoveChild(sub);
-    while (form->LoadNextThumbnail() > 0) {
+    while (FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->LoadNextPicture() > 0) {
     }
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->repaint();
     FormControl<TGalleryPreviewPane>(*form, "PreviewPane")->ShowRow(form->FocusedFileRow());

@@ -542,6 +542,59 @@ TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
     EXPECT_TRUE(form->FilesRows->Row(Photos - 1)->Picture.isNull());
 }
 
+TEST_F(GalleryWindowTest, GridPicturesLoadOneSliceAPassBesideOtherIdleWork)
+{
+    // Enough pictures that their loading takes several slices on any
+    // machine.
+    QTemporaryDir copies;
+    QImage photo(480, 360, QImage::Format_RGB32);
+    photo.fill(Qt::darkYellow);
+    const QString photoFile = copies.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(photo.save(photoFile));
+    constexpr int Photos = 200;
+    for (int i = 0; i < Photos; ++i) {
+        TFileTreeItem *item = phone->Add(QStringLiteral("c:\\Nokia\\Images\\Trip\\p%1.png").arg(i), 5000);
+        item->Entry()->LocalPath = photoFile;
+    }
+    Show(Nodes().ImagesNode);
+    form->ShowMode = 2;
+    form->MediaKind = 0;
+    form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Trip\\"));
+    form->UpdateView();
+    ASSERT_EQ(form->FilesRows->rowCount(), Photos);
+
+    // What happens in the loop, in order: 'R' a row got its picture, 'I'
+    // other work in slices (a zero-interval timer it re-arms) ran, '|' a
+    // pass ended. A slice is a run of rows with no other work between them.
+    QString trace;
+    const QMetaObject::Connection rows = QObject::connect(form->FilesRows, &QAbstractItemModel::dataChanged,
+                                                          [&] { trace += QLatin1Char('R'); });
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(0);
+    QObject::connect(&idle, &QTimer::timeout, [&] {
+        trace += QLatin1Char('I');
+        idle.start();
+    });
+    idle.start();
+    form->LoadGridPictures();
+    ASSERT_TRUE(form->LoadingImages);
+    trace.clear();
+    QDeadlineTimer deadline(60000);
+    while (form->LoadingImages && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        trace += QLatin1Char('|');
+    }
+    idle.stop();
+    QObject::disconnect(rows);
+    ASSERT_FALSE(form->LoadingImages);
+    for (const QString &pass : trace.split(QLatin1Char('|'))) {
+        const QStringList slices = pass.split(QLatin1Char('I'), Qt::SkipEmptyParts);
+        ASSERT_LE(slices.size(), 1) << "one pass ran several slices: " << qPrintable(pass);
+    }
+    EXPECT_FALSE(form->FilesRows->Row(Photos - 1)->Picture.isNull());
+}
+
 TEST(GalleryImages, EveryImageIndexHasItsPicture)
 {
     for (int index : {79, 271, 78, 297, 298, 272, 353, 264, 265, 266, 273, 274, 275, 347, 348, 349, 65, 66, 335, 350})

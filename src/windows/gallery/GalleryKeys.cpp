@@ -1,28 +1,21 @@
-// The keys of the thumbnail list and the grid: paging that stops at the
-// list's ends, stepping left and right with only the focused item
-// selected, select all, and the command keys, each only while its command
-// is enabled.
+// The keys of the grid and the folder tree, and the command keys the grid
+// and the thumbnail list share, each only while its command is enabled.
+// The list's own keys are its pane's (TGalleryThumbsPane).
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
 
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryThumbs.h"
 
 #include <QAction>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-
-#include <algorithm>
 
 bool TGalleryForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == ui_->ThumbsList && ThumbsListKeyDown(key))
-            return true;
         if (watched == ui_->FilesGrid && FilesGridKeyDown(key))
             return true;
         if (watched == ui_->FoldersTree && FoldersTreeKeyDown(key))
@@ -90,51 +83,4 @@ bool TGalleryForm::FilesGridKeyDown(QKeyEvent *event)
         }
     }
     return CommandKey(event);
-}
-
-bool TGalleryForm::ThumbsListKeyDown(QKeyEvent *event)
-{
-    const QModelIndex focused = ui_->ThumbsList->currentIndex();
-    if (FilesViewMode != 1 || !focused.isValid() || ui_->ThumbsList->Editing())
-        return false;
-    if (CommandKey(event))
-        return true;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
-    const int count = FilesRows->RowCount();
-    if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_A) {
-        if (ui_->ThumbsList->selectionModel()->selectedIndexes().size() < count - 1)
-            ui_->ThumbsList->selectAll();
-        return true;
-    }
-    if (modifiers != Qt::NoModifier)
-        return false;
-    const int row = focused.row();
-    const auto [first, last] = ui_->ThumbsList->VisibleRows();
-    const int page = first >= 0 ? last - first + 1 : 1;
-    const auto focusOnly = [this](int target) {
-        ui_->ThumbsList->selectionModel()->setCurrentIndex(FilesRows->index(target, gcName),
-                                                           QItemSelectionModel::ClearAndSelect);
-        ui_->ThumbsList->scrollTo(ui_->ThumbsList->currentIndex());
-        return true;
-    };
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        OpenItem(row);
-        return true;
-    case Qt::Key_PageUp:
-        return row < page ? focusOnly(0) : false;
-    case Qt::Key_PageDown:
-        return row >= count - page ? focusOnly(count - 1) : false;
-    case Qt::Key_Home:
-        return row == 0;
-    case Qt::Key_End:
-        return row == count - 1;
-    case Qt::Key_Left:
-        return focusOnly(std::max(row - 1, 0));
-    case Qt::Key_Right:
-        return focusOnly(std::min(row + 1, count - 1));
-    default:
-        return false;
-    }
 }
