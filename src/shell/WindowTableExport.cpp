@@ -57,14 +57,6 @@ const QList<TTableExportMenuCommand> &TableFileMenu()
     return commands;
 }
 
-bool IsTableFileMenuItem(const QByteArray &name)
-{
-    for (const TTableExportMenuCommand &command : TableFileMenu())
-        if (name == command.ItemName)
-            return true;
-    return false;
-}
-
 TWindowTableExport::TWindowTableExport(IShellHost &shell, const TWindowTableExportTexts &texts)
     : shell_(shell), texts_(texts), progress_(shell, MemData, texts.Progress)
 {

@@ -21,8 +21,6 @@ class QWidget;
 // messages' and the to-dos' export menus. Their names and filters are the
 // file kinds' own, the same in every window.
 const QList<TTableExportMenuCommand> &TableFileMenu();
-// Whether `name` is the item of one of TableFileMenu's commands.
-bool IsTableFileMenuItem(const QByteArray &name);
 
 // The window's texts of its table export, untranslated, in
 // `Progress.Context`.
