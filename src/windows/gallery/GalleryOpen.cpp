@@ -39,7 +39,6 @@ void TGalleryForm::ConnectOpenCommands()
             OpenItem(FocusedFileRow());
     });
     connect(ui_->PreviewPane, &TGalleryPreviewPane::ReadFileRequested, this, &TGalleryForm::btnReadFileClick);
-    connect(ui_->SmallViewer, &TANImgViewer::OnDblClick, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
 }
 
 void TGalleryForm::OpenItem(int row)
