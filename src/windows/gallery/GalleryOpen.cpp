@@ -12,7 +12,6 @@
 #include "services/files/n7650files.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
-#include "shell/controls/ANImgViewer.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryPreviewPane.h"
