@@ -3646,6 +3646,49 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     </message>
 </context>
 <context>
+    <name>TGalleryFolderPane</name>
+    <message>
+        <source>Images and Photos</source>
+        <translation>Bilder und Fotos</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Melodies and Sounds</source>
+        <translation>Melodien und Klänge</translation>
+    </message>
+    <message>
+        <source>Video clips</source>
+        <translation>Videoclips</translation>
+    </message>
+    <message>
+        <source>Small preview</source>
+        <translation>Kleine Vorschau</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Animation</source>
+        <translation>Animation</translation>
+    </message>
+</context>
+<context>
     <name>TGalleryFoldersModel</name>
     <message>
         <source>Name</source>
@@ -3719,10 +3762,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Bilder und Fotos</translation>
     </message>
     <message>
-        <source>Reading</source>
-        <translation>Lesen</translation>
-    </message>
-    <message>
         <source>Folder</source>
         <translation>Ordner</translation>
     </message>
@@ -3737,18 +3776,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Video clips</source>
         <translation>Videoclips</translation>
-    </message>
-    <message>
-        <source>Small preview</source>
-        <translation>Kleine Vorschau</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Bild</translation>
-    </message>
-    <message>
-        <source>Animation</source>
-        <translation>Animation</translation>
     </message>
     <message>
         <source>Process</source>

@@ -1,34 +1,22 @@
-// The gallery window's folder tree page: the small preview of the focused
-// picture, switching between tree and list, and moving the phone tree to
-// the folder shown.
+// The gallery window's folder tree page: its pane's wiring, switching
+// between tree and list, and moving the phone tree to the folder shown.
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
 
-#include "link/core/FileSizeText.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
 #include "services/files/n7650files.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
-#include "shell/controls/ANImgViewer.h"
 #include "windows/gallery/GalleryFolders.h"
-#include "windows/gallery/GalleryPreview.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMovie>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QTreeView>
 
 namespace {
-
-// The tree is walked with the keys; only where the focus rests is shown.
-constexpr int SmallPreviewDelayMs = 200;
 
 TTreeNode *NodeOfFolder(TTreeNode *under, const QString &path)
 {
@@ -47,20 +35,14 @@ TTreeNode *NodeOfFolder(TTreeNode *under, const QString &path)
 
 void TGalleryForm::CreateFolderPageControls()
 {
-    PreviewSmallTimer = new QTimer(this);
-    PreviewSmallTimer->setObjectName(QStringLiteral("PreviewSmallTimer"));
-    PreviewSmallTimer->setSingleShot(true);
-    PreviewSmallTimer->setInterval(SmallPreviewDelayMs);
-    connect(PreviewSmallTimer, &QTimer::timeout, this, [this] {
-        PreviewSmallTimer->stop();
-        ShowSmallPreview(ui_->FoldersTree->currentIndex());
-    });
     connect(ui_->FoldersTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { PreviewSmallTimer->start(); });
-    smallAnimation_ = new QMovie(this);
-    ui_->SmallGIFAnimator->setMovie(smallAnimation_);
-    ui_->SmallViewer->SetStretchMode(smOnlyDown);
-    ui_->SmallViewer->SetCenter(true);
+            [this](const QModelIndex &current) { ui_->FolderPane->Schedule(FoldersRows->PathAt(current)); });
+    connect(ui_->FolderPane, &TGalleryFolderPane::ListingRequested, this,
+            [this](int fileModelKind) { ReadListingOf(QString(), fileModelKind); });
+    connect(ui_->FolderPane, &TGalleryFolderPane::AllFilesRequested, this, &TGalleryForm::lbReadAllFilesClick);
+    connect(ui_->FolderPane, &TGalleryFolderPane::KindRequested, this, &TGalleryForm::GoToKindNode);
+    connect(ui_->FolderPane, &TGalleryFolderPane::OpenRequested, this,
+            [this] { FoldersTreeDblClick(FocusedFolderNode()); });
     const char *const viewAll[3] = {"lbDisplayAllImages", "lbDisplayAllMelodies", "lbDisplayAllVideos"};
     const char *const goTo[3] = {"lbGoToImages", "lbGoToMelodies", "lbGoToVideos"};
     for (int kind = 0; kind < 3; ++kind) {
@@ -69,36 +51,6 @@ void TGalleryForm::CreateFolderPageControls()
     }
     ui_->LabelShowMode->setEnabled(true);
     connect(ui_->LabelShowMode, &QLabel::linkActivated, this, &TGalleryForm::LabelShowModeClick);
-}
-
-void TGalleryForm::ShowSmallPreview(const QModelIndex &node)
-{
-    const TFileTreeItem *item = files_ && node.isValid() ? files_->FindItem(FoldersRows->PathAt(node)) : nullptr;
-    const TMobileFile *file = item && item->GetKind() == tikFile ? item->Entry() : nullptr;
-    smallAnimation_->stop();
-    QImage picture;
-    if (file && !file->LocalPath.isEmpty() && QFileInfo::exists(file->LocalPath)) {
-        QImageReader reader(file->LocalPath);
-        reader.setAutoTransform(true);
-        picture = reader.read();
-    }
-    if (picture.isNull()) {
-        ui_->SmallImagePanel->hide();
-        ui_->NBSmallImage->setCurrentIndex(0);
-        return;
-    }
-    ui_->SmallImagePanel->show();
-    ui_->SmallViewer->SetPicture(picture);
-    const bool gif = QFileInfo(file->LocalPath).suffix().toUpper() == QLatin1String("GIF")
-                     && QImageReader(file->LocalPath).format() == "gif";
-    if (gif) {
-        smallAnimation_->setFileName(file->LocalPath);
-        smallAnimation_->start();
-    }
-    ui_->NBSmallImage->setCurrentIndex(gif ? 1 : 0);
-    Label("lbSmallDimensions")->setText(tr("Dimensions: %1 x %2").arg(picture.width()).arg(picture.height()));
-    Label("lbSmallSize")->setText(tr("Size: %1 Kb").arg(SizeInKB(file->Size)));
-    Label("lbSmallDate")->setText(tr("Date: %1").arg(PreviewDateText(file->Date)));
 }
 
 void TGalleryForm::LabelShowModeClick()

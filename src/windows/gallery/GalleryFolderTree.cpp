@@ -23,104 +23,11 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QTreeView>
 
-#include <algorithm>
-
 namespace {
-
-// The links of each kind's information page beside the folder tree: the
-// whole phone's listing of the kind, and every unread file of the tree.
-struct TInfoPageLinks
-{
-    const char *Page;
-    const char *ListingLink;
-    const char *ListingText;
-    const char *FilesLink;
-    const char *FilesText;
-};
-
-const TInfoPageLinks InfoPageLinks[3] = {
-    {"ImagesInfoTotals", "lbReadImages", QT_TRANSLATE_NOOP("TGalleryForm", "Read images information"),
-     "lbReadAllFiles", QT_TRANSLATE_NOOP("TGalleryForm", "Read all images")},
-    {"MelodiesInfoTotals", "lbUpdateMelodies", QT_TRANSLATE_NOOP("TGalleryForm", "Read melodies information"),
-     "lbReadMelodies", QT_TRANSLATE_NOOP("TGalleryForm", "Read all melodies")},
-    {"VideosInfoTotals", "lbUpdateVideos", QT_TRANSLATE_NOOP("TGalleryForm", "Read videos information"),
-     "lbReadVedeos", QT_TRANSLATE_NOOP("TGalleryForm", "Read all videos")},
-};
-
-// A used link keeps its colour navy.
-void MarkLinkUsed(QLabel *link)
-{
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::Link, QColor(0, 0, 128));
-    link->setPalette(palette);
-}
-
-// The other kinds' names on a folder page's "See also" line.
-const char *const SeeAlsoNames[3] = {QT_TRANSLATE_NOOP("TGalleryForm", "Images and Photos"),
-                                     QT_TRANSLATE_NOOP("TGalleryForm", "Melodies and Sounds"),
-                                     QT_TRANSLATE_NOOP("TGalleryForm", "Video clips")};
-const char *const SeeAlsoLinks[3] = {"lbSeeAlsoImages", "lbSeeAlsoMelodies", "lbSeeAlsoVideos"};
-
-// "See also:" and a link to each other kind's node; the link's target is
-// the kind's number.
-void SetSeeAlsoText(QLabel *line, int kind)
-{
-    QStringList links;
-    QStringList names;
-    for (int other = 0; other < 3; ++other) {
-        if (other == kind)
-            continue;
-        names << GalleryFormTexts::tr(SeeAlsoNames[other]);
-        links << QStringLiteral("<a href=\"%1\">%2</a>").arg(other).arg(names.last().toHtmlEscaped());
-    }
-    line->setText(GalleryFormTexts::tr("See also:") + u' ' + links.join(QStringLiteral(", ")));
-    line->setAccessibleName(GalleryFormTexts::tr("See also:") + u' ' + names.join(QStringLiteral(", ")));
-}
-
-QLabel *AddSeeAlsoLine(QWidget *page, int kind)
-{
-    auto *layout = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
-    if (!layout)
-        return nullptr;
-    auto *line = new QLabel(page);
-    line->setObjectName(QString::fromLatin1(SeeAlsoLinks[kind]));
-    SetSeeAlsoText(line, kind);
-    line->setTextFormat(Qt::RichText);
-    line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    // Wrapped beside a folder tree that needs the width for its names.
-    line->setWordWrap(true);
-    // Last, above the spacer that fills the rest of the page.
-    layout->insertWidget(std::max(0, layout->count() - 1), line);
-    return line;
-}
-
-void SetLinkText(QLabel *link, const QString &text)
-{
-    link->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()));
-    link->setAccessibleName(text);
-}
-
-QLabel *AddInfoLink(QWidget *page, const char *name, const QString &text)
-{
-    auto *layout = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
-    if (!layout)
-        return nullptr;
-    auto *link = new QLabel(page);
-    link->setObjectName(QString::fromLatin1(name));
-    SetLinkText(link, text);
-    link->setTextFormat(Qt::RichText);
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    link->setWordWrap(true);
-    // Below the totals, above whatever fills the rest of the page.
-    layout->insertWidget(std::min(3, layout->count()), link);
-    return link;
-}
 
 bool LocalCopyOnDisk(const TMobileFile *file)
 {
@@ -148,41 +55,6 @@ void TGalleryForm::CreateFolderTreeCommands()
     connect(ui_->FoldersTree, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &node) { FoldersTreeDblClick(node); });
     ui_->FoldersTree->installEventFilter(this);
-
-    for (int kind = 0; kind < 3; ++kind) {
-        const TInfoPageLinks &names = InfoPageLinks[kind];
-        auto *page = findChild<QWidget *>(QString::fromLatin1(names.Page));
-        if (QLabel *link = AddInfoLink(page, names.ListingLink, GalleryFormTexts::tr(names.ListingText)))
-            connect(link, &QLabel::linkActivated, this, [this, link, kind] {
-                const QPointer<QLabel> used(link);
-                ReadListingOf(QString(), kind + 1);
-                if (used)
-                    MarkLinkUsed(used);
-            });
-        if (QLabel *link = AddInfoLink(page, names.FilesLink, GalleryFormTexts::tr(names.FilesText)))
-            connect(link, &QLabel::linkActivated, this, [this, link] {
-                const QPointer<QLabel> used(link);
-                lbReadAllFilesClick();
-                if (used)
-                    MarkLinkUsed(used);
-            });
-        if (QLabel *line = AddSeeAlsoLine(page, kind))
-            connect(line, &QLabel::linkActivated, this,
-                    [this](const QString &target) { GoToKindNode(target.toInt()); });
-    }
-}
-
-void TGalleryForm::RetranslateFolderTreeLinks()
-{
-    for (int kind = 0; kind < 3; ++kind) {
-        const TInfoPageLinks &names = InfoPageLinks[kind];
-        if (QLabel *link = Label(names.ListingLink))
-            SetLinkText(link, GalleryFormTexts::tr(names.ListingText));
-        if (QLabel *link = Label(names.FilesLink))
-            SetLinkText(link, GalleryFormTexts::tr(names.FilesText));
-        if (QLabel *line = Label(SeeAlsoLinks[kind]))
-            SetSeeAlsoText(line, kind);
-    }
 }
 
 QModelIndex TGalleryForm::FocusedFolderNode() const
@@ -343,7 +215,7 @@ void TGalleryForm::ReadTreeFileBody(const QString &path)
     ui_->FoldersTree->viewport()->update();
     SelectFolderNode(CurrentFolder());
     if (read.isValid())
-        ShowSmallPreview(read.siblingAtColumn(fcName));
+        ui_->FolderPane->ShowPicture(path);
 }
 
 bool TGalleryForm::OpenLocalCopy(const QString &localPath)

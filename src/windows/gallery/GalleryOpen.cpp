@@ -12,7 +12,6 @@
 #include "services/files/n7650files.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
-#include "shell/controls/ANImgViewer.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryPreviewPane.h"
@@ -39,7 +38,6 @@ void TGalleryForm::ConnectOpenCommands()
             OpenItem(FocusedFileRow());
     });
     connect(ui_->PreviewPane, &TGalleryPreviewPane::ReadFileRequested, this, &TGalleryForm::btnReadFileClick);
-    connect(ui_->SmallViewer, &TANImgViewer::OnDblClick, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
 }
 
 void TGalleryForm::OpenItem(int row)

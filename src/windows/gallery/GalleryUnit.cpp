@@ -28,6 +28,7 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryFolderPane.h"
 #include "windows/gallery/GalleryFoldersPane.h"
 #include "windows/gallery/GalleryHints.h"
 #include "windows/gallery/GalleryPie.h"
@@ -127,10 +128,6 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     ui_->FoldersTree->setColumnHidden(fcHidden, true);
     ui_->FoldersTree->header()->resizeSection(fcHidden, FoldersHiddenWidth);
     ui_->FoldersTree->header()->setStretchLastSection(true);
-    // The folder's information beside the tree wraps its lines rather than
-    // hold the tree too narrow for its names.
-    for (QLabel *label : ui_->FoldersInfoPanel->findChildren<QLabel *>())
-        label->setWordWrap(true);
     FitFoldersPaneToNames(ui_->FoldersSplitter, ui_->FoldersTree, fcName);
     connect(ui_->FoldersTree, &QTreeView::expanded, this,
             [this](const QModelIndex &i) { FoldersExpansionChanged(i, true); });
@@ -347,6 +344,7 @@ void TGalleryForm::SetSectionTarget(const TSectionTarget &target)
         WatchPhone(target.Phone);
     }
     files_ = Phone() ? Phone()->Service<TFileManager>() : nullptr;
+    ui_->FolderPane->SetFiles(files_);
     if (FilesRows->Files() != files_)
         FilesRows->SetFiles(files_);
     if (Phone()) {
@@ -381,7 +379,7 @@ void TGalleryForm::SectionClosing()
     pictureSlices_->stop();
     ui_->ThumbsPane->Loader()->stop();
     ui_->PreviewPane->CancelSchedule();
-    PreviewSmallTimer->stop();
+    ui_->FolderPane->CancelSchedule();
     TSectionParentForm::SectionClosing();
     LeavePhone();
 }
@@ -515,7 +513,6 @@ void TGalleryForm::UpdateLanguage()
         ui_->retranslateUi(pages);
     RetranslateAddMenu();
     RetranslateThumbsControls();
-    RetranslateFolderTreeLinks();
     FoldersRows->RetranslateHeader();
     SetCaption(KindCaption());
     UpdateShowModeLink();

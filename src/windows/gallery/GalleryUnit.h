@@ -48,7 +48,6 @@ class TFileManager;
 class TFileTreeItem;
 class TMobileFile;
 class TTreeNode;
-class QMovie;
 struct THintInfo;
 class TPreviewForm;
 class QProgressBar;
@@ -141,10 +140,7 @@ public:
     // The focused row or item of the view shown; -1 for none.
     int FocusedFileRow() const override;
 
-    // ---- the folder tree page ----
-    // The small preview of a read picture's node, 200 ms after the focus
-    // rested on it; hidden for any other node.
-    void ShowSmallPreview(const QModelIndex &node);
+    // ---- the folder tree page (its pane: TGalleryFolderPane) ----
     // Between the folder tree and the file list; leaving the tree moves the
     // phone tree to the folder shown.
     void LabelShowModeClick();
@@ -159,7 +155,6 @@ public:
     // the phone tree's node of the kind (0 images, 1 melodies, 2 videos)
     // as it opens.
     void GoToKindNode(int mediaKind);
-    QTimer *PreviewSmallTimer = nullptr;
 
     // ---- the full-window preview ----
     // The preview now open, whose steps NavigatePreview answers; the
@@ -489,7 +484,6 @@ private:
     // The texts of the controls the window makes itself, in the language
     // now in use.
     void RetranslateThumbsControls();
-    void RetranslateFolderTreeLinks();
     void RetranslateAddMenu();
     // The title of the kind on show, and the link to the other view of it.
     QString KindCaption() const;
@@ -545,7 +539,6 @@ private:
     int addButtonLocation_ = 1;
     // Shift+Del on the list deletes without the question.
     bool deleteWithoutQuestion_ = false;
-    QMovie *smallAnimation_ = nullptr;
     TGallerySaveCommands saveCommands_{*this};
     TGalleryWallpaperCommands wallpaperCommands_{*this};
     TGalleryShareCommands shareCommands_{*this};

@@ -49,6 +49,7 @@ const char *const KindCaptions[4] = {
 void TGalleryForm::UpdateView()
 {
     files_ = Phone() ? Phone()->Service<TFileManager>() : nullptr;
+    ui_->FolderPane->SetFiles(files_);
     if (FilesRows->Files() != files_)
         FilesRows->SetFiles(files_);
     SetCaption(KindCaption());
@@ -138,9 +139,7 @@ void TGalleryForm::ApplyViewMode(int mode)
         break;
     case 1:
         UpdateShowModeLink();
-        ui_->SmallImagePanel->hide();
-        if (MediaKind >= 0 && MediaKind <= 2)
-            ui_->NBFoldersInfo->setCurrentIndex(MediaKind);
+        ui_->FolderPane->ShowKind(MediaKind);
         ui_->NBPages->setCurrentIndex(0);
         break;
     default:
@@ -168,13 +167,8 @@ void TGalleryForm::FillTreeView()
         return;
     const int kind = FileModelKind(MediaKind);
     const quint32 card = files_->CardVolumeId;
-    static const char *const totals[3][2] = {{"lbImagesTotalFiles", "lbImagesTotalSize"},
-                                             {"lbMelodiesTotalFiles", "lbMelodiesTotalSize"},
-                                             {"lbVideosTotalFiles", "lbVideosTotalSize"}};
-    if (QLabel *label = Label(totals[MediaKind][0]))
-        label->setText(KindTotalFilesText(MediaKind, files_->CountFiles(files_->Root(), kind, card)));
-    if (QLabel *label = Label(totals[MediaKind][1]))
-        label->setText(KindTotalSizeText(files_->GetTotalSize(files_->Root(), kind, card)));
+    ui_->FolderPane->ShowTotals(MediaKind, files_->CountFiles(files_->Root(), kind, card),
+                                files_->GetTotalSize(files_->Root(), kind, card));
     FillFoldersTree(kind);
     SelectFolderNode(CurrentFolder());
     try {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(GalleryFolderPageTest, TheSmallPreviewShowsTheLastReadPictureFocused)
     FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0000.png"));
     FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0001.png"));
     EXPECT_FALSE(FormControl<QWidget>(*form, "SmallImagePanel")->isVisible());
-    WaitForTimer(form->PreviewSmallTimer);
+    WaitForTimer(FormControl<QTimer>(*form, "PreviewSmallTimer"));
     EXPECT_TRUE(FormControl<QWidget>(*form, "SmallImagePanel")->isVisible());
     EXPECT_EQ(LabelText("lbSmallDimensions"), S("Dimensions: 40 x 30"));
     EXPECT_EQ(LabelText("lbSmallSize"), S("Size: 2 Kb"));
@@ -56,8 +57,34 @@ TEST_F(GalleryFolderPageTest, TheSmallPreviewShowsTheLastReadPictureFocused)
 
     // A file not read hides it.
     FocusTreeOn(S("c:\\Nokia\\Images\\a.jpg"));
-    WaitForTimer(form->PreviewSmallTimer);
+    WaitForTimer(FormControl<QTimer>(*form, "PreviewSmallTimer"));
     EXPECT_FALSE(FormControl<QWidget>(*form, "SmallImagePanel")->isVisible());
+}
+
+// A picture focused just before the page is left for the file list is not
+// shown there by the delay's end: the small preview waits for the page.
+TEST_F(GalleryFolderPageTest, TheSmallPreviewShowsNothingAfterThePageWasLeft)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 2);
+    ShowTree();
+    QTimer *delay = FormControl<QTimer>(*form, "PreviewSmallTimer");
+    QWidget *panel = FormControl<QWidget>(*form, "SmallImagePanel");
+    FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0001.png"));
+    ASSERT_TRUE(delay->isActive());
+    form->LabelShowModeClick();
+    // The phone tree's node change rebuilds the window as a list.
+    form->UpdateView();
+    ASSERT_EQ(FormControl<QStackedWidget>(*form, "NBPages")->currentIndex(), 1);
+    WaitForTimer(delay);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(LabelText("lbSmallDimensions"), QString());
+
+    // Back on the tree the focus shows again once it rests.
+    form->LabelShowModeClick();
+    FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0000.png"));
+    WaitForTimer(delay);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(LabelText("lbSmallDimensions"), S("Dimensions: 40 x 30"));
 }
 
 TEST_F(GalleryFolderPageTest, LeavingTheTreeMovesThePhoneTreeToTheFolder)
