@@ -90,29 +90,29 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
         const QScreen *shown = screen();
         return PictureHintOf(file.LocalPath, shown ? shown->size() : QSize(1024, 768));
     };
-    TGalleryFilesPane *grid = ui_->FilesPane;
-    grid->SetRows(FilesRows);
-    grid->Grid()->Cells()->SetTreeEditFactory(
-        [self = QPointer<TGalleryForm>(this), grid = grid->Grid()](const QModelIndex &index) {
+    TGalleryFilesPane *details = ui_->FilesPane;
+    details->SetRows(FilesRows);
+    details->Grid()->Cells()->SetTreeEditFactory(
+        [self = QPointer<TGalleryForm>(this), grid = details->Grid()](const QModelIndex &index) {
             return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, grid, index));
         });
     RenameItem = [this](TFileTreeItem *item, const QString &newName) { RenamePhoneItem(item, newName); };
     UpdateNameEditing();
     ConnectThumbsCaptionEditing();
-    grid->IsShowing = [this] { return FilesViewMode == 0; };
-    grid->CommandKey = [this](QKeyEvent *event) { return CommandKey(event); };
-    connect(grid, &TGalleryFilesPane::Edited, this, &TGalleryForm::FilesGridEdited);
-    connect(grid, &TGalleryFilesPane::EditCancelled, this, &TGalleryForm::FilesGridEditCancelled);
-    connect(grid, &TGalleryFilesPane::SortClicked, this, &TGalleryForm::FilesGridHeaderClick);
-    connect(grid, &TGalleryFilesPane::Activated, this, &TGalleryForm::OpenItem);
+    details->IsShowing = [this] { return FilesViewMode == 0; };
+    details->CommandKey = [this](QKeyEvent *event) { return CommandKey(event); };
+    connect(details, &TGalleryFilesPane::Edited, this, &TGalleryForm::FilesGridEdited);
+    connect(details, &TGalleryFilesPane::EditCancelled, this, &TGalleryForm::FilesGridEditCancelled);
+    connect(details, &TGalleryFilesPane::SortClicked, this, &TGalleryForm::FilesGridHeaderClick);
+    connect(details, &TGalleryFilesPane::Activated, this, &TGalleryForm::OpenItem);
     // While a command of the window runs, each row it removes moves the
     // selection; the command updates the texts once at its end.
-    connect(grid, &TGalleryFilesPane::SelectionChanged, this, [this] {
+    connect(details, &TGalleryFilesPane::SelectionChanged, this, [this] {
         if (!Busy)
             UpdateActionTexts();
     });
-    connect(grid, &TGalleryFilesPane::Loading, ui_->PreviewPane, &TGalleryPreviewPane::SetPicturesLoading);
-    connect(grid, &TGalleryFilesPane::PicturesLoaded, this, &TGalleryForm::UpdateActionTexts);
+    connect(details, &TGalleryFilesPane::Loading, ui_->PreviewPane, &TGalleryPreviewPane::SetPicturesLoading);
+    connect(details, &TGalleryFilesPane::PicturesLoaded, this, &TGalleryForm::UpdateActionTexts);
 
     FoldersRows = new TGalleryFoldersModel(this);
     ui_->FoldersTree->setModel(FoldersRows);

@@ -241,16 +241,16 @@ void TGalleryForm::FillFileList()
             rec.SoundFormat = quint8(MelodyFormatIndex(rec.Path));
         rows.append(std::move(rec));
     }
-    TGalleryFilesPane *grid = ui_->FilesPane;
-    grid->setUpdatesEnabled(false);
+    TGalleryFilesPane *pane = ui_->FilesPane;
+    pane->Grid()->setUpdatesEnabled(false);
     FilesRows->SetRows(std::move(rows));
     SortGrid();
     if (MediaKind == 0 && !PendingSelection.isEmpty())
-        grid->SelectPaths(PendingSelection);
-    grid->FilterStorage();
-    grid->setUpdatesEnabled(true);
+        pane->SelectPaths(PendingSelection);
+    pane->FilterStorage();
+    pane->Grid()->setUpdatesEnabled(true);
     UpdateStatusBar();
-    grid->FocusFirstRow();
+    pane->FocusFirstRow();
     UpdateActionTexts();
 }
 
