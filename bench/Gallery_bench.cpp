@@ -24,6 +24,7 @@
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include <QCoreApplication>
@@ -145,6 +146,7 @@ BENCHMARK(BM_FillFoldersTree)->Unit(benchmark::kMillisecond);
 void BM_LoadGridPictures(benchmark::State &state)
 {
     TGalleryForm &form = *GalleryRig().form;
+    TGalleryFilesPane *grid = FormControl<TGalleryFilesPane>(form, "FilesPane");
     TLoopGapMeter meter;
     qint64 maxGap = 0;
     for (auto _ : state) {
@@ -154,8 +156,8 @@ void BM_LoadGridPictures(benchmark::State &state)
         form.FilesRows->sort(3, Qt::AscendingOrder);
         state.ResumeTiming();
         meter.Start();
-        form.LoadGridPictures();
-        while (form.LoadingImages)
+        grid->LoadPictures();
+        while (grid->LoadingPictures())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         maxGap = std::max(maxGap, meter.Stop());
     }

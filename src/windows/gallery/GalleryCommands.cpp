@@ -17,6 +17,7 @@
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -144,7 +145,7 @@ void TGalleryForm::ReadRowBodies(bool all)
             rows << row;
     } else {
         QItemSelectionModel *selection =
-            FilesViewMode == 0 ? ui_->FilesGrid->selectionModel() : ui_->ThumbsPane->List()->selectionModel();
+            FilesViewMode == 0 ? ui_->FilesPane->Grid()->selectionModel() : ui_->ThumbsPane->List()->selectionModel();
         for (const QModelIndex &index : selection->selectedRows(gcName))
             rows << index.row();
         std::sort(rows.begin(), rows.end());

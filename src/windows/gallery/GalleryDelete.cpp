@@ -16,6 +16,7 @@
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -74,7 +75,7 @@ QList<int> TGalleryForm::SelectedFileRows() const
 {
     QList<int> rows;
     const QItemSelectionModel *selection =
-        FilesViewMode == 1 ? ui_->ThumbsPane->List()->selectionModel() : ui_->FilesGrid->selectionModel();
+        FilesViewMode == 1 ? ui_->ThumbsPane->List()->selectionModel() : ui_->FilesPane->Grid()->selectionModel();
     for (const QModelIndex &index : selection->selectedRows(gcName))
         if (FilesRows->Row(index.row()))
             rows << index.row();
@@ -202,7 +203,7 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     // cost more than the phone's delete.
     const QPointer<QWidget> view = ShowMode == 1        ? static_cast<QWidget *>(ui_->FoldersTree)
                                    : FilesViewMode == 1 ? static_cast<QWidget *>(ui_->ThumbsPane->List())
-                                                        : static_cast<QWidget *>(ui_->FilesGrid);
+                                                        : static_cast<QWidget *>(ui_->FilesPane->Grid());
     view->setUpdatesEnabled(false);
     int processed = 0;
     int deleted = 0;
@@ -258,7 +259,7 @@ void TGalleryForm::FocusFileRow(int row)
     if (row < 0)
         return;
     QAbstractItemView *view = FilesViewMode == 1 ? static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())
-                                                 : static_cast<QAbstractItemView *>(ui_->FilesGrid);
+                                                 : static_cast<QAbstractItemView *>(ui_->FilesPane->Grid());
     const QModelIndex index = FilesRows->index(row, gcName);
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->scrollTo(index);

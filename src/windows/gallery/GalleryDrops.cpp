@@ -8,6 +8,7 @@
 #include "link/phone/FileTree.h"
 #include "services/files/n7650files.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryUnit.h"
@@ -70,31 +71,28 @@ QStringList GalleryDroppedFiles(const QList<QUrl> &urls, int mediaKind)
 
 void TGalleryForm::InstallDragAndDrop()
 {
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(ui_->FilesGrid),
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(ui_->FilesPane->Grid()),
                                     static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())}) {
         // Whether a drop is taken is decided drop by drop.
         view->viewport()->setAcceptDrops(true);
         view->viewport()->installEventFilter(new TGalleryDesktopDrops(*this, view));
     }
-    ui_->FilesGrid->setDragEnabled(true);
-    ui_->FilesGrid->DragAllowed = [this] { return FilesGridDragAllowed(); };
-    ui_->FilesGrid->DragStart = [this] { FilesGridDrag(); };
+    // A drag of the grid starts on a writable file of a connected phone,
+    // without Ctrl.
+    ui_->FilesPane->MayDrag = [this](int row) {
+        return GalleryDragAllowed(FilesRows->ItemAt(row), IsPhoneConnected(),
+                                  QGuiApplication::queryKeyboardModifiers());
+    };
+    connect(ui_->FilesPane, &TGalleryFilesPane::DragStarted, this, &TGalleryForm::FilesGridDrag);
     connect(ui_->ThumbsPane, &TGalleryThumbsPane::DragStarted, this, &TGalleryForm::ThumbsListDrag);
     InstallFolderTreeDragAndDrop();
-}
-
-bool TGalleryForm::FilesGridDragAllowed() const
-{
-    const QModelIndex pressed = ui_->FilesGrid->currentIndex();
-    const TFileTreeItem *item = pressed.isValid() ? FilesRows->ItemAt(pressed.row()) : nullptr;
-    return GalleryDragAllowed(item, IsPhoneConnected(), QGuiApplication::queryKeyboardModifiers());
 }
 
 void TGalleryForm::FilesGridDrag()
 {
     auto *data = new QMimeData;
     data->setData(GalleryDragFormat, QByteArray());
-    RunViewDrag(ui_->FilesGrid, data, Qt::MoveAction);
+    RunViewDrag(ui_->FilesPane->Grid(), data, Qt::MoveAction);
 }
 
 void TGalleryForm::RunViewDrag(QWidget *source, QMimeData *data, Qt::DropAction action)
@@ -142,7 +140,8 @@ bool TGalleryForm::DesktopDropEvent(QWidget *view, QDropEvent *event)
         return false;
     const TFileTreeItem *folder = CurrentFolder();
     const bool open =
-        IsPhoneConnected() && !Busy && (view == ui_->FilesGrid || (folder && !folder->GetPath().isEmpty()));
+        IsPhoneConnected() && !Busy
+        && (view == ui_->FilesPane->Grid() || (folder && !folder->GetPath().isEmpty()));
     if (event->type() != QEvent::Drop) {
         if (!open)
             return false;

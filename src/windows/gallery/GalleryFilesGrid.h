@@ -52,6 +52,8 @@ public:
     std::function<void()> DragStart;
     // Told after a cell editor closed without storing (Esc, a blank name).
     std::function<void()> EditCancelled;
+    // Told by the cell's editor after it stored the row's new value.
+    std::function<void(int row)> EditStored;
     // Stores and closes the cell being edited, if any, as leaving it would.
     void EndEdit();
 

@@ -1,12 +1,10 @@
-// The keys of the grid and the folder tree, and the command keys the grid
-// and the thumbnail list share, each only while its command is enabled.
-// The list's own keys are its pane's (TGalleryThumbsPane).
+// The keys of the folder tree, and the command keys the grid and the
+// thumbnail list share, each only while its command is enabled. The grid's
+// and the list's own keys are their panes' (TGalleryFilesPane,
+// TGalleryThumbsPane).
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
-
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesModel.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -16,8 +14,6 @@ bool TGalleryForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == ui_->FilesGrid && FilesGridKeyDown(key))
-            return true;
         if (watched == ui_->FoldersTree && FoldersTreeKeyDown(key))
             return true;
     }
@@ -64,23 +60,4 @@ bool TGalleryForm::CommandKey(QKeyEvent *event)
     if (event->key() == Qt::Key_Delete)
         return RunEnabledCommand("DeleteButton");
     return false;
-}
-
-bool TGalleryForm::FilesGridKeyDown(QKeyEvent *event)
-{
-    if (FilesViewMode != 0 || ui_->FilesGrid->Editing())
-        return false;
-    // Enter on the picture opens the row; on the name it edits the name.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        const QModelIndex current = ui_->FilesGrid->currentIndex();
-        if (current.column() == gcPicture) {
-            OpenItem(current.row());
-            return true;
-        }
-        if (current.column() == gcName && RenameItem) {
-            ui_->FilesGrid->edit(current);
-            return true;
-        }
-    }
-    return CommandKey(event);
 }

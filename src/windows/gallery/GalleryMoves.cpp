@@ -15,6 +15,7 @@
 #include "shell/controls/WaitAnim.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTexts.h"
@@ -92,7 +93,7 @@ TReplaceFileFacts ReplaceFactsOf(const TFileTreeItem *item)
 
 QObject *TGalleryForm::GridSource() const
 {
-    return ui_->FilesGrid;
+    return ui_->FilesPane->Grid();
 }
 
 QObject *TGalleryForm::ListSource() const
@@ -108,11 +109,11 @@ bool TGalleryForm::FileMoveRunning() const
 QList<TFileTreeItem *> TGalleryForm::SelectedItems(const QObject *source) const
 {
     QList<TFileTreeItem *> items;
-    if (!source || (source != ui_->FilesGrid && source != ui_->ThumbsPane->List()))
+    if (!source || (source != ui_->FilesPane->Grid() && source != ui_->ThumbsPane->List()))
         return items;
     const QModelIndexList indexes = source == ui_->ThumbsPane->List()
                                         ? ui_->ThumbsPane->List()->selectionModel()->selectedIndexes()
-                                        : ui_->FilesGrid->selectionModel()->selectedRows();
+                                        : ui_->FilesPane->Grid()->selectionModel()->selectedRows();
     for (const QModelIndex &index : indexes)
         if (TFileTreeItem *item = FilesRows->ItemAt(index.row()))
             items.append(item);
@@ -174,7 +175,7 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
         return;
     const QPointer<TGalleryForm> self(this);
     QWidget *shown = view == gmvThumbs ? static_cast<QWidget *>(ui_->ThumbsPane->List())
-                     : view == gmvGrid ? static_cast<QWidget *>(ui_->FilesGrid)
+                     : view == gmvGrid ? static_cast<QWidget *>(ui_->FilesPane->Grid())
                                        : static_cast<QWidget *>(ui_->FoldersTree);
     bool anyMoved = false;
     // Old path to new path of every file moved; the rows follow at the end,

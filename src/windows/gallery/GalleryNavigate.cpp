@@ -9,6 +9,7 @@
 #include "link/phone/FileTree.h"
 #include "services/files/n7650files.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -138,15 +139,16 @@ void TGalleryForm::NavigateGridPreview(int code)
         return;
     int target = code == pnFirst ? 0 : code == pnPrevious ? at - 1 : code == pnNext ? at + 1 : count - 1;
     const int step = code == pnFirst || code == pnNext ? 1 : -1;
+    const TGalleryFilesGrid *grid = ui_->FilesPane->Grid();
     while (target >= 0 && target < count
-           && (ui_->FilesGrid->isRowHidden(target, QModelIndex()) || !IsReadFileOnDisk(FilesRows->FileAt(target))))
+           && (grid->isRowHidden(target, QModelIndex()) || !IsReadFileOnDisk(FilesRows->FileAt(target))))
         target += step;
     if (target < 0 || target >= count)
         return;
     try {
-        ui_->FilesGrid->selectionModel()->setCurrentIndex(
+        ui_->FilesPane->Grid()->selectionModel()->setCurrentIndex(
             FilesRows->index(target, gcName), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        ui_->FilesGrid->scrollTo(ui_->FilesGrid->currentIndex());
+        ui_->FilesPane->Grid()->scrollTo(ui_->FilesPane->Grid()->currentIndex());
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.NavigatePreview - ") + QString::fromUtf8(error.what()));
         return;

@@ -13,6 +13,7 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryRows.h"
@@ -26,10 +27,6 @@
 
 void TGalleryForm::ConnectOpenCommands()
 {
-    connect(ui_->FilesGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.column() == gcPicture || index.column() == gcName)
-            OpenItem(index.row());
-    });
     // A double click on either viewer opens what it shows.
     connect(ui_->PreviewPane, &TGalleryPreviewPane::OpenRequested, this, [this] {
         if (ShowMode == 1)

@@ -8,6 +8,7 @@
 #include "link/phone/Phone.h"
 #include "services/files/n7650files.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryTexts.h"
@@ -27,18 +28,10 @@ void TGalleryForm::CreatePreviewControls()
         if (!Busy && MediaKind == 0 && current.isValid())
             pane->Schedule(current.row());
     };
-    connect(ui_->FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, schedule](const QModelIndex &current) {
-                // Only the picture and the name take the focus; the move
-                // to the name column schedules the row's preview.
-                if (current.isValid() && current.column() != gcPicture && current.column() != gcName) {
-                    ui_->FilesGrid->selectionModel()->setCurrentIndex(current.siblingAtColumn(gcName),
-                                                                      QItemSelectionModel::NoUpdate);
-                    return;
-                }
-                if (FilesViewMode == 0)
-                    schedule(current);
-            });
+    connect(ui_->FilesPane, &TGalleryFilesPane::FocusMoved, this, [this, schedule](const QModelIndex &current) {
+        if (FilesViewMode == 0)
+            schedule(current);
+    });
     connect(ui_->ThumbsPane->List()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, schedule](const QModelIndex &current) {
                 if (FilesViewMode == 1)
@@ -53,7 +46,7 @@ void TGalleryForm::CreatePreviewControls()
 int TGalleryForm::FocusedFileRow() const
 {
     const QModelIndex current =
-        FilesViewMode == 1 ? ui_->ThumbsPane->List()->currentIndex() : ui_->FilesGrid->currentIndex();
+        FilesViewMode == 1 ? ui_->ThumbsPane->List()->currentIndex() : ui_->FilesPane->Grid()->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
@@ -93,9 +86,9 @@ void TGalleryForm::btnFirstClick(int code)
         ui_->ThumbsPane->List()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         ui_->ThumbsPane->List()->scrollTo(index);
     } else {
-        ui_->FilesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+        ui_->FilesPane->Grid()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
                                                                      | QItemSelectionModel::Rows);
-        ui_->FilesGrid->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        ui_->FilesPane->Grid()->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
     UpdatePreviewButtons();
 }

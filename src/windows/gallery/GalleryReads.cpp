@@ -11,6 +11,7 @@
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTexts.h"
@@ -56,7 +57,7 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
         WaitForm2->ShowBarsPage();
     std::optional<TGalleryTransferScope> scope;
     scope.emplace(host_, GalleryOverallText(gtoRead, kind, 1, count), count);
-    QWidget *view = target == TReadTarget::Grid     ? static_cast<QWidget *>(ui_->FilesGrid)
+    QWidget *view = target == TReadTarget::Grid     ? static_cast<QWidget *>(ui_->FilesPane->Grid())
                     : target == TReadTarget::Thumbs ? static_cast<QWidget *>(ui_->ThumbsPane->List())
                                                     : static_cast<QWidget *>(ui_->FoldersTree);
     std::optional<TTransferPaintPacer> painting;
@@ -110,9 +111,9 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
                     ui_->ThumbsPane->ShowArrived(row);
                 } else {
                     if (kind == pmkImages)
-                        LoadRowPicture(row);
+                        ui_->FilesPane->LoadRowPicture(row);
                     FilesRows->RowChanged(row);
-                    ui_->FilesGrid->scrollTo(FilesRows->index(row, gcName));
+                    ui_->FilesPane->Grid()->scrollTo(FilesRows->index(row, gcName));
                 }
             }
             if (WaitForm2)

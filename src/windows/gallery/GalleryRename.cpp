@@ -12,6 +12,7 @@
 #include "shell/ShellHost.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTransfers.h"
@@ -27,8 +28,8 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
     if (!IsPhoneConnected() || !files_ || !item || Phone()->IsBusy() || Busy)
         return;
     const QPointer<TGalleryForm> self(this);
-    QPointer<QWidget> view =
-        FilesViewMode == 1 ? static_cast<QWidget *>(ui_->ThumbsPane->List()) : static_cast<QWidget *>(ui_->FilesGrid);
+    QPointer<QWidget> view = FilesViewMode == 1 ? static_cast<QWidget *>(ui_->ThumbsPane->List())
+                                                : static_cast<QWidget *>(ui_->FilesPane->Grid());
     Busy = true;
     view->setUpdatesEnabled(false);
     const auto end = qScopeGuard([&] {
@@ -146,13 +147,10 @@ void TGalleryForm::FilesGridEditCancelled()
     if (SortColumn == gcName)
         SortGrid();
     UpdateActionTexts();
-    const QModelIndex focused = ui_->FilesGrid->currentIndex();
-    if (focused.isValid())
-        ui_->FilesGrid->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void TGalleryForm::EndNameEdit()
 {
-    ui_->FilesGrid->EndEdit();
+    ui_->FilesPane->Grid()->EndEdit();
     ui_->ThumbsPane->List()->EndEdit();
 }

@@ -32,7 +32,7 @@ public:
     static bool HasWritableFiles(const QList<TFileTreeItem *> *items);
 };
 
-// The window's Designer controls FilesGrid and ThumbsList share the
+// The controls FilesGrid and ThumbsList of the window's panes share the
 // interface's names; the window answers them here.
 class TGallerySectionSide : public IGallerySection
 {

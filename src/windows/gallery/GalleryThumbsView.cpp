@@ -12,6 +12,7 @@
 #include "shell/ThemePictures.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryTexts.h"
@@ -50,7 +51,6 @@ void TGalleryForm::CreateThumbsControls()
     thumbs->SetRows(FilesRows);
     thumbs->IsShowing = [this] { return ShowMode == 2 && FilesViewMode == 1; };
     thumbs->CommandKey = [this](QKeyEvent *event) { return CommandKey(event); };
-    ui_->FilesGrid->installEventFilter(this);
     connect(thumbs, &TGalleryThumbsPane::SelectionChanged, this, [this] {
         if (!Busy)
             UpdateActionTexts();
@@ -151,8 +151,8 @@ void TGalleryForm::ZoomMenuClick(int percent)
     ZoomPercent = percent;
     for (QAction *item : ZoomMenu->actions())
         item->setChecked(item->data().toInt() == percent);
-    ApplyStorageFilter();
-    ui_->FilesGrid->doItemsLayout();
+    ui_->FilesPane->FilterStorage();
+    ui_->FilesPane->Grid()->doItemsLayout();
 }
 
 void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
@@ -210,17 +210,17 @@ void TGalleryForm::ViewModeButtonClick()
                     PendingSelection << FilesRows->Row(index.row())->Path;
             FilesViewMode = 0;
         } else {
-            for (const QModelIndex &index : ui_->FilesGrid->selectionModel()->selectedRows())
+            for (const QModelIndex &index : ui_->FilesPane->Grid()->selectionModel()->selectedRows())
                 PendingSelection << FilesRows->Row(index.row())->Path;
-            if (const TFileRec *rec = ui_->FilesGrid->currentIndex().isValid()
-                                          ? FilesRows->Row(ui_->FilesGrid->currentIndex().row())
+            if (const TFileRec *rec = ui_->FilesPane->Grid()->currentIndex().isValid()
+                                          ? FilesRows->Row(ui_->FilesPane->Grid()->currentIndex().row())
                                           : nullptr)
                 focusedPath = rec->Path;
             FilesViewMode = 1;
         }
         UpdateView();
         if (FilesViewMode == 0)
-            ui_->FilesGrid->setFocus();
+            ui_->FilesPane->Grid()->setFocus();
         else
             ui_->ThumbsPane->SelectPaths(PendingSelection, focusedPath);
     } catch (const std::exception &error) {

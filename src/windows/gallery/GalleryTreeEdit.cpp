@@ -40,8 +40,8 @@ void TGalleryTreeEdit::SetValue(const QVariant &value)
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.RenameItem - ") + QString::fromUtf8(error.what()));
     }
-    if (form_ && index_.isValid())
-        form_->FilesGridEdited(index_.row());
+    if (form_ && grid_ && grid_->EditStored && index_.isValid())
+        grid_->EditStored(index_.row());
 }
 
 QRect TGalleryTreeEdit::AdjustEditBounds(const QRect &proposed)

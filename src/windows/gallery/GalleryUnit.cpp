@@ -26,6 +26,7 @@
 #include "ui_GalleryUnit.h"
 #include "windows/gallery/GalleryActions.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryFolderPane.h"
@@ -55,8 +56,6 @@ namespace {
 
 QPointer<TGalleryForm> TheGalleryForm;
 
-// The grid's columns 0 and 1 keep their design widths; the others are stored.
-constexpr int GridDesignWidths[2] = {24, 28};
 constexpr int FoldersHiddenWidth = 50;
 constexpr int HeaderHintTimeout = 65000;
 
@@ -92,35 +91,29 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
         const QScreen *shown = screen();
         return PictureHintOf(file.LocalPath, shown ? shown->size() : QSize(1024, 768));
     };
-    ui_->FilesGrid->setModel(FilesRows);
-    ui_->FilesGrid->Cells()->SetTreeEditFactory(
-        [self = QPointer<TGalleryForm>(this), grid = ui_->FilesGrid](const QModelIndex &index) {
+    TGalleryFilesPane *details = ui_->FilesPane;
+    details->SetRows(FilesRows);
+    details->Grid()->Cells()->SetTreeEditFactory(
+        [self = QPointer<TGalleryForm>(this), grid = details->Grid()](const QModelIndex &index) {
             return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, grid, index));
         });
     RenameItem = [this](TFileTreeItem *item, const QString &newName) { RenamePhoneItem(item, newName); };
     UpdateNameEditing();
     ConnectThumbsCaptionEditing();
-    ui_->FilesGrid->EditCancelled = [this] { FilesGridEditCancelled(); };
-    ui_->FilesGrid->EmptyText = EmptyGridText();
-    QHeaderView *header = ui_->FilesGrid->header();
-    header->setStretchLastSection(true);
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->resizeSection(gcStorage, GridDesignWidths[0]);
-    header->resizeSection(gcReadState, GridDesignWidths[1]);
-    ui_->FilesGrid->setColumnHidden(gcDimensions, true);
-    ui_->FilesGrid->setColumnHidden(gcLength, true);
-    connect(header, &QHeaderView::sectionClicked, this, &TGalleryForm::FilesGridHeaderClick);
+    details->IsShowing = [this] { return FilesViewMode == 0; };
+    details->CommandKey = [this](QKeyEvent *event) { return CommandKey(event); };
+    connect(details, &TGalleryFilesPane::Edited, this, &TGalleryForm::FilesGridEdited);
+    connect(details, &TGalleryFilesPane::EditCancelled, this, &TGalleryForm::FilesGridEditCancelled);
+    connect(details, &TGalleryFilesPane::SortClicked, this, &TGalleryForm::FilesGridHeaderClick);
+    connect(details, &TGalleryFilesPane::Activated, this, &TGalleryForm::OpenItem);
     // While a command of the window runs, each row it removes moves the
     // selection; the command updates the texts once at its end.
-    connect(ui_->FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    connect(details, &TGalleryFilesPane::SelectionChanged, this, [this] {
         if (!Busy)
             UpdateActionTexts();
     });
-    connect(ui_->FilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!Busy)
-            UpdateActionTexts();
-    });
+    connect(details, &TGalleryFilesPane::Loading, ui_->PreviewPane, &TGalleryPreviewPane::SetPicturesLoading);
+    connect(details, &TGalleryFilesPane::PicturesLoaded, this, &TGalleryForm::UpdateActionTexts);
 
     FoldersRows = new TGalleryFoldersModel(this);
     ui_->FoldersTree->setModel(FoldersRows);
@@ -145,26 +138,11 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     for (int panel = 0; panel < 4; ++panel)
         ui_->GalleryStatusBar->AddTextPanel(panel == 3 ? 200 : 160, panel == 3);
 
-    ReadImagesTimer = new QTimer(this);
-    ReadImagesTimer->setObjectName(QStringLiteral("ReadImagesTimer"));
-    ReadImagesTimer->setSingleShot(true);
-    ReadImagesTimer->setInterval(50);
-    connect(ReadImagesTimer, &QTimer::timeout, this, &TGalleryForm::LoadGridPictures);
     CommonPanelTimer = new QTimer(this);
     CommonPanelTimer->setObjectName(QStringLiteral("CommonPanelTimer"));
     CommonPanelTimer->setSingleShot(true);
     CommonPanelTimer->setInterval(100);
     connect(CommonPanelTimer, &QTimer::timeout, this, &TGalleryForm::CommonPanelTimerTimer);
-    pictureSlices_ = new QTimer(this);
-    pictureSlices_->setSingleShot(true);
-    pictureSlices_->setInterval(0);
-    connect(pictureSlices_, &QTimer::timeout, this, &TGalleryForm::LoadGridPicturesSlice);
-    // A refill makes the rows new: a walk over the old ones stops.
-    connect(FilesRows, &QAbstractItemModel::modelReset, this, [this] {
-        pictureSlices_->stop();
-        LoadingImages = false;
-        ui_->PreviewPane->SetPicturesLoading(false);
-    });
 
     CreateActions();
     CreateThumbsControls();
@@ -184,7 +162,7 @@ TGalleryForm::~TGalleryForm()
 {
     CallLogger.Log(QStringLiteral("GalleryForm.FormDestroy"));
     try {
-        pictureSlices_->stop();
+        ui_->FilesPane->StopLoader();
         ui_->ThumbsPane->Loader()->stop();
         ui_->PreviewPane->CancelSchedule();
         FormDestroy();
@@ -218,10 +196,8 @@ void TGalleryForm::CreateActions()
     Action("SupportButton")->setEnabled(true);
     ConnectCommands();
     InstallDragAndDrop();
-
-    ui_->FilesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui_->FilesGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { ImagesPopupMenu->popup(ui_->FilesGrid->viewport()->mapToGlobal(at)); });
+    connect(ui_->FilesPane, &TGalleryFilesPane::PopupMenuRequested, this,
+            [this](const QPoint &at) { ImagesPopupMenu->popup(at); });
 }
 
 void TGalleryForm::RetranslateAddMenu()
@@ -246,7 +222,7 @@ void TGalleryForm::UpdateNameEditing()
     const QAbstractItemView::EditTriggers triggers =
         RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                    : QAbstractItemView::NoEditTriggers;
-    ui_->FilesGrid->setEditTriggers(triggers);
+    ui_->FilesPane->SetRenaming(bool(RenameItem));
     ui_->ThumbsPane->List()->setEditTriggers(triggers);
 }
 
@@ -271,9 +247,7 @@ void TGalleryForm::LoadSettings()
         if (settings_.TreeColumns[size_t(column - 1)] == TGallerySettings().TreeColumns[size_t(column - 1)])
             unsized.append(column);
     FitColumnsWhenShown(ui_->FoldersTree, unsized);
-    QHeaderView *grid = ui_->FilesGrid->header();
-    for (int i = 0; i < int(settings_.Columns.size()) && i + 2 < grid->count(); ++i)
-        grid->resizeSection(i + 2, settings_.Columns[size_t(i)]);
+    ui_->FilesPane->RestoreColumnWidths(settings_.Columns);
     SortColumn = settings_.SortColumn;
     SortDirection = settings_.SortDirection;
     TreeViewMode = settings_.TreeViewMode;
@@ -298,11 +272,7 @@ void TGalleryForm::SaveSettings()
     // Names that only fill the tree are the window's width, not the user's.
     if (ColumnFillsView(ui_->FoldersTree, fcName))
         settings_.TreeColumns[fcName - 1] = TGallerySettings().TreeColumns[fcName - 1];
-    QHeaderView *grid = ui_->FilesGrid->header();
-    for (int i = 0; i < int(settings_.Columns.size()) && i + 2 < grid->count(); ++i)
-        // A hidden column has no width on screen; its stored one stays.
-        if (!ui_->FilesGrid->isColumnHidden(i + 2))
-            settings_.Columns[size_t(i)] = grid->sectionSize(i + 2);
+    ui_->FilesPane->StoreColumnWidths(settings_.Columns);
     settings_.SortColumn = SortColumn;
     settings_.SortDirection = SortDirection;
     settings_.TreeViewMode = TreeViewMode;
@@ -325,8 +295,7 @@ void TGalleryForm::UpdateForm()
 void TGalleryForm::Reattach()
 {
     WatchPhone(Phone());
-    ui_->FilesGrid->header()->setSortIndicator(SortColumn,
-                                               SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ui_->FilesPane->ShowSortOrder(SortColumn, SortDirection);
     ApplyFonts();
 }
 
@@ -376,7 +345,7 @@ void TGalleryForm::SectionUpdate(const TSectionTarget &)
 
 void TGalleryForm::SectionClosing()
 {
-    pictureSlices_->stop();
+    ui_->FilesPane->StopLoader();
     ui_->ThumbsPane->Loader()->stop();
     ui_->PreviewPane->CancelSchedule();
     ui_->FolderPane->CancelSchedule();
@@ -450,7 +419,7 @@ void TGalleryForm::PhoneDataChanged()
 {
     if (!Phone())
         return;
-    if (!ui_->FilesGrid->Editing()) {
+    if (!ui_->FilesPane->Grid()->Editing()) {
         try {
             UpdateActionTexts();
         } catch (const std::exception &error) {
@@ -488,7 +457,7 @@ bool TGalleryForm::event(QEvent *event)
 void TGalleryForm::WMHintShown(THintInfo &hint)
 {
     // The grid's header hints are long to read: they stay 65 seconds.
-    QHeaderView *header = ui_->FilesGrid->header();
+    QHeaderView *header = ui_->FilesPane->Grid()->header();
     if ((hint.HintControl == header || hint.HintControl == header->viewport())
         && header->logicalIndexAt(hint.CursorPos) >= 0)
         hint.HideTimeout = HeaderHintTimeout;
@@ -499,8 +468,8 @@ void TGalleryForm::ApplyFont()
     TSectionParentForm::ApplyFont();
     ApplyFonts();
     if (ShowMode == 2 && FilesViewMode == 0) {
-        ApplyStorageFilter();
-        ui_->FilesGrid->viewport()->update();
+        ui_->FilesPane->FilterStorage();
+        ui_->FilesPane->Grid()->viewport()->update();
     }
 }
 
@@ -528,14 +497,9 @@ void TGalleryForm::UpdateLanguage()
 void TGalleryForm::ApplyFonts()
 {
     const QFont font = MainFont();
-    ui_->FilesGrid->setFont(font);
-    ui_->FilesGrid->header()->setFont(font);
     ui_->FoldersTree->setFont(font);
     ui_->FoldersTree->header()->setFont(font);
-    const int size = font.pointSize() > 0 ? font.pointSize() : font.pixelSize();
-    ui_->FilesGrid->Cells()->DefaultRowHeight = size * 2 + 4;
-    ui_->FilesGrid->Cells()->PictureColumnWidth = ui_->FilesGrid->header()->sectionSize(gcPicture);
-    ui_->FilesGrid->doItemsLayout();
+    ui_->FilesPane->ApplyFont(font);
 }
 
 void TGalleryForm::ClipboardChanged()

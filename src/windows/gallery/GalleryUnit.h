@@ -92,14 +92,9 @@ public:
     void UpdateToolbarVisibility();
     void UpdateCaptionLinks();
     void ApplyViewMode(int mode);
-    void UpdateColumnsForKind();
     void FillTreeView() override;
     void FillFoldersTree(int fileModelKind);
     void FillFileList();
-    void ApplyStorageFilter();
-    // Loads the rows' pictures a slice at a time, serving the event queue
-    // in between; a refill stops it.
-    void LoadGridPictures();
     void SelectFolderNode(const TFileTreeItem *item);
     void ApplyFonts();
     void UpdateStatusBar();
@@ -107,9 +102,6 @@ public:
     void UpdateActionTexts();
     void UpdatePreviewButtons();
     void ClipboardChanged();
-    // A header click on a column: the sort column toggles its direction,
-    // another column takes over with the direction kept; column 2 never.
-    void FilesGridHeaderClick(int column);
 
     // ---- the thumbnail list (its pane: TGalleryThumbsPane) ----
     // Fills the list with the files of `folder` (none: the whole storage;
@@ -173,8 +165,8 @@ public:
     // After the grid's name editor: the row shows its new name, in its
     // place of the order, focused and selected.
     void FilesGridEdited(int row);
-    // After the grid's name editor was cancelled: the order and the focused
-    // row's selection, which the edit may have outlived, are made good.
+    // After the grid's name editor was cancelled: the order, which the edit
+    // may have outlived, is made good.
     void FilesGridEditCancelled();
     // Stores a name or caption being typed in either view.
     void EndNameEdit() override;
@@ -345,9 +337,6 @@ public:
     int AskReplaceUpload(const QString &existingPath, const QString &localPath, bool single);
 
     // ---- drags and desktop drops (GalleryDrops.cpp) ----
-    // A drag of the grid starts on a writable file of a connected phone,
-    // without Ctrl.
-    bool FilesGridDragAllowed() const;
     // The grid's drag of its selected files to the phone tree, which moves
     // them there, as the list's left-button drag does.
     void FilesGridDrag();
@@ -404,11 +393,9 @@ public:
     bool ExpandMelodies = true;
     bool ExpandVideos = true;
     int ZoomPercent = 20;
-    QList<int> StorageFilter = {1, 3, 4};
     bool Busy = false;
     // The options' picture hints over the grid's pictures.
     bool ShowPopupImages = true;
-    bool LoadingImages = false;
     // Paths of the files whose rows are selected again at the next fill.
     QStringList PendingSelection;
     // The file tree changed: counts every memory-card change handled.
@@ -428,7 +415,6 @@ public:
     QAction *MiExpSel = nullptr;
     QAction *BtnExport = nullptr;
     QAction *BtnPrint = nullptr;
-    QTimer *ReadImagesTimer = nullptr;
     // Rescans the drives once the link is idle, then refreshes the overview.
     QTimer *CommonPanelTimer = nullptr;
     // The tool buttons and menu items by name (GalleryActions).
@@ -461,10 +447,7 @@ private:
     void WatchPhone(IPhone *phone);
     void LeavePhone();
     void MemoryCardChanged();
-    void LoadGridPicturesSlice();
     void CommonPanelTimerTimer();
-    void FinishGridPictures();
-    bool LoadRowPicture(int row);
     // The loop of the three reads over the entries' phone paths; the target
     // is 0 the grid, 1 the thumbnail list, 2 the folder tree.
     void ReadBodies(const QStringList &paths, int fileModelKind, int target);
@@ -473,8 +456,12 @@ private:
     // phone memory and skips refused files, `toThumbnails` adds list items.
     int WriteFiles(const QStringList &names, int location, int textKind, int folderKind, bool imageWriter,
                    bool toThumbnails);
+    // The rows in the window's order, shown in the grid's header.
     void SortGrid();
-    void FocusFirstRow();
+    // A header click on a column the order may follow: the sort column
+    // toggles its direction, another column takes over with the direction
+    // kept.
+    void FilesGridHeaderClick(int column);
     QList<int> SelectedRows() const override;
     void RestoreFoldersExpansion(const QModelIndex &parent);
     void FoldersExpansionChanged(const QModelIndex &index, bool expanded);
@@ -509,7 +496,6 @@ protected:
     QObject *ListSource() const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool FilesGridKeyDown(QKeyEvent *event);
     // The keys of the commands shared by grid and list; true when handled.
     bool CommandKey(QKeyEvent *event);
     // Enter opens the focused node, Delete deletes the selected ones.
@@ -531,8 +517,6 @@ private:
     std::unique_ptr<TActionTable> ActionsTable;
     // Between SectionReused and SectionUpdate the switch still sets fields.
     bool reattaching_ = false;
-    int nextPictureRow_ = 0;
-    QTimer *pictureSlices_ = nullptr;
     TGallerySettings settings_;
     // Where the Add button's command writes: the phone memory, or 0 while
     // the Insert key sends it.

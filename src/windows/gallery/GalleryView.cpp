@@ -1,5 +1,5 @@
 // The gallery window's pages: which page shows, and how the folder tree and
-// the file grid are filled, filtered, sorted and given their pictures.
+// the file grid are filled and sorted.
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
@@ -13,15 +13,13 @@
 #include "services/files/n7650files.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryThumbs.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTimer>
@@ -31,13 +29,6 @@
 #include <exception>
 
 namespace {
-
-// Pictures load at the size of the file service's thumbnails: a folder of
-// a thousand photos must not hold their full-size copies.
-constexpr int GridPictureSize = 96;
-// A slice of picture loading stops after this long, so the event queue is
-// served well within the 50 ms a pass may take.
-constexpr int PictureSliceMs = 10;
 
 // The caption of the window's pages by media kind.
 const char *const KindCaptions[4] = {
@@ -76,12 +67,12 @@ void TGalleryForm::UpdateView()
         }
         // The refill focuses the name column of its first row.
         FillFileList();
-        ui_->FilesGrid->setAcceptDrops(Phone() != nullptr);
+        ui_->FilesPane->Grid()->setAcceptDrops(Phone() != nullptr);
         UpdateToolbarVisibility();
         ApplyViewMode(0);
-        UpdateColumnsForKind();
+        ui_->FilesPane->ShowPictureColumn(MediaKind == 0);
         if (MediaKind == 0)
-            ReadImagesTimer->start();
+            ui_->FilesPane->LoadPicturesSoon();
         ui_->PreviewPane->FollowPage(MediaKind == 0);
         break;
     }
@@ -148,15 +139,6 @@ void TGalleryForm::ApplyViewMode(int mode)
         ui_->NBPages->setCurrentIndex(1);
         break;
     }
-}
-
-void TGalleryForm::UpdateColumnsForKind()
-{
-    const bool images = MediaKind == 0;
-    ui_->FilesGrid->setColumnHidden(gcPicture, !images);
-    ui_->FilesGrid->Cells()->HorizontalLines = images;
-    // Only pictures make rows of their own heights.
-    ui_->FilesGrid->setUniformRowHeights(!images);
 }
 
 // ---- the folder tree ----
@@ -253,143 +235,31 @@ void TGalleryForm::FillFileList()
             rec.SoundFormat = quint8(MelodyFormatIndex(rec.Path));
         rows.append(std::move(rec));
     }
-    ui_->FilesGrid->setUpdatesEnabled(false);
+    TGalleryFilesPane *pane = ui_->FilesPane;
+    pane->Grid()->setUpdatesEnabled(false);
     FilesRows->SetRows(std::move(rows));
     SortGrid();
-    if (MediaKind == 0 && !PendingSelection.isEmpty()) {
-        QItemSelection selection;
-        for (int row = 0; row < FilesRows->RowCount(); ++row) {
-            const QString &path = FilesRows->Row(row)->Path;
-            for (qsizetype i = PendingSelection.size() - 1; i >= 0; --i) {
-                if (SamePath(PendingSelection.at(i), path)) {
-                    PendingSelection.removeAt(i);
-                    selection.select(FilesRows->index(row, 0), FilesRows->index(row, GalleryColumnCount - 1));
-                    break;
-                }
-            }
-        }
-        ui_->FilesGrid->selectionModel()->select(selection, QItemSelectionModel::Select);
-    }
-    ApplyStorageFilter();
-    ui_->FilesGrid->setUpdatesEnabled(true);
+    if (MediaKind == 0 && !PendingSelection.isEmpty())
+        pane->SelectPaths(PendingSelection);
+    pane->FilterStorage();
+    pane->Grid()->setUpdatesEnabled(true);
     UpdateStatusBar();
-    FocusFirstRow();
+    pane->FocusFirstRow();
     UpdateActionTexts();
-}
-
-void TGalleryForm::FocusFirstRow()
-{
-    if (FilesRows->RowCount() == 0)
-        return;
-    const QModelIndexList selected = ui_->FilesGrid->selectionModel()->selectedRows();
-    const int row = selected.isEmpty() ? 0 : selected.first().row();
-    const QModelIndex index = FilesRows->index(row, gcName);
-    // A selection the fill restored stays; otherwise the focused row is it.
-    const QItemSelectionModel::SelectionFlags select =
-        selected.isEmpty() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                           : QItemSelectionModel::NoUpdate;
-    ui_->FilesGrid->selectionModel()->setCurrentIndex(index, select);
 }
 
 void TGalleryForm::SortGrid()
 {
-    const Qt::SortOrder order = SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
-    ui_->FilesGrid->header()->setSortIndicator(SortColumn, order);
-    FilesRows->sort(SortColumn, order);
+    ui_->FilesPane->SortBy(SortColumn, SortDirection);
 }
 
 void TGalleryForm::FilesGridHeaderClick(int column)
 {
-    if (ui_->FilesGrid->Editing()) {
-        ui_->FilesGrid->setCurrentIndex(ui_->FilesGrid->currentIndex());
-        return;
-    }
-    if (column < 0 || column == gcPicture) {
-        // The header would show its own idea of the order: put ours back.
-        ui_->FilesGrid->header()->setSortIndicator(SortColumn,
-                                                   SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
-        return;
-    }
     if (column == SortColumn)
         SortDirection = SortDirection == 1 ? 0 : 1;
     else
         SortColumn = column;
     SortGrid();
-    ui_->FilesGrid->scrollTo(ui_->FilesGrid->currentIndex());
-}
-
-void TGalleryForm::ApplyStorageFilter()
-{
-    if (!files_)
-        return;
-    for (int row = 0; row < FilesRows->RowCount(); ++row) {
-        const TMobileFile *file = FilesRows->FileAt(row);
-        const int drive = file ? files_->GetDriveKind(file->Path) : 0;
-        const bool hidden = !file || drive > 7 || !StorageFilter.contains(drive);
-        if (ui_->FilesGrid->isRowHidden(row, QModelIndex()) != hidden)
-            ui_->FilesGrid->setRowHidden(row, QModelIndex(), hidden);
-    }
-}
-
-void TGalleryForm::LoadGridPictures()
-{
-    if (!files_ || MediaKind != 0)
-        return;
-    LoadingImages = true;
-    ui_->PreviewPane->SetPicturesLoading(true);
-    nextPictureRow_ = 0;
-    LoadGridPicturesSlice();
-}
-
-void TGalleryForm::LoadGridPicturesSlice()
-{
-    QElapsedTimer slice;
-    slice.start();
-    try {
-        while (nextPictureRow_ < FilesRows->RowCount() && slice.elapsed() < PictureSliceMs)
-            LoadRowPicture(nextPictureRow_++);
-    } catch (const std::exception &error) {
-        CallLogger.Log(QStringLiteral("GalleryForm.LoadGridPictures - ") + QString::fromUtf8(error.what()));
-        nextPictureRow_ = FilesRows->RowCount();
-    }
-    if (nextPictureRow_ < FilesRows->RowCount())
-        pictureSlices_->start();
-    else
-        FinishGridPictures();
-}
-
-bool TGalleryForm::LoadRowPicture(int row)
-{
-    TFileRec *rec = FilesRows->Row(row);
-    const TMobileFile *file = rec ? RowFile(files_, *rec) : nullptr;
-    if (!file || !rec->Picture.isNull() || file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath))
-        return false;
-    const QString source = !file->ThumbnailPath.isEmpty() && QFileInfo::exists(file->ThumbnailPath)
-                               ? file->ThumbnailPath
-                               : file->LocalPath;
-    QImageReader reader(source);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > GridPictureSize || size.height() > GridPictureSize))
-        reader.setScaledSize(size.scaled(GridPictureSize, GridPictureSize, Qt::KeepAspectRatio));
-    QImage picture = reader.read();
-    if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
-        return false;
-    rec->Picture = std::move(picture);
-    FilesRows->RowChanged(row);
-    return true;
-}
-
-void TGalleryForm::FinishGridPictures()
-{
-    LoadingImages = false;
-    ui_->PreviewPane->SetPicturesLoading(false);
-    // The fill focused a row already; the keys may have moved it on while
-    // the pictures loaded, and the focus stays where they left it.
-    if (!ui_->FilesGrid->currentIndex().isValid())
-        FocusFirstRow();
-    ui_->FilesGrid->scrollTo(ui_->FilesGrid->currentIndex());
-    UpdateActionTexts();
 }
 
 QList<int> TGalleryForm::SelectedRows() const
@@ -397,8 +267,5 @@ QList<int> TGalleryForm::SelectedRows() const
     // The commands work on the view shown: the grid's rows or the list's items.
     if (FilesViewMode == 1)
         return ui_->ThumbsPane->SelectedRows();
-    QList<int> rows;
-    for (const QModelIndex &index : ui_->FilesGrid->selectionModel()->selectedRows())
-        rows.append(index.row());
-    return rows;
+    return ui_->FilesPane->SelectedRows();
 }

@@ -15,6 +15,7 @@
 #include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -133,7 +134,7 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     busy.emplace(link);
     std::optional<TTransferPaintPacer> painting;
     painting.emplace(toThumbnails ? static_cast<QWidget *>(ui_->ThumbsPane->List())
-                                  : static_cast<QWidget *>(ui_->FilesGrid),
+                                  : static_cast<QWidget *>(ui_->FilesPane->Grid()),
                      WritePaintIntervalMs);
     if (toThumbnails)
         ui_->ThumbsPane->List()->clearSelection();
@@ -249,8 +250,8 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
                 ui_->ThumbsPane->ShowArrived(row);
             } else {
                 if (fileKind == pmkImages)
-                    LoadRowPicture(row);
-                ui_->FilesGrid->scrollTo(FilesRows->index(row, gcName));
+                    ui_->FilesPane->LoadRowPicture(row);
+                ui_->FilesPane->Grid()->scrollTo(FilesRows->index(row, gcName));
             }
             ++written;
             if (WaitForm2)
@@ -283,11 +284,11 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
         SortGrid();
         if (const int row = RowOfPath(*FilesRows, lastPath); row >= 0) {
             const QModelIndex index = FilesRows->index(row, gcName);
-            ui_->FilesGrid->scrollTo(index);
-            ui_->FilesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+            ui_->FilesPane->Grid()->scrollTo(index);
+            ui_->FilesPane->Grid()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
                                                                          | QItemSelectionModel::Rows);
         }
-        ui_->FilesGrid->setFocus();
+        ui_->FilesPane->Grid()->setFocus();
     }
     UpdateStatusBar();
     UpdateActionTexts();

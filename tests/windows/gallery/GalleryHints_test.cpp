@@ -8,6 +8,7 @@
 #include "support/TestText.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryHints.h"
 
 #include <QHeaderView>
@@ -35,7 +36,7 @@ TEST_F(GalleryHintsTest, APictureCellHintsItsPictureWhileTheOptionIsOn)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 1, {1600, 1200});
     ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
-    form->LoadGridPictures();
+    FormControl<TGalleryFilesPane>(*form, "FilesPane")->LoadPictures();
     const QModelIndex cell = form->FilesRows->index(0, gcPicture);
     ASSERT_FALSE(form->FilesRows->Row(0)->Picture.isNull());
     const QSize screen = form->screen()->size();

@@ -10,6 +10,7 @@
 #include "support/TestText.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryThumbs.h"
@@ -168,11 +169,11 @@ TEST_F(GalleryPreviewTest, TheFocusMovedWhilePicturesLoadStays)
     FormControl<TGalleryFilesGrid>(*form, "FilesGrid")
         ->selectionModel()
         ->setCurrentIndex(form->FilesRows->index(3, gcName), QItemSelectionModel::ClearAndSelect);
-    WaitForTimer(form->ReadImagesTimer);
+    WaitForTimer(FormControl<TGalleryFilesPane>(*form, "FilesPane")->PictureDelay());
     QDeadlineTimer deadline(5000);
-    while (form->LoadingImages && !deadline.hasExpired())
+    while (FormControl<TGalleryFilesPane>(*form, "FilesPane")->LoadingPictures() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    ASSERT_FALSE(form->LoadingImages);
+    ASSERT_FALSE(FormControl<TGalleryFilesPane>(*form, "FilesPane")->LoadingPictures());
     EXPECT_EQ(form->FocusedFileRow(), 3);
     WaitForTimer(FormControl<QTimer>(*form, "PreviewTimer"));
     EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*form, "PreviewFilePanel")->Attribute("lbFileName"), S("p0003.png"));

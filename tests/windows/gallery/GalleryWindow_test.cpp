@@ -17,6 +17,7 @@
 #include "support/widgets/CommandPictureChecks.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryIcons.h"
@@ -100,6 +101,12 @@ protected:
                 return found;
         }
         return nullptr;
+    }
+
+    // A click on the grid's header, as the header tells it.
+    void ClickHeader(int column) const
+    {
+        Q_EMIT FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header()->sectionClicked(column);
     }
 
     // The grid's column for every row, in row order.
@@ -330,15 +337,15 @@ TEST_F(GalleryWindowTest, HeaderClicksSortTheGrid)
     form->TreeViewMode = false;
     Show(Nodes().VideosNode);
     ASSERT_EQ(form->FilesRows->rowCount(), 2);
-    form->FilesGridHeaderClick(gcSize);
+    ClickHeader(gcSize);
     EXPECT_EQ(form->SortColumn, gcSize);
     // The direction stays ascending: the 2 GB video first.
     EXPECT_EQ(form->SortDirection, 0);
     EXPECT_EQ(GridColumn(gcName), QStringList({S("clip.mp4"), S("big.mp4")}));
-    form->FilesGridHeaderClick(gcSize);
+    ClickHeader(gcSize);
     EXPECT_EQ(form->SortDirection, 1);
     EXPECT_EQ(GridColumn(gcName), QStringList({S("big.mp4"), S("clip.mp4")}));
-    form->FilesGridHeaderClick(gcPicture);
+    ClickHeader(gcPicture);
     EXPECT_EQ(form->SortColumn, gcSize);
     EXPECT_EQ(form->SortDirection, 1);
     EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header()->sortIndicatorSection(), gcSize);
@@ -408,7 +415,7 @@ TEST_F(GalleryWindowTest, RowsWhoseFilesWentAreSkipped)
     FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->repaint();
     form->UpdateStatusBar();
     form->UpdateActionTexts();
-    form->FilesGridHeaderClick(gcSize);
+    ClickHeader(gcSize);
     EXPECT_EQ(Panel(1), S("Phone memory: <font color=\"clBlue\">3 (3 KB)</font>"));
     EXPECT_EQ(form->FilesRows->FileAt(0) == nullptr, GridColumn(gcName).at(0).isEmpty());
     int empty = 0;
@@ -484,7 +491,7 @@ TEST_F(GalleryWindowTest, FiveThousandImagesFillTheGridAndSortByEachColumn)
     form->UpdateView();
     ASSERT_EQ(form->FilesRows->rowCount(), 5000);
     for (int column : {gcStorage, gcReadState, gcName, gcSize, gcDate, gcPath})
-        form->FilesGridHeaderClick(column);
+        ClickHeader(column);
     EXPECT_EQ(form->FilesRows->rowCount(), 5000);
 }
 
@@ -506,22 +513,23 @@ TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
     form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Trip\\"));
     form->UpdateView();
     ASSERT_EQ(form->FilesRows->rowCount(), Photos);
+    TGalleryFilesPane *pane = FormControl<TGalleryFilesPane>(*form, "FilesPane");
 
     // The turns of the event loop while pictures are still to come: a zero
     // timer fires on each. How long a slice holds the loop is measured by
     // Gallery_bench's BM_LoadGridPictures ("max_gap_ms").
     int turnsWhileLoading = 0;
     QTimer pulse;
-    QObject::connect(&pulse, &QTimer::timeout, [&] { turnsWhileLoading += form->LoadingImages ? 1 : 0; });
+    QObject::connect(&pulse, &QTimer::timeout, [&] { turnsWhileLoading += pane->LoadingPictures() ? 1 : 0; });
     pulse.start(0);
-    form->LoadGridPictures();
+    pane->LoadPictures();
     // One slice, then back to the event loop with the rest still to come.
-    EXPECT_TRUE(form->LoadingImages);
+    EXPECT_TRUE(pane->LoadingPictures());
     QDeadlineTimer deadline(10000);
-    while (form->LoadingImages && !deadline.hasExpired())
+    while (pane->LoadingPictures() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     pulse.stop();
-    ASSERT_FALSE(form->LoadingImages);
+    ASSERT_FALSE(pane->LoadingPictures());
     EXPECT_GT(turnsWhileLoading, 0) << "the queue is served between slices";
     for (int row = 0; row < Photos; ++row) {
         const TFileRec *rec = form->FilesRows->Row(row);
@@ -534,10 +542,10 @@ TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
 
     // A refill while pictures load ends the walk over the old rows.
     form->FillFileList();
-    form->LoadGridPictures();
-    ASSERT_TRUE(form->LoadingImages);
+    pane->LoadPictures();
+    ASSERT_TRUE(pane->LoadingPictures());
     form->FillFileList();
-    EXPECT_FALSE(form->LoadingImages);
+    EXPECT_FALSE(pane->LoadingPictures());
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->FilesRows->Row(Photos - 1)->Picture.isNull());
 }
@@ -562,6 +570,7 @@ TEST_F(GalleryWindowTest, GridPicturesLoadOneSliceAPassBesideOtherIdleWork)
     form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Trip\\"));
     form->UpdateView();
     ASSERT_EQ(form->FilesRows->rowCount(), Photos);
+    TGalleryFilesPane *pane = FormControl<TGalleryFilesPane>(*form, "FilesPane");
 
     // What happens in the loop, in order: 'R' a row got its picture, 'I'
     // other work in slices (a zero-interval timer it re-arms) ran, '|' a
@@ -577,17 +586,17 @@ TEST_F(GalleryWindowTest, GridPicturesLoadOneSliceAPassBesideOtherIdleWork)
         idle.start();
     });
     idle.start();
-    form->LoadGridPictures();
-    ASSERT_TRUE(form->LoadingImages);
+    pane->LoadPictures();
+    ASSERT_TRUE(pane->LoadingPictures());
     trace.clear();
     QDeadlineTimer deadline(60000);
-    while (form->LoadingImages && !deadline.hasExpired()) {
+    while (pane->LoadingPictures() && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
         trace += QLatin1Char('|');
     }
     idle.stop();
     QObject::disconnect(rows);
-    ASSERT_FALSE(form->LoadingImages);
+    ASSERT_FALSE(pane->LoadingPictures());
     for (const QString &pass : trace.split(QLatin1Char('|'))) {
         const QStringList slices = pass.split(QLatin1Char('I'), Qt::SkipEmptyParts);
         ASSERT_LE(slices.size(), 1) << "one pass ran several slices: " << qPrintable(pass);
