@@ -73,6 +73,26 @@ protected:
 
     const TPhoneNodes &Nodes() const { return phone->Phone->Nodes(); }
 
+    // `count` photos of one picture file in `copies`, shown in the Details
+    // view of their folder, the grid's pictures not yet loaded.
+    void ShowPhotosInDetails(const QTemporaryDir &copies, int count)
+    {
+        QImage photo(480, 360, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        const QString photoFile = copies.filePath(QStringLiteral("photo.png"));
+        ASSERT_TRUE(photo.save(photoFile));
+        for (int i = 0; i < count; ++i) {
+            TFileTreeItem *item = phone->Add(QStringLiteral("c:\\Nokia\\Images\\Trip\\p%1.png").arg(i), 5000);
+            item->Entry()->LocalPath = photoFile;
+        }
+        Show(Nodes().ImagesNode);
+        form->ShowMode = 2;
+        form->MediaKind = 0;
+        form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Trip\\"));
+        form->UpdateView();
+        ASSERT_EQ(form->FilesRows->rowCount(), count);
+    }
+
     // The window the switch makes for `node`, or the one it keeps.
     void Show(TTreeNode *node)
     {
@@ -498,21 +518,8 @@ TEST_F(GalleryWindowTest, FiveThousandImagesFillTheGridAndSortByEachColumn)
 TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
 {
     QTemporaryDir copies;
-    QImage photo(480, 360, QImage::Format_RGB32);
-    photo.fill(Qt::darkCyan);
-    const QString photoFile = copies.filePath(QStringLiteral("photo.png"));
-    ASSERT_TRUE(photo.save(photoFile));
     constexpr int Photos = 60;
-    for (int i = 0; i < Photos; ++i) {
-        TFileTreeItem *item = phone->Add(QStringLiteral("c:\\Nokia\\Images\\Trip\\p%1.png").arg(i), 5000);
-        item->Entry()->LocalPath = photoFile;
-    }
-    Show(Nodes().ImagesNode);
-    form->ShowMode = 2;
-    form->MediaKind = 0;
-    form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Trip\\"));
-    form->UpdateView();
-    ASSERT_EQ(form->FilesRows->rowCount(), Photos);
+    ASSERT_NO_FATAL_FAILURE(ShowPhotosInDetails(copies, Photos));
     TGalleryFilesPane *pane = FormControl<TGalleryFilesPane>(*form, "FilesPane");
 
     // The turns of the event loop while pictures are still to come: a zero
@@ -555,21 +562,8 @@ TEST_F(GalleryWindowTest, GridPicturesLoadOneSliceAPassBesideOtherIdleWork)
     // Enough pictures that their loading takes several slices on any
     // machine.
     QTemporaryDir copies;
-    QImage photo(480, 360, QImage::Format_RGB32);
-    photo.fill(Qt::darkYellow);
-    const QString photoFile = copies.filePath(QStringLiteral("photo.png"));
-    ASSERT_TRUE(photo.save(photoFile));
     constexpr int Photos = 200;
-    for (int i = 0; i < Photos; ++i) {
-        TFileTreeItem *item = phone->Add(QStringLiteral("c:\\Nokia\\Images\\Trip\\p%1.png").arg(i), 5000);
-        item->Entry()->LocalPath = photoFile;
-    }
-    Show(Nodes().ImagesNode);
-    form->ShowMode = 2;
-    form->MediaKind = 0;
-    form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Trip\\"));
-    form->UpdateView();
-    ASSERT_EQ(form->FilesRows->rowCount(), Photos);
+    ASSERT_NO_FATAL_FAILURE(ShowPhotosInDetails(copies, Photos));
     TGalleryFilesPane *pane = FormControl<TGalleryFilesPane>(*form, "FilesPane");
 
     // What happens in the loop, in order: 'R' a row got its picture, 'I'
