@@ -288,9 +288,12 @@ void TSelectMsgRecipientsForm::MakeRoomForContactRows()
     // As wide as the screen allows; what is still missing then scrolls.
     const QRect screen = this->screen()->availableGeometry();
     const int room = screen.width() - (frameGeometry().width() - tree->width());
-    // A least width, not a resize: the dialog's layout widens the window
-    // to it, and the list keeps it when the user makes the window smaller.
-    tree->setMinimumWidth(qMin(need, room));
+    const int wanted = qMin(need, room);
+    // The window grows by what the list lacks, so that the lists beside it
+    // keep their room; the list keeps its width as a least one when the
+    // user makes the window smaller.
+    resize(width() + wanted - tree->width(), height());
+    tree->setMinimumWidth(wanted);
     layout()->activate();
     if (frameGeometry().right() > screen.right())
         move(pos().x() - (frameGeometry().right() - screen.right()), pos().y());

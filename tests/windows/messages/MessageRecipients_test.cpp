@@ -308,4 +308,8 @@ TEST_F(MessageRecipientsTest, TheContactsListShowsItsWholeRowsWhereTheScreenHasR
     EXPECT_GE(tree->viewport()->width(), tree->header()->length());
     EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
     EXPECT_LE(dialog->frameGeometry().width(), screen);
+    // The room comes from the screen, not from the lists beside.
+    auto *shortcuts = Child<QWidget>(dialog.get(), "InspectorBar");
+    EXPECT_EQ(shortcuts->width(), shortcuts->maximumWidth());
+    EXPECT_GE(Child<QWidget>(dialog.get(), "ToListTree")->width(), tree->width() / 2);
 }
