@@ -1,4 +1,5 @@
 #include "shell/Localizer.h"
+#include "exchange/reports/FastExportFunctions.h"
 #include "link/core/FileSizeText.h"
 #include "link/core/Locales.h"
 
@@ -280,4 +281,34 @@ TEST(Localizer, SizesWriteTheirDecimalsAsTheLanguageInUse)
     EXPECT_EQ(FormatFileSize(5242880), QStringLiteral("5 MB"));
     localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
     EXPECT_EQ(FormatFileSize(1536), QStringLiteral("1") + UserLCID().decimalPoint() + QStringLiteral("51 Kbytes"));
+}
+
+// A printed report reads in the language of the window that made it: its
+// title, its column headings and the words its rows put for codes.
+TEST(Localizer, ReportTextsReadInTheLanguageInUse)
+{
+    const QString folder = PrepareLanguageFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "built without language files (lrelease missing)";
+    TLocalizer localizer;
+    localizer.SetLanguageFolder(folder);
+    localizer.LoadLanguage(folder + QStringLiteral("/de.qm"));
+    const struct
+    {
+        QString shown;
+        const char *german;
+    } texts[] = {
+        {GetReportTitle(7), "M I T T E I L U N G E N"},
+        {GetMSColumnTitle(0), "Von"},
+        {GetCLColumnTitle(3), "Gegenstelle"},
+        {GetCaColumnTitle(2), "Ort"},
+        {GetCL_Direction(1), "Ausgehend"},
+        {GetTD_Activity(false), "Aktiv"},
+        {GetPR_Bool(true), "Festgelegt"},
+        {GetMonthName(12), "Dezember"},
+    };
+    for (const auto &text : texts)
+        EXPECT_EQ(text.shown, QString::fromUtf8(text.german));
+    localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
+    EXPECT_EQ(GetMSColumnTitle(0), QStringLiteral("From"));
 }

@@ -538,6 +538,27 @@ TEST_F(OptionsWindowTest, GroupColumnShowsTheLongestGroupNameWhole)
     EXPECT_GE(tree->columnWidth(0), tree->fontMetrics().horizontalAdvance(name));
 }
 
+// A value longer than its box shows its beginning, where a user starts
+// reading: the full-address format's default is wider than its box.
+TEST_F(OptionsWindowTest, EveryFilledEditShowsTheBeginningOfItsText)
+{
+    Make();
+    form->findChild<QStackedWidget *>(S("NB"))->setCurrentWidget(form->findChild<QWidget *>(S("PhonebookPage")));
+    QApplication::processEvents();
+    auto *address = Find<QLineEdit>("PBAddressFormatEdit");
+    ASSERT_GT(address->fontMetrics().horizontalAdvance(address->text()), address->width());
+    EXPECT_LT(address->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), address->width() / 4);
+    int filled = 0;
+    for (QLineEdit *edit : form->findChildren<QLineEdit *>()) {
+        if (edit->text().isEmpty())
+            continue;
+        ++filled;
+        EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString() << " \"" << edit->text().toStdString()
+                                             << '"';
+    }
+    EXPECT_GT(filled, 3);
+}
+
 // Each control of the calendar page sits beside its label, not at the far
 // end of a wide page.
 TEST_F(OptionsWindowTest, CalendarControlsStandBesideTheirLabels)

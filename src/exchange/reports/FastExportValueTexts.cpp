@@ -17,6 +17,9 @@
 
 namespace {
 
+// The texts are written out as QT_TRANSLATE_NOOP and translate calls, not
+// through a shorter macro of our own: lupdate does not expand macros, and a
+// text it cannot see never reaches the language files.
 QString ReportText(const char *source)
 {
     return QCoreApplication::translate("FastExportFunctions", source);
@@ -32,8 +35,6 @@ QString TableText(const char *const (&table)[N], int index)
     return ReportText(table[index]);
 }
 
-#define REPORT_TEXT(source) QT_TRANSLATE_NOOP("FastExportFunctions", source)
-
 // A message in these sending states is one the phone sends or sent.
 bool IsOutgoingState(quint8 state)
 {
@@ -47,9 +48,17 @@ bool IsOutgoingState(quint8 state)
 QString GetCLColumnTitle(int column)
 {
     static const char *const titles[] = {
-        REPORT_TEXT("Type"), REPORT_TEXT("Direction"), REPORT_TEXT("Number"), REPORT_TEXT("Remote party"),
-        REPORT_TEXT("Event information"), REPORT_TEXT("Event date / time"), REPORT_TEXT("Duration"), nullptr, nullptr,
-        REPORT_TEXT("Report is empty because phonebook has no entries assigned to events in log")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Type"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Direction"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Number"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Remote party"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Event information"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Event date / time"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Duration"),
+        nullptr,
+        nullptr,
+        QT_TRANSLATE_NOOP("FastExportFunctions",
+                          "Report is empty because phonebook has no entries assigned to events in log"),
     };
     return TableText(titles, column);
 }
@@ -57,8 +66,12 @@ QString GetCLColumnTitle(int column)
 QString GetTDColumnTitle(int column)
 {
     static const char *const titles[] = {
-        REPORT_TEXT("Done"), REPORT_TEXT("Priority"), REPORT_TEXT("Text"), REPORT_TEXT("Due date"),
-        REPORT_TEXT("HasAlarm"), REPORT_TEXT("Alarm Time")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Done"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Priority"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Text"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Due date"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "HasAlarm"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Alarm Time"),
     };
     return TableText(titles, column);
 }
@@ -66,9 +79,15 @@ QString GetTDColumnTitle(int column)
 QString GetCaColumnTitle(int column)
 {
     static const char *const titles[] = {
-        REPORT_TEXT("Type"), REPORT_TEXT("Subject"), REPORT_TEXT("Location"), REPORT_TEXT("Text"),
-        REPORT_TEXT("Start date"), REPORT_TEXT("End date"), REPORT_TEXT("Recurrence"), REPORT_TEXT("Start time"),
-        REPORT_TEXT("End time")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Type"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Subject"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Location"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Text"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Start date"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "End date"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Recurrence"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Start time"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "End time"),
     };
     return TableText(titles, column);
 }
@@ -76,7 +95,10 @@ QString GetCaColumnTitle(int column)
 QString GetAMColumnTitle(int column)
 {
     static const char *const titles[] = {
-        REPORT_TEXT("Storage"), REPORT_TEXT("Type"), REPORT_TEXT("Title"), REPORT_TEXT("Size")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Storage"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Type"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Title"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Size"),
     };
     return TableText(titles, column);
 }
@@ -84,8 +106,11 @@ QString GetAMColumnTitle(int column)
 QString GetFMColumnTitle(int column)
 {
     static const char *const titles[] = {
-        REPORT_TEXT("Type"), REPORT_TEXT("Path and file name"), REPORT_TEXT("Date/Time"), REPORT_TEXT("Size"),
-        REPORT_TEXT("Attributes")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Type"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Path and file name"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Date/Time"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Size"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Attributes"),
     };
     return TableText(titles, column);
 }
@@ -93,8 +118,13 @@ QString GetFMColumnTitle(int column)
 QString GetPBColumnTitle(int column)
 {
     static const char *const titles[] = {
-        REPORT_TEXT("Contact info"), REPORT_TEXT("General"), REPORT_TEXT("Home"), REPORT_TEXT("Business"),
-        REPORT_TEXT("Notes"), REPORT_TEXT("Address"), REPORT_TEXT("Fields")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Contact info"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "General"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Home"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Business"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Notes"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Address"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Fields"),
     };
     return TableText(titles, column);
 }
@@ -102,8 +132,12 @@ QString GetPBColumnTitle(int column)
 QString GetMSColumnTitle(int column)
 {
     static const char *const titles[] = {
-        REPORT_TEXT("From"), REPORT_TEXT("To"), REPORT_TEXT("Message"), REPORT_TEXT("Date/Time"), REPORT_TEXT("Folder"),
-        REPORT_TEXT("State")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "From"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "To"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Message"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Date/Time"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Folder"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "State"),
     };
     return TableText(titles, column);
 }
@@ -111,9 +145,15 @@ QString GetMSColumnTitle(int column)
 QString GetPRColumnTitle(int column)
 {
     static const char *const titles[] = {
-        REPORT_TEXT("Title"), REPORT_TEXT("Ring type"), REPORT_TEXT("Volume"), REPORT_TEXT("Ring tone"),
-        REPORT_TEXT("Message alert tone"), REPORT_TEXT("Chat alert tone"), REPORT_TEXT("Vibration"),
-        REPORT_TEXT("Keypad"), REPORT_TEXT("Warnings")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Title"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Ring type"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Volume"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Ring tone"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Message alert tone"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Chat alert tone"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Vibration"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Keypad"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Warnings"),
     };
     return TableText(titles, column);
 }
@@ -123,56 +163,80 @@ QString GetPRColumnTitle(int column)
 QString GetCL_Type(int eventType)
 {
     static const char *const types[] = {
-        REPORT_TEXT("Unknown"), REPORT_TEXT("Voice call"), REPORT_TEXT("Data"), REPORT_TEXT("Fax"),
-        REPORT_TEXT("Wi-Fi"), REPORT_TEXT("SMS"), REPORT_TEXT("E-Mail"), REPORT_TEXT("Task event"),
-        REPORT_TEXT("GPRS/EDGE"), REPORT_TEXT("Roaming call")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Unknown"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Voice call"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Data"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Fax"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Wi-Fi"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "SMS"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "E-Mail"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Task event"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "GPRS/EDGE"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Roaming call"),
     };
     return TableText(types, eventType);
 }
 
 QString GetCL_Direction(int direction)
 {
-    static const char *const directions[] = {REPORT_TEXT("Incoming"), REPORT_TEXT("Outgoing"), REPORT_TEXT("Missed")};
+    static const char *const directions[] = {
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Incoming"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Outgoing"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Missed"),
+    };
     return TableText(directions, direction);
 }
 
 QString GetTD_Activity(bool done)
 {
-    return done ? ReportText(REPORT_TEXT("Done")) : ReportText(REPORT_TEXT("Active"));
+    return done ? QCoreApplication::translate("FastExportFunctions", "Done")
+                : QCoreApplication::translate("FastExportFunctions", "Active");
 }
 
 QString GetTD_Priority(int priority)
 {
     if (priority == 1)
-        return ReportText(REPORT_TEXT("High"));
+        return QCoreApplication::translate("FastExportFunctions", "High");
     if (priority == 2)
-        return ReportText(REPORT_TEXT("Normal"));
-    return ReportText(REPORT_TEXT("Low"));
+        return QCoreApplication::translate("FastExportFunctions", "Normal");
+    return QCoreApplication::translate("FastExportFunctions", "Low");
 }
 
 QString GetCa_Kind(int kind)
 {
     static const char *const kinds[] = {
-        REPORT_TEXT("Meeting"), REPORT_TEXT("Memo"), REPORT_TEXT("Anniversary"), REPORT_TEXT("Appointment"),
-        REPORT_TEXT("Reminder"), REPORT_TEXT("All day event"), REPORT_TEXT("Task")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Meeting"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Memo"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Anniversary"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Appointment"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Reminder"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "All day event"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Task"),
     };
     return TableText(kinds, kind & 0xFF);
 }
 
 QString GetAM_Kind(int kind)
 {
-    static const char *const kinds[] = {REPORT_TEXT("Java"), REPORT_TEXT("Application")};
+    static const char *const kinds[] = {
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Java"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Application"),
+    };
     const QString text = TableText(kinds, kind);
-    return text.isEmpty() ? ReportText(REPORT_TEXT("Unknown")) : text;
+    return text.isEmpty() ? QCoreApplication::translate("FastExportFunctions", "Unknown") : text;
 }
 
 QString GetAm_Storage(int storage)
 {
     static const char *const storages[] = {
-        nullptr, REPORT_TEXT("Mobile"), REPORT_TEXT("Disk"), REPORT_TEXT("Flash"), REPORT_TEXT("Rom")
+        nullptr,
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Mobile"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Disk"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Flash"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Rom"),
     };
     const QString text = TableText(storages, storage);
-    return text.isEmpty() ? ReportText(REPORT_TEXT("Unknown")) : text;
+    return text.isEmpty() ? QCoreApplication::translate("FastExportFunctions", "Unknown") : text;
 }
 
 QString GetFm_Attributes(int attributes)
@@ -189,24 +253,38 @@ QString GetFm_Attributes(int attributes)
 QString GetMS_State(int state)
 {
     static const char *const states[] = {
-        nullptr, REPORT_TEXT("Upon Request"), REPORT_TEXT("Waiting"), REPORT_TEXT("Sending"), REPORT_TEXT("Scheduled"),
-        REPORT_TEXT("Resend"), REPORT_TEXT("Suspended"), REPORT_TEXT("Failed"), REPORT_TEXT("Sent"),
-        REPORT_TEXT("Not applicable")
+        nullptr,
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Upon Request"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Waiting"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Sending"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Scheduled"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Resend"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Suspended"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Failed"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Sent"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Not applicable"),
     };
     return TableText(states, state & 0xFF);
 }
 
 QString GetPb_Modifier(int modifier)
 {
-    static const char *const modifiers[] = {REPORT_TEXT("General"), REPORT_TEXT("Home"), REPORT_TEXT("Business")};
+    static const char *const modifiers[] = {
+        QT_TRANSLATE_NOOP("FastExportFunctions", "General"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Home"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Business"),
+    };
     return TableText(modifiers, modifier);
 }
 
 QString GET_Pr_RT(int ringType)
 {
     static const char *const types[] = {
-        REPORT_TEXT("Ringing"), REPORT_TEXT("Ascending"), REPORT_TEXT("Ring once"), REPORT_TEXT("Beep once"),
-        REPORT_TEXT("Silent")
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Ringing"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Ascending"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Ring once"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Beep once"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Silent"),
     };
     return TableText(types, ringType);
 }
@@ -218,15 +296,27 @@ QString BoolToStr(bool value, const QString &trueText, const QString &falseText)
 
 QString GetPR_Bool(bool value)
 {
-    return value ? ReportText(REPORT_TEXT("Set")) : ReportText(REPORT_TEXT("Not set"));
+    return value ? QCoreApplication::translate("FastExportFunctions", "Set")
+                 : QCoreApplication::translate("FastExportFunctions", "Not set");
 }
 
 QString GetReportTitle(int section)
 {
     static const char *const titles[] = {
-        nullptr, REPORT_TEXT("Log records"), REPORT_TEXT("Application manager"), REPORT_TEXT("Phonebook"),
-        REPORT_TEXT("Calendar"), REPORT_TEXT("To-Do list"), REPORT_TEXT("Gallery"), REPORT_TEXT("Messaging"),
-        REPORT_TEXT("Profiles"), nullptr, REPORT_TEXT("Log records"), nullptr, nullptr, REPORT_TEXT("Tarnel report")
+        nullptr,
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Log records"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Application manager"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Phonebook"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Calendar"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "To-Do list"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Gallery"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Messaging"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Profiles"),
+        nullptr,
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Log records"),
+        nullptr,
+        nullptr,
+        QT_TRANSLATE_NOOP("FastExportFunctions", "Tarnel report"),
     };
     const QString title = TableText(titles, section).toUpper();
     QString spaced;
@@ -241,9 +331,19 @@ QString GetReportTitle(int section)
 QString GetMonthName(int month)
 {
     static const char *const months[] = {
-        nullptr, REPORT_TEXT("January"), REPORT_TEXT("February"), REPORT_TEXT("March"), REPORT_TEXT("April"),
-        REPORT_TEXT("May"), REPORT_TEXT("June"), REPORT_TEXT("July"), REPORT_TEXT("August"), REPORT_TEXT("September"),
-        REPORT_TEXT("October"), REPORT_TEXT("November"), REPORT_TEXT("December")
+        nullptr,
+        QT_TRANSLATE_NOOP("FastExportFunctions", "January"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "February"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "March"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "April"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "May"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "June"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "July"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "August"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "September"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "October"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "November"),
+        QT_TRANSLATE_NOOP("FastExportFunctions", "December"),
     };
     return TableText(months, month);
 }
@@ -253,7 +353,7 @@ QString GetMonthName(int month)
 QString SecundsToStr(qint64 seconds)
 {
     const qint64 days = seconds / 86400;
-    QString text = days > 0 ? ReportText(REPORT_TEXT("%1 day(s)")).arg(days) : QString();
+    QString text = days > 0 ? QCoreApplication::translate("FastExportFunctions", "%1 day(s)").arg(days) : QString();
     const auto twoDigits = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
     return text + twoDigits((seconds / 3600) % 24) + QLatin1Char(':') + twoDigits((seconds / 60) % 60)
            + QLatin1Char(':') + twoDigits(seconds % 60);
@@ -289,7 +389,7 @@ QString getsizePostfix(qint64 size, bool binary, const QString &decimalSeparator
         }
     }
     if (binary && unit == 0)
-        return ReportText(REPORT_TEXT("%1 bytes")).arg(size);
+        return QCoreApplication::translate("FastExportFunctions", "%1 bytes").arg(size);
 
     QString text;
     if (binary) {
@@ -314,7 +414,7 @@ QString getsizePostfix(qint64 size, bool binary, const QString &decimalSeparator
             text.append(digits.at(i));
         }
     }
-    text += ReportText(REPORT_TEXT("bytes"));
+    text += QCoreApplication::translate("FastExportFunctions", "bytes");
     if (size < 0)
         text += QStringLiteral("(+)");
     return text;
@@ -327,7 +427,7 @@ QString getsizePostfix(qint64 size, bool binary)
 
 QString KeyVolumeText(int volume)
 {
-    return volume == 0 ? ReportText(REPORT_TEXT("off")) : QString::number(volume);
+    return volume == 0 ? QCoreApplication::translate("FastExportFunctions", "off") : QString::number(volume);
 }
 
 // ---- texts of an item -----------------------------------------------------------------
@@ -335,29 +435,30 @@ QString KeyVolumeText(int volume)
 QString RecurrenceText(T7650CalendarBasicEntry &entry)
 {
     if (!entry.GetRepeating())
-        return ReportText(REPORT_TEXT("No recurrence"));
+        return QCoreApplication::translate("FastExportFunctions", "No recurrence");
     QString text;
     switch (entry.GetRecurrenceType() & 0x7F) {
     case 1:
-        text = ReportText(REPORT_TEXT("Daily. Every %1 day(s).")).arg(entry.Interval);
+        text = QCoreApplication::translate("FastExportFunctions", "Daily. Every %1 day(s).").arg(entry.Interval);
         break;
     case 2:
-        text = ReportText(REPORT_TEXT("Weekly. Every %1 week(s).")).arg(entry.Interval);
+        text = QCoreApplication::translate("FastExportFunctions", "Weekly. Every %1 week(s).").arg(entry.Interval);
         break;
     case 3:
     case 4:
-        text = ReportText(REPORT_TEXT("Monthly. Every %1 month(s).")).arg(entry.Interval);
+        text = QCoreApplication::translate("FastExportFunctions", "Monthly. Every %1 month(s).").arg(entry.Interval);
         break;
     case 5:
     case 6:
-        text = ReportText(REPORT_TEXT("Yearly. Every %1 year(s).")).arg(entry.Interval);
+        text = QCoreApplication::translate("FastExportFunctions", "Yearly. Every %1 year(s).").arg(entry.Interval);
         break;
     default:
-        text = ReportText(REPORT_TEXT("Unknown recurrence"));
+        text = QCoreApplication::translate("FastExportFunctions", "Unknown recurrence");
         break;
     }
     if (entry.RepeatForever)
-        text += QStringLiteral(" (") + ReportText(REPORT_TEXT("Repeat forever")) + QLatin1Char(')');
+        text += QStringLiteral(" (") + QCoreApplication::translate("FastExportFunctions", "Repeat forever")
+                + QLatin1Char(')');
     return text;
 }
 
@@ -389,7 +490,8 @@ QString LogEventDetailText(const TLogEventRecord &event)
         // The counters are unsigned on the wire.
         const qint64 in = quint32(event.BytesReceived);
         const qint64 out = quint32(event.BytesSent);
-        return ReportText(REPORT_TEXT("Traffic in: %1, out: %2")).arg(FormatFileSize(in), FormatFileSize(out));
+        return QCoreApplication::translate("FastExportFunctions", "Traffic in: %1, out: %2")
+            .arg(FormatFileSize(in), FormatFileSize(out));
     }
     case 5:
         return event.SubjectText;
@@ -469,7 +571,7 @@ QString EntryAlarmText(T7650CalendarBasicEntry &entry)
     // own keep it with the to-do and ring it.
     const TDateTime alarm = entry.GetHasAlarm() ? entry.GetAlarmDateTime() : 0;
     if (alarm == 0)
-        return ReportText(REPORT_TEXT("Not set"));
+        return QCoreApplication::translate("FastExportFunctions", "Not set");
     // The date and the time of day apart: a local date-time would consult
     // the system's time zone on every call, and a report asks this of every
     // entry.
@@ -478,4 +580,3 @@ QString EntryAlarmText(T7650CalendarBasicEntry &entry)
            + locale.toString(TimePart(alarm), QLocale::ShortFormat);
 }
 
-#undef REPORT_TEXT

@@ -460,6 +460,10 @@ void TOptionsForm::ShowModel()
     UpdateUseProxyCheckClick();
     AntivirusEditChange();
     ShrinkTrackBarChange();
+    // setText leaves the cursor, and with it the view, at the end: a value
+    // longer than its box would show its tail. A user reads from the start.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->setCursorPosition(0);
 }
 
 void TOptionsForm::TakeModel()

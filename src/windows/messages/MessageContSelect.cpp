@@ -16,6 +16,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -264,6 +266,37 @@ bool TSelectMsgRecipientsForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TSelectMsgRecipientsForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Queued: the lists fit their columns to their rows as they show.
+    QMetaObject::invokeMethod(this, &TSelectMsgRecipientsForm::MakeRoomForContactRows, Qt::QueuedConnection);
+}
+
+void TSelectMsgRecipientsForm::MakeRoomForContactRows()
+{
+    QTreeView *tree = ui->ContactsTree;
+    const QScrollBar *scroll = tree->verticalScrollBar();
+    // The columns as fitted, which a last column only stretches while they
+    // fit: wider than the list, its length is what the rows need.
+    const int need = tree->header()->length() + 2 * tree->frameWidth()
+                     + (scroll->isVisible() ? scroll->width() : 0);
+    if (need <= tree->width())
+        return;
+    // As wide as the screen allows; what is still missing then scrolls.
+    const QRect screen = this->screen()->availableGeometry();
+    const int room = screen.width() - (frameGeometry().width() - tree->width());
+    const int wanted = qMin(need, room);
+    // The window grows by what the list lacks, so that the lists beside it
+    // keep their room; the list keeps its width as a least one when the
+    // user makes the window smaller.
+    resize(width() + wanted - tree->width(), height());
+    tree->setMinimumWidth(wanted);
+    layout()->activate();
+    if (frameGeometry().right() > screen.right())
+        move(pos().x() - (frameGeometry().right() - screen.right()), pos().y());
 }
 
 void TSelectMsgRecipientsForm::LoadSettings()

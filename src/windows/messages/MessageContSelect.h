@@ -57,8 +57,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Widens the dialog until the contacts list shows its names, numbers
+    // and labels side by side, as far as the screen has room.
+    void MakeRoomForContactRows();
     void LoadSettings();
     void SaveSettings();
     void ShowFavorites();

@@ -7,6 +7,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/media/GifWriter.h"
 #include "shell/controls/ANImgViewer.h"
+#include "shell/controls/ElidedToolButton.h"
 #include "support/TestText.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
@@ -18,7 +19,9 @@
 #include "windows/gallery/ReplaceForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -60,6 +63,48 @@ TEST(GalleryPreviewDate, AnUnknownDateShowsNothing)
     EXPECT_EQ(PreviewDateText(0), QString());
     EXPECT_EQ(ReplaceDateText(0), QString());
     EXPECT_FALSE(PreviewDateText(EncodeDateTime(QDate(2024, 3, 5), QTime(9, 30))).isEmpty());
+}
+
+// A translation's captions are wider than the room a 1,024-pixel window
+// leaves the preview's buttons: a button too narrow for its caption shows
+// its start and "…", never a caption clipped at both ends; while the row
+// has the least it asks for, each keeps a few characters.
+TEST(GalleryPreviewButtons, ACaptionWiderThanItsButtonEndsInAnEllipsis)
+{
+    QWidget window;
+    auto *panel = new TGalleryPreviewPanel(&window);
+    auto *buttons = panel->findChild<QHBoxLayout *>(QStringLiteral("PreviewButtons"));
+    ASSERT_NE(buttons, nullptr);
+    const int whole = buttons->sizeHint().width();
+    const int least = buttons->minimumSize().width();
+    ASSERT_LT(least, whole - 100) << "the buttons give way";
+    window.resize(2 * whole, 400);
+    window.show();
+    const struct
+    {
+        int width;
+        bool cut;
+        bool fewCharacters;
+    } rows[] = {{whole + 50, false, false}, {(least + whole) / 2, true, false}, {least / 2, true, true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.width);
+        panel->setGeometry(0, 0, row.width, 400);
+        QApplication::processEvents();
+        int cut = 0;
+        for (QToolButton *button : panel->findChildren<QToolButton *>()) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            if (button->width() >= button->sizeHint().width())
+                continue;
+            ++cut;
+            auto *elided = qobject_cast<TElidedToolButton *>(button);
+            ASSERT_NE(elided, nullptr) << "clipped at both ends";
+            const QString shown = elided->ShownText();
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            if (!row.fewCharacters)
+                EXPECT_GE(shown.size(), 4) << shown.toStdString();
+        }
+        EXPECT_EQ(cut > 0, row.cut);
+    }
 }
 
 TEST_F(GalleryPreviewTest, WithoutAPictureItSaysWhy)

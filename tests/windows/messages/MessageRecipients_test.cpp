@@ -22,6 +22,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QStyle>
 #include <QTest>
 #include <QTreeView>
@@ -286,3 +289,27 @@ TEST_F(MessageRecipientsTest, EditorTakesTheChosenList)
 }
 
 } // namespace
+
+// The contacts list's columns are as wide as their names, numbers and
+// labels: the dialog opens wide enough to show them side by side, as far as
+// the screen has room, rather than leaving the labels behind a sideways
+// scroll bar.
+TEST_F(MessageRecipientsTest, TheContactsListShowsItsWholeRowsWhereTheScreenHasRoom)
+{
+    Contact("Maxi", "Ober", {"m+44770090000", "+44770090001"});
+    auto dialog = Dialog();
+    dialog->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    auto *tree = Child<QTreeView>(dialog.get(), "ContactsTree");
+    const int rows = tree->header()->length() + 2 * tree->frameWidth();
+    const int screen = dialog->screen()->availableGeometry().width();
+    ASSERT_LT(rows - tree->width() + dialog->frameGeometry().width(), screen) << "the screen has room";
+    EXPECT_GE(tree->viewport()->width(), tree->header()->length());
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(dialog->frameGeometry().width(), screen);
+    // The room comes from the screen, not from the lists beside.
+    auto *shortcuts = Child<QWidget>(dialog.get(), "InspectorBar");
+    EXPECT_EQ(shortcuts->width(), shortcuts->maximumWidth());
+    EXPECT_GE(Child<QWidget>(dialog.get(), "ToListTree")->width(), tree->width() / 2);
+}
