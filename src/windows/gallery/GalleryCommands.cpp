@@ -53,13 +53,12 @@ QString GalleryAddedText(int fileModelKind, int written, int chosen)
 void TGalleryForm::ConnectCommands()
 {
     // The table's rows run the commands; what is left is the window's own:
-    // the overview's link, the open gestures, the read drop-down, and Add,
-    // whose location the Insert key changes.
+    // the overview's link, the open gestures, the read drop-down and Add's
+    // drop-down items.
     connect(ui_->lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
     ConnectOpenCommands();
     CreateReadMenu();
     // The drop-down items carry their location.
-    connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {
         item->setObjectName(item->data().toInt() == 3 ? QStringLiteral("AddFlashCardItem")
                                                       : QStringLiteral("AddPhoneMemoryItem"));

@@ -232,6 +232,8 @@ public:
     // `location` (0 Insert key, 1 phone memory, 3 memory card) and reports
     // how many went.
     void AddButtonClick(int location);
+    // The Add button itself: it writes where the button writes now.
+    void AddButtonPressed() { AddButtonClick(addButtonLocation_); }
     // "Read All Gallery": the whole phone's listings of the three kinds,
     // then every unread file of each kind; a cancel of the listings reads
     // no files.
