@@ -11,7 +11,9 @@
 //   and 10,000 files listed by the file service's three ReadTree calls, the
 //   baseline, then by "Read All Gallery" up to the end of its listings (the
 //   bodies are left unread); "ratio" is the window's time over the
-//   baseline's, which should stay under 1.1.
+//   baseline's, which should stay under 1.1, and "max_gap_ms", the longest
+//   event-loop pass up to the end of the command (the summary and the phone
+//   tree's gallery branches made again included), should stay under 50 ms.
 
 #include "BenchGalleryPhone.h"
 #include "LoopGapMeter.h"

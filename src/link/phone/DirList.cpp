@@ -50,6 +50,7 @@ int TSpecialDirectoryList::Add(const QString &path, int flagByte)
         TSpecialDirInfo info;
         info.Path = path;
         items_.push_back(info);
+        keys_.push_back(PathKey(path));
         index = Count() - 1;
     }
     items_[std::size_t(index)].Kinds = FlagByteKinds(flagByte);
@@ -59,15 +60,17 @@ int TSpecialDirectoryList::Add(const QString &path, int flagByte)
 void TSpecialDirectoryList::Delete(const QString &path)
 {
     const int index = IndexOf(path);
-    if (index >= 0)
+    if (index >= 0) {
         items_.erase(items_.begin() + index);
+        keys_.erase(keys_.begin() + index);
+    }
 }
 
 int TSpecialDirectoryList::IndexOf(const QString &path) const
 {
     const QString key = PathKey(path);
     for (int i = 0; i < Count(); ++i) {
-        if (PathKey(items_[std::size_t(i)].Path) == key)
+        if (keys_[std::size_t(i)] == key)
             return i;
     }
     return -1;
@@ -79,7 +82,7 @@ int TSpecialDirectoryList::FindParent(const QString &path) const
     int best = -1;
     qsizetype bestLength = -1;
     for (int i = 0; i < Count(); ++i) {
-        const QString candidate = PathKey(items_[std::size_t(i)].Path);
+        const QString &candidate = keys_[std::size_t(i)];
         if (candidate.size() > bestLength && key.startsWith(candidate)) {
             best = i;
             bestLength = candidate.size();

@@ -44,7 +44,11 @@ class TSpecialDirectoryList
 public:
     int Count() const { return int(items_.size()); }
     const TSpecialDirInfo &At(int index) const { return items_.at(std::size_t(index)); }
-    void Clear() { items_.clear(); }
+    void Clear()
+    {
+        items_.clear();
+        keys_.clear();
+    }
 
     // A new folder gets the kinds of the flag byte, a listed one has its kinds
     // replaced by them; 0x10 stands for all three. Answers the folder's index.
@@ -64,4 +68,7 @@ public:
 
 private:
     std::vector<TSpecialDirInfo> items_;
+    // PathKey of each item's path, in step with items_: the gallery asks for
+    // a folder's special parent once for every folder of the phone.
+    std::vector<QString> keys_;
 };

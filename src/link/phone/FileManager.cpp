@@ -84,6 +84,18 @@ bool IsFileOfKind(const QString &fileName, int kind)
     return list.contains(QLatin1Char(';') + FileExtension(fileName).toLower() + QLatin1Char(';'));
 }
 
+int FileNameMediaKind(const QString &fileName)
+{
+    // The extension is cut and folded once for the three lists: a phone's
+    // summary and its gallery branches classify every file of the phone.
+    const QString key = QLatin1Char(';') + FileExtension(fileName).toLower() + QLatin1Char(';');
+    for (int kind = pmkImages; kind <= pmkVideos; ++kind) {
+        if (GetMediaExtensions(kind).contains(key))
+            return kind;
+    }
+    return pmkOther;
+}
+
 int ComparePaths(const QString &a, const QString &b)
 {
     const QString left = PathKey(a);

@@ -60,6 +60,9 @@ enum : int {
 QString GetMediaExtensions(int kind);
 // Whether a file name's extension belongs to the kind.
 bool IsFileOfKind(const QString &fileName, int kind);
+// The first kind (pmkImages to pmkVideos) whose extensions hold the file
+// name's, else pmkOther.
+int FileNameMediaKind(const QString &fileName);
 // 1 equal, 2 `b` a prefix of `a`, 3 `a` a prefix of `b`, else 0; any case.
 int ComparePaths(const QString &a, const QString &b);
 // "tmb_", the name up to and including its first ".", then "jpg".

@@ -9,6 +9,7 @@
 #include "services/files/n7650files.h"
 
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -287,12 +288,7 @@ int TFileManager::GetFileMediaKind(const TFileTreeItem *node) const
 {
     if (!node || node->GetKind() != tikFile)
         return pmkOther;
-    const QString path = node->GetPath();
-    for (int kind = pmkImages; kind <= pmkVideos; ++kind) {
-        if (IsFileOfKind(path, kind))
-            return kind;
-    }
-    return pmkOther;
+    return FileNameMediaKind(node->GetPath());
 }
 
 int TFileManager::GetMediaKind(const TFileTreeItem *node) const
@@ -380,39 +376,54 @@ bool TFileManager::ContainsKindMask(const TFileTreeItem *node, int kindSet) cons
     return false;
 }
 
+int TMediaTotals::CountOf(int kind) const
+{
+    if (kind != 0)
+        return kind > 0 && kind <= pmkThumbnails ? Count[kind] : 0;
+    return std::accumulate(std::begin(Count), std::end(Count), 0);
+}
+
+qint64 TMediaTotals::SizeOf(int kind) const
+{
+    if (kind != 0)
+        return kind > 0 && kind <= pmkThumbnails ? Size[kind] : 0;
+    return std::accumulate(std::begin(Size), std::end(Size), qint64(0));
+}
+
 int TFileManager::CountFiles(const TFileTreeItem *node, int kind, quint32 volumeId)
 {
-    if (!node)
-        return 0;
-    if (volumeId != 0 && node->VolumeId != volumeId && GetDriveKind(node->GetPath()) == dkMemoryCard)
-        return 0;
-    int count = 0;
-    for (int i = 0; i < node->GetChildCount(); ++i) {
-        const TFileTreeItem *child = node->GetChild(i);
-        if (child->GetKind() != tikFile)
-            count += CountFiles(child, kind, volumeId);
-        else if (kind == 0 || GetMediaKind(child) == kind)
-            ++count;
-    }
-    return count;
+    return GetMediaTotals(node, volumeId).CountOf(kind);
 }
 
 qint64 TFileManager::GetTotalSize(const TFileTreeItem *node, int kind, quint32 volumeId)
 {
-    if (!node)
-        return 0;
-    if (volumeId != 0 && node->VolumeId != volumeId && GetDriveKind(node->GetPath()) == dkMemoryCard)
-        return 0;
-    // Memory cards hold more than 2 GB: the sum is 64-bit.
-    qint64 total = 0;
-    for (int i = 0; i < node->GetChildCount(); ++i) {
-        const TFileTreeItem *child = node->GetChild(i);
-        if (child->GetKind() != tikFile)
-            total += GetTotalSize(child, kind, volumeId);
-        else if ((kind == 0 || GetMediaKind(child) == kind) && child->Entry())
-            total += child->Entry()->Size;
-    }
-    return total;
+    return GetMediaTotals(node, volumeId).SizeOf(kind);
+}
+
+// One walk for all kinds: a whole phone's summary asks for three kinds'
+// counts and sizes, and each walk classifies every file of the phone.
+TMediaTotals TFileManager::GetMediaTotals(const TFileTreeItem *node, quint32 volumeId)
+{
+    TMediaTotals totals;
+    const auto walk = [&](const auto &self, const TFileTreeItem *folder) -> void {
+        if (volumeId != 0 && folder->VolumeId != volumeId && GetDriveKind(folder->GetPath()) == dkMemoryCard)
+            return;
+        for (int i = 0; i < folder->GetChildCount(); ++i) {
+            const TFileTreeItem *child = folder->GetChild(i);
+            if (child->GetKind() != tikFile) {
+                self(self, child);
+                continue;
+            }
+            const int kind = GetMediaKind(child);
+            ++totals.Count[kind];
+            // Memory cards hold more than 2 GB: the sums are 64-bit.
+            if (child->Entry())
+                totals.Size[kind] += child->Entry()->Size;
+        }
+    };
+    if (node)
+        walk(walk, node);
+    return totals;
 }
 
 bool TFileManager::CanModify(const TFileTreeItem *node) const

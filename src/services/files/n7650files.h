@@ -25,6 +25,18 @@
 #include <vector>
 
 class T7650System;
+
+// The files below a node and their bytes by media kind (pmk*).
+struct TMediaTotals
+{
+    int Count[pmkThumbnails + 1] = {};
+    qint64 Size[pmkThumbnails + 1] = {};
+
+    // Of the kind; 0 every file.
+    int CountOf(int kind) const;
+    qint64 SizeOf(int kind) const;
+};
+
 class IPhone;
 
 // What the file manager needs of the phone it serves. A phone that talks to
@@ -213,6 +225,8 @@ public:
     // another memory card than `volumeId` (0 any).
     int CountFiles(const TFileTreeItem *node, int kind, quint32 volumeId);
     qint64 GetTotalSize(const TFileTreeItem *node, int kind, quint32 volumeId);
+    // Both for every kind at once, in one walk of the tree.
+    TMediaTotals GetMediaTotals(const TFileTreeItem *node, quint32 volumeId);
     // Not read-only and not in ROM.
     bool CanModify(const TFileTreeItem *node) const;
     // The media files of the tree, depth first; the nodes stay the tree's.

@@ -85,11 +85,10 @@ void TGalleryForm::UpdateStatusBar()
     }
     if (ShowMode == 1 && files_ && MediaKind >= 0 && MediaKind <= 2) {
         const int kind = FileModelKind(MediaKind);
+        const TMediaTotals totals = files_->GetMediaTotals(files_->Root(), files_->CardVolumeId);
         ui_->GalleryStatusBar->SetPanelText(0, QString());
-        ui_->GalleryStatusBar->SetPanelText(
-            1, TotalFilesText(files_->CountFiles(files_->Root(), kind, files_->CardVolumeId)));
-        ui_->GalleryStatusBar->SetPanelText(
-            2, TotalSizeStatusText(files_->GetTotalSize(files_->Root(), kind, files_->CardVolumeId)));
+        ui_->GalleryStatusBar->SetPanelText(1, TotalFilesText(totals.CountOf(kind)));
+        ui_->GalleryStatusBar->SetPanelText(2, TotalSizeStatusText(totals.SizeOf(kind)));
     } else {
         ui_->GalleryStatusBar->SetPanelText(1, PhoneMemoryText(phoneCount, phoneSize));
         ui_->GalleryStatusBar->SetPanelText(2, FlashCardText(cardCount, cardSize));
@@ -133,12 +132,10 @@ void TGalleryForm::UpdateSummary()
 
     static const char *const counts[3][2] = {
         {"lbImagesCount", "lbImagesSize"}, {"lbMelodiesCount", "lbMelodiesSize"}, {"lbVideosCount", "lbVideosSize"}};
+    const TMediaTotals totals = files_ ? files_->GetMediaTotals(files_->Root(), files_->CardVolumeId) : TMediaTotals();
     for (int kind = 0; kind < 3; ++kind) {
-        const quint32 card = files_ ? files_->CardVolumeId : 0;
-        const qint64 count = files_ ? files_->CountFiles(files_->Root(), kind + 1, card) : 0;
-        const qint64 size = files_ ? files_->GetTotalSize(files_->Root(), kind + 1, card) : 0;
-        Label(counts[kind][0])->setText(MediaCountText(kind, count));
-        Label(counts[kind][1])->setText(MediaSizeText(size));
+        Label(counts[kind][0])->setText(MediaCountText(kind, totals.CountOf(kind + 1)));
+        Label(counts[kind][1])->setText(MediaSizeText(totals.SizeOf(kind + 1)));
     }
 }
 

@@ -148,9 +148,8 @@ void TGalleryForm::FillTreeView()
     if (!files_ || !files_->Root() || MediaKind < 0 || MediaKind > 2)
         return;
     const int kind = FileModelKind(MediaKind);
-    const quint32 card = files_->CardVolumeId;
-    ui_->FolderPane->ShowTotals(MediaKind, files_->CountFiles(files_->Root(), kind, card),
-                                files_->GetTotalSize(files_->Root(), kind, card));
+    const TMediaTotals totals = files_->GetMediaTotals(files_->Root(), files_->CardVolumeId);
+    ui_->FolderPane->ShowTotals(MediaKind, totals.CountOf(kind), totals.SizeOf(kind));
     FillFoldersTree(kind);
     SelectFolderNode(CurrentFolder());
     try {

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -46,6 +48,45 @@ TEST(SpecialDirectoryList, FindParentAnswersTheDeepestEnclosingFolder)
     EXPECT_EQ(list.FindParent(S("C:\\Nokia\\Images\\")), 1);
     EXPECT_EQ(list.FindParent(S("c:\\nokia\\sounds\\")), 0);
     EXPECT_EQ(list.FindParent(S("d:\\")), -1);
+}
+
+// The look-ups must follow every change of the list: a folder deleted
+// from the middle, a list cleared and filled again, a list loaded from file.
+TEST(SpecialDirectoryList, LookUpsFollowDeletesClearsAndLoads)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + S("/Specials.dat");
+    {
+        TSpecialDirectoryList saved;
+        saved.Add(S("e:\\Sounds\\"), sdfSounds);
+        saved.Add(S("c:\\Nokia\\Videos\\"), sdfVideos);
+        ASSERT_TRUE(saved.SaveToFile(file));
+    }
+    const struct {
+        const char *step;
+        std::function<void(TSpecialDirectoryList &)> change;
+        int images, videos, cardSounds; // FindParent of a folder below each
+    } steps[] = {
+        {"delete the middle", [](TSpecialDirectoryList &list) { list.Delete(S("C:\\NOKIA\\SOUNDS\\")); }, 0, 1, -1},
+        {"clear and add",
+         [](TSpecialDirectoryList &list) {
+             list.Clear();
+             list.Add(S("c:\\nokia\\videos\\"), sdfVideos);
+         },
+         -1, 0, -1},
+        {"load", [&](TSpecialDirectoryList &list) { ASSERT_TRUE(list.LoadFromFile(file)); }, -1, 1, 0},
+    };
+    for (const auto &step : steps) {
+        TSpecialDirectoryList list;
+        list.Add(S("c:\\Nokia\\Images\\"), sdfImages);
+        list.Add(S("c:\\Nokia\\Sounds\\"), sdfSounds);
+        list.Add(S("c:\\Nokia\\Videos\\"), sdfVideos);
+        step.change(list);
+        EXPECT_EQ(list.FindParent(S("C:\\nokia\\images\\a\\")), step.images) << step.step;
+        EXPECT_EQ(list.FindParent(S("C:\\nokia\\videos\\a\\")), step.videos) << step.step;
+        EXPECT_EQ(list.FindParent(S("E:\\SOUNDS\\a\\")), step.cardSounds) << step.step;
+        EXPECT_EQ(list.IndexOf(S("C:\\NOKIA\\VIDEOS\\")), step.videos) << step.step;
+    }
 }
 
 TEST(SpecialDirectoryList, FileRoundTripIsByteExact)
