@@ -10,10 +10,10 @@
 
 class IContactsService;
 
-// With a phonebook, the label its field-label list gives (the phone's own,
-// else the built-in one); without one, the editor's built-in text, which
-// differs from the phonebook's only where the editor has room to say more.
-// The label a field takes, as the phone keeps it.
+// The label a field takes by default, as the phone keeps it. With a phonebook, the
+// label its field-label list gives (the phone's own, else the built-in one);
+// without one, the editor's built-in text, which differs from the
+// phonebook's only where the editor has room to say more.
 QString EditorDefaultLabel(const IContactsService *phonebook, TFieldKind kind, int location);
 // The default label as the editor shows it (ShownFieldLabel).
 QString EditorShownDefaultLabel(const IContactsService *phonebook, TFieldKind kind, int location);
