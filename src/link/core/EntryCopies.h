@@ -1,0 +1,77 @@
+#pragma once
+// Which copy of an entry wins when the phone's copy and the computer's meet.
+//
+// Every entry the program keeps (a contact, a calendar entry or to-do, a
+// profile, a message) lives twice: on the phone and in the phone's cache on
+// this computer, where the user may have edited it while the phone was away.
+// A read, a write and a restore must all settle the two copies the same way,
+// or the user's work is lost on one path and doubled on another; so every
+// section asks this one rule and keeps only the bookkeeping of its own kind
+// of entry (how it binds an entry to the phone's copy, how it tells that the
+// phone's copy changed).
+
+#include <QtGlobal>
+
+// What is known of one entry when its two copies are compared.
+struct TEntryCopies
+{
+    // The computer's copy carries the phone's id or UID: it was in step
+    // with the phone's copy once (a complete read or a write). A copy the
+    // user made and never wrote has no such bond.
+    bool BoundToPhone = false;
+    // The phone listed the entry in the read at hand.
+    bool OnPhone = false;
+    // The read listed everything the phone holds; an entry it did not list
+    // is gone from the phone. A read in part proves nothing of the absent.
+    bool ReadWhole = false;
+    // The phone's copy is no longer the one the two copies last agreed on.
+    bool PhoneChanged = false;
+    // The user changed the computer's copy since the copies last agreed
+    // (its change mark): an edit, a delete or a new entry not yet written.
+    bool UserChanged = false;
+};
+
+enum class TCopyOutcome {
+    // The phone's copy replaces the computer's; the change mark stays clear.
+    TakePhone,
+    // The user's unwritten copy stays as it is, with its change mark.
+    KeepUser,
+    // Both sides changed it: the phone's copy comes in and the user's stays
+    // beside it, marked, and the user is told which entry it is.
+    KeepBoth,
+    // Gone from the phone and untouched here: it goes from the computer too.
+    DropLocal,
+    // Gone from the phone but changed here: kept as the computer's own, and
+    // the user is asked before a write makes it on the phone again.
+    KeepLocalOnly,
+    // Never written to the phone: it stays the user's new entry, with its
+    // storage and change mark, whatever the read brought.
+    KeepNew,
+    // Not listed by a read in part: nothing is known, nothing changes.
+    KeepAsIs,
+};
+
+// The one rule. Only the user's edit ever sets a change mark: forgetting a
+// phone id, moving an entry between storages and reading are not edits, and
+// none of the outcomes asks the caller to set one.
+TCopyOutcome ResolveCopies(const TEntryCopies &copies);
+
+// What a write does with an entry it is about to send.
+enum class TWriteOutcome {
+    // Send it: a change of the user's to an entry the phone holds, or a new
+    // entry of the user's.
+    Write,
+    // Nothing to send: the user did not change it.
+    Skip,
+    // The phone no longer holds the entry the computer's copy was bound to:
+    // making it again needs the user's word (or the entry's change mark from
+    // an edit made after the phone's delete was known).
+    AskBeforeMakingAgain,
+};
+
+// `KnownGone` is true when a complete read, or a look at the phone made
+// for this write, found the bound entry absent.
+TWriteOutcome ResolveWrite(const TEntryCopies &copies, bool knownGone);
+
+// A short name of the outcome for traces and test rows.
+const char *CopyOutcomeName(TCopyOutcome outcome);

@@ -1,0 +1,62 @@
+#include "link/core/EntryCopies.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EntryCopies, EachStateOfTheTwoCopiesHasOneOutcome)
+{
+    // bound, listed, whole, phone changed, user changed -> outcome
+    const struct
+    {
+        TEntryCopies Copies;
+        TCopyOutcome Outcome;
+    } cases[] = {
+        {{true, true, true, false, false}, TCopyOutcome::TakePhone},
+        {{true, true, true, true, false}, TCopyOutcome::TakePhone},
+        {{true, true, false, true, false}, TCopyOutcome::TakePhone},
+        {{true, true, true, false, true}, TCopyOutcome::KeepUser},
+        {{true, true, false, false, true}, TCopyOutcome::KeepUser},
+        {{true, true, true, true, true}, TCopyOutcome::KeepBoth},
+        {{true, false, true, false, false}, TCopyOutcome::DropLocal},
+        {{true, false, true, false, true}, TCopyOutcome::KeepLocalOnly},
+        {{true, false, false, false, false}, TCopyOutcome::KeepAsIs},
+        {{true, false, false, false, true}, TCopyOutcome::KeepAsIs},
+        // A new entry of the user's is never touched by a read, whole or not.
+        {{false, false, true, false, true}, TCopyOutcome::KeepNew},
+        {{false, false, false, false, true}, TCopyOutcome::KeepNew},
+        {{false, false, true, false, false}, TCopyOutcome::KeepNew},
+    };
+    for (const auto &c : cases) {
+        const TEntryCopies &s = c.Copies;
+        SCOPED_TRACE(testing::Message() << "bound " << s.BoundToPhone << " listed " << s.OnPhone << " whole "
+                                        << s.ReadWhole << " phone changed " << s.PhoneChanged << " user changed "
+                                        << s.UserChanged);
+        EXPECT_STREQ(CopyOutcomeName(ResolveCopies(s)), CopyOutcomeName(c.Outcome));
+    }
+}
+
+TEST(EntryCopies, AWriteSendsOnlyTheUsersChangesAndAsksBeforeMakingAgainWhatThePhoneDeleted)
+{
+    const struct
+    {
+        bool Bound, UserChanged, KnownGone;
+        TWriteOutcome Outcome;
+    } cases[] = {
+        {true, false, false, TWriteOutcome::Skip},
+        {true, false, true, TWriteOutcome::Skip},
+        {true, true, false, TWriteOutcome::Write},
+        {true, true, true, TWriteOutcome::AskBeforeMakingAgain},
+        {false, true, false, TWriteOutcome::Write},
+        {false, false, false, TWriteOutcome::Skip},
+    };
+    for (const auto &c : cases) {
+        TEntryCopies copies;
+        copies.BoundToPhone = c.Bound;
+        copies.UserChanged = c.UserChanged;
+        EXPECT_EQ(ResolveWrite(copies, c.KnownGone), c.Outcome)
+            << "bound " << c.Bound << " changed " << c.UserChanged << " gone " << c.KnownGone;
+    }
+}
+
+} // namespace
