@@ -200,6 +200,23 @@ int TNokiaProfiles::WriteProfile(TProfile &profile)
     if (status == 0) {
         profile.Changed = profile.NameChanged = false;
         profile.Edited = 0;
+        // The copies agree again on what was sent.
+        if (profile.ReadWhole) {
+            profile.PhoneCopy = profile.Settings();
+        } else if (TProfileSettings *phone = profile.PhoneCopy ? &*profile.PhoneCopy : nullptr) {
+            if (sends(psName)) {
+                phone->Name = profile.Name;
+                phone->HasBuiltInName = profile.HasBuiltInName;
+            }
+            if (sends(psVolume)) phone->Volume = profile.Volume;
+            if (sends(psRingTone)) phone->RingTone = profile.RingTone;
+            if (sends(psChatTone)) phone->ChatTone = profile.ChatTone;
+            if (sends(psMsgTone)) phone->MsgTone = profile.MsgTone;
+            if (sends(psRingType)) phone->RingType = profile.RingType;
+            if (sends(psVibro)) phone->Vibro = profile.Vibro;
+            if (sends(psKeypad)) phone->Keypad = profile.Keypad;
+            if (sends(psWarning)) phone->Warning = profile.Warning;
+        }
     }
     return status;
 }
@@ -302,6 +319,7 @@ int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TPhoneCallback
     if (!BeginTransfer(profRead, flag, callbacks, result))
         return result;
     LastSkipped.clear();
+    LastBothChanged.clear();
     LastCount = ProfileCount;
     std::optional<TBusyGuard> busy(std::in_place, Transport());
     if (openClose && !OpenSession())
@@ -313,10 +331,14 @@ int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TPhoneCallback
             result = ReadProfileWithRetry(i, read, flag, copied + 1, i + 1, ProfileCount, callbacks);
             if (result == profAbort)
                 throw TProfileException(profAbort);
-            if (read && CopyProfile(i, *read))
-                ++copied;
-            else
+            if (!read || read->Id != i) {
                 LastSkipped << ListName(i);
+                continue;
+            }
+            // The user's unwritten change survives the read.
+            if (SettleProfile(*read))
+                LastBothChanged << ListName(i);
+            ++copied;
         }
     } catch (const TProfileException &e) {
         result = e.Result;
@@ -351,6 +373,7 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
             count += profile->Changed ? 1 : 0;
     }
     LastSkipped.clear();
+    LastPartlyWritten.clear();
     LastFailure = {};
     LastCount = count;
     int number = 0;
@@ -377,10 +400,7 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
             if (!done)
                 LastSkipped << name;
             else if (!profile->ReadWhole && (settings | psName) != psAllSettings)
-                LastSkipped << QCoreApplication::translate(
-                                   "TNokiaProfiles",
-                                   "%1 (only the settings changed here: the others were not read from the phone)")
-                                   .arg(name);
+                LastPartlyWritten << name;
         }
     } catch (const TProfileException &e) {
         result = e.Result;

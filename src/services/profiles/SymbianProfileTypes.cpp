@@ -4,6 +4,7 @@
 #include "services/profiles/SymbianProfileTypes.h"
 
 #include "link/core/Converters.h"
+#include "link/core/EntryCopies.h"
 #include "link/core/ModelTables.h"
 #include "link/core/StrF.h"
 #include "link/store/RegularFiles.h"
@@ -37,6 +38,19 @@ QString Flag(bool value)
 } // namespace
 
 // ---- TProfile ----------------------------------------------------------------
+
+bool TProfileSettings::SameAs(const TProfileSettings &other) const
+{
+    return HasBuiltInName == other.HasBuiltInName && (HasBuiltInName || Name == other.Name)
+           && RingTone == other.RingTone && RingType == other.RingType && Volume == other.Volume
+           && MsgTone == other.MsgTone && ChatTone == other.ChatTone && Vibro == other.Vibro
+           && Keypad == other.Keypad && Warning == other.Warning;
+}
+
+TProfileSettings TProfile::Settings() const
+{
+    return {Name, RingTone, RingType, Volume, MsgTone, ChatTone, Vibro, Keypad, Warning, HasBuiltInName};
+}
 
 TProfile::TProfile(qint32 id, qint32 platformClass) : PlatformClass(platformClass), Id(id)
 {
@@ -83,8 +97,16 @@ QString TProfile::SaveToString(TProfileLineForm form) const
                                  QString::number(Volume), hex(MsgTone), hex(ChatTone), Flag(Vibro),
                                  QString::number(Keypad), Flag(Warning)})
         line += field + Tab;
-    if (form == TProfileLineForm::Cache)
-        line += Flag(HasBuiltInName) + Tab;
+    if (form == TProfileLineForm::Cache) {
+        line += Flag(HasBuiltInName) + Tab + Flag(Changed) + Tab + QString::number(Edited) + Tab
+                + Flag(PhoneCopy.has_value()) + Tab;
+        if (const auto &p = PhoneCopy)
+            for (const QString &field : {hex(p->Name), hex(p->RingTone), QString::number(p->RingType),
+                                         QString::number(p->Volume), hex(p->MsgTone), hex(p->ChatTone),
+                                         Flag(p->Vibro), QString::number(p->Keypad), Flag(p->Warning),
+                                         Flag(p->HasBuiltInName)})
+                line += field + Tab;
+    }
     return line;
 }
 
@@ -120,6 +142,48 @@ bool TProfile::LoadFromString(const QString &line)
     Warning = field(10) == QLatin1String("1");
     HasBuiltInName = field(11) == QLatin1String("1");
     return true;
+}
+
+void TProfile::LoadCacheMarks(const QString &line)
+{
+    const auto field = [&line](int n) { return GetToken(n, line, Tab); };
+    const auto number = [&field](int n, int max, int &value) {
+        bool ok = false;
+        value = field(n).trimmed().toInt(&ok);
+        return ok && value >= 0 && value <= max;
+    };
+    Changed = false;
+    Edited = 0;
+    NameChanged = false;
+    PhoneCopy.reset();
+    int value = 0;
+    // A mark without the settings it names could send nothing; one with
+    // settings beyond the nine is no mark this program wrote.
+    if (field(12) == QLatin1String("1") && number(13, psAllSettings, value) && value != 0) {
+        Changed = true;
+        Edited = quint16(value);
+        NameChanged = (Edited & psName) != 0;
+    }
+    if (field(14) != QLatin1String("1"))
+        return;
+    TProfileSettings phone;
+    phone.Name = HexToWideStr(field(15));
+    phone.RingTone = HexToWideStr(field(16));
+    if (!number(17, 255, value))
+        return;
+    phone.RingType = quint8(value);
+    if (!number(18, 255, value))
+        return;
+    phone.Volume = quint8(value);
+    phone.MsgTone = HexToWideStr(field(19));
+    phone.ChatTone = HexToWideStr(field(20));
+    phone.Vibro = field(21) == QLatin1String("1");
+    if (!number(22, 255, value))
+        return;
+    phone.Keypad = quint8(value);
+    phone.Warning = field(23) == QLatin1String("1");
+    phone.HasBuiltInName = field(24) == QLatin1String("1");
+    PhoneCopy = phone;
 }
 
 // ---- TNokiaProfiles: the list ----------------------------------------------------
@@ -179,7 +243,54 @@ bool TNokiaProfiles::CopyProfile(int index, const TProfile &read)
     target.NameChanged = false;
     target.Edited = 0;
     target.ReadWhole = true;
+    target.PhoneCopy = read.Settings();
     return true;
+}
+
+bool TNokiaProfiles::SettleProfile(const TProfile &read)
+{
+    if (read.Id < 0 || read.Id >= int(Profiles.size()))
+        return false;
+    TProfile &mine = *Profiles[size_t(read.Id)];
+    TEntryCopies copies;
+    // Every phone has the five profiles in their five places: the list's
+    // profile is the phone's, and a whole read found it.
+    copies.BoundToPhone = true;
+    copies.OnPhone = true;
+    copies.ReadWhole = true;
+    copies.UserChanged = mine.Changed;
+    // Not knowing what the phone held when the user began is no proof that
+    // it kept it: the user is told rather than left to believe it.
+    copies.PhoneChanged = !mine.PhoneCopy || !mine.PhoneCopy->SameAs(read.Settings());
+    const TCopyOutcome outcome = ResolveCopies(copies);
+    if (outcome != TCopyOutcome::KeepUser && outcome != TCopyOutcome::KeepBoth) {
+        CopyProfile(read.Id, read);
+        return false;
+    }
+    // The user's settings stay as they are, with their marks; the others
+    // come from the phone, which is no edit of the user's.
+    const quint16 mineOnly = mine.Edited;
+    const auto take = [mineOnly](quint16 setting, auto &field, const auto &value) {
+        if ((mineOnly & setting) == 0)
+            field = value;
+    };
+    if ((mineOnly & psName) == 0) {
+        mine.Name = read.Name;
+        mine.HasBuiltInName = read.HasBuiltInName;
+    }
+    take(psRingTone, mine.RingTone, read.RingTone);
+    take(psRingType, mine.RingType, read.RingType);
+    take(psVolume, mine.Volume, read.Volume);
+    take(psMsgTone, mine.MsgTone, read.MsgTone);
+    take(psChatTone, mine.ChatTone, read.ChatTone);
+    take(psVibro, mine.Vibro, read.Vibro);
+    take(psKeypad, mine.Keypad, read.Keypad);
+    take(psWarning, mine.Warning, read.Warning);
+    mine.PlatformClass = read.PlatformClass;
+    mine.PhoneCopy = read.Settings();
+    // Every setting is now the phone's as read, or the user's to be sent.
+    mine.ReadWhole = true;
+    return outcome == TCopyOutcome::KeepBoth;
 }
 
 bool TNokiaProfiles::IsChanged() const
@@ -192,8 +303,10 @@ bool TNokiaProfiles::IsChanged() const
 
 bool TNokiaProfiles::IsCacheUpToDate()
 {
-    if (UpToDate)
-        UpToDate = !IsChanged();
+    // The cache keeps the change marks: profiles loaded changed from it, or
+    // changed before it was written, are no change it lacks.
+    if (UpToDate && IsChanged())
+        UpToDate = !CacheLines.isEmpty() && SaveToBytes(TProfileLineForm::Cache) == CacheLines;
     return UpToDate;
 }
 
@@ -246,8 +359,14 @@ bool TNokiaProfiles::LoadFromBytes(const QByteArray &bytes, bool markUnchanged)
         // A line that fails has already put some of its fields in.
         profile.ReadWhole = false;
         if (profile.LoadFromString(QString::fromLatin1(line))) {
-            profile.Changed = !markUnchanged;
-            profile.Edited = markUnchanged ? 0 : quint16(psAllSettings);
+            if (markUnchanged) {
+                profile.LoadCacheMarks(QString::fromLatin1(line));
+            } else {
+                // A profile file is the user's: the phone's copy stays
+                // what it was.
+                profile.Changed = true;
+                profile.Edited = quint16(psAllSettings);
+            }
         } else {
             whole = false;
         }
@@ -274,10 +393,12 @@ void TNokiaProfiles::LoadFromDisk(const QString &folder, bool markUnchanged)
 {
     const QString fileName = QDir(folder).filePath(CacheFileName);
     bool whole = true;
-    if (LoadFromFile(fileName, markUnchanged, &whole) && !whole)
+    const bool loaded = LoadFromFile(fileName, markUnchanged, &whole);
+    if (loaded && !whole)
         UnreadCacheFiles.LoadedInPart(fileName, QStringLiteral("damaged lines or beyond a cache's size"));
     else
         UnreadCacheFiles.LoadedWhole(fileName);
+    CacheLines = loaded && whole ? SaveToBytes(TProfileLineForm::Cache) : QByteArray();
     if (markUnchanged)
         UpToDate = true;
 }
@@ -291,6 +412,7 @@ bool TNokiaProfiles::SaveToDisk(const QString &folder, QString *error)
         UpToDate = false;
         return false;
     }
+    CacheLines = SaveToBytes(TProfileLineForm::Cache);
     UpToDate = true;
     return true;
 }

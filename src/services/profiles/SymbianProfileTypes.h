@@ -49,6 +49,26 @@ enum TProfileSetting : quint16 {
 // phone's own cache also keeps what only this program knows.
 enum class TProfileLineForm { Shared, Cache };
 
+// The nine settings of a profile and its built-in name mark, as one copy of
+// it holds them: what a read compares to tell whether the phone's copy
+// changed since the two copies last agreed.
+struct TProfileSettings
+{
+    QString Name;
+    QString RingTone;
+    quint8 RingType = 0;
+    quint8 Volume = 0;
+    QString MsgTone;
+    QString ChatTone;
+    bool Vibro = false;
+    quint8 Keypad = 0;
+    bool Warning = false;
+    bool HasBuiltInName = false;
+
+    // A built-in name is the same name in whatever language it was read.
+    bool SameAs(const TProfileSettings &other) const;
+};
+
 class TProfile
 {
 public:
@@ -86,6 +106,13 @@ public:
     // 1 to 5 in the phone's list; a profile read from the phone carries its
     // 0-based agent index.
     qint32 Id = 0;
+    // The phone's copy as the two copies last agreed (a whole read, or a
+    // write of every setting); none while that is not known. A read that
+    // finds the phone's copy different from it, or cannot tell, knows that
+    // both sides changed a profile the user has changed.
+    std::optional<TProfileSettings> PhoneCopy;
+
+    TProfileSettings Settings() const;
 
     // Each stores the value and sets Changed (and the setting's Edited bit)
     // only when the value differs.
@@ -112,6 +139,13 @@ public:
     // not convert ends the reading and the result is false; the fields read
     // before it keep their new values.
     bool LoadFromString(const QString &line);
+    // The cache's line also keeps the user's unwritten change (the change
+    // mark and the settings edited) and the phone's copy, so that a restart
+    // neither loses the edit nor passes it off as the phone's value. Fills
+    // Changed, Edited, NameChanged and PhoneCopy from a cache line; a line
+    // without them (older, or a profile file) leaves the profile unchanged
+    // with no phone copy known.
+    void LoadCacheMarks(const QString &line);
 
 private:
     void MarkEdited(quint16 setting);
@@ -241,6 +275,15 @@ public:
     // only in part or not at all because the read had not brought it whole.
     QStringList LastSkipped;
     int LastCount = 0;
+    // The profiles the last write sent only in part because the read had
+    // not brought them whole: every setting changed here reached the phone,
+    // so they are written, but the others stay as the phone has them.
+    QStringList LastPartlyWritten;
+    // The profiles the last read found changed both here and on the phone:
+    // the user's unwritten settings were kept, marked, over the phone's
+    // copy (a profile has one place on the phone and cannot be doubled),
+    // and the phone's other settings taken.
+    QStringList LastBothChanged;
     // The last profile the phone did not take in the last read or write,
     // with its answer (the agent's status byte, profNoReply for none).
     struct TFailure
@@ -252,6 +295,11 @@ public:
     // Copies the read profile's settings into the list profile at the read
     // profile's id through the setters, then clears its Changed.
     bool CopyProfile(int index, const TProfile &read);
+    // Settles the list profile at the read profile's id with the phone's
+    // whole copy by the rule between copies: the phone's copy when the user
+    // changed nothing; otherwise the user's edited settings stay, marked, and
+    // the others become the phone's. True when both sides had changed it.
+    bool SettleProfile(const TProfile &read);
 
     bool IsChanged() const;
     bool IsCacheUpToDate();
@@ -296,6 +344,9 @@ private:
     QString ListName(int index) const;
 
     TAgentChannel Channel;
+    // The cache's lines as last loaded whole or written: profiles changed
+    // before it was written are no change the cache lacks.
+    QByteArray CacheLines;
     // The cache when a load did not read it whole and could not set it aside.
     TUnreadCacheFiles UnreadCacheFiles;
 };

@@ -8,6 +8,7 @@
 #include "link/core/Converters.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -103,10 +104,10 @@ TEST_F(ProfilesReadInPart, AProfileNotReadWholeIsRenamedWithoutAnyOtherSetting)
         EXPECT_EQ(StoreOf(sim->Phone().profiles), StoreOf(expected));
         EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::OpenProfiles, AgentRequest::SetProfileName,
                                                        AgentRequest::CloseProfiles}));
-        // Not "written successfully": the other settings were not sent.
-        ASSERT_EQ(profiles.LastSkipped.size(), 1);
-        EXPECT_TRUE(profiles.LastSkipped.first().startsWith(QStringLiteral("Hushed (only the settings changed here")))
-            << profiles.LastSkipped.first().toStdString();
+        // Written, yet not whole: the write says the other settings were
+        // not sent, and does not count the profile as not written.
+        EXPECT_TRUE(profiles.LastSkipped.isEmpty()) << profiles.LastSkipped.join(u'|').toStdString();
+        EXPECT_EQ(profiles.LastPartlyWritten, QStringList{QStringLiteral("Hushed")});
         EXPECT_FALSE(Silent().Changed) << "the user's one change is on the phone";
         EXPECT_FALSE(Silent().ReadWhole);
         TearDown();
@@ -168,6 +169,92 @@ TEST_F(ProfilesReadInPart, AProfileFileIsWrittenWholeTheCacheOnlyAsChanged)
     EXPECT_EQ(PhoneProfile(3).keypad, 0);
 }
 
+// The user's unwritten edit of "Outdoor" made before a read, the phone's copy
+// changed meanwhile or not, within one session or across a restart (the
+// cache saved, the phone changed while the program was away, the cache
+// loaded again). The read keeps the user's edit and its mark, takes what the
+// phone changed, and tells which profile both sides changed; the phone's
+// store is read back after the read (untouched) and after a changed-only
+// write (the user's edit and the phone's own change both on it).
+TEST_F(ProfilesReadInPart, AReadKeepsTheUsersUnwrittenEditAndTakesThePhonesChange)
+{
+    enum TPhoneEdit { PhoneKeeps, PhoneRetones, PhoneTurnsDown };
+    struct Case
+    {
+        const char *what;
+        bool userEdits;      // Outdoor's volume 9 -> 8
+        TPhoneEdit phone;    // its ring tone, or its volume (9 -> 2)
+        bool restart;        // the phone changes between two sessions
+        bool readBefore;     // the copies agreed once, by a whole read
+        // The list after the read.
+        quint8 volume;
+        const char *ringTone;
+        bool marked;
+        bool told;
+    };
+    const char *loud = "E:\\loud.mp3";
+    const char *fresh = "C:\\fresh.mp3";
+    const Case cases[] = {
+        {"nobody", false, PhoneKeeps, false, true, 9, loud, false, false},
+        {"the user", true, PhoneKeeps, false, true, 8, loud, true, false},
+        {"the user, then a restart", true, PhoneKeeps, true, true, 8, loud, true, false},
+        {"the phone", false, PhoneRetones, false, true, 9, fresh, false, false},
+        {"the phone, between sessions", false, PhoneRetones, true, true, 9, fresh, false, false},
+        {"both, each its own setting", true, PhoneRetones, false, true, 8, fresh, true, true},
+        {"both, each its own setting, between sessions", true, PhoneRetones, true, true, 8, fresh, true, true},
+        {"both, the same setting", true, PhoneTurnsDown, false, true, 8, loud, true, true},
+        {"both, the same setting, between sessions", true, PhoneTurnsDown, true, true, 8, loud, true, true},
+        // Nothing says what the phone held when the user began.
+        {"the user, on a list never read", true, PhoneKeeps, false, false, 8, loud, true, true},
+    };
+    constexpr int outdoor = 3;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetProfiles();
+        Begin(ProfilesUnlikeDefaults());
+        if (c.readBefore)
+            ASSERT_EQ(profiles.ReadFromPhone(0, true), 0);
+        if (c.userEdits)
+            profiles.Profiles[outdoor]->SetVolume(8);
+        QTemporaryDir cache;
+        if (c.restart) {
+            ASSERT_TRUE(profiles.SaveToDisk(cache.path()));
+            ForgetProfiles();
+            profiles.LoadFromDisk(cache.path(), true);
+            EXPECT_EQ(profiles.IsChanged(), c.userEdits) << "the unwritten edit is still one after a restart";
+            EXPECT_EQ(int(profiles.Profiles[outdoor]->Volume), c.userEdits ? 8 : 9);
+        }
+        sim->WithPhone([&c](PhoneDescription &p) {
+            SimProfile &phone = p.profiles.profiles[outdoor];
+            if (c.phone == PhoneRetones)
+                phone.ringTone = QStringLiteral("C:\\fresh.mp3");
+            else if (c.phone == PhoneTurnsDown)
+                phone.volume = 2;
+        });
+        SimProfiles expected = sim->Phone().profiles;
+
+        ASSERT_EQ(profiles.ReadFromPhone(0, true), 0);
+        EXPECT_TRUE(profiles.LastSkipped.isEmpty());
+        EXPECT_EQ(StoreOf(sim->Phone().profiles), StoreOf(expected)) << "a read changes nothing on the phone";
+        const TProfile &mine = *profiles.Profiles[outdoor];
+        EXPECT_EQ(int(mine.Volume), int(c.volume));
+        EXPECT_EQ(mine.RingTone, QString::fromLatin1(c.ringTone));
+        EXPECT_EQ(mine.Changed, c.marked);
+        EXPECT_EQ(profiles.LastBothChanged, c.told ? QStringList{QStringLiteral("Outdoor")} : QStringList{});
+        for (int i = 0; i < TNokiaProfiles::ProfileCount; ++i)
+            if (i != outdoor)
+                EXPECT_FALSE(profiles.Profiles[size_t(i)]->Changed) << "profile " << i + 1;
+
+        ASSERT_EQ(profiles.WriteToPhone(true, 0, true), 0);
+        if (c.userEdits)
+            expected.profiles[outdoor].volume = 8;
+        EXPECT_EQ(StoreOf(sim->Phone().profiles), StoreOf(expected));
+        EXPECT_TRUE(profiles.LastSkipped.isEmpty()) << profiles.LastSkipped.join(u'|').toStdString();
+        EXPECT_FALSE(profiles.IsChanged());
+        TearDown();
+    }
+}
+
 // Every request of a read met by each fault, from a new list and from one
 // read whole before; then the user's one edit and a changed-only write.
 // (a) The phone afterwards differs from before only by that edit; (b) each
@@ -201,7 +288,7 @@ TEST_F(ProfilesReadInPart, EveryRequestOfAReadMetByEachFaultChangesOnlyTheUsersE
 
     int rows = 0;
     std::printf("profiles read sweep: request, fault, list before -> read result, passed over, whole, "
-                "edited profile (old/new/marked), write result, passed over\n");
+                "edited profile (old/new/marked), write result, written only as changed here\n");
     for (const bool readBefore : {false, true}) {
         for (const TFault fault : {TFault::Refused, TFault::Lost, TFault::HungUp, TFault::Cancelled}) {
             for (int k = 0; k < order.size(); ++k) {
@@ -285,14 +372,16 @@ TEST_F(ProfilesReadInPart, EveryRequestOfAReadMetByEachFaultChangesOnlyTheUsersE
                 EXPECT_EQ(written, 0);
                 // (a)
                 EXPECT_EQ(StoreOf(sim->Phone().profiles), StoreOf(expected));
-                // The write says what it left out.
-                EXPECT_EQ(profiles.LastSkipped.size(), partial ? 1 : 0);
+                // The write says what it left out, and passes nothing over.
+                EXPECT_EQ(profiles.LastPartlyWritten.size(), partial ? 1 : 0);
+                EXPECT_TRUE(profiles.LastSkipped.isEmpty()) << profiles.LastSkipped.join(u'|').toStdString();
                 EXPECT_FALSE(profiles.IsChanged());
                 std::printf("  %2d %2d/%-2d %-7s %-11s -> read %3d, passed over %d, %-5s, profile %d %-6s, write %d, "
-                            "passed over %d\n",
+                            "as changed %d\n",
                             k, request.Group, request.Command, FaultName(fault),
                             readBefore ? "read before" : "new list", read, passedOver,
-                            whole ? "whole" : "part", target + 1, kept, written, int(profiles.LastSkipped.size()));
+                            whole ? "whole" : "part", target + 1, kept, written,
+                            int(profiles.LastPartlyWritten.size()));
             }
         }
     }

@@ -1,5 +1,5 @@
 // The profiles as a phone session's service: made with every phone, cached
-// with the phone's data and back after a restart.
+// with the phone's data and back after a restart, unwritten changes and all.
 
 #include "link/phone/n7650Phone.h"
 #include "services/profiles/ProfilesPhoneService.h"
@@ -32,7 +32,13 @@ TEST(ProfilesSession, APhoneKeepsItsProfilesAcrossARestart)
     TNokiaProfiles *profiles = PhoneProfiles(back);
     ASSERT_NE(profiles, nullptr);
     EXPECT_EQ(profiles->Profiles[4]->Name, "Night");
-    EXPECT_FALSE(profiles->IsChanged());
+    // The rename was never written: after the restart it is still the
+    // user's change to send, not the phone's name.
+    EXPECT_TRUE(profiles->Profiles[4]->Changed);
+    EXPECT_TRUE(back.Service<IProfileNodes>()->ProfilesChanged());
+    EXPECT_EQ(TNokiaProfiles::SettingsToWrite(*profiles->Profiles[4]), quint16(psName));
+    EXPECT_FALSE(profiles->Profiles[3]->Changed);
+    // The cache already holds the change.
     EXPECT_TRUE(profiles->IsCacheUpToDate());
 }
 
