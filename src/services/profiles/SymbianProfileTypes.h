@@ -10,6 +10,11 @@
 // one written only in part keeps Changed so that the next write sends it
 // again. A profile whose settings are not all known to be the phone's has
 // only the settings the user changed written.
+//
+// A read never drops the user's unwritten change: each profile read whole
+// is settled with the list's by the rule between copies
+// (link/core/EntryCopies.h), and the cache keeps the change mark, so that
+// the change is still the user's to write after a restart.
 
 #include "link/core/IntegerList.h"
 #include "link/phone/AgentChannel.h"

@@ -46,6 +46,20 @@ QString SkippedProfilesText(bool writing, const QStringList &skipped, int count)
         .arg(names);
 }
 
+QString PartlyWrittenProfilesText(const QStringList &profiles)
+{
+    return TProfilesForm::tr("Only the settings changed here were written of: %1. The other settings were not read "
+                             "from the phone and stay as the phone has them.")
+        .arg(profiles.join(QStringLiteral(", ")));
+}
+
+QString BothChangedProfilesText(const QStringList &profiles)
+{
+    return TProfilesForm::tr("Changed both here and on the phone: %1. Your unwritten changes are kept and marked, "
+                             "the phone's other settings were taken; the next write sends your changes.")
+        .arg(profiles.join(QStringLiteral(", ")));
+}
+
 namespace {
 
 // Keeps the shell's busy phase and the hourglass for one phone operation,
@@ -94,6 +108,10 @@ void TProfilesForm::ReadFromPhone()
             ShowError(SkippedProfilesText(false, profiles_->LastSkipped, profiles_->LastCount));
     }
     RefillGrid();
+    // Said whatever else the read met: these profiles did come in.
+    if (!profiles_->LastBothChanged.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Information, BothChangedProfilesText(profiles_->LastBothChanged),
+                             QMessageBox::Ok);
 }
 
 void TProfilesForm::WriteToPhone(bool changedOnly)
@@ -125,13 +143,18 @@ void TProfilesForm::WriteToPhone(bool changedOnly)
             error = host_.LastOperationError();
     }
     RefillGrid();
+    // A profile sent only as changed here did reach the phone: no failure.
+    const QString partly = profiles_->LastPartlyWritten.isEmpty()
+                               ? QString()
+                               : QStringLiteral("\n\n") + PartlyWrittenProfilesText(profiles_->LastPartlyWritten);
     // A profile passed over after "Ignore" leaves the result 0.
     if (result == 0 && error.isEmpty() && !profiles_->LastSkipped.isEmpty()) {
-        ShowError(SkippedProfilesText(true, profiles_->LastSkipped, profiles_->LastCount));
+        ShowError(SkippedProfilesText(true, profiles_->LastSkipped, profiles_->LastCount) + partly);
         return;
     }
     if (result == 0 && error.isEmpty()) {
-        host_.ShowMessageBox(QMessageBox::Information, tr("Profiles are written successfully"), QMessageBox::Ok);
+        host_.ShowMessageBox(QMessageBox::Information, tr("Profiles are written successfully") + partly,
+                             QMessageBox::Ok);
         return;
     }
     if (error.isEmpty())

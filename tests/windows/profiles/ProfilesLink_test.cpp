@@ -260,6 +260,88 @@ TEST_F(ProfilesLinkTest, AProfilePassedOverAfterIgnoreIsToldByItsName)
     EXPECT_EQ(boxes, QStringList({S("Error reading Profile #2"), S("1 of 5 profiles could not be read: Quiet")}));
 }
 
+// A profile the read had passed over is written with only the settings the
+// user changed: they reach the phone, so the write is a success that names
+// what it did not send, never a profile that "could not be written".
+TEST_F(ProfilesLinkTest, AProfileWrittenOnlyAsChangedHereIsWrittenNotFailed)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+        boxes << text;
+        return int(text.startsWith(S("Error ")) && text.contains(u'#') ? QMessageBox::Ignore : QMessageBox::Ok);
+    };
+    sim->RefuseRequest(AgentRequest::GetProfileVolume, BE16ToBytes(1), 2);
+    window->ReadButton->trigger();
+    // Never read before: the list still shows the built-in name.
+    ASSERT_EQ(boxes, QStringList({S("Error reading Profile #2"), S("1 of 5 profiles could not be read: Silent")}));
+    boxes.clear();
+    SimProfiles expected = sim->Phone().profiles;
+
+    Grid()->setCurrentIndex(window->Rows->index(1, pcProfile));
+    FormControl<QSlider>(*EditPanel(), "VolumeBar")->setValue(8);
+    ASSERT_TRUE(window->WriteButton->isEnabled());
+    window->WriteButton->trigger();
+
+    EXPECT_EQ(boxes, QStringList{S("Profiles are written successfully") + S("\n\n")
+                                 + PartlyWrittenProfilesText({S("Silent")})});
+    expected.profiles[1].volume = 8;
+    const SimProfiles written = sim->Phone().profiles;
+    for (int i = 0; i < SimProfiles::Count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(written.profiles[i].volume, expected.profiles[i].volume);
+        EXPECT_EQ(written.profiles[i].name, expected.profiles[i].name);
+        EXPECT_EQ(written.profiles[i].ringType, expected.profiles[i].ringType);
+        EXPECT_EQ(written.profiles[i].ringTone, expected.profiles[i].ringTone);
+    }
+    EXPECT_FALSE(window->Profiles()->IsChanged());
+    EXPECT_FALSE(window->WriteButton->isEnabled());
+}
+
+// The user's unwritten edit in the panel, then a read: the edit stays in the
+// row, marked, with Write on; a profile the phone also changed takes the
+// phone's other settings and is named to the user. The phone's store after
+// the write holds both sides' changes.
+TEST_F(ProfilesLinkTest, AReadKeepsThePanelsUnwrittenEditAndNamesAProfileChangedOnBothSides)
+{
+    struct Case
+    {
+        const char *what;
+        bool phoneChanges; // Office's ringing type 0 -> 2 on the phone
+    };
+    for (const Case &c : {Case{"the user only", false}, Case{"both sides", true}}) {
+        SCOPED_TRACE(c.what);
+        if (!window)
+            ReadProfiles();
+        else
+            window->ReadButton->trigger();
+        ASSERT_FALSE(HasFatalFailure());
+        boxes.clear();
+        Grid()->setCurrentIndex(window->Rows->index(2, pcProfile));
+        FormControl<QSlider>(*EditPanel(), "VolumeBar")->setValue(c.phoneChanges ? 9 : 7);
+        if (c.phoneChanges)
+            sim->WithPhone([](PhoneDescription &p) { p.profiles.profiles[2].ringType = 2; });
+        SimProfiles expected = sim->Phone().profiles;
+
+        window->ReadButton->trigger();
+
+        EXPECT_EQ(boxes, c.phoneChanges ? QStringList{BothChangedProfilesText({S("Office")})} : QStringList{});
+        const TProfile &office = *window->Profiles()->Profiles[2];
+        EXPECT_EQ(office.Volume, c.phoneChanges ? 9 : 7);
+        EXPECT_EQ(office.RingType, expected.profiles[2].ringType);
+        EXPECT_EQ(window->Rows->ImageAt(2, pcChanged), int(piChanged));
+        EXPECT_TRUE(window->WriteButton->isEnabled());
+        EXPECT_EQ(sim->Phone().profiles.profiles[2].volume, expected.profiles[2].volume) << "a read writes nothing";
+
+        boxes.clear();
+        window->WriteButton->trigger();
+        EXPECT_EQ(boxes, QStringList{S("Profiles are written successfully")});
+        EXPECT_EQ(sim->Phone().profiles.profiles[2].volume, c.phoneChanges ? 9 : 7);
+        EXPECT_EQ(sim->Phone().profiles.profiles[2].ringType, expected.profiles[2].ringType);
+        EXPECT_FALSE(window->WriteButton->isEnabled());
+    }
+}
+
 // The user stops the write at a profile the phone refused: the box names the
 // profile and the phone's reason, not a number.
 TEST_F(ProfilesLinkTest, AWriteStoppedAtARefusedProfileSaysWhichAndWhy)
