@@ -258,7 +258,9 @@ bool TNokiaProfiles::SettleProfile(const TProfile &read)
     copies.BoundToPhone = true;
     copies.OnPhone = true;
     copies.ReadWhole = true;
-    copies.UserChanged = mine.Changed;
+    // A change the phone's copy already holds leaves nothing to write: the
+    // copies agree again.
+    copies.UserChanged = mine.Changed && !mine.Settings().SameAs(read.Settings());
     // Not knowing what the phone held when the user began is no proof that
     // it kept it: the user is told rather than left to believe it.
     copies.PhoneChanged = !mine.PhoneCopy || !mine.PhoneCopy->SameAs(read.Settings());

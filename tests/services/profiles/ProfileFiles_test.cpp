@@ -42,6 +42,54 @@ TEST(ProfileLine, RoundTripsEveryField)
     EXPECT_EQ(q.Id, 4);
 }
 
+// The cache's line keeps the user's unwritten change and the phone's copy; a
+// line of an older cache, or marks this program never wrote, bring no change
+// to send and no phone copy to compare with.
+TEST(ProfileLine, TheCacheKeepsTheUnwrittenChangeAndThePhonesCopy)
+{
+    TProfile read(3, 3);
+    read.SetVolume(9);
+    read.SetRingTone(QStringLiteral("E:\\loud.mp3"));
+    TNokiaProfiles list;
+    ASSERT_TRUE(list.CopyProfile(2, read));
+    TProfile &mine = *list.Profiles[3];
+    mine.SetVolume(2);
+    mine.SetName(QStringLiteral("Night"));
+    const QString line = mine.SaveToString(TProfileLineForm::Cache);
+
+    TProfile back(1, 3);
+    ASSERT_TRUE(back.LoadFromString(line));
+    back.LoadCacheMarks(line);
+    EXPECT_TRUE(back.Changed);
+    EXPECT_EQ(back.Edited, quint16(psVolume | psName));
+    EXPECT_TRUE(back.NameChanged);
+    ASSERT_TRUE(back.PhoneCopy.has_value());
+    EXPECT_TRUE(back.PhoneCopy->SameAs(read.Settings()));
+    EXPECT_EQ(back.SaveToString(TProfileLineForm::Cache), line);
+
+    const QString shared = mine.SaveToString(TProfileLineForm::Cache).section(u'\t', 0, 10) + u'\t';
+    const struct
+    {
+        const char *what;
+        QString line;
+    } unmarked[] = {
+        {"an older cache", shared},
+        {"a mark naming no setting", shared + QStringLiteral("1\t0\t0\t")},
+        {"a mark naming more than the nine", shared + QStringLiteral("1\t512\t0\t")},
+        {"a damaged phone copy", shared + QStringLiteral("0\t0\t1\t\t\tx\t")},
+    };
+    for (const auto &c : unmarked) {
+        SCOPED_TRACE(c.what);
+        TProfile p(1, 3);
+        ASSERT_TRUE(p.LoadFromString(c.line));
+        p.Changed = true;
+        p.LoadCacheMarks(c.line);
+        EXPECT_FALSE(p.Changed);
+        EXPECT_EQ(p.Edited, 0);
+        EXPECT_FALSE(p.PhoneCopy.has_value());
+    }
+}
+
 TEST(ProfileLine, SettersMarkOnlyRealChanges)
 {
     TProfile p(1, 3);

@@ -178,12 +178,12 @@ TEST_F(ProfilesReadInPart, AProfileFileIsWrittenWholeTheCacheOnlyAsChanged)
 // write (the user's edit and the phone's own change both on it).
 TEST_F(ProfilesReadInPart, AReadKeepsTheUsersUnwrittenEditAndTakesThePhonesChange)
 {
-    enum TPhoneEdit { PhoneKeeps, PhoneRetones, PhoneTurnsDown };
+    enum TPhoneEdit { PhoneKeeps, PhoneRetones, PhoneTurnsDown, PhoneAsTheUser };
     struct Case
     {
         const char *what;
         bool userEdits;      // Outdoor's volume 9 -> 8
-        TPhoneEdit phone;    // its ring tone, or its volume (9 -> 2)
+        TPhoneEdit phone;    // its ring tone, or its volume (9 -> 2, or 8 as the user)
         bool restart;        // the phone changes between two sessions
         bool readBefore;     // the copies agreed once, by a whole read
         // The list after the read.
@@ -204,6 +204,8 @@ TEST_F(ProfilesReadInPart, AReadKeepsTheUsersUnwrittenEditAndTakesThePhonesChang
         {"both, each its own setting, between sessions", true, PhoneRetones, true, true, 8, fresh, true, true},
         {"both, the same setting", true, PhoneTurnsDown, false, true, 8, loud, true, true},
         {"both, the same setting, between sessions", true, PhoneTurnsDown, true, true, 8, loud, true, true},
+        // The phone already holds the user's change: nothing is left to write.
+        {"both, to the same value", true, PhoneAsTheUser, false, true, 8, loud, false, false},
         // Nothing says what the phone held when the user began.
         {"the user, on a list never read", true, PhoneKeeps, false, false, 8, loud, true, true},
     };
@@ -230,6 +232,8 @@ TEST_F(ProfilesReadInPart, AReadKeepsTheUsersUnwrittenEditAndTakesThePhonesChang
                 phone.ringTone = QStringLiteral("C:\\fresh.mp3");
             else if (c.phone == PhoneTurnsDown)
                 phone.volume = 2;
+            else if (c.phone == PhoneAsTheUser)
+                phone.volume = 8;
         });
         SimProfiles expected = sim->Phone().profiles;
 
