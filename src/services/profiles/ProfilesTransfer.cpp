@@ -202,7 +202,13 @@ int TNokiaProfiles::WriteProfile(TProfile &profile)
         profile.Edited = 0;
         // The copies agree again on what was sent.
         if (profile.ReadWhole) {
+            // A name not sent stays the phone's as it was read.
+            const std::optional<TProfileSettings> before = profile.PhoneCopy;
             profile.PhoneCopy = profile.Settings();
+            if (!sends(psName) && before) {
+                profile.PhoneCopy->Name = before->Name;
+                profile.PhoneCopy->HasBuiltInName = before->HasBuiltInName;
+            }
         } else if (TProfileSettings *phone = profile.PhoneCopy ? &*profile.PhoneCopy : nullptr) {
             if (sends(psName)) {
                 phone->Name = profile.Name;
