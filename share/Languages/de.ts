@@ -7754,10 +7754,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>%1 (not read from the phone)</source>
         <translation>%1 (nicht vom Telefon gelesen)</translation>
     </message>
-    <message>
-        <source>%1 (only the settings changed here: the others were not read from the phone)</source>
-        <translation>%1 (nur die hier geänderten Einstellungen: die anderen wurden nicht vom Telefon gelesen)</translation>
-    </message>
 </context>
 <context>
     <name>TOpenWithDlg</name>
@@ -10972,6 +10968,14 @@ kinderleicht ....</translation>
     <message>
         <source>Profiles tools</source>
         <translation>Profilwerkzeuge</translation>
+    </message>
+    <message>
+        <source>Of %1 only the settings changed here were written: the others were not read from the phone and stay as the phone has them.</source>
+        <translation>Von %1 wurden nur die hier geänderten Einstellungen geschrieben: die anderen wurden nicht vom Telefon gelesen und bleiben, wie das Telefon sie hat.</translation>
+    </message>
+    <message>
+        <source>Changed both here and on the phone: %1. Your unwritten changes are kept and marked, and the phone&apos;s other settings were taken; the next write sends your changes.</source>
+        <translation>Hier und auf dem Telefon geändert: %1. Ihre noch nicht geschriebenen Änderungen bleiben erhalten und markiert, die übrigen Einstellungen des Telefons wurden übernommen; das nächste Schreiben sendet Ihre Änderungen.</translation>
     </message>
 </context>
 <context>

@@ -48,15 +48,15 @@ QString SkippedProfilesText(bool writing, const QStringList &skipped, int count)
 
 QString PartlyWrittenProfilesText(const QStringList &profiles)
 {
-    return TProfilesForm::tr("Only the settings changed here were written of: %1. The other settings were not read "
-                             "from the phone and stay as the phone has them.")
+    return TProfilesForm::tr("Of %1 only the settings changed here were written: the others were not read from "
+                             "the phone and stay as the phone has them.")
         .arg(profiles.join(QStringLiteral(", ")));
 }
 
 QString BothChangedProfilesText(const QStringList &profiles)
 {
     return TProfilesForm::tr("Changed both here and on the phone: %1. Your unwritten changes are kept and marked, "
-                             "the phone's other settings were taken; the next write sends your changes.")
+                             "and the phone's other settings were taken; the next write sends your changes.")
         .arg(profiles.join(QStringLiteral(", ")));
 }
 
