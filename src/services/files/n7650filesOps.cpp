@@ -111,13 +111,16 @@ bool TFileManager::TOperation::MakeRoomFor(const QString &folderPath, const QStr
     }
     if (existing == TExisting::Unchecked)
         return true;
+    // Only the phone's "not found" makes the target free: any other answer
+    // (no answer, a file in use, a folder it will not show) ends the
+    // operation with it, rather than write over a file it did not show.
     const int there = system->FileExistsStatus(target);
-    if (there == fsNoReply) {
-        status = fsNoReply;
+    if (there == fsNotFound || there == fsPathNotFound)
+        return true;
+    if (there != fsDone) {
+        status = there;
         return false;
     }
-    if (there != fsDone)
-        return true;
     if (existing == TExisting::Refused) {
         status = fsAlreadyExists;
         return false;
