@@ -88,8 +88,8 @@ QString CallsLogDeleteReport(const TCallsLogDelete &deletes, int handled, int to
         lines << (inUse == deletes.Refused()
                       ? QCoreApplication::translate("TCallsLogForm",
                                                     "The phone's log was locked or in use. Try again later.")
-                      : QCoreApplication::translate("TCallsLogForm",
-                                                    "%1 of them: the phone's log was locked or in use. Try again later.")
+                      : QCoreApplication::translate(
+                            "TCallsLogForm", "%1 of them: the phone's log was locked or in use. Try again later.")
                             .arg(inUse));
     return lines.join(u'\n');
 }

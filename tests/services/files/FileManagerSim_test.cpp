@@ -743,7 +743,8 @@ TEST_F(FileManagerSimTest, ANameThePhoneWouldNotAnswerForIsNeverTakenForFree)
     };
     for (const auto &c : cases) {
         const std::string label = std::string(c.Refused) + " " + std::to_string(c.Code);
-        sim.WithPhone([](PhoneDescription &p) { StoreSimFile(p, "C:\\Data\\Docs\\Big.png", "old picture", QDateTime()); });
+        sim.WithPhone(
+            [](PhoneDescription &p) { StoreSimFile(p, "C:\\Data\\Docs\\Big.png", "old picture", QDateTime()); });
         auto refusals = std::make_shared<int>(1);
         const QString refused = folder + QString::fromLatin1(c.Refused);
         sim.On(AgentRequest::FileExists, [&, refusals, refused, code = c.Code](const SimRequest &rq, SimReply &rp) {

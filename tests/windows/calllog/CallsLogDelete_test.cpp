@@ -103,7 +103,8 @@ TEST_F(CallsLogDeleteTest, ARefusalIsToldWithThePhonesReason)
         QString Report;
     } cases[] = {
         {QByteArray(2, '\0'), refused},
-        {BE16ToBytes(quint16(-14)), refused + QStringLiteral("\nThe phone's log was locked or in use. Try again later.")},
+        {BE16ToBytes(quint16(-14)),
+         refused + QStringLiteral("\nThe phone's log was locked or in use. Try again later.")},
     };
     for (const auto &c : cases) {
         sim->RefuseRequest(AgentRequest::DeleteLogEvent, c.Refusal);
