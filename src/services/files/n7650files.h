@@ -149,6 +149,12 @@ public:
     // the move became a copy and the source stays.
     TFileTreeItem *MoveFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                             const QString &newName, bool ownBusy, int &status) override;
+    // The same; `outcome` says what a move that brought no node left under
+    // the target's name (Kept: the phone's file there, if any, is as it
+    // was). A lost answer reads the target's folder again at the next
+    // connection.
+    TFileTreeItem *MoveFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
+                            const QString &newName, bool ownBusy, int &status, TReplaceOutcome &outcome);
     // Puts the local file into the folder as `name`, replacing a file of
     // that name. The bytes travel under a name no phone file has
     // (UploadTempName) and take the name only once the phone confirmed the
@@ -259,7 +265,8 @@ private:
                      const TReadTreeProgress &progress);
     TFileTreeItem *InsertEntry(TFileTreeItem *parent, std::unique_ptr<TMobileFile> entry);
     TFileTreeItem *CopyOrMove(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
-                              const QString &newName, bool ownBusy, int &status, bool move);
+                              const QString &newName, bool ownBusy, int &status, bool move,
+                              TReplaceOutcome &outcome);
     QString CopyLocalFile(const QString &localFile, const QString &phoneName);
     // The phone side of both uploads: `folderNode` (none outside the tree)
     // loses the old file's local copies once the new one has the name.

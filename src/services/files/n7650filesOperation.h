@@ -39,14 +39,14 @@ public:
     // Before a file goes to `target` in `folder`: the folder made on the
     // phone when it is not there, then the file already at the target dealt
     // with; `occupied` (Replaced) says whether there is one. A phone that
-    // does not answer whether there is one ends the operation. False with
-    // the status to end with.
+    // does not say "not found" nor "there" ends the operation with its
+    // answer. False with the status to end with.
     bool MakeRoomFor(const QString &folder, const QString &target, TExisting existing, int &status,
                      bool *occupied = nullptr);
 
-    // A name beside `target` that no phone file has (`name` gives the
-    // choices by attempt); empty with the status to end with when the phone
-    // did not answer or held every choice (n7650filesReplace.cpp).
+    // A name beside `target` the phone said it has no file of (`name`
+    // gives the choices by attempt); empty with the status to end with when
+    // the phone did not answer or gave no choice free (n7650filesReplace.cpp).
     QString FreeName(const QString &target, QString (*name)(const QString &, int), int &status);
     // Brings a file to `target` through `bringIn` (the request that
     // renames, moves or copies it there). When `occupied`, the old file is

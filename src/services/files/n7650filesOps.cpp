@@ -111,13 +111,16 @@ bool TFileManager::TOperation::MakeRoomFor(const QString &folderPath, const QStr
     }
     if (existing == TExisting::Unchecked)
         return true;
+    // Only the phone's "not found" makes the target free: any other answer
+    // (no answer, a file in use, a folder it will not show) ends the
+    // operation with it, rather than write over a file it did not show.
     const int there = system->FileExistsStatus(target);
-    if (there == fsNoReply) {
-        status = fsNoReply;
+    if (there == fsNotFound || there == fsPathNotFound)
+        return true;
+    if (there != fsDone) {
+        status = there;
         return false;
     }
-    if (there != fsDone)
-        return true;
     if (existing == TExisting::Refused) {
         status = fsAlreadyExists;
         return false;
@@ -207,17 +210,23 @@ int TFileManager::RenameFile(TFileTreeItem *file, const QString &newName, bool o
 {
     if (!IsPlainName(newName))
         return fsBadName;
-    const TOperation operation(*this, file && file->GetKind() == tikFile, ownBusy);
+    const TOperation operation(*this, file && file->GetKind() == tikFile && file->Parent(), ownBusy);
     if (!operation)
         return fsNoReply;
     T7650System *system = System();
     const QString oldPath = file->GetPath();
     const QString newPath = ExtractParentFolder(oldPath) + newName;
     const int status = system->RenameFile(oldPath, newPath);
-    if (status == fsDone)
+    if (status == fsDone) {
         file->SetPath(newPath);
-    else if (status == fsNoReply)
+    } else if (status == fsNoReply) {
         ReadAgainAtConnection(ExtractParentFolder(oldPath));
+    } else if (status == fsNotFound) {
+        // The phone no longer has the file: neither has the tree.
+        if (TMobileFile *entry = file->Entry())
+            DropLocalFiles(*entry);
+        file->Parent()->RemoveChild(file);
+    }
     return status;
 }
 
@@ -299,18 +308,28 @@ bool TFileManager::DownloadFile(TFileTreeItem *file, int &status, bool ownBusy, 
 TFileTreeItem *TFileManager::CopyFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                                       const QString &newName, bool ownBusy, int &status)
 {
-    return CopyOrMove(source, targetFolder, overwrite, newName, ownBusy, status, false);
+    TReplaceOutcome outcome = TReplaceOutcome::Kept;
+    return CopyOrMove(source, targetFolder, overwrite, newName, ownBusy, status, false, outcome);
 }
 
 TFileTreeItem *TFileManager::MoveFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                                       const QString &newName, bool ownBusy, int &status)
 {
-    return CopyOrMove(source, targetFolder, overwrite, newName, ownBusy, status, true);
+    TReplaceOutcome outcome = TReplaceOutcome::Kept;
+    return CopyOrMove(source, targetFolder, overwrite, newName, ownBusy, status, true, outcome);
+}
+
+TFileTreeItem *TFileManager::MoveFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
+                                      const QString &newName, bool ownBusy, int &status, TReplaceOutcome &outcome)
+{
+    return CopyOrMove(source, targetFolder, overwrite, newName, ownBusy, status, true, outcome);
 }
 
 TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
-                                        const QString &newName, bool ownBusy, int &status, bool move)
+                                        const QString &newName, bool ownBusy, int &status, bool move,
+                                        TReplaceOutcome &outcome)
 {
+    outcome = TReplaceOutcome::Kept;
     status = move ? fsDone : fsNoReply;
     if (!IsFolderNode(targetFolder)) {
         status = fsTargetNotFolder;
@@ -344,7 +363,6 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
     // takes the old file's place, so that a source the phone will not let
     // go is told apart from a target that did not come.
     const bool acrossDrives = move && sourcePath.at(0).toUpper() != target.at(0).toUpper();
-    TReplaceOutcome outcome = TReplaceOutcome::Kept;
     status = operation.ReplaceWith(
         targetFolder, target, occupied,
         [&] {
@@ -359,8 +377,14 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
     if (status != fsDone)
         return nullptr;
     TFileTreeItem *node = nullptr;
-    if (std::unique_ptr<TMobileFile> entry = StatFile(target, false))
+    if (std::unique_ptr<TMobileFile> entry = StatFile(target, false)) {
         node = InsertEntry(targetFolder, std::move(entry));
+    } else {
+        // The file has the name; only the phone's word on it was lost.
+        if (outcome == TReplaceOutcome::Kept)
+            outcome = occupied ? TReplaceOutcome::Replaced : TReplaceOutcome::Written;
+        ReadAgainAtConnection(targetFolder->GetPath());
+    }
     if (acrossDrives) {
         const int dropped = system->DeleteFile(sourcePath);
         if (dropped == fsNoReply)

@@ -25,6 +25,14 @@ bool Gone(int status)
     return status == fsDone || status == fsNotFound || status == fsPathNotFound;
 }
 
+// The phone's answer to whether it holds a file proves that it holds none
+// there. Any other answer (a file in use, a folder it will not show) may
+// hide a file of the user's.
+bool ProvedAbsent(int there)
+{
+    return there == fsNotFound || there == fsPathNotFound;
+}
+
 } // namespace
 
 QString TFileManager::UploadTempName(const QString &target, int attempt)
@@ -49,6 +57,10 @@ TUnfinishedUploads TFileManager::UnfinishedUploads() const
 QString TFileManager::TOperation::FreeName(const QString &target, QString (*name)(const QString &, int), int &status)
 {
     T7650System *system = Files.System();
+    // A name the phone would not answer for is passed over like one it
+    // holds: the program writes, renames and at the next connection
+    // deletes only under a name it knows to be its own.
+    int refused = fsAlreadyExists;
     for (int attempt = 1; attempt <= WorkingNameAttempts; ++attempt) {
         const QString candidate = name(target, attempt);
         const int there = system->FileExistsStatus(candidate);
@@ -56,10 +68,12 @@ QString TFileManager::TOperation::FreeName(const QString &target, QString (*name
             status = fsNoReply;
             return QString();
         }
-        if (there != fsDone)
+        if (ProvedAbsent(there))
             return candidate;
+        if (there != fsDone)
+            refused = there;
     }
-    status = fsAlreadyExists;
+    status = refused;
     return QString();
 }
 
@@ -148,11 +162,13 @@ bool TFileManager::SettleUnfinishedUpload(const TUnfinishedUpload &file)
     T7650System *system = System();
     if (!file.Target.isEmpty()) {
         const int there = system->FileExistsStatus(file.Target);
-        if (there == fsNoReply)
-            return false;
-        // The new file never took the name: the old one takes it again.
-        if (there != fsDone)
+        // The new file never took the name: the old one takes it again. A
+        // phone that does not say leaves both as they are, for the next
+        // connection.
+        if (ProvedAbsent(there))
             return Gone(system->RenameFile(file.Path, file.Target, Root()));
+        if (there != fsDone)
+            return false;
     }
     return Gone(system->DeleteFile(file.Path, Root()));
 }

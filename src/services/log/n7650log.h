@@ -122,6 +122,11 @@ public:
     std::vector<TLogStep> ReadEventsAndStep(int most);
     // True when the phone deleted the event.
     bool DeleteOnPhone(qint32 eventId);
+    // Why the last DeleteOnPhone did not delete: the magnitude of the
+    // phone's error code (14 the log is in use), NoDeleteAnswer without a
+    // reply, 0 after a delete or a refusal that gave no reason.
+    int LastDeleteRefusal = 0;
+    static constexpr int NoDeleteAnswer = 255;
     // One of the phone's own texts; empty when it has none.
     QString GetPhoneString(quint32 stringId);
     // The same, none when the agent refused it or no reply came.

@@ -160,7 +160,13 @@ std::vector<T7650LogInt::TLogStep> T7650LogInt::ReadEventsAndStep(int most)
 bool T7650LogInt::DeleteOnPhone(qint32 eventId)
 {
     const QByteArray reply = Request(AgentRequest::DeleteLogEvent, BE32ToBytes(quint32(eventId)));
-    return reply.size() >= 8 && quint8(reply.at(7)) == 1;
+    LastDeleteRefusal = reply.size() >= 8 ? 0 : NoDeleteAnswer;
+    if (reply.size() >= 8 && quint8(reply.at(7)) == 1)
+        return true;
+    // A negative status word is the phone's own reason.
+    if (reply.size() >= 8 && qint16(GetBE16(reply, PayloadStart)) < 0)
+        LastDeleteRefusal = GetBE16Abs(reply, PayloadStart);
+    return false;
 }
 
 QString T7650LogInt::GetPhoneString(quint32 stringId)

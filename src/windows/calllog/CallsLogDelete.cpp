@@ -33,6 +33,7 @@ bool TCallsLogDelete::DeleteEventRow(int row, bool alsoLocal)
     }
     const bool wasGone = event->NotOnPhone;
     const bool connected = context_.PhoneConnected();
+    T7650Log *log = event->Log;
     bool deleted = false;
     if (connected || wasGone)
         deleted = event->DeleteFromPhone(alsoLocal);
@@ -41,10 +42,13 @@ bool TCallsLogDelete::DeleteEventRow(int row, bool alsoLocal)
     // phone's answer: the event may be gone, but it is kept as the phone's
     // until a read says otherwise.
     if (!wasGone && !deleted) {
-        if (connected && !context_.PhoneConnected())
+        if (connected && !context_.PhoneConnected()) {
             linkLost_ = true;
-        else
+        } else {
             ++refused_;
+            if (connected && log && (log->LastDeleteRefusal == 14 || log->LastDeleteRefusal == 22))
+                ++refusedInUse_;
+        }
     }
     const bool rowGoes = wasGone || (deleted && alsoLocal);
     if (rowGoes)
@@ -79,5 +83,13 @@ QString CallsLogDeleteReport(const TCallsLogDelete &deletes, int handled, int to
     }
     if (const QString refused = CallsLogDeleteRefusedText(deletes.Refused(), handled); !refused.isEmpty())
         lines << refused;
+    // The phone's own reason, where it gave one.
+    if (const int inUse = deletes.RefusedInUse(); inUse > 0)
+        lines << (inUse == deletes.Refused()
+                      ? QCoreApplication::translate("TCallsLogForm",
+                                                    "The phone's log was locked or in use. Try again later.")
+                      : QCoreApplication::translate(
+                            "TCallsLogForm", "%1 of them: the phone's log was locked or in use. Try again later.")
+                            .arg(inUse));
     return lines.join(u'\n');
 }

@@ -22,6 +22,8 @@ public:
     // The rows whose event the phone did not delete (refused, or no phone)
     // since the group was made.
     int Refused() const { return refused_; }
+    // Of those, the events the phone refused because its log was in use.
+    int RefusedInUse() const { return refusedInUse_; }
     // The link went during a delete: the phone's answer to it was lost, and
     // the rows after it were not sent.
     bool LinkLost() const { return linkLost_; }
@@ -29,6 +31,7 @@ public:
 private:
     ICallsLogContext &context_;
     int refused_ = 0;
+    int refusedInUse_ = 0;
     bool linkLost_ = false;
 };
 

@@ -19,6 +19,10 @@ QString GalleryStatusReason(int status, const QString &path);
 // One file a write to the phone could not put there: its name and the
 // reason; 26 is a full drive.
 QString GalleryWriteFailureLine(int status, const QString &name, const QString &path);
+// Why something could not be written into `path` (a file, a new folder):
+// the phone's "disk full" belongs to writes only, and a status that means
+// success elsewhere is no reason.
+QString GalleryWriteReason(int status, const QString &path);
 // The same for a file that could not be moved into the folder `path`.
 QString GalleryMoveFailureLine(int status, const QString &name, const QString &path);
 // A file moved into the folder `path` whose source the phone would not
@@ -28,8 +32,16 @@ QString GalleryMoveSourceStaysLine(int status, const QString &name, const QStrin
 // A step whose answer the lost link took along: the phone may have carried
 // it out, and the folder is read again at the next connection.
 QString GalleryRenameLostText(const QString &oldName, const QString &newName);
+// A file the phone answered "not found" for on its rename: it is gone.
+QString GalleryRenameGoneText(const QString &oldName);
 QString GalleryMoveSourceLostText(const QString &name, const QString &path);
+// A file whose move into `path` lost the phone's answer on the way: it may
+// be there, `over` a file of its name, and (`copied` across drives, where
+// the source goes only after) stays where it was.
+QString GalleryMoveLostText(const QString &name, const QString &path, bool over, bool copied);
 QString GalleryDeleteLostText(const QString &name);
+// A folder deleted file by file whose delete lost an answer on the way.
+QString GalleryFolderDeleteLostText(const QString &path);
 QString GalleryCreateLostText(const QString &path);
 // A name that is no single component of a phone path ("..", ".", one with
 // a separator); empty for a good name.
@@ -46,14 +58,15 @@ QString GalleryDeleteFolderQuestion(int otherFiles);
 QString GalleryDeleteProgressText(int processed, int count, int deleted);
 
 // The error box of a folder the phone would not make at `path`: the drive
-// for 18 and 21, the bad-name text for 28, else "Cannot create" with
-// "Unknown error."; empty for a success (0 or 11).
+// for 18 and 21, the bad-name text for 28, else "Cannot create" with the
+// phone's reason (GalleryWriteReason); empty for a success (0 or 11).
 QString GalleryCreateErrorText(int status, const QString &path);
 
 // The error box of a rename through the rename dialog: the old name with
 // the "already exists" text of a file or folder for 11, the folder's drive
-// for 18 and 21, the bad-name text for 28, else "Cannot rename" with the
-// typed name and "Unknown error."; empty for a success (0 or 1).
+// for 18 and 21, the bad-name text for 28, a file's GalleryRenameGoneText
+// for 1, else "Cannot rename" with the typed name and "Unknown error.";
+// empty for a success (0, or 1 for a folder, made under the new name).
 QString GalleryRenameDialogErrorText(int status, bool folder, const QString &oldName, const QString &typedName,
                                      const QString &path);
 

@@ -207,7 +207,8 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     view->setUpdatesEnabled(false);
     int processed = 0;
     int deleted = 0;
-    QString lost;
+    QStringList lost;
+    bool linkLost = false;
     try {
         for (const QString &path : paths) {
             if (WaitForm2 && WaitForm2->Cancelled)
@@ -216,6 +217,13 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
             TFileTreeItem *item = files_ ? files_->FindItem(path) : nullptr;
             if (!item || !item->Entry())
                 break;
+            // A link that went after the last answer takes no request: this
+            // file's delete never leaves, and the file is not named as one
+            // the phone may have deleted.
+            if (!files_->IsLinkOpen()) {
+                linkLost = true;
+                break;
+            }
             const int status =
                 item->Entry()->IsFolder ? files_->DeleteFolder(item, true) : files_->DeleteFile(item, true);
             if (!self)
@@ -224,11 +232,12 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
                 if (const int row = DeleteRowOfPath(*FilesRows, path); row >= 0)
                     FilesRows->RemoveRow(row);
                 ++deleted;
-            } else if (status == fsNoReply && !IsPhoneConnected()) {
-                // The rest would only meet a closed link; this one may be
-                // gone already.
-                lost = path;
-                break;
+            } else if (status == fsNoReply) {
+                // The delete was sent and its answer lost: this one may be
+                // gone already. The rest would only meet a closed link.
+                lost << path;
+                if (!IsPhoneConnected())
+                    break;
             }
             ++processed;
             if (WaitForm2) {
@@ -250,8 +259,13 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     HideWaitForm();
     FocusFileRow(std::min(firstRow > 0 ? firstRow - 1 : 0, FilesRows->RowCount() - 1));
     AfterDelete();
-    if (!lost.isEmpty())
-        host_.ShowMessageBox(QMessageBox::Critical, GalleryDeleteLostText(lost), QMessageBox::Ok);
+    QStringList told;
+    for (const QString &path : std::as_const(lost))
+        told << GalleryDeleteLostText(path);
+    if (linkLost)
+        told << GalleryFormTexts::tr("Connection lost. The files not deleted stay on the phone.");
+    if (!told.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Critical, told.join(u'\n'), QMessageBox::Ok);
 }
 
 void TGalleryForm::FocusFileRow(int row)

@@ -38,7 +38,9 @@ QString GalleryCreateErrorText(int status, const QString &path)
     case 28:
         return GalleryStatusReason(status, path);
     default:
-        return GalleryFormTexts::tr("Cannot create \"%1\": %2").arg(path, GalleryFormTexts::tr("Unknown error."));
+        // The phone's own reason where it gave one: a full drive, a folder
+        // in use.
+        return GalleryFormTexts::tr("Cannot create \"%1\": %2").arg(path, GalleryWriteReason(status, path));
     }
 }
 

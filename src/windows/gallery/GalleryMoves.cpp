@@ -209,8 +209,12 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
                 continue;
             int status = 0;
             TFileTreeItem *moved = nullptr;
+            TReplaceOutcome outcome = TReplaceOutcome::Kept;
+            // Across drives the phone copies, and deletes the source only
+            // once the copy is known to be there.
+            const bool acrossDrives = path.at(0).toUpper() != targetPath.at(0).toUpper();
             try {
-                moved = files_->MoveFile(item, folder, false, {}, false, status);
+                moved = files_->MoveFile(item, folder, false, {}, false, status, outcome);
                 if (!self)
                     return;
                 if (status == fsAlreadyExists && files_) {
@@ -227,7 +231,7 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
                     folder = files_->FindItem(targetPath);
                     if (!item || !folder)
                         continue;
-                    moved = files_->MoveFile(item, folder, true, {}, false, status);
+                    moved = files_->MoveFile(item, folder, true, {}, false, status, outcome);
                     if (!self)
                         return;
                 }
@@ -244,6 +248,18 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
                 anyMoved = true;
                 linkLost = true;
                 break;
+            }
+            if (!moved && outcome != TReplaceOutcome::Kept) {
+                // The phone's answer was lost once the file was on its way:
+                // it may be in the target, over a file of its name there.
+                const bool over = outcome == TReplaceOutcome::Pending || outcome == TReplaceOutcome::Replaced;
+                failures << GalleryMoveLostText(name, targetPath, over, acrossDrives);
+                anyMoved = true;
+                if (!files_ || !IsPhoneConnected()) {
+                    linkLost = true;
+                    break;
+                }
+                continue;
             }
             if (moved && status != fsDone) {
                 // The file reached the target; the phone kept its source.

@@ -59,7 +59,15 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
     // only the listing of the next connection can say (the file service
     // reads the folder again then).
     const bool lost = status == fsNoReply && !IsPhoneConnected();
-    const QString error = lost ? GalleryRenameLostText(oldName, name) : RenameErrorText(status, oldName, oldPath);
+    // A file the phone no longer has left the file tree: its row goes too.
+    const bool gone = !folder && status == fsNotFound;
+    if (gone)
+        for (int row = FilesRows->RowCount() - 1; row >= 0; --row)
+            if (FilesRows->Row(row)->Path.compare(oldPath, Qt::CaseInsensitive) == 0)
+                FilesRows->RemoveRow(row);
+    const QString error = lost   ? GalleryRenameLostText(oldName, name)
+                          : gone ? GalleryRenameGoneText(oldName)
+                                 : RenameErrorText(status, oldName, oldPath);
     if (!error.isEmpty()) {
         ui_->FoldersTree->setUpdatesEnabled(false);
         host_.ShowMessageBox(QMessageBox::Critical, error, QMessageBox::Ok);

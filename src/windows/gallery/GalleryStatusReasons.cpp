@@ -26,26 +26,20 @@ QString GalleryStatusReason(int status, const QString &path)
     }
 }
 
-namespace {
-
-// Why a file could not be put into `path`: the phone's "disk full" belongs
-// to writes only, and a status that means success elsewhere is no reason.
-QString WriteReason(int status, const QString &path)
+QString GalleryWriteReason(int status, const QString &path)
 {
     return status == 26 ? GalleryFormTexts::tr("There is not enough space on drive \"%1\".").arg(path.left(2).toUpper())
                         : GalleryStatusReason(status == fsDone || status == fsNotFound ? fsNoReply : status, path);
 }
 
-} // namespace
-
 QString GalleryWriteFailureLine(int status, const QString &name, const QString &path)
 {
-    return GalleryFormTexts::tr("Cannot write \"%1\": %2").arg(name, WriteReason(status, path));
+    return GalleryFormTexts::tr("Cannot write \"%1\": %2").arg(name, GalleryWriteReason(status, path));
 }
 
 QString GalleryMoveFailureLine(int status, const QString &name, const QString &path)
 {
-    return GalleryFormTexts::tr("Cannot move \"%1\": %2").arg(name, WriteReason(status, path));
+    return GalleryFormTexts::tr("Cannot move \"%1\": %2").arg(name, GalleryWriteReason(status, path));
 }
 
 QString GalleryMoveSourceStaysLine(int status, const QString &name, const QString &path)
@@ -70,15 +64,43 @@ QString GalleryRenameLostText(const QString &oldName, const QString &newName)
         + u'\n' + ReadAgainLine();
 }
 
+QString GalleryRenameGoneText(const QString &oldName)
+{
+    return GalleryFormTexts::tr("Cannot rename \"%1\": the phone no longer has this file.").arg(oldName);
+}
+
 QString GalleryMoveSourceLostText(const QString &name, const QString &path)
 {
     return GalleryFormTexts::tr("\"%1\" was copied to \"%2\" and may have been deleted where it was.").arg(name, path)
         + u'\n' + ReadAgainLine();
 }
 
+QString GalleryMoveLostText(const QString &name, const QString &path, bool over, bool copied)
+{
+    QString text;
+    if (copied)
+        text = over ? GalleryFormTexts::tr("Connection lost. \"%1\" may have been copied over the file of that name in "
+                                           "\"%2\"; it stays where it was.")
+                    : GalleryFormTexts::tr("Connection lost. \"%1\" may have been copied to \"%2\"; it stays where it "
+                                           "was.");
+    else
+        text = over ? GalleryFormTexts::tr("Connection lost. \"%1\" may have been moved over the file of that name in "
+                                           "\"%2\".")
+                    : GalleryFormTexts::tr("Connection lost. \"%1\" may have been moved to \"%2\".");
+    return text.arg(name, path) + u'\n' + ReadAgainLine();
+}
+
 QString GalleryDeleteLostText(const QString &name)
 {
     return GalleryFormTexts::tr("Connection lost. \"%1\" may have been deleted.").arg(name) + u'\n' + ReadAgainLine();
+}
+
+QString GalleryFolderDeleteLostText(const QString &path)
+{
+    return GalleryFormTexts::tr("Connection lost. The folder \"%1\" and the files in it may have been deleted, "
+                                "in whole or in part.")
+               .arg(path)
+        + u'\n' + ReadAgainLine();
 }
 
 QString GalleryCreateLostText(const QString &path)

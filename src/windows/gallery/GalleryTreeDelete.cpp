@@ -135,9 +135,12 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     }
     PauseServingEvents(DeleteFolderPauseMs);
     int status = fsNoReply;
+    // The delete was sent: a missing answer then leaves the folder unsure.
+    bool sent = false;
     std::vector<TMobileFile> localCopies;
     // The phone may have gone during the pause: its system is asked anew.
-    if (T7650System *system = self && files_ ? files_->System() : nullptr) {
+    if (T7650System *system = self && files_ && files_->IsLinkOpen() ? files_->System() : nullptr) {
+        sent = true;
         ui_->FoldersTree->setUpdatesEnabled(false);
         if (const TFileTreeItem *folder = files_->FindItem(path))
             localCopies = files_->LocalCopiesBelow(*folder);
@@ -168,10 +171,35 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
         if (TFileTreeItem *left = files_->FindItem(path); left && left->Parent())
             left->Parent()->DeleteChild(left->Parent()->IndexOfChild(left));
     }
+    // The folder goes file by file: an answer lost on the way leaves any of
+    // them deleted or not. The folder, every folder below it and its parent
+    // are read again (now, when the link stayed; else at the next
+    // connection), so the tree shows what the phone holds; until then the
+    // local copies stay.
+    const bool lost = sent && status == fsNoReply;
+    if (lost && files_) {
+        if (const TFileTreeItem *folder = files_->FindItem(path)) {
+            QStringList below{folder->GetPath()};
+            for (int at = 0; at < below.size(); ++at)
+                if (const TFileTreeItem *node = files_->FindItem(below.at(at)))
+                    for (int i = 0; i < node->GetChildCount(); ++i)
+                        if (node->GetChild(i)->GetKind() != tikFile)
+                            below << node->GetChild(i)->GetPath();
+            for (const QString &each : std::as_const(below))
+                files_->ReadAgainAtConnection(each);
+        }
+        files_->ReadAgainAtConnection(ExtractParentFolder(shown));
+        if (IsPhoneConnected())
+            files_->ReadFoldersInDoubt();
+        if (!self)
+            return false;
+    }
     if (files_)
         RefreshPhoneTree();
     if (!deleted && self)
         host_.ShowMessageBox(QMessageBox::Critical,
-                             GalleryFormTexts::tr("Error deleting \"%1\". Unknown error.").arg(path), QMessageBox::Ok);
+                             lost ? GalleryFolderDeleteLostText(shown)
+                                  : GalleryFormTexts::tr("Error deleting \"%1\". Unknown error.").arg(path),
+                             QMessageBox::Ok);
     return deleted;
 }

@@ -41,8 +41,10 @@ QString GalleryRenameDialogErrorText(int status, bool folder, const QString &old
 {
     switch (status) {
     case fsDone:
-    case fsNotFound:
         return {};
+    case fsNotFound:
+        // A folder the phone does not have was made under the new name.
+        return folder ? QString() : GalleryRenameGoneText(oldName);
     case fsAlreadyExists:
         return GalleryFormTexts::tr("Cannot rename \"%1\": %2")
             .arg(oldName,

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 // Paths in failure messages as text.
@@ -707,6 +708,72 @@ TEST_F(FileManagerSimTest, AnUploadLeavesTheUsersFilesOfItsWorkingNamesAlone)
     EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\note.txt.old")), "also mine");
     EXPECT_EQ(PhoneNamesIn(QStringLiteral("C:\\Data\\Docs\\")),
               (QStringList{"note.txt", "note.txt.new", "note.txt.old"}));
+}
+
+// The phone may answer whether it holds a name with neither "there" nor
+// "not found" (a file in use, a folder it will not show): such a name may
+// be the user's file, so the upload never writes, renames or at the next
+// connection deletes under it; a target it would not answer for ends the
+// upload with the phone's reason.
+TEST_F(FileManagerSimTest, ANameThePhoneWouldNotAnswerForIsNeverTakenForFree)
+{
+    sim.WithPhone([](PhoneDescription &p) {
+        StoreSimFile(p, "C:\\Data\\Docs\\Big.png", "old picture", QDateTime());
+        StoreSimFile(p, "C:\\Data\\Docs\\Big.png.new", "mine", QDateTime());
+        StoreSimFile(p, "C:\\Data\\Docs\\Big.png.old", "also mine", QDateTime());
+    });
+    ReadAllFolders();
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("Big.png"));
+    ASSERT_TRUE(WriteFile(local, "new picture"));
+    const QString folder = QStringLiteral("C:\\Data\\Docs\\");
+    const QStringList before = PhoneNamesIn(folder);
+    const SimHandler exists = sim.Handler(AgentRequest::FileExists);
+    const struct
+    {
+        const char *Refused; // the one name whose check the phone refuses
+        qint16 Code;
+        bool CutAtSetAside; // the cable pulled as the old file is set aside
+        int Status;
+        QByteArray Holds; // under Big.png at the end
+    } cases[] = {
+        {"Big.png.new", SimErrInUse, false, fsDone, "new picture"},
+        {"Big.png.new", SimErrAccessDenied, false, fsDone, "new picture"},
+        {"Big.png.old", SimErrInUse, true, fsNoReply, "old picture"},
+        {"Big.png", SimErrInUse, false, 14, "old picture"},
+    };
+    for (const auto &c : cases) {
+        const std::string label = std::string(c.Refused) + " " + std::to_string(c.Code);
+        sim.WithPhone(
+            [](PhoneDescription &p) { StoreSimFile(p, "C:\\Data\\Docs\\Big.png", "old picture", QDateTime()); });
+        auto refusals = std::make_shared<int>(1);
+        const QString refused = folder + QString::fromLatin1(c.Refused);
+        sim.On(AgentRequest::FileExists, [&, refusals, refused, code = c.Code](const SimRequest &rq, SimReply &rp) {
+            const QString path = SimBytes::GetUCS2(rq.payload, 0, rq.payload.size());
+            if (*refusals > 0 && path.compare(refused, Qt::CaseInsensitive) == 0) {
+                --*refusals;
+                Status(rp, code);
+                return;
+            }
+            exists(rq, rp);
+        });
+        if (c.CutAtSetAside)
+            sim.HangUpAt(AgentRequest::RenameFile, 1);
+        TFileTreeItem *target = Node("c:\\data\\docs\\");
+        ASSERT_NE(target, nullptr) << label;
+        int status = -1;
+        files.UploadFile(target, QStringLiteral("Big.png"), true, {}, status, local);
+        EXPECT_EQ(status, c.Status) << label;
+        if (c.CutAtSetAside) {
+            ASSERT_NO_FATAL_FAILURE(Reconnect()) << label;
+            files.SettleUnfinishedUploads();
+            ReadAllFolders();
+        }
+        EXPECT_EQ(PhoneContent(folder + "Big.png"), c.Holds) << label;
+        EXPECT_EQ(PhoneContent(folder + "Big.png.new"), "mine") << label;
+        EXPECT_EQ(PhoneContent(folder + "Big.png.old"), "also mine") << label;
+        EXPECT_EQ(PhoneNamesIn(folder), before) << label;
+        EXPECT_TRUE(files.UnfinishedUploads().Load().isEmpty()) << label;
+    }
 }
 
 TEST_F(FileManagerSimTest, WhatACutUploadLeftGoesAtTheNextConnection)

@@ -3,6 +3,7 @@
 
 #include "windows/calllog/CallsLogDelete.h"
 
+#include "link/core/Converters.h"
 #include "link/transport/AgentRequests.h"
 #include "windows/calllog/CallsLogContext.h"
 #include "windows/calllog/CallsLogModel.h"
@@ -89,6 +90,33 @@ TEST_F(CallsLogDeleteTest, ARefusedDeleteKeepsTheRow)
     EXPECT_EQ(Grid(), "31 12 20");
     EXPECT_EQ(service.GetCount(), 3);
     EXPECT_EQ(PhoneEvents(), 3);
+}
+
+// The phone's reason for a refusal is told: a log in use is worth another
+// try, a refusal without a reason is only counted.
+TEST_F(CallsLogDeleteTest, ARefusalIsToldWithThePhonesReason)
+{
+    const QString refused = QStringLiteral("1 of 2 events could not be deleted from the phone; they stay in the log.");
+    const struct
+    {
+        QByteArray Refusal;
+        QString Report;
+    } cases[] = {
+        {QByteArray(2, '\0'), refused},
+        {BE16ToBytes(quint16(-14)),
+         refused + QStringLiteral("\nThe phone's log was locked or in use. Try again later.")},
+    };
+    for (const auto &c : cases) {
+        sim->RefuseRequest(AgentRequest::DeleteLogEvent, c.Refusal);
+        TCallsLogDelete deletes(*this);
+        const int handled = deletes.DeleteEvents(false, {0, 1});
+        EXPECT_EQ(CallsLogDeleteReport(deletes, handled, 2), c.Report) << c.Refusal.toHex().toStdString();
+        // The refused event stays the phone's.
+        EXPECT_EQ(Grid().count(QLatin1Char('-')), 1) << c.Refusal.toHex().toStdString();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            rows.EventAt(row)->NotOnPhone = false;
+        sim->WithPhone([&](PhoneDescription &p) { p = ThreeLoggedEvents(); });
+    }
 }
 
 TEST_F(CallsLogDeleteTest, DisconnectedOnlyMarkedEventsLeaveTheCache)

@@ -164,6 +164,32 @@ TEST_F(GalleryDeleteTest, SeveralDeletesEndAtTheOneWhoseAnswerTheLinkTook)
     LoseTheAnswerOfADelete({0, 1, 2}, 3, "p02.png", "p03.png");
 }
 
+// The cable goes with the second picture's phone thumbnail, after the
+// picture itself was deleted: the third picture's delete never leaves the
+// computer, so it is not named as one the phone may have deleted.
+TEST_F(GalleryDeleteTest, AFileWhoseDeleteNeverLeftIsNotToldAsMaybeDeleted)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    SelectRows(*FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), *window, {0, 1, 2, 3});
+    sim->HangUpAt(AgentRequest::DeleteFile, 4);
+    boxAnswer = QMessageBox::Yes;
+
+    window->Action("DeleteButton")->trigger();
+
+    EXPECT_EQ(boxes, (QStringList{S("Are you sure you want to delete 4 items?"),
+                                  S("Connection lost. The files not deleted stay on the phone.")}));
+    EXPECT_FALSE(OnPhone("p01.png"));
+    EXPECT_FALSE(OnPhone("p02.png"));
+    EXPECT_TRUE(OnPhone("p03.png"));
+    EXPECT_TRUE(OnPhone("p04.png"));
+    EXPECT_EQ(window->FilesRows->RowCount(), 8);
+    EXPECT_FALSE(window->Busy);
+    EXPECT_EQ(form->BusyCount(), 0);
+}
+
 // Details always asks; the list's Shift+Del does not.
 TEST_F(GalleryDeleteTest, ShiftDeletesAThumbnailWithoutAQuestionButNotARow)
 {

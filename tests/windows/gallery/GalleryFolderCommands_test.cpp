@@ -158,20 +158,33 @@ TEST_F(GalleryFolderCommandsTest, AtAKindsRootTheNewFolderGoesIntoTheKindsFolder
     EXPECT_NE(sim->Phone().File(standard + S("NewOne\\")), nullptr) << standard.toStdString();
 }
 
+// The phone's refusal is told with its own reason.
 TEST_F(GalleryFolderCommandsTest, AReadOnlyDriveIsNamed)
 {
     Connect();
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    sim->RefuseRequest(AgentRequest::CreateFolder, BE16ToBytes(18));
-    AnswerName(S("Fresh"));
+    const struct
+    {
+        qint16 Refusal;
+        const char *Box;
+    } refusals[] = {
+        {18, "Drive \"C:\" is read-only or not accessible"},
+        {-26, "Cannot create \"C:\\Nokia\\Images\\Ten\\Fresh\": There is not enough space on drive \"C:\"."},
+        {-14, "Cannot create \"C:\\Nokia\\Images\\Ten\\Fresh\": The file locked or already in use."},
+    };
+    for (const auto &refusal : refusals) {
+        boxes.clear();
+        sim->RefuseRequest(AgentRequest::CreateFolder, BE16ToBytes(quint16(refusal.Refusal)));
+        AnswerName(S("Fresh"));
 
-    ASSERT_NO_FATAL_FAILURE(TriggerWhenIdle(window, "NewFolderButton"));
+        ASSERT_NO_FATAL_FAILURE(TriggerWhenIdle(window, "NewFolderButton")) << refusal.Refusal;
 
-    EXPECT_EQ(boxes, QStringList{S("Drive \"C:\" is read-only or not accessible")});
-    EXPECT_EQ(sim->Phone().File(S("C:\\Nokia\\Images\\Ten\\Fresh\\")), nullptr);
-    EXPECT_FALSE(window->Busy);
+        EXPECT_EQ(boxes, QStringList{S(refusal.Box)}) << refusal.Refusal;
+        EXPECT_EQ(sim->Phone().File(S("C:\\Nokia\\Images\\Ten\\Fresh\\")), nullptr) << refusal.Refusal;
+        EXPECT_FALSE(window->Busy) << refusal.Refusal;
+    }
 }
 
 TEST_F(GalleryFolderCommandsTest, UpShowsTheParentFolder)

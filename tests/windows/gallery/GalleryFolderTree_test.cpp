@@ -273,6 +273,43 @@ TEST_F(GalleryFolderTreeTest, AFolderTheWholeDeleteFailsOnStaysAndIsReported)
     EXPECT_FALSE(window->Busy);
 }
 
+// The folder goes file by file; the cable goes with the fourth file's
+// answer. The first four are gone: the user is told the folder may have
+// been deleted in part, and the next connection reads it again, so the
+// tree no longer shows the files the phone deleted.
+TEST_F(GalleryFolderTreeTest, AFolderDeleteCutMidwayIsToldAndReadAgainAtTheNextConnection)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTreeAt("c:\\Nokia\\Images\\Ten\\");
+    ASSERT_NE(window, nullptr);
+    const QString localCopy = ReadToComputer("c:\\Nokia\\Images\\Ten\\p02.png");
+    sim->DropReplyAt(AgentRequest::DeleteFile, 4);
+    boxAnswer = QMessageBox::Yes;
+
+    RunMenuItem(*window, "DeleteItem");
+
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1], S("Connection lost. The folder \"C:\\Nokia\\Images\\Ten\" and the files in it may have been "
+                          "deleted, in whole or in part.\n"
+                          "The phone's answer was lost; the folder is read again at the next connection."));
+    EXPECT_FALSE(window->Busy);
+
+    StartSim();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+    ASSERT_TRUE(sim->WaitForIdle(3000));
+    const TFileTreeItem *folder = files->FindItem(S("C:\\Nokia\\Images\\Ten\\"));
+    ASSERT_NE(folder, nullptr);
+    QStringList shown;
+    for (int i = 0; i < folder->GetChildCount(); ++i)
+        shown << folder->GetChild(i)->GetName();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{S("p05.png"), S("p06.png"), S("p07.png"), S("p08.png"), S("p09.png"),
+                                  S("p10.png")}));
+    EXPECT_FALSE(QFileInfo::exists(localCopy));
+}
+
 TEST_F(GalleryFolderTreeTest, ANewFolderThatExistsIsReadWhenAsked)
 {
     Connect();

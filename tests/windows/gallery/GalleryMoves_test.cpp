@@ -120,6 +120,52 @@ protected:
         EXPECT_EQ(form->BusyCount(), 0);
     }
 
+    // Moves "Sunset.png" of the pictures' folder onto the card's own file
+    // of that name after the user agreed, the cable going with the copy
+    // (`arm`): the box says the card's file may have been copied over, the
+    // source stays, and the next connection settles the card's file to
+    // `onCard` and reads its folder again, so the tree shows what it holds.
+    void MoveSunsetOntoTheCardCutAtTheCopy(const std::function<void(PhoneSim &)> &arm, const QByteArray &onCard)
+    {
+        const QString source = S("C:\\Nokia\\Images\\Ten\\Sunset.png");
+        const QString cardFile = S("E:\\Images\\Sunset.png");
+        Connect([&](PhoneDescription &phone) {
+            PhoneFile file;
+            file.path = source;
+            file.data = SmallPng(7);
+            phone.files << file;
+            file.path = cardFile;
+            file.data = "card's own";
+            phone.files << file;
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        TGalleryForm *window = Select(ImagesFolderNode("Ten"));
+        ASSERT_NE(window, nullptr);
+        window->AskReplaceHook = [](const QString &, const QString &, bool) { return int(raYes); };
+        arm(*sim);
+
+        window->MoveFilesToFolder(Items({S("Sunset.png")}), Folder("E:\\Images\\"));
+
+        EXPECT_EQ(boxes, QStringList{S("Connection lost. The files not moved stay where they were.\n"
+                                       "Connection lost. \"Sunset.png\" may have been copied over the file of that "
+                                       "name in \"E:\\Images\\\"; it stays where it was.\n"
+                                       "The phone's answer was lost; the folder is read again at the next "
+                                       "connection.")});
+        EXPECT_EQ(PhoneContent(source), SmallPng(7));
+        EXPECT_EQ(form->BusyCount(), 0);
+
+        StartSim();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+        ASSERT_TRUE(sim->WaitForIdle(3000));
+        EXPECT_EQ(PhoneContent(cardFile), onCard);
+        EXPECT_EQ(PhoneContent(TFileManager::SetAsideName(cardFile)), QByteArray("(none)"));
+        const TFileTreeItem *shown = files->FindItem(cardFile);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Entry()->Size, quint64(onCard.size()));
+        EXPECT_NE(files->FindItem(source), nullptr);
+    }
+
     QStringList asked;
     QList<bool> singles;
     QList<int> answers;
@@ -199,6 +245,18 @@ TEST_F(GalleryMovesTest, AMoveWhoseSourceDeleteLostItsAnswerIsNotToldAsStaying)
     ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
     ASSERT_TRUE(sim->WaitForIdle(3000));
     EXPECT_EQ(files->FindItem(source), nullptr);
+}
+
+// Whether or not the copy reached the phone, the user is told the card's
+// file may have been copied over, never only that the files not moved stay.
+TEST_F(GalleryMovesTest, AReplacingMoveWhoseCopyLostItsAnswerIsToldAsMayHaveBeenCopiedOver)
+{
+    MoveSunsetOntoTheCardCutAtTheCopy([](PhoneSim &sim) { sim.DropReplyAt(AgentRequest::CopyFile); }, SmallPng(7));
+}
+
+TEST_F(GalleryMovesTest, AReplacingMoveWhoseCopyNeverReachedThePhoneIsToldTheSame)
+{
+    MoveSunsetOntoTheCardCutAtTheCopy([](PhoneSim &sim) { sim.HangUpAt(AgentRequest::CopyFile); }, "card's own");
 }
 
 TEST_F(GalleryMovesTest, AFileDroppedOntoItsOwnFolderStaysWithoutAQuestion)

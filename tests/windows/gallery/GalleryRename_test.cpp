@@ -77,6 +77,30 @@ TEST_F(GalleryRenameTest, RenamesKeepingTheExtensionOrTellWhyNot)
     }
 }
 
+// The phone no longer has the file (deleted on the phone since the folder
+// was read): its "not found" is told, and the file leaves the tree and the
+// grid rather than stay under a name the phone does not know.
+TEST_F(GalleryRenameTest, ARenameOfAFileThePhoneNoLongerHasIsTold)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const int at = RowOf(*window, "p09.png");
+    ASSERT_GE(at, 0);
+    sim->WithPhone([](PhoneDescription &phone) {
+        phone.files.removeIf([](const PhoneFile &file) { return file.path.endsWith(S("\\p09.png")); });
+    });
+
+    window->RenamePhoneItem(window->FilesRows->ItemAt(at), S("m"));
+
+    EXPECT_EQ(boxes, QStringList{S("Cannot rename \"p09.png\": the phone no longer has this file.")});
+    EXPECT_EQ(RowOf(*window, "p09.png"), -1);
+    EXPECT_EQ(RowOf(*window, "m.png"), -1);
+    EXPECT_EQ(files->FindItem(S("C:\\Nokia\\Images\\Ten\\p09.png")), nullptr);
+    EXPECT_FALSE(window->Busy);
+}
+
 // The phone renames the file and the cable goes with its answer: the user
 // reads that it may be renamed, and the next connection shows the folder as
 // the phone holds it.
