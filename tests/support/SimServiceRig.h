@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 template <class Service>
 class SimServiceRig : public ::testing::Test
@@ -33,6 +35,23 @@ protected:
             link->Close();
         if (sim)
             sim->Stop();
+    }
+
+    // The phone back on a new line after the simulator hung up; the service
+    // keeps what it holds. The simulator drains its line before it hangs up
+    // (up to two seconds for a far end that stopped reading): a minute is the
+    // bound for a busy machine, not the wait.
+    void Reconnect()
+    {
+        for (int i = 0; i < 6000 && !sim->HungUp(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(sim->HungUp());
+        service.SetTransport(nullptr);
+        link->Close();
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        link = std::make_unique<TComReader>();
+        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
+        service.SetTransport(link.get());
     }
 
     // The requests the simulator has seen, in their order.

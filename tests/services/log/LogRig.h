@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
-#include <thread>
 
 class LogRig : public SimServiceRig<T7650Log>
 {
@@ -26,21 +24,6 @@ protected:
         for (int i = 0; i < log.GetCount(); ++i)
             parts << QString::number(log.GetEvent(i)->EventId) + (log.GetEvent(i)->NotOnPhone ? "-" : "");
         return parts.join(QLatin1Char(' '));
-    }
-
-    // The phone back on a new line after a hang-up; the log keeps what it
-    // holds.
-    void Reconnect()
-    {
-        for (int i = 0; i < 500 && !sim->HungUp(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(sim->HungUp());
-        service.SetTransport(nullptr);
-        link->Close();
-        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        link = std::make_unique<TComReader>();
-        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
-        service.SetTransport(link.get());
     }
 
     T7650Log &log = service;

@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "services/log/LogPhoneService.h"
 #include "shell/DesktopHandoff.h"
+#include "shell/EventLoopPasses.h"
 #include "shell/MainIntf.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
@@ -286,6 +287,26 @@ TEST_F(CallsLogWindowTest, AnotherPhoneShowsNoneOfTheFirstPhonesNames)
     EXPECT_EQ(NumberColumn(), QStringList({S("1234567")}));
 }
 
+// Calls `before` as each slice of a form's work begins, a slice being one
+// step of a TEventLoopPasses the form owns.
+class TSliceWatch : public QObject
+{
+public:
+    TSliceWatch(QObject *form, std::function<void()> before) : form_(form), before_(std::move(before)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *) override
+    {
+        if (watched->parent() == form_ && dynamic_cast<TEventLoopPasses *>(watched))
+            before_();
+        return false;
+    }
+
+private:
+    QObject *form_;
+    std::function<void()> before_;
+};
+
 TEST_F(CallsLogWindowTest, NamesResolveInSlicesThatLetTheEventLoopRun)
 {
     // More rows, and more contacts with photos, than one slice takes.
@@ -310,7 +331,10 @@ TEST_F(CallsLogWindowTest, NamesResolveInSlicesThatLetTheEventLoopRun)
     form->SetPhone(&phone);
     form->tmGetNames->stop();
 
-    // Every turn of the event loop notes how far the names have come.
+    // Each slice notes, as it begins, how far the names came in the one
+    // before it. (Counting per processEvents here is no measure: on a busy
+    // machine the progress window shows while the names come, and showing
+    // it runs passes of its own.)
     int passes = 0;
     int rowsBefore = 0;
     int contactsBefore = 0;
@@ -320,9 +344,7 @@ TEST_F(CallsLogWindowTest, NamesResolveInSlicesThatLetTheEventLoopRun)
             rows += form->Rows->RowData(row).HasContact ? 1 : 0;
         return rows;
     };
-    QTimer turn;
-    turn.setInterval(0);
-    QObject::connect(&turn, &QTimer::timeout, [&] {
+    const auto noteSlice = [&] {
         const int rows = resolvedRows();
         const int contactsNow = int(form->NameCache().size());
         EXPECT_LE(rows - rowsBefore, TCallsLogForm::ResolveRowsPerPass);
@@ -330,8 +352,9 @@ TEST_F(CallsLogWindowTest, NamesResolveInSlicesThatLetTheEventLoopRun)
         rowsBefore = rows;
         contactsBefore = contactsNow;
         ++passes;
-    });
-    turn.start();
+    };
+    TSliceWatch watch(form, noteSlice);
+    qApp->installEventFilter(&watch);
     form->StartResolvingNames();
     // Nothing is resolved before the event loop runs: the pass that asked
     // for the names ends at once.
@@ -342,7 +365,8 @@ TEST_F(CallsLogWindowTest, NamesResolveInSlicesThatLetTheEventLoopRun)
     // each takes a row: the bound only keeps a fault from looping forever.
     for (int pass = 0; pass <= eventCount && form->ResolvingNames(); ++pass)
         QCoreApplication::processEvents();
-    turn.stop();
+    qApp->removeEventFilter(&watch);
+    noteSlice();
 
     EXPECT_FALSE(form->ResolvingNames());
     EXPECT_EQ(host.Busy, 0);
