@@ -309,8 +309,10 @@ public:
     // left to the next read. Of an entry only copied, the original stays
     // where it was and the copy joins the target when the link lets it be
     // read. An entry kept only on the computer just moves in the tree.
-    // `newId`: the entry's id in the target (0 when refused). Holds Busy
-    // for its run.
+    // `newId`: the entry's id in the target (0 when refused). A copy whose
+    // answer was lost is looked for in the target at once while the line
+    // stands, else the move is InDoubt and asked again looks for it first.
+    // Holds Busy for its run.
     TEntryMove MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &newId);
     // Removes the entry (with what lies below it) from the phone: the agent
     // takes a move into the entry's own parent as a delete. `status` is the
