@@ -204,7 +204,8 @@ bool TShortMessageEditForm::SettleWriteInDoubt(bool send)
         finish();
         return true;
     }
-    const qint32 id = inDoubt_.Id;
+    const T7650Messages::TUnfinishedEntry record = inDoubt_;
+    const qint32 id = record.Id;
     inDoubt_ = T7650Messages::TUnfinishedEntry();
     if (held == TWrittenMessage::Absent)
         return false;
@@ -217,7 +218,8 @@ bool TShortMessageEditForm::SettleWriteInDoubt(bool send)
             SendUnsentAgain(*entry);
             return true;
         }
-        unsentEntryId_ = 0;
+        // Held but not read into the list: the next press looks again.
+        inDoubt_ = record;
         TellWriteInDoubt(send);
         finish();
         return true;
