@@ -31,6 +31,8 @@ void TMessagesPhoneService::AttachTransport(TBasicReader *transport, qint32 mode
     Service.ModelNumber = modelNumber;
     // Before anything reads the store: the list must not show them.
     Service.TakeBackUnfinishedEntries();
+    // What a lost answer left unsure is read before the user acts again.
+    Service.ReadFoldersInDoubt();
 }
 
 void TMessagesPhoneService::DetachTransport()

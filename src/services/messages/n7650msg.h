@@ -81,6 +81,26 @@ enum class TEntryMove {
     // the message in both folders.
     Copied,
     Moved,
+    // The link went before the phone answered the copy: the target may
+    // hold a copy while the original stays where it was. Both folders are
+    // read again at the next connection, and the move asked again looks for
+    // that copy on the phone before it copies.
+    InDoubt,
+};
+
+// Where the phone holds a message whose last answer the link lost, as the
+// program wrote it.
+enum class TWrittenMessage {
+    // A read did not answer: nothing is known yet.
+    Unknown,
+    // The phone holds no such message under its id.
+    Absent,
+    // In the folder it was written to, not being sent.
+    Waiting,
+    // In the Outbox, taken for sending.
+    Sending,
+    // Gone into Sent.
+    Sent,
 };
 
 class T7650Messages
@@ -289,8 +309,10 @@ public:
     // left to the next read. Of an entry only copied, the original stays
     // where it was and the copy joins the target when the link lets it be
     // read. An entry kept only on the computer just moves in the tree.
-    // `newId`: the entry's id in the target (0 when refused). Holds Busy
-    // for its run.
+    // `newId`: the entry's id in the target (0 when refused). A copy whose
+    // answer was lost is looked for in the target at once while the line
+    // stands, else the move is InDoubt and asked again looks for it first.
+    // Holds Busy for its run.
     TEntryMove MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &newId);
     // Removes the entry (with what lies below it) from the phone: the agent
     // takes a move into the entry's own parent as a delete. `status` is the
@@ -299,9 +321,12 @@ public:
     int CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId);
     // A short message written on the phone, and sent when asked. `errorCode`:
     // 0 none, -1 no link or Busy, 1 entry not created, 2 no entry id, 3 body,
-    // 4 recipients, 5 fields, 6 sent. A half-made entry stays on the phone.
-    // A send the phone refuses leaves the whole message in its folder,
-    // marked failed (sending state 7), and answers true with code 0.
+    // 4 recipients, 5 fields, 6 sent, 7 the answer to the last step (the
+    // send, or a draft's fields) lost: the phone may hold the message whole,
+    // and be sending it. A half-made entry stays on the phone. A send the
+    // phone refuses leaves the whole message in its folder, marked failed
+    // (sending state 7), and answers true with code 0. With code 7 the
+    // folder (and Sent) is read again at the next connection.
     bool CreateShortMessage(qint32 folderId, bool send, bool unicode, bool deliveryReport, bool validity,
                             const QStringList &numbers, const QStringList &names, const QString &body,
                             const QString &centreNumber, const QString &centreName, const QString &details,
@@ -417,6 +442,21 @@ public:
     // was made).
     const TUnfinishedEntry &LastWrite() const { return LastWritten; }
 
+    // ---- answers lost with the link (MessagesInDoubt.cpp) ----
+    // A folder whose content a lost answer left unsure (a message the phone
+    // may have made, sent or moved): read again at the next connection, so
+    // that the tree shows what the phone holds before the user acts again.
+    void ReadAgainAtConnection(qint32 folderId);
+    bool IsFolderInDoubt(qint32 folderId) const { return FoldersInDoubt.contains(folderId); }
+    // Reads each such folder the tree holds; those the phone would not list
+    // now stay for the next connection.
+    void ReadFoldersInDoubt();
+    // What the phone holds under `record.Id`, in `record.FolderId` or in
+    // Sent, that is the message the record says was written whole (its
+    // texts, body and recipients). `folderId` gets the folder it lies in.
+    // Holds Busy for its run.
+    TWrittenMessage FindWrittenMessage(const TUnfinishedEntry &record, qint32 &folderId);
+
     // ---- message events and the outbox watch (UI thread) ----
     // After every keep-alive: starts the outbox watch, asks the phone for its
     // message events and keeps those the window acts on for the hand-over a
@@ -492,6 +532,37 @@ private:
     void AddCopiedEntry(qint32 copyId, qint32 targetId);
     // Request 6/9 while the caller holds Busy.
     int MoveEntryLocked(qint32 id, qint32 targetId);
+    // A move whose copy (or removal of the original) the link cut off
+    // before the phone answered.
+    struct TMoveInDoubt
+    {
+        qint32 Id = 0;
+        qint32 SourceId = 0;
+        qint32 TargetId = 0;
+        // The copy's id when the phone named it (the removal's answer was
+        // lost), else 0.
+        qint32 CopyId = 0;
+        // The target's children as the tree listed them before the copy:
+        // the phone's copy is none of them.
+        QList<qint32> TargetChildren;
+    };
+    QList<TMoveInDoubt> MovesInDoubt;
+    void RememberMoveInDoubt(const TMessageData &entry, qint32 targetId, qint32 copyId,
+                             const QList<qint32> &targetChildren);
+    // The copy of `entry` the cut move left in its target, while the caller
+    // holds Busy: 1 found (`copyId`), 0 none, -1 a read did not answer.
+    int FindMovedCopy(const TMoveInDoubt &move, const TMessageData &entry, qint32 &copyId);
+    // The end of a move whose copy stands as `copyId` in the target: the
+    // original removed from the phone when it is still there, and the tree
+    // taking the copy, once.
+    TEntryMove FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId);
+    QList<qint32> FoldersInDoubt;
+    // FindWrittenMessage while the caller holds Busy.
+    TWrittenMessage FindWrittenLocked(const TUnfinishedEntry &record, qint32 &folderId);
+    // A short message's last answer lost with the link: its folder (and
+    // Sent, for a send) read again at the next connection; the error code
+    // that tells it.
+    int WriteInDoubt(qint32 folderId);
     // Whether a child of the root is scanned for messages. A UIQ service
     // that is not scanned comes back in `unscanned`, as read, to be shown.
     bool IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned);

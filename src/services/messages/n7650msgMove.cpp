@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 void AddChildId(TMessageData *folder, qint32 id)
@@ -54,17 +56,73 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
     // removal of its original.
     TBusyGuard busy(Channel.Link());
     qint32 copyId = 0;
-    if (CopyEntry(id, targetId, false, copyId) != msgStatusOk)
-        return TEntryMove::Refused;
+    // A move the link cut off before may have left its copy: copied again,
+    // the target would hold the message twice.
+    const auto cut = std::find_if(MovesInDoubt.cbegin(), MovesInDoubt.cend(), [&](const TMoveInDoubt &move) {
+        return move.Id == id && move.TargetId == targetId;
+    });
+    if (cut != MovesInDoubt.cend()) {
+        const TMoveInDoubt move = *cut;
+        const int found = FindMovedCopy(move, *entry, copyId);
+        if (found < 0)
+            return TEntryMove::InDoubt;
+        MovesInDoubt.removeIf([id](const TMoveInDoubt &m) { return m.Id == id; });
+        if (found > 0)
+            return FinishMoveToCopy(*entry, copyId, targetId, newId);
+    }
+    const TMessageData *target = FindEntry(targetId);
+    const QList<qint32> targetChildren = target ? target->Children.Values() : QList<qint32>();
+    if (CopyEntry(id, targetId, false, copyId) != msgStatusOk) {
+        if (!ReplyMissed)
+            return TEntryMove::Refused;
+        // The phone may have made the copy and its answer was lost: what
+        // the target holds tells, now while the line stands, else at the
+        // next connection.
+        TMoveInDoubt move;
+        move.Id = id;
+        move.SourceId = entry->ParentId;
+        move.TargetId = targetId;
+        move.TargetChildren = targetChildren;
+        const int found = LinkAlive() ? FindMovedCopy(move, *entry, copyId) : -1;
+        if (found == 0)
+            return TEntryMove::Refused;
+        if (found > 0)
+            return FinishMoveToCopy(*entry, copyId, targetId, newId);
+        RememberMoveInDoubt(*entry, targetId, 0, targetChildren);
+        return TEntryMove::InDoubt;
+    }
     newId = copyId;
     // The agent takes a move into the entry's own parent as its removal;
     // 254: the agent moved the entry itself, so there was no original left.
     const int removed = MoveEntryLocked(id, entry->ParentId);
     if (removed != msgStatusOk && removed != msgStatusNewCommands) {
+        // Without the answer the original may be gone: the move asked again
+        // takes this copy rather than making another.
+        if (ReplyMissed && !LinkAlive())
+            RememberMoveInDoubt(*entry, targetId, copyId, targetChildren);
         AddCopiedEntry(copyId, targetId);
         return TEntryMove::Copied;
     }
     TakeMovedEntry(*entry, copyId, targetId);
+    return TEntryMove::Moved;
+}
+
+TEntryMove T7650Messages::FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId)
+{
+    newId = copyId;
+    const int removed = MoveEntryLocked(entry.Message.Id, entry.ParentId);
+    if (removed != msgStatusOk && removed != msgStatusNewCommands) {
+        if (!FindEntry(copyId))
+            AddCopiedEntry(copyId, targetId);
+        return TEntryMove::Copied;
+    }
+    if (FindEntry(copyId)) {
+        // A read since the cut listed the copy: it stays the one entry.
+        DeleteEntryTree(&entry);
+        AddChildId(FindEntry(targetId), copyId);
+        return TEntryMove::Moved;
+    }
+    TakeMovedEntry(entry, copyId, targetId);
     return TEntryMove::Moved;
 }
 

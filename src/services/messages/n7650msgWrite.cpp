@@ -357,21 +357,47 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
     }
     LastWritten.Reached = TWriteStep::Fields;
     if (SetEntryFields(newId, unicode, deliveryReport, validity, centreNumber, centreName) != msgStatusOk) {
-        errorCode = 5;
+        // A draft's last step: with the link gone, the phone may hold the
+        // message whole.
+        errorCode = !send && ReplyMissed && !LinkAlive() ? WriteInDoubt(folderId) : 5;
         return false;
     }
     if (send) {
         LastWritten.Reached = TWriteStep::Send;
-        if (SendEntry(newId) == msgStatusOk)
+        const int sent = SendEntry(newId);
+        if (sent == msgStatusOk) {
             errorCode = 6;
-        // A refused send leaves the message waiting in the Outbox as if the
-        // phone were still to send it: marked failed, the phone's Outbox and
-        // the list say what became of it.
-        else
+        } else if (ReplyMissed) {
+            // The phone may have taken the message for sending and its
+            // answer was lost: asked again, or marked failed, it might go
+            // twice. What the phone holds tells, while the line stands.
+            qint32 lies = 0;
+            const TWrittenMessage held = LinkAlive() ? FindWrittenLocked(LastWritten, lies) : TWrittenMessage::Unknown;
+            if (held == TWrittenMessage::Unknown) {
+                errorCode = WriteInDoubt(folderId);
+                return false;
+            }
+            if (held == TWrittenMessage::Sending || held == TWrittenMessage::Sent)
+                errorCode = 6;
+            else if (held == TWrittenMessage::Waiting)
+                SetSendingState(newId, SendingStateFailed);
+        } else {
+            // A refused send leaves the message waiting in the Outbox as if
+            // the phone were still to send it: marked failed, the phone's
+            // Outbox and the list say what became of it.
             SetSendingState(newId, SendingStateFailed);
+        }
     }
     ReadEntryDetails(newId, size);
     return true;
+}
+
+int T7650Messages::WriteInDoubt(qint32 folderId)
+{
+    ReadAgainAtConnection(folderId);
+    if (LastWritten.Last == TWriteStep::Send)
+        ReadAgainAtConnection(msgSentId);
+    return 7;
 }
 
 bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool validity, bool deliveryReport,

@@ -11,6 +11,7 @@
 #include <QCollator>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -122,14 +123,17 @@ void TMessageMoveCommands::MoveButtonClick()
     progress.SetOverall(progressText(0, 0), 0, count);
     QList<qint32> moved;
     int copied = 0;
+    int inDoubt = 0;
     int processed = 0;
     context_.BeginListChanges();
     try {
         for (qint32 id : std::as_const(ids)) {
             bool copiedOnly = false;
-            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId, &copiedOnly))
+            bool unsure = false;
+            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId, &copiedOnly, &unsure))
                 moved.append(id);
             copied += copiedOnly ? 1 : 0;
+            inDoubt += unsure ? 1 : 0;
             ++processed;
             progress.SetOverall(progressText(processed, int(moved.size())), int(moved.size()), count);
             progress.ServeEvents();
@@ -152,12 +156,21 @@ void TMessageMoveCommands::MoveButtonClick()
     context_.UpdateFolderNode(targetId);
     context_.UpdateCommands();
     context_.UpdateStatusBar();
-    const QString summary = tr("%1 of %2 message(s) moved successfully").arg(moved.size()).arg(count);
-    if (copied == 0)
-        shell.ShowMessageBox(QMessageBox::Information, summary, QMessageBox::Ok);
-    else
-        shell.ShowMessageBox(QMessageBox::Warning, summary + QLatin1Char('\n') + CopiedNotMovedText(copied, targetName),
-                             QMessageBox::Ok);
+    QString summary = tr("%1 of %2 message(s) moved successfully").arg(moved.size()).arg(count);
+    if (copied > 0)
+        summary += QLatin1Char('\n') + CopiedNotMovedText(copied, targetName);
+    if (inDoubt > 0)
+        summary += QLatin1Char('\n') + MayHaveMovedText(inDoubt, targetName);
+    shell.ShowMessageBox(copied == 0 && inDoubt == 0 ? QMessageBox::Information : QMessageBox::Warning, summary,
+                         QMessageBox::Ok);
+}
+
+QString TMessageMoveCommands::MayHaveMovedText(int inDoubt, const QString &targetName)
+{
+    return tr("Connection lost. %1 message(s) may have been moved to \"%2\". Both folders are read again at the "
+              "next connection; moved again, a message the phone copied already is not copied twice.")
+        .arg(inDoubt)
+        .arg(targetName);
 }
 
 QString TMessageMoveCommands::CopiedNotMovedText(int copied, const QString &targetName)
@@ -186,13 +199,16 @@ void TMessageMoveCommands::MoveSelectedToFolder(qint32 targetId)
     context_.Shell().BeginBusy(false);
     QList<qint32> moved;
     int copied = 0;
+    int inDoubt = 0;
     context_.BeginListChanges();
     try {
         for (qint32 id : std::as_const(ids)) {
             bool copiedOnly = false;
-            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId, &copiedOnly))
+            bool unsure = false;
+            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId, &copiedOnly, &unsure))
                 moved.append(id);
             copied += copiedOnly ? 1 : 0;
+            inDoubt += unsure ? 1 : 0;
         }
     } catch (...) {
         TraceCaughtException("MessagesForm.MoveSelectedToFolder");
@@ -210,8 +226,12 @@ void TMessageMoveCommands::MoveSelectedToFolder(qint32 targetId)
     context_.UpdateCommands();
     context_.UpdateStatusBar();
     // A drop says nothing when it went as asked, but never hides a copy left
-    // in two folders.
+    // in two folders, nor a move the link left unsure.
+    QStringList told;
     if (copied > 0)
-        context_.Shell().ShowMessageBox(QMessageBox::Warning, CopiedNotMovedText(copied, targetName),
-                                        QMessageBox::Ok);
+        told << CopiedNotMovedText(copied, targetName);
+    if (inDoubt > 0)
+        told << MayHaveMovedText(inDoubt, targetName);
+    if (!told.isEmpty())
+        context_.Shell().ShowMessageBox(QMessageBox::Warning, told.join(QLatin1Char('\n')), QMessageBox::Ok);
 }

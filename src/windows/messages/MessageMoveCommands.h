@@ -31,6 +31,8 @@ public:
 private:
     // What the user is told of messages the phone copied but could not move.
     static QString CopiedNotMovedText(int copied, const QString &targetName);
+    // ... and of messages whose copy the link cut off before the answer.
+    static QString MayHaveMovedText(int inDoubt, const QString &targetName);
 
     IMessageRowsContext &context_;
 };

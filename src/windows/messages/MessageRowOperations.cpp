@@ -101,10 +101,13 @@ bool CanMoveToFolder(int messageKind, int targetKind, bool targetIsOwnFolder)
     }
 }
 
-bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId, bool *copiedOnly)
+bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId, bool *copiedOnly,
+                        bool *inDoubt)
 {
     if (copiedOnly)
         *copiedOnly = false;
+    if (inDoubt)
+        *inDoubt = false;
     if (!message)
         return false;
     const qint32 headId = message->Message.Id;
@@ -124,6 +127,11 @@ bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 t
             CallLogger.Log(QStringLiteral("Message %1 was copied as %2 but its original stayed").arg(id).arg(newId));
             if (copiedOnly)
                 *copiedOnly = true;
+            break;
+        case TEntryMove::InDoubt:
+            CallLogger.Log(QStringLiteral("Message %1: the copy's answer was lost with the link").arg(id));
+            if (inDoubt)
+                *inDoubt = true;
             break;
         case TEntryMove::Refused:
             break;

@@ -35,6 +35,8 @@ bool CanMoveToFolder(int messageKind, int targetKind, bool targetIsOwnFolder);
 // when they are there (the link needed), in the tree only when they are kept
 // only on the computer. True when at least one entry moved; `copiedOnly` is
 // set when an entry was copied into the target but its original stayed (the
-// phone then holds it in both folders).
+// phone then holds it in both folders); `inDoubt` when the link went before
+// the phone answered a copy (the entry stays; the move asked again looks
+// for the phone's copy first).
 bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId,
-                        bool *copiedOnly = nullptr);
+                        bool *copiedOnly = nullptr, bool *inDoubt = nullptr);

@@ -43,8 +43,25 @@ QString SendFailedText()
     return EditorCommandTexts::tr("Message sending failed! Try again after a time.");
 }
 
+// The link went before the phone's last answer: the message may be there.
+QString SentInDoubtText()
+{
+    return EditorCommandTexts::tr("Connection lost. The message may have been sent.\nThe Outbox and Sent folders "
+                                  "are read again at the next connection; sent again, a message the phone holds "
+                                  "is not sent twice.");
+}
+
+QString WrittenInDoubtText()
+{
+    return EditorCommandTexts::tr("Connection lost. The message may have been written to Drafts.\nThe Drafts folder "
+                                  "is read again at the next connection; written again, a message the phone holds "
+                                  "is not written twice.");
+}
+
 // The state a message the phone took for sending is watched in.
 constexpr quint8 SendAccepted = 2;
+// CreateShortMessage's code for a last answer lost with the link.
+constexpr int WriteInDoubtCode = 7;
 
 } // namespace
 
@@ -155,6 +172,68 @@ void TShortMessageEditForm::SendUnsentAgain(TMessageData &entry)
     close();
 }
 
+void TShortMessageEditForm::TellWriteInDoubt(bool send)
+{
+    CloseWaitWindow();
+    ShowDialog(send ? SentInDoubtText() : WrittenInDoubtText(), QMessageBox::Warning, QMessageBox::Ok);
+}
+
+bool TShortMessageEditForm::SettleWriteInDoubt(bool send)
+{
+    T7650Messages *messages = PhoneMessages(*phone_);
+    if (inDoubt_.Id == 0 || !messages)
+        return false;
+    // Another text or other recipients make another message.
+    if (inDoubt_.FolderId != (send ? msgOutboxId : msgDraftsId) || inDoubt_.Body != Body
+        || inDoubt_.Description != Description || inDoubt_.Details != Details
+        || inDoubt_.Numbers != RecipientNumbers) {
+        inDoubt_ = T7650Messages::TUnfinishedEntry();
+        return false;
+    }
+    qint32 folderId = 0;
+    host_.BeginBusy(false);
+    const TWrittenMessage held = messages->FindWrittenMessage(inDoubt_, folderId);
+    host_.EndBusy();
+    const auto finish = [&] {
+        SMSToolbar->setEnabled(true);
+        if (send)
+            EnableSending();
+    };
+    if (held == TWrittenMessage::Unknown) {
+        TellWriteInDoubt(send);
+        finish();
+        return true;
+    }
+    const T7650Messages::TUnfinishedEntry record = inDoubt_;
+    const qint32 id = record.Id;
+    inDoubt_ = T7650Messages::TUnfinishedEntry();
+    if (held == TWrittenMessage::Absent)
+        return false;
+    // The phone holds the message: it joins the list as the phone has it.
+    NewEntryId = id;
+    AddCreatedEntry(id, folderId);
+    if (send && held == TWrittenMessage::Waiting) {
+        // Not taken for sending: that message goes, not a second copy.
+        if (TMessageData *entry = messages->FindEntry(id)) {
+            SendUnsentAgain(*entry);
+            return true;
+        }
+        // Held but not read into the list: the next press looks again.
+        inDoubt_ = record;
+        TellWriteInDoubt(send);
+        finish();
+        return true;
+    }
+    if (held == TWrittenMessage::Sending && !messages->Outbox.FindMessage(id))
+        messages->Outbox.AddMessage(id, Description, SendAccepted, Details);
+    UpdateFolderNode(folderId);
+    modified_ = false;
+    CloseWaitWindow();
+    finish();
+    close();
+    return true;
+}
+
 void TShortMessageEditForm::btnWriteClick()
 {
     if (!phone_ || !phone_->IsConnected())
@@ -170,6 +249,8 @@ void TShortMessageEditForm::btnWriteClick()
         return;
     }
     ShowWaitWindow(TWaitAnimSaveForm::Saving);
+    if (SettleWriteInDoubt(false))
+        return;
     int errorCode = 0;
     if (CreateOnPhone(false, errorCode)) {
         if (OptionsModel().SMS.SaveUnreadInDrafts)
@@ -187,6 +268,9 @@ void TShortMessageEditForm::btnWriteClick()
     if (errorCode == -1) {
         CloseWaitWindow();
         ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
+    } else if (errorCode == WriteInDoubtCode) {
+        inDoubt_ = PhoneMessages(*phone_)->LastWrite();
+        TellWriteInDoubt(false);
     } else {
         RemoveHalfMadeEntry(msgDraftsId);
         CloseWaitWindow();
@@ -217,6 +301,8 @@ void TShortMessageEditForm::btnSendClick()
         SendUnsentAgain(*unsent);
         return;
     }
+    if (SettleWriteInDoubt(true))
+        return;
     int errorCode = 0;
     if (CreateOnPhone(true, errorCode)) {
         T7650Messages *messages = PhoneMessages(*phone_);
@@ -249,6 +335,9 @@ void TShortMessageEditForm::btnSendClick()
     if (errorCode == -1) {
         CloseWaitWindow();
         ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
+    } else if (errorCode == WriteInDoubtCode) {
+        inDoubt_ = PhoneMessages(*phone_)->LastWrite();
+        TellWriteInDoubt(true);
     } else {
         RemoveHalfMadeEntry(msgOutboxId);
         CloseWaitWindow();

@@ -7,6 +7,7 @@
 // It keeps its placement in the registry section "Messaging". Writing and
 // sending take what PrepareMessage leaves in the public fields.
 
+#include "services/messages/n7650msg.h"
 #include "shell/ShortMessageEditor.h"
 #include "windows/messages/MessageRecipientRows.h"
 #include "windows/messages/SMSRecipients.h"
@@ -211,6 +212,14 @@ private:
     // changed nothing since; null otherwise.
     TMessageData *UnsentEntry() const;
     void SendUnsentAgain(TMessageData &entry);
+    // Write or Send again of a message whose last answer the link lost:
+    // what the phone holds decides before anything is written, so that a
+    // message the phone has is not made twice. True when that settled the
+    // command (done, or told that nothing is known yet); false to write the
+    // message anew.
+    bool SettleWriteInDoubt(bool send);
+    // The message is unsure: the user is told, the text stays.
+    void TellWriteInDoubt(bool send);
     // Save: the recipients at those indexes of RecipientNumbers join the
     // edited entry; its To list becomes the phone's. False when the phone
     // did not take them all.
@@ -234,6 +243,9 @@ private:
     bool dialogOpen_ = false;
     // The message of the last send the phone refused, kept in its Outbox.
     qint32 unsentEntryId_ = 0;
+    // What the last Write or Send wrote when the link lost its last answer
+    // (Id 0: none): the phone may hold that message whole.
+    T7650Messages::TUnfinishedEntry inDoubt_;
     // The loop of a modal run, ended by an accepted close.
     QPointer<QEventLoop> modalLoop_;
     QPointer<TWaitAnimSaveForm> waitWindow_;

@@ -1,8 +1,9 @@
 // Moving entries on the simulated phone and the tree after it: a moved
 // message is the one the next folder read finds (with its new store path and
 // parts, also across the cache), a move cut between the copy and the removal
-// of the original leaves each of the two once, and a folder read asks every
-// entry for its header and details once.
+// of the original leaves each of the two once, a copy whose answer is lost
+// on a live line is found rather than made again, and a folder read asks
+// every entry for its header and details once.
 
 #include "MessagesReadRig.h"
 
@@ -245,6 +246,26 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveCut, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "LinkLost" : "RemovalRefused");
                          });
+
+TEST_F(MessagesMove, ACopyWhoseAnswerIsLostOnALiveLineIsFoundAndNotMadeAgain)
+{
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    const QString description = messages.FindEntry(kMoveInboxSms)->Message.Description;
+    const qsizetype inWork = ChildrenOnPhone(kMoveWork).size();
+    sim->LoseReplyAt(AgentRequest::CopyMessageEntry);
+
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::Moved);
+    EXPECT_FALSE(link->Busy);
+    const std::optional<qint32> copy = OnPhoneIn(kMoveWork, description);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(newId, *copy);
+    EXPECT_EQ(ChildrenOnPhone(kMoveWork).size(), inWork + 1);
+    EXPECT_FALSE(OnPhoneIn(msgInboxId, description).has_value());
+    ASSERT_EQ(Named(messages, description).size(), 1);
+    EXPECT_EQ(Named(messages, description).first()->ParentId, kMoveWork);
+}
 
 TEST_F(MessagesMove, AMovedMessageWhoseCopyCouldNotBeAskedTakesItsPathFromTheNextRead)
 {

@@ -232,10 +232,16 @@ TEST_F(MessagesWrite, SendingMovesToSentUnlessTheNetworkRefuses)
         int Error;
         quint32 Folder;
         quint16 State;
-    } rows[] = {{false, 6, 4101, 8}, {true, 0, 4099, 7}};
+        // The send's answer lost on a line that stays up: what the phone
+        // holds tells that it took the message, which is then not marked
+        // failed.
+        bool Lose = false;
+    } rows[] = {{false, 6, 4101, 8}, {true, 0, 4099, 7}, {false, 6, 4101, 8, true}};
     for (const Row &row : rows) {
         sim->WithPhone([&](PhoneDescription &p) { p.messages.refuseSending = row.Refuse; });
         sim->ClearRequests();
+        if (row.Lose)
+            sim->LoseReplyAt(AgentRequest::SendMessageEntry);
         const TOutcome o = Create(msgOutboxId, true, {Number1}, {QStringLiteral("Anna")}, QStringLiteral("Hi"));
         // Sending is not a step that can fail the write: the message is
         // there either way, and one the phone would not send is marked

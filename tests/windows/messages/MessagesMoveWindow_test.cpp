@@ -4,7 +4,9 @@
 // folder of the phone tree and a draft sent from Drafts each stay one row,
 // on the phone, in the lists, after the next read, in the cache and in a
 // backup; and a move cut between the copy and the removal of the original
-// is told as a copy, with each of the two listed once at the next read.
+// is told as a copy, with each of the two listed once at the next read; a
+// move whose copy's answer went with the line is told as unsure, and moved
+// again takes the phone's copy instead of making a second.
 
 #include "MessagesFolderSimRig.h"
 
@@ -315,4 +317,55 @@ TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsACopyAndList
             listed += Messages().FindEntry(id)->Message.Description == QLatin1String(kMovedSmsText) ? 1 : 0;
         EXPECT_EQ(listed, 1) << folder;
     }
+}
+
+TEST_F(MessagesMoveWindowTest, AMoveWhoseCopyAnswerIsLostIsToldAsUnsureAndMovedAgainWithoutASecondCopy)
+{
+    TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
+    ASSERT_NE(window, nullptr);
+    window = FolderShown(*window, msgInboxId);
+    ASSERT_NE(window, nullptr);
+    Select(*window, kMovedSms);
+    // The phone makes the copy; its answer goes with the line.
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    AnswerMoveDialog(kFoldersEmpty);
+    window->Action("MoveButton")->trigger();
+
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes.at(1), S("0 of 1 message(s) moved successfully\n"
+                             "Connection lost. 1 message(s) may have been moved to \"Empty\". Both folders are read "
+                             "again at the next connection; moved again, a message the phone copied already is not "
+                             "copied twice."));
+    EXPECT_EQ(OnPhoneIn(msgInboxId, kMovedSmsText), QList<quint32>{quint32(kMovedSms)});
+    const QList<quint32> copies = OnPhoneIn(kFoldersEmpty, kMovedSmsText);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(ListedIds(*window).contains(kMovedSms));
+
+    // The phone back: both folders are read, the copy listed in the target.
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    ASSERT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom); }));
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+    const TMessageData *copy = Messages().FindEntry(qint32(copies.first()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->ParentId, kFoldersEmpty);
+    EXPECT_EQ(copy->State, 0);
+
+    // Moved again, the message leaves the Inbox and the target holds it once.
+    window = ShowNode(phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    window = FolderShown(*window, msgInboxId);
+    ASSERT_NE(window, nullptr);
+    Select(*window, kMovedSms);
+    boxes.clear();
+    sim->ClearRequests();
+    AnswerMoveDialog(kFoldersEmpty);
+    window->Action("MoveButton")->trigger();
+    for (const SimFrame &frame : sim->Requests())
+        EXPECT_NE(frame.Request(), AgentRequest::CopyMessageEntry);
+    EXPECT_EQ(boxes, (QStringList{S("Are you sure you want to move 1 selected message(s)?"),
+                                  S("1 of 1 message(s) moved successfully")}));
+    EXPECT_TRUE(OnPhoneIn(msgInboxId, kMovedSmsText).isEmpty());
+    EXPECT_EQ(OnPhoneIn(kFoldersEmpty, kMovedSmsText), copies);
+    ExpectOneRow(*window, kMovedSmsText, kFoldersEmpty);
 }

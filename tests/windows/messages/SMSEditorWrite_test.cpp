@@ -333,6 +333,72 @@ TEST_F(SMSEditorWriteTest, ASendCutAfterTheFirstRecipientLeavesThePhoneAtTheNext
     editor->SetModified(false);
 }
 
+TEST_F(SMSEditorWriteTest, AWriteWhoseLastAnswerIsLostIsToldAsUnsureAndNeverMadeTwice)
+{
+    struct Case
+    {
+        const char *command;
+        // The last step: the phone carries it out and its answer goes with
+        // the line.
+        TAgentRequest lost;
+        // Where the phone then holds the message.
+        qint32 lies;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"btnWrite", AgentRequest::SetMessageEntryFields, msgDraftsId,
+         "Connection lost. The message may have been written to Drafts.\nThe Drafts folder is read again at the "
+         "next connection; written again, a message the phone holds is not written twice."},
+        {"btnSend", AgentRequest::SendMessageEntry, msgSentId,
+         "Connection lost. The message may have been sent.\nThe Outbox and Sent folders are read again at the next "
+         "connection; sent again, a message the phone holds is not sent twice."},
+    };
+    const auto heldIn = [this](qint32 folder) {
+        return sim->WithPhone([folder](PhoneDescription &p) {
+            return std::count_if(p.messages.entries.begin(), p.messages.entries.end(), [folder](const SimMessageEntry &e) {
+                return e.parent == quint32(folder) && e.body == S("See you at eight");
+            });
+        });
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        host.Boxes.clear();
+        OpenEditor();
+        sim->DropReplyAt(c.lost);
+        editor->Action(c.command)->trigger();
+        const qint32 id = editor->NewEntryId;
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+        EXPECT_EQ(host.Boxes, QStringList{S(c.told)});
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(Text()->toPlainText(), S("See you at eight"));
+        ASSERT_EQ(heldIn(c.lies), 1);
+
+        // The phone back: the folder is read before anything is offered
+        // again, and the list shows the message where the phone holds it.
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+        const TMessageData *entry = messages->FindEntry(id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->ParentId, c.lies);
+        EXPECT_EQ(entry->State, 0);
+        // As the messages window does when the phone is back.
+        editor->UpdateButtons();
+
+        // Asked again, the program finds the message on the phone and makes
+        // no second one.
+        host.Boxes.clear();
+        sim->ClearRequests();
+        editor->Action(c.command)->trigger();
+        EXPECT_FALSE(Commands().contains(AgentRequest::CreateMessageEntry.Command));
+        EXPECT_FALSE(Commands().contains(AgentRequest::SendMessageEntry.Command));
+        EXPECT_EQ(heldIn(c.lies), 1);
+        EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_NE(messages->FindEntry(c.lies)->Children.IndexOf(id), -1);
+    }
+}
+
 TEST_F(SMSEditorWriteTest, SaveWritesTheEditedTextsToThePhoneAndTheLocalEntry)
 {
     constexpr qint32 draftId = 0x300900;

@@ -1,0 +1,154 @@
+// Answers the link lost after the phone may have done the work: a message
+// sent or written whole, a message copied into another folder. The program
+// cannot tell from the silence whether the phone did it, so it neither
+// reports a failure nor does the work again blindly. The folders concerned
+// are read again at the next connection, and a write or move asked again
+// first looks at what the phone holds.
+
+#include "services/messages/n7650msg.h"
+
+#include "link/core/DateTimeValue.h"
+#include "link/core/TraceLog.h"
+#include "link/transport/BasicReader.h"
+
+namespace {
+
+// Sending states of a message the phone has taken for sending: waiting,
+// sending, scheduled, to be sent again, sent.
+bool IsTakenForSending(quint8 state)
+{
+    return state == 2 || state == 3 || state == 4 || state == 5 || state == 8;
+}
+
+// A listed address is the number, or a name with the number in brackets.
+bool ListsNumber(const QString &listed, const QString &number)
+{
+    return listed == number || listed.endsWith(QLatin1Char('<') + number + QLatin1Char('>'));
+}
+
+// The message read back is the one the record says was written, whole.
+bool IsWrittenAsRecorded(const TBasicMessage &m, const T7650Messages::TUnfinishedEntry &record)
+{
+    if (m.GetEntryKind() != mekMessage || m.GetMtmKind() != mmkSms || m.Description != record.Description
+        || m.Details != record.Details || m.Body != record.Body || m.ToList.size() != record.Numbers.size())
+        return false;
+    for (qsizetype i = 0; i < m.ToList.size(); ++i) {
+        if (!ListsNumber(m.ToList[i], record.Numbers[i]))
+            return false;
+    }
+    return true;
+}
+
+// Dates match as the list shows them: to the second.
+QString DateToTheSecond(TDateTime value)
+{
+    return DecodeDateTime(value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The copy the phone made of a message carries its kind, module, texts and
+// date; only its id and its store folder are its own.
+bool IsPhoneCopyOf(const TBasicMessage &copy, const TBasicMessage &original)
+{
+    return copy.GetEntryKind() == original.GetEntryKind() && copy.MtmUid == original.MtmUid
+           && copy.Description == original.Description && copy.Details == original.Details
+           && DateToTheSecond(copy.Date) == DateToTheSecond(original.Date);
+}
+
+} // namespace
+
+void T7650Messages::ReadAgainAtConnection(qint32 folderId)
+{
+    if (folderId != 0 && !FoldersInDoubt.contains(folderId))
+        FoldersInDoubt.append(folderId);
+}
+
+void T7650Messages::ReadFoldersInDoubt()
+{
+    QList<qint32> unread;
+    for (const qint32 folderId : std::as_const(FoldersInDoubt)) {
+        bool cancelled = false;
+        if (FindEntry(folderId) && !ReadFolder(folderId, nullptr, cancelled))
+            unread.append(folderId);
+    }
+    if (!unread.isEmpty())
+        CallLogger.Log(QStringLiteral("Message folders left to read at the next connection: ")
+                       + QString::number(unread.size()));
+    FoldersInDoubt = unread;
+}
+
+TWrittenMessage T7650Messages::FindWrittenMessage(const TUnfinishedEntry &record, qint32 &folderId)
+{
+    folderId = 0;
+    if (record.Id == 0 || !LinkAlive() || Channel.Link()->Busy)
+        return TWrittenMessage::Unknown;
+    TBusyGuard busy(Channel.Link());
+    return FindWrittenLocked(record, folderId);
+}
+
+TWrittenMessage T7650Messages::FindWrittenLocked(const TUnfinishedEntry &record, qint32 &folderId)
+{
+    folderId = 0;
+    const THeader header = ReadEntryHeader(record.Id);
+    if (header.Status == msgNoReply || !LinkAlive())
+        return TWrittenMessage::Unknown;
+    if (header.Status != msgStatusOk || (header.ParentId != record.FolderId && header.ParentId != msgSentId))
+        return TWrittenMessage::Absent;
+    TBasicMessage m;
+    quint8 state = 0;
+    // Every read must answer: what a lost one would have shown may be just
+    // what tells the message apart.
+    const auto read = [this](int status) { return status == msgStatusOk && LinkAlive(); };
+    if (!read(ReadEntryInfo(record.Id, m)) || !read(ReadBodyText(record.Id, m.Body))
+        || !read(ReadToList(record.Id, m.ToList)) || !read(GetSendingState(record.Id, state)))
+        return TWrittenMessage::Unknown;
+    // The id may have come round to another message since.
+    if (!IsWrittenAsRecorded(m, record))
+        return TWrittenMessage::Absent;
+    folderId = header.ParentId;
+    if (header.ParentId == msgSentId)
+        return TWrittenMessage::Sent;
+    if (header.ParentId == msgOutboxId && IsTakenForSending(state))
+        return TWrittenMessage::Sending;
+    return TWrittenMessage::Waiting;
+}
+
+void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 targetId, qint32 copyId,
+                                        const QList<qint32> &targetChildren)
+{
+    MovesInDoubt.removeIf([&entry](const TMoveInDoubt &move) { return move.Id == entry.Message.Id; });
+    TMoveInDoubt move;
+    move.Id = entry.Message.Id;
+    move.SourceId = entry.ParentId;
+    move.TargetId = targetId;
+    move.CopyId = copyId;
+    move.TargetChildren = targetChildren;
+    MovesInDoubt.append(move);
+    ReadAgainAtConnection(entry.ParentId);
+    ReadAgainAtConnection(targetId);
+}
+
+int T7650Messages::FindMovedCopy(const TMoveInDoubt &move, const TMessageData &entry, qint32 &copyId)
+{
+    copyId = 0;
+    const THeader target = ReadEntryHeader(move.TargetId);
+    if (target.Status == msgNoReply || !LinkAlive())
+        return -1;
+    if (target.Status != msgStatusOk)
+        return 0;
+    // The phone lists a folder's newest entries last: the copy is met first
+    // from the end.
+    for (auto it = target.ChildIds.crbegin(); it != target.ChildIds.crend(); ++it) {
+        const qint32 child = *it;
+        if (child == move.Id || move.TargetChildren.contains(child) || (move.CopyId != 0 && child != move.CopyId))
+            continue;
+        auto copy = std::make_unique<TMessageData>();
+        const int status = ReadSummaryLocked(child, copy);
+        if (status != msgStatusOk && (status == msgNoReply || ReplyMissed || !LinkAlive()))
+            return -1;
+        if (status == msgStatusOk && copy->ParentId == move.TargetId && IsPhoneCopyOf(copy->Message, entry.Message)) {
+            copyId = child;
+            return 1;
+        }
+    }
+    return 0;
+}
