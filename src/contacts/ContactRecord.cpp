@@ -58,6 +58,11 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
         record.AddFlag("Removed", true);
     if (!UnreadFields.isEmpty())
         record.AddNumbers("UnreadFields", UnreadFields);
+    // A contact kept on the computer that was the phone's once keeps its
+    // change mark through a save after a restart: the user's copy kept
+    // beside the phone's is still to be settled.
+    if (PreviousStorage != 3)
+        record.AddNumber("PreviousStorage", PreviousStorage);
 }
 
 void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
@@ -94,6 +99,9 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         DeviceDisplayName = !wideDisplayName.isEmpty() ? HexToWideStr(wideDisplayName)
                                                        : Zandrel::AnsiCodec::toUnicode(record.Value("DisplayName"));
         Removed = record.Flag("Removed");
+        qint32 previous = 3;
+        record.ReadNumber("PreviousStorage", &previous);
+        PreviousStorage = quint8(previous);
         UnreadFields.clear();
         for (const QByteArray &item : record.Value("UnreadFields").split(',')) {
             bool ok = false;

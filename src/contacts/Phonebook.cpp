@@ -271,27 +271,35 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         PrepareUntrusted(entry);
 
     // A computer-only contact under the same id makes room; when it is the
-    // same person, the new contact takes its place.
+    // same person, the new contact takes its place, unless the user changed
+    // it and did not write it yet. Giving up an id or a storage is the
+    // program's own move, no edit.
     if (TSymbianPhonebookEntry *held = FindEntry(1, qint16(entry->ID()))) {
-        held->SetID(NewLocalID());
-        if (SameContact(entry, held))
+        held->RebindID(NewLocalID());
+        if (SameContact(entry, held) && !held->Changed)
             RemoveEntry(held);
     }
     // The phone's id belongs to this contact now: the same person is
-    // replaced, another keeps its data on the computer.
+    // replaced, another (or the user's unwritten edit) keeps its data on the
+    // computer.
     if (entry->ID() > 0) {
         if (TSymbianPhonebookEntry *held = FindEntry(0, qint16(entry->ID()))) {
-            if (SameContact(entry, held)) {
-                held->SetID(NewLocalID());
+            if (SameContact(entry, held) && !held->Changed) {
+                held->RebindID(NewLocalID());
                 RemoveEntry(held);
             } else {
-                held->SetStorage(1);
-                held->SetID(NewLocalID());
+                held->MoveStorage(1);
+                held->RebindID(NewLocalID());
             }
         }
     }
 
-    TSymbianPhonebookEntry *target = FindSameContact(entry);
+    // The phone's copy (or the phone's own cache) never merges into a
+    // contact the user changed and did not write: that edit stays the
+    // user's, beside the phone's copy.
+    TSymbianPhonebookEntry *target = FirstOf(Lookup->WithSameName(entry), [entry, trusted](const TSymbianPhonebookEntry *held) {
+        return SameContact(entry, held) && !(trusted && held->Changed);
+    });
     TSymbianPhonebookEntry *result;
     if (!target || (target->ID() > 0 && entry->ID() > 0 && target->ID() != entry->ID())) {
         result = Append(std::move(owned), trusted);

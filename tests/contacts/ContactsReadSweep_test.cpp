@@ -661,6 +661,16 @@ TEST_P(ContactsCopiesSweep, EachSideKeepsWhatTheRuleBetweenCopiesGivesIt)
                 EXPECT_FALSE(bound.contains(entry->ID())) << entry->ID();
                 bound.insert(entry->ID());
             }
+            // The cache keeps what the read settled through a restart and
+            // the save after it.
+            QString why;
+            ASSERT_TRUE(book->SaveToDisk(folder.path(), true, &why)) << why.toStdString();
+            for (int restart = 0; restart < 2; ++restart) {
+                book = NewBook();
+                book->LoadFromDisk(folder.path());
+                ASSERT_TRUE(book->SaveToDisk(folder.path(), true, &why)) << why.toStdString();
+            }
+            EXPECT_EQ(ComputerCopies(*book), QLatin1String(row.AfterRead)) << "after a restart";
         }
 
         book->OnMakeAgain = [&row](const QStringList &) { return row.MakeAgain; };
