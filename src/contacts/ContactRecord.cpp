@@ -58,10 +58,11 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
         record.AddFlag("Removed", true);
     if (!UnreadFields.isEmpty())
         record.AddNumbers("UnreadFields", UnreadFields);
-    // A contact kept on the computer that was the phone's once keeps its
-    // change mark through a save after a restart: the user's copy kept
-    // beside the phone's is still to be settled.
-    if (PreviousStorage != 3)
+    // The user's changed copy that a read kept on the computer when the
+    // phone's changed or went (the phone's once, its id given up) keeps its
+    // change mark through a save after a restart: it is still to be
+    // settled. Only there: the records of the contacts held read as before.
+    if (Storage == 1 && Changed && Id < 1 && PreviousStorage == 0)
         record.AddNumber("PreviousStorage", PreviousStorage);
 }
 
@@ -99,9 +100,9 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         DeviceDisplayName = !wideDisplayName.isEmpty() ? HexToWideStr(wideDisplayName)
                                                        : Zandrel::AnsiCodec::toUnicode(record.Value("DisplayName"));
         Removed = record.Flag("Removed");
-        qint32 previous = 3;
-        record.ReadNumber("PreviousStorage", &previous);
-        PreviousStorage = quint8(previous);
+        qint32 previous = PreviousStorage;
+        if (record.ReadNumber("PreviousStorage", &previous))
+            PreviousStorage = quint8(previous);
         UnreadFields.clear();
         for (const QByteArray &item : record.Value("UnreadFields").split(',')) {
             bool ok = false;
