@@ -204,9 +204,13 @@ public:
     qint32 ReadCallerGroups() override { return ReadCallerGroups(true); }
     // 0, pbNoMemory (no link, busy, refused, no size, OnStart said no: the
     // finish callback is not called), pbInterrupted, pbReadContactsListError
-    // or pbReadContactError. Contacts the phone no longer lists become local;
-    // a read that ends early leaves the contacts it did not reach as they
-    // were.
+    // or pbReadContactError. Each phone contact settles with the computer's
+    // copy of its id (or, under an id new here, of its names) by the rule
+    // between copies (link/core/EntryCopies.h): the user's unwritten edit
+    // stays, beside the phone's copy when the phone changed it too; a copy
+    // the phone no longer lists goes unless the user changed it; the user's
+    // own contacts stay as they are. A read that ends early leaves the
+    // contacts it did not reach as they were.
     qint32 ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPhoneCallbacks &callbacks = {});
     // Reads one contact. `oldEntry` is the cached contact (or null): it
     // takes the phone's groups, and when the phone's copy is no newer than
@@ -293,7 +297,9 @@ public:
     qint32 WriteCallerGroups(bool changedOnly) override { return WriteCallerGroups(changedOnly, true); }
     // The number of contacts written, or a negative code. The contacts
     // written before a failure are committed on the phone and unchanged;
-    // the others keep their Changed mark.
+    // the others keep their Changed mark. A contact the phone no longer
+    // lists is not made again unless the user changed it and OnMakeAgain
+    // says so.
     qint32 WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPhoneCallbacks &callbacks = {});
     // One contact: 1 when something was sent for it, 0 when nothing had to
     // be, or a negative code. `phoneIds` are the phone's contacts. The
