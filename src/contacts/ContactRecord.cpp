@@ -58,6 +58,12 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
         record.AddFlag("Removed", true);
     if (!UnreadFields.isEmpty())
         record.AddNumbers("UnreadFields", UnreadFields);
+    // The user's changed copy that a read kept on the computer when the
+    // phone's changed or went (the phone's once, its id given up) keeps its
+    // change mark through a save after a restart: it is still to be
+    // settled. Only there: the records of the contacts held read as before.
+    if (Storage == 1 && Changed && Id < 1 && PreviousStorage == 0)
+        record.AddNumber("PreviousStorage", PreviousStorage);
 }
 
 void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
@@ -94,6 +100,9 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         DeviceDisplayName = !wideDisplayName.isEmpty() ? HexToWideStr(wideDisplayName)
                                                        : Zandrel::AnsiCodec::toUnicode(record.Value("DisplayName"));
         Removed = record.Flag("Removed");
+        qint32 previous = PreviousStorage;
+        if (record.ReadNumber("PreviousStorage", &previous))
+            PreviousStorage = quint8(previous);
         UnreadFields.clear();
         for (const QByteArray &item : record.Value("UnreadFields").split(',')) {
             bool ok = false;

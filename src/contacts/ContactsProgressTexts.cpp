@@ -4,6 +4,8 @@
 #include "link/phone/EntryTexts.h"
 #include "link/phone/Phone.h"
 
+#include <QStringList>
+
 namespace {
 
 class TPhonebookEntryTexts final : public IEntryTexts
@@ -46,19 +48,24 @@ public:
         // nothing is lost.
         if (!text.isEmpty() && operation != pbOpRead && result != pbInterrupted && sender && !sender->IsConnected())
             return ProgressLinkLostText(text);
-        if (operation == pbOpRead && sender) {
-            if (const T7650Phonebook *book = sender->Service<T7650Phonebook>())
-                return WithReadInPartText(text, book->ContactsReadInPart);
-        }
+        const T7650Phonebook *book = sender ? sender->Service<T7650Phonebook>() : nullptr;
+        if (operation == pbOpRead && book)
+            return WithKeptBesideText(WithReadInPartText(text, book->ContactsReadInPart), book->ContactsKeptBeside);
+        if (operation == pbOpWrite && book && result >= 0)
+            return WithNotMadeAgainText(text, book->ContactsNotMadeAgain);
         return text;
     }
 
     bool ResultIsNotice(int operation, qint32 result, IPhone *sender) const override
     {
-        if (operation != pbOpRead || !sender || !PBResultText(result, operation).isEmpty())
+        if ((operation != pbOpRead && operation != pbOpWrite) || !sender || !PBResultText(result, operation).isEmpty())
             return false;
         const T7650Phonebook *book = sender->Service<T7650Phonebook>();
-        return book && book->ContactsReadInPart > 0;
+        if (!book)
+            return false;
+        if (operation == pbOpWrite)
+            return result >= 0 && !book->ContactsNotMadeAgain.isEmpty();
+        return book->ContactsReadInPart > 0 || !book->ContactsKeptBeside.isEmpty();
     }
 };
 
@@ -73,6 +80,47 @@ QString WithReadInPartText(const QString &resultText, qint32 readInPart)
                                                "again at the next read.")),
         {QString::number(readInPart)});
     return resultText.isEmpty() ? part : resultText + QStringLiteral(".\n") + part;
+}
+
+namespace {
+
+// The names one a line, for the user to find each contact.
+QString NameLines(const QStringList &names)
+{
+    QStringList lines;
+    for (const QString &name : names)
+        lines.append(QStringLiteral("  ") + name);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString Joined(const QString &resultText, const QString &part)
+{
+    return resultText.isEmpty() ? part : resultText + QStringLiteral(".\n") + part;
+}
+
+} // namespace
+
+QString WithKeptBesideText(const QString &resultText, const QStringList &names)
+{
+    if (names.isEmpty())
+        return resultText;
+    const QString part = FillProgressText(
+        EntryTr(QT_TRANSLATE_NOOP("TMainForm", "%d contact(s) you changed were changed or deleted on the phone too. "
+                                               "Your copies are kept on the computer only, marked as changed, beside "
+                                               "the phone's:")),
+        {QString::number(names.size())});
+    return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
+}
+
+QString WithNotMadeAgainText(const QString &resultText, const QStringList &names)
+{
+    if (names.isEmpty())
+        return resultText;
+    const QString part = FillProgressText(
+        EntryTr(QT_TRANSLATE_NOOP("TMainForm", "%d contact(s) you changed are no longer on the phone and were not "
+                                               "written. Read the phone's contacts to see them beside the phone's:")),
+        {QString::number(names.size())});
+    return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
 }
 
 const IEntryTexts &PhonebookEntryTexts()

@@ -1,8 +1,9 @@
 #pragma once
 // What the progress window shows of the contacts' reads, writes and deletes.
 
+#include <QStringList>
+
 class IEntryTexts;
-class QString;
 
 const IEntryTexts &PhonebookEntryTexts();
 
@@ -14,3 +15,12 @@ QString ProgressLinkLostText(const QString &resultText);
 // The result of a read, and how many contacts it could not read whole and
 // reads again next time (none: the result alone).
 QString WithReadInPartText(const QString &resultText, qint32 readInPart);
+
+// The result of a read, and the contacts the user changed that the read
+// found changed or gone on the phone too, kept on the computer only beside
+// the phone's copy (none: the result alone).
+QString WithKeptBesideText(const QString &resultText, const QStringList &names);
+
+// The result of a write, and the contacts the user changed that the phone
+// no longer has and the write did not make again (none: the result alone).
+QString WithNotMadeAgainText(const QString &resultText, const QStringList &names);

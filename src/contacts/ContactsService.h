@@ -12,7 +12,10 @@
 #include "contacts/ContactsOperations.h"
 #include "link/phone/PhoneService.h"
 
+#include <QStringList>
 #include <QtGlobal>
+
+#include <functional>
 
 class TFieldLabelList;
 class TImportOptions;
@@ -53,6 +56,11 @@ public:
     // changed speed dials, with a pack of the database at the end when
     // asked: the number of contacts written, or a negative result.
     virtual qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPBCallbacks &callbacks) = 0;
+    // Asked by a write, with their names, before it makes again as new
+    // contacts those the user changed that the phone no longer has: true
+    // makes them. Without a question none is made again; a back end whose
+    // write never makes such a contact again asks nothing.
+    virtual void SetMakeAgainQuestion(std::function<bool(const QStringList &names)> ask) { Q_UNUSED(ask); }
 
     // ---- caller groups on their own ----
     // 0 or a negative result; a failure leaves the groups as they were.

@@ -271,62 +271,38 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         PrepareUntrusted(entry);
 
     // A computer-only contact under the same id makes room; when it is the
-    // same person, the new contact takes its place.
+    // same person, the new contact takes its place, unless the user changed
+    // it and did not write it yet. Giving up an id or a storage is the
+    // program's own move, no edit.
     if (TSymbianPhonebookEntry *held = FindEntry(1, qint16(entry->ID()))) {
-        held->SetID(NewLocalID());
-        if (SameContact(entry, held))
+        held->RebindID(NewLocalID());
+        if (SameContact(entry, held) && !held->Changed)
             RemoveEntry(held);
     }
     // The phone's id belongs to this contact now: the same person is
-    // replaced, another keeps its data on the computer.
+    // replaced, another (or the user's unwritten edit) keeps its data on the
+    // computer.
     if (entry->ID() > 0) {
         if (TSymbianPhonebookEntry *held = FindEntry(0, qint16(entry->ID()))) {
-            if (SameContact(entry, held)) {
-                held->SetID(NewLocalID());
+            if (SameContact(entry, held) && !held->Changed) {
+                held->RebindID(NewLocalID());
                 RemoveEntry(held);
             } else {
-                held->SetStorage(1);
-                held->SetID(NewLocalID());
+                held->MoveStorage(1);
+                held->RebindID(NewLocalID());
             }
         }
     }
 
-    TSymbianPhonebookEntry *target = FindSameContact(entry);
+    // The phone's copy (or the phone's own cache) never merges into a
+    // contact the user changed and did not write: that edit stays the
+    // user's, beside the phone's copy.
+    TSymbianPhonebookEntry *target = FirstOf(Lookup->WithSameName(entry), [entry, trusted](const TSymbianPhonebookEntry *held) {
+        return SameContact(entry, held) && !(trusted && held->Changed);
+    });
     TSymbianPhonebookEntry *result;
     if (!target || (target->ID() > 0 && entry->ID() > 0 && target->ID() != entry->ID())) {
-        TSymbianPhoneNumberList &fields = entry->Fields();
-        for (int i = 0; i < fields.Count(); ++i) {
-            TSymbianPhoneNumber *field = fields.GetField(i);
-            // Setting the kind again drops UIDs that this program does not
-            // know, the default-for marks among them: keep those.
-            const bool call = field->GetDefaultCall();
-            const bool sms = field->GetDefaultSMS();
-            const bool mms = field->GetDefaultMMS();
-            const bool email = field->GetDefaultEmail();
-            const bool video = field->GetDefaultVideoCall();
-            const bool internet = field->GetDefaultInternet();
-            const bool ptt = field->GetDefaultPTT();
-            SetFieldKind(field->FieldTypes(), field->GetKind());
-            if (call)
-                field->SetDefaultCall(true);
-            if (sms)
-                field->SetDefaultSMS(true);
-            if (mms)
-                field->SetDefaultMMS(true);
-            if (email)
-                field->SetDefaultEmail(true);
-            if (video)
-                field->SetDefaultVideoCall(true);
-            if (internet)
-                field->SetDefaultInternet(true);
-            if (ptt)
-                field->SetDefaultPTT(true);
-        }
-        entry->Changed = !trusted;
-        Items.push_back(std::move(owned));
-        ItemOrder.push_back(NextOrder);
-        Lookup->Add(entry, NextOrder++);
-        result = entry;
+        result = Append(std::move(owned), trusted);
     } else {
         bool changed = target->Changed;
         // The user brings the person in again: the same contact marked for
@@ -377,11 +353,65 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         result = target;
     }
 
-    TSymbianPhoneNumberList &fields = result->Fields();
+    FinishAdded(result);
+    return result;
+}
+
+TSymbianPhonebookEntry *TSymbianPhonebook::AddPhoneCopy(std::unique_ptr<TSymbianPhonebookEntry> owned)
+{
+    if (!owned)
+        return nullptr;
+    ++Edits;
+    owned->SetPhonebook(this);
+    TSymbianPhonebookEntry *result = Append(std::move(owned), true);
+    FinishAdded(result);
+    return result;
+}
+
+void TSymbianPhonebook::FinishAdded(TSymbianPhonebookEntry *entry) const
+{
+    TSymbianPhoneNumberList &fields = entry->Fields();
     for (int i = 0; i < fields.Count(); ++i)
         TSymbianPhoneNumberList::UpdateDefaultFieldLabel(fields.GetField(i));
-    RemoveUnknownGroups(result);
-    return result;
+    RemoveUnknownGroups(entry);
+}
+
+TSymbianPhonebookEntry *TSymbianPhonebook::Append(std::unique_ptr<TSymbianPhonebookEntry> owned, bool trusted)
+{
+    TSymbianPhonebookEntry *entry = owned.get();
+    TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        TSymbianPhoneNumber *field = fields.GetField(i);
+        // Setting the kind again drops UIDs that this program does not
+        // know, the default-for marks among them: keep those.
+        const bool call = field->GetDefaultCall();
+        const bool sms = field->GetDefaultSMS();
+        const bool mms = field->GetDefaultMMS();
+        const bool email = field->GetDefaultEmail();
+        const bool video = field->GetDefaultVideoCall();
+        const bool internet = field->GetDefaultInternet();
+        const bool ptt = field->GetDefaultPTT();
+        SetFieldKind(field->FieldTypes(), field->GetKind());
+        if (call)
+            field->SetDefaultCall(true);
+        if (sms)
+            field->SetDefaultSMS(true);
+        if (mms)
+            field->SetDefaultMMS(true);
+        if (email)
+            field->SetDefaultEmail(true);
+        if (video)
+            field->SetDefaultVideoCall(true);
+        if (internet)
+            field->SetDefaultInternet(true);
+        if (ptt)
+            field->SetDefaultPTT(true);
+    }
+    entry->Changed = !trusted;
+    Items.push_back(std::move(owned));
+    ItemOrder.push_back(NextOrder);
+    Lookup->Add(entry, NextOrder++);
+    return entry;
 }
 
 void TSymbianPhonebook::RemoveUnknownGroups(TSymbianPhonebookEntry *entry) const

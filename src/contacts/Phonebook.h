@@ -136,6 +136,10 @@ public:
     // Adds or merges the contact; returns the contact that holds its data
     // afterwards (the given one, or a held one when it was merged and freed).
     virtual TSymbianPhonebookEntry *AddEntry(std::unique_ptr<TSymbianPhonebookEntry> entry, bool trusted);
+    // Appends the phone's copy of a contact as it is, not changed, merged
+    // into no other contact and moving none: a read settles the phone's
+    // copy against the computer's itself.
+    TSymbianPhonebookEntry *AddPhoneCopy(std::unique_ptr<TSymbianPhonebookEntry> entry);
     // A local id for a new contact: one below the smallest id held, at most
     // -1, so it never repeats a held id.
     qint32 NewLocalID();
@@ -260,6 +264,11 @@ private:
     TSymbianPhonebookEntry *FirstOf(const TPhonebookLookup::TCandidates *candidates,
                                     const std::function<bool(const TSymbianPhonebookEntry *)> &accept) const;
     void PrepareUntrusted(TSymbianPhonebookEntry *entry);
+    // Appends the contact as a new one of the list.
+    TSymbianPhonebookEntry *Append(std::unique_ptr<TSymbianPhonebookEntry> owned, bool trusted);
+    // What every added contact gets last: its default labels, and only the
+    // caller groups the list knows.
+    void FinishAdded(TSymbianPhonebookEntry *entry) const;
     void RemoveUnknownGroups(TSymbianPhonebookEntry *entry) const;
     void DropFromNameIndex(const TSymbianPhonebookEntry *entry);
     // Rebuilds the index unless nothing changed since it was built.

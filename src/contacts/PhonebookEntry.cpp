@@ -174,6 +174,17 @@ void TSymbianPhonebookEntry::SetID(qint32 id)
     NotifyChange(true);
 }
 
+void TSymbianPhonebookEntry::RebindID(qint32 id)
+{
+    if (id == Id)
+        return;
+    Id = id;
+    if (Container)
+        Container->EntryIDChanged(this);
+    if (!Loading && OnChange)
+        OnChange(this);
+}
+
 bool TSymbianPhonebookEntry::IsFullNameFormat(const QString &format)
 {
     return format.contains(QLatin1String("%First")) && format.contains(QLatin1String("%Last"))

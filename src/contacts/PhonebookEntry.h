@@ -53,6 +53,11 @@ public:
     // The phone's id when above 0, else a local one.
     qint32 ID() const { return Id; }
     void SetID(qint32 id);
+    // The program's own change of id: binding the user's copy to the
+    // phone's contact it matches, or forgetting an id the phone no longer
+    // has. No edit, so the change mark stays as it is; the container still
+    // files the contact anew.
+    void RebindID(qint32 id);
 
     QString StringUid;
     qint32 AccessCount = 0;

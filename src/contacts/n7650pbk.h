@@ -31,7 +31,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -202,9 +204,13 @@ public:
     qint32 ReadCallerGroups() override { return ReadCallerGroups(true); }
     // 0, pbNoMemory (no link, busy, refused, no size, OnStart said no: the
     // finish callback is not called), pbInterrupted, pbReadContactsListError
-    // or pbReadContactError. Contacts the phone no longer lists become local;
-    // a read that ends early leaves the contacts it did not reach as they
-    // were.
+    // or pbReadContactError. Each phone contact settles with the computer's
+    // copy of its id (or, under an id new here, of its names) by the rule
+    // between copies (link/core/EntryCopies.h): the user's unwritten edit
+    // stays, beside the phone's copy when the phone changed it too; a copy
+    // the phone no longer lists goes unless the user changed it; the user's
+    // own contacts stay as they are. A read that ends early leaves the
+    // contacts it did not reach as they were.
     qint32 ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPhoneCallbacks &callbacks = {});
     // Reads one contact. `oldEntry` is the cached contact (or null): it
     // takes the phone's groups, and when the phone's copy is no newer than
@@ -256,6 +262,11 @@ public:
     // The contacts that the last read of all contacts left read in part
     // (their UnreadFields): the next read reads them again.
     qint32 ContactsReadInPart = 0;
+    // The names of the contacts the user changed that the last read of all
+    // contacts found changed or gone on the phone too: each is kept on the
+    // computer only, marked, beside the phone's copy where there is one,
+    // for the user to settle.
+    QStringList ContactsKeptBeside;
 
     // The result ReadContact gives when the link broke under it.
     static constexpr qint32 ContactLinkLost = 3;
@@ -276,6 +287,7 @@ public:
     // closed again on every path; the finish callback hears of the contacts
     // and speed-dial steps only.
     qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks = {}) override;
+    void SetMakeAgainQuestion(std::function<bool(const QStringList &names)> ask) override { OnMakeAgain = std::move(ask); }
     // Binds local groups to the phone's of the same name, takes over the
     // phone's others, renames and creates: 0, pbOpenDatabaseError,
     // pbReadCallerGroupsError, pbReadCallerGroupNameError,
@@ -285,7 +297,9 @@ public:
     qint32 WriteCallerGroups(bool changedOnly) override { return WriteCallerGroups(changedOnly, true); }
     // The number of contacts written, or a negative code. The contacts
     // written before a failure are committed on the phone and unchanged;
-    // the others keep their Changed mark.
+    // the others keep their Changed mark. A contact the phone no longer
+    // lists is not made again unless the user changed it and OnMakeAgain
+    // says so.
     qint32 WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPhoneCallbacks &callbacks = {});
     // One contact: 1 when something was sent for it, 0 when nothing had to
     // be, or a negative code. `phoneIds` are the phone's contacts. The
@@ -301,6 +315,13 @@ public:
     // The positions the last speed-dial write left out, for the window to
     // tell the user.
     QList<int> SpeedDialsLeftOut;
+    // Asked by a write with the names of the contacts the user changed that
+    // the phone no longer lists: true makes them on the phone again as new
+    // contacts. Without it none is made again.
+    std::function<bool(const QStringList &names)> OnMakeAgain;
+    // The names of the contacts the last write did not make again on the
+    // phone, for the window to tell the user.
+    QStringList ContactsNotMadeAgain;
     // 0, pbOpenDatabaseError or minus the agent's status.
     qint32 PackDatabase() override;
     // In every contact (changedOnly: every changed one) the first `oldId`
@@ -413,9 +434,6 @@ private:
     // False when the phone has the picture's file and its bytes did not
     // come.
     bool FetchPicture(TSymbianPhoneNumber &field);
-    // Takes the cached copy of phone contact `id` out of the container for
-    // the phone's new copy to take its place, unless the user changed it.
-    void DropCachedCopy(qint32 id);
     // False when the value's file did not come whole.
     bool FetchValueFile(const QString &path, TSymbianPhoneNumber &field);
 
@@ -425,6 +443,9 @@ private:
     std::optional<qint32> UnansweredCreateAbove;
     // The empty contacts of lost creates the running write fills first.
     QList<qint32> RecordsToReuse;
+    // The ids of the contacts the running write found gone from the phone
+    // and does not make again: no speed dial is set on them.
+    QSet<qint32> IdsNotOnPhone;
 
     TAgentChannel Channel;
     IPhone *Owner = nullptr;

@@ -10,6 +10,7 @@
 #include "contacts/PhoneNumber.h"
 #include "contacts/SpeedDialBindings.h"
 #include "link/core/Converters.h"
+#include "link/core/EntryCopies.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650sys.h"
@@ -144,20 +145,98 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         bool Changed;
     };
     QHash<const TSymbianPhonebookEntry *, TBefore> before;
+    // The computer's copies bound to a phone contact, by its id, until the
+    // read meets the phone's copy; the user's own contacts (new ones and
+    // those kept on the computer) are no copy of the phone's and stay out
+    // of it.
+    QHash<qint32, TSymbianPhonebookEntry *> awaiting;
     QSet<qint32> keepable;
+    ContactsKeptBeside.clear();
     for (int i = 0; i < Count(); ++i) {
         TSymbianPhonebookEntry *entry = GetEntry(i);
         before.insert(entry, {entry->ID(), entry->PhoneStorage(), entry->PreviousStorage, entry->Changed});
+        if (entry->ID() >= 1 && entry->PhoneStorage() != 1 && !awaiting.contains(entry->ID()))
+            awaiting.insert(entry->ID(), entry);
         if (smart && !entry->Changed && entry->ID() >= 1 && entry->PhoneStorage() != 1 && !entry->ReadInPart())
             keepable.insert(entry->ID());
     }
     // New copies take the place of the contacts the speed dials name, and
     // the phone's table is read only after the last contact.
     const TSpeedDialBindings speedDials(*this);
-    // Every contact counts as gone from the phone until the phone lists it:
-    // the program's own move, which leaves the user's change marks alone.
-    for (int i = 0; i < Count(); ++i)
-        GetEntry(i)->MoveStorage(1);
+    // Every bound copy counts as gone from the phone until the phone lists
+    // it: the program's own move, which leaves the user's change marks alone.
+    for (TSymbianPhonebookEntry *entry : std::as_const(awaiting))
+        entry->MoveStorage(1);
+
+    // The copies of contacts the phone no longer lists under their ids, by
+    // their names: a phone that numbered its contacts anew lists them under
+    // ids the computer never saw, and they are found by name.
+    QHash<QString, QList<TSymbianPhonebookEntry *>> unlisted;
+    const auto nameKey = [](const TSymbianPhonebookEntry *entry) {
+        const QString first = entry->GetFirstName();
+        const QString last = entry->GetLastName();
+        if (!first.isEmpty() || !last.isEmpty())
+            return first + QChar(0) + last;
+        const QString company = entry->GetCompany();
+        return company.isEmpty() ? QString() : QString(2, QChar(0)) + company;
+    };
+    // A contact dropped as the computer's copy of a phone contact is no
+    // removal of the user's: a local id first keeps it off the deleted list.
+    const auto dropCopy = [this](TSymbianPhonebookEntry *entry) {
+        entry->RebindID(NewLocalID());
+        RemoveEntry(entry);
+    };
+    // Settles the phone's copy of contact `id` with the computer's by the
+    // rule between copies.
+    const auto settle = [&](qint32 id, std::unique_ptr<TSymbianPhonebookEntry> fresh) {
+        TSymbianPhonebookEntry *cached = awaiting.take(id);
+        if (!cached) {
+            const QString key = nameKey(fresh.get());
+            auto named = key.isEmpty() ? unlisted.end() : unlisted.find(key);
+            if (named != unlisted.end()) {
+                for (qsizetype n = 0; n < named->size(); ++n) {
+                    if (SameContact(fresh.get(), named->at(n))) {
+                        cached = named->takeAt(n);
+                        awaiting.remove(cached->ID());
+                        break;
+                    }
+                }
+            }
+        }
+        if (!cached) {
+            AddPhoneCopy(std::move(fresh));
+            return;
+        }
+        TEntryCopies copies;
+        copies.BoundToPhone = true;
+        copies.OnPhone = true;
+        copies.ReadWhole = true;
+        copies.PhoneChanged = !SamePhoneTime(cached->LastModified, fresh->LastModified);
+        copies.UserChanged = before.value(cached).Changed;
+        switch (ResolveCopies(copies)) {
+        case TCopyOutcome::KeepUser:
+            // The phone's copy is the one the user's edit was made on: the
+            // edit stays to be written, bound to the phone's id.
+            cached->MoveStorage(before.value(cached).Storage);
+            cached->RebindID(id);
+            cached->LastModified = fresh->LastModified;
+            cached->StringUid = fresh->StringUid;
+            return;
+        case TCopyOutcome::KeepBoth:
+            // The user's copy stays beside the phone's, on the computer
+            // only and marked, until the user settles the two.
+            cached->RebindID(NewLocalID());
+            cached->PreviousStorage = 0;
+            cached->UnreadFields.clear();
+            ContactsKeptBeside.append(cached->GetDisplayName());
+            AddPhoneCopy(std::move(fresh));
+            return;
+        default:
+            dropCopy(cached);
+            AddPhoneCopy(std::move(fresh));
+            return;
+        }
+    };
 
     qint32 result = pbDone;
     qint32 added = 0;
@@ -187,7 +266,13 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         QList<qint32> ids;
         if (ReadContactIDs(ids) != 0)
             throw TPBException(pbReadContactsListError);
-        ForgetRemovedNotOnPhone(QSet<qint32>(ids.cbegin(), ids.cend()));
+        const QSet<qint32> listed(ids.cbegin(), ids.cend());
+        ForgetRemovedNotOnPhone(listed);
+        for (TSymbianPhonebookEntry *entry : std::as_const(awaiting)) {
+            const QString key = nameKey(entry);
+            if (!listed.contains(entry->ID()) && !key.isEmpty())
+                unlisted[key].append(entry);
+        }
 
         const qint32 total = qint32(ids.size());
         const TDeferredContactEnds deferredEnds(*this);
@@ -202,11 +287,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             const qint32 id = ids.at(i);
             const qint32 after = nextToRead(i + 1);
             ContactAfter = after < total ? std::optional<qint32>(ids.at(after)) : std::nullopt;
-            // Every cached contact stands at storage 1 by now; the index
-            // finds it by its 16-bit id, so check the whole one.
-            TSymbianPhonebookEntry *old = smart && keepable.contains(id) ? FindEntry(1, qint16(id)) : nullptr;
-            if (old && old->ID() != id)
-                old = nullptr;
+            TSymbianPhonebookEntry *old = smart && keepable.contains(id) ? awaiting.value(id) : nullptr;
             std::unique_ptr<TSymbianPhonebookEntry> fresh;
             const qint32 read = ReadContact(id, old, fresh, memory, false, old ? old->LastModified : 0, callbacks,
                                             total, i + 1, added);
@@ -215,29 +296,53 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             if (read != 0)
                 throw TPBException(2);
             if (fresh) {
-                // The phone's copy takes the place of the cached one of its
-                // id, whatever names either holds (one read in part may lack
-                // a name): kept beside it, the cached one would stay as a
-                // contact of the computer's own, and a later read would
-                // merge the phone's into it by name.
-                DropCachedCopy(id);
-                AddEntry(std::move(fresh), true);
+                // The phone's copy is bound to the cached one of its id,
+                // whatever names either holds (one read in part may lack a
+                // name); only a contact the phone lists under an id new
+                // here is matched by its names.
+                settle(id, std::move(fresh));
                 ++added;
+            } else if (old) {
+                // Unchanged on the phone since it was read: kept as it is.
+                awaiting.remove(id);
             }
         }
 
         RemoveUnknownGroups();
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *entry = GetEntry(i);
+        // Gone from the phone: a copy the user did not change goes too; one
+        // the user changed stays as the computer's own, marked, and the user
+        // is told. The user's own contacts keep their storage and marks;
+        // those under an id the phone now gives another contact forget it.
+        const QList<TSymbianPhonebookEntry *> gone = awaiting.values();
+        for (TSymbianPhonebookEntry *entry : gone) {
+            TEntryCopies copies;
+            copies.BoundToPhone = true;
+            copies.OnPhone = false;
+            copies.ReadWhole = true;
+            copies.UserChanged = before.value(entry).Changed;
+            if (ResolveCopies(copies) == TCopyOutcome::DropLocal) {
+                dropCopy(entry);
+                continue;
+            }
+            entry->RebindID(NewLocalID());
+            entry->PreviousStorage = 0;
             // The phone no longer has it: there are no fields left there
             // that it failed to read.
-            if (entry->PhoneStorage() == 1) {
-                entry->SetID(NewLocalID());
-                entry->UnreadFields.clear();
-            }
+            entry->UnreadFields.clear();
+            ContactsKeptBeside.append(entry->GetDisplayName());
         }
-        for (int i = 0; i < Count(); ++i)
-            GetEntry(i)->Changed = false;
+        awaiting.clear();
+        for (int i = 0; i < Count(); ++i) {
+            TSymbianPhonebookEntry *entry = GetEntry(i);
+            if (entry->PhoneStorage() == 1 && entry->ID() >= 1 && listed.contains(entry->ID()))
+                entry->RebindID(NewLocalID());
+        }
+        // A read is no edit: every mark is the user's as it was.
+        for (int i = 0; i < Count(); ++i) {
+            TSymbianPhonebookEntry *entry = GetEntry(i);
+            const auto was = before.constFind(entry);
+            entry->Changed = was != before.cend() && was->Changed;
+        }
         WasRead = true;
         MarkRead();
     } catch (const TPBException &e) {
@@ -249,7 +354,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             const auto was = before.constFind(entry);
             if (was == before.cend() || was->ID != entry->ID())
                 continue;
-            if (entry->PhoneStorage() == 1) {
+            if (entry->PhoneStorage() != was->Storage) {
                 entry->MoveStorage(was->Storage);
                 entry->PreviousStorage = was->PreviousStorage;
             }
@@ -266,19 +371,6 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     }
     CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
     return result;
-}
-
-void T7650Phonebook::DropCachedCopy(qint32 id)
-{
-    // The user's edit not yet written is not thrown away here: the
-    // container keeps it beside the phone's copy when the names differ.
-    TSymbianPhonebookEntry *held = FindEntry(1, qint16(id));
-    if (!held || held->ID() != id || held->Changed)
-        return;
-    // A local id first: a contact of the phone's id that leaves the
-    // container would count as the user's removal.
-    held->SetID(NewLocalID());
-    RemoveEntry(held);
 }
 
 qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,

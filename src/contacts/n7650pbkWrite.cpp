@@ -12,6 +12,7 @@
 #include "contacts/FieldAction.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "link/core/EntryCopies.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650sys.h"
@@ -233,18 +234,66 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
             throw TPBException(pbReadContactsListError);
         const QSet<qint32> listed(phoneIds.cbegin(), phoneIds.cend());
         ForgetRemovedNotOnPhone(listed);
-        // Gone from the phone: written again as new contacts.
+        // Gone from the phone: what the user did not change is not made
+        // again (the next read of all contacts lets it go); what the user
+        // changed is made again, as a new contact, only when the user says
+        // so. Either way it is not written under the id the phone lost.
+        ContactsNotMadeAgain.clear();
+        IdsNotOnPhone.clear();
+        QSet<const TSymbianPhonebookEntry *> notAgain;
+        QList<TSymbianPhonebookEntry *> toAsk;
+        QStringList namesToAsk;
         for (int i = 0; i < Count(); ++i) {
             TSymbianPhonebookEntry *entry = GetEntry(i);
-            if (entry->ID() >= 1 && !listed.contains(entry->ID()))
-                entry->SetID(NewLocalID());
+            if (entry->ID() < 1 || listed.contains(entry->ID()) || entry->PhoneStorage() == 1 || entry->Deleted)
+                continue;
+            TEntryCopies copies;
+            copies.BoundToPhone = true;
+            copies.OnPhone = false;
+            copies.ReadWhole = true;
+            copies.UserChanged = entry->Changed;
+            switch (ResolveWrite(copies, true)) {
+            case TWriteOutcome::AskBeforeMakingAgain:
+                toAsk.append(entry);
+                namesToAsk.append(entry->GetDisplayName());
+                break;
+            case TWriteOutcome::Skip:
+            case TWriteOutcome::Write:
+                notAgain.insert(entry);
+                break;
+            }
+        }
+        for (const TSymbianPhonebookEntry *entry : std::as_const(notAgain))
+            IdsNotOnPhone.insert(entry->ID());
+        if (!toAsk.isEmpty()) {
+            bool makeAgain = false;
+            if (OnMakeAgain) {
+                try {
+                    makeAgain = OnMakeAgain(namesToAsk);
+                } catch (...) {
+                    CallLogger.Log("The question before making contacts again failed");
+                }
+            }
+            for (TSymbianPhonebookEntry *entry : std::as_const(toAsk)) {
+                // The question ran the event queue.
+                if (IndexOf(entry) < 0)
+                    continue;
+                if (makeAgain) {
+                    entry->RebindID(NewLocalID());
+                } else {
+                    notAgain.insert(entry);
+                    IdsNotOnPhone.insert(entry->ID());
+                    ContactsNotMadeAgain.append(entry->GetDisplayName());
+                }
+            }
         }
         RecordsToReuse = FindUnansweredCreates(phoneIds);
 
         std::vector<TSymbianPhonebookEntry *> due;
         for (int i = 0; i < Count(); ++i) {
             TSymbianPhonebookEntry *entry = GetEntry(i);
-            if ((!changedOnly || entry->Changed) && entry->PhoneStorage() != 1 && !entry->Deleted)
+            if ((!changedOnly || entry->Changed) && entry->PhoneStorage() != 1 && !entry->Deleted
+                && !notAgain.contains(entry))
                 due.push_back(entry);
         }
         const qint32 total = qint32(due.size());
@@ -280,17 +329,8 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
             }
         }
 
-        const QSet<qint32> onPhone(phoneIds.cbegin(), phoneIds.cend());
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *entry = GetEntry(i);
-            if (entry->ID() < 1 || onPhone.contains(entry->ID()))
-                continue;
-            entry->SetID(NewLocalID());
-            entry->Deleted = false;
-            entry->SetStorage(1);
-            entry->PreviousStorage = 3;
-            entry->Changed = false;
-        }
+        // A contact the phone no longer lists stays as it is, bound to the
+        // id it had: the next read of all contacts settles it.
         result = written;
         // No request of the agent deletes a contact: those removed here stay
         // on the phone. They are kept out of every read until the phone
@@ -465,7 +505,7 @@ qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
             continue;
         const TSymbianPhoneNumber *field = GetSpeedDial(position);
         const TSymbianPhonebookEntry *entry = field ? field->Entry() : nullptr;
-        if (entry && (entry->PhoneStorage() == 1 || entry->ID() < 1)) {
+        if (entry && (entry->PhoneStorage() == 1 || entry->ID() < 1 || IdsNotOnPhone.contains(entry->ID()))) {
             // The phone has no such contact to bind: the other positions
             // still go, this one waits (marked) until the contact is there.
             SpeedDialsLeftOut.append(position);

@@ -5,6 +5,13 @@
 // copy of a phone contact is left as the computer's own; the read's result
 // tells whether it was whole; and one edit with a changed-only write changes
 // the phone's store by that edit alone.
+//
+// Then what a single fault cannot show: the user's edits made in an earlier
+// session, before the read, and a phone changed between two sessions (a
+// contact changed or deleted there, every contact numbered anew), with a
+// full read, a fast read or no read before a changed-only write. Each row
+// holds the copies of both sides to the one rule between them: the phone's
+// store read back and the computer's copy after the read and after the write.
 
 #include "ContactsPhoneStore.h"
 #include "n7650pbkReadRig.h"
@@ -14,8 +21,10 @@
 #include "link/transport/BasicReader.h"
 #include "support/TestTickClock.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -385,5 +394,317 @@ INSTANTIATE_TEST_SUITE_P(Refused, ContactsReadSweep, ::testing::Values(TReadFaul
 INSTANTIATE_TEST_SUITE_P(ReplyLost, ContactsReadSweep, ::testing::Values(TReadFault::ReplyLost));
 INSTANTIATE_TEST_SUITE_P(LinkCut, ContactsReadSweep, ::testing::Values(TReadFault::LinkCut));
 INSTANTIATE_TEST_SUITE_P(Cancel, ContactsReadSweep, ::testing::Values(TReadFault::Cancel));
+
+
+// ---- the user's edits and the phone's changes between two sessions ----
+
+// The contacts phone without the deleted 14.
+PhoneDescription CopiesPhone()
+{
+    PhoneDescription phone = ContactsPhone();
+    phone.contacts.entries.removeIf([](const SimContact &c) { return c.id == 14; });
+    return phone;
+}
+
+// The field type of a first name.
+constexpr quint32 kCopiesFirstNameUid = 0x1000137c;
+
+// Пётр's mobile number as the phone's own user changed it.
+const QString kCopiesPhoneNumber = QStringLiteral("+74950000000");
+
+enum class TCopiesUser { None, EditPetr, NewContact };
+enum class TCopiesPhone { None, ChangePetr, DeletePetr, DeleteHanako, Renumber };
+enum class TCopiesRead { Full, Fast, None };
+
+const char *CopiesReadName(TCopiesRead read)
+{
+    switch (read) {
+    case TCopiesRead::Full:
+        return "full read";
+    case TCopiesRead::Fast:
+        return "fast read";
+    case TCopiesRead::None:
+        return "no read";
+    }
+    return "";
+}
+
+void ChangeBetweenSessions(PhoneDescription &phone, TCopiesPhone change)
+{
+    switch (change) {
+    case TCopiesPhone::None:
+        return;
+    case TCopiesPhone::ChangePetr:
+        for (SimContact &contact : phone.contacts.entries) {
+            if (contact.id != 12)
+                continue;
+            contact.modified = contact.modified.addDays(30);
+            for (SimContactField &field : contact.fields)
+                if (field.label == QLatin1String("Mobil"))
+                    field.value = U(kCopiesPhoneNumber);
+        }
+        phone.contacts.speedDials.removeIf([](const SimSpeedDial &d) { return d.contact == 12; });
+        return;
+    case TCopiesPhone::DeletePetr:
+    case TCopiesPhone::DeleteHanako: {
+        const quint32 id = change == TCopiesPhone::DeletePetr ? 12 : 13;
+        phone.contacts.entries.removeIf([id](const SimContact &c) { return c.id == id; });
+        phone.contacts.speedDials.removeIf([id](const SimSpeedDial &d) { return d.contact == id; });
+        return;
+    }
+    case TCopiesPhone::Renumber:
+        // As after the phone's contacts were put back from a backup: the
+        // same contacts and times under ids the computer never saw.
+        for (SimContact &contact : phone.contacts.entries) {
+            contact.id += 100;
+            contact.uid = contact.uid.section(QLatin1Char('-'), 0, 0) + QLatin1Char('-') +
+                          QString::number(contact.id);
+        }
+        for (SimSpeedDial &dial : phone.contacts.speedDials)
+            dial.contact += 100;
+        return;
+    }
+}
+
+// A letter for each person: Anna, Пётр, 花子 and the user's new Nina.
+QChar CopiesPerson(const QString &firstName)
+{
+    if (firstName == QLatin1String("Anna"))
+        return QLatin1Char('A');
+    if (firstName == QStringLiteral("Пётр"))
+        return QLatin1Char('P');
+    if (firstName == QStringLiteral("山田 花子"))
+        return QLatin1Char('H');
+    if (firstName == QLatin1String("Nina"))
+        return QLatin1Char('N');
+    return QLatin1Char('?');
+}
+
+// The computer's copies: per copy its person, its storage, "n" for a new
+// one the phone never had (no phone id) and "*" for the user's change mark;
+// sorted, blank-separated.
+QString ComputerCopies(const T7650Phonebook &book)
+{
+    QStringList copies;
+    for (int i = 0; i < book.Count(); ++i) {
+        const TSymbianPhonebookEntry *entry = book.GetEntry(i);
+        QString copy = QString(CopiesPerson(entry->GetFirstName())) + QString::number(entry->PhoneStorage());
+        if (entry->ID() < 1)
+            copy += QLatin1Char('n');
+        if (entry->Changed)
+            copy += QLatin1Char('*');
+        copies.append(copy);
+    }
+    copies.sort();
+    return copies.join(QLatin1Char(' '));
+}
+
+// The phone's contacts: per contact its person, "*" when it holds the
+// user's company and "~" when it holds the number the phone's user gave;
+// sorted, blank-separated.
+QString PhoneCopies(const PhoneDescription &phone)
+{
+    QStringList copies;
+    for (const SimContact &contact : phone.contacts.entries) {
+        QString first;
+        bool edited = false;
+        bool phoneNumber = false;
+        for (const SimContactField &field : contact.fields) {
+            // A field the program added carries the phone's label for its
+            // kind as none.
+            if (field.uids.contains(kCopiesFirstNameUid))
+                first = UCS2ToWideStr(field.value);
+            edited = edited || field.value == U(kSweepCompany);
+            phoneNumber = phoneNumber || field.value == U(kCopiesPhoneNumber);
+        }
+        QString copy(CopiesPerson(first));
+        if (edited)
+            copy += QLatin1Char('*');
+        if (phoneNumber)
+            copy += QLatin1Char('~');
+        copies.append(copy);
+    }
+    copies.sort();
+    return copies.join(QLatin1Char(' '));
+}
+
+struct TCopiesRow
+{
+    const char *What;
+    TCopiesUser User;
+    TCopiesPhone Phone;
+    // The user's answer when a write asks to make contacts again.
+    bool MakeAgain;
+    // The computer's copies after the read (full or fast).
+    const char *AfterRead;
+    // The phone's contacts and the computer's copies after the changed-only
+    // write that follows the read; "" where no row runs.
+    const char *PhoneAfterReadWrite;
+    const char *ComputerAfterReadWrite;
+    // The same for a changed-only write with no read in its session.
+    const char *PhoneAfterWrite;
+    const char *ComputerAfterWrite;
+    // How many contacts the read tells as kept beside the phone's copy or
+    // on the computer only, and the write with no read before it as not
+    // made again.
+    int ToldByRead;
+    int ToldByWrite;
+};
+
+const TCopiesRow kCopiesRows[] = {
+    {"the user's edit, the phone unchanged", TCopiesUser::EditPetr, TCopiesPhone::None, false,
+     "A0 H0 P0*", "A H P*", "A0 H0 P0", "A H P*", "A0 H0 P0", 0, 0},
+    {"changed on both sides", TCopiesUser::EditPetr, TCopiesPhone::ChangePetr, false,
+     "A0 H0 P0 P1n*", "A H P~", "A0 H0 P0 P1n*", "", "", 1, 0},
+    {"the user's edit, deleted on the phone", TCopiesUser::EditPetr, TCopiesPhone::DeletePetr, false,
+     "A0 H0 P1n*", "A H", "A0 H0 P1n*", "A H", "A0 H0 P0*", 1, 1},
+    {"the user's edit, deleted on the phone, made again", TCopiesUser::EditPetr, TCopiesPhone::DeletePetr, true,
+     "A0 H0 P1n*", "A H", "A0 H0 P1n*", "A H P*", "A0 H0 P0", 1, 0},
+    {"deleted on the phone", TCopiesUser::None, TCopiesPhone::DeleteHanako, false,
+     "A0 P0", "A P", "A0 P0", "A P", "A0 H0 P0", 0, 0},
+    {"changed on the phone", TCopiesUser::None, TCopiesPhone::ChangePetr, false,
+     "A0 H0 P0", "A H P~", "A0 H0 P0", "A H P~", "A0 H0 P0", 0, 0},
+    {"numbered anew on the phone", TCopiesUser::None, TCopiesPhone::Renumber, false,
+     "A0 H0 P0", "A H P", "A0 H0 P0", "A H P", "A0 H0 P0", 0, 0},
+    {"the user's edit, numbered anew on the phone", TCopiesUser::EditPetr, TCopiesPhone::Renumber, false,
+     "A0 H0 P0*", "A H P*", "A0 H0 P0", "A H P", "A0 H0 P0*", 0, 1},
+    {"a new contact of the user's", TCopiesUser::NewContact, TCopiesPhone::None, false,
+     "A0 H0 N0n* P0", "A H N P", "A0 H0 N0 P0", "A H N P", "A0 H0 N0 P0", 0, 0},
+};
+
+class ContactsCopiesSweep : public SimSessionRig, public ::testing::WithParamInterface<TCopiesRead>
+{
+protected:
+    void TearDown() override
+    {
+        SimSessionRig::TearDown();
+        book.reset();
+    }
+
+    void OnLinkLost() override
+    {
+        if (book)
+            book->DetachTransport();
+    }
+
+    // A service as the phone session makes one, on the link of the running
+    // simulator.
+    std::unique_ptr<T7650Phonebook> NewBook()
+    {
+        auto made = std::make_unique<T7650Phonebook>();
+        made->SetOwner(nullptr, &sys);
+        sys.GetModelNumberByUID();
+        made->AttachTransport(link.get(), qint32(sys.ModelNumber));
+        made->WritePauses = {0, 0, 180000};
+        return made;
+    }
+
+    // The first session: the phone read whole, the user's edits, the cache
+    // saved; then the phone's changes; then a new session on that cache.
+    void TwoSessions(const TCopiesRow &row, const QString &folder)
+    {
+        if (!sim || sim->HungUp() || !link || !link->Active) {
+            book.reset();
+            ASSERT_NO_FATAL_FAILURE(StartSession(CopiesPhone()));
+        } else {
+            sim->SetPhone(CopiesPhone());
+        }
+        book = NewBook();
+        SettleSession();
+        ASSERT_EQ(book->ReadFromPhone(0, false), 0);
+        ASSERT_EQ(ComputerCopies(*book), QStringLiteral("A0 H0 P0"));
+        if (row.User == TCopiesUser::EditPetr) {
+            ASSERT_NO_FATAL_FAILURE(Edit(book->GetEntry(book->IndexOfID(12)), QStringLiteral("Firma"), kSweepCompany));
+        } else if (row.User == TCopiesUser::NewContact) {
+            auto nina = std::make_unique<TSymbianPhonebookEntry>();
+            nina->SetFirstName(QStringLiteral("Nina"));
+            nina->SetLastName(QStringLiteral("Neu"));
+            book->AddEntry(std::move(nina), false);
+        }
+        QString why;
+        ASSERT_TRUE(book->SaveToDisk(folder, true, &why)) << why.toStdString();
+
+        sim->WithPhone([&row](PhoneDescription &p) { ChangeBetweenSessions(p, row.Phone); });
+        book = NewBook();
+        book->LoadFromDisk(folder);
+        ASSERT_TRUE(sim->WaitForIdle(3000));
+        sim->ClearRequests();
+    }
+
+    std::unique_ptr<T7650Phonebook> book;
+};
+
+TEST_P(ContactsCopiesSweep, EachSideKeepsWhatTheRuleBetweenCopiesGivesIt)
+{
+    const TCopiesRead mode = GetParam();
+    for (const TCopiesRow &row : kCopiesRows) {
+        const bool read = mode != TCopiesRead::None;
+        if (!read && !*row.PhoneAfterWrite)
+            continue;
+        SCOPED_TRACE(testing::Message() << CopiesReadName(mode) << ": " << row.What);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_NO_FATAL_FAILURE(TwoSessions(row, folder.path()));
+
+        if (read) {
+            ASSERT_EQ(book->ReadFromPhone(0, mode == TCopiesRead::Fast), 0);
+            EXPECT_EQ(ComputerCopies(*book), QLatin1String(row.AfterRead)) << "after the read";
+            EXPECT_EQ(book->ContactsKeptBeside.size(), row.ToldByRead);
+            // Every copy of the phone's holds an id the phone lists, once.
+            const PhoneDescription phone = sim->Phone();
+            QSet<qint32> bound;
+            for (int i = 0; i < book->Count(); ++i) {
+                const TSymbianPhonebookEntry *entry = book->GetEntry(i);
+                if (entry->ID() < 1)
+                    continue;
+                EXPECT_NE(phone.contacts.Find(quint32(entry->ID())), nullptr) << entry->ID();
+                EXPECT_FALSE(bound.contains(entry->ID())) << entry->ID();
+                bound.insert(entry->ID());
+            }
+            // The cache keeps what the read settled through a restart and
+            // the save after it.
+            QString why;
+            ASSERT_TRUE(book->SaveToDisk(folder.path(), true, &why)) << why.toStdString();
+            for (int restart = 0; restart < 2; ++restart) {
+                book = NewBook();
+                book->LoadFromDisk(folder.path());
+                ASSERT_TRUE(book->SaveToDisk(folder.path(), true, &why)) << why.toStdString();
+            }
+            EXPECT_EQ(ComputerCopies(*book), QLatin1String(row.AfterRead)) << "after a restart";
+        }
+
+        book->OnMakeAgain = [&row](const QStringList &) { return row.MakeAgain; };
+        const TPhoneStore before = StoreOf(sim->Phone());
+        EXPECT_GE(book->WriteToPhone(true, 0, false), 0);
+        const PhoneDescription phone = sim->Phone();
+        EXPECT_EQ(PhoneCopies(phone), QLatin1String(read ? row.PhoneAfterReadWrite : row.PhoneAfterWrite))
+            << "the phone after the write";
+        EXPECT_EQ(ComputerCopies(*book), QLatin1String(read ? row.ComputerAfterReadWrite : row.ComputerAfterWrite))
+            << "the computer after the write";
+        if (!read) {
+            EXPECT_EQ(book->ContactsNotMadeAgain.size(), row.ToldByWrite);
+        }
+        // The contacts the phone held before the write changed by the
+        // user's edit alone.
+        TPhoneStore expected = before;
+        for (const SimContact &contact : phone.contacts.entries) {
+            if (contact.id == 12 + (row.Phone == TCopiesPhone::Renumber ? 100 : 0) &&
+                PhoneCopies(phone).contains(QLatin1String("P*")))
+                expected = WithText(expected, qint32(contact.id), QStringLiteral("Firma"), kSweepCompany);
+        }
+        TPhoneStore after = StoreOf(phone);
+        for (auto it = after.begin(); it != after.end();) {
+            if (!before.contains(it.key()))
+                it = after.erase(it);
+            else
+                ++it;
+        }
+        EXPECT_EQ(after, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FullRead, ContactsCopiesSweep, ::testing::Values(TCopiesRead::Full));
+INSTANTIATE_TEST_SUITE_P(FastRead, ContactsCopiesSweep, ::testing::Values(TCopiesRead::Fast));
+INSTANTIATE_TEST_SUITE_P(NoRead, ContactsCopiesSweep, ::testing::Values(TCopiesRead::None));
 
 } // namespace

@@ -45,10 +45,11 @@ public:
                 return entry.get();
         return nullptr;
     }
-    TSymbianPhonebookEntry *FindSame(const TSymbianPhonebookEntry *incoming) const
+    // A contact from the phone's side passes by one the user changed.
+    TSymbianPhonebookEntry *FindSame(const TSymbianPhonebookEntry *incoming, bool trusted) const
     {
         for (const auto &entry : items)
-            if (SameContactByRule(incoming, entry.get()))
+            if (SameContactByRule(incoming, entry.get()) && !(trusted && entry->Changed))
                 return entry.get();
         return nullptr;
     }
@@ -105,23 +106,25 @@ public:
         TSymbianPhonebookEntry *entry = owned.get();
         if (!trusted)
             entry->SetID(NewLocalID());
+        // Giving up an id or a storage is no edit; the user's unwritten
+        // edit is never replaced.
         if (TSymbianPhonebookEntry *held = FindEntry(1, qint16(entry->ID()))) {
-            held->SetID(NewLocalID());
-            if (SameContactByRule(entry, held))
+            held->RebindID(NewLocalID());
+            if (SameContactByRule(entry, held) && !held->Changed)
                 Remove(held);
         }
         if (entry->ID() > 0) {
             if (TSymbianPhonebookEntry *held = FindEntry(0, qint16(entry->ID()))) {
-                if (SameContactByRule(entry, held)) {
-                    held->SetID(NewLocalID());
+                if (SameContactByRule(entry, held) && !held->Changed) {
+                    held->RebindID(NewLocalID());
                     Remove(held);
                 } else {
-                    held->SetStorage(1);
-                    held->SetID(NewLocalID());
+                    held->MoveStorage(1);
+                    held->RebindID(NewLocalID());
                 }
             }
         }
-        TSymbianPhonebookEntry *target = FindSame(entry);
+        TSymbianPhonebookEntry *target = FindSame(entry, trusted);
         if (!target || (target->ID() > 0 && entry->ID() > 0 && target->ID() != entry->ID())) {
             entry->Changed = !trusted;
             items.push_back(std::move(owned));

@@ -229,20 +229,33 @@ TEST_F(PhonebookReadTest, SmartReadingReadsOnlyChangedContactsAgain)
     EXPECT_EQ(book.Count(), 4);
 }
 
-TEST_F(PhonebookReadTest, AContactThePhoneNoLongerListsBecomesLocal)
+TEST_F(PhonebookReadTest, AContactThePhoneNoLongerListsGoesUnlessTheUserChangedIt)
 {
     ASSERT_EQ(book.ReadFromPhone(0, false), 0);
-    sim->WithPhone([](PhoneDescription &p) { p.contacts.entries.removeIf([](const SimContact &c) { return c.id == 14; }); });
+    const auto named = [this](const QString &first) -> TSymbianPhonebookEntry * {
+        for (int i = 0; i < book.Count(); ++i)
+            if (book.GetEntry(i)->GetFirstName() == first)
+                return book.GetEntry(i);
+        return nullptr;
+    };
+    const QString changedHere = QStringLiteral("山田 花子");
+    ASSERT_NE(named(changedHere), nullptr);
+    named(changedHere)->SetCompany(QStringLiteral("Still here"));
+    // Both gone from the phone; 13 changed here since, 14 not.
+    sim->WithPhone([](PhoneDescription &p) {
+        p.contacts.entries.removeIf([](const SimContact &c) { return c.id == 13 || c.id == 14; });
+    });
     ASSERT_EQ(book.ReadFromPhone(0, true), 0);
-    ASSERT_EQ(book.Count(), 4);
-    TSymbianPhonebookEntry *gone = nullptr;
-    for (int i = 0; i < book.Count(); ++i)
-        if (book.GetEntry(i)->GetFirstName() == QStringLiteral("Gone"))
-            gone = book.GetEntry(i);
-    ASSERT_NE(gone, nullptr);
-    EXPECT_LT(gone->ID(), 0);
-    EXPECT_EQ(gone->PhoneStorage(), 1);
-    EXPECT_FALSE(gone->Changed);
+    ASSERT_EQ(book.Count(), 3);
+    EXPECT_EQ(named(QStringLiteral("Gone")), nullptr);
+    EXPECT_EQ(book.DeletedCount(), 0);
+    const TSymbianPhonebookEntry *kept = named(changedHere);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_LT(kept->ID(), 0);
+    EXPECT_EQ(kept->PhoneStorage(), 1);
+    EXPECT_TRUE(kept->Changed);
+    EXPECT_EQ(kept->GetCompany(), QStringLiteral("Still here"));
+    EXPECT_EQ(book.ContactsKeptBeside, QStringList{kept->GetDisplayName()});
 }
 
 struct ErrorCase

@@ -405,6 +405,16 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
                 return;
             IContactsService *book = Phonebook;
             IPhone *phone = Phone;
+            // Contacts the user changed that the phone lost since they were
+            // read are made again only when the user says so: the phone may
+            // have them still under new ids.
+            book->SetMakeAgainQuestion([this, self](const QStringList &names) {
+                return self
+                       && AskYes(host_, tr("These contacts were changed here, but the phone no longer has them:\n%1\n"
+                                           "The phone may hold them under new numbers; reading the phone first "
+                                           "finds them. Write them to the phone as new contacts?")
+                                            .arg(names.join(QLatin1Char('\n'))));
+            });
             result = book->WriteToPhone(changedOnly, pbPhoneMemory, false, host_.EntryCallbacks(PhonebookEntryTexts()));
             if (!self || Phone != phone || Phonebook != book)
                 return;

@@ -388,6 +388,54 @@ TEST_F(PhonebookPhoneCommandsTest, WriteAsksBeforeTheFirstReadAndTellsWhatReache
     ASSERT_EQ(cached.Count(), book->Count());
 }
 
+// A contact changed here that the phone lost meanwhile is made again only
+// when the user says so; when not, the write says which it left.
+TEST_F(PhonebookPhoneCommandsTest, AWriteAsksBeforeMakingAgainAChangedContactThePhoneLost)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    const qsizetype onPhone = sim->WithPhone([](PhoneDescription &p) { return p.contacts.entries.size(); });
+    for (const bool makeAgain : {false, true}) {
+        SCOPED_TRACE(makeAgain ? "made again" : "not made again");
+        TSymbianPhonebookEntry *pizza = LocalContact(kPizzaId);
+        if (!pizza) {
+            for (int i = 0; i < book->Count() && !pizza; ++i)
+                if (book->GetEntry(i)->GetCompany().startsWith(QStringLiteral("Corner Pizza")))
+                    pizza = book->GetEntry(i);
+        }
+        ASSERT_NE(pizza, nullptr);
+        pizza->SetCompany(QStringLiteral("Corner Pizza & Pasta"));
+        const QString name = pizza->GetDisplayName();
+        sim->WithPhone([](PhoneDescription &p) {
+            p.contacts.entries.removeIf([](const SimContact &c) { return c.id == kPizzaId; });
+        });
+        boxes.clear();
+        boxAnswer = makeAgain ? QMessageBox::Yes : QMessageBox::No;
+        PhonebookForm->WriteChangedItemClick();
+
+        ASSERT_EQ(boxes.size(), makeAgain ? 2 : 3) << boxes.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes.at(0).startsWith(QStringLiteral("%1:").arg(int(QMessageBox::Warning))));
+        EXPECT_TRUE(boxes.at(0).contains(name));
+        if (!makeAgain) {
+            EXPECT_TRUE(boxes.at(1).startsWith(QStringLiteral("%1:").arg(int(QMessageBox::Warning))));
+            EXPECT_TRUE(boxes.at(1).contains(name));
+        }
+        EXPECT_EQ(boxes.constLast(), Info(QStringLiteral("%1 contact(s) updated successfully").arg(makeAgain ? 1 : 0)));
+        const bool held = sim->WithPhone([](PhoneDescription &p) {
+            for (const SimContact &c : p.contacts.entries)
+                for (const SimContactField &f : c.fields)
+                    if (SimBytes::GetUCS2(f.value, 0, f.value.size()) == QStringLiteral("Corner Pizza & Pasta"))
+                        return true;
+            return false;
+        });
+        EXPECT_EQ(held, makeAgain);
+        EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) { return p.contacts.entries.size(); }),
+                  onPhone - (makeAgain ? 0 : 1));
+        EXPECT_EQ(book->IsModified(), !makeAgain);
+        ExpectNothingHeld();
+    }
+}
+
 TEST_F(PhonebookPhoneCommandsTest, AWriteLeavesTheCacheAsTheNextStartLoadsIt)
 {
     ASSERT_TRUE(OpenPhonebook());
