@@ -213,10 +213,12 @@ TEST_F(NewerCalendarTest, TheUidListSpeaksForEveryType)
     sim->WithPhone([](PhoneDescription &p) {
         p.calendar.entries.removeIf([](const SimCalendarEntry &e) { return e.uid == "u-review"; });
     });
-    ASSERT_EQ(calendar.WriteChanges(true, 0, true, clToDoTypes), clDone);
-    T7650CalendarBasicEntry *review = Find(calendar, QStringLiteral("Review"));
-    ASSERT_TRUE(review);
-    EXPECT_TRUE(review->GetStrUid().isEmpty());
+    ASSERT_EQ(calendar.WriteChanges(false, 0, true, clToDoTypes), clDone);
+    // Gone from the phone and untouched here: gone from here too, so that
+    // no later write makes it again.
+    EXPECT_FALSE(Find(calendar, QStringLiteral("Review")));
+    ASSERT_EQ(calendar.WriteChanges(false, 0, true, clAllTypes), clDone);
+    EXPECT_FALSE(PhoneTexts().contains(QStringLiteral("Review")));
 }
 
 TEST_F(NewerCalendarTest, OnlyUIQ3PhonesFrameTheirWrites)
