@@ -132,6 +132,10 @@ void TToDoTransferCommands::Read()
     context_.RepaintToDoNode(phone);
     if (result != 0 || !error.isEmpty())
         ShowError(ToDoTransferTexts::tr("Error reading to-do list: ") + FailureText(error, 0, result, phone));
+    // The to-dos whose two copies the read kept apart, after the outcome.
+    const QString told = CopyNoticesText(list->CopyNotices, true);
+    if (!told.isEmpty())
+        ShowInformation(told);
 }
 
 void TToDoTransferCommands::Write()
@@ -175,6 +179,9 @@ void TToDoTransferCommands::Write()
         ShowError(ToDoTransferTexts::tr("Error writing to-do list: ") + FailureText(error, 1, result, phone));
     if (!saveError.isEmpty())
         ShowError(ToDoTransferTexts::tr("Tasks could not be saved to the phone's folder: %1").arg(saveError));
+    const QString told = CopyNoticesText(list->CopyNotices, true);
+    if (!told.isEmpty())
+        ShowInformation(told);
     context_.FocusGrid();
 }
 

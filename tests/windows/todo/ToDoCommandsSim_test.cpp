@@ -181,6 +181,57 @@ TEST_F(ToDoCommandsSimTest, EditsWrittenToThePhoneReadBackTheSame)
     EXPECT_FALSE(window->Actions().Action("WriteButton")->isVisible());
 }
 
+// Edits made here and not written survive a read of the list; a to-do
+// changed on the phone too is kept twice, and the user hears which.
+TEST_F(ToDoCommandsSimTest, AReadKeepsUnwrittenEditsAndNamesTheTasksKeptTwice)
+{
+    SimulatedPhone("calendar-s60.json");
+    Open();
+    window->ReadButtonClick();
+    ASSERT_EQ(Subjects().size(), 12);
+    const auto find = [this](const QString &text) -> T7650CalendarBasicEntry * {
+        for (int k = 0; k < toDo->GetCount(); ++k)
+            if (toDo->GetEntry(k)->GetText() == text)
+                return toDo->GetEntry(k);
+        return nullptr;
+    };
+    ASSERT_NE(find(S("Buy milk")), nullptr);
+    ASSERT_NE(find(S("Book flights")), nullptr);
+    find(S("Buy milk"))->SetText(S("Buy oat milk"));
+    find(S("Book flights"))->SetText(S("Book flights to Oslo"));
+    sims.front()->WithPhone([](PhoneDescription &p) {
+        for (SimCalendarEntry &e : p.calendar.entries)
+            if (e.text == S("Buy milk"))
+                e.text = S("Buy soy milk");
+    });
+    window->RefreshGrid();
+
+    Boxes.clear();
+    window->ReadButtonClick();
+    const QStringList subjects = LiveSubjects(*toDo);
+    EXPECT_TRUE(subjects.contains(S("Buy oat milk")));
+    EXPECT_TRUE(subjects.contains(S("Buy soy milk")));
+    EXPECT_TRUE(subjects.contains(S("Book flights to Oslo")));
+    EXPECT_FALSE(subjects.contains(S("Buy milk")));
+    EXPECT_FALSE(subjects.contains(S("Book flights")));
+    ASSERT_EQ(Boxes.size(), 1) << Boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Boxes.first().contains(S("Buy oat milk")));
+    EXPECT_FALSE(Boxes.first().contains(S("Book flights")));
+
+    // The write sends both edits: the phone then holds what the list shows.
+    window->WriteButtonClick();
+    EXPECT_EQ(Boxes.last(), S("Tasks are written successfully"));
+    QStringList onPhone = sims.front()->WithPhone([](PhoneDescription &p) {
+        QStringList texts;
+        for (const SimCalendarEntry &e : p.calendar.entries)
+            if (e.type == 2)
+                texts << e.text;
+        return texts;
+    });
+    onPhone.sort();
+    EXPECT_EQ(onPhone, LiveSubjects(*toDo));
+}
+
 TEST_F(ToDoCommandsSimTest, ARefusedWriteIsAnErrorNeverASuccess)
 {
     SimulatedPhone("calendar-s60.json");
@@ -279,7 +330,9 @@ TEST_F(ToDoCommandsSimTest, CopiesToASecondPhoneAreWrittenThereAsNewEntries)
     ASSERT_EQ(secondList->WriteChanges(true, 0, true, clToDoTypes), clDone);
     EXPECT_NE(copy->GetID(), 0);
     EXPECT_FALSE(ownEntries.contains(copy->GetID())) << "a new entry, none of the phone's own";
+    // Forgotten here, not deleted by the user: read afresh.
     secondList->Clear();
+    secondList->ClearDeletedEntries();
     ASSERT_EQ(secondList->ReadAll(0, clToDoTypes, true), clDone);
     EXPECT_EQ(secondList->GetCount(), int(ownEntries.size()) + 1);
     EXPECT_NE(secondList->FindByText(S("Buy bread")), nullptr);
