@@ -369,6 +369,8 @@ void T7650Calendar::DeleteOnPhone(QList<TPhoneDelete> &deletes, quint8 mode, con
                 throw TCalendarException(cancelResult);
             if (deleteOne(d) == 0) {
                 d.Confirmed = true;
+                if (d.Entry)
+                    LastWrite.Deleted << d.Entry->GetText();
                 if (d.Entry && !d.IsRemovedCopy) {
                     d.Entry->ForgetPhoneIdentity();
                     d.Entry->PhoneDigest.clear();

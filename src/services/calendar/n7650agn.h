@@ -52,6 +52,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -282,6 +283,16 @@ public:
         TCopyOutcome Outcome;
     };
     QList<TCopyNotice> CopyNotices;
+    // What the last write got to the phone and what it left to the next
+    // one, by the entries' subjects: so that a write cut off midway can say
+    // which entries it wrote and which not.
+    struct TWriteReport
+    {
+        QStringList Deleted;
+        QStringList Written;
+        QStringList Left;
+    };
+    TWriteReport LastWrite;
     // Deletes on the phone what the user deleted here and writes the
     // entries of the types (only changed ones with `onlyChanged`): 0,
     // clCheckingConnection, clCommunicationError, clNotStarted,

@@ -195,6 +195,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         return clCommunicationError;
     result = clDone;
     CopyNotices.clear();
+    LastWrite = TWriteReport();
     Keys::BeginWrite(*this);
 
     try {
@@ -289,6 +290,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
             list[index]->SetChanged(false);
             if (stored == 1) {
                 list[index]->PhoneDigest = list[index]->ContentDigest();
+                LastWrite.Written << list[index]->GetText();
                 ++added;
             }
         }
@@ -296,6 +298,18 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         AfterWritePhase(toDelete);
     } catch (const TCalendarException &e) {
         result = e.Result;
+        // What the next write still has to do: the user's changes and
+        // deletes of the types that have not reached the phone.
+        for (int i = 0; i < GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = GetEntry(i);
+            if (!InTypes(types, entry->GetEntryType()))
+                continue;
+            if (entry->Deleted ? Keys::IsSet(Keys::Of(*entry)) : entry->GetChanged() && entry->GetStorage() != 1)
+                LastWrite.Left << entry->GetText();
+        }
+        for (int i = 0; i < GetDeletedCount(); ++i)
+            if (InTypes(types, GetDeletedEntry(i)->GetEntryType()))
+                LastWrite.Left << GetDeletedEntry(i)->GetText();
     }
 
     Keys::EndWrite(*this);

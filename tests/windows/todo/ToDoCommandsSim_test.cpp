@@ -232,6 +232,55 @@ TEST_F(ToDoCommandsSimTest, AReadKeepsUnwrittenEditsAndNamesTheTasksKeptTwice)
     EXPECT_EQ(onPhone, LiveSubjects(*toDo));
 }
 
+// A write the line cuts says which to-dos reached the phone and which are
+// left for the next write, as the phone's store has them.
+TEST_F(ToDoCommandsSimTest, AWriteCutByTheLineSaysWhatWasAndWasNotWritten)
+{
+    SimulatedPhone("calendar-s60.json");
+    Open();
+    window->ReadButtonClick();
+    ASSERT_EQ(Subjects().size(), 12);
+    for (const char *subject : {"Buy milk", "Renew passport"}) {
+        T7650CalendarBasicEntry *entry = toDo->FindByText(S(subject), nullptr);
+        ASSERT_NE(entry, nullptr);
+        entry->SetText(S(subject) + S(" today"));
+    }
+    Focus(S("Book flights"));
+    window->DeleteButtonClick();
+    window->RefreshGrid();
+    // The first to-do's commit goes through; the line is cut at the second.
+    sims.front()->HangUpAt(AgentRequest::CommitEntry, 2);
+
+    Boxes.clear();
+    window->WriteButtonClick();
+    const auto error = std::find_if(Boxes.cbegin(), Boxes.cend(), [](const QString &text) {
+        return text.startsWith(S("Error writing to-do list: "));
+    });
+    ASSERT_NE(error, Boxes.cend()) << Boxes.join(QLatin1Char('|')).toStdString();
+    const QString said = *error;
+    EXPECT_FALSE(said.contains(S("-5"))) << said.toStdString();
+    const QStringList lines = said.split(QLatin1Char('\n'));
+    const auto lineWith = [&lines](const QString &start) {
+        for (const QString &line : lines)
+            if (line.startsWith(start))
+                return line;
+        return QString();
+    };
+    EXPECT_EQ(lineWith(S("Deleted on the phone: ")), S("Deleted on the phone: Book flights")) << said.toStdString();
+    EXPECT_EQ(lineWith(S("Written to the phone: ")), S("Written to the phone: Buy milk today")) << said.toStdString();
+    EXPECT_EQ(lineWith(S("Not written yet")), S("Not written yet (kept for the next write): Renew passport today"))
+        << said.toStdString();
+    const QStringList onPhone = sims.front()->WithPhone([](PhoneDescription &p) {
+        QStringList texts;
+        for (const SimCalendarEntry &e : p.calendar.entries)
+            texts << e.text;
+        return texts;
+    });
+    EXPECT_TRUE(onPhone.contains(S("Buy milk today")));
+    EXPECT_FALSE(onPhone.contains(S("Book flights")));
+    EXPECT_FALSE(onPhone.contains(S("Renew passport today")));
+}
+
 TEST_F(ToDoCommandsSimTest, ARefusedWriteIsAnErrorNeverASuccess)
 {
     SimulatedPhone("calendar-s60.json");
@@ -287,7 +336,11 @@ TEST_F(ToDoCommandsSimTest, ARefusedWriteSaysWhatThePhoneAnswered)
     Boxes.clear();
     window->WriteButtonClick();
     ASSERT_FALSE(Boxes.isEmpty());
-    EXPECT_EQ(Boxes.last(), S("Error writing to-do list: In use (phone error -14)"));
+    // The phone's reason first, then what the write did not get there.
+    const QStringList lines = Boxes.last().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), S("Error writing to-do list: In use (phone error -14)"));
+    EXPECT_TRUE(lines.contains(S("Nothing was written to the phone."))) << Boxes.last().toStdString();
+    EXPECT_TRUE(lines.contains(S("Not written yet (kept for the next write): New task"))) << Boxes.last().toStdString();
 }
 
 TEST_F(ToDoCommandsSimTest, ALineLostMidReadUnlocksTheWindow)
