@@ -15,11 +15,20 @@
 // only through the callbacks.
 //
 // What a read or write does to the container's bookkeeping, and why:
-//   - A read marks every entry "not seen on the phone" (Storage 1) before it
-//     reads, and only a read that reaches its last entry turns the unseen
-//     ones into local entries (ClearPhoneIds). A read that ends early puts
-//     every mark back as it found it, so no entry keeps a phone ID with
-//     Storage 1 that a later write would take for "deleted here".
+//   - Which copy of an entry a read or a write keeps is the shared rule
+//     between copies (link/core/EntryCopies.h): the user's unwritten edit,
+//     delete or new entry survives a read with its change mark; an entry
+//     changed on both sides is kept twice and named in CopyNotices; one the
+//     phone no longer holds goes from here too, unless the user changed it,
+//     when it stays on the computer only and is named. Whether the phone's
+//     copy changed is told by its last-change date where the phone gives
+//     one (the newer set), else by the digest of the copy the two sides
+//     last agreed on (PhoneDigest). Forgetting a phone identity is no edit.
+//   - A read marks every entry bound to the phone "not seen" (Storage 1)
+//     before it reads, and only a read that reaches its last entry settles
+//     the unseen ones as gone. A read that ends early puts every mark back
+//     as it found it, so no entry keeps a phone ID with Storage 1 that a
+//     later write would take for "deleted here".
 //   - An entry the user chose to skip after it failed to read is remembered
 //     (UnreadableIds, or the container's UnreadableUids); a write never
 //     deletes it on the phone.
