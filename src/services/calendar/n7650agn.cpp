@@ -217,7 +217,10 @@ void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entr
     copies.BoundToPhone = mine->HasPhoneIdentity();
     copies.OnPhone = true;
     copies.ReadWhole = false;
-    copies.UserChanged = held.IsRemovedCopy || mine->GetChanged() || mine->Deleted;
+    // An entry the user moved to the computer whose delete on the phone is
+    // still to come (the phone refused it, or the write did not get there)
+    // is the user's change too, change mark or not.
+    copies.UserChanged = held.IsRemovedCopy || mine->GetChanged() || mine->Deleted || mine->GetStorage() == 1;
     copies.PhoneChanged = PhoneCopyChanged(*mine, *entry);
     TCopyOutcome outcome = ResolveCopies(copies);
     // Both sides made the same change: nothing to keep apart.
@@ -278,7 +281,7 @@ void T7650Calendar::SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlis
         copies.BoundToPhone = entry->HasPhoneIdentity();
         copies.OnPhone = false;
         copies.ReadWhole = true;
-        copies.UserChanged = entry->GetChanged() || entry->Deleted;
+        copies.UserChanged = entry->GetChanged() || entry->Deleted || entry->GetStorage() == 1;
         switch (ResolveCopies(copies)) {
         case TCopyOutcome::DropLocal:
             entry->ForgetPhoneIdentity();

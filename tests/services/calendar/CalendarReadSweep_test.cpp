@@ -663,3 +663,36 @@ TEST_F(CalendarReadSweepTest, ReadsAndWritesSettleTheTwoCopiesByTheRule)
 }
 
 } // namespace
+
+namespace {
+
+using namespace CalendarReadSweep;
+
+// An entry the user moved to the computer whose delete on the phone was
+// refused stays the computer's own through a read, and the next write
+// deletes it on the phone.
+TEST_F(CalendarReadSweepTest, AMoveToTheComputerWhoseDeleteWasRefusedSurvivesARead)
+{
+    for (const TSweepSet &set : kSweepSets) {
+        SCOPED_TRACE(set.Name);
+        ASSERT_NO_FATAL_FAILURE(Begin(set));
+        const QString moved = QString::fromLatin1(set.UserEdited);
+        Find(moved)->SetStorage(1);
+        sim->RefuseRequest(set.Model == NewerModel ? AgentRequest::DeleteEntryByUid : AgentRequest::DeleteEntry,
+                           H("ffee"));
+        TCallbackLog log;
+        log.Choice = phoneChoiceIgnore;
+        ASSERT_EQ(desk->WriteChanges(true, 0, true, set.Types, log.Callbacks()), clDone);
+        ASSERT_TRUE(PhoneTextsOf(sim->Phone()).contains(moved));
+
+        ASSERT_EQ(desk->ReadAll(0, set.Types, true), clDone);
+        ASSERT_NE(Find(moved), nullptr);
+        EXPECT_EQ(Find(moved)->GetStorage(), 1);
+        ASSERT_EQ(desk->WriteChanges(true, 0, true, set.Types), clDone);
+        EXPECT_FALSE(PhoneTextsOf(sim->Phone()).contains(moved));
+        ASSERT_NE(Find(moved), nullptr);
+        EXPECT_EQ(Find(moved)->GetStorage(), 1);
+    }
+}
+
+} // namespace
