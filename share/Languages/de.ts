@@ -6317,6 +6317,26 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Can&apos;t save information. Exit without saving?</source>
         <translation>Die Informationen können nicht gespeichert werden. Ohne Speichern beenden?</translation>
     </message>
+    <message>
+        <source>(no subject)</source>
+        <translation>(ohne Betreff)</translation>
+    </message>
+    <message>
+        <source>These tasks were changed on the phone and here. The phone&apos;s version was read; yours is kept beside it and will be written as a new task:</source>
+        <translation>Diese Aufgaben wurden auf dem Telefon und hier geändert. Die Fassung des Telefons wurde gelesen; Ihre bleibt daneben erhalten und wird als neue Aufgabe geschrieben:</translation>
+    </message>
+    <message>
+        <source>These events were changed on the phone and here. The phone&apos;s version was read; yours is kept beside it and will be written as a new event:</source>
+        <translation>Diese Termine wurden auf dem Telefon und hier geändert. Die Fassung des Telefons wurde gelesen; Ihre bleibt daneben erhalten und wird als neuer Termin geschrieben:</translation>
+    </message>
+    <message>
+        <source>These tasks were deleted on the phone but changed here. They are kept on the disk only; set their location to the phone to write them again:</source>
+        <translation>Diese Aufgaben wurden auf dem Telefon gelöscht, hier aber geändert. Sie bleiben nur auf der Festplatte erhalten; setzen Sie ihren Speicherort auf das Telefon, um sie erneut zu schreiben:</translation>
+    </message>
+    <message>
+        <source>These events were deleted on the phone but changed here. They are kept on the disk only; set their location to the phone to write them again:</source>
+        <translation>Diese Termine wurden auf dem Telefon gelöscht, hier aber geändert. Sie bleiben nur auf der Festplatte erhalten; setzen Sie ihren Speicherort auf das Telefon, um sie erneut zu schreiben:</translation>
+    </message>
 </context>
 <context>
     <name>TMelodyDialog</name>
@@ -12728,6 +12748,30 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     <message>
         <source>Not written:</source>
         <translation>Nicht geschrieben:</translation>
+    </message>
+    <message>
+        <source>Communication with the phone failed.</source>
+        <translation>Die Verbindung mit dem Telefon ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>The phone was disconnected.</source>
+        <translation>Die Verbindung zum Telefon wurde getrennt.</translation>
+    </message>
+    <message>
+        <source>Deleted on the phone: </source>
+        <translation>Auf dem Telefon gelöscht: </translation>
+    </message>
+    <message>
+        <source>Written to the phone: </source>
+        <translation>Auf das Telefon geschrieben: </translation>
+    </message>
+    <message>
+        <source>Nothing was written to the phone.</source>
+        <translation>Es wurde nichts auf das Telefon geschrieben.</translation>
+    </message>
+    <message>
+        <source>Not written yet (kept for the next write): </source>
+        <translation>Noch nicht geschrieben (für das nächste Schreiben vorgemerkt): </translation>
     </message>
 </context>
 <context>

@@ -349,6 +349,7 @@ void T7650CalendarBasicEntry::Assign(T7650CalendarBasicEntry *source)
     ID = source->ID;
     StrUid = source->StrUid;
     LastModifiedDate = source->LastModifiedDate;
+    PhoneDigest = source->PhoneDigest;
     EntryType = source->EntryType;
     // Only UIQ 3 phones have reminders; elsewhere one becomes an appointment.
     if (EntryType == 5 && !(FlagSymbian9() && FlagUIQ3()))

@@ -71,6 +71,24 @@ public:
     // The phone knows the entry: a read or a write gave it a phone id or
     // UID. An entry made or imported here gets one at its first write.
     bool HasPhoneIdentity() const { return ID != 0 || !StrUid.isEmpty(); }
+    // The bookkeeping of a read or write that finds the phone's entry gone:
+    // the ID and UID go without a change mark, as no user changed anything.
+    void ForgetPhoneIdentity()
+    {
+        ID = 0;
+        StrUid.clear();
+    }
+    // What the phone held of the entry when the two copies last agreed (a
+    // read that took the phone's copy, a write that sent the user's), as a
+    // ContentDigest; empty when not known. A later read tells by it whether
+    // the phone's copy has changed since.
+    QByteArray PhoneDigest;
+    // A digest of the entry's content as the phone keeps it: without the
+    // phone's identity, the time of its last change and either side's
+    // bookkeeping, and without the values that only mean something when
+    // set (the repeat range of an entry that does not repeat, a to-do's own
+    // start and end).
+    QByteArray ContentDigest();
     TDateTime GetLastModifiedDate() const { return LastModifiedDate; }
     void SetLastModifiedDate(TDateTime value);
     // 0 the entry exists on the phone, 1 it is kept on the computer only.

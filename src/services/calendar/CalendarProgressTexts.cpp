@@ -144,3 +144,38 @@ const IEntryTexts &ToDoEntryTexts()
     static const TToDoEntryTexts texts;
     return texts;
 }
+
+QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool toDo)
+{
+    QStringList both;
+    QStringList local;
+    for (const T7650Calendar::TCopyNotice &notice : notices) {
+        const QString name = notice.Text.isEmpty() ? EntryTr(QT_TRANSLATE_NOOP("TMainForm", "(no subject)"))
+                                                   : notice.Text;
+        (notice.Outcome == TCopyOutcome::KeepBoth ? both : local) << QStringLiteral("  ") + name;
+    }
+    QStringList parts;
+    if (!both.isEmpty()) {
+        parts << (toDo ? EntryTr(QT_TRANSLATE_NOOP("TMainForm",
+                                                   "These tasks were changed on the phone and here. The phone's "
+                                                   "version was read; yours is kept beside it and will be written "
+                                                   "as a new task:"))
+                       : EntryTr(QT_TRANSLATE_NOOP("TMainForm",
+                                                   "These events were changed on the phone and here. The phone's "
+                                                   "version was read; yours is kept beside it and will be written "
+                                                   "as a new event:")))
+              + QLatin1Char('\n') + both.join(QLatin1Char('\n'));
+    }
+    if (!local.isEmpty()) {
+        parts << (toDo ? EntryTr(QT_TRANSLATE_NOOP("TMainForm",
+                                                   "These tasks were deleted on the phone but changed here. They are "
+                                                   "kept on the disk only; set their location to the phone to write "
+                                                   "them again:"))
+                       : EntryTr(QT_TRANSLATE_NOOP("TMainForm",
+                                                   "These events were deleted on the phone but changed here. They are "
+                                                   "kept on the disk only; set their location to the phone to write "
+                                                   "them again:")))
+              + QLatin1Char('\n') + local.join(QLatin1Char('\n'));
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}

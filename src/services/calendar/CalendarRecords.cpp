@@ -6,10 +6,12 @@
 #include "link/core/Converters.h"
 #include "link/core/RecordText.h"
 #include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarEntryKinds.h"
 
 #include <QByteArrayList>
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +151,49 @@ void T7650CalendarBasicEntry::SaveToRecord(TRecordText &record)
     record.AddFlag("SyncDeleted", SyncDeleted);
     record.AddFloat("SyncDate", SyncDate);
     record.Add("NotesUid", NotesUid);
+    record.Add("PhoneDigest", PhoneDigest);
+}
+
+QByteArray T7650CalendarBasicEntry::ContentDigest()
+{
+    // What the user sees of the entry and both command sets carry, in the
+    // form the views show it, so that the phone's rounding of what it
+    // stores does not count as a change.
+    TRecordText record;
+    record.AddNumber("EntryType", EntryType);
+    AddWide(record, "Text", Text);
+    AddWide(record, "Location", Location);
+    AddWide(record, "NotesText", QString(NotesText).replace(QStringLiteral("\r\n"), QString(QChar(0x2029))));
+    auto *toDo = dynamic_cast<T7650CalendarToDo *>(this);
+    if (toDo) {
+        record.AddNumber("Priority", toDo->GetPriority());
+        record.AddFlag("IsCrossedOut", toDo->GetCrossedOut());
+        record.AddFlag("IsDated", toDo->GetIsDated());
+        if (toDo->GetIsDated())
+            record.AddFloat("DueDate", DateOfValue(toDo->GetDueDate()));
+    } else {
+        record.AddFloat("StartDate", GetStartDate());
+        record.AddFloat("EndDate", GetEndDate());
+    }
+    const bool alarm = GetHasAlarm();
+    record.AddFlag("HasAlarm", alarm);
+    if (alarm)
+        record.AddFloat("AlarmDateTime", GetAlarmDateTime());
+    const bool repeats = GetRepeating();
+    record.AddFlag("IsRepeating", repeats);
+    if (repeats) {
+        record.AddNumber("Recurrence", GetRecurrenceType());
+        record.AddNumber("Interval", Interval);
+        record.AddFlag("RepeatForever", RepeatForever);
+        if (!RepeatForever)
+            record.AddFloat("RepEndDate", DateOfValue(RepEndDate));
+        record.AddNumbers("Exceptions", Exceptions.Values());
+        for (int i = 0; i < RecDays.GetCount(); ++i) {
+            const TRecDay *day = RecDays.GetDay(i);
+            record.AddNumbers(Indexed("Day", i), {day->Day, day->DayNum, day->Week, day->Month});
+        }
+    }
+    return QCryptographicHash::hash(record.CommaText(), QCryptographicHash::Sha1).toHex();
 }
 
 void T7650CalendarBasicEntry::LoadFromRecord(const TRecordText &record)
@@ -205,6 +250,7 @@ void T7650CalendarBasicEntry::LoadFromRecord(const TRecordText &record)
     SyncDeleted = record.Flag("SyncDeleted");
     record.ReadFloat("SyncDate", &SyncDate);
     NotesUid = record.Value("NotesUid");
+    PhoneDigest = record.Value("PhoneDigest");
     MarkChanged();
 }
 

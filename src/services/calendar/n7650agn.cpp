@@ -164,26 +164,147 @@ int T7650Calendar::CloseAgenda()
     return RequestStatus(AgentRequest::CloseAgenda, QByteArray());
 }
 
-void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry)
+T7650Calendar::THeldCopy T7650Calendar::HeldCopyOf(T7650CalendarBasicEntry &read)
 {
     // The entry the phone names so is the same entry, whatever was changed
-    // of it on the phone: its copy here takes the phone's values rather
-    // than staying beside them as an entry of the computer's.
-    const int held = !entry->GetStrUid().isEmpty() ? IndexOfStrUid(entry->GetStrUid())
-                     : entry->GetID() != 0         ? IndexOfID(entry->GetID())
-                                                   : -1;
-    T7650CalendarBasicEntry *duplicate = held >= 0 ? GetEntry(held) : nullptr;
-    if (!duplicate)
-        FindDuplicate(entry.get(), &duplicate);
-    if (!duplicate) {
+    // of it on either side.
+    const QByteArray &uid = read.GetStrUid();
+    const int held = !uid.isEmpty() ? IndexOfStrUid(uid) : read.GetID() != 0 ? IndexOfID(read.GetID()) : -1;
+    if (held >= 0)
+        return {GetEntry(held), false};
+    for (int i = 0; i < GetDeletedCount(); ++i) {
+        T7650CalendarBasicEntry *copy = GetDeletedEntry(i);
+        if (copy->HasPhoneIdentity() && (uid.isEmpty() ? copy->GetID() == read.GetID() : copy->GetStrUid() == uid))
+            return {copy, true};
+    }
+    T7650CalendarBasicEntry *duplicate = nullptr;
+    FindDuplicate(&read, &duplicate);
+    // An entry the user made and never wrote stays the user's new entry,
+    // however like the phone's it looks.
+    if (duplicate && duplicate->HasPhoneIdentity())
+        return {duplicate, false};
+    return {};
+}
+
+bool T7650Calendar::PhoneCopyChanged(T7650CalendarBasicEntry &held, T7650CalendarBasicEntry &read)
+{
+    // The newer command set dates the phone's last change of an entry; the
+    // same date is the same copy. A write moves that date on without our
+    // learning the new one, so a later date is compared by content.
+    if (held.GetLastModifiedDate() != 0 && held.GetLastModifiedDate() == read.GetLastModifiedDate())
+        return false;
+    // The older set dates nothing: what the phone held when the copies last
+    // agreed is known by its digest.
+    if (!held.PhoneDigest.isEmpty())
+        return held.PhoneDigest != read.PhoneDigest;
+    if (held.GetLastModifiedDate() != 0 && read.GetLastModifiedDate() != 0)
+        return true;
+    // Nothing to tell by (a cache kept before digests were): unless the
+    // phone's copy equals the user's, it counts as changed, so that
+    // neither is lost.
+    return held.ContentDigest() != read.PhoneDigest;
+}
+
+void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry, const THeldCopy &held)
+{
+    entry->PhoneDigest = entry->ContentDigest();
+    T7650CalendarBasicEntry *mine = held.Entry;
+    if (!mine) {
         AddEntry(std::move(entry));
         return;
     }
-    duplicate->Assign(entry.get());
-    duplicate->MoveStorage(0);
-    duplicate->SetChanged(false);
-    if (duplicate->Deleted)
-        RestoreEntry(duplicate);
+    TEntryCopies copies;
+    copies.BoundToPhone = mine->HasPhoneIdentity();
+    copies.OnPhone = true;
+    copies.ReadWhole = false;
+    // An entry the user moved to the computer whose delete on the phone is
+    // still to come (the phone refused it, or the write did not get there)
+    // is the user's change too, change mark or not.
+    copies.UserChanged = held.IsRemovedCopy || mine->GetChanged() || mine->Deleted || mine->GetStorage() == 1;
+    copies.PhoneChanged = PhoneCopyChanged(*mine, *entry);
+    TCopyOutcome outcome = ResolveCopies(copies);
+    // Both sides made the same change: nothing to keep apart.
+    if (outcome == TCopyOutcome::KeepBoth && !held.IsRemovedCopy && !mine->Deleted
+        && mine->ContentDigest() == entry->PhoneDigest)
+        outcome = TCopyOutcome::TakePhone;
+    switch (outcome) {
+    case TCopyOutcome::TakePhone:
+        mine->Assign(entry.get());
+        mine->MoveStorage(0);
+        mine->SetChanged(false);
+        break;
+    case TCopyOutcome::KeepBoth:
+        BothKept.push_back({mine, held.IsRemovedCopy, std::move(entry)});
+        break;
+    case TCopyOutcome::KeepNew:
+        // Never bound to the phone (HeldCopyOf finds no such copy): the
+        // phone's entry is one of its own.
+        AddEntry(std::move(entry));
+        break;
+    default:
+        // The user's unwritten change stays, with its marks.
+        break;
+    }
+}
+
+void T7650Calendar::SettleBothKept()
+{
+    for (TBothKept &both : BothKept) {
+        const QString text = both.Users->GetText();
+        if (both.IsRemovedCopy) {
+            // The user removed it, the phone changed it: the phone's copy
+            // comes back, and nothing of it is deleted on the phone.
+            QSet<const T7650CalendarBasicEntry *> keep;
+            for (int i = 0; i < GetDeletedCount(); ++i)
+                if (GetDeletedEntry(i) != both.Users)
+                    keep.insert(GetDeletedEntry(i));
+            ClearDeletedEntriesExcept(keep);
+        } else {
+            // The user's copy stays beside the phone's as an entry of the
+            // user's not yet written, with its change mark.
+            both.Users->ForgetPhoneIdentity();
+            both.Users->PhoneDigest.clear();
+        }
+        // Told apart by their phone identity, whatever the window's setting.
+        const bool matchIds = std::exchange(MatchPhoneIds, true);
+        AddEntry(std::move(both.Phones));
+        MatchPhoneIds = matchIds;
+        CopyNotices.append({text, TCopyOutcome::KeepBoth});
+    }
+    BothKept.clear();
+}
+
+void T7650Calendar::SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlisted)
+{
+    for (T7650CalendarBasicEntry *entry : unlisted) {
+        TEntryCopies copies;
+        copies.BoundToPhone = entry->HasPhoneIdentity();
+        copies.OnPhone = false;
+        copies.ReadWhole = true;
+        copies.UserChanged = entry->GetChanged() || entry->Deleted || entry->GetStorage() == 1;
+        switch (ResolveCopies(copies)) {
+        case TCopyOutcome::DropLocal:
+            entry->ForgetPhoneIdentity();
+            RemoveEntry(entry);
+            break;
+        case TCopyOutcome::KeepLocalOnly:
+            entry->ForgetPhoneIdentity();
+            entry->PhoneDigest.clear();
+            // Deleted on both sides: nothing is left to keep.
+            if (entry->Deleted) {
+                RemoveEntry(entry);
+                break;
+            }
+            // The computer's own now: no write makes it on the phone again
+            // unless the user moves it back there.
+            if (entry->GetStorage() == 0)
+                CopyNotices.append({entry->GetText(), TCopyOutcome::KeepLocalOnly});
+            entry->MoveStorage(1);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 QList<T7650CalendarBasicEntry *> T7650Calendar::EntriesToWrite(bool onlyChanged, TCalendarTypes types)
@@ -206,10 +327,8 @@ void T7650Calendar::AfterWritePhase(const QList<TPhoneDelete> &deletes)
             pending.insert(d.Entry);
     for (int i = 0; i < GetCount(); ++i) {
         T7650CalendarBasicEntry *entry = GetEntry(i);
-        if (entry->GetStorage() == 1 && !pending.contains(entry)) {
-            entry->SetID(0);
-            entry->SetStrUid(QByteArray());
-        }
+        if (entry->GetStorage() == 1 && !pending.contains(entry))
+            entry->ForgetPhoneIdentity();
         entry->SetChanged(false);
     }
 }
@@ -253,10 +372,11 @@ void T7650Calendar::DeleteOnPhone(QList<TPhoneDelete> &deletes, quint8 mode, con
                 throw TCalendarException(cancelResult);
             if (deleteOne(d) == 0) {
                 d.Confirmed = true;
+                if (d.Entry)
+                    LastWrite.Deleted << d.Entry->GetText();
                 if (d.Entry && !d.IsRemovedCopy) {
-                    d.Entry->SetID(0);
-                    if (!d.Uid.isEmpty())
-                        d.Entry->SetStrUid(QByteArray());
+                    d.Entry->ForgetPhoneIdentity();
+                    d.Entry->PhoneDigest.clear();
                     d.Entry->SetChanged(false);
                     d.Entry->MoveStorage(1);
                 }

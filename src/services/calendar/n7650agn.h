@@ -15,11 +15,20 @@
 // only through the callbacks.
 //
 // What a read or write does to the container's bookkeeping, and why:
-//   - A read marks every entry "not seen on the phone" (Storage 1) before it
-//     reads, and only a read that reaches its last entry turns the unseen
-//     ones into local entries (ClearPhoneIds). A read that ends early puts
-//     every mark back as it found it, so no entry keeps a phone ID with
-//     Storage 1 that a later write would take for "deleted here".
+//   - Which copy of an entry a read or a write keeps is the shared rule
+//     between copies (link/core/EntryCopies.h): the user's unwritten edit,
+//     delete or new entry survives a read with its change mark; an entry
+//     changed on both sides is kept twice and named in CopyNotices; one the
+//     phone no longer holds goes from here too, unless the user changed it,
+//     when it stays on the computer only and is named. Whether the phone's
+//     copy changed is told by its last-change date where the phone gives
+//     one (the newer set), else by the digest of the copy the two sides
+//     last agreed on (PhoneDigest). Forgetting a phone identity is no edit.
+//   - A read marks every entry bound to the phone "not seen" (Storage 1)
+//     before it reads, and only a read that reaches its last entry settles
+//     the unseen ones as gone. A read that ends early puts every mark back
+//     as it found it, so no entry keeps a phone ID with Storage 1 that a
+//     later write would take for "deleted here".
 //   - An entry the user chose to skip after it failed to read is remembered
 //     (UnreadableIds, or the container's UnreadableUids); a write never
 //     deletes it on the phone.
@@ -40,6 +49,7 @@
 //     write fills it; a read that finds it still empty deletes it, as it
 //     holds nothing of the entry, which a later write then makes anew.
 
+#include "link/core/EntryCopies.h"
 #include "link/phone/AgentChannel.h"
 #include "link/phone/PhoneProgress.h"
 #include "link/transport/AgentRequests.h"
@@ -51,10 +61,12 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBasicReader;
 
@@ -271,6 +283,25 @@ public:
     // Told when a ReadAll read every entry it asked for (no cancel, no entry
     // passed over after a failure).
     std::function<void()> OnReadWhole;
+    // What the last read or write settled between an entry's two copies
+    // that the user must hear of: the user's copy kept beside the phone's
+    // changed one, or kept on the computer alone because the phone's went.
+    struct TCopyNotice
+    {
+        QString Text;
+        TCopyOutcome Outcome;
+    };
+    QList<TCopyNotice> CopyNotices;
+    // What the last write got to the phone and what it left to the next
+    // one, by the entries' subjects: so that a write cut off midway can say
+    // which entries it wrote and which not.
+    struct TWriteReport
+    {
+        QStringList Deleted;
+        QStringList Written;
+        QStringList Left;
+    };
+    TWriteReport LastWrite;
     // Deletes on the phone what the user deleted here and writes the
     // entries of the types (only changed ones with `onlyChanged`): 0,
     // clCheckingConnection, clCommunicationError, clNotStarted,
@@ -399,9 +430,33 @@ private:
     qint32 WriteChangesBy(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
                           const TPhoneCallbacks &callbacks);
 
-    // Takes a read entry into the container: a cached copy takes its values
-    // (and is restored when deleted), else the entry is added.
-    void MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry);
+    // The copy here of the entry a read brought (the same phone identity,
+    // else, with MatchPhoneIds off, the same content): an entry of the
+    // container or a removed entry's copy; none when it is new here.
+    struct THeldCopy
+    {
+        T7650CalendarBasicEntry *Entry = nullptr;
+        bool IsRemovedCopy = false;
+    };
+    THeldCopy HeldCopyOf(T7650CalendarBasicEntry &read);
+    // Settles a read entry with the copy held here by the rule between
+    // copies (EntryCopies.h). What cannot be settled while the duplicate
+    // search is indexed (an entry the user keeps beside the phone's) is left
+    // in BothKept for SettleBothKept.
+    void MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry, const THeldCopy &held);
+    // Whether the phone's copy changed since the two copies last agreed.
+    static bool PhoneCopyChanged(T7650CalendarBasicEntry &held, T7650CalendarBasicEntry &read);
+    struct TBothKept
+    {
+        T7650CalendarBasicEntry *Users = nullptr;
+        bool IsRemovedCopy = false;
+        std::unique_ptr<T7650CalendarBasicEntry> Phones;
+    };
+    std::vector<TBothKept> BothKept;
+    void SettleBothKept();
+    // After a read that listed everything: the entries of its types that the
+    // phone no longer holds, by the rule between copies.
+    void SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlisted);
     // The entries that qualify for the write phase.
     QList<T7650CalendarBasicEntry *> EntriesToWrite(bool onlyChanged, TCalendarTypes types);
     // One entry the delete phase removes from the phone: the entry here

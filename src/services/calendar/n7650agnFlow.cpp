@@ -53,11 +53,15 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     if (openClose && OpenAgenda() != 0)
         return clCommunicationError;
     result = clDone;
+    CopyNotices.clear();
+    BothKept.clear();
 
     // Change reports off and the duplicate search indexed, so that reading
     // thousands of entries stays linear.
     std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
     TCalendarReadMarks marks;
+    // Removed entries' copies whose entry the phone still lists.
+    QSet<const T7650CalendarBasicEntry *> listedCopies;
     bool complete = false;
     bool skipped = false;
     try {
@@ -105,7 +109,10 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
             if (read != 0)
                 throw TCalendarException(read < 0 ? read : ReadRefusal(read));
             result = clDone;
-            if (entry && Keys::Unfinished(*this).remove(keys[i]) && HoldsNoEntryText(*entry)) {
+            // A record a cut write of ours made: once filled, the phone's
+            // copy is the one that write sent.
+            const bool madeByUs = entry && Keys::Unfinished(*this).remove(keys[i]);
+            if (madeByUs && HoldsNoEntryText(*entry)) {
                 CloseEntryAhead();
                 const int holder = Keys::IndexOf(*this, keys[i]);
                 const bool gone = Keys::DeleteOne(*this, Keys::Delete(keys[i], nullptr, false)) == 0;
@@ -127,7 +134,14 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
             }
             // A list of every type brings entries the read did not ask for.
             if (entry && (!Keys::ListsEveryType || InTypes(types, entry->GetEntryType()))) {
-                MergeReadEntry(std::move(entry));
+                const THeldCopy held = HeldCopyOf(*entry);
+                if (madeByUs && held.Entry)
+                    held.Entry->PhoneDigest = entry->ContentDigest();
+                if (held.IsRemovedCopy)
+                    listedCopies.insert(held.Entry);
+                else if (held.Entry)
+                    marks.Unmark(*this, IndexOf(held.Entry));
+                MergeReadEntry(std::move(entry), held);
                 ++added;
             }
         }
@@ -137,15 +151,26 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     }
     CloseEntryAhead();
     Keys::SetNext(*this, Key());
+    // Every entry the read did not meet gets its own marks back; only a
+    // read that listed everything knows those are gone from the phone.
+    const QList<T7650CalendarBasicEntry *> unseen = marks.TakeUnseen(*this);
+    bulk.reset();
+    SettleBothKept();
     if (complete) {
-        ClearPhoneIds();
-        ClearDeletedEntries();
+        SettleUnlisted(unseen);
+        // A removed entry's copy stays while the phone still holds the
+        // entry (its delete is the user's, to be written); one the phone
+        // has deleted too is done with.
+        QSet<const T7650CalendarBasicEntry *> keep;
+        for (int i = 0; i < GetDeletedCount(); ++i) {
+            const T7650CalendarBasicEntry *copy = GetDeletedEntry(i);
+            if (listedCopies.contains(copy) || (!Keys::ListsEveryType && !InTypes(types, copy->GetEntryType())))
+                keep.insert(copy);
+        }
+        ClearDeletedEntriesExcept(keep);
         if (result == clDone && !skipped && OnReadWhole)
             OnReadWhole();
-    } else {
-        marks.Restore(*this);
     }
-    bulk.reset();
 
     // Only the older set closes the agenda (CloseAgenda sends nothing for
     // the newer one).
@@ -169,6 +194,8 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
     if (openClose && OpenAgenda(QString(), Keys::WriteAgendaValue) != 0)
         return clCommunicationError;
     result = clDone;
+    CopyNotices.clear();
+    LastWrite = TWriteReport();
     Keys::BeginWrite(*this);
 
     try {
@@ -179,16 +206,38 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         if (status != 0)
             throw TCalendarException(status);
         const QSet<Key> onPhone(phoneKeys.begin(), phoneKeys.end());
-        Keys::Unfinished(*this) &= onPhone;
+        const QSet<Key> unfinished = std::exchange(Keys::Unfinished(*this), Keys::Unfinished(*this) & onPhone);
 
-        // Entries the phone no longer has are made anew. A list of some
-        // types says nothing of the entries of the others.
+        // The entries the phone no longer has, by the rule between copies:
+        // one the user did not change went from the phone and goes from
+        // here too; one the user changed is not made on the phone again
+        // unasked but kept as the computer's own, and the user is told. A
+        // record a cut write made and the phone lost is the user's new
+        // entry, made anew. A list of some types says nothing of the
+        // entries of the others.
+        QList<T7650CalendarBasicEntry *> gone;
         for (int i = 0; i < GetCount(); ++i) {
             T7650CalendarBasicEntry *entry = GetEntry(i);
             const Key key = Keys::Of(*entry);
             if ((Keys::ListsEveryType || InTypes(types, entry->GetEntryType())) && Keys::IsSet(key)
                 && !onPhone.contains(key))
-                Keys::Forget(*entry);
+                gone.append(entry);
+        }
+        for (T7650CalendarBasicEntry *entry : std::as_const(gone)) {
+            const bool madeHere = unfinished.contains(Keys::Of(*entry));
+            Keys::Forget(*entry);
+            entry->PhoneDigest.clear();
+            if (madeHere || entry->Deleted || entry->GetStorage() == 1)
+                continue;
+            TEntryCopies copies;
+            copies.BoundToPhone = true;
+            copies.UserChanged = entry->GetChanged();
+            if (ResolveWrite(copies, true) == TWriteOutcome::Skip) {
+                RemoveEntry(entry);
+            } else {
+                entry->MoveStorage(1);
+                CopyNotices.append({entry->GetText(), TCopyOutcome::KeepLocalOnly});
+            }
         }
         // Only what the user deleted here goes: a phone key held by a
         // deleted or local entry, or by a removed entry's copy. A key this
@@ -239,13 +288,28 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
             if (stored < 0)
                 throw TCalendarException(stored);
             list[index]->SetChanged(false);
-            if (stored == 1)
+            if (stored == 1) {
+                list[index]->PhoneDigest = list[index]->ContentDigest();
+                LastWrite.Written << list[index]->GetText();
                 ++added;
+            }
         }
         result = clDone;
         AfterWritePhase(toDelete);
     } catch (const TCalendarException &e) {
         result = e.Result;
+        // What the next write still has to do: the user's changes and
+        // deletes of the types that have not reached the phone.
+        for (int i = 0; i < GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = GetEntry(i);
+            if (!InTypes(types, entry->GetEntryType()))
+                continue;
+            if (entry->Deleted ? Keys::IsSet(Keys::Of(*entry)) : entry->GetChanged() && entry->GetStorage() != 1)
+                LastWrite.Left << entry->GetText();
+        }
+        for (int i = 0; i < GetDeletedCount(); ++i)
+            if (InTypes(types, GetDeletedEntry(i)->GetEntryType()))
+                LastWrite.Left << GetDeletedEntry(i)->GetText();
     }
 
     Keys::EndWrite(*this);

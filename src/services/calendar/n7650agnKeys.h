@@ -33,7 +33,7 @@ struct T7650Calendar::TIdKeys
 
     static Key Of(const T7650CalendarBasicEntry &entry) { return entry.GetID(); }
     static bool IsSet(const Key &key) { return key != 0; }
-    static void Forget(T7650CalendarBasicEntry &entry) { entry.SetID(0); }
+    static void Forget(T7650CalendarBasicEntry &entry) { entry.ForgetPhoneIdentity(); }
     static int IndexOf(const T7650Calendar &c, const Key &key) { return c.IndexOfID(key); }
 
     // The agenda a write opens (the older set's 4/1 carries no value).
@@ -84,7 +84,7 @@ struct T7650Calendar::TUidKeys
 
     static Key Of(const T7650CalendarBasicEntry &entry) { return entry.GetStrUid(); }
     static bool IsSet(const Key &key) { return !key.isEmpty(); }
-    static void Forget(T7650CalendarBasicEntry &entry) { entry.SetStrUid(QByteArray()); }
+    static void Forget(T7650CalendarBasicEntry &entry) { entry.ForgetPhoneIdentity(); }
     static int IndexOf(const T7650Calendar &c, const Key &key) { return c.IndexOfStrUid(key); }
 
     // The agenda a write opens, and the session around its changes.

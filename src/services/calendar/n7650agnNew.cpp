@@ -112,8 +112,15 @@ int T7650Calendar::ReadPagedText(TAgentRequest request, QString &text, const QBy
             page == 0 && !firstPage.isEmpty() ? firstPage : Request(request, BE16ToBytes(page));
         if (reply.isEmpty())
             return clNoReply;
-        if (reply.size() >= 8 && GetBE16(reply, 7) == 0xFFFF)
-            return 0;
+        // "No such text" on the first page is an empty text; on a later one,
+        // after the first announced the text's length, the text is cut and
+        // what came so far is not the entry's.
+        if (reply.size() >= 8 && GetBE16(reply, 7) == 0xFFFF) {
+            if (page == 0)
+                return 0;
+            text.clear();
+            return std::max(CalendarReplyStatus(reply), 1);
+        }
         // A page carries its length and its byte count; a word alone is the
         // agent's refusal.
         if (reply.size() < 10)

@@ -212,6 +212,7 @@ public:
     void RefreshStates() override;
     bool FindWindowActive() const override;
     bool Ask(const QString &text) override;
+    void Tell(const QString &text) override;
     TPhoneCallbacks ReadCallbacks() override;
     int OutdatedAfterDays() const override;
     std::vector<T7650CalendarBasicEntry *> PlannerEntries(bool selectedOnly) const override;

@@ -7,6 +7,7 @@
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarPhoneService.h"
+#include "services/calendar/CalendarProgressTexts.h"
 #include "shell/VTProcs.h"
 #include "windows/calendar/CalendarFilters.h"
 #include "windows/calendaredit/EntryDispatch.h"
@@ -180,6 +181,9 @@ void TCalendarEntryCommands::Read(bool complete)
             MarkOutdated();
         Context.RefillList();
     }
+    const QString told = CopyNoticesText(calendar->CopyNotices, false);
+    if (!told.isEmpty())
+        Context.Tell(told);
     if (complete) {
         calendar->SetLoadedFromDisk(false);
         Context.RefreshPlannerNow();

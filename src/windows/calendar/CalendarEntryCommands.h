@@ -69,6 +69,8 @@ public:
     // The calendar find window is the active window.
     virtual bool FindWindowActive() const = 0;
     virtual bool Ask(const QString &text) = 0;
+    // An information the user acknowledges.
+    virtual void Tell(const QString &text) = 0;
     virtual TPhoneCallbacks ReadCallbacks() = 0;
     virtual int OutdatedAfterDays() const = 0;
     // The entries of the planner's selected items (or of all its items),

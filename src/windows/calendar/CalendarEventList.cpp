@@ -512,6 +512,11 @@ bool TCalendarForm::Ask(const QString &text)
     return host_.ShowMessageBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+void TCalendarForm::Tell(const QString &text)
+{
+    host_.ShowMessageBox(QMessageBox::Information, text, QMessageBox::Ok);
+}
+
 TPhoneCallbacks TCalendarForm::ReadCallbacks()
 {
     return host_.EntryCallbacks(CalendarEntryTexts());

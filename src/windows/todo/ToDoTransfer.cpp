@@ -62,6 +62,30 @@ QString FailureText(const QString &callbackText, int operation, qint32 result, I
     return text.isEmpty() ? QString::number(result) : text;
 }
 
+// A write that failed midway: why, and what it did and did not get to the
+// phone, so that the user knows what the next write still sends.
+QString WriteFailureText(const QString &callbackText, qint32 result, IPhone *phone, const T7650Calendar &list)
+{
+    QString text = callbackText;
+    if (text.isEmpty() && result == clCommunicationError)
+        text = phone && phone->IsConnected() ? ToDoTransferTexts::tr("Communication with the phone failed.")
+                                             : ToDoTransferTexts::tr("The phone was disconnected.");
+    if (text.isEmpty())
+        text = FailureText(callbackText, 1, result, phone);
+    const T7650Calendar::TWriteReport &report = list.LastWrite;
+    const QString separator = QStringLiteral(", ");
+    if (!report.Deleted.isEmpty())
+        text += QLatin1Char('\n') + ToDoTransferTexts::tr("Deleted on the phone: ") + report.Deleted.join(separator);
+    if (!report.Written.isEmpty())
+        text += QLatin1Char('\n') + ToDoTransferTexts::tr("Written to the phone: ") + report.Written.join(separator);
+    if (report.Deleted.isEmpty() && report.Written.isEmpty())
+        text += QLatin1Char('\n') + ToDoTransferTexts::tr("Nothing was written to the phone.");
+    if (!report.Left.isEmpty())
+        text += QLatin1Char('\n') + ToDoTransferTexts::tr("Not written yet (kept for the next write): ")
+                + report.Left.join(separator);
+    return text;
+}
+
 void TraceTransfer(const char *step, const QString &what)
 {
     CallLogger.Log(QStringLiteral("ToDoListForm.%1 - %2").arg(QLatin1String(step), what));
@@ -132,6 +156,10 @@ void TToDoTransferCommands::Read()
     context_.RepaintToDoNode(phone);
     if (result != 0 || !error.isEmpty())
         ShowError(ToDoTransferTexts::tr("Error reading to-do list: ") + FailureText(error, 0, result, phone));
+    // The to-dos whose two copies the read kept apart, after the outcome.
+    const QString told = CopyNoticesText(list->CopyNotices, true);
+    if (!told.isEmpty())
+        ShowInformation(told);
 }
 
 void TToDoTransferCommands::Write()
@@ -172,9 +200,12 @@ void TToDoTransferCommands::Write()
     if (result == 0 && error.isEmpty())
         ShowInformation(ToDoTransferTexts::tr("Tasks are written successfully"));
     else
-        ShowError(ToDoTransferTexts::tr("Error writing to-do list: ") + FailureText(error, 1, result, phone));
+        ShowError(ToDoTransferTexts::tr("Error writing to-do list: ") + WriteFailureText(error, result, phone, *list));
     if (!saveError.isEmpty())
         ShowError(ToDoTransferTexts::tr("Tasks could not be saved to the phone's folder: %1").arg(saveError));
+    const QString told = CopyNoticesText(list->CopyNotices, true);
+    if (!told.isEmpty())
+        ShowInformation(told);
     context_.FocusGrid();
 }
 

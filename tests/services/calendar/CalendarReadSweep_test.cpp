@@ -445,3 +445,254 @@ TEST_F(CalendarReadSweepTest, IgnoringAnEntryThePhoneCannotOpenReadsAllTheOthers
 }
 
 } // namespace
+
+namespace {
+
+using namespace CalendarReadSweep;
+
+// What happened to the copies between the whole read that began the
+// session and the next read (or, without one, the next write).
+enum class TOnPhone { Nothing, ChangeEdited, DeleteEdited, DeleteOther, Renumber };
+enum class TByUser { Nothing, Edit, Delete, MakeNew };
+
+const QString kFresh = QStringLiteral("Fresh");
+
+// The phone's entries by their texts, sorted.
+QStringList PhoneTextsOf(const PhoneDescription &phone)
+{
+    QStringList texts;
+    for (const SimCalendarEntry &e : phone.calendar.entries)
+        texts << e.text;
+    texts.sort();
+    return texts;
+}
+
+// The computer's copies as "text storage changed deleted", sorted.
+QStringList CopiesOf(TSymbianCalendar &calendar)
+{
+    QStringList lines;
+    for (int i = 0; i < calendar.GetCount(); ++i) {
+        T7650CalendarBasicEntry *e = calendar.GetEntry(i);
+        lines << QStringLiteral("%1 %2 %3 %4").arg(e->GetText()).arg(e->GetStorage()).arg(e->GetChanged()).arg(e->Deleted);
+    }
+    lines.sort();
+    return lines;
+}
+
+// Each row: what the phone and the user did, whether a read comes before
+// the write of the changed entries, and what each store then holds. In the
+// expectations E stands for the entry the user edits, O for another one;
+// every other entry of the phone is expected as the phone's unchanged copy
+// ("0 0 0" here, once on the phone).
+struct TCopiesRow
+{
+    const char *Name;
+    TOnPhone Phone;
+    TByUser User;
+    bool Read;
+    // The computer's copies that differ from the phone's plain ones ("-"
+    // first: that text is not there at all).
+    QStringList Computer;
+    // What the user is told, as "kind text".
+    QStringList Told;
+    // The phone's entries that differ from its store at the start.
+    QStringList PhoneAdds;
+    QStringList PhoneDrops;
+    // The phone's identities of every entry were lost: a write that knew
+    // of no read has none of the phone's entries left but the user's own.
+    bool NoPlainCopies = false;
+};
+
+const TCopiesRow kCopiesRows[] = {
+    {"an edit of the user's survives a read", TOnPhone::Nothing, TByUser::Edit, true,
+     {"-E", "E-L 0 1 0"}, {}, {"E-L"}, {"E"}},
+    {"changed on both sides: both kept, the user told", TOnPhone::ChangeEdited, TByUser::Edit, true,
+     {"-E", "E-L 0 1 0", "E-P 0 0 0"}, {"both E-L"}, {"E-L", "E-P"}, {"E"}},
+    {"deleted on the phone, untouched here: gone here too", TOnPhone::DeleteOther, TByUser::Edit, true,
+     {"-O", "-E", "E-L 0 1 0"}, {}, {"E-L"}, {"E", "O"}},
+    {"deleted on the phone, edited here: the computer's own, not made again", TOnPhone::DeleteEdited,
+     TByUser::Edit, true, {"-E", "E-L 1 1 0"}, {"local E-L"}, {}, {"E"}},
+    {"ids renumbered on the phone: each entry once", TOnPhone::Renumber, TByUser::Nothing, true, {}, {}, {}, {}},
+    {"a new entry made before a read stays the user's new entry", TOnPhone::Nothing, TByUser::MakeNew, true,
+     {"Fresh 0 1 0"}, {}, {"Fresh"}, {}},
+    {"a delete of the user's survives a read", TOnPhone::Nothing, TByUser::Delete, true, {"E 0 1 1"}, {}, {},
+     {"E"}},
+    {"a write with no read makes nothing the phone deleted again", TOnPhone::DeleteOther, TByUser::Edit, false,
+     {"-O", "-E", "E-L 0 1 0"}, {}, {"E-L"}, {"E", "O"}},
+    {"a write with no read on a renumbered phone doubles nothing", TOnPhone::Renumber, TByUser::Edit, false,
+     {"-E", "E-L 1 1 0"}, {"local E-L"}, {}, {}, true},
+};
+
+// Reads and writes settle the phone's and the computer's copies of an entry
+// by the one rule between them, for each command set and the to-do list;
+// each row asserts both stores.
+TEST_F(CalendarReadSweepTest, ReadsAndWritesSettleTheTwoCopiesByTheRule)
+{
+    for (const TSweepSet &set : kSweepSets) {
+        const QString edited = QString::fromLatin1(set.UserEdited);
+        const QString other = QString::fromLatin1(set.PhoneChanged);
+        const auto named = [&](QString text) {
+            if (text.startsWith(QLatin1Char('E')))
+                text.replace(0, 1, edited);
+            else if (text.startsWith(QLatin1Char('O')))
+                text.replace(0, 1, other);
+            return text;
+        };
+        for (const TCopiesRow &row : kCopiesRows) {
+            SCOPED_TRACE(testing::Message() << set.Name << ": " << row.Name);
+            ASSERT_NO_FATAL_FAILURE(Begin(set));
+            const QStringList phoneBefore = PhoneTextsOf(sim->Phone());
+            QStringList deskBefore;
+            for (int i = 0; i < desk->GetCount(); ++i)
+                deskBefore << desk->GetEntry(i)->GetText();
+
+            sim->WithPhone([&](PhoneDescription &p) {
+                auto &entries = p.calendar.entries;
+                for (qsizetype i = 0; i < entries.size(); ++i) {
+                    SimCalendarEntry &e = entries[i];
+                    switch (row.Phone) {
+                    case TOnPhone::Nothing: break;
+                    case TOnPhone::ChangeEdited:
+                        if (e.text == edited) {
+                            e.text += QStringLiteral("-P");
+                            e.lastModified = e.lastModified.addSecs(3600);
+                        }
+                        break;
+                    case TOnPhone::DeleteEdited:
+                    case TOnPhone::DeleteOther:
+                        if (e.text == (row.Phone == TOnPhone::DeleteEdited ? edited : other))
+                            entries.removeAt(i--);
+                        break;
+                    case TOnPhone::Renumber:
+                        e.id += 100;
+                        e.uid = "r-" + e.uid;
+                        break;
+                    }
+                }
+            });
+            T7650CalendarBasicEntry *mine = Find(edited);
+            ASSERT_NE(mine, nullptr);
+            switch (row.User) {
+            case TByUser::Nothing: break;
+            case TByUser::Edit: mine->SetText(edited + QStringLiteral("-L")); break;
+            case TByUser::Delete: desk->DeleteEntry(mine); break;
+            case TByUser::MakeNew: {
+                auto fresh = desk->CreateEntryByType(set.Types == clToDoTypes ? 2 : 1);
+                fresh->SetText(kFresh);
+                fresh->SetChanged(true);
+                ASSERT_NE(desk->AddEntry(std::move(fresh)), nullptr);
+                break;
+            }
+            }
+
+            // The computer's copies the row expects before the write: every
+            // plain phone entry once, and the row's own.
+            QStringList dropped;
+            QStringList computer;
+            for (const QString &line : row.Computer) {
+                if (line.startsWith(QLatin1Char('-')))
+                    dropped << named(line.mid(1));
+                else
+                    computer << named(line);
+            }
+            QStringList phoneAfter = phoneBefore;
+            for (const QString &text : row.PhoneDrops)
+                phoneAfter.removeAll(named(text));
+            for (const QString &text : row.PhoneAdds)
+                phoneAfter << named(text);
+            phoneAfter.sort();
+            const auto textOf = [](const QString &line) { return line.section(QLatin1Char(' '), 0, -4); };
+            for (const QString &text : std::as_const(deskBefore)) {
+                if (row.NoPlainCopies)
+                    break;
+                const bool own = std::any_of(computer.cbegin(), computer.cend(),
+                                             [&](const QString &line) { return textOf(line) == text; });
+                if (!own && !dropped.contains(text))
+                    computer << text + QStringLiteral(" 0 0 0");
+            }
+            computer.sort();
+            QStringList told;
+            for (const QString &line : row.Told)
+                told << line.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + named(line.section(QLatin1Char(' '), 1));
+            const auto notices = [this] {
+                QStringList lines;
+                for (const T7650Calendar::TCopyNotice &notice : desk->CopyNotices)
+                    lines << (notice.Outcome == TCopyOutcome::KeepBoth ? QStringLiteral("both ")
+                                                                       : QStringLiteral("local "))
+                                 + notice.Text;
+                return lines;
+            };
+
+            if (row.Read) {
+                ASSERT_EQ(desk->ReadAll(0, set.Types, true), clDone);
+                EXPECT_EQ(CopiesOf(*desk), computer);
+                EXPECT_EQ(notices(), told);
+            }
+            ASSERT_EQ(desk->WriteChanges(true, 0, true, set.Types), clDone);
+            if (!row.Read)
+                EXPECT_EQ(notices(), told);
+            // After the write nothing is left to write: a deleted entry is
+            // the computer's own, marked deleted.
+            QStringList written;
+            for (const QString &line : std::as_const(computer)) {
+                const QStringList marks = line.split(QLatin1Char(' ')).mid(line.count(QLatin1Char(' ')) - 2);
+                written << textOf(line)
+                               + (marks.at(2) == QLatin1String("1") ? QStringLiteral(" 1 0 1")
+                                                                     : QStringLiteral(" %1 0 0").arg(marks.at(0)));
+            }
+            written.sort();
+            EXPECT_EQ(CopiesOf(*desk), written);
+            EXPECT_EQ(PhoneTextsOf(sim->Phone()), phoneAfter);
+
+            // A read then holds each of the phone's entries once, beside the
+            // computer's own.
+            ASSERT_EQ(desk->ReadAll(0, set.Types, true), clDone);
+            QStringList onPhone;
+            for (const SimCalendarEntry &e : sim->Phone().calendar.entries)
+                if (InTypes(set.Types, e.type))
+                    onPhone << e.text;
+            onPhone.sort();
+            QStringList held;
+            for (int i = 0; i < desk->GetCount(); ++i)
+                if (desk->GetEntry(i)->GetStorage() == 0)
+                    held << desk->GetEntry(i)->GetText();
+            held.sort();
+            EXPECT_EQ(held, onPhone);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace CalendarReadSweep;
+
+// An entry the user moved to the computer whose delete on the phone was
+// refused stays the computer's own through a read, and the next write
+// deletes it on the phone.
+TEST_F(CalendarReadSweepTest, AMoveToTheComputerWhoseDeleteWasRefusedSurvivesARead)
+{
+    for (const TSweepSet &set : kSweepSets) {
+        SCOPED_TRACE(set.Name);
+        ASSERT_NO_FATAL_FAILURE(Begin(set));
+        const QString moved = QString::fromLatin1(set.UserEdited);
+        Find(moved)->SetStorage(1);
+        sim->RefuseRequest(set.Model == NewerModel ? AgentRequest::DeleteEntryByUid : AgentRequest::DeleteEntry,
+                           H("ffee"));
+        TCallbackLog log;
+        log.Choice = phoneChoiceIgnore;
+        ASSERT_EQ(desk->WriteChanges(true, 0, true, set.Types, log.Callbacks()), clDone);
+        ASSERT_TRUE(PhoneTextsOf(sim->Phone()).contains(moved));
+
+        ASSERT_EQ(desk->ReadAll(0, set.Types, true), clDone);
+        ASSERT_NE(Find(moved), nullptr);
+        EXPECT_EQ(Find(moved)->GetStorage(), 1);
+        ASSERT_EQ(desk->WriteChanges(true, 0, true, set.Types), clDone);
+        EXPECT_FALSE(PhoneTextsOf(sim->Phone()).contains(moved));
+        ASSERT_NE(Find(moved), nullptr);
+        EXPECT_EQ(Find(moved)->GetStorage(), 1);
+    }
+}
+
+} // namespace

@@ -213,10 +213,12 @@ TEST_F(NewerCalendarTest, TheUidListSpeaksForEveryType)
     sim->WithPhone([](PhoneDescription &p) {
         p.calendar.entries.removeIf([](const SimCalendarEntry &e) { return e.uid == "u-review"; });
     });
-    ASSERT_EQ(calendar.WriteChanges(true, 0, true, clToDoTypes), clDone);
-    T7650CalendarBasicEntry *review = Find(calendar, QStringLiteral("Review"));
-    ASSERT_TRUE(review);
-    EXPECT_TRUE(review->GetStrUid().isEmpty());
+    ASSERT_EQ(calendar.WriteChanges(false, 0, true, clToDoTypes), clDone);
+    // Gone from the phone and untouched here: gone from here too, so that
+    // no later write makes it again.
+    EXPECT_FALSE(Find(calendar, QStringLiteral("Review")));
+    ASSERT_EQ(calendar.WriteChanges(false, 0, true, clAllTypes), clDone);
+    EXPECT_FALSE(PhoneTexts().contains(QStringLiteral("Review")));
 }
 
 TEST_F(NewerCalendarTest, OnlyUIQ3PhonesFrameTheirWrites)
@@ -320,6 +322,56 @@ TEST_F(NewerWriteBackTest, AWriteOfAllEntriesKeepsWhatThePhoneHeld)
     again->SetTransport(link.get());
     ASSERT_EQ(again->ReadAll(0, clAllTypes, true), clDone);
     EXPECT_FALSE(Find(*again, QStringLiteral("Gym"))->HasExceptionDates());
+}
+
+} // namespace
+
+namespace {
+
+// A text the phone answers with "no such text" (0xFFFF) on a page after its
+// first, which announced the text's length, is cut, not ended: the entry is
+// not taken as read whole and keeps its former copy. On the first page the
+// same answer means the entry has no such text.
+TEST_F(NewerCalendarTest, ATextCutAfterItsFirstPageIsNoWholeRead)
+{
+    const QString notes = QString(2500, QLatin1Char('n'));
+    sim->WithPhone([&](PhoneDescription &p) { p.calendar.entries[0].notes = notes; });
+    const struct
+    {
+        int Page;
+        bool Whole;
+        QString NotesAfter;
+    } cases[] = {
+        {1, false, notes},
+        {0, true, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Page);
+        calendar.Clear();
+        calendar.ClearDeletedEntries();
+        ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+        ASSERT_EQ(Find(calendar, QStringLiteral("Review"))->NotesText, notes);
+
+        // Review's notes come first: page 0, then page 1.
+        sim->RefuseRequest(AgentRequest::ReadNotesPage, H("ffff"), c.Page + 1);
+        bool whole = false;
+        calendar.OnReadWhole = [&whole] { whole = true; };
+        TCallbackLog log;
+        log.Choice = phoneChoiceIgnore;
+        (void)calendar.ReadAll(0, clAllTypes, true, log.Callbacks());
+        calendar.OnReadWhole = nullptr;
+        sim->RefuseRequest(AgentRequest::ReadNotesPage, QByteArray(), 0);
+        EXPECT_EQ(whole, c.Whole);
+        T7650CalendarBasicEntry *review = Find(calendar, QStringLiteral("Review"));
+        ASSERT_TRUE(review);
+        EXPECT_EQ(review->NotesText.size(), c.NotesAfter.size());
+        EXPECT_FALSE(review->GetChanged());
+        EXPECT_EQ(calendar.GetCount(), 5);
+
+        // Nothing to write, and the phone keeps its notes whole.
+        ASSERT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clDone);
+        EXPECT_EQ(PhoneEntry(QStringLiteral("Review")).notes, notes);
+    }
 }
 
 } // namespace

@@ -162,22 +162,24 @@ TEST_F(OlderCalendarTest, ATypeSetReadsOnlyItsEntries)
     EXPECT_EQ(dentist->GetStorage(), 0);
 }
 
-TEST_F(OlderCalendarTest, AReadAgainUpdatesTheSameEntriesAndMakesTheVanishedOnesLocal)
+// An entry the phone deleted and the user did not touch goes from the
+// computer too; it is no entry of the computer's own.
+TEST_F(OlderCalendarTest, AReadAgainUpdatesTheSameEntriesAndDropsTheVanishedOnes)
 {
     ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
     T7650CalendarBasicEntry *dentist = Find(calendar, QStringLiteral("Dentist"));
-    T7650CalendarBasicEntry *rent = Find(calendar, QStringLiteral("Rent"));
+    ASSERT_TRUE(Find(calendar, QStringLiteral("Rent")));
     sim->WithPhone([](PhoneDescription &p) {
         p.calendar.entries[0].notes = QStringLiteral("Bring the new card");
         p.calendar.entries.removeLast();
     });
 
     ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
-    EXPECT_EQ(calendar.GetCount(), 6);
+    EXPECT_EQ(calendar.GetCount(), 5);
     EXPECT_EQ(Find(calendar, QStringLiteral("Dentist")), dentist);
     EXPECT_EQ(dentist->NotesText, QStringLiteral("Bring the new card"));
-    EXPECT_EQ(rent->GetStorage(), 1);
-    EXPECT_EQ(rent->GetID(), 0);
+    EXPECT_FALSE(Find(calendar, QStringLiteral("Rent")));
+    EXPECT_EQ(calendar.GetDeletedCount(), 0);
 }
 
 // Faults of the agent that end a read, by their result and callbacks.

@@ -191,3 +191,56 @@ TEST_F(CalendarReadSimTest, TheEntryErrorBoxRetriesAbortsAndTakesAClosedBoxForAb
     EXPECT_EQ(window->EventsModel()->rowCount(), ListableEntries());
     EXPECT_EQ(calendar->GetCount(), whole) << "the copies of the entries passed over stay";
 }
+
+// "Read All" again over edits the window never wrote: each stays, with its
+// change mark, and asks nothing; an entry the phone changed too is kept
+// twice, and one message names it.
+TEST_F(CalendarReadSimTest, ReadAllAgainKeepsTheUsersEditsAndNamesThoseKeptTwice)
+{
+    QList<std::pair<int, QString>> boxes;
+    services.MessageBox = [&boxes](QWidget *, int icon, const QString &text, int) {
+        boxes.append({icon, text});
+        return int(QMessageBox::Ok);
+    };
+    Connect();
+    Open();
+    QAction *read = window->Actions().Action("ActionReadAllCalendar");
+    read->trigger();
+    ASSERT_GE(calendar->GetCount(), 3);
+    const QString mine = calendar->GetEntry(0)->GetText();
+    const QString both = calendar->GetEntry(1)->GetText();
+    const QString theirs = calendar->GetEntry(2)->GetText();
+    calendar->GetEntry(0)->SetText(mine + S("-L"));
+    calendar->GetEntry(1)->SetText(both + S("-L"));
+    sim->WithPhone([&](PhoneDescription &p) {
+        for (SimCalendarEntry &e : p.calendar.entries)
+            if (e.text == both || e.text == theirs)
+                e.text += S("-P");
+    });
+    const int count = calendar->GetCount();
+
+    boxes.clear();
+    read->trigger();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(calendar->GetCount(), count + 1);
+    const auto find = [this](const QString &text) {
+        T7650CalendarBasicEntry *found = nullptr;
+        for (int i = 0; i < calendar->GetCount(); ++i)
+            if (calendar->GetEntry(i)->GetText() == text)
+                found = calendar->GetEntry(i);
+        return found;
+    };
+    ASSERT_NE(find(mine + S("-L")), nullptr);
+    EXPECT_TRUE(find(mine + S("-L"))->GetChanged());
+    EXPECT_EQ(find(mine), nullptr);
+    ASSERT_NE(find(both + S("-L")), nullptr);
+    EXPECT_TRUE(find(both + S("-L"))->GetChanged());
+    ASSERT_NE(find(both + S("-P")), nullptr);
+    EXPECT_FALSE(find(both + S("-P"))->GetChanged());
+    ASSERT_NE(find(theirs + S("-P")), nullptr);
+    EXPECT_EQ(find(theirs), nullptr);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].first, int(QMessageBox::Information));
+    EXPECT_TRUE(boxes[0].second.contains(both + S("-L"))) << boxes[0].second.toStdString();
+    EXPECT_FALSE(boxes[0].second.contains(mine)) << boxes[0].second.toStdString();
+}

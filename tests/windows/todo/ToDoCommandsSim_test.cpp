@@ -181,6 +181,106 @@ TEST_F(ToDoCommandsSimTest, EditsWrittenToThePhoneReadBackTheSame)
     EXPECT_FALSE(window->Actions().Action("WriteButton")->isVisible());
 }
 
+// Edits made here and not written survive a read of the list; a to-do
+// changed on the phone too is kept twice, and the user hears which.
+TEST_F(ToDoCommandsSimTest, AReadKeepsUnwrittenEditsAndNamesTheTasksKeptTwice)
+{
+    SimulatedPhone("calendar-s60.json");
+    Open();
+    window->ReadButtonClick();
+    ASSERT_EQ(Subjects().size(), 12);
+    const auto find = [this](const QString &text) -> T7650CalendarBasicEntry * {
+        for (int k = 0; k < toDo->GetCount(); ++k)
+            if (toDo->GetEntry(k)->GetText() == text)
+                return toDo->GetEntry(k);
+        return nullptr;
+    };
+    ASSERT_NE(find(S("Buy milk")), nullptr);
+    ASSERT_NE(find(S("Book flights")), nullptr);
+    find(S("Buy milk"))->SetText(S("Buy oat milk"));
+    find(S("Book flights"))->SetText(S("Book flights to Oslo"));
+    sims.front()->WithPhone([](PhoneDescription &p) {
+        for (SimCalendarEntry &e : p.calendar.entries)
+            if (e.text == S("Buy milk"))
+                e.text = S("Buy soy milk");
+    });
+    window->RefreshGrid();
+
+    Boxes.clear();
+    window->ReadButtonClick();
+    const QStringList subjects = LiveSubjects(*toDo);
+    EXPECT_TRUE(subjects.contains(S("Buy oat milk")));
+    EXPECT_TRUE(subjects.contains(S("Buy soy milk")));
+    EXPECT_TRUE(subjects.contains(S("Book flights to Oslo")));
+    EXPECT_FALSE(subjects.contains(S("Buy milk")));
+    EXPECT_FALSE(subjects.contains(S("Book flights")));
+    ASSERT_EQ(Boxes.size(), 1) << Boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Boxes.first().contains(S("Buy oat milk")));
+    EXPECT_FALSE(Boxes.first().contains(S("Book flights")));
+
+    // The write sends both edits: the phone then holds what the list shows.
+    window->WriteButtonClick();
+    EXPECT_EQ(Boxes.last(), S("Tasks are written successfully"));
+    QStringList onPhone = sims.front()->WithPhone([](PhoneDescription &p) {
+        QStringList texts;
+        for (const SimCalendarEntry &e : p.calendar.entries)
+            if (e.type == 2)
+                texts << e.text;
+        return texts;
+    });
+    onPhone.sort();
+    EXPECT_EQ(onPhone, LiveSubjects(*toDo));
+}
+
+// A write the line cuts says which to-dos reached the phone and which are
+// left for the next write, as the phone's store has them.
+TEST_F(ToDoCommandsSimTest, AWriteCutByTheLineSaysWhatWasAndWasNotWritten)
+{
+    SimulatedPhone("calendar-s60.json");
+    Open();
+    window->ReadButtonClick();
+    ASSERT_EQ(Subjects().size(), 12);
+    for (const char *subject : {"Buy milk", "Renew passport"}) {
+        T7650CalendarBasicEntry *entry = toDo->FindByText(S(subject), nullptr);
+        ASSERT_NE(entry, nullptr);
+        entry->SetText(S(subject) + S(" today"));
+    }
+    Focus(S("Book flights"));
+    window->DeleteButtonClick();
+    window->RefreshGrid();
+    // The first to-do's commit goes through; the line is cut at the second.
+    sims.front()->HangUpAt(AgentRequest::CommitEntry, 2);
+
+    Boxes.clear();
+    window->WriteButtonClick();
+    const auto error = std::find_if(Boxes.cbegin(), Boxes.cend(), [](const QString &text) {
+        return text.startsWith(S("Error writing to-do list: "));
+    });
+    ASSERT_NE(error, Boxes.cend()) << Boxes.join(QLatin1Char('|')).toStdString();
+    const QString said = *error;
+    EXPECT_FALSE(said.contains(S("-5"))) << said.toStdString();
+    const QStringList lines = said.split(QLatin1Char('\n'));
+    const auto lineWith = [&lines](const QString &start) {
+        for (const QString &line : lines)
+            if (line.startsWith(start))
+                return line;
+        return QString();
+    };
+    EXPECT_EQ(lineWith(S("Deleted on the phone: ")), S("Deleted on the phone: Book flights")) << said.toStdString();
+    EXPECT_EQ(lineWith(S("Written to the phone: ")), S("Written to the phone: Buy milk today")) << said.toStdString();
+    EXPECT_EQ(lineWith(S("Not written yet")), S("Not written yet (kept for the next write): Renew passport today"))
+        << said.toStdString();
+    const QStringList onPhone = sims.front()->WithPhone([](PhoneDescription &p) {
+        QStringList texts;
+        for (const SimCalendarEntry &e : p.calendar.entries)
+            texts << e.text;
+        return texts;
+    });
+    EXPECT_TRUE(onPhone.contains(S("Buy milk today")));
+    EXPECT_FALSE(onPhone.contains(S("Book flights")));
+    EXPECT_FALSE(onPhone.contains(S("Renew passport today")));
+}
+
 TEST_F(ToDoCommandsSimTest, ARefusedWriteIsAnErrorNeverASuccess)
 {
     SimulatedPhone("calendar-s60.json");
@@ -236,7 +336,11 @@ TEST_F(ToDoCommandsSimTest, ARefusedWriteSaysWhatThePhoneAnswered)
     Boxes.clear();
     window->WriteButtonClick();
     ASSERT_FALSE(Boxes.isEmpty());
-    EXPECT_EQ(Boxes.last(), S("Error writing to-do list: In use (phone error -14)"));
+    // The phone's reason first, then what the write did not get there.
+    const QStringList lines = Boxes.last().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), S("Error writing to-do list: In use (phone error -14)"));
+    EXPECT_TRUE(lines.contains(S("Nothing was written to the phone."))) << Boxes.last().toStdString();
+    EXPECT_TRUE(lines.contains(S("Not written yet (kept for the next write): New task"))) << Boxes.last().toStdString();
 }
 
 TEST_F(ToDoCommandsSimTest, ALineLostMidReadUnlocksTheWindow)
@@ -279,7 +383,9 @@ TEST_F(ToDoCommandsSimTest, CopiesToASecondPhoneAreWrittenThereAsNewEntries)
     ASSERT_EQ(secondList->WriteChanges(true, 0, true, clToDoTypes), clDone);
     EXPECT_NE(copy->GetID(), 0);
     EXPECT_FALSE(ownEntries.contains(copy->GetID())) << "a new entry, none of the phone's own";
+    // Forgotten here, not deleted by the user: read afresh.
     secondList->Clear();
+    secondList->ClearDeletedEntries();
     ASSERT_EQ(secondList->ReadAll(0, clToDoTypes, true), clDone);
     EXPECT_EQ(secondList->GetCount(), int(ownEntries.size()) + 1);
     EXPECT_NE(secondList->FindByText(S("Buy bread")), nullptr);
