@@ -1,6 +1,7 @@
 #include "windows/messages/MessageBackupCommands.h"
 
 #include "link/core/DateTimeValue.h"
+#include "link/core/EntryCopies.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/store/CacheSaves.h"
@@ -260,6 +261,7 @@ void TMessageBackupCommands::RestoreButtonClick()
 
     notRestored_.clear();
     mayBeWritten_.clear();
+    notLooked_.clear();
     const TRestoreRun run(context_);
     IMessageReadProgress &progress = context_.ReadProgress();
     const auto fail = [&](const QString &reason) {
@@ -410,23 +412,98 @@ QString TMessageBackupCommands::MessagesProgressText(const QString &folderName, 
            + tr("Restored message (%1 of %2)").arg(restored).arg(total);
 }
 
+bool TMessageBackupCommands::LookAtPhoneFolder(qint32 folderId, std::vector<std::unique_ptr<TMessageData>> &read,
+                                               QList<const TMessageData *> &held)
+{
+    T7650Messages *messages = context_.ShownMessages();
+    std::unique_ptr<TMessageData> folder;
+    if (!messages || messages->ReadEntry(folderId, folder) != msgStatusOk || !folder
+        || folder->Message.Id != folderId)
+        return false;
+    const QList<qint32> listed = folder->Children.Values();
+    const QSet<qint32> onPhone(listed.cbegin(), listed.cend());
+    // The folder's listing is whole: a copy of the cache's the phone no
+    // longer lists is gone from it, and one it lists is the phone's as the
+    // last read saw it. The computer's own copies stay its own.
+    const auto outcomeOf = [&onPhone](const TMessageData &entry) {
+        TEntryCopies copies;
+        copies.BoundToPhone = entry.State == 0;
+        copies.OnPhone = onPhone.contains(entry.Message.Id);
+        copies.ReadWhole = true;
+        return ResolveCopies(copies);
+    };
+    const auto inFolder = [folderId](const TMessageData &entry) {
+        return entry.ParentId == folderId && entry.Message.GetEntryKind() == mekMessage;
+    };
+    QSet<qint32> known;
+    for (int i = 0; i < messages->GetCount(); ++i) {
+        const TMessageData *entry = messages->GetEntry(i);
+        if (inFolder(*entry) && outcomeOf(*entry) == TCopyOutcome::TakePhone)
+            known.insert(entry->Message.Id);
+    }
+    for (qint32 id : listed) {
+        if (known.contains(id))
+            continue;
+        std::unique_ptr<TMessageData> record;
+        const int status = messages->ReadEntry(id, record);
+        // Only the newer commands reach it, and this phone has not got them:
+        // no read of the phone ever gives it.
+        if (status == msgStatusNewCommands)
+            continue;
+        if (status != msgStatusOk || !record || record->Message.Id != id)
+            return false;
+        if (record->Message.GetEntryKind() == mekMessage)
+            read.push_back(std::move(record));
+        // The phone may go while a read waits.
+        messages = context_.ShownMessages();
+        if (!messages)
+            return false;
+    }
+    // Taken once the reads, which serve events, are over.
+    for (int i = 0; i < messages->GetCount(); ++i) {
+        const TMessageData *entry = messages->GetEntry(i);
+        if (!inFolder(*entry))
+            continue;
+        const TCopyOutcome outcome = outcomeOf(*entry);
+        if (outcome == TCopyOutcome::TakePhone || outcome == TCopyOutcome::KeepNew)
+            held.append(entry);
+    }
+    for (const auto &record : read)
+        held.append(record.get());
+    return true;
+}
+
 bool TMessageBackupCommands::RestoreFolderMessages(const TRestoreFolder &folder, const T7650Messages &stored)
 {
-    const T7650Messages *messages = context_.ShownMessages();
-    if (!messages)
+    if (!context_.ShownMessages())
         return false;
+    TRestoreBusy busy(context_.Shell());
+    IMessageReadProgress &progress = context_.ReadProgress();
+    progress.Show();
+    progress.SetOverall(MessagesProgressText(folder.Name, 0, 0), 0, 0);
+    // The cache may know the phone in part only (a read cut off, or none
+    // since it connected): what the phone holds is looked at, not guessed.
+    std::vector<std::unique_ptr<TMessageData>> read;
+    QList<const TMessageData *> held;
+    const QList<const TMessageData *> restorable = RestorableMessages(stored, folder.StoredId);
+    if (!restorable.isEmpty() && !LookAtPhoneFolder(folder.PhoneId, read, held)) {
+        for (const TMessageData *entry : restorable)
+            notLooked_.append(tr("\"%1\" folder: %2, %3: %4")
+                                  .arg(folder.Name, MessageDateText(DecodeDateTime(entry->Message.Date)),
+                                       entry->Message.Details, entry->Message.Description));
+        return false;
+    }
+    if (!context_.ShownMessages())
+        return true;
     QList<const TMessageData *> picked;
     {
-        const TRestoreDuplicates phoneHolds(*messages);
-        for (const TMessageData *entry : RestorableMessages(stored, folder.StoredId)) {
+        const TRestoreDuplicates phoneHolds(held, folder.PhoneId);
+        for (const TMessageData *entry : restorable) {
             if (!phoneHolds.Contains(*entry, folder.PhoneId))
                 picked.append(entry);
         }
     }
-    TRestoreBusy busy(context_.Shell());
-    IMessageReadProgress &progress = context_.ReadProgress();
     const int count = int(picked.size());
-    progress.Show();
     progress.SetOverall(MessagesProgressText(folder.Name, 0, count), 0, count);
     const qsizetype leftOutBefore = notRestored_.size() + mayBeWritten_.size();
     const bool cancelled = RestoreMessages(picked, folder.Name, folder.PhoneId);
@@ -536,6 +613,11 @@ void TMessageBackupCommands::ReportNotRestored()
         parts << named(tr("%1 message(s) could not be written to the phone and were not restored:")
                            .arg(notRestored_.size()),
                        notRestored_);
+    if (!notLooked_.isEmpty())
+        parts << named(tr("%1 message(s) were not restored: the phone did not let the restore see whether it "
+                          "holds them already:")
+                           .arg(notLooked_.size()),
+                       notLooked_);
     if (!mayBeWritten_.isEmpty())
         parts << named(tr("%1 message(s) may have been written to the phone before the connection was lost. They are "
                           "checked at the next connection: a message found whole is kept, one found half-made is "
@@ -544,6 +626,7 @@ void TMessageBackupCommands::ReportNotRestored()
                        mayBeWritten_);
     notRestored_.clear();
     mayBeWritten_.clear();
+    notLooked_.clear();
     if (!parts.isEmpty())
         context_.Shell().ShowMessageBox(QMessageBox::Warning, parts.join(QStringLiteral("\n\n")), QMessageBox::Ok);
 }
