@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 
 namespace {
@@ -329,7 +330,6 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, cons
         progress.SetOverall(tr("Restoring folders... Wait, please."), 0, count);
         const TRestoreTarget target{GetModelGeneration(messages->ModelNumber),
                                     IsUIQModel(messages->ModelNumber) || IsModel9300Or9500(messages->ModelNumber)};
-        const TRestoreDuplicates phoneHolds(*messages);
         for (int i = 0; i < count; ++i) {
             TRestoreFolder folder = folders[i];
             if (IsStandardFolder(folder.StoredId)) {
@@ -350,6 +350,27 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, cons
                     }
                 }
             }
+            // The cache may not know every folder the phone holds there: a
+            // twin of one it lacks would take every message again.
+            std::map<qint32, std::unique_ptr<TMessageData>> unknownFolders;
+            std::unique_ptr<TMessageData> parentOnPhone;
+            if (messages->ReadEntry(parentId, parentOnPhone) == msgStatusOk && parentOnPhone
+                && parentOnPhone->Message.Id == parentId) {
+                for (qint32 id : parentOnPhone->Children.Values()) {
+                    if (siblingIds.contains(id) || messages->FindEntry(id))
+                        continue;
+                    std::unique_ptr<TMessageData> child;
+                    if (messages->ReadEntry(id, child) == msgStatusOk && child && child->Message.Id == id
+                        && child->Message.GetEntryKind() == mekFolder) {
+                        siblings.append(child->Message.Details);
+                        siblingIds.append(id);
+                        unknownFolders[id] = std::move(child);
+                    }
+                }
+            }
+            messages = context_.ShownMessages();
+            if (!messages)
+                break;
             // A folder of the name that holds every message already (one a
             // first restore made) takes the restore: no twin of it is made.
             // So does one a restore cut off made and left part filled, as
@@ -359,13 +380,31 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, cons
                 const qint32 siblingId = siblingIds[sibling];
                 if (messages->IsUnfinishedFolder(siblingId) && HoldsOnlyRestored(*messages, siblingId, wanted))
                     return true;
+                // What the phone holds in it, not what the cache knows.
+                std::vector<std::unique_ptr<TMessageData>> read;
+                QList<const TMessageData *> held;
+                if (!LookAtPhoneFolder(siblingId, read, held))
+                    return false;
+                const TRestoreDuplicates siblingHolds(held, siblingId);
                 return std::all_of(wanted.cbegin(), wanted.cend(), [&](const TMessageData *message) {
-                    return phoneHolds.Contains(*message, siblingId);
+                    return siblingHolds.Contains(*message, siblingId);
                 });
             });
+            messages = context_.ShownMessages();
+            if (!messages)
+                break;
             folder.Name = place.Name;
             if (place.Sibling >= 0) {
                 folder.PhoneId = siblingIds[place.Sibling];
+                // A folder of the phone's the cache did not know joins its tree.
+                if (auto it = unknownFolders.find(folder.PhoneId); it != unknownFolders.end()) {
+                    messages->AddOrUpdateEntry(std::move(it->second), true);
+                    if (TMessageData *parent = messages->FindEntry(parentId)) {
+                        if (parent->Children.IndexOf(folder.PhoneId) < 0)
+                            parent->Children.Add(folder.PhoneId);
+                        parent->ChildCount = quint16(parent->Children.Count());
+                    }
+                }
                 result.append(folder);
                 restored.append({folder.StoredId, folder.PhoneId});
                 continue;

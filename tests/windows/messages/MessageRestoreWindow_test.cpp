@@ -1254,7 +1254,8 @@ const QList<QPair<quint32, QString>> kKnownInPartSms{
 
 // A backup of the phone restored onto it while the cache knows it only in
 // part: the restore looks at what the phone holds, so every short message
-// is on the phone once afterwards, none twice and none missing.
+// (of the Inbox and of a user folder) is on the phone once afterwards, none
+// twice and none missing.
 TEST_P(MessageRestoreUnknownTest, EachShortMessageIsOnThePhoneOnceAfterTheRestore)
 {
     TMessagesForm *window = Connect([](PhoneDescription &p) {
@@ -1293,8 +1294,18 @@ TEST_P(MessageRestoreUnknownTest, EachShortMessageIsOnThePhoneOnceAfterTheRestor
     ASSERT_NE(window, nullptr);
 
     boxes.clear();
-    Restore(*window, file, {msgInboxId});
+    Restore(*window, file, {msgInboxId, 0x100110});
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    // "Work" of "My folders" with its message: no twin of it is made.
+    QStringList work;
+    int meetings = 0;
+    for (const SimMessageEntry &e : SimEntries()) {
+        if (e.entryType == kSimFolderType && e.details.startsWith(S("Work")))
+            work << e.details;
+        meetings += e.entryType == kSimMessageType && e.description == S("Meeting") ? 1 : 0;
+    }
+    EXPECT_EQ(work, QStringList{S("Work")});
+    EXPECT_EQ(meetings, 1);
     QStringList texts{S("Привет, как дела?")};
     for (const auto &[id, text] : kKnownInPartSms)
         texts << text;
