@@ -29,6 +29,7 @@
 #include "services/messages/n7650msg.h"
 
 #include "link/core/Converters.h"
+#include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
@@ -36,8 +37,6 @@
 #include "link/store/UnfinishedLists.h"
 #include "link/transport/BasicReader.h"
 #include "services/messages/MessageFolders.h"
-
-#include "link/core/DateTimeValue.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -186,6 +185,8 @@ enum class TLikeness {
     Other, // another entry
 };
 
+// A date of the phone's in whole seconds: the fraction of a day that holds
+// it may fall a hair short of the second.
 qint64 WholeSeconds(TDateTime value)
 {
     return qint64(std::floor(value * 86400.0 + 0.5 / 1000.0));
