@@ -21,13 +21,15 @@
 //     off, the message it may have made found by the record;
 //   record: the last step sent, the composite's last step, description,
 //     details, body, sender, the recipients' numbers (one a line), unread
-//     flag, date, sending state.
+//     flag, date, sending state, and the moment the composite began (lines
+//     of older lists end before it).
 // Lines of older lists ("id, folder id" and "0, folder id, C, description,
 // details") record too little: they are told, never settled by a delete.
 
 #include "services/messages/n7650msg.h"
 
 #include "link/core/Converters.h"
+#include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
@@ -38,6 +40,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +53,14 @@ const QByteArray FolderMark = QByteArrayLiteral("F");
 const QByteArray MessageMark = QByteArrayLiteral("M");
 const QByteArray UnansweredMark = QByteArrayLiteral("U");
 const QByteArray OlderUnansweredMark = QByteArrayLiteral("C");
-// The fields of a line with its record.
-constexpr qsizetype RecordLineFields = 13;
+// The fields of a line with its record, and of one an older list kept
+// without the moment its composite began.
+constexpr qsizetype RecordLineFields = 14;
+constexpr qsizetype OlderRecordLineFields = 13;
+// The messages a notice names one by one; the rest are counted.
+constexpr qsizetype NoticeNamed = 20;
+// The sending state of an entry just made, before any step set one.
+constexpr quint8 FreshSendingState = 0;
 // More than any cut could leave; a longer file is not ours.
 constexpr qint64 UnfinishedFileLimit = 64 * 1024;
 // The agent takes the body in pieces of this many characters: a cut body
@@ -68,7 +78,7 @@ QByteArray RecordText(const TEntry &entry)
            + WideStrToHex(entry.Description) + '\t' + WideStrToHex(entry.Details) + '\t' + WideStrToHex(entry.Body)
            + '\t' + WideStrToHex(entry.Sender) + '\t' + WideStrToHex(entry.Numbers.join(QLatin1Char('\n'))) + '\t'
            + (entry.Unread ? "1" : "0") + '\t' + QByteArray::number(entry.Date, 'g', 17) + '\t'
-           + QByteArray::number(entry.SendingState);
+           + QByteArray::number(entry.SendingState) + '\t' + QByteArray::number(entry.Started, 'g', 17);
 }
 
 QByteArray EntryLine(const TEntry &entry)
@@ -115,6 +125,12 @@ bool ReadRecord(const QList<QByteArray> &fields, TEntry &entry)
     entry.Numbers = numbers.isEmpty() ? QStringList() : numbers.split(QLatin1Char('\n'));
     entry.Unread = fields[10] == "1";
     entry.SendingState = quint8(state);
+    if (fields.size() == RecordLineFields) {
+        bool startRead = false;
+        entry.Started = fields[13].toDouble(&startRead);
+        if (!startRead || !std::isfinite(entry.Started) || entry.Started < 0)
+            return false;
+    }
     entry.Recorded = true;
     return true;
 }
@@ -123,13 +139,14 @@ bool ReadLine(const QByteArray &line, TEntry &entry)
 {
     // An empty text ends its line in a TAB: only the line's end goes.
     const QList<QByteArray> fields = line.split('\t');
+    const bool recordLine = fields.size() == RecordLineFields || fields.size() == OlderRecordLineFields;
     if (fields.size() == 3 && fields[2] == FolderMark)
         entry.Kind = TKind::Folder;
     else if (fields.size() == 5 && fields[2] == OlderUnansweredMark)
         entry.Kind = TKind::Unanswered;
-    else if (fields.size() == RecordLineFields && fields[2] == UnansweredMark)
+    else if (recordLine && fields[2] == UnansweredMark)
         entry.Kind = TKind::Unanswered;
-    else if (fields.size() != 2 && !(fields.size() == RecordLineFields && fields[2] == MessageMark))
+    else if (fields.size() != 2 && !(recordLine && fields[2] == MessageMark))
         return false;
     bool idRead = false;
     bool folderRead = false;
@@ -137,7 +154,7 @@ bool ReadLine(const QByteArray &line, TEntry &entry)
     entry.FolderId = fields[1].toInt(&folderRead);
     if (!idRead || !folderRead || (entry.Id != 0) == (entry.Kind == TKind::Unanswered))
         return false;
-    if (fields.size() == RecordLineFields)
+    if (recordLine)
         return ReadRecord(fields, entry);
     if (fields.size() == 5) {
         entry.Description = HexToWideStr(fields[3]);
@@ -164,8 +181,34 @@ bool IsBodyWritten(const QString &body, const TEntry &record)
 enum class TLikeness {
     Half,  // what was written so far and nothing else
     Whole, // the message finished
+    Alike, // the half's texts, but not its date or sending state: maybe the user's own
     Other, // another entry
 };
+
+// A date of the phone's in whole seconds: the fraction of a day that holds
+// it may fall a hair short of the second.
+qint64 WholeSeconds(TDateTime value)
+{
+    return qint64(std::floor(value * 86400.0 + 0.5 / 1000.0));
+}
+
+// Whether the phone's date and sending state are those a half of the record
+// can have: the date the record gave, once its step went out, or a date the
+// phone gave as it made the entry (no earlier than the composite began);
+// the state the record gave, once its step went out, or that of a fresh
+// entry. A send may have changed the state: not compared after it.
+bool HalfDateAndState(const TBasicMessage &m, const TEntry &record)
+{
+    const bool restore = record.Last == TStep::SendingState;
+    const bool dated = restore && record.Reached >= TStep::Date && std::abs(m.Date - record.Date) < SecondInDays;
+    const bool madeSince = record.Started > 0 && WholeSeconds(m.Date) >= qint64(std::floor(record.Started * 86400.0));
+    if (!dated && !madeSince)
+        return false;
+    if (record.Reached == TStep::Send)
+        return true;
+    const bool stateGiven = restore && record.Reached >= TStep::SendingState;
+    return m.SendingState == (stateGiven ? record.SendingState : FreshSendingState);
+}
 
 TLikeness Compare(const TBasicMessage &m, const TEntry &record)
 {
@@ -190,7 +233,18 @@ TLikeness Compare(const TBasicMessage &m, const TEntry &record)
                            || (m.From == record.Sender && m.UnreadFlag == record.Unread
                                && std::abs(m.Date - record.Date) < SecondInDays
                                && m.SendingState == record.SendingState));
-    return whole ? TLikeness::Whole : TLikeness::Half;
+    if (whole)
+        return TLikeness::Whole;
+    return HalfDateAndState(m, record) ? TLikeness::Half : TLikeness::Alike;
+}
+
+// The date as the message list shows it.
+QString NoticeDateText(TDateTime value)
+{
+    const QDateTime when = DecodeDateTime(value);
+    const QLocale locale;
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+           + locale.toString(when.time(), QStringLiteral("hh:mm:ss"));
 }
 
 } // namespace
@@ -215,6 +269,7 @@ void T7650Messages::BeginWriteRecord(qint32 folderId, const QString &description
     LastWritten.Body = body;
     LastWritten.Numbers = numbers;
     LastWritten.Last = last;
+    LastWritten.Started = EncodeDateTime(QDateTime::currentDateTime());
     LastWritten.Recorded = true;
 }
 
@@ -305,13 +360,20 @@ void T7650Messages::TakeBackUnfinishedEntries()
             left.append(entry);
             continue;
         }
+        // Kept listed until the user is told (TakeUnsettledNotice).
         if (!entry.Recorded) {
-            ++Unsettled[entry.FolderId];
+            Unsettled.append(entry);
+            left.append(entry);
             continue;
         }
         const TTakeBack result =
             entry.Kind == TUnfinishedKind::Unanswered ? TakeBackUnansweredCreate(entry) : TakeBackEntry(entry);
         if (result == TTakeBack::Kept) {
+            left.append(entry);
+            continue;
+        }
+        if (result == TTakeBack::Alike) {
+            Unsettled.append(entry);
             left.append(entry);
             continue;
         }
@@ -330,8 +392,7 @@ void T7650Messages::TakeBackUnfinishedEntries()
         KeepUnfinishedEntries();
     }
     if (!Unsettled.isEmpty())
-        CallLogger.Log(QStringLiteral("Half-made messages left as they are: ") + QString::number(Unsettled.size())
-                       + QStringLiteral(" folder(s)"));
+        CallLogger.Log(QStringLiteral("Half-made messages left as they are: ") + QString::number(Unsettled.size()));
     if ((!Unsettled.isEmpty() || !KeptWhole.isEmpty()) && OnUnsettled)
         OnUnsettled();
 }
@@ -351,19 +412,57 @@ QStringList T7650Messages::FolderCountLines(const QMap<qint32, int> &counts) con
     return lines;
 }
 
+QString T7650Messages::UnsettledLine(const TUnfinishedEntry &entry) const
+{
+    const TMessageData *folder = FindEntry(entry.FolderId);
+    QString name = folder ? FolderDisplayName(*folder) : StandardFolderName(entry.FolderId);
+    if (name.isEmpty())
+        name = QString::number(entry.FolderId);
+    // A line that names only an id is told by the cache's copy of it.
+    TDateTime date = entry.Date;
+    QString details = entry.Details;
+    QString description = entry.Description;
+    if (details.isEmpty() && description.isEmpty()) {
+        if (const TMessageData *known = entry.Id != 0 ? FindEntry(entry.Id) : nullptr) {
+            date = known->Message.Date;
+            details = known->Message.Details;
+            description = known->Message.Description;
+        } else {
+            return QCoreApplication::translate("T7650Messages", "\"%1\" folder: the message numbered %2")
+                .arg(name)
+                .arg(entry.Id);
+        }
+    }
+    if (date == 0)
+        return QCoreApplication::translate("T7650Messages", "\"%1\" folder: %2: %3").arg(name, details, description);
+    return QCoreApplication::translate("T7650Messages", "\"%1\" folder: %2, %3: %4")
+        .arg(name, NoticeDateText(date), details, description);
+}
+
 QString T7650Messages::TakeUnsettledNotice()
 {
     if (Unsettled.isEmpty())
         return QString();
-    int count = 0;
-    for (const int inFolder : std::as_const(Unsettled))
-        count += inFolder;
-    const QStringList folders = FolderCountLines(Unsettled);
+    QStringList lines;
+    QSet<QByteArray> told;
+    for (const TUnfinishedEntry &entry : std::as_const(Unsettled)) {
+        if (lines.size() < NoticeNamed)
+            lines << UnsettledLine(entry);
+        told.insert(EntryLine(entry));
+    }
+    if (Unsettled.size() > NoticeNamed)
+        lines << QCoreApplication::translate("T7650Messages", "... and %1 more").arg(Unsettled.size() - NoticeNamed);
+    const qsizetype count = Unsettled.size();
     Unsettled.clear();
+    // Told now: the lines are forgotten.
+    if (Unfinished.removeIf([&told](const TUnfinishedEntry &entry) {
+            return entry.Kind != TUnfinishedKind::Folder && told.contains(EntryLine(entry));
+        }) > 0)
+        KeepUnfinishedEntries();
     return QCoreApplication::translate("T7650Messages", "A restore that was cut off may have left %1 message(s) "
                                                         "half-made on the phone; they were left as they are.")
                .arg(count)
-           + QLatin1Char('\n') + folders.join(QLatin1Char('\n'));
+           + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 QString T7650Messages::TakeKeptWholeNotice()
@@ -457,7 +556,12 @@ T7650Messages::TTakeBack T7650Messages::CompareWithRecord(qint32 id, const TUnfi
     // A message the program holds in its cache as read from the phone is
     // the user's unless it is the very half the record describes.
     if (const TMessageData *cached = FindEntry(id); cached && cached->State == 0) {
-        if (cached->ParentId != record.FolderId || Compare(cached->Message, record) != TLikeness::Half)
+        if (cached->ParentId != record.FolderId)
+            return TTakeBack::NotThere;
+        const TLikeness likeness = Compare(cached->Message, record);
+        if (likeness == TLikeness::Alike)
+            return TTakeBack::Alike;
+        if (likeness != TLikeness::Half)
             return TTakeBack::NotThere;
     }
     const THeader header = ReadEntryHeader(id);
@@ -485,6 +589,8 @@ T7650Messages::TTakeBack T7650Messages::CompareWithRecord(qint32 id, const TUnfi
         return TTakeBack::Removed;
     case TLikeness::Whole:
         return TTakeBack::Whole;
+    case TLikeness::Alike:
+        return TTakeBack::Alike;
     case TLikeness::Other:
         break;
     }
@@ -502,7 +608,9 @@ T7650Messages::TTakeBack T7650Messages::TakeBackUnansweredCreate(const TUnfinish
     if (folder.Status != msgStatusOk)
         return TTakeBack::NotThere;
     // The phone lists a folder's newest entries last: the half is met first
-    // from the end.
+    // from the end. A message only like it is no proof: told, if no half is
+    // found.
+    bool alike = false;
     for (auto it = folder.ChildIds.crbegin(); it != folder.ChildIds.crend(); ++it) {
         const qint32 child = *it;
         // A message the program has read is no half of its own.
@@ -513,10 +621,11 @@ T7650Messages::TTakeBack T7650Messages::TakeBackUnansweredCreate(const TUnfinish
         // nothing of the folder is taken until all of it reads.
         if (found == TTakeBack::Kept)
             return TTakeBack::Kept;
+        alike = alike || found == TTakeBack::Alike;
         if (found != TTakeBack::Removed)
             continue;
         const int moved = MoveEntryLocked(child, create.FolderId);
         return moved == msgStatusOk ? TTakeBack::Removed : TTakeBack::Kept;
     }
-    return TTakeBack::NotThere;
+    return alike ? TTakeBack::Alike : TTakeBack::NotThere;
 }

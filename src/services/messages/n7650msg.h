@@ -392,6 +392,10 @@ public:
         bool Unread = false;
         TDateTime Date = 0;
         quint8 SendingState = 0;
+        // The computer's clock as the composite began (0: not recorded, a
+        // line of an older list): the phone dates an entry as it makes it,
+        // so a half is no older than this.
+        TDateTime Started = 0;
     };
     // A message this program began on the phone and could neither finish nor
     // take back, because the link broke in between. The list is kept in the
@@ -428,8 +432,10 @@ public:
     // The phone's IMEI, which the kept list names.
     std::function<QString()> IMEIOf;
     // What the last clean-up left as it was for want of proof, for the user:
-    // "A restore that was cut off may have left N message(s) ..." with the
-    // folders; empty when nothing. Taking it clears it, so it is told once.
+    // "A restore that was cut off may have left N message(s) ..." with each
+    // message named; empty when nothing. The lines stay listed until the
+    // notice is taken, so a user who is not told in this session is told
+    // after the next connection; taking it forgets them.
     QString TakeUnsettledNotice();
     // What the last clean-up found whole on the phone and kept (a write the
     // link cut off after the phone had carried out every step): "N
@@ -620,6 +626,7 @@ private:
         NotThere, // the phone holds no such entry in that folder (gone, sent or moved since)
         Kept,     // it stays: no link, Busy, a read lost or refused, or the phone refused
         Whole,    // the phone holds the message whole: no half to take back
+        Alike,    // a message of the half's texts whose date or sending state is not the half's: kept, and told
     };
     // Removes an entry this program has just made on this link (its id came
     // with the create's answer), while the phone still holds it in
@@ -659,10 +666,12 @@ private:
 
     QList<TUnfinishedEntry> Unfinished;
     TUnfinishedEntry LastWritten;
-    // Folder id and count of the messages the last clean-up could not prove.
-    QMap<qint32, int> Unsettled;
+    // The lines the last clean-up could not prove, still listed until told.
+    QList<TUnfinishedEntry> Unsettled;
     // Folder id and count of the messages the last clean-up found whole.
     QMap<qint32, int> KeptWhole;
+    // The line of a notice that names the message of a list line.
+    QString UnsettledLine(const TUnfinishedEntry &entry) const;
     // "\"Inbox\" folder: 2", one line a folder of `counts`.
     QStringList FolderCountLines(const QMap<qint32, int> &counts) const;
     // The cache file the last load could not read nor set aside.

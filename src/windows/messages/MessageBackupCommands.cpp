@@ -1,6 +1,7 @@
 #include "windows/messages/MessageBackupCommands.h"
 
 #include "link/core/DateTimeValue.h"
+#include "link/core/EntryCopies.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/store/CacheSaves.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 
 namespace {
@@ -260,6 +262,7 @@ void TMessageBackupCommands::RestoreButtonClick()
 
     notRestored_.clear();
     mayBeWritten_.clear();
+    notLooked_.clear();
     const TRestoreRun run(context_);
     IMessageReadProgress &progress = context_.ReadProgress();
     const auto fail = [&](const QString &reason) {
@@ -327,7 +330,6 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, cons
         progress.SetOverall(tr("Restoring folders... Wait, please."), 0, count);
         const TRestoreTarget target{GetModelGeneration(messages->ModelNumber),
                                     IsUIQModel(messages->ModelNumber) || IsModel9300Or9500(messages->ModelNumber)};
-        const TRestoreDuplicates phoneHolds(*messages);
         for (int i = 0; i < count; ++i) {
             TRestoreFolder folder = folders[i];
             if (IsStandardFolder(folder.StoredId)) {
@@ -348,6 +350,27 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, cons
                     }
                 }
             }
+            // The cache may not know every folder the phone holds there: a
+            // twin of one it lacks would take every message again.
+            std::map<qint32, std::unique_ptr<TMessageData>> unknownFolders;
+            std::unique_ptr<TMessageData> parentOnPhone;
+            if (messages->ReadEntry(parentId, parentOnPhone) == msgStatusOk && parentOnPhone
+                && parentOnPhone->Message.Id == parentId) {
+                for (qint32 id : parentOnPhone->Children.Values()) {
+                    if (siblingIds.contains(id) || messages->FindEntry(id))
+                        continue;
+                    std::unique_ptr<TMessageData> child;
+                    if (messages->ReadEntry(id, child) == msgStatusOk && child && child->Message.Id == id
+                        && child->Message.GetEntryKind() == mekFolder) {
+                        siblings.append(child->Message.Details);
+                        siblingIds.append(id);
+                        unknownFolders[id] = std::move(child);
+                    }
+                }
+            }
+            messages = context_.ShownMessages();
+            if (!messages)
+                break;
             // A folder of the name that holds every message already (one a
             // first restore made) takes the restore: no twin of it is made.
             // So does one a restore cut off made and left part filled, as
@@ -357,13 +380,31 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, cons
                 const qint32 siblingId = siblingIds[sibling];
                 if (messages->IsUnfinishedFolder(siblingId) && HoldsOnlyRestored(*messages, siblingId, wanted))
                     return true;
+                // What the phone holds in it, not what the cache knows.
+                std::vector<std::unique_ptr<TMessageData>> read;
+                QList<const TMessageData *> held;
+                if (!LookAtPhoneFolder(siblingId, read, held))
+                    return false;
+                const TRestoreDuplicates siblingHolds(held, siblingId);
                 return std::all_of(wanted.cbegin(), wanted.cend(), [&](const TMessageData *message) {
-                    return phoneHolds.Contains(*message, siblingId);
+                    return siblingHolds.Contains(*message, siblingId);
                 });
             });
+            messages = context_.ShownMessages();
+            if (!messages)
+                break;
             folder.Name = place.Name;
             if (place.Sibling >= 0) {
                 folder.PhoneId = siblingIds[place.Sibling];
+                // A folder of the phone's the cache did not know joins its tree.
+                if (auto it = unknownFolders.find(folder.PhoneId); it != unknownFolders.end()) {
+                    messages->AddOrUpdateEntry(std::move(it->second), true);
+                    if (TMessageData *parent = messages->FindEntry(parentId)) {
+                        if (parent->Children.IndexOf(folder.PhoneId) < 0)
+                            parent->Children.Add(folder.PhoneId);
+                        parent->ChildCount = quint16(parent->Children.Count());
+                    }
+                }
                 result.append(folder);
                 restored.append({folder.StoredId, folder.PhoneId});
                 continue;
@@ -410,23 +451,98 @@ QString TMessageBackupCommands::MessagesProgressText(const QString &folderName, 
            + tr("Restored message (%1 of %2)").arg(restored).arg(total);
 }
 
+bool TMessageBackupCommands::LookAtPhoneFolder(qint32 folderId, std::vector<std::unique_ptr<TMessageData>> &read,
+                                               QList<const TMessageData *> &held)
+{
+    T7650Messages *messages = context_.ShownMessages();
+    std::unique_ptr<TMessageData> folder;
+    if (!messages || messages->ReadEntry(folderId, folder) != msgStatusOk || !folder
+        || folder->Message.Id != folderId)
+        return false;
+    const QList<qint32> listed = folder->Children.Values();
+    const QSet<qint32> onPhone(listed.cbegin(), listed.cend());
+    // The folder's listing is whole: a copy of the cache's the phone no
+    // longer lists is gone from it, and one it lists is the phone's as the
+    // last read saw it. The computer's own copies stay its own.
+    const auto outcomeOf = [&onPhone](const TMessageData &entry) {
+        TEntryCopies copies;
+        copies.BoundToPhone = entry.State == 0;
+        copies.OnPhone = onPhone.contains(entry.Message.Id);
+        copies.ReadWhole = true;
+        return ResolveCopies(copies);
+    };
+    const auto inFolder = [folderId](const TMessageData &entry) {
+        return entry.ParentId == folderId && entry.Message.GetEntryKind() == mekMessage;
+    };
+    QSet<qint32> known;
+    for (int i = 0; i < messages->GetCount(); ++i) {
+        const TMessageData *entry = messages->GetEntry(i);
+        if (inFolder(*entry) && outcomeOf(*entry) == TCopyOutcome::TakePhone)
+            known.insert(entry->Message.Id);
+    }
+    for (qint32 id : listed) {
+        if (known.contains(id))
+            continue;
+        std::unique_ptr<TMessageData> record;
+        const int status = messages->ReadEntry(id, record);
+        // Only the newer commands reach it, and this phone has not got them:
+        // no read of the phone ever gives it.
+        if (status == msgStatusNewCommands)
+            continue;
+        if (status != msgStatusOk || !record || record->Message.Id != id)
+            return false;
+        if (record->Message.GetEntryKind() == mekMessage)
+            read.push_back(std::move(record));
+        // The phone may go while a read waits.
+        messages = context_.ShownMessages();
+        if (!messages)
+            return false;
+    }
+    // Taken once the reads, which serve events, are over.
+    for (int i = 0; i < messages->GetCount(); ++i) {
+        const TMessageData *entry = messages->GetEntry(i);
+        if (!inFolder(*entry))
+            continue;
+        const TCopyOutcome outcome = outcomeOf(*entry);
+        if (outcome == TCopyOutcome::TakePhone || outcome == TCopyOutcome::KeepNew)
+            held.append(entry);
+    }
+    for (const auto &record : read)
+        held.append(record.get());
+    return true;
+}
+
 bool TMessageBackupCommands::RestoreFolderMessages(const TRestoreFolder &folder, const T7650Messages &stored)
 {
-    const T7650Messages *messages = context_.ShownMessages();
-    if (!messages)
+    if (!context_.ShownMessages())
         return false;
+    TRestoreBusy busy(context_.Shell());
+    IMessageReadProgress &progress = context_.ReadProgress();
+    progress.Show();
+    progress.SetOverall(MessagesProgressText(folder.Name, 0, 0), 0, 0);
+    // The cache may know the phone in part only (a read cut off, or none
+    // since it connected): what the phone holds is looked at, not guessed.
+    std::vector<std::unique_ptr<TMessageData>> read;
+    QList<const TMessageData *> held;
+    const QList<const TMessageData *> restorable = RestorableMessages(stored, folder.StoredId);
+    if (!restorable.isEmpty() && !LookAtPhoneFolder(folder.PhoneId, read, held)) {
+        for (const TMessageData *entry : restorable)
+            notLooked_.append(tr("\"%1\" folder: %2, %3: %4")
+                                  .arg(folder.Name, MessageDateText(DecodeDateTime(entry->Message.Date)),
+                                       entry->Message.Details, entry->Message.Description));
+        return false;
+    }
+    if (!context_.ShownMessages())
+        return true;
     QList<const TMessageData *> picked;
     {
-        const TRestoreDuplicates phoneHolds(*messages);
-        for (const TMessageData *entry : RestorableMessages(stored, folder.StoredId)) {
+        const TRestoreDuplicates phoneHolds(held, folder.PhoneId);
+        for (const TMessageData *entry : restorable) {
             if (!phoneHolds.Contains(*entry, folder.PhoneId))
                 picked.append(entry);
         }
     }
-    TRestoreBusy busy(context_.Shell());
-    IMessageReadProgress &progress = context_.ReadProgress();
     const int count = int(picked.size());
-    progress.Show();
     progress.SetOverall(MessagesProgressText(folder.Name, 0, count), 0, count);
     const qsizetype leftOutBefore = notRestored_.size() + mayBeWritten_.size();
     const bool cancelled = RestoreMessages(picked, folder.Name, folder.PhoneId);
@@ -536,6 +652,11 @@ void TMessageBackupCommands::ReportNotRestored()
         parts << named(tr("%1 message(s) could not be written to the phone and were not restored:")
                            .arg(notRestored_.size()),
                        notRestored_);
+    if (!notLooked_.isEmpty())
+        parts << named(tr("%1 message(s) were not restored: the phone did not let the restore see whether it "
+                          "holds them already:")
+                           .arg(notLooked_.size()),
+                       notLooked_);
     if (!mayBeWritten_.isEmpty())
         parts << named(tr("%1 message(s) may have been written to the phone before the connection was lost. They are "
                           "checked at the next connection: a message found whole is kept, one found half-made is "
@@ -544,6 +665,7 @@ void TMessageBackupCommands::ReportNotRestored()
                        mayBeWritten_);
     notRestored_.clear();
     mayBeWritten_.clear();
+    notLooked_.clear();
     if (!parts.isEmpty())
         context_.Shell().ShowMessageBox(QMessageBox::Warning, parts.join(QStringLiteral("\n\n")), QMessageBox::Ok);
 }

@@ -15,6 +15,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class IMessageOpenContext;
 class QTreeWidgetItem;
@@ -82,6 +84,13 @@ private:
     static void AddRestoreFolderNode(TMoveMsgForm &picker, const T7650Messages &stored, const TMessageData &folder,
                                      QTreeWidgetItem *parentRow, bool uiqPhone, QSet<qint32> &shown);
     QString MessagesProgressText(const QString &folderName, int restored, int total) const;
+    // The messages the phone holds in its folder `folderId` now, for the
+    // restore to tell which stored ones it need not write: the phone lists
+    // the folder, the cache's copies of what it lists stand for the phone's,
+    // and the rest is read. The computer's own copies kept in the folder
+    // count too. False when the phone did not answer whole.
+    bool LookAtPhoneFolder(qint32 folderId, std::vector<std::unique_ptr<TMessageData>> &read,
+                           QList<const TMessageData *> &held);
     // Tells the user which messages the phone did not take, and which the
     // link cut off, once the restore is over.
     void ReportNotRestored();
@@ -93,4 +102,7 @@ private:
     // One line per message whose steps the link cut off: the phone may hold
     // it, and the next connection looks.
     QStringList mayBeWritten_;
+    // One line per message of a folder the phone did not let the restore
+    // look into: written blindly, it might stand there twice.
+    QStringList notLooked_;
 };

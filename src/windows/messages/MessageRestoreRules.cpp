@@ -95,6 +95,17 @@ TRestoreDuplicates::TRestoreDuplicates(const T7650Messages &phoneMessages)
     }
 }
 
+TRestoreDuplicates::TRestoreDuplicates(const QList<const TMessageData *> &held, qint32 folderId)
+{
+    for (const TMessageData *entry : held) {
+        TPaths &paths = keys_[KeyOf(*entry, folderId)];
+        if (entry->Message.PhoneFolderNamesId())
+            paths.AnyPath = true;
+        else
+            paths.Paths.insert(entry->Message.PhoneFolder);
+    }
+}
+
 bool TRestoreDuplicates::Contains(const TMessageData &stored, qint32 folderId) const
 {
     const auto it = keys_.constFind(KeyOf(stored, folderId));

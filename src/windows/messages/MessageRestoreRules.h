@@ -63,6 +63,9 @@ class TRestoreDuplicates
 {
 public:
     explicit TRestoreDuplicates(const T7650Messages &phoneMessages);
+    // What one folder holds: `held` are its messages as the phone lists
+    // them now, and the computer's own copies kept in it.
+    TRestoreDuplicates(const QList<const TMessageData *> &held, qint32 folderId);
     // Whether the phone's folder `folderId` holds the stored message.
     bool Contains(const TMessageData &stored, qint32 folderId) const;
     // The fields a message is told by in the folder `folderId`.

@@ -11,7 +11,10 @@
 #include "link/store/PhoneBasicInfo.h"
 #include "link/transport/AgentRequests.h"
 
+#include "link/core/DateTimeValue.h"
+
 #include <QDirIterator>
+#include <QLocale>
 #include <QFile>
 #include <QSet>
 
@@ -49,6 +52,20 @@ protected:
                               "they were left as they are.\n")
                    .arg(count)
             + folders;
+    }
+
+    // A message as a notice names it: its folder, date, sender and text.
+    static QString Named(const QString &folder, const QDateTime &date, const QString &details, const QString &text)
+    {
+        const QLocale locale;
+        return QStringLiteral("\"%1\" folder: %2 %3, %4: %5")
+            .arg(folder, locale.toString(date.date(), QLocale::ShortFormat),
+                 locale.toString(date.time(), QStringLiteral("hh:mm:ss")), details, text);
+    }
+    // A message a line names by its id alone, which the cache does not know.
+    static QString Numbered(const QString &folder, quint32 id)
+    {
+        return QStringLiteral("\"%1\" folder: the message numbered %2").arg(folder).arg(id);
     }
 
     QString ListFile(const QString &folder) const { return folder + QStringLiteral("/Messages/Unfinished.dat"); }
@@ -131,15 +148,22 @@ TEST_F(MessagesCleanUp, HostileLinesDeleteNothing)
         // What the user is told of it.
         QString notice;
     };
+    const QString inbox = QStringLiteral("Inbox");
+    // The cache knows the unread message: it is named by its texts.
+    const QString unreadNamed = Named(inbox, QDateTime(QDate(2006, 11, 3), QTime(9, 15, 0)), kNumber,
+                                      QStringLiteral("Unread one"));
     QByteArray everyInbox;
-    for (quint32 id : {0x100100u, 0x100101u, 0x100102u, 0x100103u, 0x100104u, unreadId})
+    QStringList everyNamed;
+    for (quint32 id : {0x100100u, 0x100101u, 0x100102u, 0x100103u, 0x100104u, unreadId}) {
         everyInbox += QByteArray::number(id) + '\t' + QByteArray::number(msgInboxId) + "\r\n";
+        everyNamed << (id == unreadId ? unreadNamed : Numbered(inbox, id));
+    }
     const Row rows[] = {
         {"a user folder", QByteArray::number(folderId) + '\t' + QByteArray::number(msgMyFoldersId) + "\r\n",
-         Told(1, QStringLiteral("\"My folders\" folder: 1"))},
+         Told(1, Numbered(QStringLiteral("My folders"), folderId))},
         {"a user message", QByteArray::number(unreadId) + '\t' + QByteArray::number(msgInboxId) + "\r\n",
-         Told(1, QStringLiteral("\"Inbox\" folder: 1"))},
-        {"every Inbox message", everyInbox, Told(6, QStringLiteral("\"Inbox\" folder: 6"))},
+         Told(1, unreadNamed)},
+        {"every Inbox message", everyInbox, Told(6, everyNamed.join(QLatin1Char('\n')))},
     };
     PhoneDescription phone = MessagesPhone();
     SimMessageEntry unread = UserSms(unreadId, quint32(msgInboxId), QStringLiteral("Unread one"));
@@ -318,7 +342,9 @@ TEST_P(MessagesCleanUpElsewhere, AListThatCameWithTheFolderIsNotSettled)
     // The archive's list was dropped as the folder was installed; a copy's
     // is told.
     EXPECT_EQ(later.TakeUnsettledNotice(),
-              GetParam() == TArrival::Archive ? QString() : Told(1, QStringLiteral("\"Inbox\" folder: 1")));
+              GetParam() == TArrival::Archive
+                  ? QString()
+                  : Told(1, Named(QStringLiteral("Inbox"), DecodeDateTime(39000.5), kNumber, QStringLiteral("Half"))));
     EXPECT_FALSE(QFile::exists(ListFile(folder)));
     later.SetTransport(nullptr);
 }
@@ -328,3 +354,93 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, MessagesCleanUpElsewhere,
                          [](const testing::TestParamInfo<TArrival> &info) {
                              return info.param == TArrival::Archive ? "Archive" : "CopiedByHand";
                          });
+
+// The list remembers a half a cut restore left; the store is renumbered
+// since, and the id names the user's own message of the half's texts from
+// the same friend: received another day (whether or not the restore's date
+// step went out), or since the restore began but in a sending state no half
+// has. The user's message stays on the phone, and the user is told of it by
+// name.
+TEST_F(MessagesCleanUp, AUsersMessageOfTheHalfsTextsIsKeptAndTold)
+{
+    const QString text = QStringLiteral("OK");
+    const QDateTime anotherDay(QDate(2006, 11, 3), QTime(9, 15, 0));
+    struct Row
+    {
+        const char *name;
+        TAgentRequest cutAt;
+        // When the user's message came; invalid: a minute after the restore.
+        QDateTime received;
+        quint16 sendingState;
+    };
+    const Row rows[] = {
+        {"another day, cut before the date", AgentRequest::SetMessageSender, anotherDay, 0},
+        {"another day, cut after the date", AgentRequest::SetMessageEntryDate, anotherDay, 0},
+        {"since the restore, in another state", AgentRequest::SetMessageSender, QDateTime(), 5},
+    };
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const qint32 id = CutRestore(msgInboxId, text, row.cutAt, true);
+        ASSERT_NE(id, 0);
+        ASSERT_EQ(messages.UnfinishedEntries().size(), 1);
+        SimMessageEntry user = UserSms(quint32(id), quint32(msgInboxId), text);
+        user.date = row.received.isValid()
+                        ? row.received
+                        : QDateTime::currentDateTime().addSecs(60).addMSecs(-QTime::currentTime().msec());
+        user.sendingState = row.sendingState;
+        sim->WithPhone([&](PhoneDescription &p) {
+            p.messages.entries.removeIf([id](const SimMessageEntry &e) { return e.id == quint32(id); });
+            p.messages.Reindex();
+            p.messages.Add(user);
+            p.messages.Reindex();
+        });
+        const QSet<quint32> before = IdsOnPhone();
+
+        T7650Messages later;
+        ASSERT_NO_FATAL_FAILURE(CleanUpAfterRestart(later, cache.path()));
+        EXPECT_EQ(IdsOnPhone(), before);
+        const std::optional<SimMessageEntry> kept = OnPhone(id);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->body, text);
+        EXPECT_EQ(kept->date, user.date);
+        const QString notice = later.TakeUnsettledNotice();
+        EXPECT_TRUE(notice.startsWith(Told(1, QStringLiteral("\"Inbox\" folder: ")))) << notice.toStdString();
+        EXPECT_TRUE(notice.endsWith(QStringLiteral(", ") + kNumber + QStringLiteral(": ") + text))
+            << notice.toStdString();
+        EXPECT_TRUE(later.UnfinishedEntries().isEmpty());
+        EXPECT_FALSE(QFile::exists(ListFile(cache.path())));
+        later.SetTransport(nullptr);
+        // The next row's restore runs on this link, its list anew.
+        messages.SetTransport(link.get());
+        messages.LoadUnfinishedEntries();
+    }
+}
+
+// A clean-up whose notice nobody takes (the messages window was not opened
+// in that session) keeps the lines: the program started again tells them,
+// by name, after the next connection, and forgets them once told.
+TEST_F(MessagesCleanUp, ANoticeNotShownIsToldAfterTheNextConnection)
+{
+    ASSERT_NO_FATAL_FAILURE(Begin());
+    QDir().mkpath(cache.path() + QStringLiteral("/Messages"));
+    QFile list(ListFile(cache.path()));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QByteArray::number(0x100100) + '\t' + QByteArray::number(msgInboxId) + "\r\n");
+    list.close();
+    const QSet<quint32> before = IdsOnPhone();
+
+    T7650Messages first;
+    ASSERT_NO_FATAL_FAILURE(CleanUpAfterRestart(first, cache.path()));
+    first.SetTransport(nullptr);
+    EXPECT_TRUE(QFile::exists(ListFile(cache.path())));
+
+    T7650Messages later;
+    ASSERT_NO_FATAL_FAILURE(CleanUpAfterRestart(later, cache.path()));
+    EXPECT_EQ(later.TakeUnsettledNotice(),
+              Told(1, QStringLiteral("\"Inbox\" folder: the message numbered %1").arg(0x100100)));
+    EXPECT_EQ(later.TakeUnsettledNotice(), QString());
+    EXPECT_FALSE(QFile::exists(ListFile(cache.path())));
+    EXPECT_EQ(IdsOnPhone(), before);
+    later.SetTransport(nullptr);
+}

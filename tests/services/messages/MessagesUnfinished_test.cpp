@@ -5,6 +5,7 @@
 
 #include "MessagesReadRig.h"
 
+#include "link/core/DateTimeValue.h"
 #include "link/transport/AgentRequests.h"
 
 #include <QFile>
@@ -17,6 +18,8 @@ const QString UnfinishedNumber1 = QStringLiteral("+358401111111");
 const QString UnfinishedNumber2 = QStringLiteral("+358402222222");
 constexpr quint32 kUnfinishedSmsType = 0x10000F6A;
 constexpr quint32 kUnfinishedSmsMtm = 0x1000102C;
+// When the phone made the entries the tests place on it.
+const QDateTime kPlacedAt(QDate(2010, 1, 4), QTime(12, 0, 0));
 
 class MessagesUnfinished : public MessagesRig
 {
@@ -40,6 +43,7 @@ protected:
             entry.mtm = kUnfinishedSmsMtm;
             entry.body = QStringLiteral("half");
             entry.to = {UnfinishedNumber1};
+            entry.date = kPlacedAt;
             p.messages.Add(entry);
             p.messages.Reindex();
         });
@@ -55,6 +59,8 @@ protected:
         record.Last = T7650Messages::TWriteStep::Send;
         record.Body = QStringLiteral("half");
         record.Numbers = {UnfinishedNumber1, UnfinishedNumber2};
+        // The composite began a minute before the phone made the entry.
+        record.Started = EncodeDateTime(kPlacedAt.addSecs(-60));
         return record;
     }
 

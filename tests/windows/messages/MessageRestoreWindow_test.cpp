@@ -23,6 +23,7 @@
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
+#include "windows/messages/MessagesActionRules.h"
 #include "windows/messages/MoveMsgUnit.h"
 
 #include <QAccessible>
@@ -994,6 +995,9 @@ struct TRestoreCut
     // Every step was carried out before the line went: the phone holds the
     // message whole, which is no half to take back.
     bool Whole = false;
+    // Which of the step's requests the link goes at: the restore's look at
+    // the Inbox asks the folder's header and details before the message's.
+    int Occurrence = 1;
 };
 
 class MessageRestoreCutTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestoreCut>
@@ -1046,9 +1050,9 @@ TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDa
     boxes.clear();
     sim->ClearRequests();
     if (GetParam().Done)
-        sim->DropReplyAt(GetParam().Step);
+        sim->DropReplyAt(GetParam().Step, GetParam().Occurrence);
     else
-        sim->HangUpAt(GetParam().Step);
+        sim->HangUpAt(GetParam().Step, GetParam().Occurrence);
     Restore(*window, file, {msgInboxId});
     // The user is told that the message may be on the phone, to be seen to
     // at the next connection; the connection that finds it whole says so.
@@ -1106,8 +1110,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TRestoreCut{"Date", AgentRequest::SetMessageEntryDate, true},
                     TRestoreCut{"DateNotSent", AgentRequest::SetMessageEntryDate, false},
                     TRestoreCut{"SendingState", AgentRequest::SetMessageSendingState, true, true},
-                    TRestoreCut{"Details", AgentRequest::ReadMessageEntryInfo, true, true},
-                    TRestoreCut{"ReadBack", AgentRequest::ReadMessageEntryHeader, true, true}),
+                    TRestoreCut{"Details", AgentRequest::ReadMessageEntryInfo, true, true, 2},
+                    TRestoreCut{"ReadBack", AgentRequest::ReadMessageEntryHeader, true, true, 2}),
     [](const testing::TestParamInfo<TRestoreCut> &info) { return std::string(info.param.Name); });
 
 // A restore cut off after it made a folder for the messages: the next
@@ -1187,8 +1191,11 @@ TEST_F(MessageRestoreWindowTest, AListThatProvesNothingIsToldOnceAndDeletesNothi
     ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
     StartSim();
     ASSERT_TRUE(WaitFor([&] { return phone->IsConnected() && !boxes.isEmpty(); }));
+    // Named as the cache knows it.
     EXPECT_EQ(boxes, QStringList{S("A restore that was cut off may have left 1 message(s) half-made on the phone; "
-                                   "they were left as they are.\n\"Inbox\" folder: 1")});
+                                   "they were left as they are.\n\"Inbox\" folder: %1, +358401234567: "
+                                   "Привет, как дела?")
+                                     .arg(MessageDateText(QDateTime(QDate(2007, 5, 31), QTime(14, 30))))});
     EXPECT_TRUE(OnPhone(0x100100));
     EXPECT_FALSE(list.exists());
 
@@ -1198,3 +1205,122 @@ TEST_F(MessageRestoreWindowTest, AListThatProvesNothingIsToldOnceAndDeletesNothi
     QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
 }
+
+namespace {
+
+// What the computer's cache knows of the phone when a backup of it is
+// restored: nothing (the user said No to reading, or was never asked), part
+// of it (a read cut off), or a message the phone has lost since the read.
+struct TRestoreUnknown
+{
+    const char *Name;
+    // Every message and user folder forgotten: a cache that only knows the
+    // standard folders.
+    bool NoRead;
+    // Inbox messages the cache does not know though the phone holds them.
+    QList<quint32> Unknown;
+    // Inbox messages the cache holds as read though the phone lost them.
+    QList<quint32> LostOnPhone;
+};
+
+class MessageRestoreUnknownTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestoreUnknown>
+{
+protected:
+    // The cache forgets the entry (and what lies below it), as if no read
+    // had brought it.
+    void Forget(qint32 id)
+    {
+        T7650Messages &messages = Messages();
+        for (int i = messages.GetCount() - 1; i >= 0; --i) {
+            const TMessageData *entry = messages.GetEntry(i);
+            if (entry->Message.Id == id || entry->ParentId == id)
+                messages.RemoveEntryAt(i);
+        }
+        for (int i = 0; i < messages.GetCount(); ++i) {
+            TMessageData *entry = messages.GetEntry(i);
+            entry->Children.Remove(id);
+            entry->ChildCount = quint16(entry->Children.Count());
+        }
+    }
+};
+
+const QList<QPair<quint32, QString>> kKnownInPartSms{
+    {0x100190, QStringLiteral("Lunch at one?")},
+    {0x100191, QStringLiteral("On my way")},
+    {0x100192, QStringLiteral("OK")},
+};
+
+} // namespace
+
+// A backup of the phone restored onto it while the cache knows it only in
+// part: the restore looks at what the phone holds, so every short message
+// (of the Inbox and of a user folder) is on the phone once afterwards, none
+// twice and none missing.
+TEST_P(MessageRestoreUnknownTest, EachShortMessageIsOnThePhoneOnceAfterTheRestore)
+{
+    TMessagesForm *window = Connect([](PhoneDescription &p) {
+        int minute = 0;
+        for (const auto &[id, text] : kKnownInPartSms) {
+            SimMessageEntry sms = SimSms(id, quint32(msgInboxId), text);
+            sms.date = QDateTime(QDate(2007, 7, 2), QTime(10, ++minute, 30));
+            sms.from = sms.details;
+            sms.to.clear();
+            p.messages.Add(sms);
+        }
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("unknown.qsb"));
+    chosen = {file};
+    window->Action("BackupItem")->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+
+    T7650Messages &messages = Messages();
+    QList<qint32> forgotten;
+    if (GetParam().NoRead) {
+        for (int i = 0; i < messages.GetCount(); ++i) {
+            const TMessageData *entry = messages.GetEntry(i);
+            const qint32 id = entry->Message.Id;
+            if (id != msgRootId && id != msgLocalServiceId && !IsStandardFolder(id) && IsStandardFolder(entry->ParentId))
+                forgotten << id;
+        }
+    }
+    for (quint32 id : GetParam().Unknown)
+        forgotten << qint32(id);
+    for (qint32 id : std::as_const(forgotten))
+        Forget(id);
+    RemoveFromPhone(GetParam().LostOnPhone);
+    window = ShowNode(window->FindFolderNode(msgInboxId));
+    ASSERT_NE(window, nullptr);
+
+    boxes.clear();
+    Restore(*window, file, {msgInboxId, 0x100110});
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    // "Work" of "My folders" with its message: no twin of it is made.
+    QStringList work;
+    int meetings = 0;
+    for (const SimMessageEntry &e : SimEntries()) {
+        if (e.entryType == kSimFolderType && e.details.startsWith(S("Work")))
+            work << e.details;
+        meetings += e.entryType == kSimMessageType && e.description == S("Meeting") ? 1 : 0;
+    }
+    EXPECT_EQ(work, QStringList{S("Work")});
+    EXPECT_EQ(meetings, 1);
+    QStringList texts{S("Привет, как дела?")};
+    for (const auto &[id, text] : kKnownInPartSms)
+        texts << text;
+    for (const QString &text : std::as_const(texts)) {
+        int onPhone = 0;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType))
+            onPhone += e.description == text ? 1 : 0;
+        EXPECT_EQ(onPhone, 1) << text.toStdString();
+    }
+    ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caches, MessageRestoreUnknownTest,
+    testing::Values(TRestoreUnknown{"NoRead", true, {}, {}},
+                    TRestoreUnknown{"ReadInPart", false, {0x100100, 0x100191, 0x100192}, {}},
+                    TRestoreUnknown{"LostSinceTheRead", false, {0x100191}, {0x100190}}),
+    [](const testing::TestParamInfo<TRestoreUnknown> &info) { return std::string(info.param.Name); });
