@@ -489,9 +489,12 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
     // failure instead of storing an empty record.
     if (infoStatus != msgStatusOk)
         return infoStatus;
-    // Only the part listing names such a message's parts: without it the
-    // message would pass for one that has none.
-    if (!partsListed && NamesChildrenAsParts(info.MtmUid))
+    // Only the part listing names a message's parts (an e-mail's files, a
+    // multimedia message's parts) and an attachment's file: without it the
+    // entry would pass for one that has none.
+    const int listedKind = info.GetEntryKind();
+    if (!partsListed && (NamesChildrenAsParts(info.MtmUid) || listedKind == mekMessage
+                         || listedKind == mekAttachment || listedKind == mekNone))
         return msgNoReply;
 
     TMessageData &r = *record;
@@ -504,9 +507,17 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
     const int kind = m.GetEntryKind();
     if (kind == mekNone || kind == mekAttachment) {
         if (symbian9) {
+            // The file's name and type are the listing's: a listing or a
+            // file's facts refused or lost leave an attachment that only
+            // looks whole.
             QList<qint32> listed;
-            TChildInfo child;
-            if (ListChildren(id, listed) >= 1 && ReadChildInfo(id, listed.first(), child)) {
+            const int files = ListChildren(id, listed);
+            if (files < 0)
+                return msgNoReply;
+            if (files >= 1) {
+                TChildInfo child;
+                if (!ReadChildInfo(id, listed.first(), child))
+                    return msgNoReply;
                 m.PhoneFolder = ExtractParentFolder(child.Path);
                 m.MimeType = child.MimeType;
                 m.Details = ExtractPhoneFileName(child.Name);

@@ -191,8 +191,8 @@ TEST_F(MessagesReadInPart, AUIQ3PhoneWithAnOlderStoresShapesReadsWhole)
 
 // On the same phone a reply refused or lost still makes the read not whole,
 // for the entry read in the older way, for a message's parts listed and read
-// by the newer commands, and for the newer commands asked about the entry
-// that answered 254.
+// by the newer commands, for the part listing of an attachment entry or an
+// e-mail, and for the newer commands asked about the entry that answered 254.
 TEST_F(MessagesReadInPart, OnAUIQ3PhoneARefusedOrLostReplyStillMakesTheReadNotWhole)
 {
     struct Case
@@ -212,6 +212,10 @@ TEST_F(MessagesReadInPart, OnAUIQ3PhoneARefusedOrLostReplyStillMakesTheReadNotWh
         {"the newer commands about an entry that answered 254 refused", ReadMessageChildInfo, 0x1001, false},
         {"the newer commands about an entry that answered 254 lost", ReadMessageChildInfo, 0x1001, true},
         {"the header of the entry that answers 254 refused otherwise", ReadMessageEntryHeader, 0x100130, false},
+        {"an attachment entry's part listing refused", ListMessageChildren, 0x100104, false},
+        {"an attachment entry's part listing lost", ListMessageChildren, 0x100104, true},
+        {"an e-mail's part listing refused", ListMessageChildren, 0x100101, false},
+        {"an e-mail's part listing lost", ListMessageChildren, 0x100101, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
