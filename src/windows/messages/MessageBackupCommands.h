@@ -82,6 +82,9 @@ private:
     static void AddRestoreFolderNode(TMoveMsgForm &picker, const T7650Messages &stored, const TMessageData &folder,
                                      QTreeWidgetItem *parentRow, bool uiqPhone, QSet<qint32> &shown);
     QString MessagesProgressText(const QString &folderName, int restored, int total) const;
+    // What a backup made now lacks, because the reads could not bring it
+    // (each item named), for the user; empty when nothing.
+    static QString NotReadReport(const T7650Messages &messages);
     // Tells the user which messages the phone did not take, and which the
     // link cut off, once the restore is over.
     void ReportNotRestored();
