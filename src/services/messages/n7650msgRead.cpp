@@ -1095,7 +1095,8 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
     cancelled = false;
     if (!IsConnected())
         return false;
-    ForgetNotReadBelow(folderId);
+    // Known entries are not read again, so what an earlier read could not
+    // bring of them stays noted; each one read now is settled as it comes.
     KeepCountedEntries(true);
     const auto forget = qScopeGuard([this] { KeepCountedEntries(false); });
     // The read takes every known entry below the folder off the phone and

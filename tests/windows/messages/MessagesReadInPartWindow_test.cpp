@@ -179,6 +179,8 @@ struct TBackupGap
     bool HeldBefore;  // an earlier read brought the message whole
     const char *Heading;
     const char *Line;
+    // A read of the window's that follows before the backup, or none.
+    const char *ThenRead = nullptr;
 };
 
 class MessagesBackupGapTest : public MessagesReadInPartWindowTest, public testing::WithParamInterface<TBackupGap>
@@ -225,6 +227,10 @@ TEST_P(MessagesBackupGapTest, NamesWhatTheReadCouldNotBring)
     ASSERT_EQ(boxes.size(), 1);
     ASSERT_TRUE(boxes[0].contains(S("could not be read whole"))) << boxes[0].toStdString();
     boxes.clear();
+    if (GetParam().ThenRead) {
+        window->ReadButtonLeftClick(window->Action(GetParam().ThenRead));
+        ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    }
 
     window->Action("SaveButton")->trigger();
     ASSERT_EQ(boxes.size(), 1);
@@ -261,7 +267,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"Inbox\" folder: a message the phone did not describe"},
         TBackupGap{"BodyRefusedAfterAWholeRead", AgentRequest::ReadMessageBody, 1, true,
                    "1 item(s) could not be read again; the backup holds them as an earlier read left them:",
-                   ", boss@example.com: Quarterly report"}),
+                   ", boss@example.com: Quarterly report"},
+        // The new listing reads no known message again: the copy stays the
+        // earlier one.
+        TBackupGap{"BodyRefusedThenANewListing", AgentRequest::ReadMessageBody, 1, true,
+                   "1 item(s) could not be read again; the backup holds them as an earlier read left them:",
+                   ", boss@example.com: Quarterly report", "ReadNewItem"}),
     [](const testing::TestParamInfo<TBackupGap> &info) { return std::string(info.param.Name); });
 
 // ---- a cable pulled during the folder tree's read ----------------------------------
