@@ -6337,6 +6337,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>These events were deleted on the phone but changed here. They are kept on the disk only; set their location to the phone to write them again:</source>
         <translation>Diese Termine wurden auf dem Telefon gelöscht, hier aber geändert. Sie bleiben nur auf der Festplatte erhalten; setzen Sie ihren Speicherort auf das Telefon, um sie erneut zu schreiben:</translation>
     </message>
+    <message>
+        <source>%d message file(s) could not be read from the phone. They are read again at the next read.</source>
+        <translation>%d Nachrichtendatei(en) konnten nicht vom Telefon gelesen werden. Sie werden beim nächsten Lesen erneut gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>TMelodyDialog</name>
@@ -7591,6 +7595,30 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>No sound devices are present in the system!</source>
         <translation>Im System sind keine Audiogeräte vorhanden!</translation>
+    </message>
+    <message>
+        <source>The phone&apos;s list of message folders</source>
+        <translation>Die Liste der Nachrichtenordner des Telefons</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; folder and what it holds</source>
+        <translation>Ordner „%1“ mit seinem Inhalt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; folder: a message the phone did not describe</source>
+        <translation>Ordner „%1“: eine Nachricht, die das Telefon nicht beschrieben hat</translation>
+    </message>
+    <message>
+        <source>Backup file is created, but the last read could not bring everything from the phone.</source>
+        <translation>Die Sicherungsdatei wurde erstellt, aber beim letzten Lesen konnte nicht alles vom Telefon gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 item(s) could not be read from the phone and are not in the backup:</source>
+        <translation>%1 Element(e) konnten nicht vom Telefon gelesen werden und sind nicht in der Sicherung:</translation>
+    </message>
+    <message>
+        <source>%1 item(s) could not be read again; the backup holds them as an earlier read left them:</source>
+        <translation>%1 Element(e) konnten nicht erneut gelesen werden; die Sicherung enthält sie im Stand eines früheren Lesens:</translation>
     </message>
 </context>
 <context>

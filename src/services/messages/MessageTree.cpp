@@ -268,6 +268,7 @@ void T7650Messages::Clear()
     Entries.clear();
     Index.clear();
     IndexStale = false;
+    NotRead.clear();
 }
 
 int T7650Messages::GetFolderKind(const TMessageData &entry) const

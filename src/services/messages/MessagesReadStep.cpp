@@ -8,8 +8,11 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QStringList>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -93,6 +96,14 @@ QString MessagesNotReadWholeText(int count)
                             {Number(count)});
 }
 
+QString MessageFilesNotReadText(int count)
+{
+    return FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm",
+                                                 "%d message file(s) could not be read from the phone. They are read "
+                                                 "again at the next read.")),
+                            {Number(count)});
+}
+
 void RegisterMessagesReadSteps()
 {
     TReadAllStep step;
@@ -106,6 +117,12 @@ void RegisterMessagesReadSteps()
         if (!service)
             return;
         T7650Messages &messages = service->Messages();
+        // The files are part of the read: the messages count as read only
+        // once every one of them came too.
+        const std::function<void()> markRead = std::exchange(messages.OnReadWhole, nullptr);
+        bool foldersWhole = false;
+        messages.OnReadWhole = [&foldersWhole] { foldersWhole = true; };
+        const auto giveBack = qScopeGuard([&messages, markRead] { messages.OnReadWhole = markRead; });
         // A read the link broke off names that, not a failure of the phone's.
         const auto failure = [phone, &messages] {
             return Zandrel::Exception(phone->IsConnected() && messages.IsConnected()
@@ -135,10 +152,19 @@ void RegisterMessagesReadSteps()
                                    MessagesReadProgress(progress))
             && !progress.Stopped())
             throw failure();
-        // A read that passed over messages it could not read is no whole
-        // read, though every folder was walked.
+        if (progress.Stopped())
+            return;
+        // A read that passed over messages or files it could not read is no
+        // whole read, though every folder was walked.
+        QStringList notWhole;
         if (messages.EntriesNotReadWhole > 0)
-            throw Zandrel::Exception(MessagesNotReadWholeText(messages.EntriesNotReadWhole));
+            notWhole << MessagesNotReadWholeText(messages.EntriesNotReadWhole);
+        if (messages.FilesNotRead > 0)
+            notWhole << MessageFilesNotReadText(messages.FilesNotRead);
+        if (!notWhole.isEmpty())
+            throw Zandrel::Exception(notWhole.join(QLatin1Char(' ')));
+        if (foldersWhole && markRead)
+            markRead();
     };
     step.Cache = [](IPhone *phone) -> TPhoneService * { return MessagesOf(phone); };
     RegisterReadAllStep(std::move(step));

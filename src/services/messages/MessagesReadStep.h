@@ -22,3 +22,5 @@ TFilePartProgress MessagePartProgress(IReadAllProgress &progress);
 // What the read says of `count` messages the phone listed that it could not
 // read whole.
 QString MessagesNotReadWholeText(int count);
+// What it says of `count` message files it could not read.
+QString MessageFilesNotReadText(int count);

@@ -265,10 +265,29 @@ public:
     // The entries the phone listed that the last folder read (of ReadAll:
     // all its folders) could not read whole.
     int EntriesNotReadWhole = 0;
+    // An entry the phone listed that a read could not bring whole: the
+    // folder that listed it, and what the read had learnt of it (nothing
+    // when not even its header came). Kept until a read brings the entry
+    // whole or reads that folder again, so that what is made of the tree
+    // (a backup) can name what it lacks.
+    struct TEntryNotRead
+    {
+        qint32 Id = 0;
+        qint32 FolderId = 0;
+        QString Description;
+        QString Details;
+        TDateTime Date = 0;
+    };
+    const QList<TEntryNotRead> &EntriesNotRead() const { return NotRead; }
+    // `obtained`: whether the file's bytes came whole (from the local copy or
+    // the phone), an empty file too.
     QByteArray DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
-                                  const TFilePartProgress &progress);
+                                  const TFilePartProgress &progress, bool *obtained = nullptr);
     bool ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
                       const TFilePartProgress &fileProgress);
+    // The attachments whose files the last ReadAllFiles (with a block
+    // callback) could not bring.
+    int FilesNotRead = 0;
 
     // ---- writing requests (group 6) ----
     // Each answers the agent's status (1: done), or 0 when nothing usable
@@ -571,7 +590,15 @@ private:
     int WriteInDoubt(qint32 folderId);
     // Whether a child of the root is scanned for messages. A UIQ service
     // that is not scanned comes back in `unscanned`, as read, to be shown.
-    bool IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned);
+    // `unread`: the phone listed it, but its summary, which decides, did not
+    // come.
+    bool IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned, bool &unread);
+    QList<TEntryNotRead> NotRead;
+    // `facts` noted as not read (in place of an earlier note of the entry).
+    void NoteNotRead(TEntryNotRead facts);
+    // Forgets the notes of the folder's entries and of all below it: a read
+    // of the folder notes again what it cannot read.
+    void ForgetNotReadBelow(qint32 folderId);
     int CountSubtreeMessages(const QList<qint32> &children, int depth);
     // The breadth-first walk of both folder reads: every entry read and
     // stored, children queued as `takeChild` decides, progress by message and

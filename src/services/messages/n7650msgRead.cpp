@@ -81,6 +81,16 @@ int StatusTaking(const QByteArray &reply, Take take)
     return status;
 }
 
+// An entry listed by `folderId` that a read could not bring, as yet
+// undescribed.
+T7650Messages::TEntryNotRead NotReadOf(qint32 id, qint32 folderId)
+{
+    T7650Messages::TEntryNotRead note;
+    note.Id = id;
+    note.FolderId = folderId;
+    return note;
+}
+
 bool IsServiceOrFolder(int kind)
 {
     return kind == mekService || kind == mekFolder;
@@ -489,9 +499,12 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
     // failure instead of storing an empty record.
     if (infoStatus != msgStatusOk)
         return infoStatus;
-    // Only the part listing names such a message's parts: without it the
-    // message would pass for one that has none.
-    if (!partsListed && NamesChildrenAsParts(info.MtmUid))
+    // Only the part listing names a message's parts (an e-mail's files, a
+    // multimedia message's parts) and an attachment's file: without it the
+    // entry would pass for one that has none.
+    const int listedKind = info.GetEntryKind();
+    if (!partsListed && (NamesChildrenAsParts(info.MtmUid) || listedKind == mekMessage
+                         || listedKind == mekAttachment || listedKind == mekNone))
         return msgNoReply;
 
     TMessageData &r = *record;
@@ -504,9 +517,17 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
     const int kind = m.GetEntryKind();
     if (kind == mekNone || kind == mekAttachment) {
         if (symbian9) {
+            // The file's name and type are the listing's: a listing or a
+            // file's facts refused or lost leave an attachment that only
+            // looks whole.
             QList<qint32> listed;
-            TChildInfo child;
-            if (ListChildren(id, listed) >= 1 && ReadChildInfo(id, listed.first(), child)) {
+            const int files = ListChildren(id, listed);
+            if (files < 0)
+                return msgNoReply;
+            if (files >= 1) {
+                TChildInfo child;
+                if (!ReadChildInfo(id, listed.first(), child))
+                    return msgNoReply;
                 m.PhoneFolder = ExtractParentFolder(child.Path);
                 m.MimeType = child.MimeType;
                 m.Details = ExtractPhoneFileName(child.Name);
@@ -721,15 +742,18 @@ int T7650Messages::ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &r
     return msgStatusOk;
 }
 
-bool T7650Messages::IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned)
+bool T7650Messages::IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned, bool &unread)
 {
+    unread = false;
     if (id == msgLocalServiceId)
         return false;
     if (!IsUIQModel(ModelNumber))
         return true;
     std::unique_ptr<TMessageData> summary;
-    if (ReadEntrySummary(id, summary) != msgStatusOk)
+    if (ReadEntrySummary(id, summary) != msgStatusOk) {
+        unread = true;
         return false;
+    }
     if (summary->Message.GetMtmKind() != mmkNone && !((id >= 0x100001 && id <= 0x100007) || id == 0x100028))
         return true;
     unscanned = std::move(summary);
@@ -743,6 +767,7 @@ bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
         return false;
     Removed.clear();
     EntriesNotReadWhole = 0;
+    NotRead.removeIf([](const TEntryNotRead &note) { return note.Id == msgRootId || note.FolderId == msgRootId; });
     bool ok = false;
     std::unique_ptr<TMessageData> record;
     if (ReadEntry(msgRootId, record) == msgStatusOk) {
@@ -754,13 +779,21 @@ bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
             // SMS and MMS services: listed under the root, they are shown
             // as a Series 60 phone's are.
             std::unique_ptr<TMessageData> unscanned;
-            if (IsRootServiceListed(child, unscanned))
+            bool unread = false;
+            if (IsRootServiceListed(child, unscanned, unread)) {
                 folders.append(child);
-            else if (unscanned && IsServiceOrFolder(unscanned->Message.GetEntryKind()))
+            } else if (unscanned && IsServiceOrFolder(unscanned->Message.GetEntryKind())) {
                 AddOrUpdateEntry(std::move(unscanned), true);
+            } else if (unread && IsConnected()) {
+                // Whether it is scanned is unknown, so it is not: its
+                // messages go unread.
+                ++EntriesNotReadWhole;
+                NoteNotRead(NotReadOf(child, msgRootId));
+            }
         }
     } else if (IsConnected()) {
         ++EntriesNotReadWhole;
+        NoteNotRead(NotReadOf(msgRootId, 0));
     }
     if (ReadEntry(msgLocalServiceId, record) == msgStatusOk) {
         ok = true;
@@ -769,8 +802,41 @@ bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
     } else if (IsConnected()) {
         // Its folders go unread: no read of them is whole.
         ++EntriesNotReadWhole;
+        NoteNotRead(NotReadOf(msgLocalServiceId, msgRootId));
     }
-    return ok;
+    // A link lost on the way leaves the list of folders short, with nothing
+    // to tell so (a reply that never came is not counted): that is no read.
+    return ok && IsConnected();
+}
+
+void T7650Messages::NoteNotRead(TEntryNotRead facts)
+{
+    // What an earlier read held of it still describes it.
+    if (facts.Description.isEmpty() && facts.Details.isEmpty()) {
+        if (const TMessageData *held = FindEntry(facts.Id)) {
+            facts.Description = held->Message.Description;
+            facts.Details = held->Message.Details;
+            facts.Date = held->Message.Date;
+        }
+    }
+    NotRead.removeIf([&facts](const TEntryNotRead &note) { return note.Id == facts.Id; });
+    NotRead.append(facts);
+}
+
+void T7650Messages::ForgetNotReadBelow(qint32 folderId)
+{
+    NotRead.removeIf([this, folderId](const TEntryNotRead &note) {
+        if (note.Id == folderId)
+            return true;
+        qint32 at = note.FolderId;
+        for (int depth = 0; at != 0 && depth <= MaxDepth; ++depth) {
+            if (at == folderId)
+                return true;
+            const TMessageData *folder = FindEntry(at);
+            at = folder && folder->Message.Id != folder->ParentId ? folder->ParentId : 0;
+        }
+        return false;
+    });
 }
 
 void T7650Messages::CountEntriesTogether(const QList<qint32> &ids)
@@ -852,12 +918,23 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
 {
     QList<qint32> work{folderId};
     QSet<qint32> queued{folderId};
+    // The folder that listed each entry queued.
+    QHash<qint32, qint32> listedBy;
+    if (const TMessageData *folder = FindEntry(folderId))
+        listedBy.insert(folderId, folder->ParentId);
     int done = 0;
     int attachments = 0;
     while (!work.isEmpty()) {
         const qint32 id = work.first();
         if (!ContentAhead.contains(id))
             ReadContentAhead(work.mid(0, MessagesReadTogether));
+        // What the count learnt of it, should its own read fail.
+        TEntryNotRead facts = NotReadOf(id, listedBy.value(id));
+        if (const auto counted = CountedEntries.constFind(id); counted != CountedEntries.cend()) {
+            facts.Description = counted->Info.Description;
+            facts.Details = counted->Info.Details;
+            facts.Date = counted->Info.Date;
+        }
         std::unique_ptr<TMessageData> record;
         bool cancel = false;
         if (const int status = ReadEntry(id, record); status != msgStatusOk) {
@@ -873,10 +950,12 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
             // answers 254, and this phone has not got them, or they have
             // no such part either: the phone cannot give it, and it is
             // passed over at every read.
-            if (status != msgStatusNewCommands)
+            if (status != msgStatusNewCommands) {
                 unread.insert(id);
-            else if (TMessageData *entry = FindEntry(id))
+                NoteNotRead(facts);
+            } else if (TMessageData *entry = FindEntry(id)) {
                 entry->SetState(1);
+            }
         } else {
             // The hidden entry is never stored, so nothing below it has a
             // place in the tree: its subtree is left out with it.
@@ -887,6 +966,7 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
                     if (!queued.contains(child) && takeChild(child, *record)) {
                         queued.insert(child);
                         work.append(child);
+                        listedBy.insert(child, id);
                     }
                 }
                 if (kind == mekMessage) {
@@ -901,6 +981,8 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
                 if (progress)
                     progress(name, attachments, total, 1, cancel);
             }
+            if (!NotRead.isEmpty())
+                NotRead.removeIf([id](const TEntryNotRead &note) { return note.Id == id; });
             if (!hidden)
                 AddOrUpdateEntry(std::move(record), true);
         }
@@ -919,6 +1001,7 @@ bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progres
     if (!IsConnected())
         return false;
     Removed.clear();
+    ForgetNotReadBelow(folderId);
     KeepCountedEntries(true);
     const auto forget = qScopeGuard([this] { KeepCountedEntries(false); });
     // The read walks the whole subtree, so everything below the folder is put
@@ -1012,6 +1095,8 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
     cancelled = false;
     if (!IsConnected())
         return false;
+    // Known entries are not read again, so what an earlier read could not
+    // bring of them stays noted; each one read now is settled as it comes.
     KeepCountedEntries(true);
     const auto forget = qScopeGuard([this] { KeepCountedEntries(false); });
     // The read takes every known entry below the folder off the phone and
@@ -1063,6 +1148,7 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
                             std::unique_ptr<TMessageData> summary;
                             if (ReadEntrySummary(child, summary) != msgStatusOk) {
                                 unread.insert(child);
+                                NoteNotRead(NotReadOf(child, parent.Message.Id));
                                 return false;
                             }
                             return IsServiceOrFolder(summary->Message.GetEntryKind());
@@ -1129,8 +1215,10 @@ bool T7650Messages::StoreDownload(TMessageData &entry, const QByteArray &bytes)
 }
 
 QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
-                                             const TFilePartProgress &progress)
+                                             const TFilePartProgress &progress, bool *obtained)
 {
+    if (obtained)
+        *obtained = false;
     TMessageData *entry = GetEntry(index);
     if (!entry)
         return QByteArray();
@@ -1158,8 +1246,11 @@ QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bo
             phonePath = m.PhoneFolder + m.Details;
         }
     }
-    if (!bytes.isEmpty() || !IsConnected())
+    if (!bytes.isEmpty() || !IsConnected()) {
+        if (obtained)
+            *obtained = !bytes.isEmpty();
         return bytes;
+    }
 
     QByteArray data;
     bool ok = false;
@@ -1185,8 +1276,13 @@ QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bo
     } else if (System) {
         ok = System->DownloadFile(phonePath, m.Size / 1024 + 1, data, true, progress) && IsConnected();
     }
+    // An empty file came whole, though there is nothing to keep of it.
+    if (ok && data.isEmpty() && obtained)
+        *obtained = true;
     if (!ok || data.isEmpty() || !StoreDownload(*entry, data))
         return QByteArray();
+    if (obtained)
+        *obtained = true;
     return data;
 }
 
@@ -1199,14 +1295,19 @@ bool T7650Messages::ReadAllFiles(bool consultListing, const TFilePartProgress &b
             attachments.push_back(entry.get());
     }
     const int count = int(attachments.size());
+    FilesNotRead = 0;
     for (int i = 0; i < count; ++i) {
         bool cancel = false;
         if (fileProgress)
             fileProgress(attachments[size_t(i)]->Message.Details, i + 1, count, 0, cancel);
         if (cancel)
             return false;
-        if (blockProgress)
-            DownloadEntryFiles(IndexOfEntry(attachments[size_t(i)]), false, consultListing, blockProgress);
+        if (blockProgress) {
+            bool obtained = false;
+            DownloadEntryFiles(IndexOfEntry(attachments[size_t(i)]), false, consultListing, blockProgress,
+                               &obtained);
+            FilesNotRead += obtained ? 0 : 1;
+        }
     }
     // Files not downloaded because the link went away are no whole read.
     return IsConnected();

@@ -167,15 +167,65 @@ void TMessageBackupCommands::BackupItemClick()
     // save worker: a phone's thousands of messages take longer to format
     // than one pass of the event loop may. The window stays while it waits.
     const TMessagesBackupSnapshot entries = TakeMessagesBackup(*messages);
+    const QString lacking = NotReadReport(*messages);
     const TBackupSaveRun run(context_);
     QString error;
     const bool saved = Zandrel::RunCacheSave(
         [entries, fileName = chosen.first()](QString *why) { return SaveMessagesBackup(entries, fileName, why); },
         &error);
-    if (saved)
-        shell.ShowMessageBox(QMessageBox::Information, tr("Backup file is created successfully"), QMessageBox::Ok);
-    else
+    if (!saved)
         shell.ShowMessageBox(QMessageBox::Critical, tr("Error creating backup file") + error, QMessageBox::Ok);
+    else if (!lacking.isEmpty())
+        shell.ShowMessageBox(QMessageBox::Warning, lacking, QMessageBox::Ok);
+    else
+        shell.ShowMessageBox(QMessageBox::Information, tr("Backup file is created successfully"), QMessageBox::Ok);
+}
+
+QString TMessageBackupCommands::NotReadReport(const T7650Messages &messages)
+{
+    const QList<T7650Messages::TEntryNotRead> &notRead = messages.EntriesNotRead();
+    if (notRead.isEmpty())
+        return QString();
+    const auto folderName = [&messages](qint32 id) {
+        const TMessageData *folder = messages.FindEntry(id);
+        return folder ? folder->Message.Details : QString();
+    };
+    // Not in the file at all, and in it only as an earlier read left it.
+    QStringList missing;
+    QStringList former;
+    for (const T7650Messages::TEntryNotRead &note : notRead) {
+        const TMessageData *held = messages.FindEntry(note.Id);
+        const int kind = held ? held->Message.GetEntryKind() : mekNone;
+        QString line;
+        if (note.Id == msgRootId || note.Id == msgLocalServiceId)
+            line = tr("The phone's list of message folders");
+        else if (kind == mekService || kind == mekFolder)
+            line = tr("\"%1\" folder and what it holds").arg(held->Message.Details);
+        else if (note.Description.isEmpty() && note.Details.isEmpty())
+            line = tr("\"%1\" folder: a message the phone did not describe").arg(folderName(note.FolderId));
+        else
+            line = tr("\"%1\" folder: %2, %3: %4")
+                       .arg(folderName(note.FolderId), MessageDateText(DecodeDateTime(note.Date)), note.Details,
+                            note.Description);
+        (held ? former : missing).append(line);
+    }
+    // A folder read the link cut off can leave thousands.
+    constexpr qsizetype Named = 20;
+    const auto named = [](const QString &heading, const QStringList &lines) {
+        QString text = heading + QStringLiteral("\n\n") + lines.mid(0, Named).join(QLatin1Char('\n'));
+        if (lines.size() > Named)
+            text += QLatin1Char('\n') + tr("... and %1 more").arg(lines.size() - Named);
+        return text;
+    };
+    QStringList parts{tr("Backup file is created, but the last read could not bring everything from the phone.")};
+    if (!missing.isEmpty())
+        parts << named(tr("%1 item(s) could not be read from the phone and are not in the backup:").arg(missing.size()),
+                       missing);
+    if (!former.isEmpty())
+        parts << named(tr("%1 item(s) could not be read again; the backup holds them as an earlier read left them:")
+                           .arg(former.size()),
+                       former);
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 // ---- the folder picker ------------------------------------------------------------------

@@ -91,6 +91,9 @@ private:
     // count too. False when the phone did not answer whole.
     bool LookAtPhoneFolder(qint32 folderId, std::vector<std::unique_ptr<TMessageData>> &read,
                            QList<const TMessageData *> &held);
+    // What a backup made now lacks, because the reads could not bring it
+    // (each item named), for the user; empty when nothing.
+    static QString NotReadReport(const T7650Messages &messages);
     // Tells the user which messages the phone did not take, and which the
     // link cut off, once the restore is over.
     void ReportNotRestored();

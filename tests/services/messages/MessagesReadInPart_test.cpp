@@ -191,8 +191,10 @@ TEST_F(MessagesReadInPart, AUIQ3PhoneWithAnOlderStoresShapesReadsWhole)
 
 // On the same phone a reply refused or lost still makes the read not whole,
 // for the entry read in the older way, for a message's parts listed and read
-// by the newer commands, and for the newer commands asked about the entry
-// that answered 254.
+// by the newer commands, for the part listing of an attachment entry or an
+// e-mail, for the summary that decides whether a service listed under the
+// root is scanned, and for the newer commands asked about the entry that
+// answered 254.
 TEST_F(MessagesReadInPart, OnAUIQ3PhoneARefusedOrLostReplyStillMakesTheReadNotWhole)
 {
     struct Case
@@ -212,10 +214,27 @@ TEST_F(MessagesReadInPart, OnAUIQ3PhoneARefusedOrLostReplyStillMakesTheReadNotWh
         {"the newer commands about an entry that answered 254 refused", ReadMessageChildInfo, 0x1001, false},
         {"the newer commands about an entry that answered 254 lost", ReadMessageChildInfo, 0x1001, true},
         {"the header of the entry that answers 254 refused otherwise", ReadMessageEntryHeader, 0x100130, false},
+        {"an attachment entry's part listing refused", ListMessageChildren, 0x100104, false},
+        {"an attachment entry's part listing lost", ListMessageChildren, 0x100104, true},
+        {"an e-mail's part listing refused", ListMessageChildren, 0x100101, false},
+        {"an e-mail's part listing lost", ListMessageChildren, 0x100101, true},
+        {"the summary of a service listed under the root refused", ReadMessageEntryHeader, 0x100001, false},
+        {"the summary of a service listed under the root lost", ReadMessageEntryHeader, 0x100001, true},
     };
+    // The phone's SMS service listed under the root: only its summary tells
+    // a UIQ phone that it is one of its own, not scanned.
+    PhoneDescription phone = MessagesPhone();
+    SimMessageEntry service;
+    service.id = 0x100001;
+    service.parent = msgRootId;
+    service.entryType = 0x10000F68;
+    service.mtm = 0x1000102C;
+    service.details = QStringLiteral("SMS");
+    phone.messages.Add(service);
+    phone.messages.Reindex();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(Restart(MessagesPhone(), UIQ3Model));
+        ASSERT_NO_FATAL_FAILURE(Restart(phone, UIQ3Model));
         // Far beyond a reply's way on a busy machine; a lost one costs this.
         messages.Timeout = 2000;
         ASSERT_TRUE(ReadWhole());
