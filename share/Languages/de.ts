@@ -1537,6 +1537,22 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
         <source>My folders</source>
         <translation>Eigene Ordner</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; folder: the message numbered %2</source>
+        <translation>Ordner „%1“: die Nachricht Nummer %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; folder: %2: %3</source>
+        <translation>Ordner „%1“: %2: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; folder: %2, %3: %4</source>
+        <translation>Ordner „%1“: %2, %3: %4</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
 </context>
 <context>
     <name>T7650Phonebook</name>
@@ -3323,6 +3339,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Duration</source>
         <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>The phone&apos;s log was locked or in use. Try again later.</source>
+        <translation>Das Protokoll des Telefons war gesperrt oder in Gebrauch. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>%1 of them: the phone&apos;s log was locked or in use. Try again later.</source>
+        <translation>%1 davon: Das Protokoll des Telefons war gesperrt oder in Gebrauch. Bitte versuchen Sie es später erneut.</translation>
     </message>
 </context>
 <context>
@@ -5145,6 +5169,34 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>&quot;%1&quot; cannot be the name of a file or folder.</source>
         <translation>„%1“ kann nicht der Name einer Datei oder eines Ordners sein.</translation>
     </message>
+    <message>
+        <source>Connection lost. The files not deleted stay on the phone.</source>
+        <translation>Verbindung unterbrochen. Die nicht gelöschten Dateien bleiben auf dem Telefon.</translation>
+    </message>
+    <message>
+        <source>Cannot rename &quot;%1&quot;: the phone no longer has this file.</source>
+        <translation>„%1“ kann nicht umbenannt werden: Das Telefon hat diese Datei nicht mehr.</translation>
+    </message>
+    <message>
+        <source>Connection lost. &quot;%1&quot; may have been copied over the file of that name in &quot;%2&quot;; it stays where it was.</source>
+        <translation>Verbindung unterbrochen. „%1“ wurde möglicherweise über die gleichnamige Datei in „%2“ kopiert; die Datei bleibt, wo sie war.</translation>
+    </message>
+    <message>
+        <source>Connection lost. &quot;%1&quot; may have been copied to &quot;%2&quot;; it stays where it was.</source>
+        <translation>Verbindung unterbrochen. „%1“ wurde möglicherweise nach „%2“ kopiert; die Datei bleibt, wo sie war.</translation>
+    </message>
+    <message>
+        <source>Connection lost. &quot;%1&quot; may have been moved over the file of that name in &quot;%2&quot;.</source>
+        <translation>Verbindung unterbrochen. „%1“ wurde möglicherweise über die gleichnamige Datei in „%2“ verschoben.</translation>
+    </message>
+    <message>
+        <source>Connection lost. &quot;%1&quot; may have been moved to &quot;%2&quot;.</source>
+        <translation>Verbindung unterbrochen. „%1“ wurde möglicherweise nach „%2“ verschoben.</translation>
+    </message>
+    <message>
+        <source>Connection lost. The folder &quot;%1&quot; and the files in it may have been deleted, in whole or in part.</source>
+        <translation>Verbindung unterbrochen. Der Ordner „%1“ und die Dateien darin wurden möglicherweise ganz oder teilweise gelöscht.</translation>
+    </message>
 </context>
 <context>
     <name>TGalleryPie</name>
@@ -6340,6 +6392,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>%d message file(s) could not be read from the phone. They are read again at the next read.</source>
         <translation>%d Nachrichtendatei(en) konnten nicht vom Telefon gelesen werden. Sie werden beim nächsten Lesen erneut gelesen.</translation>
+    </message>
+    <message>
+        <source>%d contact(s) you changed were changed or deleted on the phone too. Your copies are kept on the computer only, marked as changed, beside the phone&apos;s:</source>
+        <translation>%d von Ihnen geänderte(r) Kontakt(e) wurde(n) auch auf dem Telefon geändert oder gelöscht. Ihre Fassungen bleiben nur auf dem Computer erhalten, als geändert markiert, neben denen des Telefons:</translation>
+    </message>
+    <message>
+        <source>%d contact(s) you changed are no longer on the phone and were not written. Read the phone&apos;s contacts to see them beside the phone&apos;s:</source>
+        <translation>%d von Ihnen geänderte(r) Kontakt(e) ist/sind nicht mehr auf dem Telefon und wurde(n) nicht geschrieben. Lesen Sie die Kontakte des Telefons, um sie neben denen des Telefons zu sehen:</translation>
     </message>
 </context>
 <context>
@@ -7619,6 +7679,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>%1 item(s) could not be read again; the backup holds them as an earlier read left them:</source>
         <translation>%1 Element(e) konnten nicht erneut gelesen werden; die Sicherung enthält sie im Stand eines früheren Lesens:</translation>
+    </message>
+    <message>
+        <source>%1 message(s) were not restored: the phone did not let the restore see whether it holds them already:</source>
+        <translation>%1 Nachricht(en) wurde(n) nicht wiederhergestellt: Das Telefon ließ nicht prüfen, ob es sie bereits enthält:</translation>
+    </message>
+    <message>
+        <source>Connection lost. %1 message(s) may have been moved to &quot;%2&quot;. Both folders are read again at the next connection; moved again, a message the phone copied already is not copied twice.</source>
+        <translation>Verbindung unterbrochen. %1 Nachricht(en) wurde(n) möglicherweise nach „%2“ verschoben. Beide Ordner werden bei der nächsten Verbindung erneut gelesen; beim erneuten Verschieben wird eine Nachricht, die das Telefon bereits kopiert hat, nicht ein zweites Mal kopiert.</translation>
     </message>
 </context>
 <context>
@@ -10590,6 +10658,14 @@ kinderleicht ....</translation>
         <source>and %1 more</source>
         <translation>und %1 weitere</translation>
     </message>
+    <message>
+        <source>These contacts were changed here, but the phone no longer has them:
+%1
+The phone may hold them under new numbers; reading the phone first finds them. Write them to the phone as new contacts?</source>
+        <translation>Diese Kontakte wurden hier geändert, aber das Telefon hat sie nicht mehr:
+%1
+Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon lesen, werden sie gefunden. Als neue Kontakte auf das Telefon schreiben?</translation>
+    </message>
 </context>
 <context>
     <name>TPhonebookReplaceForm</name>
@@ -11919,6 +11995,18 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
     <message>
         <source>Message deleting failed!</source>
         <translation>Löschen der Nachricht fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Connection lost. The message may have been sent.
+The Outbox and Sent folders are read again at the next connection; sent again, a message the phone holds is not sent twice.</source>
+        <translation>Verbindung unterbrochen. Die Nachricht wurde möglicherweise gesendet.
+Die Ordner „Postausgang“ und „Gesendet“ werden bei der nächsten Verbindung erneut gelesen; beim erneuten Senden wird eine Nachricht, die das Telefon bereits hat, nicht ein zweites Mal gesendet.</translation>
+    </message>
+    <message>
+        <source>Connection lost. The message may have been written to Drafts.
+The Drafts folder is read again at the next connection; written again, a message the phone holds is not written twice.</source>
+        <translation>Verbindung unterbrochen. Die Nachricht wurde möglicherweise in „Entwürfe“ geschrieben.
+Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; beim erneuten Schreiben wird eine Nachricht, die das Telefon bereits hat, nicht ein zweites Mal geschrieben.</translation>
     </message>
 </context>
 <context>
