@@ -11097,10 +11097,6 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
         <source>Of %1 only the settings changed here were written: the others were not read from the phone and stay as the phone has them.</source>
         <translation>Von %1 wurden nur die hier geänderten Einstellungen geschrieben: die anderen wurden nicht vom Telefon gelesen und bleiben, wie das Telefon sie hat.</translation>
     </message>
-    <message>
-        <source>Changed both here and on the phone: %1. Your unwritten changes are kept and marked, and the phone&apos;s other settings were taken; the next write sends your changes.</source>
-        <translation>Hier und auf dem Telefon geändert: %1. Ihre noch nicht geschriebenen Änderungen bleiben erhalten und markiert, die übrigen Einstellungen des Telefons wurden übernommen; das nächste Schreiben sendet Ihre Änderungen.</translation>
-    </message>
 </context>
 <context>
     <name>TPropertiesForm</name>

@@ -20,6 +20,8 @@
 #include <QMessageBox>
 #include <QVariant>
 
+#include <utility>
+
 #include <algorithm>
 
 namespace {
@@ -352,6 +354,17 @@ bool TShellProgress::Stopped()
     if (WaitAnimForm && WaitAnimForm->isVisible() && WaitAnimForm->Cancelled)
         waitStopped_ = true;
     return waitStopped_ || (WaitForm2 && WaitForm2->Cancelled);
+}
+
+void TShellProgress::Tell(const QString &text)
+{
+    if (!text.isEmpty())
+        told_.append(text);
+}
+
+QStringList TShellProgress::TakeTold()
+{
+    return std::exchange(told_, {});
 }
 
 void TShellProgress::ClearStop()

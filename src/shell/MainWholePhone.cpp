@@ -225,6 +225,8 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
         };
         const auto releaseOnThrow = qScopeGuard(release);
 
+        // Only what this run's steps tell is told at its end.
+        Progress().TakeTold();
         try {
             ReadSteps(phone, skipExtras, errors);
         } catch (...) {
@@ -257,6 +259,12 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
     } else {
         ShowError(tr("The following errors are occured while reading phone data: \r%1").arg(errors));
     }
+    // Entries whose unwritten changes the read kept beside the phone's copy
+    // are named even to a read that asked no questions: the user alone can
+    // choose between the two.
+    const QStringList told = Progress().TakeTold();
+    if (!told.isEmpty())
+        ShowMessageBox(QMessageBox::Information, told.join(QStringLiteral("\n\n")), QMessageBox::Ok);
     CallLogger.Log("Exit - ReadAllPhoneData");
     return result;
 }

@@ -11,6 +11,7 @@
 #include "link/phone/ReadAllSteps.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 
 class TMainForm;
 
@@ -38,6 +39,9 @@ public:
     void ServeEvents() override;
     bool Stopped() override;
     void ClearStop() override;
+    void Tell(const QString &text) override;
+    // What the steps told since the last call, in their order; forgets it.
+    QStringList TakeTold();
     // Empties the current line (text and bar), as a new step of the
     // whole-phone read finds it: the line outlives the step that filled it.
     void ClearCurrent();
@@ -59,4 +63,5 @@ private:
     bool waitStopped_ = false;
     // When an entry operation's line was last shown.
     QElapsedTimer entryShown_;
+    QStringList told_;
 };

@@ -34,6 +34,7 @@
 
 #include <QDirIterator>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -550,6 +551,57 @@ TEST_F(ReadAllSectionsTest, EachStepsCurrentLineShowsNoItemOfTheStepBefore)
             }
         }
     }
+}
+
+// A read of the whole phone keeps the user's unwritten changes, and where
+// the phone changed the same entry meanwhile it keeps both copies and names
+// them once the read is over, for the calendar and the profiles alike.
+TEST_F(ReadAllSectionsTest, ChangesMadeHereAndOnThePhoneAreKeptAndNamedAtTheEnd)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+
+    auto *calendar = dynamic_cast<TCalendarPhoneService *>(phone->Service(TPhoneServiceRole::Calendar));
+    auto *profiles = dynamic_cast<TProfilesPhoneService *>(phone->Service(TPhoneServiceRole::Profiles));
+    ASSERT_TRUE(calendar && profiles);
+    T7650CalendarBasicEntry *dentist = nullptr;
+    for (int i = 0; i < calendar->GetCount(); ++i) {
+        if (calendar->GetEntry(i)->GetText() == QLatin1String("Dentist"))
+            dentist = calendar->GetEntry(i);
+    }
+    ASSERT_NE(dentist, nullptr);
+    dentist->SetText(QStringLiteral("Dentist at 8"));
+    dentist->SetChanged(true);
+    profiles->Profiles().Profiles[2]->SetVolume(3);
+    sim->WithPhone([](PhoneDescription &p) {
+        for (SimCalendarEntry &entry : p.calendar.entries) {
+            if (entry.id == 11)
+                entry.text = QStringLiteral("Dentist moved");
+        }
+        p.profiles.profiles[2].volume = 9;
+    });
+
+    QStringList boxes;
+    services.MessageBox = [&boxes](QWidget *, int, const QString &text, int) {
+        boxes << text;
+        return int(QMessageBox::Ok);
+    };
+    EXPECT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].contains(QLatin1String("Dentist at 8"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QLatin1String("Office"))) << boxes[0].toStdString();
+    EXPECT_EQ(CalendarCache({1, 3, 4}), (QStringList{"Dentist at 8", "Dentist moved", "Holiday", "Wedding day"}));
+    EXPECT_TRUE(profiles->Profiles().Profiles[2]->Changed);
+    EXPECT_EQ(profiles->Profiles().Profiles[2]->Volume, 3);
+
+    // A read with nothing new to tell tells nothing.
+    boxes.clear();
+    dentist = nullptr;
+    EXPECT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    EXPECT_EQ(boxes, QStringList());
 }
 
 } // namespace

@@ -82,6 +82,11 @@ public:
     virtual bool Stopped() = 0;
     // Forgets a stop that ended only one step.
     virtual void ClearStop() = 0;
+
+    // What the user must hear of a step that went well: the entries whose
+    // unwritten changes the read kept beside the phone's copy. Told once,
+    // after the whole read's outcome, so that no step stops the run for it.
+    virtual void Tell(const QString &text) = 0;
 };
 
 struct TReadAllStep

@@ -32,8 +32,10 @@ void RegisterCalendarReadSteps()
         return CalendarOf(phone, TPhoneServiceRole::Calendar) && SupportsCalendar(phone->GetModelNumber());
     };
     calendar.Read = [](IReadAllProgress &progress, IPhone *phone) {
-        if (TCalendarPhoneService *service = CalendarOf(phone, TPhoneServiceRole::Calendar))
+        if (TCalendarPhoneService *service = CalendarOf(phone, TPhoneServiceRole::Calendar)) {
             service->ReadAll(0, service->CalendarReadTypes(), true, progress.EntryCallbacks(CalendarEntryTexts()));
+            progress.Tell(CopyNoticesText(service->CopyNotices, false));
+        }
     };
     calendar.Cache = [](IPhone *phone) -> TPhoneService * { return CalendarOf(phone, TPhoneServiceRole::Calendar); };
     RegisterReadAllStep(std::move(calendar));
@@ -47,8 +49,10 @@ void RegisterCalendarReadSteps()
                && SupportsCalendar(phone->GetModelNumber());
     };
     toDo.Read = [](IReadAllProgress &progress, IPhone *phone) {
-        if (TCalendarPhoneService *service = CalendarOf(phone, TPhoneServiceRole::ToDo))
+        if (TCalendarPhoneService *service = CalendarOf(phone, TPhoneServiceRole::ToDo)) {
             service->ReadAll(0, clToDoTypes, true, progress.EntryCallbacks(ToDoEntryTexts()));
+            progress.Tell(CopyNoticesText(service->CopyNotices, true));
+        }
     };
     toDo.Cache = [](IPhone *phone) -> TPhoneService * { return CalendarOf(phone, TPhoneServiceRole::ToDo); };
     RegisterReadAllStep(std::move(toDo));

@@ -3,6 +3,8 @@
 #include "link/phone/EntryTexts.h"
 #include "link/phone/PhoneProgress.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -74,4 +76,17 @@ const IEntryTexts &ProfileEntryTexts()
 {
     static const TProfileEntryTexts texts;
     return texts;
+}
+
+QString BothChangedProfilesText(const QStringList &profiles)
+{
+    if (profiles.isEmpty())
+        return QString();
+    // The profiles window's own words, whichever window the read ran from.
+    return QCoreApplication::translate("TProfilesForm",
+                                       QT_TRANSLATE_NOOP("TProfilesForm",
+                                                         "Changed both here and on the phone: %1. Your unwritten "
+                                                         "changes are kept and marked, and the phone's other settings "
+                                                         "were taken; the next write sends your changes."))
+        .arg(profiles.join(QStringLiteral(", ")));
 }

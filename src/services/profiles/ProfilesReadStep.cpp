@@ -23,8 +23,10 @@ void RegisterProfilesReadSteps()
     step.ErrorPrefix = QT_TRANSLATE_NOOP("TMainForm", "Error reading profiles: ");
     step.Applies = [](IPhone *phone) { return ProfilesOf(phone) && SupportsProfiles(phone->GetModelNumber()); };
     step.Read = [](IReadAllProgress &progress, IPhone *phone) {
-        if (TProfilesPhoneService *service = ProfilesOf(phone))
+        if (TProfilesPhoneService *service = ProfilesOf(phone)) {
             service->Profiles().ReadFromPhone(0, true, progress.EntryCallbacks(ProfileEntryTexts()));
+            progress.Tell(BothChangedProfilesText(service->Profiles().LastBothChanged));
+        }
     };
     step.Cache = [](IPhone *phone) -> TPhoneService * { return ProfilesOf(phone); };
     RegisterReadAllStep(std::move(step));

@@ -53,13 +53,6 @@ QString PartlyWrittenProfilesText(const QStringList &profiles)
         .arg(profiles.join(QStringLiteral(", ")));
 }
 
-QString BothChangedProfilesText(const QStringList &profiles)
-{
-    return TProfilesForm::tr("Changed both here and on the phone: %1. Your unwritten changes are kept and marked, "
-                             "and the phone's other settings were taken; the next write sends your changes.")
-        .arg(profiles.join(QStringLiteral(", ")));
-}
-
 namespace {
 
 // Keeps the shell's busy phase and the hourglass for one phone operation,

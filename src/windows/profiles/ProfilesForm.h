@@ -36,9 +36,6 @@ QString SkippedProfilesText(bool writing, const QStringList &skipped, int count)
 // What the user is told of the profiles a write sent only the settings
 // changed here of: they are written, the rest stays as the phone has it.
 QString PartlyWrittenProfilesText(const QStringList &profiles);
-// What the user is told of the profiles a read found changed both here and
-// on the phone: the unwritten changes stay, beside the phone's other settings.
-QString BothChangedProfilesText(const QStringList &profiles);
 
 class TProfilesForm : public TSectionParentForm
 {

@@ -13,6 +13,7 @@
 #include "link/transport/BasicReader.h"
 #include "platform/Exception.h"
 #include "services/profiles/ProfilesPhoneService.h"
+#include "services/profiles/ProfilesProgressTexts.h"
 #include "services/profiles/SymbianProfileTypes.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/ReportMenus.h"
