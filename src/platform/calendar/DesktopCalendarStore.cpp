@@ -184,8 +184,12 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
                                .arg(ICalendarNestingLimit);
                 continue;
             }
-            if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes))
+            QString why;
+            bool refused = false;
+            if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes, &why, &refused))
                 parsed.emplace_back(file, std::move(calendar));
+            else if (refused) // a file that simply holds no item is no news
+                Skipped << QStringLiteral("%1 was skipped. %2").arg(QDir::toNativeSeparators(file), why);
         }
     });
     int events = 0;
