@@ -642,6 +642,44 @@ TEST_F(DesktopCalendarTest, AZoneChangingWithoutEndIsPassedOverWithALine)
     EXPECT_FALSE(wasRefused);
 }
 
+// libical's time grows with the square of the lines it cannot read or
+// sets aside: files of tens of thousands of such lines, 8 MB at most, would
+// hold the reading for minutes or hours. Past the line bound a file is
+// passed over with a line; an item with many lines of its own is read.
+TEST_F(DesktopCalendarTest, AFileOfTooManyLinesIsPassedOverWithALine)
+{
+    const auto lines = [](int count, const QByteArray &line) {
+        QByteArray many;
+        for (int i = 0; i < count; ++i)
+            many += line;
+        return many;
+    };
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+    } refusedCases[] = {
+        {"unreadable.ics", Event("u", "Unreadable", lines(80000, "garbage\r\n"))},
+        {"again.ics", Event("a", "Again", lines(80000, "DTSTART:bad\r\n"))},
+        // Lines ended by bare CRs.
+        {"cr.ics", Event("c", "CR", lines(80000, "X-A;=:b\r\n")).replace("\r\n", "\r")},
+    };
+    QStringList refused;
+    for (const auto &c : refusedCases) {
+        refused << In("default", QString::fromLatin1(c.Name));
+        WriteFile(refused.last(), c.Bytes);
+    }
+    WriteFile(In("default", "guests.ics"),
+              Event("g", "Guests", lines(ICalendarLineLimit - 20, "ATTENDEE:mailto:guest@example.org\r\n")));
+    ExpectFolderReadsWithin([this] { return Open(); }, refused, {QStringLiteral("Guests")});
+
+    QString why;
+    bool wasRefused = false;
+    EXPECT_EQ(TICalendar::Parse(refusedCases[0].Bytes, &why, &wasRefused), nullptr);
+    EXPECT_TRUE(wasRefused);
+    EXPECT_TRUE(why.contains(QString::number(ICalendarLineLimit))) << why.toStdString();
+}
+
 TEST_F(DesktopCalendarTest, NewItemsGoToTheDefaultFoldersUnderTheirUid)
 {
     const auto store = Open();

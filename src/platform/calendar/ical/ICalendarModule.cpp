@@ -386,6 +386,9 @@ TLibICalendar::TLibICalendar(std::unique_ptr<TLibICalendarParts> parts)
 struct TTextPieces
 {
     const char *At;
+    // Where the text's last LF is (null without one): a piece after it
+    // ends at a CR, found without scanning the rest for an LF each time.
+    const char *LastLineFeed;
 };
 
 char *NextPiece(char *out, size_t room, void *data)
@@ -393,7 +396,7 @@ char *NextPiece(char *out, size_t room, void *data)
     auto *text = static_cast<TTextPieces *>(data);
     if (*text->At == '\0')
         return nullptr;
-    const char *end = std::strchr(text->At, '\n');
+    const char *end = text->LastLineFeed && text->At <= text->LastLineFeed ? std::strchr(text->At, '\n') : nullptr;
     bool carriageReturn = false;
     if (!end) {
         end = std::strchr(text->At, '\r');
@@ -416,10 +419,12 @@ char *NextPiece(char *out, size_t room, void *data)
 // libical's own parser; null when there is none. A line that would open a
 // component deeper than the nesting bound ends the reading with `tooDeep`:
 // libical would build, and later walk, the tree as deep as the file asks.
-icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep)
+// A line past the line bound ends it with `tooLong`.
+icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep, bool *tooLong)
 {
     *tooDeep = false;
-    TTextPieces pieces{text};
+    *tooLong = false;
+    TTextPieces pieces{text, std::strrchr(text, '\n')};
     icalparser *parser = icalparser_new();
     if (!parser)
         return nullptr;
@@ -428,10 +433,16 @@ icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep)
     icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
     TICalendarDepth depth;
     icalcomponent *calendar = nullptr;
+    int lines = 0;
     while (!calendar) {
         char *line = icalparser_get_line(parser, NextPiece);
         if (!line)
             break;
+        if (++lines > ICalendarLineLimit) {
+            icalmemory_free_buffer(line);
+            *tooLong = true;
+            break;
+        }
         if (depth.Line(line)) {
             icalmemory_free_buffer(line);
             *tooDeep = true;
@@ -572,9 +583,13 @@ std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *
     if (bytes.contains('\0'))
         return fail(QStringLiteral("The file is not a text file"));
     bool tooDeep = false;
-    icalcomponent *parsed = FirstCalendarOf(bytes.constData(), &tooDeep);
+    bool tooLong = false;
+    icalcomponent *parsed = FirstCalendarOf(bytes.constData(), &tooDeep, &tooLong);
     if (tooDeep)
         return refuse(QStringLiteral("The file's components nest deeper than %1 levels").arg(ICalendarNestingLimit));
+    if (tooLong)
+        return refuse(QStringLiteral("The file holds more than the %1 lines a calendar item may have")
+                          .arg(ICalendarLineLimit));
     if (!parsed)
         return fail(QStringLiteral("The file holds no iCalendar object"));
     auto parts = std::make_unique<TLibICalendarParts>();
