@@ -6,6 +6,7 @@
 // its event queue, as an agent transaction does while it waits.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +25,15 @@ inline constexpr qsizetype DesktopContactValueLimit = 2000;
 // 16-bit byte count): a desktop calendar text is read no longer than that.
 inline constexpr qsizetype DesktopCalendarTextLimit = 32767;
 
-// The bytes of an exchange folder's file; nothing when it cannot be read or
-// is larger than DesktopFileSizeLimit (that case adds a line to `problems`).
+// Opens `file` (its name set) read-only when it names a regular file (a
+// link to one counts), without waiting on anything else: a FIFO or a device
+// in a folder from outside is never opened for good. False otherwise, with
+// `notRegular` where the name was something other than a regular file.
+bool OpenRegularDesktopFile(QFile &file, bool *notRegular);
+
+// The bytes of an exchange folder's file; nothing when it cannot be read, is
+// no regular file or is larger than DesktopFileSizeLimit (those two cases
+// add a line to `problems`).
 std::optional<QByteArray> ReadDesktopFile(const QString &path, QStringList &problems);
 
 // Runs `work` on a worker thread and returns once it has ended; meanwhile
