@@ -30,10 +30,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 
+#include <strings.h>
 #include <unistd.h>
 
 using namespace Zandrel;
@@ -889,6 +891,54 @@ print(json.dumps(out))
 }
 
 // The program finds it by this name and takes it as one of its own.
+// The C library folds case by the user's locale: in the legacy Turkish one
+// "I" folds to a dotless i (0xFD), so "BEG\xFDN" is a BEGIN to a comparison
+// that follows the locale, and "begin" none. The nesting bound counts
+// ASCII names, and libical must read them the same way whatever the user's
+// locale: nothing it makes of a file nests deeper than the bound. The
+// locale is made from the machine's sources and set in a child process.
+TEST(DesktopICalendar, NamesCompareAsInTheCLocaleWhateverTheUsersLocale)
+{
+    QTemporaryDir locales;
+    ASSERT_TRUE(locales.isValid());
+    const QString turkish = QStringLiteral("tr_TR.ISO-8859-9");
+    QProcess make;
+    make.start(QStringLiteral("localedef"),
+               {QStringLiteral("-i"), QStringLiteral("tr_TR"), QStringLiteral("-f"), QStringLiteral("ISO-8859-9"),
+                locales.filePath(turkish)});
+    // Made in about a second.
+    make.waitForFinished(60000);
+    if (!QFileInfo(locales.filePath(turkish)).isDir())
+        GTEST_SKIP() << "The Turkish locale cannot be made here: " << make.readAllStandardError().toStdString();
+
+    const auto nested = [](const QByteArray &begin) {
+        QByteArray inner;
+        for (int i = 0; i < ICalendarNestingLimit + 2; ++i)
+            inner += begin + ":VALARM\r\nACTION:DISPLAY\r\n";
+        for (int i = 0; i < ICalendarNestingLimit + 2; ++i)
+            inner += "END:VALARM\r\n";
+        return Wrap("BEGIN:VEVENT\r\nUID:n\r\nSUMMARY:Nested\r\n" + inner + "END:VEVENT\r\n");
+    };
+    const QByteArray begins[] = {"BEG\xFDN", "beg\xFDn", "begin", "BEGIN"};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("LOCPATH", QFile::encodeName(locales.path()).constData(), 1);
+            if (!std::setlocale(LC_ALL, "tr_TR.ISO-8859-9") || ::strcasecmp("BEG\xFDN", "BEGIN") != 0)
+                std::_Exit(3);
+            int deeper = 0;
+            for (const QByteArray &begin : begins) {
+                const std::unique_ptr<TICalendar> calendar = TICalendar::Parse(nested(begin));
+                if (calendar && ICalendarNestsDeeperThan(calendar->ToBytes())) {
+                    std::fprintf(stderr, "%s nests deeper than the bound\n", begin.toHex().constData());
+                    ++deeper;
+                }
+            }
+            std::_Exit(deeper);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(DesktopICalendar, TheLibicalModuleLoadsByTheNameTheProgramLooksFor)
 {
     const TProgramModule module(QStringLiteral("zandrel_ical"), {NewICalendarSymbol, ParseICalendarSymbol});

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <vector>
 
 namespace Zandrel {
@@ -32,6 +33,31 @@ void QuietLibical()
     }();
     Q_UNUSED(once);
 }
+
+// libical compares the names of a file with strcasecmp, and reads and
+// writes numbers with the C library, which follow the thread's locale: in
+// a Turkish one "BEG\xFDN" (a dotless i) is a BEGIN to it and "begin" none,
+// so its nesting would outrun the bound counted on ASCII names. While the
+// scope lasts, the thread works in the C locale.
+class TPlainLocaleScope
+{
+public:
+    TPlainLocaleScope()
+    {
+        static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        Kept = plain ? uselocale(plain) : locale_t(nullptr);
+    }
+    ~TPlainLocaleScope()
+    {
+        if (Kept)
+            uselocale(Kept);
+    }
+    TPlainLocaleScope(const TPlainLocaleScope &) = delete;
+    TPlainLocaleScope &operator=(const TPlainLocaleScope &) = delete;
+
+private:
+    locale_t Kept = nullptr;
+};
 
 QByteArray Utf8(const QString &text)
 {
@@ -568,6 +594,7 @@ std::unique_ptr<TICalendar> NewLibICalendar(bool task)
 std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *error, bool *refused)
 {
     QuietLibical();
+    const TPlainLocaleScope plain;
     if (refused)
         *refused = false;
     const auto fail = [error](const QString &why) {
@@ -959,6 +986,7 @@ void TLibICalendar::SetRule(const TICalRule *rule)
 
 QByteArray TLibICalendar::ToBytes() const
 {
+    const TPlainLocaleScope plain;
     char *text = icalcomponent_as_ical_string_r(Parts->Root);
     QByteArray bytes(text);
     std::free(text);
