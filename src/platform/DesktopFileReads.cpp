@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -61,6 +62,11 @@ std::optional<QByteArray> ReadDesktopFile(const QString &path, QStringList &prob
 
 void RunOffTheEventThread(const std::function<void()> &work)
 {
+    RunOffTheEventThread(work, {});
+}
+
+void RunOffTheEventThread(const std::function<void()> &work, const std::function<void()> &tick)
+{
     QCoreApplication *application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread()) {
         work();
@@ -71,8 +77,14 @@ void RunOffTheEventThread(const std::function<void()> &work)
     // Queued to this thread: the loop ends once it serves the signal, also
     // when the worker ends before the loop has started.
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer ticks;
+    if (tick) {
+        QObject::connect(&ticks, &QTimer::timeout, &loop, [&tick] { tick(); });
+        ticks.start(50);
+    }
     worker->start();
     loop.exec();
+    ticks.stop();
     worker->wait();
 }
 

@@ -40,6 +40,9 @@ std::optional<QByteArray> ReadDesktopFile(const QString &path, QStringList &prob
 // the calling thread serves its event queue. Called off the thread of the
 // application (or without one), `work` simply runs.
 void RunOffTheEventThread(const std::function<void()> &work);
+// The same, calling `tick` on the calling thread about every 50 ms while
+// `work` runs (a progress window's turn to show and to take a cancel).
+void RunOffTheEventThread(const std::function<void()> &work, const std::function<void()> &tick);
 
 // `value` cut to at most `limit` characters, never between the two halves
 // of a surrogate pair.

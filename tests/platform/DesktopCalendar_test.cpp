@@ -682,6 +682,27 @@ TEST_F(DesktopCalendarTest, AFileOfTooManyLinesIsPassedOverWithALine)
     EXPECT_TRUE(why.contains(QString::number(ICalendarLineLimit))) << why.toStdString();
 }
 
+// A folder of many files libical is slow on reads for minutes: the reading
+// asks its progress now and then, and a cancel there ends it at once, the
+// folder holding nothing and a line saying so.
+TEST_F(DesktopCalendarTest, AFolderReadingCanBeCancelled)
+{
+    QByteArray slow;
+    for (int i = 0; i < ICalendarLineLimit - 100; ++i)
+        slow += "DTSTART:bad\r\n";
+    // About half a second each, a minute and more in all.
+    for (int i = 0; i < 150; ++i)
+        WriteFile(In("default", QStringLiteral("slow%1.ics").arg(i, 3, 10, QLatin1Char('0'))), Event("s", "Slow", slow));
+    ExpectFolderReadsWithin(
+        [this] {
+            std::unique_ptr<IDesktopCalendarStore> store = Open();
+            if (store)
+                store->SetReadProgress([](int done, int total) { return !(total == 150 && done >= 0); });
+            return store;
+        },
+        {In("default")}, {});
+}
+
 TEST_F(DesktopCalendarTest, NewItemsGoToTheDefaultFoldersUnderTheirUid)
 {
     const auto store = Open();
