@@ -174,6 +174,13 @@ public:
     virtual IDesktopCalendarFolder *Selection() = 0;
     // A new, empty item of `itemType`; null for another type.
     virtual std::unique_ptr<IDesktopCalendarItem> CreateItem(int itemType) = 0;
+
+    // Asked now and then, on the calling thread, while a folder opened
+    // after it reads its files: `done` of `total` files so far. False
+    // cancels the reading; the folder then holds no item and a line saying
+    // so. A store whose folders read at once never asks.
+    using TReadProgress = std::function<bool(int done, int total)>;
+    virtual void SetReadProgress(TReadProgress progress) { (void)progress; }
 };
 
 // The store; null when it cannot be had. A file is named after an item's

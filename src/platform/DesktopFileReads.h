@@ -6,6 +6,7 @@
 // its event queue, as an agent transaction does while it waits.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -24,14 +25,24 @@ inline constexpr qsizetype DesktopContactValueLimit = 2000;
 // 16-bit byte count): a desktop calendar text is read no longer than that.
 inline constexpr qsizetype DesktopCalendarTextLimit = 32767;
 
-// The bytes of an exchange folder's file; nothing when it cannot be read or
-// is larger than DesktopFileSizeLimit (that case adds a line to `problems`).
+// Opens `file` (its name set) read-only when it names a regular file (a
+// link to one counts), without waiting on anything else: a FIFO or a device
+// in a folder from outside is never opened for good. False otherwise, with
+// `notRegular` where the name was something other than a regular file.
+bool OpenRegularDesktopFile(QFile &file, bool *notRegular);
+
+// The bytes of an exchange folder's file; nothing when it cannot be read, is
+// no regular file or is larger than DesktopFileSizeLimit (those two cases
+// add a line to `problems`).
 std::optional<QByteArray> ReadDesktopFile(const QString &path, QStringList &problems);
 
 // Runs `work` on a worker thread and returns once it has ended; meanwhile
 // the calling thread serves its event queue. Called off the thread of the
 // application (or without one), `work` simply runs.
 void RunOffTheEventThread(const std::function<void()> &work);
+// The same, calling `tick` on the calling thread about every 50 ms while
+// `work` runs (a progress window's turn to show and to take a cancel).
+void RunOffTheEventThread(const std::function<void()> &work, const std::function<void()> &tick);
 
 // `value` cut to at most `limit` characters, never between the two halves
 // of a surrogate pair.

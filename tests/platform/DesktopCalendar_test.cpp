@@ -30,6 +30,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+
+#include <strings.h>
+#include <unistd.h>
+
 using namespace Zandrel;
 
 namespace {
@@ -532,16 +540,167 @@ TEST_F(DesktopCalendarTest, AFileNestingTooDeepIsPassedOverWithALine)
     ASSERT_NE(parse, nullptr) << module.Error().toStdString();
     for (const auto &c : cases) {
         QString why;
-        EXPECT_EQ(std::unique_ptr<TICalendar>(parse(c.Bytes, &why)), nullptr) << c.Name;
+        EXPECT_EQ(std::unique_ptr<TICalendar>(parse(c.Bytes, &why, nullptr)), nullptr) << c.Name;
         EXPECT_TRUE(why.contains(QStringLiteral("nest"))) << c.Name << ": " << why.toStdString();
         why.clear();
         EXPECT_EQ(TICalendar::Parse(c.Bytes, &why), nullptr) << c.Name;
         EXPECT_FALSE(why.isEmpty()) << c.Name;
     }
     QString why;
-    const std::unique_ptr<TICalendar> limit(parse(crOnly(nested(ICalendarNestingLimit - 2, "BEGIN:VEVENT\r\n")), &why));
+    const std::unique_ptr<TICalendar> limit(parse(crOnly(nested(ICalendarNestingLimit - 2, "BEGIN:VEVENT\r\n")), &why, nullptr));
     ASSERT_NE(limit, nullptr) << why.toStdString();
     EXPECT_EQ(limit->Text("SUMMARY"), QStringLiteral("Nested"));
+}
+
+// Reads the default calendar folder, and every item's times, in a child
+// process that a bound ends: a file that holds the reading up for good
+// fails the test instead of hanging it. The child ends with 0 when every
+// file of `refused` was passed over with a line naming it, and those of
+// `read` were read.
+void ExpectFolderReadsWithin(const std::function<std::unique_ptr<IDesktopCalendarStore>()> &open,
+                             const QStringList &refused, const QStringList &read)
+{
+    // Each read below takes well under a second where it is bounded.
+    constexpr unsigned BoundSeconds = 30;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(BoundSeconds);
+            const auto store = open();
+            IDesktopCalendarFolder *folder = store ? store->DefaultCalendarFolder() : nullptr;
+            if (!folder)
+                std::_Exit(2);
+            QStringList subjects;
+            for (int i = 1; i <= folder->Count(); ++i) {
+                IDesktopCalendarItem *item = folder->Item(i);
+                if (item->Start().isValid() || item->End().isValid())
+                    subjects << item->Subject();
+            }
+            const QStringList problems = folder->Problems();
+            int wrong = 0;
+            for (const QString &file : refused)
+                if (problems.filter(QDir::toNativeSeparators(file)).size() != 1) {
+                    std::fprintf(stderr, "not told: %s\n", qPrintable(file));
+                    ++wrong;
+                }
+            if (problems.size() != refused.size() || subjects != read) {
+                std::fprintf(stderr, "problems: %s\nread: %s\n", qPrintable(problems.join('\n')),
+                             qPrintable(subjects.join(',')));
+                ++wrong;
+            }
+            std::_Exit(wrong == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A file's own time zone whose rules turn every minute or second, or a
+// yearly rule opened out into every second by its parts, would be listed
+// change by change without end once a time in it is asked: such a file is
+// refused and told, while a real zone's file is read.
+TEST_F(DesktopCalendarTest, AZoneChangingWithoutEndIsPassedOverWithALine)
+{
+    const auto zoned = [](const QByteArray &rule) {
+        return Wrap("BEGIN:VTIMEZONE\r\nTZID:Spin\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n" + rule
+                    + "\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
+                      "DTSTART:16010101T000030\r\n"
+                    + rule
+                    + "\r\nTZOFFSETFROM:+0000\r\nTZOFFSETTO:+0100\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+                      "BEGIN:VEVENT\r\nUID:z\r\nDTSTAMP:20240101T000000Z\r\nSUMMARY:Zoned\r\n"
+                      "DTSTART;TZID=Spin:20300510T100000\r\nDTEND;TZID=Spin:20300510T110000\r\nEND:VEVENT\r\n");
+    };
+    const struct
+    {
+        const char *Name;
+        QByteArray Rule;
+        bool Refused;
+    } cases[] = {
+        {"minutes.ics", "RRULE:FREQ=MINUTELY", true},
+        {"seconds.ics", "RRULE:FREQ=SECONDLY;INTERVAL=2", true},
+        {"opened-out.ics", "RRULE:FREQ=YEARLY;BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12;BYHOUR=0,6,12,18;"
+                           "BYMINUTE=0,10,20,30,40,50;BYMONTHDAY=1,5,10,15,20,25", true},
+        // The shape of every real zone: a change a year per part since 1601.
+        {"real.ics", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", false},
+        {"monthly.ics", "RRULE:FREQ=MONTHLY;BYMONTHDAY=1", false},
+    };
+    QStringList refused;
+    QStringList read;
+    for (const auto &c : cases) {
+        const QString file = In("default", QString::fromLatin1(c.Name));
+        WriteFile(file, zoned(c.Rule));
+        if (c.Refused)
+            refused << file;
+        else
+            read << QStringLiteral("Zoned");
+    }
+    ExpectFolderReadsWithin([this] { return Open(); }, refused, read);
+
+    QString why;
+    bool wasRefused = false;
+    EXPECT_EQ(TICalendar::Parse(zoned("RRULE:FREQ=MINUTELY"), &why, &wasRefused), nullptr);
+    EXPECT_TRUE(wasRefused);
+    EXPECT_TRUE(why.contains(QStringLiteral("\"Spin\""))) << why.toStdString();
+    // A file that holds no item is refused by no bound.
+    EXPECT_EQ(TICalendar::Parse("BEGIN:VCALENDAR\r\nno end", &why, &wasRefused), nullptr);
+    EXPECT_FALSE(wasRefused);
+}
+
+// libical's time grows with the square of the lines it cannot read or
+// sets aside: files of tens of thousands of such lines, 8 MB at most, would
+// hold the reading for minutes or hours. Past the line bound a file is
+// passed over with a line; an item with many lines of its own is read.
+TEST_F(DesktopCalendarTest, AFileOfTooManyLinesIsPassedOverWithALine)
+{
+    const auto lines = [](int count, const QByteArray &line) {
+        QByteArray many;
+        for (int i = 0; i < count; ++i)
+            many += line;
+        return many;
+    };
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+    } refusedCases[] = {
+        {"unreadable.ics", Event("u", "Unreadable", lines(80000, "garbage\r\n"))},
+        {"again.ics", Event("a", "Again", lines(80000, "DTSTART:bad\r\n"))},
+        // Lines ended by bare CRs.
+        {"cr.ics", Event("c", "CR", lines(80000, "X-A;=:b\r\n")).replace("\r\n", "\r")},
+    };
+    QStringList refused;
+    for (const auto &c : refusedCases) {
+        refused << In("default", QString::fromLatin1(c.Name));
+        WriteFile(refused.last(), c.Bytes);
+    }
+    WriteFile(In("default", "guests.ics"),
+              Event("g", "Guests", lines(ICalendarLineLimit - 20, "ATTENDEE:mailto:guest@example.org\r\n")));
+    ExpectFolderReadsWithin([this] { return Open(); }, refused, {QStringLiteral("Guests")});
+
+    QString why;
+    bool wasRefused = false;
+    EXPECT_EQ(TICalendar::Parse(refusedCases[0].Bytes, &why, &wasRefused), nullptr);
+    EXPECT_TRUE(wasRefused);
+    EXPECT_TRUE(why.contains(QString::number(ICalendarLineLimit))) << why.toStdString();
+}
+
+// A folder of many files libical is slow on reads for minutes: the reading
+// asks its progress now and then, and a cancel there ends it at once, the
+// folder holding nothing and a line saying so.
+TEST_F(DesktopCalendarTest, AFolderReadingCanBeCancelled)
+{
+    QByteArray slow;
+    for (int i = 0; i < ICalendarLineLimit - 100; ++i)
+        slow += "DTSTART:bad\r\n";
+    // About half a second each, a minute and more in all.
+    for (int i = 0; i < 150; ++i)
+        WriteFile(In("default", QStringLiteral("slow%1.ics").arg(i, 3, 10, QLatin1Char('0'))), Event("s", "Slow", slow));
+    ExpectFolderReadsWithin(
+        [this] {
+            std::unique_ptr<IDesktopCalendarStore> store = Open();
+            if (store)
+                store->SetReadProgress([](int done, int total) { return !(total == 150 && done >= 0); });
+            return store;
+        },
+        {In("default")}, {});
 }
 
 TEST_F(DesktopCalendarTest, NewItemsGoToTheDefaultFoldersUnderTheirUid)
@@ -753,6 +912,54 @@ print(json.dumps(out))
 }
 
 // The program finds it by this name and takes it as one of its own.
+// The C library folds case by the user's locale: in the legacy Turkish one
+// "I" folds to a dotless i (0xFD), so "BEG\xFDN" is a BEGIN to a comparison
+// that follows the locale, and "begin" none. The nesting bound counts
+// ASCII names, and libical must read them the same way whatever the user's
+// locale: nothing it makes of a file nests deeper than the bound. The
+// locale is made from the machine's sources and set in a child process.
+TEST(DesktopICalendar, NamesCompareAsInTheCLocaleWhateverTheUsersLocale)
+{
+    QTemporaryDir locales;
+    ASSERT_TRUE(locales.isValid());
+    const QString turkish = QStringLiteral("tr_TR.ISO-8859-9");
+    QProcess make;
+    make.start(QStringLiteral("localedef"),
+               {QStringLiteral("-i"), QStringLiteral("tr_TR"), QStringLiteral("-f"), QStringLiteral("ISO-8859-9"),
+                locales.filePath(turkish)});
+    // Made in about a second.
+    make.waitForFinished(60000);
+    if (!QFileInfo(locales.filePath(turkish)).isDir())
+        GTEST_SKIP() << "The Turkish locale cannot be made here: " << make.readAllStandardError().toStdString();
+
+    const auto nested = [](const QByteArray &begin) {
+        QByteArray inner;
+        for (int i = 0; i < ICalendarNestingLimit + 2; ++i)
+            inner += begin + ":VALARM\r\nACTION:DISPLAY\r\n";
+        for (int i = 0; i < ICalendarNestingLimit + 2; ++i)
+            inner += "END:VALARM\r\n";
+        return Wrap("BEGIN:VEVENT\r\nUID:n\r\nSUMMARY:Nested\r\n" + inner + "END:VEVENT\r\n");
+    };
+    const QByteArray begins[] = {"BEG\xFDN", "beg\xFDn", "begin", "BEGIN"};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("LOCPATH", QFile::encodeName(locales.path()).constData(), 1);
+            if (!std::setlocale(LC_ALL, "tr_TR.ISO-8859-9") || ::strcasecmp("BEG\xFDN", "BEGIN") != 0)
+                std::_Exit(3);
+            int deeper = 0;
+            for (const QByteArray &begin : begins) {
+                const std::unique_ptr<TICalendar> calendar = TICalendar::Parse(nested(begin));
+                if (calendar && ICalendarNestsDeeperThan(calendar->ToBytes())) {
+                    std::fprintf(stderr, "%s nests deeper than the bound\n", begin.toHex().constData());
+                    ++deeper;
+                }
+            }
+            std::_Exit(deeper);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(DesktopICalendar, TheLibicalModuleLoadsByTheNameTheProgramLooksFor)
 {
     const TProgramModule module(QStringLiteral("zandrel_ical"), {NewICalendarSymbol, ParseICalendarSymbol});

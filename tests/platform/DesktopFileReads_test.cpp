@@ -18,6 +18,11 @@
 #include <functional>
 #include <memory>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Zandrel;
 
 namespace {
@@ -84,6 +89,69 @@ TEST(DesktopFileReads, AFileAboveTheLimitIsPassedOverWithALine)
     EXPECT_FALSE(book->Active());
     EXPECT_EQ(book->Problems().size(), 1);
     EXPECT_TRUE(book->ErrorString().contains(QStringLiteral("skipped"))) << book->ErrorString().toStdString();
+}
+
+// A FIFO in an exchange folder, or a link to one, waits for a writer that
+// never comes: the folder's reading, and the program's exit behind it, would
+// wait for good. Each is passed over with a line, the other files read. The
+// folders are read in a child process that a bound ends.
+TEST(DesktopFileReads, AnythingButARegularFileIsPassedOverWithALine)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        QString suffix;
+        std::function<std::pair<int, QStringList>(const QString &folder)> open;
+    };
+    const Case cases[] = {
+        {"calendar folder", kEvent, QStringLiteral(".ics"),
+         [](const QString &folder) {
+             TDesktopCalendarFolder f(folder, dtAppointmentItem, {});
+             return std::make_pair(f.Count(), f.Problems());
+         }},
+        {"calendar selection", kEvent, QStringLiteral(".ics"),
+         [](const QString &folder) {
+             TDesktopCalendarFolder f(folder, dtAppointmentItem, {}, QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), true);
+             return std::make_pair(f.Count(), f.Problems());
+         }},
+        {"contact folder", kCard, QStringLiteral(".vcf"),
+         [](const QString &folder) {
+             TDesktopContactFolder f(folder);
+             return std::make_pair(f.Count(), f.Problems());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("folder"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(WriteSizedFile(folder + QStringLiteral("/a") + c.suffix, c.content));
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString linked = folder + QStringLiteral("/linked") + c.suffix;
+        const QString bare = folder + QStringLiteral("/bare") + c.suffix;
+        ASSERT_TRUE(QFile::link(fifo, linked));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(bare).constData(), 0600), 0);
+        // A read of these few files takes well under a second.
+        constexpr unsigned BoundSeconds = 30;
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                ::alarm(BoundSeconds);
+                const auto read = c.open(folder);
+                const int count = read.first;
+                const QStringList &problems = read.second;
+                const bool told = problems.filter(QDir::toNativeSeparators(linked)).size() == 1;
+                if (count != 1 || !told || problems.size() > 2)
+                    std::fprintf(stderr, "%d items; %s\n", count, qPrintable(problems.join('\n')));
+                std::_Exit(count == 1 && told && problems.size() <= 2 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    QStringList problems;
+    EXPECT_EQ(ReadDesktopFile(QStringLiteral("/dev/null"), problems), std::nullopt);
+    EXPECT_EQ(problems.size(), 1);
 }
 
 TEST(DesktopFileReads, AValueIsReadNoLongerThanAPhoneFieldHolds)

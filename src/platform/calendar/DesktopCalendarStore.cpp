@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <unistd.h>
 
@@ -157,7 +158,8 @@ bool TDesktopCalendarItem::Move(IDesktopCalendarFolder &folder)
 // ---- folders
 
 TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyType, TFileNameCheck isSafeFileName,
-                                               const QStringList &only, bool selection)
+                                               const QStringList &only, bool selection,
+                                               const IDesktopCalendarStore::TReadProgress &progress)
     : FolderPath(path), ItemType(emptyType == dtTaskItem ? dtTaskItem : dtAppointmentItem)
 {
     QStringList names = only;
@@ -169,25 +171,45 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
     // libical's time grows faster than a file: the files are read and
     // parsed on a worker, and the items are made here once it is done.
     std::vector<std::pair<QString, std::unique_ptr<TICalendar>>> parsed;
-    RunOffTheEventThread([&] {
-        for (const QString &name : names) {
-            if (!IsSingleComponent(name) || !IsCalendarFileName(name))
-                continue;
-            const QString file = QDir(path).filePath(name);
-            const std::optional<QByteArray> bytes = ReadDesktopFile(file, Skipped);
-            if (!bytes)
-                continue;
-            if (ICalendarNestsDeeperThan(*bytes)) {
-                Skipped << QStringLiteral("%1 was skipped: its components nest deeper than the %2 levels a "
-                                          "calendar file may have")
-                               .arg(QDir::toNativeSeparators(file))
-                               .arg(ICalendarNestingLimit);
-                continue;
+    // Counted by the worker, asked on this thread, which serves the cancel.
+    std::atomic<int> done = 0;
+    std::atomic<bool> cancelled = false;
+    RunOffTheEventThread(
+        [&] {
+            for (const QString &name : names) {
+                if (cancelled)
+                    break;
+                ++done;
+                if (!IsSingleComponent(name) || !IsCalendarFileName(name))
+                    continue;
+                const QString file = QDir(path).filePath(name);
+                const std::optional<QByteArray> bytes = ReadDesktopFile(file, Skipped);
+                if (!bytes)
+                    continue;
+                if (ICalendarNestsDeeperThan(*bytes)) {
+                    Skipped << QStringLiteral("%1 was skipped: its components nest deeper than the %2 levels a "
+                                              "calendar file may have")
+                                   .arg(QDir::toNativeSeparators(file))
+                                   .arg(ICalendarNestingLimit);
+                    continue;
+                }
+                QString why;
+                bool refused = false;
+                if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes, &why, &refused))
+                    parsed.emplace_back(file, std::move(calendar));
+                else if (refused) // a file that simply holds no item is no news
+                    Skipped << QStringLiteral("%1 was skipped. %2").arg(QDir::toNativeSeparators(file), why);
             }
-            if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes))
-                parsed.emplace_back(file, std::move(calendar));
-        }
-    });
+        },
+        [&] {
+            if (progress && !cancelled && !progress(done, int(names.size())))
+                cancelled = true;
+        });
+    if (cancelled) {
+        // A folder read in part would show a part as the whole.
+        parsed.clear();
+        Skipped << QStringLiteral("The reading of %1 was cancelled").arg(QDir::toNativeSeparators(path));
+    }
     int events = 0;
     int tasks = 0;
     for (auto &[file, calendar] : parsed) {
@@ -266,14 +288,15 @@ IDesktopCalendarFolder *TDesktopCalendarStore::DefaultCalendarFolder()
     if (!TDesktopContactStore::RootUsable(RootPath))
         return nullptr;
     return Keep(std::make_unique<TDesktopCalendarFolder>(FolderPath(DefaultCalendarName), dtAppointmentItem,
-                                                         IsSafeFileName));
+                                                         IsSafeFileName, QStringList(), false, ReadProgress));
 }
 
 IDesktopCalendarFolder *TDesktopCalendarStore::DefaultTaskFolder()
 {
     if (!TDesktopContactStore::RootUsable(RootPath))
         return nullptr;
-    return Keep(std::make_unique<TDesktopCalendarFolder>(FolderPath(DefaultTaskName), dtTaskItem, IsSafeFileName));
+    return Keep(std::make_unique<TDesktopCalendarFolder>(FolderPath(DefaultTaskName), dtTaskItem, IsSafeFileName,
+                                                         QStringList(), false, ReadProgress));
 }
 
 IDesktopCalendarFolder *TDesktopCalendarStore::PickFolder(int offeredType)
@@ -292,7 +315,8 @@ IDesktopCalendarFolder *TDesktopCalendarStore::PickFolder(int offeredType)
         emptyType = dtAppointmentItem;
     else if (name == DefaultTaskName)
         emptyType = dtTaskItem;
-    return Keep(std::make_unique<TDesktopCalendarFolder>(FolderPath(name), emptyType, IsSafeFileName));
+    return Keep(std::make_unique<TDesktopCalendarFolder>(FolderPath(name), emptyType, IsSafeFileName, QStringList(),
+                                                         false, ReadProgress));
 }
 
 IDesktopCalendarFolder *TDesktopCalendarStore::Selection()
@@ -309,7 +333,7 @@ IDesktopCalendarFolder *TDesktopCalendarStore::Selection()
         if (IsSingleComponent(fileName))
             safe.append(fileName);
     return Keep(std::make_unique<TDesktopCalendarFolder>(FolderPath(name), dtAppointmentItem, IsSafeFileName, safe,
-                                                         true));
+                                                         true, ReadProgress));
 }
 
 std::unique_ptr<IDesktopCalendarItem> TDesktopCalendarStore::CreateItem(int itemType)

@@ -62,8 +62,10 @@ class TDesktopCalendarFolder : public IDesktopCalendarFolder
 public:
     // The folder at `path`; `emptyType` is the kind it holds while it has no
     // items. With `only`, just those files, of either kind (a selection).
+    // `progress` is asked while the files are read (SetReadProgress).
     TDesktopCalendarFolder(const QString &path, int emptyType, TFileNameCheck isSafeFileName,
-                           const QStringList &only = {}, bool selection = false);
+                           const QStringList &only = {}, bool selection = false,
+                           const IDesktopCalendarStore::TReadProgress &progress = {});
 
     int DefaultItemType() const override { return ItemType; }
     int Count() const override { return int(Items.size()); }
@@ -93,6 +95,7 @@ public:
     IDesktopCalendarFolder *PickFolder(int offeredType) override;
     IDesktopCalendarFolder *Selection() override;
     std::unique_ptr<IDesktopCalendarItem> CreateItem(int itemType) override;
+    void SetReadProgress(TReadProgress progress) override { ReadProgress = std::move(progress); }
 
     QString Root() const { return RootPath; }
     QString FolderPath(const QString &name) const;
@@ -105,6 +108,7 @@ private:
 
     QString RootPath;
     TFileNameCheck IsSafeFileName;
+    TReadProgress ReadProgress;
     std::vector<std::unique_ptr<TDesktopCalendarFolder>> Folders;
 };
 

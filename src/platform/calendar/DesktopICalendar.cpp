@@ -24,10 +24,14 @@ std::unique_ptr<TICalendar> TICalendar::New(bool task)
     return std::unique_ptr<TICalendar>(make ? make(task) : nullptr);
 }
 
-std::unique_ptr<TICalendar> TICalendar::Parse(const QByteArray &bytes, QString *error)
+std::unique_ptr<TICalendar> TICalendar::Parse(const QByteArray &bytes, QString *error, bool *refused)
 {
+    if (refused)
+        *refused = false;
     // Refused before libical sees it, whoever asks.
     if (ICalendarNestsDeeperThan(bytes)) {
+        if (refused)
+            *refused = true;
         if (error)
             *error = QStringLiteral("The file's components nest deeper than %1 levels").arg(ICalendarNestingLimit);
         return nullptr;
@@ -38,7 +42,7 @@ std::unique_ptr<TICalendar> TICalendar::Parse(const QByteArray &bytes, QString *
             *error = module.Error();
         return nullptr;
     }
-    return std::unique_ptr<TICalendar>(module.Function<TParseICalendarFunction>(ParseICalendarSymbol)(bytes, error));
+    return std::unique_ptr<TICalendar>(module.Function<TParseICalendarFunction>(ParseICalendarSymbol)(bytes, error, refused));
 }
 
 QString TICalendar::Unavailable()

@@ -45,6 +45,20 @@ struct TICalRule
     bool HasOtherParts = false;
 };
 
+// How many changes a file's time zone may list, from its rules' starts to
+// some years ahead, before the file is refused: libical lists them all in
+// memory when a time in the zone is asked. A real zone changes twice a
+// year at most since 1601, a few thousand changes; a rule turning every
+// minute lists half a million a year.
+inline constexpr int ICalendarZoneChangeLimit = 100000;
+// How many lines (unfolded) a file may hold before it is refused: libical
+// spends time growing with the square of the lines it cannot read or must
+// set aside (a million lines would take it hours), and a file is one item.
+// A real item holds tens of lines; a meeting of a thousand guests, or a
+// repeat with a thousand exceptions, a thousand or two. At the bound
+// libical's worst still takes well under a second.
+inline constexpr int ICalendarLineLimit = 10000;
+
 class TICalendar
 {
 public:
@@ -57,8 +71,11 @@ public:
     static std::unique_ptr<TICalendar> New(bool task);
     // The first VEVENT, VTODO or VJOURNAL of the first VCALENDAR in `bytes`; null, with
     // `error`, when there is none. Both are null, with the reason, when the
-    // libical module cannot be loaded.
-    static std::unique_ptr<TICalendar> Parse(const QByteArray &bytes, QString *error = nullptr);
+    // libical module cannot be loaded. `refused` tells a file refused by
+    // one of the bounds below, which its reader should tell the user of,
+    // from one that simply holds no item.
+    static std::unique_ptr<TICalendar> Parse(const QByteArray &bytes, QString *error = nullptr,
+                                             bool *refused = nullptr);
     // Why the libical module cannot be loaded; empty when it can.
     static QString Unavailable();
     virtual std::unique_ptr<TICalendar> Clone() const = 0;

@@ -10,8 +10,9 @@ namespace Zandrel {
 // A new calendar object (TICalendar::New); the caller owns it.
 using TNewICalendarFunction = TICalendar *(*)(bool task);
 inline constexpr char NewICalendarSymbol[] = "ZandrelNewICalendar";
-// The calendar object read from bytes (TICalendar::Parse); null with `error`.
-using TParseICalendarFunction = TICalendar *(*)(const QByteArray &bytes, QString *error);
+// The calendar object read from bytes (TICalendar::Parse); null with `error`
+// (and `refused` where a bound refused the file).
+using TParseICalendarFunction = TICalendar *(*)(const QByteArray &bytes, QString *error, bool *refused);
 inline constexpr char ParseICalendarSymbol[] = "ZandrelParseICalendar";
 
 } // namespace Zandrel

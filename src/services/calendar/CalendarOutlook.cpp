@@ -470,6 +470,33 @@ private:
 
 } // namespace
 
+namespace {
+
+// The desktop folders an import opens read their files while its progress
+// shows, and a cancel there ends the reading (a folder of thousands of files
+// takes a while).
+class TFolderReadProgress
+{
+public:
+    TFolderReadProgress(IDesktopCalendarStore &store, const TOutlookProgress &progress) : Store(store)
+    {
+        if (progress)
+            Store.SetReadProgress([&progress](int done, int total) {
+                bool cancel = false;
+                progress(total, done, 0, cancel);
+                return !cancel;
+            });
+    }
+    ~TFolderReadProgress() { Store.SetReadProgress({}); }
+    TFolderReadProgress(const TFolderReadProgress &) = delete;
+    TFolderReadProgress &operator=(const TFolderReadProgress &) = delete;
+
+private:
+    IDesktopCalendarStore &Store;
+};
+
+} // namespace
+
 // ---- helpers
 
 bool OpenOutlookFolder(IDesktopCalendarStore *store, int folderId, int itemType, bool useDefault,
@@ -711,6 +738,7 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     // Whichever way the import is reached, an item equal to an entry of the
     // phone is that entry: the copy carries no phone identity.
     const TMatchPhoneIdsOff off(calendar);
+    const TFolderReadProgress reading(*store, progress);
     IDesktopCalendarFolder *calendarSource = nullptr;
     IDesktopCalendarFolder *taskSource = nullptr;
     bool firstStep = false;
@@ -1010,6 +1038,7 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
 {
     if (!store)
         return exNoCalendarStore;
+    const TFolderReadProgress reading(*store, progress);
     IDesktopCalendarFolder *source = nullptr;
     bool found = false;
     if (mode == exCalendarDefault || mode == exCalendarPicked)

@@ -18,6 +18,10 @@
 
 #include <libical/ical.h>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 using namespace CalendarTest;
 using Zandrel::Registry;
 
@@ -717,6 +721,43 @@ TEST_F(CalendarOutlookTest, AnImportReportsTheFilesItPassedOver)
     ASSERT_EQ(calls.errors.size(), 2) << calls.errors.join(u'\n').toStdString();
     EXPECT_TRUE(calls.errors.first().contains(QStringLiteral("huge.ics"))) << calls.errors.first().toStdString();
     EXPECT_TRUE(calls.errors.last().contains(QStringLiteral("\"Payday\""))) << calls.errors.last().toStdString();
+}
+
+// Reading a folder of many files libical is slow on takes minutes: the
+// import's progress shows during the reading, and its cancel ends it at
+// once, bringing nothing in and saying why. Run in a child process that a
+// bound ends, so that a reading that cannot be cancelled fails the test
+// instead of holding it up.
+TEST_F(CalendarOutlookTest, TheFolderReadingOfAnImportCanBeCancelled)
+{
+    QByteArray slow;
+    for (int i = 0; i < 9900; ++i)
+        slow += "DTSTART:bad\r\n";
+    // About half a second each, a minute and more in all.
+    for (int i = 0; i < 150; ++i) {
+        QFile file(In("default", QStringLiteral("slow%1.ics").arg(i, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(QDir().mkpath(In("default")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Slow\r\n"
+                   "DTSTART:20240510T100000\r\n" + slow + "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+    // The cancelled import ends well within a second.
+    constexpr unsigned BoundSeconds = 30;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(BoundSeconds);
+            auto calendar = MakeCalendar(S60.Model);
+            TCalls calls;
+            calls.cancelAt = 1;
+            const qint32 imported = ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(),
+                                                                 calls.Finish(), calls.Errors());
+            const bool told = calls.errors.filter(QStringLiteral("cancelled")).size() == 1;
+            if (imported > 0 || !told)
+                std::fprintf(stderr, "%d imported; %s\n", imported, qPrintable(calls.errors.join(u'\n')));
+            std::_Exit(imported <= 0 && told ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Exporting the calendar and importing the folder again adds nothing and

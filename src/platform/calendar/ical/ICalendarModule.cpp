@@ -12,8 +12,11 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <vector>
 
 namespace Zandrel {
@@ -30,6 +33,31 @@ void QuietLibical()
     }();
     Q_UNUSED(once);
 }
+
+// libical compares the names of a file with strcasecmp, and reads and
+// writes numbers with the C library, which follow the thread's locale: in
+// a Turkish one "BEG\xFDN" (a dotless i) is a BEGIN to it and "begin" none,
+// so its nesting would outrun the bound counted on ASCII names. While the
+// scope lasts, the thread works in the C locale.
+class TPlainLocaleScope
+{
+public:
+    TPlainLocaleScope()
+    {
+        static const locale_t plain = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        Kept = plain ? uselocale(plain) : locale_t(nullptr);
+    }
+    ~TPlainLocaleScope()
+    {
+        if (Kept)
+            uselocale(Kept);
+    }
+    TPlainLocaleScope(const TPlainLocaleScope &) = delete;
+    TPlainLocaleScope &operator=(const TPlainLocaleScope &) = delete;
+
+private:
+    locale_t Kept = nullptr;
+};
 
 QByteArray Utf8(const QString &text)
 {
@@ -384,6 +412,9 @@ TLibICalendar::TLibICalendar(std::unique_ptr<TLibICalendarParts> parts)
 struct TTextPieces
 {
     const char *At;
+    // Where the text's last LF is (null without one): a piece after it
+    // ends at a CR, found without scanning the rest for an LF each time.
+    const char *LastLineFeed;
 };
 
 char *NextPiece(char *out, size_t room, void *data)
@@ -391,7 +422,7 @@ char *NextPiece(char *out, size_t room, void *data)
     auto *text = static_cast<TTextPieces *>(data);
     if (*text->At == '\0')
         return nullptr;
-    const char *end = std::strchr(text->At, '\n');
+    const char *end = text->LastLineFeed && text->At <= text->LastLineFeed ? std::strchr(text->At, '\n') : nullptr;
     bool carriageReturn = false;
     if (!end) {
         end = std::strchr(text->At, '\r');
@@ -414,10 +445,12 @@ char *NextPiece(char *out, size_t room, void *data)
 // libical's own parser; null when there is none. A line that would open a
 // component deeper than the nesting bound ends the reading with `tooDeep`:
 // libical would build, and later walk, the tree as deep as the file asks.
-icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep)
+// A line past the line bound ends it with `tooLong`.
+icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep, bool *tooLong)
 {
     *tooDeep = false;
-    TTextPieces pieces{text};
+    *tooLong = false;
+    TTextPieces pieces{text, std::strrchr(text, '\n')};
     icalparser *parser = icalparser_new();
     if (!parser)
         return nullptr;
@@ -426,10 +459,16 @@ icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep)
     icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
     TICalendarDepth depth;
     icalcomponent *calendar = nullptr;
+    int lines = 0;
     while (!calendar) {
         char *line = icalparser_get_line(parser, NextPiece);
         if (!line)
             break;
+        if (++lines > ICalendarLineLimit) {
+            icalmemory_free_buffer(line);
+            *tooLong = true;
+            break;
+        }
         if (depth.Line(line)) {
             icalmemory_free_buffer(line);
             *tooDeep = true;
@@ -449,6 +488,94 @@ icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep)
     return calendar;
 }
 
+// How many changes libical would list for a file's time zone when it is
+// asked for a time in it: it expands every STANDARD and DAYLIGHT rule from
+// the rule's start to some years ahead, and holds each change in memory. A
+// rule that turns every minute or second lists millions a year and never
+// ends for the user. The count is reckoned from the rules' shapes, never by
+// expanding them, and is never below libical's.
+double ZoneChangesOf(icalcomponent *zone)
+{
+    // libical expands to a few years past now, or past the last year it
+    // keeps changes for, whichever is later.
+    const int endYear = std::max(2037, QDate::currentDate().year()) + 5;
+    const auto sizeOf = [](const short *array, int room) {
+        int n = 0;
+        while (n < room && array[n] != ICAL_RECURRENCE_ARRAY_MAX)
+            ++n;
+        return double(n);
+    };
+    double changes = 0;
+    for (icalcomponent *part : ChildrenOf(zone, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(part);
+        if (kind != ICAL_XSTANDARD_COMPONENT && kind != ICAL_XDAYLIGHT_COMPONENT)
+            continue;
+        changes += 1 + double(PropertiesOf(part, ICAL_RDATE_PROPERTY).size());
+        icalproperty *start = icalcomponent_get_first_property(part, ICAL_DTSTART_PROPERTY);
+        const int startYear = start ? icalproperty_get_dtstart(start).year : 0;
+        for (icalproperty *p : PropertiesOf(part, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype r = icalproperty_get_rrule(p);
+            const int lastYear = icaltime_is_null_time(r.until) ? endYear : std::min(endYear, r.until.year);
+            const double years = std::max(1, lastYear - startYear + 1);
+            // Periods a year, each opened by the parts finer than it.
+            double perYear = 0;
+            switch (r.freq) {
+            case ICAL_SECONDLY_RECURRENCE: perYear = 366.0 * 86400; break;
+            case ICAL_MINUTELY_RECURRENCE: perYear = 366.0 * 1440; break;
+            case ICAL_HOURLY_RECURRENCE: perYear = 366.0 * 24; break;
+            case ICAL_DAILY_RECURRENCE: perYear = 366; break;
+            case ICAL_WEEKLY_RECURRENCE: perYear = 53; break;
+            case ICAL_MONTHLY_RECURRENCE: perYear = 12; break;
+            case ICAL_YEARLY_RECURRENCE: perYear = 1; break;
+            default: continue;
+            }
+            perYear = std::ceil(perYear / std::max(1, int(r.interval)));
+            const double seconds = sizeOf(r.by_second, ICAL_BY_SECOND_SIZE);
+            const double minutes = sizeOf(r.by_minute, ICAL_BY_MINUTE_SIZE);
+            const double hours = sizeOf(r.by_hour, ICAL_BY_HOUR_SIZE);
+            const double days = sizeOf(r.by_day, ICAL_BY_DAY_SIZE);
+            const double monthDays = sizeOf(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+            const double yearDays = sizeOf(r.by_year_day, ICAL_BY_YEARDAY_SIZE);
+            const double weeks = sizeOf(r.by_week_no, ICAL_BY_WEEKNO_SIZE);
+            const double months = sizeOf(r.by_month, ICAL_BY_MONTH_SIZE);
+            if (r.freq > ICAL_SECONDLY_RECURRENCE && seconds > 0)
+                perYear *= seconds;
+            if (r.freq > ICAL_MINUTELY_RECURRENCE && minutes > 0)
+                perYear *= minutes;
+            if (r.freq > ICAL_HOURLY_RECURRENCE && hours > 0)
+                perYear *= hours;
+            if (r.freq == ICAL_WEEKLY_RECURRENCE && days > 0)
+                perYear *= days;
+            if (r.freq == ICAL_MONTHLY_RECURRENCE && (days > 0 || monthDays > 0))
+                perYear *= std::max(days * 5, monthDays);
+            if (r.freq == ICAL_YEARLY_RECURRENCE) {
+                const double inMonths = months > 0 ? months : 12;
+                double dayCount = std::max({days > 0 ? days * 5 * inMonths : 0.0,
+                                            monthDays > 0 ? monthDays * inMonths : 0.0, yearDays, weeks * 7});
+                if (dayCount == 0 && months > 0)
+                    dayCount = months;
+                perYear *= std::clamp(dayCount, 1.0, 366.0);
+            }
+            const double ruleChanges = std::min(perYear, 366.0 * 86400) * years;
+            changes += r.count > 0 ? std::min(double(r.count), ruleChanges) : ruleChanges;
+        }
+    }
+    return changes;
+}
+
+// The first of the file's time zones that would change more often than the
+// bound; empty when none does.
+QString RunawayZoneOf(icalcomponent *root)
+{
+    for (icalcomponent *zone : ChildrenOf(root, ICAL_VTIMEZONE_COMPONENT))
+        if (ZoneChangesOf(zone) > ICalendarZoneChangeLimit) {
+            icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+            const QString name = tzid ? FromUtf8(icalproperty_get_tzid(tzid)) : QString();
+            return name.isEmpty() ? QStringLiteral("(unnamed)") : name;
+        }
+    return {};
+}
+
 std::unique_ptr<TICalendar> NewLibICalendar(bool task)
 {
     QuietLibical();
@@ -464,20 +591,32 @@ std::unique_ptr<TICalendar> NewLibICalendar(bool task)
     return calendar;
 }
 
-std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *error)
+std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *error, bool *refused)
 {
     QuietLibical();
+    const TPlainLocaleScope plain;
+    if (refused)
+        *refused = false;
     const auto fail = [error](const QString &why) {
         if (error)
             *error = why;
         return std::unique_ptr<TICalendar>();
     };
+    const auto refuse = [&](const QString &why) {
+        if (refused)
+            *refused = true;
+        return fail(why);
+    };
     if (bytes.contains('\0'))
         return fail(QStringLiteral("The file is not a text file"));
     bool tooDeep = false;
-    icalcomponent *parsed = FirstCalendarOf(bytes.constData(), &tooDeep);
+    bool tooLong = false;
+    icalcomponent *parsed = FirstCalendarOf(bytes.constData(), &tooDeep, &tooLong);
     if (tooDeep)
-        return fail(QStringLiteral("The file's components nest deeper than %1 levels").arg(ICalendarNestingLimit));
+        return refuse(QStringLiteral("The file's components nest deeper than %1 levels").arg(ICalendarNestingLimit));
+    if (tooLong)
+        return refuse(QStringLiteral("The file holds more than the %1 lines a calendar item may have")
+                          .arg(ICalendarLineLimit));
     if (!parsed)
         return fail(QStringLiteral("The file holds no iCalendar object"));
     auto parts = std::make_unique<TLibICalendarParts>();
@@ -495,6 +634,11 @@ std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *
     // The parser's notes on lines it could not read would otherwise be
     // written back into the file as properties of their own.
     icalcomponent_strip_errors(parts->Root);
+    // Refused before anyone asks a time in it (the parts go with `parts`).
+    if (const QString zone = RunawayZoneOf(parts->Root); !zone.isEmpty())
+        return refuse(QStringLiteral("The file's time zone \"%1\" changes more often than the %2 times a zone may")
+                          .arg(zone)
+                          .arg(ICalendarZoneChangeLimit));
     return std::unique_ptr<TICalendar>(new TLibICalendar(std::move(parts)));
 }
 
@@ -842,6 +986,7 @@ void TLibICalendar::SetRule(const TICalRule *rule)
 
 QByteArray TLibICalendar::ToBytes() const
 {
+    const TPlainLocaleScope plain;
     char *text = icalcomponent_as_ical_string_r(Parts->Root);
     QByteArray bytes(text);
     std::free(text);
@@ -867,7 +1012,8 @@ extern "C" Q_DECL_EXPORT Zandrel::TICalendar *ZandrelNewICalendar(bool task)
     return Zandrel::NewLibICalendar(task).release();
 }
 
-extern "C" Q_DECL_EXPORT Zandrel::TICalendar *ZandrelParseICalendar(const QByteArray &bytes, QString *error)
+extern "C" Q_DECL_EXPORT Zandrel::TICalendar *ZandrelParseICalendar(const QByteArray &bytes, QString *error,
+                                                                          bool *refused)
 {
-    return Zandrel::ParseLibICalendar(bytes, error).release();
+    return Zandrel::ParseLibICalendar(bytes, error, refused).release();
 }
