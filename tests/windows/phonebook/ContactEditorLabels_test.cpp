@@ -173,12 +173,14 @@ enum class TLabelAct
     ResetFirstName,
     // "Reset to default" on the e-mail row's label.
     ResetEmail,
+    // "Reset to default" on the note's label.
+    ResetNote,
 };
 
-// Nora on the phone with the first name labelled `firstName` and an e-mail
-// (general) labelled `email`; a changed time stamp makes the next read take
-// her again.
-void PutNoraOnPhone(PhoneSim &sim, const QString &firstName, const QString &email, int stamp)
+// Nora on the phone with the first name labelled `firstName`, an e-mail
+// (general) labelled `email` and a note labelled `note`; a changed time
+// stamp makes the next read take her again.
+void PutNoraOnPhone(PhoneSim &sim, const QString &firstName, const QString &email, const QString &note, int stamp)
 {
     sim.WithPhone([&](PhoneDescription &described) {
         for (SimContact &contact : described.contacts.entries) {
@@ -186,13 +188,14 @@ void PutNoraOnPhone(PhoneSim &sim, const QString &firstName, const QString &emai
                 continue;
             QList<SimContactField> fields;
             for (SimContactField field : std::as_const(contact.fields)) {
-                if (field.uids.contains(0x1000178e))
+                if (field.uids.contains(0x1000178e) || field.uids.contains(0x1000401c))
                     continue;
                 if (field.uids == QList<quint32>{0x1000137c})
                     field.label = firstName;
                 fields << field;
             }
-            fields << SimContactField::Text({0x1000178e}, 0x10004020, email, QStringLiteral("nora@example.com"));
+            fields << SimContactField::Text({0x1000178e}, 0x10004020, email, QStringLiteral("nora@example.com"))
+                   << SimContactField::Text({0x1000401c}, 0x10004025, note, QStringLiteral("Met in Cork"));
             contact.fields = fields;
             contact.modified = QDateTime(QDate(2008, 1, 1), QTime(0, 0), QTimeZone::utc()).addSecs(60 * stamp);
         }
@@ -228,6 +231,7 @@ TEST_F(ContactEditorLabelsTest, ALabelMovedOrResetInTheEditorReachesThePhoneAsTh
         // The fields the phone holds afterwards, as "label=value".
         const char *FirstNameAfter;
         const char *EmailAfter;
+        const char *Note = "Note";
     } cases[] = {
         {false, TLabelAct::MoveEmailHome, "First name", "E-mail", "First name=Nora", "E-mail (home)=nora@example.com"},
         {true, TLabelAct::MoveEmailHome, "First name", "E-mail", "First name=Nora", "E-mail (home)=nora@example.com"},
@@ -244,16 +248,19 @@ TEST_F(ContactEditorLabelsTest, ALabelMovedOrResetInTheEditorReachesThePhoneAsTh
         {true, TLabelAct::ResetEmail, "First name", "E-Mail", "First name=Nora", "E-mail=nora@example.com"},
         {false, TLabelAct::ResetEmail, "First name", "Mail", "First name=Nora", "E-mail=nora@example.com"},
         {true, TLabelAct::ResetEmail, "First name", "Mail", "First name=Nora", "E-mail=nora@example.com"},
+        {false, TLabelAct::ResetNote, "First name", "E-mail", "First name=Nora", "E-mail=nora@example.com", "Notiz"},
+        {true, TLabelAct::ResetNote, "First name", "E-mail", "First name=Nora", "E-mail=nora@example.com", "Notiz"},
+        {true, TLabelAct::ResetNote, "First name", "E-mail", "First name=Nora", "E-mail=nora@example.com", "Memo"},
     };
     int stamp = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << (c.German ? "German" : "English") << " " << int(c.Act) << " "
-                                        << c.FirstName << " " << c.Email);
+                                        << c.FirstName << " " << c.Email << " " << c.Note);
         if (c.German)
             ASSERT_TRUE(QCoreApplication::installTranslator(&german));
         else
             QCoreApplication::removeTranslator(&german);
-        PutNoraOnPhone(*sim, QLatin1String(c.FirstName), QLatin1String(c.Email), ++stamp);
+        PutNoraOnPhone(*sim, QLatin1String(c.FirstName), QLatin1String(c.Email), QLatin1String(c.Note), ++stamp);
         PhonebookForm->ReadAllContactsItemClick();
         TSymbianPhonebookEntry *nora = LocalContact(kNoraId);
         ASSERT_NE(nora, nullptr);
@@ -288,6 +295,13 @@ TEST_F(ContactEditorLabelsTest, ALabelMovedOrResetInTheEditorReachesThePhoneAsTh
                 editor.LabelTarget = emails;
                 editor.LabelDefaultItem->trigger();
                 break;
+            case TLabelAct::ResetNote:
+                ASSERT_EQ(editor.NoteCount(), 1);
+                editor.LabelTarget = nullptr;
+                editor.LabelControl = nullptr;
+                editor.LabelNote = 0;
+                editor.LabelDefaultItem->trigger();
+                break;
             }
             ASSERT_TRUE(editor.ApplyChanges());
             editor.close();
@@ -299,6 +313,7 @@ TEST_F(ContactEditorLabelsTest, ALabelMovedOrResetInTheEditorReachesThePhoneAsTh
         const QString all = stored.join(u'|');
         EXPECT_TRUE(stored.contains(QLatin1String(c.FirstNameAfter))) << all.toStdString();
         EXPECT_TRUE(stored.contains(QLatin1String(c.EmailAfter))) << all.toStdString();
+        EXPECT_TRUE(stored.contains(QStringLiteral("Note=Met in Cork"))) << all.toStdString();
     }
 #endif
 }
