@@ -1,5 +1,6 @@
 #include "contacts/FieldKinds.h"
 
+#include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 
 #include <QCoreApplication>
@@ -356,19 +357,28 @@ qint32 VCardFieldTypeOfKind(TFieldKind kind, int modelNumber)
 
 QString BuiltInFieldLabel(TFieldKind kind, int location)
 {
+    const QString native = NativeFieldLabel(kind, location);
+    return native.isEmpty() ? native : QCoreApplication::translate("FieldLabels", native.toLatin1().constData());
+}
+
+QString NativeFieldLabel(TFieldKind kind, int location)
+{
     if (kind > FieldKind::Last || location < FieldLocation::General || location > FieldLocation::Business)
         return QString();
     const auto &labels = KindTable[kind].labels;
     const char *text = labels[location] ? labels[location] : labels[0];
-    return text ? QCoreApplication::translate("FieldLabels", text) : QString();
+    return text ? QString::fromLatin1(text) : QString();
 }
 
 QString ShownFieldLabel(TFieldKind kind, const QString &label)
 {
     if (kind > FieldKind::Last || label.isEmpty())
         return label;
+    // Compared as the phone keeps labels: without the characters a label
+    // loses on its way there, so "PO Box" is still the built-in "P.O. Box".
+    const QString stored = CleanFieldLabel(label);
     for (const char *text : KindTable[kind].labels) {
-        if (text && label == QLatin1String(text))
+        if (text && stored == CleanFieldLabel(QLatin1String(text)))
             return QCoreApplication::translate("FieldLabels", text);
     }
     return label;

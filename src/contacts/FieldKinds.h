@@ -128,11 +128,14 @@ constexpr bool IsAddressPartKind(int kind) { return kind >= FieldKind::PostOffic
 // location 3 (and any other outside 0 to 2), for kinds without a label and
 // for the picture kinds.
 QString BuiltInFieldLabel(TFieldKind kind, int location);
+// The same label untranslated: the one a phone keeps, whatever language the
+// program speaks.
+QString NativeFieldLabel(TFieldKind kind, int location);
 
 // A field's label as the user reads it. Many phones report the built-in
 // labels in English whatever language they speak: a label that is one of
-// the kind's built-in labels word for word is shown in the program's
-// language. A label in the phone's or the user's own words is shown as it
+// the kind's built-in labels word for word (as the phone keeps labels,
+// without full stops and the like) is shown in the program's language. A label in the phone's or the user's own words is shown as it
 // is. Only for showing: the phone's label itself stays what it was, so a
 // contact opened and closed writes nothing.
 QString ShownFieldLabel(TFieldKind kind, const QString &label);

@@ -351,6 +351,7 @@ public:
         static const QHash<QByteArray, QString> german = {{"City", QStringLiteral("Ort")},
                                                           {"First name", QStringLiteral("Vorname")},
                                                           {"Mobile (home)", QStringLiteral("Mobil (privat)")},
+                                                          {"P.O. Box", QStringLiteral("Postfach")},
                                                           {"Telephone", QStringLiteral("Telefon")}};
         return QByteArray(context) == "FieldLabels" ? german.value(sourceText) : QString();
     }
@@ -371,6 +372,9 @@ TEST(FieldKinds, APhonesEnglishBuiltInLabelIsShownInTheProgramsLanguageAndItsOwn
         // a field of its own location.
         {FieldKind::Mobile, "Mobile (home)", "Mobil (privat)"},
         {FieldKind::Telephone, "Telephone", "Telefon"},
+        // As the phone keeps labels: without full stops.
+        {FieldKind::PostOfficeBox, "PO Box", "Postfach"},
+        {FieldKind::PostOfficeBox, "P.O. Box", "Postfach"},
         // The phone's or the user's own words.
         {FieldKind::City, "Town", "Town"},
         {FieldKind::City, "city", "city"},

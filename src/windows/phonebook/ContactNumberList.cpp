@@ -491,8 +491,11 @@ void TContactNumberList::StoreEditedText(int row, int modelColumn, const QString
     TNumberData &data = FRows[row];
     const Column column = LogicalColumn(modelColumn);
     if (column == LabelColumn) {
-        if (text != data.Label && FHost)
-            FHost->ListChanged();
+        if (text != data.Label) {
+            data.ChosenLabel.clear();
+            if (FHost)
+                FHost->ListChanged();
+        }
         data.Label = TrimControlsW(CleanFieldLabel(text)).left(MaxLabelLength);
     } else if (column == TextColumn) {
         if (text != data.Value && FHost)

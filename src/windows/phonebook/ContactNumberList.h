@@ -27,6 +27,12 @@ struct TNumberData
     // Not owned: the field belongs to the contact.
     TSymbianPhoneNumber *Number = nullptr;
     QString Label;
+    // The label as the phone will keep it, when the editor itself put a
+    // default label into `Label` (a reset, a move to another location):
+    // `Label` shows it translated, which may read the same as the phone's
+    // own label. Empty otherwise, and no longer looked at once `Label`
+    // shows something else.
+    QString ChosenLabel;
     QString Value;
     // 0 general, 1 home, 2 business.
     quint8 Location = FieldLocation::General;

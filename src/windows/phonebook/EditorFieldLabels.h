@@ -10,12 +10,15 @@
 
 class IContactsService;
 
-// The label a field takes by default, as the phone keeps it. With a phonebook, the
-// label its field-label list gives (the phone's own, else the built-in one);
-// without one, the editor's built-in text, which differs from the
-// phonebook's only where the editor has room to say more.
+// The label a field takes by default, as the phone keeps it: the label the
+// phone reported for the kind and location, else the built-in English one
+// (without a phonebook, the editor's, which differs from the phonebook's
+// only where the editor has room to say more). Never a translation.
 QString EditorDefaultLabel(const IContactsService *phonebook, TFieldKind kind, int location);
-// The default label as the editor shows it (ShownFieldLabel).
+// A label as the editor shows it (ShownFieldLabel, and the editor's own
+// longer built-in texts in the program's language).
+QString EditorShownLabel(TFieldKind kind, const QString &label);
+// The default label as the editor shows it.
 QString EditorShownDefaultLabel(const IContactsService *phonebook, TFieldKind kind, int location);
 
 // The label a field keeps for the caption the editor shows for it: a
@@ -26,7 +29,15 @@ QString EditorShownDefaultLabel(const IContactsService *phonebook, TFieldKind ki
 QString EditorLabelOfCaption(const IContactsService *phonebook, TFieldKind kind, int location,
                              const QString &caption, const QString &fieldLabel);
 
-// The editor's built-in text of a kind at a location.
+// As EditorLabelOfCaption, but first the label the editor itself chose for
+// the caption (a default it set, empty when none): a caption shows the same
+// text for a phone's label and its built-in English one, so only the editor
+// knows which of them a reset or a move meant.
+QString EditorLabelBehind(const IContactsService *phonebook, TFieldKind kind, int location, const QString &caption,
+                          const QString &chosen, const QString &fieldLabel);
+
+// The editor's built-in text of a kind at a location, untranslated as the
+// phone keeps labels.
 QString EditorBuiltInLabel(TFieldKind kind, int location);
 
 // A label control's caption as a label: without "&", without blanks and

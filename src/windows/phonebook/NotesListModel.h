@@ -18,6 +18,9 @@ struct TNoteItem
     QString Text;
     // Not owned: the field belongs to the contact.
     TSymbianPhoneNumber *Field = nullptr;
+    // The label as the phone will keep it when the editor reset `Label` to
+    // the default, which it shows translated; empty otherwise.
+    QString ChosenLabel = {};
 };
 
 class TNotesListModel : public QAbstractListModel

@@ -31,6 +31,7 @@
 #include "windows/phonebook/ContactNumberList.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QMessageBox>
 #include <QPoint>
@@ -179,6 +180,22 @@ public:
     QString GetDefaultLabel(QWidget *control, int location) const;
     QString GetLabelCaption(const THoverLabel *label) const;
     void ResetAllLabels();
+    // The label as the phone will keep it behind each caption the editor
+    // set to a default label; a caption the field or the user gave has no
+    // entry. The shown caption alone cannot tell a phone's label from the
+    // built-in English one that reads the same in the program's language.
+    QHash<const THoverLabel *, QString> ChosenLabels;
+    // The label a label control's caption stands for, `fieldLabel` being
+    // the label of the field it names (empty when the contact has none).
+    QString LabelOfCaption(const THoverLabel *label, TFieldKind kind, int location,
+                           const QString &fieldLabel) const;
+    // The label a row's caption stands for, with the field's final kind
+    // and location.
+    QString LabelOfRow(const TNumberData &row, TFieldKind kind, int location) const;
+    // The kind whose default labels a list's rows take.
+    TFieldKind RowLabelKind(const TEditorNumberList &list) const;
+    // A row's default label as the phone keeps it.
+    QString DefaultRowPhoneLabel(const TContactNumberList *list, int location) const;
 
     // ---- the label menu (VCardEditLabels.cpp) ----
     // Its target is LabelTarget when set (the focused row of that list),
@@ -204,7 +221,9 @@ public:
     static void MarkFieldChanged(QWidget *field);
     // The user gave a label control a new caption: its field is written
     // with the new label on the next apply.
-    void ChangeLabelCaption(THoverLabel *label, const QString &caption);
+    // `chosen` is the label the caption stands for when the editor set a
+    // default one, else empty.
+    void ChangeLabelCaption(THoverLabel *label, const QString &caption, const QString &chosen = QString());
 
     // ---- number lists (VCardEditNumbers.cpp) ----
     // Adds a row for each field of `kind` in `fields`; returns the

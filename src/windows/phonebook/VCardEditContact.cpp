@@ -119,22 +119,22 @@ QString StreetLine(const QString &memoText)
     return lines.join(QLatin1Char(' '));
 }
 
-// A field label shown on its label control, as the defaults are shown.
-void ShowFieldLabel(THoverLabel *label, const TSymbianPhoneNumber *field)
+// A field label shown on its label control, as the defaults are shown. The
+// caption now stands for the field's own label, not a default the editor
+// chose before.
+void ShowFieldLabel(QHash<const THoverLabel *, QString> &chosen, THoverLabel *label, const TSymbianPhoneNumber *field)
 {
-    if (label && field && !field->FieldLabel().isEmpty())
+    if (label && field && !field->FieldLabel().isEmpty()) {
+        chosen.remove(label);
         label->setText(ShownFieldLabel(field->GetKind(), field->FieldLabel()));
+    }
 }
 
-// The label the field would store for the caption, so that an unchanged
+// The field takes the label its caption stands for, so that an unchanged
 // caption changes nothing, also where it shows the label translated.
-void FollowCaption(const IContactsService *phonebook, TSymbianPhoneNumber *field, const QString &caption)
+void FollowCaption(TSymbianPhoneNumber *field, const QString &label)
 {
-    if (!field)
-        return;
-    const QString label =
-        EditorLabelOfCaption(phonebook, field->GetKind(), field->GetLocation(), caption, field->FieldLabel());
-    if (field->FieldLabel() != CleanFieldLabel(label).left(TContactNumberList::MaxLabelLength))
+    if (field && field->FieldLabel() != CleanFieldLabel(label).left(TContactNumberList::MaxLabelLength))
         field->SetFieldLabel(label);
 }
 
@@ -330,10 +330,10 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
         SetContactImage(picture);
 
     u.JobTitleEdit->setText(entry->GetJobTitles());
-    ShowFieldLabel(u.PersJobTitleLabel, fields.FindKind(FieldKind::JobTitle, Any));
+    ShowFieldLabel(ChosenLabels, u.PersJobTitleLabel, fields.FindKind(FieldKind::JobTitle, Any));
 
     if (const TSymbianPhoneNumber *birthday = fields.FindKind(FieldKind::Birthday, Any)) {
-        ShowFieldLabel(u.sPersBirthdayLabel, birthday);
+        ShowFieldLabel(ChosenLabels, u.sPersBirthdayLabel, birthday);
         u.BirthdayEdit->SetDate(DatePart(birthday->ValueDateTime()));
     }
     u.BirthdayEdit->SetModified(false);
@@ -375,7 +375,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
                                    : location == FieldLocation::Business ? u.COfficeAddressMemo
                                                                          : u.CGeneralAddressMemo;
             memo->setPlainText(address->ValueText());
-            ShowFieldLabel(location == FieldLocation::Home       ? u.CHomeAddressLabel
+            ShowFieldLabel(ChosenLabels, location == FieldLocation::Home       ? u.CHomeAddressLabel
                            : location == FieldLocation::Business ? u.COfficeAddressLabel
                                                                  : u.CGeneralAddressLabel,
                            address);
@@ -412,17 +412,17 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     };
     for (const auto &text : texts) {
         if (const TSymbianPhoneNumber *field = fields.FindKind(text.Kind, Any)) {
-            ShowFieldLabel(text.Label, field);
+            ShowFieldLabel(ChosenLabels, text.Label, field);
             text.Edit->setText(field->ValueText());
         }
     }
     if (const TSymbianPhoneNumber *anniversary = fields.FindKind(FieldKind::Anniversary, Any)) {
-        ShowFieldLabel(u.AnniversaryLabel, anniversary);
+        ShowFieldLabel(ChosenLabels, u.AnniversaryLabel, anniversary);
         u.AnniversaryEdit->SetDate(DatePart(anniversary->ValueDateTime()));
     }
 
     const TSymbianPhoneNumber *ringtone = fields.FindKind(FieldKind::RingingTone, Any);
-    ShowFieldLabel(u.sPersRingtoneLabel, ringtone);
+    ShowFieldLabel(ChosenLabels, u.sPersRingtoneLabel, ringtone);
     SelectComboItem(u.RingtoneCombo,
                     std::max(FindComboItem(u.RingtoneCombo, ringtone ? ringtone->ValueText() : QString()), 0));
     UpdateMediaButtons();
@@ -433,7 +433,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
             if (!IsAddressPartKind(control.Kind) || control.Location != location)
                 continue;
             if (const TSymbianPhoneNumber *field = fields.FindKind(control.Kind, location)) {
-                ShowFieldLabel(control.Label, field);
+                ShowFieldLabel(ChosenLabels, control.Label, field);
                 SetControlText(control.Field, field->ValueText());
             }
         }
@@ -443,7 +443,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
             CallLogger.Log("VCardEditForm.SetContact - 16");
     }
     if (const TSymbianPhoneNumber *userId = fields.FindKind(FieldKind::UserId, FieldLocation::General)) {
-        ShowFieldLabel(u.UserIDLabel, userId);
+        ShowFieldLabel(ChosenLabels, u.UserIDLabel, userId);
         u.UserIDEdit->setText(userId->ValueText());
     }
     // What was put in is the contact's, not the user's.
@@ -510,6 +510,10 @@ bool TVCardEditForm::ApplyChanges()
     TSymbianPhonebookEntry &entry = *Entry;
     TSymbianPhoneNumberList &fields = entry.Fields();
 
+    const auto followCaption = [this](TSymbianPhoneNumber *field, const THoverLabel *label) {
+        if (field)
+            FollowCaption(field, LabelOfCaption(label, field->GetKind(), field->GetLocation(), field->FieldLabel()));
+    };
     const auto applyText = [&](QLineEdit *edit, THoverLabel *label, TFieldKind kind, TGetText get, TSetText set) {
         if (!edit->isModified())
             return;
@@ -520,7 +524,7 @@ bool TVCardEditForm::ApplyChanges()
             else
                 (entry.*set)(text);
         }
-        FollowCaption(Phonebook, fields.FindKind(kind, Any), GetLabelCaption(label));
+        followCaption(fields.FindKind(kind, Any), label);
     };
     const auto applyDate = [&](TOptionalDateEdit *edit, THoverLabel *label, TFieldKind kind, bool anniversary) {
         if (!edit->IsModified())
@@ -536,7 +540,7 @@ bool TVCardEditForm::ApplyChanges()
             else
                 entry.SetBirthday(DateToDays(edit->Date()));
         }
-        FollowCaption(Phonebook, fields.FindKind(kind, Any), GetLabelCaption(label));
+        followCaption(fields.FindKind(kind, Any), label);
     };
     using E = TSymbianPhonebookEntry;
     applyText(u.PrefixEdit, u.sPrefixLabel, FieldKind::NamePrefix, &E::GetPrefix, &E::SetPrefix);
@@ -571,7 +575,7 @@ bool TVCardEditForm::ApplyChanges()
             }
         }
     }
-    FollowCaption(Phonebook, fields.FindKind(FieldKind::RingingTone, Any), GetLabelCaption(u.sPersRingtoneLabel));
+    followCaption(fields.FindKind(FieldKind::RingingTone, Any), u.sPersRingtoneLabel);
 
     if (PicturePicked) {
         const int index = u.BigPictureCombo->currentIndex();
@@ -595,7 +599,6 @@ bool TVCardEditForm::ApplyChanges()
 
     // A field of one value: changed, deleted when emptied, or added.
     const auto applyOne = [&](const QString &text, THoverLabel *label, TFieldKind kind, int location) {
-        const QString caption = GetLabelCaption(label);
         if (TSymbianPhoneNumber *field = fields.FindKind(kind, location)) {
             if (text.isEmpty()) {
                 fields.DeleteField(fields.IndexOf(field));
@@ -603,10 +606,10 @@ bool TVCardEditForm::ApplyChanges()
             }
             if (field->ValueText() != text)
                 field->SetValueText(text);
-            FollowCaption(Phonebook, field, caption);
+            followCaption(field, label);
         } else if (!text.isEmpty()) {
-            fields.AddNewField(0, EditorLabelOfCaption(Phonebook, kind, location, caption, QString()), text, TSymbianPhoneNumber::TextValue, kind, location, false,
-                               TSymbianPhoneNumberList::Append);
+            fields.AddNewField(0, LabelOfCaption(label, kind, location, QString()), text,
+                               TSymbianPhoneNumber::TextValue, kind, location, false, TSymbianPhoneNumberList::Append);
         }
     };
     if (u.DTMFEdit->isModified())
@@ -628,8 +631,7 @@ bool TVCardEditForm::ApplyChanges()
         QList<QString> labels;
         for (const TEditorFieldControl *part : std::as_const(parts)) {
             const TSymbianPhoneNumber *held = fields.FindKind(part->Kind, location);
-            labels << EditorLabelOfCaption(Phonebook, part->Kind, location, GetLabelCaption(part->Label),
-                                           held ? held->FieldLabel() : QString());
+            labels << LabelOfCaption(part->Label, part->Kind, location, held ? held->FieldLabel() : QString());
         }
         fields.DeleteAddress(location);
         for (qsizetype i = 0; i < parts.size(); ++i) {

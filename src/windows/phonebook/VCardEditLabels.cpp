@@ -5,6 +5,9 @@
 
 #include "ui_VCardEdit.h"
 
+#include "contacts/PhoneNumber.h"
+#include "contacts/PhoneNumberList.h"
+#include "contacts/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "platform/Exception.h"
 #include "shell/controls/HoverLabel.h"
@@ -55,14 +58,25 @@ QString TVCardEditForm::GetLabelCaption(const THoverLabel *label) const
     return label ? LabelCaptionText(label->text()) : QString();
 }
 
+QString TVCardEditForm::LabelOfCaption(const THoverLabel *label, TFieldKind kind, int location,
+                                       const QString &fieldLabel) const
+{
+    return EditorLabelBehind(Phonebook, kind, location, GetLabelCaption(label), ChosenLabels.value(label), fieldLabel);
+}
+
 void TVCardEditForm::ResetAllLabels()
 {
-    for (const TEditorFieldControl &control : std::as_const(fieldControls_))
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+        ChosenLabels.insert(control.Label, EditorDefaultLabel(Phonebook, control.Kind, control.Location));
         control.Label->setText(GetDefaultLabel(control.Label, control.Location));
+    }
     for (const TEditorNumberList &entry : std::as_const(numberLists_)) {
         TContactNumberList *list = entry.List;
-        for (int row = 0; row < list->RowCount(); ++row)
-            list->Row(row).Label = GetDefaultLabel(list, list->Row(row).Location);
+        for (int row = 0; row < list->RowCount(); ++row) {
+            TNumberData &data = list->Row(row);
+            data.ChosenLabel = DefaultRowPhoneLabel(list, data.Location);
+            data.Label = GetDefaultLabel(list, data.Location);
+        }
         list->RepaintRows();
     }
     ui_->sPicturePathLabel->setText(tr("Picture path"));
@@ -181,25 +195,35 @@ void TVCardEditForm::LabelDefaultItemClick()
         if (row < 0)
             return;
         TNumberData &data = list->Row(row);
-        const QString label = GetDefaultLabel(list, data.Location);
-        if (data.Label == label)
+        // Compared as the phone keeps labels: a phone's label in the
+        // program's language reads like the default and still is not it.
+        const TEditorNumberList *entry = NumberListOf(list);
+        const QString standard = DefaultRowPhoneLabel(list, data.Location);
+        if (!entry || LabelOfRow(data, RowLabelKind(*entry), data.Location) == standard)
             return;
-        data.Label = label;
+        data.ChosenLabel = standard;
+        data.Label = GetDefaultLabel(list, data.Location);
         list->RepaintRows();
         SetModified(true);
         return;
     }
     THoverLabel *label = LabelControl;
-    if (!label)
+    const TEditorFieldControl *control = label ? FieldControlOf(fieldControls_, label) : nullptr;
+    if (!control)
         return;
-    const QString text = GetDefaultLabel(label, FieldLocation::Any);
-    if (GetLabelCaption(label) == text)
+    const TSymbianPhoneNumber *field = Entry ? Entry->Fields().FindKind(control->Kind, control->Location) : nullptr;
+    const QString standard = EditorDefaultLabel(Phonebook, control->Kind, control->Location);
+    if (LabelOfCaption(label, control->Kind, control->Location, field ? field->FieldLabel() : QString()) == standard)
         return;
-    ChangeLabelCaption(label, text);
+    ChangeLabelCaption(label, GetDefaultLabel(label, FieldLocation::Any), standard);
 }
 
-void TVCardEditForm::ChangeLabelCaption(THoverLabel *label, const QString &caption)
+void TVCardEditForm::ChangeLabelCaption(THoverLabel *label, const QString &caption, const QString &chosen)
 {
+    if (chosen.isEmpty())
+        ChosenLabels.remove(label);
+    else
+        ChosenLabels.insert(label, chosen);
     label->setText(caption);
     label->update();
     if (const TEditorFieldControl *control = FieldControlOf(fieldControls_, label))

@@ -151,6 +151,7 @@ void TVCardEditForm::SetNoteLabel(int index, const QString &label)
         return;
     TNoteItem changed = *item;
     changed.Label = cleaned;
+    changed.ChosenLabel.clear();
     NotesModel->Replace(index, changed);
 }
 
@@ -200,13 +201,14 @@ void TVCardEditForm::ApplyNotes(TSymbianPhonebookEntry &entry)
         if (field) {
             if (field->ValueText() != item.Text)
                 field->SetValueText(item.Text);
-            const QString label = EditorLabelOfCaption(Phonebook, FieldKind::Note, FieldLocation::General, item.Label,
-                                                       field->FieldLabel());
+            const QString label = EditorLabelBehind(Phonebook, FieldKind::Note, FieldLocation::General, item.Label,
+                                                    item.ChosenLabel, field->FieldLabel());
             if (field->FieldLabel() != label)
                 field->SetFieldLabel(label);
         } else {
             const QString label =
-                EditorLabelOfCaption(Phonebook, FieldKind::Note, FieldLocation::General, item.Label, QString());
+                EditorLabelBehind(Phonebook, FieldKind::Note, FieldLocation::General, item.Label, item.ChosenLabel,
+                                  QString());
             field = fields.AddNewField(0, label, item.Text, TSymbianPhoneNumber::TextValue, FieldKind::Note,
                                        FieldLocation::General, false, TSymbianPhoneNumberList::Append);
             if (!field)
@@ -426,9 +428,19 @@ void TVCardEditForm::NoteLabelEditClick()
 void TVCardEditForm::NoteLabelDefaultClick()
 {
     const int index = LabelNote;
-    const QString label = DefaultNoteLabel();
-    if (!NotesModel->Item(index) || GetNoteLabel(index) == label)
+    const TNoteItem *item = NotesModel->Item(index);
+    if (!item)
         return;
-    SetNoteLabel(index, label);
+    // Compared as the phone keeps labels: the phone's own label may read
+    // like the translated default and still not be it.
+    const QString standard = EditorDefaultLabel(Phonebook, FieldKind::Note, FieldLocation::General);
+    const QString current = EditorLabelBehind(Phonebook, FieldKind::Note, FieldLocation::General, item->Label,
+                                              item->ChosenLabel, item->Field ? item->Field->FieldLabel() : QString());
+    if (current == standard)
+        return;
+    TNoteItem changed = *item;
+    changed.Label = DefaultNoteLabel();
+    changed.ChosenLabel = standard;
+    NotesModel->Replace(index, changed);
     SetModified(true);
 }

@@ -147,8 +147,10 @@ void TVCardEditForm::CollectNumberList(TSymbianPhonebookEntry *entry, TFieldKind
         TNumberData &row = view->Row(i);
         TSymbianPhoneNumber *field = row.Number;
         if (field) {
-            const QString label = EditorLabelOfCaption(Phonebook, field->GetKind(), field->GetLocation(), row.Label,
-                                                       field->FieldLabel());
+            // The caption names the label of the place the row has now, which
+            // the field takes only below.
+            const int fieldLocation = IsPerLocationKind(kind) ? location : row.Location;
+            const QString label = LabelOfRow(row, field->GetKind(), fieldLocation);
             if (field->FieldLabel() != label)
                 field->SetFieldLabel(label);
             if (field->ValueText() != row.Value)
@@ -157,7 +159,7 @@ void TVCardEditForm::CollectNumberList(TSymbianPhonebookEntry *entry, TFieldKind
                 field->SetLocation(row.Location);
         } else {
             const int fieldLocation = IsPerLocationKind(kind) ? location : row.Location;
-            const QString label = EditorLabelOfCaption(Phonebook, kind, fieldLocation, row.Label, QString());
+            const QString label = LabelOfRow(row, kind, fieldLocation);
             field = entry->Fields().AddNewField(0, label, row.Value, TSymbianPhoneNumber::TextValue, kind,
                                                 fieldLocation, false, TSymbianPhoneNumberList::Append);
             row.Number = field;
@@ -207,18 +209,34 @@ void TVCardEditForm::RepaintPageLists()
 
 // ---- what the lists ask of the editor ----
 
-QString TVCardEditForm::DefaultRowLabel(const TContactNumberList *list, int location) const
+TFieldKind TVCardEditForm::RowLabelKind(const TEditorNumberList &list) const
+{
+    if (list.List == ui_->VideoCallsTree)
+        return IsKindSupportedAnywhere(FieldKind::WebCall, ModelNumber) ? FieldKind::WebCall : FieldKind::VideoCall;
+    return list.Kind;
+}
+
+QString TVCardEditForm::DefaultRowPhoneLabel(const TContactNumberList *list, int location) const
 {
     const TEditorNumberList *entry = NumberListOf(list);
     if (!entry)
         return QString();
-    TFieldKind kind = entry->Kind;
-    if (entry->List == ui_->VideoCallsTree)
-        kind = IsKindSupportedAnywhere(FieldKind::WebCall, ModelNumber) ? FieldKind::WebCall : FieldKind::VideoCall;
     // The telephone, mobile and fax lists hold one location each; in the
     // other lists every row has its own.
     const int labelLocation = IsPerLocationKind(entry->Kind) ? entry->Location : location;
-    return EditorShownDefaultLabel(Phonebook, kind, labelLocation);
+    return EditorDefaultLabel(Phonebook, RowLabelKind(*entry), labelLocation);
+}
+
+QString TVCardEditForm::DefaultRowLabel(const TContactNumberList *list, int location) const
+{
+    const TEditorNumberList *entry = NumberListOf(list);
+    return entry ? EditorShownLabel(RowLabelKind(*entry), DefaultRowPhoneLabel(list, location)) : QString();
+}
+
+QString TVCardEditForm::LabelOfRow(const TNumberData &row, TFieldKind kind, int location) const
+{
+    return EditorLabelBehind(Phonebook, kind, location, row.Label, row.ChosenLabel,
+                             row.Number ? row.Number->FieldLabel() : QString());
 }
 
 void TVCardEditForm::ListChanged()
@@ -400,8 +418,11 @@ void TVCardEditForm::GeneralItemClick(int location)
         return;
     TNumberData &data = list->Row(row);
     // A label the user typed stays; a default label follows the location.
-    if (data.Label == DefaultRowLabel(list, data.Location))
+    const TEditorNumberList *entry = NumberListOf(list);
+    if (entry && LabelOfRow(data, RowLabelKind(*entry), data.Location) == DefaultRowPhoneLabel(list, data.Location)) {
+        data.ChosenLabel = DefaultRowPhoneLabel(list, location);
         data.Label = DefaultRowLabel(list, location);
+    }
     data.Location = quint8(location);
     SetModified(true);
     list->RepaintRows();

@@ -10,13 +10,18 @@
 #include "phonesim/SimBytes.h"
 #include "windows/phonebook/ContactNumberList.h"
 #include "windows/phonebook/EditorFieldLabels.h"
+#include "shell/controls/HoverLabel.h"
 #include "windows/phonebook/VCardEdit.h"
 #include "PhonebookSimRig.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTranslator>
 
 #include <algorithm>
@@ -31,16 +36,27 @@ const QString kWorkMobile = QStringLiteral("+447700900456");
 class ContactEditorLabelsTest : public PhonebookSimRig
 {
 protected:
-    // Contact 11's fields on the phone, as "label=value".
+    // Contact 11's fields on the phone, as "label=value". A field stored
+    // without a label shows the label the phone gives its kind and place
+    // (its template's), as on the phone's screen.
     QStringList PhoneFieldsOfNora() const
     {
         return sim->WithPhone([](PhoneDescription &described) {
+            const auto uidSet = [](const SimContactField &field) {
+                return QSet<quint32>(field.uids.begin(), field.uids.end());
+            };
             QStringList fields;
             for (const SimContact &contact : described.contacts.entries) {
                 if (contact.id != kNoraId)
                     continue;
-                for (const SimContactField &field : contact.fields)
-                    fields << field.label + QLatin1Char('=') + SimBytes::GetUCS2(field.value, 0, field.value.size());
+                for (const SimContactField &field : contact.fields) {
+                    QString label = field.label;
+                    for (const SimContactField &standard : described.contacts.templateContact.fields) {
+                        if (label.isEmpty() && uidSet(standard) == uidSet(field))
+                            label = standard.label;
+                    }
+                    fields << label + QLatin1Char('=') + SimBytes::GetUCS2(field.value, 0, field.value.size());
+                }
             }
             return fields;
         });
@@ -145,6 +161,222 @@ TEST_F(ContactEditorLabelsTest, TheGermanEditorShowsThePhonesEnglishLabelsInGerm
     EXPECT_TRUE(std::any_of(stored.begin(), stored.end(),
                             [](const QString &field) { return field.endsWith(QLatin1String("=Norah")); }))
         << all.toStdString();
+#endif
+}
+
+// What the user does to a label in the editor before the contact is written.
+enum class TLabelAct
+{
+    // The e-mail row moved from general to home with the list's menu.
+    MoveEmailHome,
+    // "Reset to default" on the first name's label.
+    ResetFirstName,
+    // "Reset to default" on the e-mail row's label.
+    ResetEmail,
+    // "Reset to default" on the note's label.
+    ResetNote,
+};
+
+// Nora on the phone with the first name labelled `firstName`, an e-mail
+// (general) labelled `email` and a note labelled `note`; a changed time
+// stamp makes the next read take her again.
+void PutNoraOnPhone(PhoneSim &sim, const QString &firstName, const QString &email, const QString &note, int stamp)
+{
+    sim.WithPhone([&](PhoneDescription &described) {
+        for (SimContact &contact : described.contacts.entries) {
+            if (contact.id != kNoraId)
+                continue;
+            QList<SimContactField> fields;
+            for (SimContactField field : std::as_const(contact.fields)) {
+                if (field.uids.contains(0x1000178e) || field.uids.contains(0x1000401c))
+                    continue;
+                if (field.uids == QList<quint32>{0x1000137c})
+                    field.label = firstName;
+                fields << field;
+            }
+            fields << SimContactField::Text({0x1000178e}, 0x10004020, email, QStringLiteral("nora@example.com"))
+                   << SimContactField::Text({0x1000401c}, 0x10004025, note, QStringLiteral("Met in Cork"));
+            contact.fields = fields;
+            contact.modified = QDateTime(QDate(2008, 1, 1), QTime(0, 0), QTimeZone::utc()).addSecs(60 * stamp);
+        }
+        return 0;
+    });
+}
+
+// Whatever the language and whatever a label went through in the editor,
+// the phone gets its own label or the built-in English one, never the
+// caption the editor showed.
+TEST_F(ContactEditorLabelsTest, ALabelMovedOrResetInTheEditorReachesThePhoneAsThePhoneKeepsLabels)
+{
+#ifndef ZANDREL_LANGUAGES_DIR
+    GTEST_SKIP() << "the build has no language files";
+#else
+    ASSERT_TRUE(OpenPhonebook());
+    // The phone names the home e-mail too.
+    sim->WithPhone([](PhoneDescription &described) {
+        described.contacts.templateContact.fields << SimContactField::Text(
+            {0x1000178e, 0x100039db}, 0x10004020, QStringLiteral("E-mail (home)"), QString());
+        return 0;
+    });
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(ZANDREL_LANGUAGES_DIR "/de.qm")));
+    const auto english = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+
+    const struct
+    {
+        bool German;
+        TLabelAct Act;
+        const char *FirstName;
+        const char *Email;
+        // The fields the phone holds afterwards, as "label=value".
+        const char *FirstNameAfter;
+        const char *EmailAfter;
+        const char *Note = "Note";
+    } cases[] = {
+        {false, TLabelAct::MoveEmailHome, "First name", "E-mail", "First name=Nora", "E-mail (home)=nora@example.com"},
+        {true, TLabelAct::MoveEmailHome, "First name", "E-mail", "First name=Nora", "E-mail (home)=nora@example.com"},
+        // The phone's own words, even where they are the German ones, stay.
+        {false, TLabelAct::MoveEmailHome, "First name", "Mail", "First name=Nora", "Mail=nora@example.com"},
+        {true, TLabelAct::MoveEmailHome, "First name", "Mail", "First name=Nora", "Mail=nora@example.com"},
+        {false, TLabelAct::MoveEmailHome, "First name", "E-Mail", "First name=Nora", "E-Mail=nora@example.com"},
+        {true, TLabelAct::MoveEmailHome, "First name", "E-Mail", "First name=Nora", "E-Mail=nora@example.com"},
+        {false, TLabelAct::ResetFirstName, "Vorname", "E-mail", "First name=Nora", "E-mail=nora@example.com"},
+        {true, TLabelAct::ResetFirstName, "Vorname", "E-mail", "First name=Nora", "E-mail=nora@example.com"},
+        {false, TLabelAct::ResetFirstName, "Given", "E-mail", "First name=Nora", "E-mail=nora@example.com"},
+        {true, TLabelAct::ResetFirstName, "Given", "E-mail", "First name=Nora", "E-mail=nora@example.com"},
+        {false, TLabelAct::ResetEmail, "First name", "E-Mail", "First name=Nora", "E-mail=nora@example.com"},
+        {true, TLabelAct::ResetEmail, "First name", "E-Mail", "First name=Nora", "E-mail=nora@example.com"},
+        {false, TLabelAct::ResetEmail, "First name", "Mail", "First name=Nora", "E-mail=nora@example.com"},
+        {true, TLabelAct::ResetEmail, "First name", "Mail", "First name=Nora", "E-mail=nora@example.com"},
+        {false, TLabelAct::ResetNote, "First name", "E-mail", "First name=Nora", "E-mail=nora@example.com", "Notiz"},
+        {true, TLabelAct::ResetNote, "First name", "E-mail", "First name=Nora", "E-mail=nora@example.com", "Notiz"},
+        {true, TLabelAct::ResetNote, "First name", "E-mail", "First name=Nora", "E-mail=nora@example.com", "Memo"},
+    };
+    int stamp = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.German ? "German" : "English") << " " << int(c.Act) << " "
+                                        << c.FirstName << " " << c.Email << " " << c.Note);
+        if (c.German)
+            ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+        else
+            QCoreApplication::removeTranslator(&german);
+        PutNoraOnPhone(*sim, QLatin1String(c.FirstName), QLatin1String(c.Email), QLatin1String(c.Note), ++stamp);
+        PhonebookForm->ReadAllContactsItemClick();
+        TSymbianPhonebookEntry *nora = LocalContact(kNoraId);
+        ASSERT_NE(nora, nullptr);
+        const TSymbianPhoneNumber *email = nora->Fields().FindKind(FieldKind::Email, FieldLocation::Any);
+        ASSERT_NE(email, nullptr);
+        ASSERT_EQ(email->FieldLabel(), QLatin1String(c.Email)) << "the read took the phone's Nora";
+
+        {
+            TVCardEditForm editor(*form);
+            editor.Phone = phone;
+            editor.Phonebook = book;
+            editor.SetContact(nora);
+            editor.show();
+            QCoreApplication::processEvents();
+            auto *emails = editor.findChild<TContactNumberList *>(QStringLiteral("EmailsTree"));
+            ASSERT_NE(emails, nullptr);
+            ASSERT_EQ(emails->RowCount(), 1);
+            emails->setCurrentIndex(emails->IndexOf(0, TContactNumberList::TextColumn));
+            switch (c.Act) {
+            case TLabelAct::MoveEmailHome:
+                ASSERT_TRUE(editor.SetTypeMenuPopup(emails));
+                ASSERT_TRUE(editor.HomeItem->isEnabled());
+                editor.HomeItem->trigger();
+                break;
+            case TLabelAct::ResetFirstName:
+                editor.LabelTarget = nullptr;
+                editor.LabelControl = editor.findChild<THoverLabel *>(QStringLiteral("sFirstNameLabel"));
+                ASSERT_NE(editor.LabelControl, nullptr);
+                editor.LabelDefaultItem->trigger();
+                break;
+            case TLabelAct::ResetEmail:
+                editor.LabelTarget = emails;
+                editor.LabelDefaultItem->trigger();
+                break;
+            case TLabelAct::ResetNote:
+                ASSERT_EQ(editor.NoteCount(), 1);
+                editor.LabelTarget = nullptr;
+                editor.LabelControl = nullptr;
+                editor.LabelNote = 0;
+                editor.LabelDefaultItem->trigger();
+                break;
+            }
+            ASSERT_TRUE(editor.ApplyChanges());
+            editor.close();
+        }
+
+        boxes.clear();
+        PhonebookForm->WriteChangedItemClick();
+        const QStringList stored = PhoneFieldsOfNora();
+        const QString all = stored.join(u'|');
+        EXPECT_TRUE(stored.contains(QLatin1String(c.FirstNameAfter))) << all.toStdString();
+        EXPECT_TRUE(stored.contains(QLatin1String(c.EmailAfter))) << all.toStdString();
+        EXPECT_TRUE(stored.contains(QStringLiteral("Note=Met in Cork"))) << all.toStdString();
+    }
+#endif
+}
+
+// A phone keeps labels without full stops: its "PO Box" is still the
+// built-in "P.O. Box", shown in German, and it keeps its own spelling.
+TEST_F(ContactEditorLabelsTest, ABuiltInLabelThePhoneKeepsWithoutFullStopsIsShownInGermanAndStaysAsThePhoneHasIt)
+{
+#ifndef ZANDREL_LANGUAGES_DIR
+    GTEST_SKIP() << "the build has no language files";
+#else
+    ASSERT_TRUE(OpenPhonebook());
+    sim->WithPhone([](PhoneDescription &described) {
+        for (SimContact &contact : described.contacts.entries) {
+            if (contact.id != kNoraId)
+                continue;
+            contact.fields << SimContactField::Text({0x10004df4}, 0x10004dea, QStringLiteral("PO Box"),
+                                                    QStringLiteral("PO Box 12"))
+                           << SimContactField::Text({0x10004035, 0x100039db}, 0x1000402d,
+                                                    QStringLiteral("URL add (home)"),
+                                                    QStringLiteral("http://nora.example.com"));
+        }
+        return 0;
+    });
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(ZANDREL_LANGUAGES_DIR "/de.qm")));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    const auto english = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+    PhonebookForm->ReadAllContactsItemClick();
+    TSymbianPhonebookEntry *nora = LocalContact(kNoraId);
+    ASSERT_NE(nora, nullptr);
+
+    const auto inGerman = [](const char *label) { return QCoreApplication::translate("FieldLabels", label); };
+    TVCardEditForm editor(*form);
+    editor.Phone = phone;
+    editor.Phonebook = book;
+    editor.SetContact(nora);
+    editor.show();
+    QCoreApplication::processEvents();
+    auto *poBox = editor.findChild<QLabel *>(QStringLiteral("GenPOBoxLabel"));
+    ASSERT_NE(poBox, nullptr);
+    ASSERT_NE(inGerman("P.O. Box"), QLatin1String("P.O. Box")) << "de.qm translates it";
+    EXPECT_EQ(LabelCaptionText(poBox->text()), inGerman("P.O. Box"));
+    auto *web = editor.findChild<TContactNumberList *>(QStringLiteral("WebPagesTree"));
+    ASSERT_NE(web, nullptr);
+    ASSERT_EQ(web->RowCount(), 1);
+    EXPECT_EQ(web->Row(0).Label, inGerman("URL add. (home)"));
+
+    auto *poBoxEdit = editor.findChild<QLineEdit *>(QStringLiteral("GenPOBoxEdit"));
+    ASSERT_NE(poBoxEdit, nullptr);
+    poBoxEdit->setText(QStringLiteral("PO Box 13"));
+    poBoxEdit->setModified(true);
+    web->Row(0).Value = QStringLiteral("http://nora.example.org");
+    editor.SetModified(true);
+    ASSERT_TRUE(editor.ApplyChanges());
+    editor.close();
+
+    boxes.clear();
+    PhonebookForm->WriteChangedItemClick();
+    const QStringList stored = PhoneFieldsOfNora();
+    const QString all = stored.join(u'|');
+    EXPECT_TRUE(stored.contains(QStringLiteral("PO Box=PO Box 13"))) << all.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("URL add (home)=http://nora.example.org"))) << all.toStdString();
 #endif
 }
 
