@@ -21,6 +21,14 @@ bool IsThere(const QFileInfo &info)
     return info.exists() || info.isSymLink();
 }
 
+// Something other than a regular file of its own under a cache's name: a
+// save would write through a link to wherever it leads, and fails or
+// hangs on the rest.
+bool IsForeignThing(const QFileInfo &info)
+{
+    return info.isSymLink() || (info.exists() && !info.isFile());
+}
+
 } // namespace
 
 TSetAsideRecord::TSetAsideRecord() : outer_(currentRecord)
@@ -88,6 +96,9 @@ bool TUnreadCacheFiles::MayWrite(const QString &fileName, const QString &refusal
                                  const QDateTime &when)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
+    // Put there after the load, or found there by one that read nothing.
+    if (!reasons_.contains(path) && IsForeignThing(QFileInfo(fileName)))
+        reasons_.insert(path, QStringLiteral("It is not a regular file."));
     const auto found = reasons_.constFind(path);
     if (found == reasons_.cend())
         return true;
