@@ -21,12 +21,12 @@ bool IsThere(const QFileInfo &info)
     return info.exists() || info.isSymLink();
 }
 
-// Something other than a regular file of its own under a cache's name: a
-// save would write through a link to wherever it leads, and fails or
-// hangs on the rest.
+// A save in a link's place would write wherever the link leads. (What else
+// is no file, a FIFO or a folder, its load already set aside, and a save
+// over one made since fails and says so.)
 bool IsForeignThing(const QFileInfo &info)
 {
-    return info.isSymLink() || (info.exists() && !info.isFile());
+    return info.isSymLink();
 }
 
 } // namespace
