@@ -123,17 +123,19 @@ TEST(UnreadCacheFiles, ACacheThatCannotBeSetAsideRefusesTheSaveUntilItCan)
     EXPECT_FALSE(unread.Holds(path));
 }
 
-// A cache's name taken by what is not a regular file (a link, wherever it
-// leads, a FIFO, a folder): the load reads none of it, the thing is set
-// aside, and the save that follows writes a file of its own in its place,
-// never through the link.
+// A cache that does not load whole, damaged or under a name taken by what is
+// not a regular file (a link, wherever it leads, a FIFO, a folder): the
+// thing is set aside under a name not taken, and the save that follows
+// writes a file of its own in its place, never through a link.
 TEST(UnreadCacheFiles, WhatIsNotARegularFileIsSetAsideAndNeverWrittenThrough)
 {
-    enum class TKind { LinkToFile, LinkToNothing, LinkToFifo, Fifo, Folder };
+    enum class TKind { Damaged, DamagedAsideNameTaken, LinkToFile, LinkToNothing, LinkToFifo, Fifo, Folder };
     const struct {
         const char *name;
         TKind kind;
     } cases[] = {
+        {"damaged", TKind::Damaged},
+        {"damaged, its set-aside name taken", TKind::DamagedAsideNameTaken},
         {"a link to a file elsewhere", TKind::LinkToFile},
         {"a link that leads nowhere", TKind::LinkToNothing},
         {"a link to a FIFO", TKind::LinkToFifo},
@@ -147,7 +149,15 @@ TEST(UnreadCacheFiles, WhatIsNotARegularFileIsSetAsideAndNeverWrittenThrough)
         const QString path = dir.filePath(QStringLiteral("Apps.dat"));
         const QString target = elsewhere.filePath(QStringLiteral("target"));
         const QByteArray targetBytes = MakeCacheFileBytes({"not", "the", "cache's"}, QByteArray());
+        const QByteArray damaged = MakeCacheFileBytes({"a line cut short", "and one more"}, "key").chopped(3);
+        const QString taken = StampedSetAsideName(path, When, 1);
         switch (c.kind) {
+        case TKind::DamagedAsideNameTaken:
+            WriteFile(taken, "an earlier damage");
+            [[fallthrough]];
+        case TKind::Damaged:
+            WriteFile(path, damaged);
+            break;
         case TKind::LinkToFile:
             WriteFile(target, targetBytes);
             ASSERT_TRUE(QFile::link(target, path));
@@ -195,7 +205,14 @@ TEST(UnreadCacheFiles, WhatIsNotARegularFileIsSetAsideAndNeverWrittenThrough)
         ASSERT_EQ(record.Files().size(), 1);
         EXPECT_EQ(record.Files()[0].FileName, path);
         const QFileInfo aside(record.Files()[0].KeptAs);
-        EXPECT_EQ(aside.isSymLink(), c.kind != TKind::Fifo && c.kind != TKind::Folder);
+        const bool damagedFile = c.kind == TKind::Damaged || c.kind == TKind::DamagedAsideNameTaken;
+        EXPECT_EQ(aside.isSymLink(), !damagedFile && c.kind != TKind::Fifo && c.kind != TKind::Folder);
+        if (damagedFile)
+            EXPECT_EQ(ReadFile(aside.filePath()), damaged);
+        if (c.kind == TKind::DamagedAsideNameTaken) {
+            EXPECT_EQ(aside.filePath(), StampedSetAsideName(path, When, 2));
+            EXPECT_EQ(ReadFile(taken), "an earlier damage");
+        }
         EXPECT_EQ(QFileInfo(target).exists(), before.exists());
         if (c.kind == TKind::LinkToFile)
             EXPECT_EQ(ReadFile(target), targetBytes);
