@@ -37,6 +37,9 @@ constexpr qsizetype MaxKeyDepth = 512;
 // A settings file is a few hundred kilobytes at most; anything far larger is
 // not ours, and only its beginning is read.
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+// Copies of damaged files kept beside the registry file; the bound only
+// keeps a broken file system from looping.
+constexpr int MaxKeptCopies = 1000;
 
 const char EndLine[] = "; end of file";
 
@@ -703,9 +706,14 @@ bool Store::Flush(QString *error)
         return fail(QStringLiteral("Cannot create the folder of the registry file %1").arg(path));
 
     if (preserve && QFileInfo::exists(path)) {
-        // What could not be read is kept, not silently replaced.
-        const QString copy = path + QStringLiteral(".damaged");
-        QFile::remove(copy);
+        // What could not be read is kept, not silently replaced; nor is a
+        // copy kept of an earlier damage.
+        QString copy = path + QStringLiteral(".damaged");
+        for (int suffix = 2; QFileInfo(copy).exists() || QFileInfo(copy).isSymLink(); ++suffix) {
+            if (suffix > MaxKeptCopies)
+                return fail(QStringLiteral("Cannot keep the damaged registry file %1: no free name").arg(path));
+            copy = path + QStringLiteral(".damaged-") + QString::number(suffix);
+        }
         if (!QFile::copy(path, copy))
             return fail(QStringLiteral("Cannot keep the damaged registry file %1 as %2").arg(path, copy));
         qWarning("The damaged registry file was kept as %s", qPrintable(copy));

@@ -571,6 +571,26 @@ TEST_F(RegistryTest, DamagedFileLoadsWhatIsSoundAndIsKeptBeforeItIsReplaced)
     EXPECT_EQ(after.ReadString(QStringLiteral("new")), QStringLiteral("1"));
 }
 
+// A second damage keeps its own copy: the copy of the first is not
+// written over.
+TEST_F(RegistryTest, EachDamagedFileIsKeptUnderANameNotTaken)
+{
+    const QByteArray first = "[Software\\One]\n\"a\"=dword:0000000x\n";
+    const QByteArray second = "[Software\\Two]\ngarbage line\n";
+    int round = 0;
+    for (const QByteArray &damaged : {first, second}) {
+        SCOPED_TRACE(++round);
+        WriteFile(UserFile(), damaged);
+        Restart();
+        Registry reg;
+        ASSERT_FALSE(Registry::LoadProblems(HKEY_CURRENT_USER).isEmpty());
+        reg.WriteString(QStringLiteral("new"), QStringLiteral("1"));
+        ASSERT_TRUE(reg.Flush());
+    }
+    EXPECT_EQ(ReadFile(UserFile() + QStringLiteral(".damaged")), first);
+    EXPECT_EQ(ReadFile(UserFile() + QStringLiteral(".damaged-2")), second);
+}
+
 TEST_F(RegistryTest, ACutFileNeverGivesAWrongValue)
 {
     {

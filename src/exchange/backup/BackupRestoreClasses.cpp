@@ -2,11 +2,13 @@
 
 #include "link/core/StrmPrcs.h"
 #include "link/core/TextEncoding.h"
+#include "link/store/RegularFiles.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -255,6 +257,13 @@ TPhoneHistory *TPhonesHistory::Phones(int index) const
 
 bool TPhonesHistory::LoadFromStream(QIODevice *stream)
 {
+    bool whole = false;
+    return ReadFrom(stream, whole);
+}
+
+bool TPhonesHistory::ReadFrom(QIODevice *stream, bool &readWhole)
+{
+    readWhole = false;
     if (!stream)
         return false;
     qint32 count = 0;
@@ -273,8 +282,10 @@ bool TPhonesHistory::LoadFromStream(QIODevice *stream)
             break;
         AddPhone(std::move(entry));
         if (!whole)
-            break;
+            return true;
     }
+    // A damaged count leaves records behind it unread.
+    readWhole = stream->atEnd();
     return true;
 }
 
@@ -294,22 +305,62 @@ bool TPhonesHistory::SaveToStream(QIODevice *stream) const
     return true;
 }
 
-bool TPhonesHistory::LoadFromFile(const QString &fileName)
+bool TPhonesHistory::LoadFromFile(const QString &fileName, QString *error)
 {
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+    phones_.clear();
+    if (fileName.isEmpty())
         return false;
-    const std::unique_ptr<TFileStreamExt> file = OpenFileStreamForRead(fileName);
-    return file && LoadFromStream(file->Device());
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink()) {
+        unread_.LoadedWhole(fileName);
+        return false;
+    }
+    QFile file(fileName);
+    QString why;
+    bool whole = false;
+    if (OpenRegularFileForReading(file, &why)) {
+        ReadFrom(&file, whole);
+        if (file.error() != QFileDevice::NoError) {
+            whole = false;
+            why = file.errorString();
+        } else if (!whole) {
+            why = QStringLiteral("A record is damaged or cut short.");
+        }
+        file.close();
+    }
+    if (whole) {
+        unread_.LoadedWhole(fileName);
+        return true;
+    }
+    const TSetAsideRecord record;
+    unread_.LoadedInPart(fileName, why);
+    if (error) {
+        const QString shown = QDir::toNativeSeparators(fileName);
+        *error = record.Files().isEmpty()
+                     ? QStringLiteral("The backup history \"%1\" could not be read whole: %2").arg(shown, why)
+                     : QStringLiteral("The backup history \"%1\" could not be read whole and was kept as \"%2\": %3")
+                           .arg(shown, QFileInfo(record.Files().first().KeptAs).fileName(), why);
+    }
+    return false;
 }
 
-bool TPhonesHistory::SaveToFile(const QString &fileName) const
+bool TPhonesHistory::SaveToFile(const QString &fileName, QString *error) const
 {
     if (fileName.isEmpty() || !QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return false;
+    if (!unread_.MayWrite(fileName,
+                          QStringLiteral("The backup history \"%1\" could not be read whole and is kept; it was not saved."),
+                          error))
+        return false;
     const auto write = [this](QIODevice &file, QString *) { return SaveToStream(&file); };
     // It names phones by IMEI and where their backups are: the user's alone.
-    return SaveFileAtomically(fileName, write, nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-           == SaveResult::Saved;
+    QString why;
+    if (SaveFileAtomically(fileName, write, &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        == SaveResult::Saved)
+        return true;
+    if (error)
+        *error = why;
+    return false;
 }
 
 } // namespace Zandrel

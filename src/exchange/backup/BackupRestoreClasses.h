@@ -10,12 +10,14 @@
 //   phone count (32-bit), then per phone: IMEI, RetailModelNumber,
 //   RetailModelName, InternalModelName, item count (32-bit), then per item:
 //   FileName and the 8 bytes of its date-time.
-// A file cut short keeps every record read whole before the cut.
+// A file cut short keeps every record read whole before the cut; the file
+// itself is kept aside, never written over with less.
 //
 // TSections: which sections a backup holds and which phone it came from,
 // written into the backup as "Backup.ini".
 
 #include "link/core/DateTimeValue.h"
+#include "link/store/UnreadableFiles.h"
 
 #include <QIODevice>
 #include <QString>
@@ -155,14 +157,25 @@ public:
     // the count could not be read.
     virtual bool LoadFromStream(QIODevice *stream);
     virtual bool SaveToStream(QIODevice *stream) const;
-    // False when the name is empty or the file is missing or unreadable.
-    bool LoadFromFile(const QString &fileName);
+    // False when the name is empty or the file is missing or did not read
+    // whole. What did read is kept; the file that did not (damaged, cut
+    // short, not a regular file) is set aside before anything is saved in
+    // its place, and `error` tells the user so.
+    bool LoadFromFile(const QString &fileName, QString *error = nullptr);
     // Makes the file's folder when missing and replaces the file whole; false
-    // when it could not be written, the old file then staying as it was.
-    bool SaveToFile(const QString &fileName) const;
+    // when it could not be written, the old file then staying as it was, and
+    // while a file that did not read whole lies there and cannot be set
+    // aside.
+    bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
 
 private:
+    // As LoadFromStream; `whole` says whether the stream held the records
+    // its counts promise, whole, and nothing after them.
+    bool ReadFrom(QIODevice *stream, bool &whole);
+
     std::vector<std::unique_ptr<TPhoneHistory>> phones_;
+    // A save, even a const one, first sets aside what did not load whole.
+    mutable TUnreadCacheFiles unread_;
 };
 
 // The sections of a backup, in the order of their flags in "Backup.ini".

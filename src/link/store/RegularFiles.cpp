@@ -17,11 +17,15 @@ bool OpenRegularFileForReading(QFile &file, QString *error)
         return false;
     };
     // Without O_NONBLOCK the open of a FIFO waits for a writer before the
-    // type can be looked at.
+    // type can be looked at. A link is not followed: what it leads to is no
+    // file of the program's, and a save in its place must not reach it.
     const QByteArray path = QFile::encodeName(file.fileName());
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        const int code = errno;
+        return fail(code == ELOOP ? QStringLiteral("It is not a regular file.")
+                                  : QString::fromLocal8Bit(std::strerror(code)));
+    }
     struct stat status = {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const int code = errno;

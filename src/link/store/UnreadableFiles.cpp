@@ -21,6 +21,14 @@ bool IsThere(const QFileInfo &info)
     return info.exists() || info.isSymLink();
 }
 
+// A save in a link's place would write wherever the link leads. (What else
+// is no file, a FIFO or a folder, its load already set aside, and a save
+// over one made since fails and says so.)
+bool IsForeignThing(const QFileInfo &info)
+{
+    return info.isSymLink();
+}
+
 } // namespace
 
 TSetAsideRecord::TSetAsideRecord() : outer_(currentRecord)
@@ -88,6 +96,9 @@ bool TUnreadCacheFiles::MayWrite(const QString &fileName, const QString &refusal
                                  const QDateTime &when)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
+    // Put there after the load, or found there by one that read nothing.
+    if (!reasons_.contains(path) && IsForeignThing(QFileInfo(fileName)))
+        reasons_.insert(path, QStringLiteral("It is not a regular file."));
     const auto found = reasons_.constFind(path);
     if (found == reasons_.cend())
         return true;

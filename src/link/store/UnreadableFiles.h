@@ -70,7 +70,8 @@ public:
     void LoadedInPart(const QString &fileName, const QString &reason,
                       const QDateTime &when = QDateTime::currentDateTime());
     // Before `fileName` is written: true when no part-read file lies there
-    // any more (set aside now, or gone). Else false, and `error` (when
+    // any more (set aside now, or gone), nor a link (set aside too, never
+    // written through). Else false, and `error` (when
     // given) is `refusal` with "%1" the file's path as the user writes it.
     bool MayWrite(const QString &fileName, const QString &refusal, QString *error,
                   const QDateTime &when = QDateTime::currentDateTime());

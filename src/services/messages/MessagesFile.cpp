@@ -309,8 +309,8 @@ std::unique_ptr<TMessageData> ReadMessageLine(const QByteArray &bytes, const QSt
 // walk keeps the first way it finds to each entry; a child list that leads
 // back to an entry on the way there loses that child, as an entry listed as
 // its own child does. An entry whose parent ids run in a circle takes as
-// its parent the entry that lists it on the walk. The entries mended, by id;
-// a circle the walk never meets is counted there without a mend.
+// its parent the entry that lists it on the walk; one whose circle the walk
+// never meets is cut where it closes. The entries mended, by id.
 QList<qint32> CutFolderCircles(T7650Messages &messages)
 {
     QList<qint32> mended;
@@ -363,12 +363,20 @@ QList<qint32> CutFolderCircles(T7650Messages &messages)
             at = messages.FindEntry(at->ParentId);
         }
         if (at && state.value(at->Message.Id) == Following) {
+            bool cut = false;
             for (qsizetype k = up.indexOf(at); k >= 0 && k < up.size(); ++k) {
                 TMessageData *member = up[k];
                 const auto walked = listedBy.constFind(member->Message.Id);
-                if (walked != listedBy.cend())
+                if (walked != listedBy.cend()) {
                     member->ParentId = walked.value();
+                    cut = true;
+                }
             }
+            // No folder lists any of them: left as it is, the circle would
+            // be saved and told again at every load. The root takes the
+            // entry that closes it.
+            if (!cut && at->Message.Id != msgRootId)
+                at->ParentId = msgRootId;
             if (!mended.contains(at->Message.Id))
                 mended << at->Message.Id;
         }

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
+#include <QBuffer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryFile>
@@ -92,6 +93,14 @@ QString FolderPartOf(const QString &text)
 
 QPointer<TBackupForm> BackupWizardInstance;
 
+QByteArray HistoryBytes(const TPhonesHistory &history)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    history.SaveToStream(&buffer);
+    return buffer.data();
+}
+
 } // namespace
 
 TBackupForm::TBackupForm(IShellHost &host, QWidget *parent)
@@ -132,7 +141,10 @@ TBackupForm::TBackupForm(IShellHost &host, QWidget *parent)
     connect(ui_->CheckDoNotUsePassword, &QRadioButton::toggled, this, &TBackupForm::UpdateButtons);
     connect(ui_->CheckSpecifyPassword, &QRadioButton::toggled, this, &TBackupForm::UpdateButtons);
 
-    history_.LoadFromFile(BackupHistoryFileName());
+    QString historyError;
+    if (!history_.LoadFromFile(BackupHistoryFileName(), &historyError) && !historyError.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Warning, historyError, QMessageBox::Ok);
+    historyAsRead_ = HistoryBytes(history_);
     ShowPage(TBackupPage::Welcome);
 }
 
@@ -439,7 +451,13 @@ void TBackupForm::done(int result)
 {
     if (ClosingRefused())
         return;
-    history_.SaveToFile(BackupHistoryFileName());
+    if (HistoryBytes(history_) != historyAsRead_) {
+        QString why;
+        if (history_.SaveToFile(BackupHistoryFileName(), &why))
+            historyAsRead_ = HistoryBytes(history_);
+        else if (!why.isEmpty())
+            host_.ShowMessageBox(QMessageBox::Warning, why, QMessageBox::Ok);
+    }
     QDialog::done(result);
 }
 

@@ -105,6 +105,8 @@ private:
     IPhone *phone_ = nullptr;
     std::unique_ptr<Zandrel::TSections> sections_;
     Zandrel::TPhonesHistory history_;
+    // The history as it was read: a close writes it only when it changed.
+    QByteArray historyAsRead_;
     TBackupRowModel *sectionsModel_;
     TBackupRowModel *reviewModel_;
     TBackupRowModel *progressModel_;

@@ -348,3 +348,78 @@ TEST(BackupHistory, LivesInTheProgramsDataFolder)
     EXPECT_EQ(HistoryBytes(loaded), HistoryBytes(history));
     SetProgramDirOverride(previous);
 }
+
+// A history that does not read whole keeps what did, and is set aside, not
+// written over: a damaged length field must not turn three phones and five
+// backups into one phone and none at the next save.
+TEST(BackupHistory, AHistoryThatDoesNotReadWholeIsSetAsideAndNotWrittenOver)
+{
+    TPhonesHistory full;
+    HistoryFill(full);
+    const QByteArray bytes = HistoryBytes(full);
+    QByteArray badLength = bytes;
+    const qsizetype firstName = badLength.indexOf("/backups/0-0.sbk");
+    ASSERT_GT(firstName, 2);
+    badLength[firstName - 2] = char(0xFF);
+    badLength[firstName - 1] = char(0xFF);
+
+    enum class TKind { Bytes, Link, Fifo };
+    const struct {
+        const char *name;
+        TKind kind;
+        QByteArray bytes;
+        const char *kept; // the outline of what is kept of it
+    } cases[] = {
+        {"a damaged length field", TKind::Bytes, badLength, "350123456789012: "},
+        {"cut short", TKind::Bytes, bytes.left(bytes.size() - 3),
+         "350123456789012: /backups/0-0.sbk, /backups/0-1.sbk; 490154203237518: ; 352099001761481: /backups/2-0.sbk, "
+         "/backups/2-1.sbk"},
+        {"bytes after the last record", TKind::Bytes, bytes + "more", nullptr},
+        {"a link to a history elsewhere", TKind::Link, bytes, ""},
+        {"a FIFO", TKind::Fifo, QByteArray(), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        const QString path = folder.filePath(S("BRHistory.dat"));
+        const QString target = elsewhere.filePath(S("target"));
+        switch (c.kind) {
+        case TKind::Bytes:
+            WriteFile(path, c.bytes);
+            break;
+        case TKind::Link:
+            WriteFile(target, c.bytes);
+            ASSERT_TRUE(QFile::link(target, path));
+            break;
+        case TKind::Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        }
+
+        TPhonesHistory loaded;
+        QString error;
+        EXPECT_FALSE(loaded.LoadFromFile(path, &error));
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+        EXPECT_EQ(HistoryOutline(loaded), c.kept ? S(c.kept) : HistoryOutline(full));
+        const QStringList kept = QDir(folder.path()).entryList({S("BRHistory.dat.*.err")}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(error.contains(kept.first())) << error.toStdString();
+        const QString keptPath = folder.filePath(kept.first());
+        if (c.kind == TKind::Bytes)
+            EXPECT_EQ(ReadFile(keptPath), c.bytes);
+        EXPECT_EQ(QFileInfo(keptPath).isSymLink(), c.kind == TKind::Link);
+
+        // The next save writes a file of its own; the kept one stays as it was.
+        loaded.GetPhoneHistory({S("353918050000001"), S("Model"), 7650, S("RM-1")});
+        EXPECT_TRUE(loaded.SaveToFile(path, &error)) << error.toStdString();
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        if (c.kind == TKind::Bytes)
+            EXPECT_EQ(ReadFile(keptPath), c.bytes);
+        if (c.kind == TKind::Link)
+            EXPECT_EQ(ReadFile(target), c.bytes);
+        TPhonesHistory again;
+        EXPECT_TRUE(again.LoadFromFile(path));
+        EXPECT_EQ(HistoryOutline(again), HistoryOutline(loaded));
+    }
+}

@@ -1,5 +1,7 @@
 #include "link/store/UnreadableFiles.h"
 
+#include "link/store/CacheFile.h"
+
 #include "link/core/TraceLog.h"
 #include "support/NoRoomToSetAside.h"
 #include "support/TestFiles.h"
@@ -9,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,4 +121,104 @@ TEST(UnreadCacheFiles, ACacheThatCannotBeSetAsideRefusesTheSaveUntilItCan)
     ASSERT_TRUE(QFile::rename(path, roomy + QStringLiteral(".moved")));
     EXPECT_TRUE(unread.MayWrite(path, QStringLiteral("%1"), nullptr, When));
     EXPECT_FALSE(unread.Holds(path));
+}
+
+// A cache that does not load whole, damaged or under a name taken by what is
+// not a regular file (a link, wherever it leads, a FIFO, a folder): the
+// thing is set aside under a name not taken, and the save that follows
+// writes a file of its own in its place, never through a link.
+TEST(UnreadCacheFiles, WhatIsNotARegularFileIsSetAsideAndNeverWrittenThrough)
+{
+    enum class TKind { Damaged, DamagedAsideNameTaken, LinkToFile, LinkToNothing, LinkToFifo, Fifo, Folder };
+    const struct {
+        const char *name;
+        TKind kind;
+    } cases[] = {
+        {"damaged", TKind::Damaged},
+        {"damaged, its set-aside name taken", TKind::DamagedAsideNameTaken},
+        {"a link to a file elsewhere", TKind::LinkToFile},
+        {"a link that leads nowhere", TKind::LinkToNothing},
+        {"a link to a FIFO", TKind::LinkToFifo},
+        {"a FIFO", TKind::Fifo},
+        {"a folder", TKind::Folder},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString path = dir.filePath(QStringLiteral("Apps.dat"));
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        const QByteArray targetBytes = MakeCacheFileBytes({"not", "the", "cache's"}, QByteArray());
+        const QByteArray damaged = MakeCacheFileBytes({"a line cut short", "and one more"}, "key").chopped(3);
+        const QString taken = StampedSetAsideName(path, When, 1);
+        switch (c.kind) {
+        case TKind::DamagedAsideNameTaken:
+            WriteFile(taken, "an earlier damage");
+            [[fallthrough]];
+        case TKind::Damaged:
+            WriteFile(path, damaged);
+            break;
+        case TKind::LinkToFile:
+            WriteFile(target, targetBytes);
+            ASSERT_TRUE(QFile::link(target, path));
+            break;
+        case TKind::LinkToNothing:
+            ASSERT_TRUE(QFile::link(target, path));
+            break;
+        case TKind::LinkToFifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+            ASSERT_TRUE(QFile::link(target, path));
+            break;
+        case TKind::Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        case TKind::Folder:
+            ASSERT_TRUE(QDir().mkpath(path));
+            break;
+        }
+        const QFileInfo before(target);
+
+        // How a cache's owner loads it.
+        TUnreadCacheFiles unread;
+        const TSetAsideRecord record;
+        QByteArrayList lines;
+        try {
+            LoadStringListFromCacheFile(path, QByteArray(), &lines);
+            unread.LoadedWhole(path);
+        } catch (const Zandrel::Exception &e) {
+            unread.LoadedInPart(path, e.Message(), When);
+        }
+        EXPECT_TRUE(lines.isEmpty());
+
+        ASSERT_TRUE(unread.MayWrite(path, QStringLiteral("%1"), nullptr, When));
+        const QByteArrayList saved{"own"};
+        ASSERT_TRUE(SaveStringListToCacheFile(&saved, path, QByteArray()));
+
+        const QFileInfo own(path);
+        EXPECT_FALSE(own.isSymLink());
+        EXPECT_TRUE(own.isFile());
+        QByteArrayList back;
+        ASSERT_TRUE(LoadStringListFromCacheFile(path, QByteArray(), &back));
+        EXPECT_EQ(back, saved);
+        // What the name held is kept aside as it was, and what a link led to
+        // is untouched.
+        ASSERT_EQ(record.Files().size(), 1);
+        EXPECT_EQ(record.Files()[0].FileName, path);
+        const QFileInfo aside(record.Files()[0].KeptAs);
+        const bool damagedFile = c.kind == TKind::Damaged || c.kind == TKind::DamagedAsideNameTaken;
+        EXPECT_EQ(aside.isSymLink(), !damagedFile && c.kind != TKind::Fifo && c.kind != TKind::Folder);
+        if (damagedFile)
+            EXPECT_EQ(ReadFile(aside.filePath()), damaged);
+        if (c.kind == TKind::DamagedAsideNameTaken) {
+            EXPECT_EQ(aside.filePath(), StampedSetAsideName(path, When, 2));
+            EXPECT_EQ(ReadFile(taken), "an earlier damage");
+        }
+        EXPECT_EQ(QFileInfo(target).exists(), before.exists());
+        if (c.kind == TKind::LinkToFile)
+            EXPECT_EQ(ReadFile(target), targetBytes);
+        if (c.kind == TKind::LinkToNothing)
+            EXPECT_FALSE(QFileInfo(target).exists() || QFileInfo(target).isSymLink());
+        if (c.kind == TKind::LinkToFifo)
+            EXPECT_EQ(QFileInfo(target).isFile(), false);
+    }
 }

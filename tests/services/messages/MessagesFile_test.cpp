@@ -393,6 +393,32 @@ TEST_F(MessagesFile, ACacheNamedByWhatIsNotAFileBlocksNothing)
     EXPECT_EQ(SetAside(cache).size(), 1);
 }
 
+// A cache that is a link, wherever it leads, is set aside like a damaged
+// one, and the save writes a file of its own, never through the link.
+TEST_F(MessagesFile, ACacheThatIsALinkIsSetAsideAndNeverWrittenThrough)
+{
+    const QTemporaryDir phone;
+    const QTemporaryDir elsewhere;
+    const QString cache = TMessagesPhoneService::CacheFileName(phone.path());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cache).path()));
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    // A file that reads whole as an empty tree.
+    WriteFile(target, QByteArray());
+    ASSERT_TRUE(QFile::link(target, cache));
+
+    TMessagesPhoneService service;
+    service.LoadFromDisk(phone.path());
+    EXPECT_NE(service.Messages().FindEntry(msgInboxId), nullptr);
+    EXPECT_EQ(SetAside(cache).size(), 1);
+    QString error;
+    EXPECT_TRUE(service.SaveToDisk(phone.path(), false, &error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(target).size(), 0);
+    EXPECT_FALSE(QFileInfo(cache).isSymLink());
+    TMessagesPhoneService again;
+    again.LoadFromDisk(phone.path());
+    EXPECT_TRUE(again.Messages().IsSaved());
+}
+
 TEST_F(MessagesFile, AMissingFileGivesTheStandardFolders)
 {
     EXPECT_TRUE(messages.LoadFromDisk(dir.filePath(QStringLiteral("none/Messages.dat"))));
@@ -558,3 +584,49 @@ TEST_P(MessagesFileGolden, LoadThenSaveGivesTheReference)
 }
 
 ZANDREL_GOLDEN_ROWS(MessagesFileGolden, "services/messages", "*.dat");
+
+// What a load of a damaged file keeps is saved so that it reads back whole:
+// else every start tells the same damage again and sets one more copy aside.
+TEST_F(MessagesFile, WhatIsSavedAfterADamagedLoadReadsBackWhole)
+{
+    const qint32 a = 0x100400;
+    const qint32 b = 0x100401;
+    QMap<int, QByteArray> ownParent = SmsFields(a);
+    ownParent[3] = QByteArray::number(a);
+    QMap<int, QByteArray> aUnderB = SmsFields(a);
+    aUnderB[3] = QByteArray::number(b);
+    QMap<int, QByteArray> bUnderA = SmsFields(b);
+    bUnderA[3] = QByteArray::number(a);
+    QMap<int, QByteArray> badUnread = SmsFields(0x100402);
+    badUnread[9] = "x";
+    QMap<int, QByteArray> ownChild = SmsFields(0x100403);
+    ownChild[5] = QByteArray::number(0x100403) + ',';
+
+    struct TCase
+    {
+        const char *name;
+        QByteArray content;
+    };
+    QList<TCase> cases{
+        {"a message that is its own parent", Line(ownParent) + Line(SmsFields(b))},
+        {"two messages each the other's parent", Line(aUnderB) + Line(bUnderA)},
+        {"a damaged line", Line(badUnread) + Line(SmsFields(b))},
+        {"a message that is its own child", Line(ownChild)},
+    };
+    for (const char *file : {"byte-in-first-line.dat", "byte-in-last-line.dat", "cut.dat", "inbox-own-parent.dat",
+                             "root-line-damaged.dat", "two-folder-cycle.dat", "utf16.dat"})
+        cases.append({file, ReadTestFile(TestDataPath(QStringLiteral("services/messages/unreadable/") + QLatin1String(file)))});
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.content.isEmpty());
+        T7650Messages damaged;
+        damaged.DataDir = dir.path();
+        EXPECT_FALSE(Load(damaged, c.content));
+        const QByteArray saved = Saved(damaged);
+        T7650Messages again;
+        again.DataDir = dir.path();
+        QString error;
+        EXPECT_TRUE(Load(again, saved, &error)) << error.toStdString();
+        EXPECT_EQ(Saved(again), saved);
+    }
+}

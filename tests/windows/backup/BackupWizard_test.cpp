@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Zandrel;
@@ -334,6 +335,65 @@ TEST_F(BackupWizardTest, TheNameBoxOffersOnlyEarlierBackupsThatStillExist)
     EXPECT_FALSE(form->FileNameIsPlainEdit());
 }
 
+// Opening the wizard and cancelling it writes no history: a whole one stays
+// the very file it was, and one that did not read whole is set aside, told
+// once, and not written over with the little that read.
+TEST_F(BackupWizardTest, CancelLeavesTheHistoryAsItWasAndADamagedOneIsKeptAside)
+{
+    auto phone = MakePhone(S("NHL-2NA"), S("350000000000018"));
+    TPhonesHistory history;
+    for (const char *imei : {"350000000000021", "350000000000022", "350000000000023"}) {
+        history.GetPhoneHistory({S(imei), S("Model"), 7650, S("RM-1")});
+        for (const char *file : {"/backups/a.sbk", "/backups/b.sbk"})
+            history.FindByIMEI(S(imei))->AddFile(S(file));
+    }
+    ASSERT_TRUE(history.SaveToFile(BackupHistoryFileName()));
+    const QByteArray whole = ReadFile(BackupHistoryFileName());
+    QByteArray damaged = whole;
+    const qsizetype firstName = damaged.indexOf("/backups/a.sbk");
+    ASSERT_GT(firstName, 2);
+    damaged[firstName - 2] = char(0xFF);
+    damaged[firstName - 1] = char(0xFF);
+
+    const QDir data = QFileInfo(BackupHistoryFileName()).dir();
+    const auto keptAside = [&data] { return data.entryList({S("BRHistory.dat.*.err")}, QDir::Files); };
+    for (const bool isDamaged : {false, true}) {
+        SCOPED_TRACE(isDamaged ? "damaged" : "whole");
+        for (const QString &name : keptAside())
+            QFile::remove(data.filePath(name));
+        WriteFile(BackupHistoryFileName(), isDamaged ? damaged : whole);
+        struct stat before = {};
+        ASSERT_EQ(::stat(QFile::encodeName(BackupHistoryFileName()).constData(), &before), 0);
+        host.Boxes.clear();
+
+        Open(phone.get());
+        Get<QPushButton>("BtnCancel")->click();
+        EXPECT_FALSE(form->isVisible());
+        if (!isDamaged) {
+            struct stat after = {};
+            ASSERT_EQ(::stat(QFile::encodeName(BackupHistoryFileName()).constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(ReadFile(BackupHistoryFileName()), whole);
+            EXPECT_TRUE(host.Boxes.isEmpty());
+            EXPECT_TRUE(keptAside().isEmpty());
+            continue;
+        }
+        const QStringList kept = keptAside();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(ReadFile(data.filePath(kept.first())), damaged);
+        EXPECT_FALSE(QFileInfo::exists(BackupHistoryFileName()));
+        ASSERT_EQ(host.Boxes.size(), 1);
+        EXPECT_TRUE(host.Boxes.first().contains(kept.first())) << host.Boxes.first().toStdString();
+
+        // Told once: the next opening finds nothing left to tell.
+        form.reset();
+        Open(phone.get());
+        Get<QPushButton>("BtnCancel")->click();
+        EXPECT_EQ(host.Boxes.size(), 1);
+        EXPECT_EQ(keptAside().size(), 1);
+    }
+}
+
 TEST_F(BackupWizardTest, ABackupRunsToTheFinishPageAndTheHistoryIsWrittenAtClose)
 {
     auto phone = MakePhone(S("NHL-2NA"), S("350000000000016"));
@@ -420,10 +480,10 @@ TEST_F(BackupWizardTest, AFailedBackupShowsTheErrorPageWithTheReason)
     EXPECT_EQ(Get<QLabel>("LabelErrorReason")->text(), S("RC6: Key must be between 1 and 156 bytes"));
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(Get<QPushButton>("BtnCancel")->text(), S("Finish"));
-    // Closing without a backup writes the history too.
+    // Closing without a backup leaves the history as it was.
     QFile::remove(BackupHistoryFileName());
     Get<QPushButton>("BtnCancel")->click();
-    EXPECT_TRUE(QFileInfo::exists(BackupHistoryFileName()));
+    EXPECT_FALSE(QFileInfo::exists(BackupHistoryFileName()));
 }
 
 TEST_F(BackupWizardTest, APhoneNeverReadEndsOnTheErrorPageWithTheReason)
