@@ -226,6 +226,7 @@ public:
     void ServeEvents() override {}
     bool Stopped() override { return false; }
     void ClearStop() override {}
+    void Tell(const QString &) override {}
 };
 
 std::string StepName(int step)
