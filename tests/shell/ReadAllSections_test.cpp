@@ -12,6 +12,7 @@
 #include "link/phone/ReadAllSteps.h"
 #include "link/transport/AgentRequests.h"
 #include "phonesim/SimApplications.h"
+#include "platform/TermSignals.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "services/applications/ApplicationsReadStep.h"
 #include "services/calendar/Calendar.h"
@@ -26,6 +27,7 @@
 #include "services/messages/MessagesReadStep.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/ProfilesReadStep.h"
+#include "shell/ProgramMain.h"
 #include "shell/controls/Wait2.h"
 #include "support/ProgramServices.h"
 #include "support/shell/PhoneSimRig.h"
@@ -33,11 +35,13 @@
 #include "support/widgets/FormControl.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <map>
 #include <vector>
 
@@ -553,3 +557,69 @@ TEST_F(ReadAllSectionsTest, EachStepsCurrentLineShowsNoItemOfTheStepBefore)
 }
 
 } // namespace
+
+// A desktop log-out while the phone has stopped answering in the middle of
+// "Read all data": the read stops as the user's Abort stops it, the request
+// the link waits for is given up after a short wait instead of its whole
+// time-out, and the program saves and closes without asking anything. What
+// was read whole before stays in the caches; no later section is asked for.
+TEST_F(ReadAllSectionsTest, ALogOutWhileThePhoneStoppedAnsweringStopsTheReadSavesAndCloses)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    bool terminated = false;
+    Zandrel::TTermSignals signals;
+    CloseOnTermination(signals, terminated);
+    bool closed = false;
+    QElapsedTimer sinceSignal;
+    qint64 closedAfterMs = -1;
+    QObject::connect(form.get(), &TMainForm::FormClosed, [&] {
+        closed = true;
+        closedAfterMs = sinceSignal.elapsed();
+    });
+
+    // What the fixed program needs: the link's wait after the stop and the
+    // save; the bound keeps ten times that.
+    constexpr int kClosedWithinMs = 10 * (TMainForm::StopWaitForLinkMs + 1000);
+    qsizetype requestsBefore = 0;
+    QTimer logOut;
+    logOut.setInterval(0);
+    QObject::connect(&logOut, &QTimer::timeout, [&] {
+        if (WaitForm2 && WaitForm2->GetFullText().startsWith(QStringLiteral("Reading to-do list"))) {
+            logOut.stop();
+            sim->SetSilent(true);
+            requestsBefore = sim->Requests().size();
+            sinceSignal.start();
+            ::raise(SIGTERM);
+        }
+    });
+    // Past the bound the line goes, so that a read that did not stop ends
+    // and the test can tell it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] { sim->HangUpNow(); });
+    QObject::connect(&logOut, &QTimer::timeout, [&] {
+        if (sinceSignal.isValid() && !watchdog.isActive())
+            watchdog.start(kClosedWithinMs);
+    });
+    logOut.start();
+
+    EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+    ASSERT_TRUE(sinceSignal.isValid());
+    EXPECT_TRUE(WaitFor([&] { return closed; }, kClosedWithinMs));
+    watchdog.stop();
+    EXPECT_TRUE(terminated);
+    EXPECT_GE(closedAfterMs, 0);
+    EXPECT_LT(closedAfterMs, kClosedWithinMs);
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString(); // traced, not shown
+    // No section after the to-do list was asked for.
+    const QList<SimFrame> requests = sim->Requests();
+    for (qsizetype i = requestsBefore; i < requests.size(); ++i)
+        EXPECT_LE(requests.at(i).group, AgentRequest::ReadToDoPart.Group) << i;
+    EXPECT_EQ(ContactsCache().size(), kSectionContacts);
+    EXPECT_EQ(CalendarCache({1, 3, 4}), (QStringList{"Dentist", "Holiday", "Wedding day"}));
+    EXPECT_EQ(LogCache(), QStringList());
+    EXPECT_EQ(Leftovers(), QStringList());
+}
