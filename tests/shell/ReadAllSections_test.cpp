@@ -41,6 +41,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <map>
 #include <vector>
@@ -559,15 +560,19 @@ TEST_F(ReadAllSectionsTest, EachStepsCurrentLineShowsNoItemOfTheStepBefore)
 } // namespace
 
 // A desktop log-out while the phone has stopped answering in the middle of
-// "Read all data": the read stops as the user's Abort stops it, the request
-// the link waits for is given up after a short wait instead of its whole
-// time-out, and the program saves and closes without asking anything. What
-// was read whole before stays in the caches; no later section is asked for.
+// "Read all data", inside a request the link may wait for most of a minute:
+// the read stops as the user's Abort stops it, the request is given up after
+// a short wait instead of its whole time-out, and the program saves and
+// closes without asking anything. The caches keep what an earlier read put
+// there; no later section is asked for.
 TEST_F(ReadAllSectionsTest, ALogOutWhileThePhoneStoppedAnsweringStopsTheReadSavesAndCloses)
 {
     ShowMainWindow();
     IPhone *phone = ConnectEverySectionPhone();
     ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    // The phone read is the one the window shows.
+    form->SetPhone(phone);
     bool terminated = false;
     Zandrel::TTermSignals signals;
     CloseOnTermination(signals, terminated);
@@ -579,33 +584,36 @@ TEST_F(ReadAllSectionsTest, ALogOutWhileThePhoneStoppedAnsweringStopsTheReadSave
         closedAfterMs = sinceSignal.elapsed();
     });
 
+    // The agent goes silent on the contact list's first page.
+    std::atomic<bool> silent{false};
+    sim->OnEveryRequest([&](const SimFrame &frame) {
+        if (frame.group == AgentRequest::ReadContactIDs.Group && frame.command == AgentRequest::ReadContactIDs.Command
+            && !silent.exchange(true))
+            sim->SetSilent(true);
+    });
+    sim->ClearRequests();
     // What the fixed program needs: the link's wait after the stop and the
     // save; the bound keeps ten times that.
     constexpr int kClosedWithinMs = 10 * (TMainForm::StopWaitForLinkMs + 1000);
-    qsizetype requestsBefore = 0;
     QTimer logOut;
     logOut.setInterval(0);
-    QObject::connect(&logOut, &QTimer::timeout, [&] {
-        if (WaitForm2 && WaitForm2->GetFullText().startsWith(QStringLiteral("Reading to-do list"))) {
-            logOut.stop();
-            sim->SetSilent(true);
-            requestsBefore = sim->Requests().size();
-            sinceSignal.start();
-            ::raise(SIGTERM);
-        }
-    });
     // Past the bound the line goes, so that a read that did not stop ends
     // and the test can tell it.
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [&] { sim->HangUpNow(); });
     QObject::connect(&logOut, &QTimer::timeout, [&] {
-        if (sinceSignal.isValid() && !watchdog.isActive())
-            watchdog.start(kClosedWithinMs);
+        if (!silent)
+            return;
+        logOut.stop();
+        sinceSignal.start();
+        watchdog.start(kClosedWithinMs);
+        ::raise(SIGTERM);
     });
     logOut.start();
 
     EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+    sim->OnEveryRequest({});
     ASSERT_TRUE(sinceSignal.isValid());
     EXPECT_TRUE(WaitFor([&] { return closed; }, kClosedWithinMs));
     watchdog.stop();
@@ -614,12 +622,11 @@ TEST_F(ReadAllSectionsTest, ALogOutWhileThePhoneStoppedAnsweringStopsTheReadSave
     EXPECT_LT(closedAfterMs, kClosedWithinMs);
     EXPECT_EQ(questions, 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString(); // traced, not shown
-    // No section after the to-do list was asked for.
-    const QList<SimFrame> requests = sim->Requests();
-    for (qsizetype i = requestsBefore; i < requests.size(); ++i)
-        EXPECT_LE(requests.at(i).group, AgentRequest::ReadToDoPart.Group) << i;
+    // Nothing but the contacts was asked for.
+    for (const SimFrame &request : sim->Requests())
+        EXPECT_TRUE(request.group == AgentRequest::ReadContactIDs.Group || request.group == 1) << request.group;
     EXPECT_EQ(ContactsCache().size(), kSectionContacts);
     EXPECT_EQ(CalendarCache({1, 3, 4}), (QStringList{"Dentist", "Holiday", "Wedding day"}));
-    EXPECT_EQ(LogCache(), QStringList());
+    EXPECT_EQ(ProfilesCache(), kSimProfiles);
     EXPECT_EQ(Leftovers(), QStringList());
 }
