@@ -2,6 +2,7 @@
 
 #include "link/core/Converters.h"
 #include "link/core/StrF.h"
+#include "link/store/CacheFile.h"
 #include "link/store/RegularFiles.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
@@ -110,5 +111,11 @@ bool LoadFieldLabels(TFieldLabelList &list, const QString &path, bool *whole)
     QFile file(path);
     if (!OpenRegularFileForReading(file))
         return false;
+    if (!CacheFileSizeRefusal(file, path).isEmpty()) {
+        // Not read: the built-in labels stand, and the file is not whole.
+        if (whole)
+            *whole = false;
+        return true;
+    }
     return LoadFieldLabels(list, file, whole);
 }

@@ -692,10 +692,76 @@ void TMainForm::RequestClose()
     // Before the first showing has finished, its end closes the window.
     if (!shown_ || insideFormShow_)
         return;
+    CloseStoppingOperation();
+}
+
+void TMainForm::ExitClick()
+{
+    CloseStoppingOperation();
+}
+
+bool TMainForm::PhoneOperationRunning() const
+{
+    // A whole-phone read still tidies up (its tree, its save) after its
+    // last request.
+    if (PhoneHandlerRunning || WholePhoneRunning)
+        return true;
+    // Any phone's: the one an operation runs on need not be the one shown.
+    const auto holds = [](const IPhone *phone) {
+        try {
+            return phone && (phone->InTransaction() || phone->IsBusy());
+        } catch (...) {
+            return false;
+        }
+    };
+    if (holds(phone_))
+        return true;
+    if (services_.Phones) {
+        for (int i = 0; i < services_.Phones->Count(); ++i) {
+            if (holds(services_.Phones->GetPhone(i)))
+                return true;
+        }
+    }
+    return false;
+}
+
+void TMainForm::CloseStoppingOperation()
+{
     if (closing_)
         return;
-    if (!close())
-        QTimer::singleShot(100, this, &TMainForm::RequestClose);
+    if (!PhoneOperationRunning()) {
+        // Nothing holds the window: the close may still be refused by the
+        // user's answer, and then the program goes on as it was.
+        stoppingForClose_ = false;
+        linkWait_.invalidate();
+        close();
+        return;
+    }
+    // As the user's Abort: the progress windows' stop, which the operation
+    // reads between its requests. Set again on every try, since an
+    // operation of several steps clears it between them.
+    if (!stoppingForClose_)
+        CallLogger.Log("CloseStoppingOperation - stopping the running operation");
+    stoppingForClose_ = true;
+    if (WaitForm2)
+        WaitForm2->SetCancelled(true);
+    if (WaitAnimForm)
+        WaitAnimForm->SetCancelled(true);
+    if (!linkWait_.isValid()) {
+        linkWait_.start();
+    } else if (linkWait_.hasExpired(StopWaitForLinkMs) && services_.Phones) {
+        // The request waiting now will not be answered in time: every
+        // link gives its wait up, and the operation ends as after a lost
+        // link, keeping what it had read whole.
+        CallLogger.Log("CloseStoppingOperation - giving the links up");
+        for (int i = 0; i < services_.Phones->Count(); ++i) {
+            Guarded("AbandonLink", [this, i] {
+                if (IPhone *phone = services_.Phones->GetPhone(i))
+                    phone->AbandonLink();
+            });
+        }
+    }
+    QTimer::singleShot(CloseRetryMs, this, &TMainForm::CloseStoppingOperation);
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -1300,6 +1366,12 @@ void TMainForm::OpenAddress(const QString &address)
 
 void TMainForm::ShowError(const QString &text)
 {
+    // Nobody is there to answer a box during a log-out: it would hold the
+    // end until the session is killed.
+    if (terminationRequested_) {
+        CallLogger.Log(QStringLiteral("ShowError while ending: ") + text);
+        return;
+    }
     if (services_.ShowError)
         services_.ShowError(this, text);
     else
@@ -1371,6 +1443,11 @@ int TMainForm::ShowMessageBox(int icon, const QString &text, int buttons)
 
 int TMainForm::ShowMessageBox(int icon, const QString &caption, const QString &text, int buttons)
 {
+    // As for ShowError; the caller takes a box closed without an answer.
+    if (terminationRequested_) {
+        CallLogger.Log(QStringLiteral("ShowMessageBox while ending: ") + text);
+        return int(QMessageBox::NoButton);
+    }
     if (services_.MessageBox)
         return services_.MessageBox(this, icon, text, buttons);
     // The box is about what the user was doing: F1 in it opens that topic.

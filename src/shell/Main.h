@@ -14,6 +14,7 @@
 #include "shell/WindowMessages.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
 #include <QMainWindow>
@@ -83,10 +84,32 @@ public:
     void FormDestroy();
 
     // Closes the window as the "Exit" command does, without the unsaved-
-    // changes question (every phone is saved anyway); while a phone handler
-    // or a transaction refuses the close, it tries again every 100 ms. For
+    // changes question (every phone is saved anyway), and without asking
+    // anything on the way out: a box that would ask is traced instead. For
     // requests from outside (a desktop log-out, SIGTERM, SIGINT).
     void RequestClose();
+    // The "Exit" command: the window's close, after the running phone
+    // operation (if any) was stopped as CloseStoppingOperation stops it.
+    void ExitClick();
+    // Closes the window once no phone operation holds it: a running one is
+    // stopped as the user's Abort stops it, and tried again every
+    // CloseRetryMs; a link that still holds its wait StopWaitForLinkMs after
+    // the stop is given up, so that a phone that stopped answering in the
+    // middle of a request does not hold the end for that request's whole
+    // time-out.
+    void CloseStoppingOperation();
+    // A phone handler or a whole-phone operation runs, or a phone's link
+    // is in a transaction or held by an operation.
+    bool PhoneOperationRunning() const;
+    // A close waits for the running operation to stop: every stop check
+    // of the progress callbacks reads true.
+    bool StoppingForClose() const { return stoppingForClose_; }
+    bool TerminationRequested() const { return terminationRequested_; }
+    static constexpr int CloseRetryMs = 100;
+    // A phone that answers at all answers a request well within it; one
+    // that stopped answering would hold the end for up to minutes (the
+    // longest requests' time-outs).
+    static constexpr int StopWaitForLinkMs = 3000;
 
     void LoadWindowSettings();
     void SaveWindowSettings();
@@ -468,6 +491,10 @@ private:
     // The user closed the window during its first showing.
     bool closeAfterShow_ = false;
     bool terminationRequested_ = false;
+    // CloseStoppingOperation has stopped the running operation and waits.
+    bool stoppingForClose_ = false;
+    // Since the stop: how long the link has been left to end its wait.
+    QElapsedTimer linkWait_;
     bool resellerBuild_ = false;
     QString currentLanguage_;
     QString helpFile_;

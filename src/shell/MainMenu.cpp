@@ -139,7 +139,7 @@ const QList<TActionRow> &TMainForm::PhoneMenuRows()
          .Handler = [](TMainForm &form, int) { form.MiPhoneSaveClick(); }},
         {.Placement = R::Separator, .Parent = "PhoneMenu"},
         {.Name = "ExitItem", .Parent = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Exit"),
-         .Handler = [](TMainForm &form, int) { form.close(); }},
+         .Handler = [](TMainForm &form, int) { form.ExitClick(); }},
     };
     return rows;
 }

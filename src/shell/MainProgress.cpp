@@ -351,6 +351,8 @@ void TShellProgress::ServeEvents()
 
 bool TShellProgress::Stopped()
 {
+    if (form_.StoppingForClose())
+        return true;
     if (WaitAnimForm && WaitAnimForm->isVisible() && WaitAnimForm->Cancelled)
         waitStopped_ = true;
     return waitStopped_ || (WaitForm2 && WaitForm2->Cancelled);

@@ -71,6 +71,10 @@ void TMainForm::ReadSteps(IPhone *phone, bool skipExtras, QString &errors)
     for (const auto &[number, step] : steps) {
         if (step.Extra && skipExtras)
             continue;
+        // A stop that outlasts ClearStop (the program is closing) ends the
+        // whole read, not only the step it came in.
+        if (progress.Stopped())
+            throw TReadAllAbort{interrupted};
         if (!phone->IsConnected())
             throw TReadAllAbort{tr("The phone was disconnected.")};
         if (step.Applies && !step.Applies(phone))

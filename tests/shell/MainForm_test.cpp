@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QScreen>
@@ -806,6 +807,60 @@ TEST_F(MainFormTest, RequestFromOutsideClosesWithoutAskingOnceTheTransactionEnds
     EXPECT_EQ(shell.Questions, 0);
     EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("SaveAll")));
     FreeWaitForm();
+}
+
+// "Exit" and a request from outside during a phone operation whose phone
+// stopped answering: the operation is stopped as the user's Abort stops it,
+// its link is left a bounded wait to end the request in progress and then
+// given up, and the window closes. Only "Exit" asks about unsaved changes.
+TEST_F(MainFormTest, ExitOrALogOutDuringAnOperationStopsItAndGivesItsLinkUpAfterABoundedWait)
+{
+    const struct
+    {
+        const char *Name;
+        void (TMainForm::*Close)();
+        int Questions;
+    } cases[] = {
+        {"Exit", &TMainForm::ExitClick, 1},
+        {"log-out", &TMainForm::RequestClose, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeShell shell;
+        shell.Answer = true;
+        TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+        phone.Modified = true;
+        phone.Transaction = true;
+        TMainForm form(shell.Services);
+        form.show();
+        QApplication::processEvents();
+        form.SetPhone(&phone);
+        CreateWaitForm();
+        ASSERT_NE(WaitForm2, nullptr);
+        WaitForm2->SetCancelled(false);
+        bool closed = false;
+        QElapsedTimer sinceClose;
+        qint64 closedAfterMs = -1;
+        QObject::connect(&form, &TMainForm::FormClosed, [&] {
+            closed = true;
+            closedAfterMs = sinceClose.elapsed();
+        });
+
+        sinceClose.start();
+        (form.*c.Close)();
+        EXPECT_TRUE(WaitForm2->Cancelled);
+        EXPECT_FALSE(closed);
+        const int boundMs = 10 * (TMainForm::StopWaitForLinkMs + 1000);
+        const QDeadlineTimer deadline(boundMs);
+        while (!closed && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(closed);
+        EXPECT_GE(closedAfterMs, TMainForm::StopWaitForLinkMs);
+        EXPECT_EQ(shell.Log.Events.filter(QStringLiteral("AbandonLink")).size(), 1);
+        EXPECT_EQ(shell.Questions, c.Questions);
+        EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("SaveAll")));
+        FreeWaitForm();
+    }
 }
 
 TEST_F(MainFormTest, KeysReachEmbeddedFormsThatPreviewThem)

@@ -12,6 +12,7 @@
 #include "link/phone/ReadAllSteps.h"
 #include "link/transport/AgentRequests.h"
 #include "phonesim/SimApplications.h"
+#include "platform/TermSignals.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "services/applications/ApplicationsReadStep.h"
 #include "services/calendar/Calendar.h"
@@ -26,6 +27,7 @@
 #include "services/messages/MessagesReadStep.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/ProfilesReadStep.h"
+#include "shell/ProgramMain.h"
 #include "shell/controls/Wait2.h"
 #include "support/ProgramServices.h"
 #include "support/shell/PhoneSimRig.h"
@@ -33,12 +35,15 @@
 #include "support/widgets/FormControl.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <map>
 #include <vector>
 
@@ -605,3 +610,75 @@ TEST_F(ReadAllSectionsTest, ChangesMadeHereAndOnThePhoneAreKeptAndNamedAtTheEnd)
 }
 
 } // namespace
+
+// A desktop log-out while the phone has stopped answering in the middle of
+// "Read all data", inside a request the link may wait for most of a minute:
+// the read stops as the user's Abort stops it, the request is given up after
+// a short wait instead of its whole time-out, and the program saves and
+// closes without asking anything. The caches keep what an earlier read put
+// there; no later section is asked for.
+TEST_F(ReadAllSectionsTest, ALogOutWhileThePhoneStoppedAnsweringStopsTheReadSavesAndCloses)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    // The phone read is the one the window shows.
+    form->SetPhone(phone);
+    bool terminated = false;
+    Zandrel::TTermSignals signals;
+    CloseOnTermination(signals, terminated);
+    bool closed = false;
+    QElapsedTimer sinceSignal;
+    qint64 closedAfterMs = -1;
+    QObject::connect(form.get(), &TMainForm::FormClosed, [&] {
+        closed = true;
+        closedAfterMs = sinceSignal.elapsed();
+    });
+
+    // The agent goes silent on the contact list's first page.
+    std::atomic<bool> silent{false};
+    sim->OnEveryRequest([&](const SimFrame &frame) {
+        if (frame.group == AgentRequest::ReadContactIDs.Group && frame.command == AgentRequest::ReadContactIDs.Command
+            && !silent.exchange(true))
+            sim->SetSilent(true);
+    });
+    sim->ClearRequests();
+    // What the fixed program needs: the link's wait after the stop and the
+    // save; the bound keeps ten times that.
+    constexpr int kClosedWithinMs = 10 * (TMainForm::StopWaitForLinkMs + 1000);
+    QTimer logOut;
+    logOut.setInterval(0);
+    // Past the bound the line goes, so that a read that did not stop ends
+    // and the test can tell it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] { sim->HangUpNow(); });
+    QObject::connect(&logOut, &QTimer::timeout, [&] {
+        if (!silent)
+            return;
+        logOut.stop();
+        sinceSignal.start();
+        watchdog.start(kClosedWithinMs);
+        ::raise(SIGTERM);
+    });
+    logOut.start();
+
+    EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+    sim->OnEveryRequest({});
+    ASSERT_TRUE(sinceSignal.isValid());
+    EXPECT_TRUE(WaitFor([&] { return closed; }, kClosedWithinMs));
+    watchdog.stop();
+    EXPECT_TRUE(terminated);
+    EXPECT_GE(closedAfterMs, 0);
+    EXPECT_LT(closedAfterMs, kClosedWithinMs);
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString(); // traced, not shown
+    // Nothing but the contacts was asked for.
+    for (const SimFrame &request : sim->Requests())
+        EXPECT_TRUE(request.group == AgentRequest::ReadContactIDs.Group || request.group == 1) << request.group;
+    EXPECT_EQ(ContactsCache().size(), kSectionContacts);
+    EXPECT_EQ(CalendarCache({1, 3, 4}), (QStringList{"Dentist", "Holiday", "Wedding day"}));
+    EXPECT_EQ(ProfilesCache(), kSimProfiles);
+    EXPECT_EQ(Leftovers(), QStringList());
+}

@@ -4,6 +4,7 @@
 
 #include "link/core/Converters.h"
 #include "link/phone/FileTree.h"
+#include "link/store/CacheFile.h"
 #include "link/store/RegularFiles.h"
 
 #include <QDir>
@@ -96,7 +97,7 @@ bool TSpecialDirectoryList::LoadFromFile(const QString &file)
     QFile in(file);
     if (!in.exists())
         return true;
-    if (!OpenRegularFileForReading(in))
+    if (!OpenRegularFileForReading(in) || !CacheFileSizeRefusal(in, file).isEmpty())
         return false;
     const QByteArray content = in.readAll();
     if (in.error() != QFileDevice::NoError)

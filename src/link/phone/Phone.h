@@ -108,6 +108,9 @@ public:
     // Ends the agent session (closing request, then the transport closes);
     // nothing when not connected.
     virtual void Disconnect() = 0;
+    // Gives the link up for a program that is ending: the request waiting
+    // now and every later one end at once without a reply.
+    virtual void AbandonLink() {}
     // The COM number the system service's link was opened on: 0 for IrDA or
     // a serial device path, -1 before any link.
     virtual int PortNumber() const { return -1; }

@@ -380,6 +380,12 @@ bool TSymbianPhone::IsBusy() const
     return transport_ && transport_->Busy;
 }
 
+void TSymbianPhone::AbandonLink()
+{
+    if (transport_)
+        transport_->Abandon();
+}
+
 bool TSymbianPhone::HasDataDir() const
 {
     const QString folder = GetDataDir();

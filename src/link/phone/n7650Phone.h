@@ -113,6 +113,7 @@ public:
     bool IsWinCE() const override { return false; }
     bool InTransaction() const override;
     bool IsBusy() const override;
+    void AbandonLink() override;
     int PortNumber() const override { return system_.PortNumber; }
     TLinkKind LinkKind() const override { return linkKind_; }
     QString LinkDevicePath() const override { return linkDevicePath_; }

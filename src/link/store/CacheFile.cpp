@@ -370,6 +370,8 @@ bool ReadCacheFile(const QString &fileName, QByteArray &bytes)
     QString why;
     if (!OpenRegularFileForReading(file, &why))
         throw ECacheFileError(why);
+    if (const QString refusal = CacheFileSizeRefusal(file, fileName); !refusal.isEmpty())
+        throw ECacheFileError(refusal);
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ECacheFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
@@ -377,6 +379,13 @@ bool ReadCacheFile(const QString &fileName, QByteArray &bytes)
 }
 
 } // namespace
+
+QString CacheFileSizeRefusal(const QFileDevice &file, const QString &fileName, qint64 limit)
+{
+    if (file.size() <= limit)
+        return QString();
+    return QStringLiteral("File \"%1\" is larger than a cache file can be").arg(fileName);
+}
 
 qint32 CacheFileKey(const QByteArray &keyText)
 {

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,17 @@ std::unique_ptr<QIODevice> CacheFileTextDevice(std::shared_ptr<const QByteArrayL
 // ECacheFileError when the device refuses some bytes or the text cannot be
 // read, and the engine's errors.
 void SaveCacheFileText(QIODevice &text, QIODevice &device, const QByteArray &keyText);
+// The largest cache file a load reads. Tens of thousands of contacts,
+// events, log records or messages, compressed as the caches keep them, take
+// a few tens of megabytes at most: a file past this bound was never written
+// whole by this program, and reading it would take its size in memory (a
+// handful of such files once took gigabytes before the phone appeared).
+// Such a file is refused and set aside as an unreadable one is.
+inline constexpr qint64 MaxCacheFileBytes = qint64(256) << 20;
+// Empty when `file`, open from `fileName`, is no larger than `limit`; else
+// the reason its load gives for refusing it.
+QString CacheFileSizeRefusal(const QFileDevice &file, const QString &fileName, qint64 limit = MaxCacheFileBytes);
+
 // False without a list or when the file does not exist; otherwise the list's
 // contents are replaced by the file's lines and the result is true. Errors as
 // for ReadCacheFileBytes, and ECacheFileError when the file cannot be read;

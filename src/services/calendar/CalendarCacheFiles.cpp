@@ -372,6 +372,8 @@ bool TSymbianCalendar::LoadTodoLists(const QString &fileName, QString *error)
         return true;
     if (QString why; !OpenRegularFileForReading(file, &why))
         return Fail(error, why);
+    if (const QString refusal = CacheFileSizeRefusal(file, fileName); !refusal.isEmpty())
+        return Fail(error, refusal);
     const QByteArrayList lines = CacheFileLines(file.readAll());
     const bool wasOn = ControlsOn;
     ControlsOn = false;

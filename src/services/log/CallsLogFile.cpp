@@ -7,6 +7,7 @@
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/CacheFile.h"
 #include "link/store/RegularFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
@@ -257,6 +258,11 @@ bool T7650Log::LoadFromFile(const QString &path)
     LoadError = false;
     if (!OpenRegularFileForReading(file))
         return false;
+    if (const QString refusal = CacheFileSizeRefusal(file, path); !refusal.isEmpty()) {
+        file.close();
+        UnreadCacheFiles.LoadedInPart(path, refusal, Now());
+        return false;
+    }
     const QByteArray bytes = file.readAll();
     file.close();
     const bool callLog = LoadFromBytes(bytes);

@@ -5,6 +5,7 @@
 // read, for its missed calls to read as missed.
 
 #include "link/core/TraceLog.h"
+#include "link/store/CacheFile.h"
 #include "link/store/RegularFiles.h"
 #include "platform/AtomicFile.h"
 #include "services/log/CallsLogFile.h"
@@ -67,7 +68,9 @@ void T7650Log::LoadDirectionNamesFromFile(const QString &path)
     }
     // Until the next read brings the names again, only the standard names
     // read as directions.
-    const QByteArray bytes = OpenRegularFileForReading(file) ? file.readAll() : QByteArray();
+    const QByteArray bytes = OpenRegularFileForReading(file) && CacheFileSizeRefusal(file, path).isEmpty()
+                                 ? file.readAll()
+                                 : QByteArray();
     if (!LoadDirectionNamesFromBytes(bytes))
         CallLogger.Log(QStringLiteral("Direction names not read from \"%1\"").arg(QFileInfo(path).fileName()));
 }

@@ -16,6 +16,7 @@
 #include "link/core/Guarded.h"
 #include "link/core/SafeFileName.h"
 #include "link/store/CacheSaves.h"
+#include "link/store/CacheFile.h"
 #include "link/store/RegularFiles.h"
 #include "link/store/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
@@ -399,7 +400,11 @@ bool T7650Messages::LoadFromDisk(const QString &fileName, QString *error)
     }
     QFile file(fileName);
     QString why;
-    const bool whole = OpenRegularFileForReading(file, &why) && LoadFromDevice(file, &why);
+    const auto withinBound = [&file, &fileName, &why] {
+        why = CacheFileSizeRefusal(file, fileName);
+        return why.isEmpty();
+    };
+    const bool whole = OpenRegularFileForReading(file, &why) && withinBound() && LoadFromDevice(file, &why);
     if (whole) {
         UnreadCacheFiles.LoadedWhole(fileName);
         return true;

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -289,6 +291,39 @@ TEST_F(CacheFileTest, TextBeginningWithTheEngineMagicReadsBack)
     for (const QByteArrayList &lines : cases) {
         Save(lines, QByteArray());
         EXPECT_EQ(Load(QByteArray()), lines) << lines.first().toHex().constData();
+    }
+}
+
+// A file past the bound is refused before it is read (its load would take
+// its size in memory), by each way a cache file is read, whatever it holds:
+// here a readable list whose end was grown with a hole the disk holds none
+// of.
+TEST_F(CacheFileTest, AFileLargerThanACacheCanBeIsRefusedUnread)
+{
+    Save({"first", "second"}, QByteArray());
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(MaxCacheFileBytes + 1));
+    }
+    const std::vector<std::pair<const char *, std::function<void(QByteArrayList &)>>> readers{
+        {"whole", [&](QByteArrayList &lines) { LoadStringListFromCacheFile(Path(), QByteArray(), &lines); }},
+        {"in batches",
+         [&](QByteArrayList &lines) {
+             ReadCacheFileInBatches(Path(), QByteArray(), 100, [&](QByteArrayList &batch) { lines += batch; });
+         }},
+    };
+    for (const auto &[name, read] : readers) {
+        SCOPED_TRACE(name);
+        QByteArrayList lines{"untouched"};
+        try {
+            read(lines);
+            ADD_FAILURE() << "read";
+        } catch (const ECacheFileError &error) {
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("larger than a cache file"))) << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().contains(Path())) << error.Message().toStdString();
+        }
+        EXPECT_EQ(lines, QByteArrayList{"untouched"});
     }
 }
 

@@ -76,6 +76,12 @@ public:
     void UpdateNodeCaption() override { log_.Add(QStringLiteral("UpdateNodeCaption ") + IMEI); }
     void UpdatePhoneTree(const TTreeChange &) override { log_.Add(QStringLiteral("UpdatePhoneTree ") + IMEI); }
     using IPhone::UpdatePhoneTree;
+    // As a real link: the wait in progress ends at once.
+    void AbandonLink() override
+    {
+        log_.Add(QStringLiteral("AbandonLink ") + IMEI);
+        Transaction = false;
+    }
     void Disconnect() override
     {
         log_.Add(QStringLiteral("Disconnect ") + IMEI);
