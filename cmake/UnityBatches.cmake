@@ -4,7 +4,9 @@
 # text names the clone's folder, and a compiler cache filled by a clone in
 # one folder missed every batch of a clone in another. These batches include
 # their sources by a path relative to the batch file, which is the same in
-# every clone whose build folder sits in the same place within it.
+# every clone whose build folder sits in the same place within it. The path
+# runs between the real folders, so a build folder or a clone reached
+# through a symbolic link still finds its own sources.
 #
 # The targets still ask for batches as CMake spells it (UNITY_BUILD,
 # UNITY_BUILD_BATCH_SIZE, UNITY_BUILD_UNIQUE_ID), so -DZANDREL_UNITY_BUILD=OFF
@@ -88,12 +90,18 @@ function(zandrel_batch_target target)
   endforeach()
 
   set(batch_dir ${binary_dir}/${target}_batches)
+  # The compiler takes a batch's relative include from the folder the batch
+  # really lies in, whatever link the build folder was reached through, so
+  # the path runs between the real folders.
+  file(MAKE_DIRECTORY ${batch_dir})
+  file(REAL_PATH ${batch_dir} real_batch_dir)
   set(batch_files)
   set(content "")
   set(count 0)
   list(LENGTH batched left)
   foreach(source IN LISTS batched)
-    file(RELATIVE_PATH relative ${batch_dir} ${source})
+    file(REAL_PATH ${source} real_source)
+    file(RELATIVE_PATH relative ${real_batch_dir} ${real_source})
     if(unique_id)
       # A name of the file's own for the names it keeps to itself.
       file(RELATIVE_PATH project_relative ${PROJECT_SOURCE_DIR} ${source})

@@ -1,0 +1,1 @@
+int linkedFirst() { return 1; }

@@ -1,0 +1,1 @@
+int linkedSecond() { return 2; }
