@@ -339,6 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                           grid.setCurrentIndex(window.Rows->index(3, pcProfile));
                       },
                       true},
+        LeaveNameCase{"ReadFromThePhone",
+                      [](TProfilesForm &window, QTreeView &, QLineEdit &) { window.ReadButton->trigger(); }, true},
         LeaveNameCase{"Escape", [](TProfilesForm &, QTreeView &, QLineEdit &edit) { QTest::keyClick(&edit, Qt::Key_Escape); },
                       false}),
     [](const ::testing::TestParamInfo<LeaveNameCase> &info) { return std::string(info.param.name); });
