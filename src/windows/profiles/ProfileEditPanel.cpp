@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -45,7 +46,10 @@ TProfileEditPanel::TProfileEditPanel(QWidget *parent)
     ui_->TitleBand->SetColorStep(64);
 
     ui_->NameEdit->installEventFilter(this);
-    connect(ui_->NameEdit, &QLineEdit::returnPressed, this, &TProfileEditPanel::TakeName);
+    connect(ui_->NameEdit, &QLineEdit::returnPressed, this, [this] {
+        TakeName();
+        ui_->RingingTypeCombo->setFocus(Qt::OtherFocusReason);
+    });
 
     for (int type = 0; type <= 4; ++type)
         ui_->RingingTypeCombo->addItem(RingingTypeText(type));
@@ -274,6 +278,12 @@ void TProfileEditPanel::TakeName()
     Edited();
 }
 
+void TProfileEditPanel::TakeTypedName()
+{
+    if (ui_->NameEdit->isModified())
+        TakeName();
+}
+
 void TProfileEditPanel::RestoreName()
 {
     ui_->NameEdit->setText(profile_ ? profile_->ShownName() : QString());
@@ -285,6 +295,13 @@ bool TProfileEditPanel::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         RestoreName();
         return true;
+    }
+    // Its own context menu or another window taking the focus is no leaving:
+    // the user comes back to the text being typed.
+    if (watched == ui_->NameEdit && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            TakeTypedName();
     }
     return QWidget::eventFilter(watched, event);
 }

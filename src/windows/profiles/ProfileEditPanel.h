@@ -34,6 +34,10 @@ public:
     // Shows `profile` (null: nothing, the panel disabled) without changing it.
     void ShowProfile(TProfile *profile);
     TProfile *Profile() const { return profile_; }
+    // A name typed and not yet taken becomes the shown profile's, as when
+    // the user leaves the field: it is the user's edit and is never dropped.
+    // Call it while the shown profile still exists, before it is replaced.
+    void TakeTypedName();
 
     static constexpr int VolumeLevels = 10;
     static constexpr int KeypadLevels = 4;

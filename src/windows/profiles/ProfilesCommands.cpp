@@ -86,6 +86,8 @@ void TProfilesForm::ShowError(const QString &text)
 
 void TProfilesForm::ReadFromPhone()
 {
+    // A name being typed is the user's edit: the read keeps it as such.
+    ui_->EditPanel->TakeTypedName();
     if (!profiles_ || !IsPhoneConnected())
         return;
     if (Phone()->IsBusy()) {
@@ -109,6 +111,7 @@ void TProfilesForm::ReadFromPhone()
 
 void TProfilesForm::WriteToPhone(bool changedOnly)
 {
+    ui_->EditPanel->TakeTypedName();
     if (!profiles_ || (changedOnly && !profiles_->IsChanged()))
         return;
     if (!IsPhoneConnected()) {
@@ -258,6 +261,7 @@ bool TProfilesForm::LoadProfilesFile(const QString &fileName)
 
 bool TProfilesForm::SaveProfilesFile(const QString &fileName)
 {
+    ui_->EditPanel->TakeTypedName();
     if (!profiles_)
         return false;
     setEnabled(false);
@@ -301,6 +305,7 @@ void TProfilesForm::BuildCopyToPhoneMenu()
 
 void TProfilesForm::CopyProfiles(IPhone *target)
 {
+    ui_->EditPanel->TakeTypedName();
     TNokiaProfiles *theirs = target ? PhoneProfiles(*target) : nullptr;
     if (!profiles_ || !theirs)
         return;

@@ -73,7 +73,13 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host)
         header->resizeSection(column, ProfilesDesignWidths[column]);
     // The caller groups' column is hidden as the window is designed.
     ui_->ProfilesGrid->setColumnHidden(pcAlertFor, true);
-    connect(ui_->ProfilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowProfile(); });
+    connect(ui_->ProfilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        // Choosing another profile leaves the one shown: a name typed for it
+        // is its own. A refill may have freed the shown profile already.
+        if (!filling_)
+            ui_->EditPanel->TakeTypedName();
+        ShowProfile();
+    });
     connect(ui_->EditPanel, &TProfileEditPanel::ProfileEdited, this, [this] {
         Rows->ProfilesEdited();
         UpdateButtons();
@@ -220,6 +226,8 @@ void TProfilesForm::UpdateLanguage()
     SetCaption(tr("Profiles"));
     MainToolBar()->setAccessibleName(tr("Profiles tools"));
     ui_->retranslateUi(ClientPanel());
+    // The refill shows the profile again: a name being typed is kept first.
+    ui_->EditPanel->TakeTypedName();
     // The rows say their names and values again; the profile chosen stays.
     const int chosen = ui_->ProfilesGrid->currentIndex().row();
     RefillGrid();
@@ -299,13 +307,13 @@ void TProfilesForm::RefillGrid()
 {
     filling_ = true;
     Rows->SetProfiles(profiles_);
-    filling_ = false;
     UpdateButtons();
     if (Rows->rowCount() > 0) {
         ui_->ProfilesGrid->setCurrentIndex(Rows->index(0, pcProfile));
         ui_->ProfilesGrid->scrollTo(ui_->ProfilesGrid->currentIndex());
     }
     ShowProfile();
+    filling_ = false;
 }
 
 TProfile *TProfilesForm::CurrentProfile() const

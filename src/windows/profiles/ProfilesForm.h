@@ -134,7 +134,8 @@ private:
     std::unique_ptr<TActionTable> ActionsTable;
     IShellHost &host_;
     TNokiaProfiles *profiles_ = nullptr;
-    // True while the grid is refilled: the edit controls ignore their events.
+    // True while the grid is refilled: the edit controls ignore their events,
+    // and the profile the panel showed may be gone, so nothing typed is taken.
     bool filling_ = false;
 };
 

@@ -41,12 +41,14 @@
 #include <QHeaderView>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -55,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -264,6 +267,84 @@ TEST_F(ProfilesLinkTest, AProfilePassedOverAfterIgnoreIsToldByItsName)
 // A profile the read had passed over is written with only the settings the
 // user changed: they reach the phone, so the write is a success that names
 // what it did not send, never a profile that "could not be written".
+// However the user leaves the name field, the name typed there is the
+// profile's, and as the user's edit it marks the profile changed; only Esc
+// gives the typed text up.
+struct LeaveNameCase
+{
+    const char *name;
+    void (*leave)(TProfilesForm &window, QTreeView &grid, QLineEdit &edit);
+    bool kept;
+};
+
+void PrintTo(const LeaveNameCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ProfilesNameLeaving : public ProfilesLinkTest, public ::testing::WithParamInterface<LeaveNameCase>
+{
+};
+
+TEST_P(ProfilesNameLeaving, TheTypedNameIsKeptAndMarksTheProfileChanged)
+{
+    const LeaveNameCase &c = GetParam();
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    QTreeView &grid = *Grid();
+    grid.setCurrentIndex(window->Rows->index(2, pcProfile));
+    QLineEdit &edit = *FormControl<QLineEdit>(*EditPanel(), "NameEdit");
+    window->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+    edit.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(edit.hasFocus());
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("Meeting room"));
+    const TProfile &office = *window->Profiles()->Profiles[2];
+    ASSERT_EQ(office.Name, S("Office")) << "typing alone takes nothing yet";
+
+    c.leave(*window, grid, edit);
+
+    EXPECT_EQ(office.Name, c.kept ? S("Meeting room") : S("Office"));
+    EXPECT_EQ(office.Changed, c.kept);
+    EXPECT_EQ(window->WriteButton->isEnabled(), c.kept);
+    EXPECT_EQ(window->Rows->index(2, pcProfile).data().toString(), office.Name);
+    if (EditPanel()->Profile() == &office) {
+        EXPECT_EQ(edit.text(), office.Name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ProfilesNameLeaving,
+    ::testing::Values(
+        LeaveNameCase{"Enter", [](TProfilesForm &, QTreeView &, QLineEdit &edit) { QTest::keyClick(&edit, Qt::Key_Return); },
+                      true},
+        LeaveNameCase{"Tab", [](TProfilesForm &, QTreeView &, QLineEdit &edit) { QTest::keyClick(&edit, Qt::Key_Tab); },
+                      true},
+        LeaveNameCase{"ClickElsewhere",
+                      [](TProfilesForm &window, QTreeView &grid, QLineEdit &) {
+                          const QRect row = grid.visualRect(window.Rows->index(2, pcProfile));
+                          QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, row.center());
+                      },
+                      true},
+        LeaveNameCase{"LanguageSwitch",
+                      [](TProfilesForm &window, QTreeView &, QLineEdit &) {
+                          QEvent change(QEvent::LanguageChange);
+                          QApplication::sendEvent(FormControl<TProfileEditPanel>(window, "EditPanel"), &change);
+                          window.UpdateLanguage();
+                      },
+                      true},
+        LeaveNameCase{"AnotherProfileChosen",
+                      [](TProfilesForm &window, QTreeView &grid, QLineEdit &) {
+                          grid.setCurrentIndex(window.Rows->index(3, pcProfile));
+                      },
+                      true},
+        LeaveNameCase{"ReadFromThePhone",
+                      [](TProfilesForm &window, QTreeView &, QLineEdit &) { window.ReadButton->trigger(); }, true},
+        LeaveNameCase{"Escape", [](TProfilesForm &, QTreeView &, QLineEdit &edit) { QTest::keyClick(&edit, Qt::Key_Escape); },
+                      false}),
+    [](const ::testing::TestParamInfo<LeaveNameCase> &info) { return std::string(info.param.name); });
+
 TEST_F(ProfilesLinkTest, AProfileWrittenOnlyAsChangedHereIsWrittenNotFailed)
 {
     OpenProfiles();
