@@ -842,6 +842,10 @@ void TMainForm::changeEvent(QEvent *event)
         if (ui_->MainStatusBar)
             RetranslateUi();
         break;
+    case QEvent::ActivationChange:
+        if (isActiveWindow() && phoneArrival_)
+            phoneArrival_->MainWindowActivated();
+        break;
     case QEvent::WindowStateChange: {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
         if (isMinimized())

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTimer>
 
 // The finder's questions as message boxes over the main window.
 class TShellFinderPrompts : public TFinderPrompts
@@ -221,16 +222,79 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
     };
     // Asked only of a user at work in this window, and never over an
     // operation that holds the phone: a phone that arrives while another
-    // application or a dialog is in front, or busy, is read when the user
-    // says so.
-    const auto mayAsk = [&] { return UserAtMainWindow() && !phone->IsBusy(); };
-    if (newPhone && stillKnown() && mayAsk()
-        && form_.AskConfirmation(tr("You have just connected a new phone. Do you want to read all the data?"))
-        && stillKnown())
-        Guarded("NewPhoneFound - ReadAllPhoneData", [&] { form_.ReadAllPhoneData(phone, false, true); });
+    // application or a dialog is in front, or busy, waits for the user to
+    // come back to this window.
+    if (newPhone && stillKnown()) {
+        if (MayAsk(phone))
+            AskToReadNewPhone(phone);
+        else if (!waitingIMEIs_.contains(IMEI))
+            waitingIMEIs_.append(IMEI);
+    }
     if (form_.services_.Options && form_.services_.Options->SyncPhoneTime() && stillKnown())
         Guarded("NewPhoneFound - SyncPhoneTime", [&] { form_.SyncPhoneTime(phone); });
     CallLogger.Log("Exit - NewPhoneFound");
+}
+
+void TPhoneArrival::MainWindowActivated()
+{
+    if (waitingIMEIs_.isEmpty() || form_.Closing())
+        return;
+    // Asked from the event loop, not from inside the activation, which a
+    // question's own loop would otherwise run within.
+    QTimer::singleShot(0, &form_, [this] { AskWaitingPhones(); });
+}
+
+void TPhoneArrival::AskWaitingPhones()
+{
+    IPhoneList *phones = form_.services_.Phones;
+    const QStringList waiting = waitingIMEIs_;
+    for (const QString &imei : waiting) {
+        if (form_.Closing() || !phones)
+            return;
+        if (!waitingIMEIs_.contains(imei))
+            continue;
+        int index = -1;
+        try {
+            index = phones->IndexOfIMEI(imei);
+        } catch (...) {
+            index = -1;
+        }
+        IPhone *phone = index >= 0 ? phones->GetPhone(index) : nullptr;
+        // A phone that went away meanwhile is not asked: it is met again as
+        // a known phone, read when the user says so.
+        if (!phone || !phone->IsConnected()) {
+            waitingIMEIs_.removeAll(imei);
+            continue;
+        }
+        if (!MayAsk(phone))
+            continue;
+        // Taken off before the question: an activation while it is open
+        // must not ask it again.
+        waitingIMEIs_.removeAll(imei);
+        AskToReadNewPhone(phone);
+    }
+}
+
+bool TPhoneArrival::MayAsk(IPhone *phone) const
+{
+    return !form_.PhoneHandlerRunning && UserAtMainWindow() && !phone->IsBusy();
+}
+
+void TPhoneArrival::AskToReadNewPhone(IPhone *phone)
+{
+    IPhoneList *phones = form_.services_.Phones;
+    // The question waits in a nested event loop, during which the phone may
+    // have been removed.
+    const auto stillKnown = [&] {
+        for (int i = 0; phones && !form_.Closing() && i < phones->Count(); ++i) {
+            if (phones->GetPhone(i) == phone)
+                return true;
+        }
+        return false;
+    };
+    if (form_.AskConfirmation(tr("You have just connected a new phone. Do you want to read all the data?"))
+        && stillKnown())
+        Guarded("NewPhoneFound - ReadAllPhoneData", [&] { form_.ReadAllPhoneData(phone, false, true); });
 }
 
 bool TPhoneArrival::UserAtMainWindow() const

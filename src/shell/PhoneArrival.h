@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -36,10 +37,21 @@ public:
     void PhoneDisconnected(IPhone *sender);
     // The finder's OnFailure.
     void PortStatusChanged();
+    // The main window has become the active one: a new phone whose question
+    // waited for the user is asked now.
+    void MainWindowActivated();
 
 private:
     // The main window, or a window of its own beside it, is in front.
     bool UserAtMainWindow() const;
+    // The user is in this window, nothing else runs the phone handlers and
+    // no operation holds the phone.
+    bool MayAsk(IPhone *phone) const;
+    void AskToReadNewPhone(IPhone *phone);
+    void AskWaitingPhones();
+
+    // New phones, by IMEI, not yet asked whether to read all their data.
+    QStringList waitingIMEIs_;
 
     TMainForm &form_;
     std::unique_ptr<TShellFinderPrompts> prompts_;

@@ -25,6 +25,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
+#include "shell/TipDialog.h"
 #include "support/SimCallbackScope.h"
 #include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
@@ -34,6 +35,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -195,31 +197,88 @@ TEST_F(PhoneArrivalTest, APhoneMetInThisSessionIsAskedToBeReadOnlyAtItsFirstConn
     EXPECT_EQ(asked, QStringList{QStringLiteral("You have just connected a new phone. Do you want to read all the data?")});
 }
 
-TEST_F(PhoneArrivalTest, ANewPhoneFoundWhileAnotherWindowIsInFrontIsNotAskedToBeRead)
+TEST_F(PhoneArrivalTest, ANewPhoneFoundWhileAnotherWindowIsInFrontIsAskedOnceTheUserIsBack)
 {
-    QStringList asked;
-    services.AskConfirmation = [&asked](QWidget *, const QString &text) {
-        asked << text;
-        return false;
+    const QString question = QStringLiteral("You have just connected a new phone. Do you want to read all the data?");
+    struct TCase
+    {
+        const char *name;
+        enum { OtherApplication, DialogOfTheWindow, ModalTip } front;
+        bool goneMeanwhile;     // the phone hangs up before the user is back
     };
-    const auto stopAsking = qScopeGuard([this] { services.AskConfirmation = [](QWidget *, const QString &) { return false; }; });
-    ShowMainWindow();
-    QWidget other;
-    other.setWindowTitle(QStringLiteral("Another application"));
-    other.show();
-    other.activateWindow();
-    QApplication::setActiveWindow(&other);
-    if (!WaitFor([&] { return other.isActiveWindow() && !form->isActiveWindow(); }, 2000))
-        GTEST_SKIP() << "the window system gives the window no focus";
+    const TCase cases[] = {
+        {"another application in front", TCase::OtherApplication, false},
+        {"a dialog of the window open", TCase::DialogOfTheWindow, false},
+        {"the tip of the day open as asked for", TCase::ModalTip, false},
+        {"another application, the phone gone meanwhile", TCase::OtherApplication, true},
+        {"a dialog, the phone gone meanwhile", TCase::DialogOfTheWindow, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        sim.reset();
+        QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
 
-    StartSim();
-    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI) && !form->PhoneHandlerRunning && ShownConnected(0); },
-                        kArrivalMs));
-    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
-    // The phone is kept as new all the same: its next connection is no
-    // first one.
-    EXPECT_EQ(phones.Count(), 1);
-    EXPECT_TRUE(QFile::exists(PhoneDataFolder::PathOf(kIMEI) + QStringLiteral("/BasicInfo.dat")));
+        QStringList asked;
+        services.AskConfirmation = [&asked](QWidget *, const QString &text) {
+            asked << text;
+            return false;
+        };
+        const auto stopAsking =
+            qScopeGuard([this] { services.AskConfirmation = [](QWidget *, const QString &) { return false; }; });
+        ShowMainWindow();
+        QWidget otherApplication;
+        otherApplication.setWindowTitle(QStringLiteral("Another application"));
+        QDialog dialog(form.get());
+        dialog.setModal(true);
+        TTipDialog *tip = form->TipDialog();
+        tip->SetTips({QStringLiteral("One"), QStringLiteral("Two")});
+        tip->setModal(true);
+        QWidget &front = c.front == TCase::OtherApplication    ? otherApplication
+                         : c.front == TCase::DialogOfTheWindow ? static_cast<QWidget &>(dialog)
+                                                               : *tip;
+        front.show();
+        front.activateWindow();
+        QApplication::setActiveWindow(&front);
+        if (!WaitFor([&] { return front.isActiveWindow() && QApplication::activeWindow() == &front; }, 2000))
+            GTEST_SKIP() << "the window system gives the window no focus";
+
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI) && !form->PhoneHandlerRunning && ShownConnected(0); },
+                            kArrivalMs));
+        // Nothing is asked over the other window.
+        WaitFor([] { return false; }, 300);
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+        // The phone is kept as new all the same: its next connection is no
+        // first one.
+        EXPECT_EQ(phones.Count(), 1);
+        EXPECT_TRUE(QFile::exists(PhoneDataFolder::PathOf(kIMEI) + QStringLiteral("/BasicInfo.dat")));
+        if (c.goneMeanwhile) {
+            sim->HangUpNow();
+            ASSERT_TRUE(WaitFor([&] { return !Connected(kIMEI) && finder->GetPortEnabled(kCom); }, kArrivalMs));
+        }
+
+        // The user comes back to the main window.
+        front.close();
+        ASSERT_TRUE(ActivateMainWindow());
+        if (c.goneMeanwhile) {
+            WaitFor([] { return false; }, 300);
+            EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return !asked.isEmpty(); }, 5000));
+        }
+
+        // Leaving and coming back again asks nothing more.
+        otherApplication.show();
+        otherApplication.activateWindow();
+        QApplication::setActiveWindow(&otherApplication);
+        WaitFor([&] { return !form->isActiveWindow(); }, 2000);
+        otherApplication.close();
+        ASSERT_TRUE(ActivateMainWindow());
+        WaitFor([] { return false; }, 300);
+        EXPECT_EQ(asked, c.goneMeanwhile ? QStringList{} : QStringList{question});
+    }
 }
 
 TEST_F(PhoneArrivalTest, APhoneKeptFromAnEarlierRunIsNeverAskedToBeReadAsNew)
