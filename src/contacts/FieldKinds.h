@@ -135,7 +135,7 @@ QString NativeFieldLabel(TFieldKind kind, int location);
 // A field's label as the user reads it. Many phones report the built-in
 // labels in English whatever language they speak: a label that is one of
 // the kind's built-in labels word for word (as the phone keeps labels,
-// without full stops and the like) is shown in the program's language. A label in the phone's or the user's own words is shown as it
-// is. Only for showing: the phone's label itself stays what it was, so a
+// without full stops and the like) is shown in the program's language. A
+// label in the phone's or the user's own words is shown as it is. Only for showing: the phone's label itself stays what it was, so a
 // contact opened and closed writes nothing.
 QString ShownFieldLabel(TFieldKind kind, const QString &label);

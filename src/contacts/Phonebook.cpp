@@ -297,9 +297,10 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
     // The phone's copy (or the phone's own cache) never merges into a
     // contact the user changed and did not write: that edit stays the
     // user's, beside the phone's copy.
-    TSymbianPhonebookEntry *target = FirstOf(Lookup->WithSameName(entry), [entry, trusted](const TSymbianPhonebookEntry *held) {
+    const auto mayTake = [entry, trusted](const TSymbianPhonebookEntry *held) {
         return SameContact(entry, held) && !(trusted && held->Changed);
-    });
+    };
+    TSymbianPhonebookEntry *target = FirstOf(Lookup->WithSameName(entry), mayTake);
     TSymbianPhonebookEntry *result;
     if (!target || (target->ID() > 0 && entry->ID() > 0 && target->ID() != entry->ID())) {
         result = Append(std::move(owned), trusted);

@@ -287,7 +287,10 @@ public:
     // closed again on every path; the finish callback hears of the contacts
     // and speed-dial steps only.
     qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks = {}) override;
-    void SetMakeAgainQuestion(std::function<bool(const QStringList &names)> ask) override { OnMakeAgain = std::move(ask); }
+    void SetMakeAgainQuestion(std::function<bool(const QStringList &names)> ask) override
+    {
+        OnMakeAgain = std::move(ask);
+    }
     // Binds local groups to the phone's of the same name, takes over the
     // phone's others, renames and creates: 0, pbOpenDatabaseError,
     // pbReadCallerGroupsError, pbReadCallerGroupNameError,

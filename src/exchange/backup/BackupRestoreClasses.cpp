@@ -348,9 +348,9 @@ bool TPhonesHistory::SaveToFile(const QString &fileName, QString *error) const
 {
     if (fileName.isEmpty() || !QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return false;
-    if (!unread_.MayWrite(fileName,
-                          QStringLiteral("The backup history \"%1\" could not be read whole and is kept; it was not saved."),
-                          error))
+    const QString refusal =
+        QStringLiteral("The backup history \"%1\" could not be read whole and is kept; it was not saved.");
+    if (!unread_.MayWrite(fileName, refusal, error))
         return false;
     const auto write = [this](QIODevice &file, QString *) { return SaveToStream(&file); };
     // It names phones by IMEI and where their backups are: the user's alone.

@@ -42,7 +42,8 @@ std::unique_ptr<TICalendar> TICalendar::Parse(const QByteArray &bytes, QString *
             *error = module.Error();
         return nullptr;
     }
-    return std::unique_ptr<TICalendar>(module.Function<TParseICalendarFunction>(ParseICalendarSymbol)(bytes, error, refused));
+    const auto parse = module.Function<TParseICalendarFunction>(ParseICalendarSymbol);
+    return std::unique_ptr<TICalendar>(parse(bytes, error, refused));
 }
 
 QString TICalendar::Unavailable()
