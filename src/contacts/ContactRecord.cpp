@@ -40,6 +40,8 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
     record.AddFloat("LastModified", LastModified);
     record.Add("StringUid", Zandrel::AnsiCodec::fromUnicode(StringUid));
     record.AddHex("FullNameFormat", NameFormat);
+    if (!DesktopUid.isEmpty())
+        record.AddHex("DesktopUid", DesktopUid);
     record.AddNumbers("Groups", Groups.Values());
     if constexpr (std::is_same_v<TRecord, TRecordTextSize>)
         record.AddList("Numbers", FieldList.TextSize());
@@ -89,6 +91,7 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         record.ReadNumber("AccessCount", &AccessCount);
         record.ReadFloat("LastModified", &LastModified);
         StringUid = Zandrel::AnsiCodec::toUnicode(record.Value("StringUid"));
+        DesktopUid = HexToWideStr(record.ValueView("DesktopUid"));
         const QByteArrayView format = record.ValueView("FullNameFormat");
         if (!format.isEmpty())
             NameFormat = HexToWideStr(format);

@@ -60,6 +60,10 @@ public:
     void RebindID(qint32 id);
 
     QString StringUid;
+    // The UID of the contact's card in the user's desktop contacts or
+    // address book, written or read there: the identity an export finds
+    // that card by. Keeping it is bookkeeping, never an edit.
+    QString DesktopUid;
     qint32 AccessCount = 0;
     bool MarkDeleted = false;
     bool Hidden = false;

@@ -134,7 +134,7 @@ public:
 
     // ---- the operations each class has its own way of ----
     // Takes the source's values but for Storage, Changed, Deleted, Outdated,
-    // NotesUid and the view links; the alarm keeps its absolute time even
+    // NotesUid, DesktopUid and the view links; the alarm keeps its absolute time even
     // when the source belongs to another phone family. Reports nothing.
     virtual void Assign(T7650CalendarBasicEntry *source);
     virtual bool IsSameEntry(T7650CalendarBasicEntry *other);
@@ -220,6 +220,10 @@ public:
     QString AlarmSoundName;
     bool Outdated = false;
     QByteArray NotesUid;
+    // The UID of the entry's item in the user's desktop calendar, written
+    // or read there: the identity an export finds that item by. Keeping it
+    // is bookkeeping, never an edit.
+    QString DesktopUid;
     // The calendar windows' list node, planner item and the contact they
     // matched to the subject: handles the model keeps but never follows.
     void *ListNode = nullptr;

@@ -151,6 +151,8 @@ void T7650CalendarBasicEntry::SaveToRecord(TRecordText &record)
     record.AddFlag("SyncDeleted", SyncDeleted);
     record.AddFloat("SyncDate", SyncDate);
     record.Add("NotesUid", NotesUid);
+    if (!DesktopUid.isEmpty())
+        AddWide(record, "DesktopUid", DesktopUid);
     record.Add("PhoneDigest", PhoneDigest);
 }
 
@@ -250,6 +252,7 @@ void T7650CalendarBasicEntry::LoadFromRecord(const TRecordText &record)
     SyncDeleted = record.Flag("SyncDeleted");
     record.ReadFloat("SyncDate", &SyncDate);
     NotesUid = record.Value("NotesUid");
+    DesktopUid = ReadWide(record, "DesktopUid");
     PhoneDigest = record.Value("PhoneDigest");
     MarkChanged();
 }
