@@ -201,6 +201,17 @@ QString TMappedCalendarItem::MessageClass() const
     return Calendar->IsTask() ? QStringLiteral("IPM.Task") : QStringLiteral("IPM.Appointment");
 }
 
+QString TMappedCalendarItem::Uid() const
+{
+    return QString::fromUtf8(Calendar->Uid());
+}
+
+void TMappedCalendarItem::SetUid(const QString &uid)
+{
+    if (!uid.isEmpty())
+        Calendar->SetUid(uid.toUtf8());
+}
+
 // A file may hold more text than a calendar request carries; the rest would
 // only travel to the phone to be cut there.
 QString TMappedCalendarItem::Subject() const
@@ -460,9 +471,16 @@ QDateTime TMappedCalendarItem::DueDate() const
     return Calendar->Date("DUE");
 }
 
-// A task's dates are days, as the desktop's task list keeps them.
+// A task's dates are days, as the desktop's task list keeps them; a due
+// time the user gave the item stays its time of day.
 void TMappedCalendarItem::SetDueDate(const QDateTime &value)
 {
+    bool isDate = true;
+    const QDateTime due = Calendar->Date("DUE", &isDate);
+    if (value.isValid() && due.isValid() && !isDate) {
+        Calendar->SetDate("DUE", QDateTime(value.date(), due.time()), false);
+        return;
+    }
     Calendar->SetDate("DUE", value.isValid() ? Midnight(value) : QDateTime(), true);
 }
 

@@ -24,6 +24,8 @@ public:
     explicit TMappedCalendarItem(std::unique_ptr<TICalendar> calendar);
 
     QString MessageClass() const override;
+    QString Uid() const override;
+    void SetUid(const QString &uid) override;
     QString Subject() const override;
     void SetSubject(const QString &value) override;
     bool ReminderSet() const override;

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -52,7 +54,167 @@ QString NewFileName()
     return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".ics");
 }
 
+// One line of a file as it stands, with its folded continuations and its
+// line end, and the name it begins with.
+struct TRawLine
+{
+    QByteArray Bytes;
+    QByteArray Name;  // upper case, before the first ":" or ";"
+    QByteArray Value; // after the first ":", unfolded and trimmed
+};
+
+QList<TRawLine> RawLinesOf(const QByteArray &text)
+{
+    QList<TRawLine> lines;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = text.indexOf('\n', at);
+        end = end < 0 ? text.size() : end + 1;
+        const QByteArray physical = text.mid(at, end - at);
+        at = end;
+        if (!lines.isEmpty() && (physical.startsWith(' ') || physical.startsWith('\t'))) {
+            lines.last().Bytes += physical;
+            continue;
+        }
+        lines.append({physical, {}, {}});
+    }
+    for (TRawLine &line : lines) {
+        QByteArray unfolded = line.Bytes;
+        unfolded.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+        unfolded = unfolded.trimmed();
+        qsizetype cut = 0;
+        while (cut < unfolded.size() && unfolded.at(cut) != ':' && unfolded.at(cut) != ';')
+            ++cut;
+        line.Name = unfolded.left(cut).trimmed().toUpper();
+        const qsizetype colon = unfolded.indexOf(':');
+        line.Value = colon < 0 ? QByteArray() : unfolded.mid(colon + 1).trimmed().toUpper();
+    }
+    return lines;
+}
+
+bool IsItemKind(const QByteArray &name)
+{
+    return name == "VEVENT" || name == "VTODO" || name == "VJOURNAL";
+}
+
 } // namespace
+
+QByteArray MergeCalendarFile(const QByteArray &original, const TICalendar &before, const TICalendar &after,
+                             bool *changed)
+{
+    const TICalendar::TItemPieces old = before.ItemPieces();
+    const TICalendar::TItemPieces now = after.ItemPieces();
+    QMap<QByteArray, QByteArrayList> oldByName;
+    QMap<QByteArray, QByteArrayList> newByName;
+    QByteArrayList newOrder;
+    for (const auto &[name, text] : old.Pieces)
+        oldByName[name].append(text);
+    for (const auto &[name, text] : now.Pieces) {
+        if (!newByName.contains(name))
+            newOrder.append(name);
+        newByName[name].append(text);
+    }
+    QSet<QByteArray> differing;
+    for (const QByteArray &name : oldByName.keys() + newByName.keys())
+        if (oldByName.value(name) != newByName.value(name))
+            differing.insert(name);
+    const QSet<QByteArray> stamps{"DTSTAMP", "LAST-MODIFIED"};
+    const bool any = old.Rest != now.Rest || !(differing - stamps).isEmpty();
+    if (changed)
+        *changed = any;
+    if (!any)
+        return original;
+    if (old.Rest != now.Rest)
+        return after.ToBytes();
+
+    // The item's lines: from its BEGIN to its END, in the first calendar.
+    const QList<TRawLine> lines = RawLinesOf(original);
+    qsizetype begin = -1;
+    qsizetype end = -1;
+    int depth = 0;
+    bool inCalendar = false;
+    for (qsizetype i = 0; i < lines.size() && end < 0; ++i) {
+        const TRawLine &line = lines.at(i);
+        if (line.Name == "BEGIN") {
+            if (depth == 0 && line.Value == "VCALENDAR")
+                inCalendar = true;
+            else if (depth == 1 && inCalendar && begin < 0 && IsItemKind(line.Value))
+                begin = i;
+            ++depth;
+        } else if (line.Name == "END") {
+            --depth;
+            if (depth == 1 && begin >= 0)
+                end = i;
+            if (depth <= 0 && begin < 0)
+                return after.ToBytes();
+        }
+    }
+    if (begin < 0 || end < 0)
+        return after.ToBytes();
+
+    const bool crlf = original.contains("\r\n");
+    const auto written = [crlf](const QByteArray &text) {
+        QByteArray bytes = text;
+        if (!crlf)
+            bytes.replace("\r\n", "\n");
+        return bytes;
+    };
+    QSet<QByteArray> done;
+    const auto writeName = [&](QByteArray &out, const QByteArray &name) {
+        if (done.contains(name))
+            return;
+        done.insert(name);
+        for (const QByteArray &text : newByName.value(name))
+            out += written(text);
+    };
+    bool propertiesPlaced = false;
+    const auto placeNewProperties = [&](QByteArray &out) {
+        if (propertiesPlaced)
+            return;
+        propertiesPlaced = true;
+        for (const QByteArray &name : newOrder)
+            if (differing.contains(name) && !name.startsWith("BEGIN:"))
+                writeName(out, name);
+    };
+    QByteArray out;
+    for (qsizetype i = 0; i <= begin; ++i)
+        out += lines.at(i).Bytes;
+    for (qsizetype i = begin + 1; i < end; ++i) {
+        const TRawLine &line = lines.at(i);
+        if (line.Name == "BEGIN") {
+            // A component of the item, whole to its END.
+            qsizetype last = i;
+            for (int inner = 0; last < end; ++last) {
+                if (lines.at(last).Name == "BEGIN")
+                    ++inner;
+                else if (lines.at(last).Name == "END" && --inner == 0)
+                    break;
+            }
+            placeNewProperties(out);
+            const QByteArray name = "BEGIN:" + line.Value;
+            if (differing.contains(name)) {
+                writeName(out, name);
+            } else {
+                for (qsizetype k = i; k <= last && k < end; ++k)
+                    out += lines.at(k).Bytes;
+            }
+            i = last;
+            continue;
+        }
+        if (differing.contains(line.Name)) {
+            writeName(out, line.Name);
+            continue;
+        }
+        out += line.Bytes;
+    }
+    placeNewProperties(out);
+    for (const QByteArray &name : newOrder)
+        if (differing.contains(name) && name.startsWith("BEGIN:"))
+            writeName(out, name);
+    for (qsizetype i = end; i < lines.size(); ++i)
+        out += lines.at(i).Bytes;
+    return out;
+}
 
 bool WriteCalendarFile(const QString &path, const QByteArray &bytes, QString *error)
 {
@@ -93,8 +255,8 @@ TDesktopCalendarItem::TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar,
 }
 
 TDesktopCalendarItem::TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar, const QString &path,
-                                           TFileNameCheck isSafeFileName, bool)
-    : TMappedCalendarItem(std::move(calendar)), Path(path), IsSafeFileName(std::move(isSafeFileName))
+                                           TFileNameCheck isSafeFileName, const QByteArray &bytes)
+    : TMappedCalendarItem(std::move(calendar)), Path(path), IsSafeFileName(std::move(isSafeFileName)), Bytes(bytes)
 {
 }
 
@@ -118,11 +280,26 @@ bool TDesktopCalendarItem::Save()
     Error.clear();
     if (Path.isEmpty() && DefaultFolder.isEmpty())
         return Fail(QStringLiteral("There is no calendar folder to save to"));
-    Calendar->Stamp();
+    // A file of the user's changes only where the item's members did; one
+    // they did not change at all is not written.
+    std::unique_ptr<TICalendar> before = Path.isEmpty() || Bytes.isEmpty() ? nullptr : TICalendar::Parse(Bytes);
+    QByteArray bytes;
+    if (before) {
+        bool changed = false;
+        MergeCalendarFile(Bytes, *before, *Calendar, &changed);
+        if (!changed)
+            return true;
+        Calendar->Stamp();
+        bytes = MergeCalendarFile(Bytes, *before, *Calendar);
+    } else {
+        Calendar->Stamp();
+        bytes = Calendar->ToBytes();
+    }
     const QString path = Path.isEmpty() ? QDir(DefaultFolder).filePath(FileNameIn(DefaultFolder)) : Path;
-    if (!WriteCalendarFile(path, Calendar->ToBytes(), &Error))
+    if (!WriteCalendarFile(path, bytes, &Error))
         return false;
     Path = path;
+    Bytes = bytes;
     return true;
 }
 
@@ -170,7 +347,13 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
     }
     // libical's time grows faster than a file: the files are read and
     // parsed on a worker, and the items are made here once it is done.
-    std::vector<std::pair<QString, std::unique_ptr<TICalendar>>> parsed;
+    struct TParsed
+    {
+        QString File;
+        std::unique_ptr<TICalendar> Calendar;
+        QByteArray Bytes;
+    };
+    std::vector<TParsed> parsed;
     // Counted by the worker, asked on this thread, which serves the cancel.
     std::atomic<int> done = 0;
     std::atomic<bool> cancelled = false;
@@ -196,7 +379,7 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
                 QString why;
                 bool refused = false;
                 if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes, &why, &refused))
-                    parsed.emplace_back(file, std::move(calendar));
+                    parsed.push_back({file, std::move(calendar), *bytes});
                 else if (refused) // a file that simply holds no item is no news
                     Skipped << QStringLiteral("%1 was skipped. %2").arg(QDir::toNativeSeparators(file), why);
             }
@@ -212,10 +395,11 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
     }
     int events = 0;
     int tasks = 0;
-    for (auto &[file, calendar] : parsed) {
-        if (!calendar->IsJournal())
-            ++(calendar->IsTask() ? tasks : events);
-        Items.push_back(std::make_unique<TDesktopCalendarItem>(std::move(calendar), file, isSafeFileName, true));
+    for (TParsed &one : parsed) {
+        if (!one.Calendar->IsJournal())
+            ++(one.Calendar->IsTask() ? tasks : events);
+        Items.push_back(
+            std::make_unique<TDesktopCalendarItem>(std::move(one.Calendar), one.File, isSafeFileName, one.Bytes));
     }
     if (events + tasks > 0)
         ItemType = tasks > 0 && events == 0 ? dtTaskItem : dtAppointmentItem;

@@ -22,6 +22,18 @@ namespace Zandrel {
 
 using TFileNameCheck = std::function<bool(const QString &)>;
 
+// The file `original` (whose item `before` was read from it) as it is to
+// hold `after`: the lines of every property and component of the item
+// whose pieces (TICalendar::ItemPieces) are the same in both stay byte for
+// byte, with their folding and line ends; only the others are written
+// anew, where their first line stood (a new property before the item's
+// first component, a new component at its end). DTSTAMP and
+// LAST-MODIFIED count as changed only beside another change: `changed` is
+// false, and `original` the answer, when nothing else differs. A file
+// whose item cannot be found line by line is written whole from `after`.
+QByteArray MergeCalendarFile(const QByteArray &original, const TICalendar &before, const TICalendar &after,
+                             bool *changed = nullptr);
+
 // Writes `bytes` to "<path>.tmp" and renames that over `path`; the old file
 // stays whole, and no ".tmp" file is left, when any step fails.
 bool WriteCalendarFile(const QString &path, const QByteArray &bytes, QString *error);
@@ -34,9 +46,9 @@ public:
     // A new item; saving it puts it in `defaultFolder`.
     TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar, const QString &defaultFolder,
                          TFileNameCheck isSafeFileName);
-    // The item of the file `path`.
+    // The item of the file `path`, read from `bytes`.
     TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar, const QString &path, TFileNameCheck isSafeFileName,
-                         bool saved);
+                         const QByteArray &bytes);
 
     bool Save() override;
     bool Move(IDesktopCalendarFolder &folder) override;
@@ -54,6 +66,9 @@ private:
     QString DefaultFolder;
     QString Path;
     TFileNameCheck IsSafeFileName;
+    // The file as it was read or last written: a save changes only what
+    // the item's members changed in it.
+    QByteArray Bytes;
     QString Error;
 };
 

@@ -141,13 +141,25 @@ public:
 
     // The days of every EXDATE (a property may list several), local days.
     virtual QList<QDate> ExceptionDays() const = 0;
-    // Replaces every EXDATE by one per day: a DATE with `asDate`, else the
-    // day at `timeOfDay`, as the start is written (RFC 5545 wants the two
-    // of one kind).
+    // Replaces every EXDATE by one per (local) day: a DATE with `asDate`,
+    // else the occurrence of that day at the time of day the start has in
+    // its own zone, written as the start is (RFC 5545 wants the two of one
+    // kind); `timeOfDay` only stands in for a start that has no time.
     virtual void SetExceptionDays(const QList<QDate> &days, bool asDate, const QTime &timeOfDay) = 0;
 
     // The whole file: CR LF line ends, lines folded at 75 octets, UTF-8.
     virtual QByteArray ToBytes() const = 0;
+    // The item as libical writes it, piece by piece: each of its own
+    // properties under its name, each component in it whole under
+    // "BEGIN:" and the component's name, in the item's order; `Rest` is
+    // everything of the file besides the item. Two files whose pieces of
+    // a name agree say the same for that name.
+    struct TItemPieces
+    {
+        QList<QPair<QByteArray, QByteArray>> Pieces;
+        QByteArray Rest;
+    };
+    virtual TItemPieces ItemPieces() const = 0;
     virtual bool Write(QIODevice &device, QString *error = nullptr) const = 0;
 
 protected:

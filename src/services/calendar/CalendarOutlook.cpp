@@ -12,10 +12,12 @@
 #include "services/calendar/SymbianAgnTypes.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -125,11 +127,8 @@ T7650CalendarToDo &ToDoOf(T7650CalendarBasicEntry &entry)
     return *todo;
 }
 
-// The match key of the calendar pass: the subject and the start in whole
-// minutes (both sides are cut to the minute, so rounding only absorbs the
-// floating-point noise of equal minutes).
-using TStartKey = QPair<QString, qint64>;
-
+// A time in whole minutes (both sides of a match are cut to the minute,
+// so rounding only absorbs the floating-point noise of equal minutes).
 qint64 MinuteOf(TDateTime value)
 {
     return std::llround(value * 1440.0);
@@ -568,112 +567,221 @@ QString OutlookCategoriesOf(int kind)
     return kind >= 0 && kind <= 5 ? QString::fromLatin1(names[kind]) : QString();
 }
 
+namespace {
+
+// The pattern an entry's repeat stands for, over what the item had.
+TDesktopRecurrencePattern PatternOf(T7650CalendarBasicEntry &entry, TDesktopRecurrencePattern pattern)
+{
+    TRecDay *first = entry.RecDays.GetDay(0);
+    switch (entry.GetRecurrenceType()) {
+    case 1:
+        pattern.RecurrenceType = dtRecursDaily;
+        pattern.Interval = entry.Interval;
+        break;
+    case 2: {
+        pattern.RecurrenceType = dtRecursWeekly;
+        pattern.Interval = entry.Interval;
+        int mask = 0;
+        for (int i = 0; i < entry.RecDays.GetCount(); ++i)
+            if (TRecDay *day = entry.RecDays.GetDay(i))
+                mask |= DayBit(day->Day);
+        pattern.DayOfWeekMask = mask;
+        break;
+    }
+    case 3:
+        pattern.RecurrenceType = dtRecursMonthly;
+        pattern.Interval = entry.Interval;
+        pattern.DaysOfMonth.clear();
+        if (first)
+            pattern.DayOfMonth = first->DayNum;
+        // The older phones repeat on several days of the month.
+        if (entry.RecDays.GetCount() > 1)
+            for (int i = 0; i < entry.RecDays.GetCount(); ++i)
+                pattern.DaysOfMonth.append(entry.RecDays.GetDay(i)->DayNum);
+        break;
+    case 4:
+        pattern.RecurrenceType = dtRecursMonthNth;
+        pattern.Interval = entry.Interval;
+        if (first) {
+            pattern.Instance = first->Week;
+            pattern.DayOfWeekMask = DayBit(first->Day);
+        }
+        break;
+    case 5: {
+        pattern.RecurrenceType = dtRecursYearly;
+        pattern.Interval = 1;
+        const QDate start = DatePart(entry.GetStartDate());
+        pattern.DayOfMonth = start.day();
+        pattern.MonthOfYear = start.month();
+        break;
+    }
+    case 6:
+        pattern.RecurrenceType = dtRecursYearNth;
+        pattern.Interval = 1;
+        if (first) {
+            pattern.Instance = first->Week;
+            pattern.DayOfWeekMask = DayBit(first->Day);
+            pattern.MonthOfYear = first->Month;
+        }
+        break;
+    default:
+        break; // not written
+    }
+    pattern.NoEndDate = entry.RepeatForever;
+    if (!entry.RepeatForever)
+        pattern.PatternEndDate = DateTimeOf(entry.RepEndDate);
+    return pattern;
+}
+
+// The entry a matched item would come in as, through the import's own
+// mapping; null where it would not come in.
+std::unique_ptr<T7650CalendarBasicEntry> HeldAs(TSymbianCalendar &calendar, IDesktopCalendarItem &item)
+{
+    try {
+        return AppointmentEntry(calendar, item);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+// Start, end and whether timed, to the minute, as an entry holds them.
+std::tuple<qint64, qint64, bool> HeldTimesOf(T7650CalendarBasicEntry &entry)
+{
+    return {MinuteOf(ItemStartOf(entry)), MinuteOf(AsWritten(entry.GetEndDate())), entry.IsTimed()};
+}
+
+// The item already has the start and end an entry would give it.
+bool SameTimes(IDesktopCalendarItem &item, bool allDay, TDateTime start, TDateTime end)
+{
+    if (item.AllDayEvent() != allDay)
+        return false;
+    const QDateTime itemStart = item.Start();
+    const QDateTime itemEnd = item.End();
+    if (!itemStart.isValid() || !itemEnd.isValid())
+        return false;
+    if (allDay)
+        return itemStart.date() == DatePart(start) && itemEnd.date() == DatePart(end);
+    return MinuteOf(TruncateToMinute(EncodeDateTime(itemStart))) == MinuteOf(AsWritten(start))
+           && MinuteOf(TruncateToMinute(EncodeDateTime(itemEnd))) == MinuteOf(AsWritten(end));
+}
+
+// Two entries repeat alike: the same type, interval, days and end.
+bool SameRepeat(T7650CalendarBasicEntry &held, T7650CalendarBasicEntry &entry)
+{
+    if (held.GetRepeating() != entry.GetRepeating() || held.GetRecurrenceType() != entry.GetRecurrenceType()
+        || held.RepeatForever != entry.RepeatForever)
+        return false;
+    const int type = entry.GetRecurrenceType();
+    if (type != 5 && type != 6 && held.Interval != entry.Interval)
+        return false;
+    if (!entry.RepeatForever && DateOfValue(held.RepEndDate) != DateOfValue(entry.RepEndDate))
+        return false;
+    if (type == 5)
+        return true; // the day is the start's
+    if (held.RecDays.GetCount() != entry.RecDays.GetCount())
+        return false;
+    for (int i = 0; i < entry.RecDays.GetCount(); ++i) {
+        const TRecDay *a = held.RecDays.GetDay(i);
+        const TRecDay *b = entry.RecDays.GetDay(i);
+        if (!a || !b)
+            return false;
+        const bool same = type == 2   ? a->Day == b->Day
+                          : type == 3 ? a->DayNum == b->DayNum
+                          : type == 4 ? a->Day == b->Day && a->Week == b->Week
+                                      : a->Day == b->Day && a->Week == b->Week && a->Month == b->Month;
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+bool SameDays(QList<QDate> a, QList<QDate> b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    b.erase(std::unique(b.begin(), b.end()), b.end());
+    return a == b;
+}
+
+} // namespace
+
 // ---- one item
 
 bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDesktopCalendarFolder *folder,
                             bool isNew, bool useDefault, T7650CalendarBasicEntry *entry,
                             const TOutlookErrorText &errorText)
 {
-    Q_UNUSED(calendar);
     if (!entry)
         return false;
     bool result = isNew;
     try {
-        item.ClearRecurrencePattern();
-        item.SetSubject(entry->GetText());
-        item.SetBody(entry->NotesText);
-        item.SetLocation(entry->Location);
+        // The user's item as the phone would hold it: a member the entry
+        // holds as the item already says (a converted all-day day, a rule
+        // the phone holds in part) is left as the user wrote it.
+        const std::unique_ptr<T7650CalendarBasicEntry> held = isNew ? nullptr : HeldAs(calendar, item);
+        if (isNew) {
+            item.ClearRecurrencePattern();
+        }
+        if (isNew || item.Subject() != entry->GetText())
+            item.SetSubject(entry->GetText());
+        if (isNew || item.Body() != entry->NotesText)
+            item.SetBody(entry->NotesText);
+        if (isNew || item.Location() != entry->Location)
+            item.SetLocation(entry->Location);
         const int kind = entry->GetEntryKind();
         // A day note (kind 4 on phones without reminders) belongs to its day
         // as an untimed event does.
         const bool dayNote = kind == 4 && entry->EntryClass() != TCalendarEntryClass::Reminder;
         const bool allDay = kind == 1 || kind == 2 || kind == 5 || dayNote;
         const TDateTime start = ItemStartOf(*entry);
-        item.SetStart(DateTimeOf(start));
-        try {
-            // An all-day item ends at the start of the day after its last
-            // one; a timed one no earlier than it starts (a reminder has no
-            // end of its own). An anniversary's end moves with its start.
-            const TDateTime end = entry->GetEndDate() + (DateOfValue(start) - DateOfValue(entry->GetStartDate()));
-            item.SetEnd(DateTimeOf(allDay ? std::max(DateOfValue(end), DateOfValue(start)) + 1 : std::max(end, start)));
-        } catch (const std::exception &) {
-            // the end alone may fail; the item keeps the one it has
+        // An all-day item ends at the start of the day after its last one;
+        // a timed one no earlier than it starts (a reminder has no end of
+        // its own). An anniversary's end moves with its start.
+        const TDateTime end = entry->GetEndDate() + (DateOfValue(start) - DateOfValue(entry->GetStartDate()));
+        const TDateTime itemEnd = allDay ? std::max(DateOfValue(end), DateOfValue(start)) + 1 : std::max(end, start);
+        // An all-day item a phone holds as a timed entry over its days
+        // stays in its own form while the entry keeps those days.
+        const bool sameForm = !isNew && SameTimes(item, allDay, start, itemEnd);
+        const bool sameTimes = sameForm || (!isNew && held && HeldTimesOf(*held) == HeldTimesOf(*entry));
+        if (!sameTimes) {
+            item.SetStart(DateTimeOf(start));
+            try {
+                item.SetEnd(DateTimeOf(itemEnd));
+            } catch (const std::exception &) {
+                // the end alone may fail; the item keeps the one it has
+            }
         }
-        if (entry->GetHasAlarm()) {
-            item.SetReminderSet(true);
-            item.SetReminderMinutesBeforeStart(WholeMinutesOf(entry->GetStartDate() - entry->GetAlarmDateTime()));
-        } else {
-            item.SetReminderSet(false);
-            item.SetReminderMinutesBeforeStart(0);
+        const bool sameAlarm =
+            !isNew && sameTimes && item.ReminderSet() == entry->GetHasAlarm()
+            && (!entry->GetHasAlarm()
+                || item.ReminderMinutesBeforeStart() == WholeMinutesOf(entry->GetStartDate() - entry->GetAlarmDateTime())
+                || (held && held->GetHasAlarm() && MinuteOf(held->GetAlarmDateTime()) == MinuteOf(entry->GetAlarmDateTime())));
+        if (!sameAlarm) {
+            if (entry->GetHasAlarm()) {
+                item.SetReminderSet(true);
+                item.SetReminderMinutesBeforeStart(WholeMinutesOf(entry->GetStartDate() - entry->GetAlarmDateTime()));
+            } else {
+                item.SetReminderSet(false);
+                item.SetReminderMinutesBeforeStart(0);
+            }
         }
-        item.SetAllDayEvent(allDay);
-        item.SetCategories(OutlookCategoriesOf(kind));
+        if (!sameTimes)
+            item.SetAllDayEvent(allDay);
+        // The user's own categories stay; a new item, or one without any,
+        // names the kind it went out as.
+        if (isNew || (item.Categories().isEmpty() && (sameForm || !sameTimes)))
+            item.SetCategories(OutlookCategoriesOf(kind));
         if (entry->GetRepeating()) {
-            TDesktopRecurrencePattern pattern = item.GetRecurrencePattern();
-            TRecDay *first = entry->RecDays.GetDay(0);
-            switch (entry->GetRecurrenceType()) {
-            case 1:
-                pattern.RecurrenceType = dtRecursDaily;
-                pattern.Interval = entry->Interval;
-                break;
-            case 2: {
-                pattern.RecurrenceType = dtRecursWeekly;
-                pattern.Interval = entry->Interval;
-                int mask = 0;
-                for (int i = 0; i < entry->RecDays.GetCount(); ++i)
-                    if (TRecDay *day = entry->RecDays.GetDay(i))
-                        mask |= DayBit(day->Day);
-                pattern.DayOfWeekMask = mask;
-                break;
-            }
-            case 3:
-                pattern.RecurrenceType = dtRecursMonthly;
-                pattern.Interval = entry->Interval;
-                pattern.DaysOfMonth.clear();
-                if (first)
-                    pattern.DayOfMonth = first->DayNum;
-                // The older phones repeat on several days of the month.
-                if (entry->RecDays.GetCount() > 1)
-                    for (int i = 0; i < entry->RecDays.GetCount(); ++i)
-                        pattern.DaysOfMonth.append(entry->RecDays.GetDay(i)->DayNum);
-                break;
-            case 4:
-                pattern.RecurrenceType = dtRecursMonthNth;
-                pattern.Interval = entry->Interval;
-                if (first) {
-                    pattern.Instance = first->Week;
-                    pattern.DayOfWeekMask = DayBit(first->Day);
-                }
-                break;
-            case 5: {
-                pattern.RecurrenceType = dtRecursYearly;
-                pattern.Interval = 1;
-                const QDate start = DatePart(entry->GetStartDate());
-                pattern.DayOfMonth = start.day();
-                pattern.MonthOfYear = start.month();
-                break;
-            }
-            case 6:
-                pattern.RecurrenceType = dtRecursYearNth;
-                pattern.Interval = 1;
-                if (first) {
-                    pattern.Instance = first->Week;
-                    pattern.DayOfWeekMask = DayBit(first->Day);
-                    pattern.MonthOfYear = first->Month;
-                }
-                break;
-            default:
-                break; // not written
-            }
-            pattern.NoEndDate = entry->RepeatForever;
-            if (!entry->RepeatForever)
-                pattern.PatternEndDate = DateTimeOf(entry->RepEndDate);
-            item.SetRecurrencePattern(pattern);
+            const bool sameRepeat = !isNew && item.IsRecurring() && held && SameRepeat(*held, *entry);
+            if (!sameRepeat)
+                item.SetRecurrencePattern(PatternOf(*entry, item.GetRecurrencePattern()));
             QList<QDate> exceptions;
             for (const qint32 day : entry->Exceptions.Values())
                 exceptions.append(DatePart(day));
-            item.SetExceptionDates(exceptions);
-        } else {
+            if (isNew || !sameTimes || !SameDays(item.ExceptionDates(), exceptions))
+                item.SetExceptionDates(exceptions);
+        } else if (isNew || item.IsRecurring()) {
             item.ClearRecurrencePattern();
             item.SetExceptionDates({});
         }
@@ -695,26 +803,39 @@ bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDe
             throw EItemUnreadable("No entry");
         T7650CalendarToDo &todo = ToDoOf(*entry);
         // An undated to-do has no days at all: no due day (its "no date"
-        // is no 30 December 1899) and no start. A dated one starts today
-        // unless that would put its start after its due day; then it has
-        // no start.
+        // is no 30 December 1899) and no start. A new dated one starts
+        // today unless that would put its start after its due day; then it
+        // has no start. The user's own task keeps the start it has.
         const bool dated = todo.GetIsDated() && DateOfValue(todo.GetDueDate()) != 0;
-        const QDateTime now = QDateTime::currentDateTime();
-        const bool dueBeforeToday = dated && DatePart(todo.GetDueDate()) < now.date();
-        item.SetStartDate(!dated || dueBeforeToday ? QDateTime() : now);
-        item.SetSubject(todo.GetText());
+        if (isNew) {
+            const QDateTime now = QDateTime::currentDateTime();
+            const bool dueBeforeToday = dated && DatePart(todo.GetDueDate()) < now.date();
+            item.SetStartDate(!dated || dueBeforeToday ? QDateTime() : now);
+        }
+        if (isNew || item.Subject() != todo.GetText())
+            item.SetSubject(todo.GetText());
         item.SetComplete(todo.GetCrossedOut());
-        item.SetDueDate(dated ? DateTimeOf(todo.GetDueDate()) : QDateTime());
+        // A due day the item has already keeps its time of day.
+        const QDateTime due = item.DueDate();
+        if (isNew || due.isValid() != dated || (dated && due.date() != DatePart(todo.GetDueDate())))
+            item.SetDueDate(dated ? DateTimeOf(todo.GetDueDate()) : QDateTime());
         // A priority outside the three the desktop has (a to-do made here
         // without one) is the nearest of them, not the end of the filling.
-        item.SetImportance(qBound(0, 3 - todo.GetPriority(), 2));
+        const int importance = qBound(0, 3 - todo.GetPriority(), 2);
+        if (isNew || item.Importance() != importance)
+            item.SetImportance(importance);
         // A to-do's alarm goes out from every phone that has one; only the
         // phones whose to-dos hold alarms take a reminder away, so that
         // another phone leaves the item's own as it is.
         if (todo.GetHasAlarm()) {
-            item.SetReminderSet(true);
-            item.SetReminderTime(DateTimeOf(todo.GetAlarmDateTime()));
-        } else if (calendar.ModelIsUIQ || calendar.ModelIsSymbian9) {
+            const QDateTime at = DateTimeOf(todo.GetAlarmDateTime());
+            const QDateTime was = item.ReminderTime();
+            if (isNew || !item.ReminderSet() || !was.isValid()
+                || MinuteOf(TruncateToMinute(EncodeDateTime(was))) != MinuteOf(AsWritten(todo.GetAlarmDateTime()))) {
+                item.SetReminderSet(true);
+                item.SetReminderTime(at);
+            }
+        } else if ((calendar.ModelIsUIQ || calendar.ModelIsSymbian9) && (isNew || item.ReminderSet())) {
             item.SetReminderSet(false);
             item.SetReminderTime(QDateTime());
         }
@@ -856,6 +977,162 @@ QString PassedOverFilesText(const QStringList &lines)
     return text.join(u'\n');
 }
 
+namespace {
+
+// Which entry of an export's list each item of a folder stands for. An
+// entry finds its item by the UID it keeps; an item whose UID no entry of
+// the calendar keeps may still be found by its content (subject and
+// start; subject alone for a task), and only where that names one item
+// and one entry: twins on either side are told, not mixed, and make no
+// new item beside the one that may be theirs.
+struct TPairing
+{
+    QHash<int, size_t> EntryOfItem; // item index (from 1) to list position
+    QSet<size_t> Twins;             // list positions left alone
+};
+
+QString DayKey(const QString &subject, const QDate &day)
+{
+    return QStringLiteral("D|%1|%2").arg(day.toString(Qt::ISODate), subject);
+}
+
+QString MinuteKey(const QString &subject, qint64 minute)
+{
+    return QStringLiteral("M|%1|%2").arg(minute).arg(subject);
+}
+
+// An all-day item a phone without untimed repeats or reminders holds as a
+// timed entry over its days (from 00:01, or 11:00 with a reminder, to
+// 23:59): it is still that item's day.
+bool IsConvertedShape(T7650CalendarBasicEntry &entry)
+{
+    if (!entry.IsTimed())
+        return false;
+    const QTime start = DecodeDateTime(entry.GetStartDate()).time();
+    const QTime end = DecodeDateTime(entry.GetEndDate()).time();
+    return end == QTime(23, 59) && (start == QTime(0, 1) || start == QTime(11, 0));
+}
+
+QStringList EntryKeys(T7650CalendarBasicEntry &entry, bool tasks)
+{
+    if (tasks)
+        return {entry.GetText()};
+    const TDateTime start = ItemStartOf(entry);
+    QStringList keys{MinuteKey(entry.GetText(), MinuteOf(start))};
+    const int kind = entry.GetEntryKind();
+    if (!entry.IsTimed() || kind == 1 || kind == 2 || kind == 5 || IsConvertedShape(entry))
+        keys << DayKey(entry.GetText(), DatePart(start));
+    return keys;
+}
+
+QStringList ItemKeys(IDesktopCalendarItem &item, bool tasks)
+{
+    if (tasks)
+        return {item.Subject()};
+    const QDateTime start = item.Start();
+    if (!start.isValid())
+        return {};
+    QStringList keys{MinuteKey(item.Subject(), MinuteOf(TruncateToMinute(EncodeDateTime(start))))};
+    if (item.AllDayEvent())
+        keys << DayKey(item.Subject(), start.date());
+    return keys;
+}
+
+TPairing PairItems(TSymbianCalendar &calendar, IDesktopCalendarFolder *folder,
+                   const std::vector<T7650CalendarBasicEntry *> &list, bool tasks)
+{
+    TPairing pairing;
+    if (!folder)
+        return pairing;
+    const auto wanted = [tasks](T7650CalendarBasicEntry *entry) {
+        return entry && (tasks ? entry->GetEntryKind() == 6 : entry->GetEntryKind() < 6);
+    };
+    QSet<QString> bound;
+    for (int i = 0; i < calendar.GetCount(); ++i)
+        if (T7650CalendarBasicEntry *entry = calendar.GetEntry(i); entry && !entry->DesktopUid.isEmpty())
+            bound.insert(entry->DesktopUid);
+    QHash<QString, size_t> byUid;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (wanted(list[i]) && !list[i]->DesktopUid.isEmpty() && !byUid.contains(list[i]->DesktopUid))
+            byUid.insert(list[i]->DesktopUid, i);
+
+    QSet<size_t> taken;
+    QHash<QString, QList<int>> itemsByKey;
+    QHash<int, QStringList> keysOfItem;
+    const int count = folder->Count();
+    for (int k = 1; k <= count; ++k) {
+        IDesktopCalendarItem *item = folder->Item(k);
+        if (!item)
+            continue;
+        const QString uid = item->Uid();
+        if (const auto found = byUid.constFind(uid); !uid.isEmpty() && found != byUid.cend()) {
+            if (!taken.contains(*found)) {
+                pairing.EntryOfItem.insert(k, *found);
+                taken.insert(*found);
+            }
+            continue;
+        }
+        if (!uid.isEmpty() && bound.contains(uid))
+            continue; // another entry's item
+        keysOfItem.insert(k, ItemKeys(*item, tasks));
+        for (const QString &key : keysOfItem.value(k))
+            itemsByKey[key].append(k);
+    }
+    QHash<QString, QList<size_t>> entriesByKey;
+    QHash<size_t, QStringList> keysOfEntry;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!wanted(list[i]) || taken.contains(i))
+            continue;
+        keysOfEntry.insert(i, EntryKeys(*list[i], tasks));
+        for (const QString &key : keysOfEntry.value(i))
+            entriesByKey[key].append(i);
+    }
+    for (auto it = keysOfItem.cbegin(); it != keysOfItem.cend(); ++it) {
+        QSet<size_t> entries;
+        for (const QString &key : it.value())
+            for (const size_t at : entriesByKey.value(key))
+                entries.insert(at);
+        if (entries.isEmpty())
+            continue;
+        QSet<int> items;
+        for (const size_t at : entries)
+            for (const QString &key : keysOfEntry.value(at))
+                for (const int k : itemsByKey.value(key))
+                    items.insert(k);
+        if (entries.size() == 1 && items.size() == 1) {
+            pairing.EntryOfItem.insert(it.key(), *entries.begin());
+            continue;
+        }
+        pairing.Twins.unite(entries);
+    }
+    for (auto it = pairing.EntryOfItem.cbegin(); it != pairing.EntryOfItem.cend(); ++it)
+        pairing.Twins.remove(it.value());
+    return pairing;
+}
+
+// The user hears of an entry an export left alone for its twins.
+void ReportTwin(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
+{
+    const QDateTime start = DecodeDateTime(entry.GetEntryKind() == 6 ? entry.GetDisplayDate() : ItemStartOf(entry));
+    const QString line = QStringLiteral("\"%1\" (%2) was not exported: more than one item or entry of that "
+                                        "subject and time could be its own, and none was chosen")
+                             .arg(entry.GetText(), start.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    CallLogger.Log(QStringLiteral("Calendar export: %1").arg(line));
+    Report(errorText, line);
+}
+
+// An entry keeps the UID of the item it went into; keeping it is no edit.
+void Bind(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, const IDesktopCalendarItem &item)
+{
+    const QString uid = item.Uid();
+    if (uid.isEmpty() || entry.DesktopUid == uid)
+        return;
+    entry.DesktopUid = uid;
+    calendar.SetLoadedFromDisk(false);
+}
+
+} // namespace
+
 // ---- export of entries
 
 qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
@@ -909,28 +1186,15 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     if (list.empty())
         return exNoCalendarFolder;
 
-    // Subject and start (subject alone for to-dos) to the list's positions,
-    // first first, so that an item takes the first entry still waiting.
-    QHash<TStartKey, std::vector<size_t>> byStart;
-    QHash<QString, std::vector<size_t>> bySubject;
-    for (size_t i = list.size(); i-- > 0;) {
-        T7650CalendarBasicEntry *entry = list[i];
-        if (entry->GetEntryKind() < 6)
-            byStart[{entry->GetText(), MinuteOf(ItemStartOf(*entry))}].push_back(i);
-        else if (entry->GetEntryKind() == 6)
-            bySubject[entry->GetText()].push_back(i);
-    }
-    const auto takeFirst = [&list](std::vector<size_t> &positions) -> T7650CalendarBasicEntry * {
-        // Positions are kept last-first: the back is the first one waiting.
-        while (!positions.empty()) {
-            const size_t at = positions.back();
-            positions.pop_back();
-            if (T7650CalendarBasicEntry *entry = list[at]) {
-                list[at] = nullptr;
-                return entry;
-            }
-        }
-        return nullptr;
+    const TPairing appointments = PairItems(calendar, calendarFolder, list, false);
+    const TPairing tasks = PairItems(calendar, taskFolder, list, true);
+    const auto pairedWith = [&list](const TPairing &pairing, int k) -> T7650CalendarBasicEntry * {
+        const auto found = pairing.EntryOfItem.constFind(k);
+        if (found == pairing.EntryOfItem.cend())
+            return nullptr;
+        T7650CalendarBasicEntry *entry = list[*found];
+        list[*found] = nullptr;
+        return entry;
     };
 
     const int count1 = CountOf(calendarFolder);
@@ -946,16 +1210,12 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
         if (cancel)
             break;
         IDesktopCalendarItem *item = calendarFolder->Item(k);
-        const QDateTime itemStart = item ? item->Start() : QDateTime();
-        if (item && itemStart.isValid()) {
-            const TStartKey key{item->Subject(), MinuteOf(TruncateToMinute(EncodeDateTime(itemStart)))};
-            const auto found = byStart.find(key);
-            if (T7650CalendarBasicEntry *entry = found == byStart.end() ? nullptr : takeFirst(*found)) {
-                ++handled;
-                if (!LeftAsItIs(*item, errorText)
-                    && FillOutlookAppointment(calendar, *item, calendarFolder, false, useDefault, entry, errorText))
-                    ++exported;
-            }
+        if (T7650CalendarBasicEntry *entry = item ? pairedWith(appointments, k) : nullptr) {
+            ++handled;
+            Bind(calendar, *entry, *item);
+            if (!LeftAsItIs(*item, errorText)
+                && FillOutlookAppointment(calendar, *item, calendarFolder, false, useDefault, entry, errorText))
+                ++exported;
         }
         ++index;
     }
@@ -964,14 +1224,12 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
             matching(total, index, exported, cancel);
         if (cancel)
             break;
-        if (IDesktopCalendarItem *item = taskFolder->Item(k)) {
-            const auto found = bySubject.find(item->Subject());
-            if (T7650CalendarBasicEntry *entry = found == bySubject.end() ? nullptr : takeFirst(*found)) {
-                ++handled;
-                if (!LeftAsItIs(*item, errorText)
-                    && FillOutlookTask(calendar, *item, taskFolder, false, useDefault, entry))
-                    ++exported;
-            }
+        IDesktopCalendarItem *item = taskFolder->Item(k);
+        if (T7650CalendarBasicEntry *entry = item ? pairedWith(tasks, k) : nullptr) {
+            ++handled;
+            Bind(calendar, *entry, *item);
+            if (!LeftAsItIs(*item, errorText) && FillOutlookTask(calendar, *item, taskFolder, false, useDefault, entry))
+                ++exported;
         }
         ++index;
     }
@@ -979,7 +1237,8 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
         return exNoCalendarFolder;
 
     const qint32 length = qint32(list.size());
-    for (T7650CalendarBasicEntry *entry : list) {
+    for (size_t at = 0; at < list.size(); ++at) {
+        T7650CalendarBasicEntry *entry = list[at];
         if (!entry)
             continue;
         ++handled;
@@ -988,14 +1247,21 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
         if (cancel)
             break;
         const int kind = entry->GetEntryKind();
+        if ((kind < 6 ? appointments : tasks).Twins.contains(at)) {
+            ReportTwin(*entry, errorText);
+            continue;
+        }
         bool written = true;
+        std::unique_ptr<IDesktopCalendarItem> item;
         if (kind < 6 && calendarFolder) {
-            if (std::unique_ptr<IDesktopCalendarItem> item = store->CreateItem(dtAppointmentItem))
+            if ((item = store->CreateItem(dtAppointmentItem)))
                 written = FillOutlookAppointment(calendar, *item, calendarFolder, true, useDefault, entry, errorText);
         } else if (kind == 6 && taskFolder) {
-            if (std::unique_ptr<IDesktopCalendarItem> item = store->CreateItem(dtTaskItem))
+            if ((item = store->CreateItem(dtTaskItem)))
                 written = FillOutlookTask(calendar, *item, taskFolder, true, useDefault, entry);
         }
+        if (item && written)
+            Bind(calendar, *entry, *item);
         // A new item that could not be written is no exported item.
         if (written)
             ++exported;
@@ -1135,13 +1401,8 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
     int handled = 0;
     bool cancel = false;
 
-    // Subjects to the list's positions, in list order: the search from the
-    // end takes the last one still there.
     std::vector<T7650CalendarBasicEntry *> slots(list.begin(), list.end());
-    QHash<QString, std::vector<size_t>> bySubject;
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i])
-            bySubject[slots[i]->GetText()].push_back(i);
+    const TPairing pairing = PairItems(calendar, folder, slots, true);
     const auto keepRest = [&list, &slots] {
         list.clear();
         for (T7650CalendarBasicEntry *entry : slots)
@@ -1156,24 +1417,23 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
             return exNoCalendarFolder;
         }
         IDesktopCalendarItem *item = folder->Item(k);
-        if (!item)
+        const auto found = pairing.EntryOfItem.constFind(k);
+        if (!item || found == pairing.EntryOfItem.cend())
             continue;
-        const auto found = bySubject.find(item->Subject());
-        if (found == bySubject.end())
-            continue;
-        T7650CalendarBasicEntry *entry = nullptr;
-        while (!found->empty() && !entry) {
-            const size_t at = found->back();
-            found->pop_back();
-            entry = slots[at];
-            slots[at] = nullptr;
-        }
+        T7650CalendarBasicEntry *entry = slots[*found];
+        slots[*found] = nullptr;
         if (!entry)
             continue;
         ++handled;
+        Bind(calendar, *entry, *item);
         if (!LeftAsItIs(*item, errorText) && FillOutlookTask(calendar, *item, folder, false, useDefault, entry))
             ++exported;
     }
+    // Twins stay in the list, unwritten.
+    QSet<T7650CalendarBasicEntry *> twins;
+    for (const size_t at : pairing.Twins)
+        if (slots[at])
+            twins.insert(slots[at]);
     keepRest();
 
     for (T7650CalendarBasicEntry *entry : std::as_const(list)) {
@@ -1182,9 +1442,16 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
             creating(n, handled, exported, cancel);
         if (cancel)
             break;
+        if (twins.contains(entry)) {
+            ReportTwin(*entry, errorText);
+            continue;
+        }
         bool written = true;
-        if (std::unique_ptr<IDesktopCalendarItem> item = store->CreateItem(dtTaskItem))
+        std::unique_ptr<IDesktopCalendarItem> item = store->CreateItem(dtTaskItem);
+        if (item)
             written = FillOutlookTask(calendar, *item, folder, true, useDefault, entry);
+        if (item && written)
+            Bind(calendar, *entry, *item);
         if (written)
             ++exported;
     }

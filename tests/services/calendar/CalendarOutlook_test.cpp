@@ -8,6 +8,7 @@
 #include "platform/DesktopContacts.h"
 #include "platform/Registry.h"
 #include "services/calendar/CalendarOutlook.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -426,13 +427,18 @@ TEST_F(CalendarOutlookTest, ARoundTripKeepsRulesAndPriorities)
     EXPECT_FALSE(invoices->RepeatForever);
 }
 
-TEST_F(CalendarOutlookTest, TaskExportMatchesTheLastOfTwins)
+// Two to-dos of one text and a task of that text nobody has bound: which
+// is its own cannot be told, so neither is written into it and neither
+// doubles it; the user hears of both. A to-do that keeps the task's UID
+// takes it, and the other becomes a task of its own.
+TEST_F(CalendarOutlookTest, TaskExportLeavesTwinsAloneUntilOneKeepsTheUid)
 {
     QDir().mkpath(In("tasks"));
+    const QByteArray before = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VTODO\r\nUID:call\r\n"
+                              "DTSTAMP:20240101T000000Z\r\nSUMMARY:Call Bob\r\nPRIORITY:5\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
     QFile existing(In("tasks", "call.ics"));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VTODO\r\nUID:call\r\n"
-                   "DTSTAMP:20240101T000000Z\r\nSUMMARY:Call Bob\r\nPRIORITY:5\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    existing.write(before);
     existing.close();
     auto calendar = MakeCalendar(S60.Model);
     const auto add = [&calendar](int priority) {
@@ -448,16 +454,27 @@ TEST_F(CalendarOutlookTest, TaskExportMatchesTheLastOfTwins)
     QList<T7650CalendarBasicEntry *> list{first, second};
     TCalls creating;
     TCalls matching;
-    EXPECT_EQ(ExportOutlookTasksDefault(*calendar, list, creating.Progress(), matching.Progress()), 2);
-    // The task took the later to-do (priority 1, importance 2); the other
-    // is a new task.
-    EXPECT_EQ(list, (QList<T7650CalendarBasicEntry *>{first}));
-    QFile file(In("tasks", "call.ics"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("PRIORITY:1"));
-    EXPECT_EQ(Files(QStringLiteral("tasks")).size(), 2);
+    EXPECT_EQ(ExportOutlookTasks(*calendar, list, exCalendarDefault, creating.Progress(), matching.Progress(),
+                                 creating.Errors()),
+              0);
+    EXPECT_EQ(ReadFile(In("tasks", "call.ics")), before);
+    EXPECT_EQ(Files(QStringLiteral("tasks")).size(), 1);
+    EXPECT_EQ(creating.errors.size(), 2) << creating.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(first->DesktopUid.isEmpty());
+    EXPECT_FALSE(first->GetChanged());
     EXPECT_EQ(matching.progress, (QList<std::array<qint32, 3>>{{1, 1, 0}}));
+
+    second->DesktopUid = QStringLiteral("call");
+    list = {first, second};
+    creating = {};
+    EXPECT_EQ(ExportOutlookTasksDefault(*calendar, list, creating.Progress(), matching.Progress()), 2);
+    EXPECT_EQ(list, (QList<T7650CalendarBasicEntry *>{first}));
+    EXPECT_TRUE(ReadFile(In("tasks", "call.ics")).contains("PRIORITY:1"));
+    EXPECT_EQ(Files(QStringLiteral("tasks")).size(), 2);
     EXPECT_EQ(creating.progress, (QList<std::array<qint32, 3>>{{2, 2, 1}}));
+    // The new task is the first to-do's from now on.
+    EXPECT_FALSE(first->DesktopUid.isEmpty());
+    EXPECT_FALSE(first->GetChanged());
 }
 
 TEST_F(CalendarOutlookTest, CancelsAndEmptyLists)

@@ -120,13 +120,18 @@ inline void AddRoundTripEntries(TSymbianCalendar &calendar)
 }
 
 // Every entry's record by its subject; a subject twice shows as a count.
+// Each entry's record, but for the UID of its desktop item: keeping that
+// is bookkeeping, which an exchange does.
 inline QMap<QString, QByteArray> RoundTripRecords(TSymbianCalendar &calendar)
 {
     QMap<QString, QByteArray> records;
     for (int i = 0; i < calendar.GetCount(); ++i) {
         T7650CalendarBasicEntry *entry = calendar.GetEntry(i);
         const QString text = entry->GetText();
+        const QString uid = entry->DesktopUid;
+        entry->DesktopUid.clear();
         records.insert(records.contains(text) ? text + QStringLiteral(" (again)") : text, entry->SaveToString());
+        entry->DesktopUid = uid;
     }
     return records;
 }

@@ -262,6 +262,7 @@ public:
     QList<QDate> ExceptionDays() const override;
     void SetExceptionDays(const QList<QDate> &days, bool asDate, const QTime &timeOfDay) override;
     QByteArray ToBytes() const override;
+    TItemPieces ItemPieces() const override;
     bool Write(QIODevice &device, QString *error = nullptr) const override;
 
 private:
@@ -822,13 +823,47 @@ QList<QDate> TLibICalendar::ExceptionDays() const
 void TLibICalendar::SetExceptionDays(const QList<QDate> &days, bool asDate, const QTime &timeOfDay)
 {
     RemoveProperties(Parts->Item, ICAL_EXDATE_PROPERTY);
-    // Written in the form of the start, as RFC 5545 wants them.
+    // Written in the form of the start, as RFC 5545 wants them, at the
+    // time of day the start has in its own zone: the local time of day of
+    // an occurrence moves with every change to or from summer time that
+    // the start's zone and the local one do not share.
     const TDateForm form = FormOf("DTSTART");
+    QTime wall = timeOfDay;
+    if (icalproperty *start = icalcomponent_get_first_property(Parts->Item, ICAL_DTSTART_PROPERTY)) {
+        QDate date;
+        QTime time;
+        bool utc = false;
+        if (SplitStamp(FromUtf8(icalproperty_get_value_as_string(start)).trimmed(), &date, &time, &utc))
+            wall = time;
+    }
+    const QString suffix = form.Utc ? QStringLiteral("Z") : QString();
+    const auto stamp = [&](const QDate &date) {
+        return QDateTime(date, wall, QTimeZone::utc()).toString(StampFormat) + suffix;
+    };
     for (const QDate &day : days) {
         if (!day.isValid())
             continue;
-        const QDateTime at = LocalWallTime(day, asDate ? QTime(0, 0) : timeOfDay);
-        icalcomponent_add_property(Parts->Item, NewDateProperty(ICAL_EXDATE_PROPERTY, at, asDate, form));
+        if (asDate) {
+            icalcomponent_add_property(Parts->Item, NewDateProperty(ICAL_EXDATE_PROPERTY,
+                                                                    QDateTime(day, QTime(0, 0)), true, form));
+            continue;
+        }
+        // The day is the local day of the occurrence; in the start's zone
+        // it may be the day before or after.
+        QDate there = day;
+        for (const int offset : {0, -1, 1}) {
+            const QDateTime local = ParseDate(stamp(day.addDays(offset)), form.Tzid, nullptr);
+            if (local.isValid() && local.date() == day) {
+                there = day.addDays(offset);
+                break;
+            }
+        }
+        const QByteArray text = stamp(there).toLatin1();
+        icalproperty *p = icalproperty_new(ICAL_EXDATE_PROPERTY);
+        icalproperty_set_value(p, icalvalue_new_from_string(ICAL_DATETIME_VALUE, text.constData()));
+        if (!form.Tzid.isEmpty())
+            icalproperty_add_parameter(p, icalparameter_new_tzid(Utf8(form.Tzid).constData()));
+        icalcomponent_add_property(Parts->Item, p);
     }
 }
 
@@ -991,6 +1026,38 @@ QByteArray TLibICalendar::ToBytes() const
     QByteArray bytes(text);
     std::free(text);
     return bytes;
+}
+
+TICalendar::TItemPieces TLibICalendar::ItemPieces() const
+{
+    const TPlainLocaleScope plain;
+    TItemPieces pieces;
+    const auto take = [](char *text) {
+        QByteArray bytes(text);
+        std::free(text);
+        return bytes;
+    };
+    for (icalproperty *p : PropertiesOf(Parts->Item, ICAL_ANY_PROPERTY)) {
+        const char *name = icalproperty_get_property_name(p);
+        pieces.Pieces.append({QByteArray(name ? name : "").toUpper(), take(icalproperty_as_ical_string_r(p))});
+    }
+    for (icalcomponent *c : ChildrenOf(Parts->Item, ICAL_ANY_COMPONENT)) {
+        const char *name = icalcomponent_kind_to_string(icalcomponent_isa(c));
+        const QByteArray key = "BEGIN:" + QByteArray(name ? name : "").toUpper();
+        pieces.Pieces.append({key, take(icalcomponent_as_ical_string_r(c))});
+    }
+    // The rest: the file without its item.
+    icalcomponent *root = icalcomponent_new_clone(Parts->Root);
+    std::vector<icalcomponent *> mine = ChildrenOf(Parts->Root, ICAL_ANY_COMPONENT);
+    std::vector<icalcomponent *> theirs = ChildrenOf(root, ICAL_ANY_COMPONENT);
+    for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
+        if (mine[i] == Parts->Item) {
+            icalcomponent_remove_component(root, theirs[i]);
+            icalcomponent_free(theirs[i]);
+        }
+    pieces.Rest = take(icalcomponent_as_ical_string_r(root));
+    icalcomponent_free(root);
+    return pieces;
 }
 
 bool TLibICalendar::Write(QIODevice &device, QString *error) const
