@@ -451,6 +451,7 @@ TEST_F(CalendarOutlookTest, TaskExportLeavesTwinsAloneUntilOneKeepsTheUid)
     T7650CalendarBasicEntry *first = add(3);
     T7650CalendarBasicEntry *second = add(1);
     ASSERT_TRUE(first && second);
+    first->SetChanged(false);
     QList<T7650CalendarBasicEntry *> list{first, second};
     TCalls creating;
     TCalls matching;

@@ -1,0 +1,105 @@
+// An entry finds the item it went out as in the desktop calendar folder by
+// the UID it keeps, whatever the program changed in it since: its subject,
+// or the year an anniversary shows.
+
+#include "CalendarTestSupport.h"
+
+#include "platform/DesktopCalendar.h"
+#include "platform/Registry.h"
+#include "services/calendar/CalendarOutlook.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace CalendarTest;
+using Zandrel::Registry;
+
+namespace {
+
+struct TIdentityCase
+{
+    const char *name;
+    int kind;
+    TDateTime start;
+    std::function<void(T7650CalendarBasicEntry &)> edit;
+    QByteArray written; // a line the item holds after the second export
+};
+
+class CalendarOutlookIdentityTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Registry registry;
+        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
+        registry.WriteString(QStringLiteral("CalendarsFolder"), dir.filePath(QStringLiteral("calendars")));
+    }
+    void TearDown() override
+    {
+        Registry registry;
+        registry.DeleteKey(QStringLiteral("Software\\Zandrel\\Desktop"));
+    }
+    QStringList Files() const
+    {
+        const QDir folder(dir.filePath(QStringLiteral("calendars/default")));
+        QStringList paths;
+        for (const QString &name : folder.entryList({QStringLiteral("*.ics")}, QDir::Files))
+            paths << folder.filePath(name);
+        return paths;
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(CalendarOutlookIdentityTest, AChangedEntryUpdatesItsOwnItem)
+{
+    const TIdentityCase cases[] = {
+        {"renamed meeting", cekMeeting, At(2030, 5, 10, 10),
+         [](T7650CalendarBasicEntry &entry) { entry.SetText(QStringLiteral("Review, moved")); },
+         "SUMMARY:Review\\, moved\r\n"},
+        {"anniversary whose year became known", cekAnniversary, At(2024, 6, 14),
+         [](T7650CalendarBasicEntry &entry) {
+             auto &anniversary = static_cast<T7650CalendarAnniversary &>(entry);
+             anniversary.HasBaseYear = true;
+             anniversary.BaseYear = 1975;
+         },
+         "DTSTART;VALUE=DATE:19750614\r\n"},
+    };
+    for (const TIdentityCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        QDir(dir.filePath(QStringLiteral("calendars"))).removeRecursively();
+        auto calendar = MakeCalendar(S60.Model);
+        auto made = calendar->CreateEntryByKind(row.kind);
+        made->SetText(QStringLiteral("Review"));
+        made->SetStartDate(row.start);
+        made->SetEndDate(row.start + 1.0 / 24);
+        if (auto *anniversary = dynamic_cast<T7650CalendarAnniversary *>(made.get()))
+            anniversary->HasBaseYear = false;
+        T7650CalendarBasicEntry *entry = calendar->AddEntry(std::move(made));
+        ASSERT_TRUE(entry);
+        QStringList told;
+        const auto exportAll = [&] {
+            return ExportOutlookCalendarDefault(*calendar, {}, false, {}, {}, {}, {},
+                                                [&told](const QString &line) { told << line; });
+        };
+        ASSERT_EQ(exportAll(), 1);
+        ASSERT_EQ(Files().size(), 1);
+        const QByteArray before = ReadFile(Files().first());
+        EXPECT_FALSE(entry->DesktopUid.isEmpty());
+        EXPECT_TRUE(before.contains(("UID:" + entry->DesktopUid + "\r\n").toUtf8())) << before.constData();
+
+        row.edit(*entry);
+        ASSERT_EQ(exportAll(), 1);
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        ASSERT_EQ(Files().size(), 1);
+        const QByteArray after = ReadFile(Files().first());
+        EXPECT_TRUE(after.contains(row.written)) << after.constData();
+    }
+}
