@@ -80,10 +80,9 @@ public:
     // (which only a selection holds, and which no exchange takes).
     virtual QString MessageClass() const = 0;
 
-    // The item's identity, kept by the entry it stands for; a new item
-    // has a fresh one, which may be set before its first save.
+    // The item's identity, which the entry it stands for keeps; a new item
+    // has a fresh one.
     virtual QString Uid() const { return {}; }
-    virtual void SetUid(const QString &uid) { (void)uid; }
 
     // Both kinds.
     virtual QString Subject() const = 0;

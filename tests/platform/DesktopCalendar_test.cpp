@@ -789,6 +789,59 @@ TEST_F(DesktopCalendarTest, AnUpdateKeepsWhatTheMappingDoesNotKnow)
     EXPECT_EQ(Files(QStringLiteral("default")), QStringList{"keep.ics"});
 }
 
+// A save writes anew only the lines of what changed, where they stood:
+// another program's folding, line ends, parameter spelling and order stay
+// byte for byte, and an item whose members changed nothing is not written.
+TEST_F(DesktopCalendarTest, ASaveRewritesOnlyTheLinesOfWhatChanged)
+{
+    const QByteArray lf = "BEGIN:VCALENDAR\nPRODID:-//Other//EN\nVERSION:2.0\nBEGIN:VEVENT\nuid:lf-item\n"
+                          "DTSTAMP:20240101T000000Z\nsummary:Old\nDESCRIPTION:A description long enough that its "
+                          "wri\n ter folded it at a place of its own\\, not at 75 octets\n"
+                          "DTSTART:20240510T100000\nDTEND:20240510T110000\nX-ODD;b=2;a=1:kept\nBEGIN:VALARM\n"
+                          "TRIGGER;RELATED=END:-PT5M\nACTION:DISPLAY\nDESCRIPTION:Soon\nEND:VALARM\nEND:VEVENT\n"
+                          "END:VCALENDAR\n";
+    struct Row
+    {
+        const char *name;
+        std::function<void(IDesktopCalendarItem &)> edit;
+        QByteArray expected; // "" : the file as it was
+    };
+    const Row rows[] = {
+        {"nothing changed", [](IDesktopCalendarItem &item) { item.SetSubject(item.Subject()); }, {}},
+        {"the subject",
+         [](IDesktopCalendarItem &item) { item.SetSubject(QStringLiteral("New")); },
+         QByteArray(lf).replace("summary:Old\n", "SUMMARY:New\n")},
+        {"a new property before the alarm",
+         [](IDesktopCalendarItem &item) { item.SetLocation(QStringLiteral("Hall")); },
+         QByteArray(lf).replace("X-ODD;b=2;a=1:kept\n", "X-ODD;b=2;a=1:kept\nLOCATION:Hall\n")},
+        {"the alarm",
+         [](IDesktopCalendarItem &item) { item.SetReminderMinutesBeforeStart(30); },
+         QByteArray(lf).replace("TRIGGER;RELATED=END:-PT5M\nACTION:DISPLAY\nDESCRIPTION:Soon\n",
+                                "ACTION:DISPLAY\nDESCRIPTION:Soon\nTRIGGER:-PT30M\n")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(Root()).removeRecursively();
+        WriteFile(In("default", "lf.ics"), lf);
+        const auto store = Open();
+        IDesktopCalendarFolder *folder = store->DefaultCalendarFolder();
+        ASSERT_EQ(folder->Count(), 1);
+        row.edit(*folder->Item(1));
+        ASSERT_TRUE(folder->Item(1)->Save());
+        QByteArray bytes = ReadFile(In("default", "lf.ics"));
+        if (row.expected.isEmpty()) {
+            EXPECT_EQ(bytes.toStdString(), lf.toStdString());
+            continue;
+        }
+        // The stamp is the time of the save.
+        const qsizetype stamp = bytes.indexOf("DTSTAMP:");
+        ASSERT_GE(stamp, 0);
+        EXPECT_NE(bytes.mid(stamp, 24), QByteArray("DTSTAMP:20240101T000000Z"));
+        bytes.replace(stamp, 24, "DTSTAMP:20240101T000000Z");
+        EXPECT_EQ(bytes.toStdString(), row.expected.toStdString());
+    }
+}
+
 TEST_F(DesktopCalendarTest, AFailedWriteKeepsTheOldFile)
 {
     WriteFile(In("default", "keep.ics"), Event("keep", "Old"));

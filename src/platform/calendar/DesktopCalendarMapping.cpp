@@ -206,12 +206,6 @@ QString TMappedCalendarItem::Uid() const
     return QString::fromUtf8(Calendar->Uid());
 }
 
-void TMappedCalendarItem::SetUid(const QString &uid)
-{
-    if (!uid.isEmpty())
-        Calendar->SetUid(uid.toUtf8());
-}
-
 // A file may hold more text than a calendar request carries; the rest would
 // only travel to the phone to be cut there.
 QString TMappedCalendarItem::Subject() const

@@ -25,7 +25,6 @@ public:
 
     QString MessageClass() const override;
     QString Uid() const override;
-    void SetUid(const QString &uid) override;
     QString Subject() const override;
     void SetSubject(const QString &value) override;
     bool ReminderSet() const override;

@@ -89,16 +89,22 @@ TEST_F(CalendarOutlookIdentityTest, AChangedEntryUpdatesItsOwnItem)
             return ExportOutlookCalendarDefault(*calendar, {}, false, {}, {}, {}, {},
                                                 [&told](const QString &line) { told << line; });
         };
-        ASSERT_EQ(exportAll(), 1);
-        ASSERT_EQ(Files().size(), 1);
+        EXPECT_EQ(exportAll(), 1);
+        if (Files().size() != 1) {
+            ADD_FAILURE() << "the first export made " << Files().size() << " files";
+            continue;
+        }
         const QByteArray before = ReadFile(Files().first());
         EXPECT_FALSE(entry->DesktopUid.isEmpty());
         EXPECT_TRUE(before.contains(("UID:" + entry->DesktopUid + "\r\n").toUtf8())) << before.constData();
 
         row.edit(*entry);
-        ASSERT_EQ(exportAll(), 1);
+        EXPECT_EQ(exportAll(), 1);
         EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-        ASSERT_EQ(Files().size(), 1);
+        if (Files().size() != 1) {
+            ADD_FAILURE() << "the entry went into " << Files().size() << " files";
+            continue;
+        }
         const QByteArray after = ReadFile(Files().first());
         EXPECT_TRUE(after.contains(row.written)) << after.constData();
     }

@@ -52,6 +52,12 @@ const std::map<QString, TMergeCase> &MergeCases()
         {QStringLiteral("new-york-renamed.ics"),
          {S60, false, QStringLiteral("Board call"),
           [](T7650CalendarBasicEntry &entry) { entry.SetText(QStringLiteral("Board meeting")); }}},
+        {QStringLiteral("new-york-exception.ics"),
+         {S60, false, QStringLiteral("Board review"),
+          [](T7650CalendarBasicEntry &entry) {
+              entry.Exceptions.AddUnique(qint32(At(2030, 3, 19)));
+              entry.HasExceptions = true;
+          }}},
         {QStringLiteral("second-tuesday-thursday.ics"),
          {S60, false, QStringLiteral("Chess club"),
           [](T7650CalendarBasicEntry &entry) { entry.Location = QStringLiteral("Town hall"); }}},
