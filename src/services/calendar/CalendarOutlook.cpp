@@ -752,15 +752,18 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
                 // the end alone may fail; the item keeps the one it has
             }
         }
+        // The alarm as the item has it now, its times written: one tied
+        // to the end is read from the end.
+        const qint32 minutesBefore = WholeMinutesOf(entry->GetStartDate() - entry->GetAlarmDateTime());
         const bool sameAlarm =
-            !isNew && sameTimes && item.ReminderSet() == entry->GetHasAlarm()
-            && (!entry->GetHasAlarm()
-                || item.ReminderMinutesBeforeStart() == WholeMinutesOf(entry->GetStartDate() - entry->GetAlarmDateTime())
-                || (held && held->GetHasAlarm() && MinuteOf(held->GetAlarmDateTime()) == MinuteOf(entry->GetAlarmDateTime())));
+            !isNew && item.ReminderSet() == entry->GetHasAlarm()
+            && (!entry->GetHasAlarm() || item.ReminderMinutesBeforeStart() == minutesBefore
+                || (sameTimes && held && held->GetHasAlarm()
+                    && MinuteOf(held->GetAlarmDateTime()) == MinuteOf(entry->GetAlarmDateTime())));
         if (!sameAlarm) {
             if (entry->GetHasAlarm()) {
                 item.SetReminderSet(true);
-                item.SetReminderMinutesBeforeStart(WholeMinutesOf(entry->GetStartDate() - entry->GetAlarmDateTime()));
+                item.SetReminderMinutesBeforeStart(minutesBefore);
             } else {
                 item.SetReminderSet(false);
                 item.SetReminderMinutesBeforeStart(0);

@@ -81,6 +81,17 @@ QString PassedOverFilesText(const QStringList &lines);
 // The import passes such an item over and tells `report` which. The files
 // the folders passed over are told as well.
 
+// An entry finds its item by the UID it keeps (DesktopUid), which an export
+// sets on the entries it writes or finds (bookkeeping: no change mark); an
+// item whose UID no entry keeps may be found by subject and start (subject
+// alone for a task, and an all-day item's day for the timed entry a phone
+// holds it as), only where that names one item and one entry. Entries of
+// such a name that could be one of several items, or share an item, are
+// told and left alone. A found item changes only in what its entry holds
+// differently, as the import would read the item: the user's categories,
+// alarm, rule, exceptions, task start and due time stay where the entry
+// holds what they say.
+
 // `entries` empty: every entry of the container that is not deleted.
 qint32 ExportOutlookCalendarDefault(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
                                     bool withTasks, const TOutlookEvent &start, const TOutlookProgress &creating,
@@ -117,7 +128,7 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
 // ---- to-dos out ----
 
 // `list` (not owned) loses the to-dos found in the folder; the rest become
-// new tasks.
+// new tasks, but for twins, which stay in it unwritten.
 qint32 ExportOutlookTasksDefault(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
                                  const TOutlookProgress &creating, const TOutlookProgress &matching);
 qint32 ExportOutlookTasksToFolder(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,

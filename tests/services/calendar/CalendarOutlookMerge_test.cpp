@@ -64,6 +64,14 @@ const std::map<QString, TMergeCase> &MergeCases()
         {QStringLiteral("all-day-reminder.ics"),
          {S60, false, QStringLiteral("Mum's birthday"),
           [](T7650CalendarBasicEntry &entry) { entry.NotesText = QStringLiteral("Bring flowers"); }}},
+        {QStringLiteral("all-day-yearly.ics"),
+         {S60, false, QStringLiteral("Wedding day"),
+          [](T7650CalendarBasicEntry &entry) { entry.Location = QStringLiteral("Town hall"); }}},
+        {QStringLiteral("task-due-moved.ics"),
+         {S60Third, true, QStringLiteral("Book the venue"),
+          [](T7650CalendarBasicEntry &entry) {
+              static_cast<T7650CalendarToDo &>(entry).SetDueDate(At(2030, 6, 3));
+          }}},
         {QStringLiteral("task-due-time.ics"),
          {S60Third, true, QStringLiteral("Send the report"),
           [](T7650CalendarBasicEntry &entry) { static_cast<T7650CalendarToDo &>(entry).SetPriority(1); }}},

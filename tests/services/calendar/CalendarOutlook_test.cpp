@@ -435,7 +435,8 @@ TEST_F(CalendarOutlookTest, TaskExportLeavesTwinsAloneUntilOneKeepsTheUid)
 {
     QDir().mkpath(In("tasks"));
     const QByteArray before = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VTODO\r\nUID:call\r\n"
-                              "DTSTAMP:20240101T000000Z\r\nSUMMARY:Call Bob\r\nPRIORITY:5\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+                              "DTSTAMP:20240101T000000Z\r\nSUMMARY:Call Bob\r\nPRIORITY:5\r\nEND:VTODO\r\n"
+                              "END:VCALENDAR\r\n";
     QFile existing(In("tasks", "call.ics"));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write(before);
