@@ -816,8 +816,7 @@ TEST_F(DesktopCalendarTest, ASaveRewritesOnlyTheLinesOfWhatChanged)
          QByteArray(lf).replace("X-ODD;b=2;a=1:kept\n", "X-ODD;b=2;a=1:kept\nLOCATION:Hall\n")},
         {"the alarm",
          [](IDesktopCalendarItem &item) { item.SetReminderMinutesBeforeStart(30); },
-         QByteArray(lf).replace("TRIGGER;RELATED=END:-PT5M\nACTION:DISPLAY\nDESCRIPTION:Soon\n",
-                                "ACTION:DISPLAY\nDESCRIPTION:Soon\nTRIGGER:-PT30M\n")},
+         QByteArray(lf).replace("TRIGGER;RELATED=END:-PT5M\n", "TRIGGER:-PT30M\n")},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -753,8 +753,10 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
             }
         }
         // The alarm as the item has it now, its times written: one tied
-        // to the end is read from the end.
-        const qint32 minutesBefore = WholeMinutesOf(entry->GetStartDate() - entry->GetAlarmDateTime());
+        // to the end is read from the end, and one after the start lies
+        // after it.
+        const TDateTime lead = entry->GetStartDate() - entry->GetAlarmDateTime();
+        const qint32 minutesBefore = lead >= 0 ? WholeMinutesOf(lead) : -WholeMinutesOf(-lead);
         const bool sameAlarm =
             !isNew && item.ReminderSet() == entry->GetHasAlarm()
             && (!entry->GetHasAlarm() || item.ReminderMinutesBeforeStart() == minutesBefore
@@ -1116,10 +1118,13 @@ TPairing PairItems(TSymbianCalendar &calendar, IDesktopCalendarFolder *folder,
 // The user hears of an entry an export left alone for its twins.
 void ReportTwin(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
 {
-    const QDateTime start = DecodeDateTime(entry.GetEntryKind() == 6 ? entry.GetDisplayDate() : ItemStartOf(entry));
-    const QString line = QStringLiteral("\"%1\" (%2) was not exported: more than one item or entry of that "
-                                        "subject and time could be its own, and none was chosen")
-                             .arg(entry.GetText(), start.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    const QString name = entry.GetEntryKind() == 6
+                             ? QStringLiteral("\"%1\"").arg(entry.GetText())
+                             : QStringLiteral("\"%1\" (%2)").arg(entry.GetText(), DecodeDateTime(ItemStartOf(entry))
+                                                                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    const QString line = QStringLiteral("%1 was not exported: more than one item or entry of that subject and time "
+                                        "could be its own, and none was chosen")
+                             .arg(name);
     CallLogger.Log(QStringLiteral("Calendar export: %1").arg(line));
     Report(errorText, line);
 }

@@ -72,6 +72,9 @@ const std::map<QString, TMergeCase> &MergeCases()
           [](T7650CalendarBasicEntry &entry) {
               static_cast<T7650CalendarToDo &>(entry).SetDueDate(At(2030, 6, 3));
           }}},
+        {QStringLiteral("end-alarm-moved.ics"),
+         {S60, false, QStringLiteral("Choir"),
+          [](T7650CalendarBasicEntry &entry) { entry.SetAlarmDateTime(At(2030, 1, 8, 20, 40)); }}},
         {QStringLiteral("task-due-time.ics"),
          {S60Third, true, QStringLiteral("Send the report"),
           [](T7650CalendarBasicEntry &entry) { static_cast<T7650CalendarToDo &>(entry).SetPriority(1); }}},

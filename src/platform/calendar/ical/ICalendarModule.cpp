@@ -937,11 +937,24 @@ void TLibICalendar::SetAlarm(const TAlarm &alarm)
         icalcomponent_add_property(valarm, icalproperty_new_description("Reminder"));
         icalcomponent_add_component(Parts->Item, valarm);
     }
-    RemoveProperties(valarm, ICAL_TRIGGER_PROPERTY);
-    icalproperty *p = icalproperty_new_trigger(trigger);
+    // The first TRIGGER takes the new value where it stands; it is tied to
+    // the start from now on.
+    std::vector<icalproperty *> triggers = PropertiesOf(valarm, ICAL_TRIGGER_PROPERTY);
+    icalproperty *p = triggers.empty() ? nullptr : triggers.front();
+    for (size_t i = 1; i < triggers.size(); ++i) {
+        icalcomponent_remove_property(valarm, triggers[i]);
+        icalproperty_free(triggers[i]);
+    }
+    if (p) {
+        icalproperty_set_trigger(p, trigger);
+        icalproperty_remove_parameter_by_kind(p, ICAL_RELATED_PARAMETER);
+        icalproperty_remove_parameter_by_kind(p, ICAL_VALUE_PARAMETER);
+    } else {
+        p = icalproperty_new_trigger(trigger);
+        icalcomponent_add_property(valarm, p);
+    }
     if (!alarm.Relative)
         icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATETIME));
-    icalcomponent_add_property(valarm, p);
 }
 
 void TLibICalendar::RemoveAlarms()
