@@ -12,9 +12,12 @@
 namespace Zandrel {
 
 // The pattern an RRULE stands for; dtRecursOther for a rule outside the
-// forms the pattern has. `start` supplies the weekday, day and month a rule
-// leaves to its item.
-TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime &start);
+// forms the pattern has. `start` (local) supplies the weekday, day and month
+// a rule leaves to its item. The rule counts its weekdays and days in the
+// item's own zone: `dayShift` is how many days the start's local day lies
+// after its day there, and the pattern's days move with it, or the rule is
+// of no form here when they cannot (the N-th weekday of a month a day on).
+TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime &start, int dayShift = 0);
 // The RRULE a pattern stands for; nothing for dtRecursOther.
 std::optional<TICalRule> RuleFromPattern(const TDesktopRecurrencePattern &pattern);
 
@@ -63,6 +66,9 @@ public:
     void SetReminderTime(const QDateTime &value) override;
 
     const TICalendar &File() const { return *Calendar; }
+    // How many days the start's local day lies after its day in the item's
+    // own zone (PatternFromRule).
+    int RuleDayShift() const;
 
 protected:
     std::unique_ptr<TICalendar> Calendar;

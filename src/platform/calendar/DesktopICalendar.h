@@ -110,6 +110,10 @@ public:
     // else DTSTART) already names where that zone is known, else as a
     // floating local time; invalid removes it.
     virtual void SetDate(const char *property, const QDateTime &value, bool asDate = false) = 0;
+    // A DATE or DATE-TIME property as its file writes it: the wall time of
+    // its own zone (of UTC for a UTC time), not converted. Invalid when
+    // absent or unreadable.
+    virtual QDateTime DateAsWritten(const char *property) const = 0;
     // The TZIDs the item's properties name that no VTIMEZONE of the file
     // and no zone name known here resolves: their times are taken as
     // floating ones, which they are not.

@@ -105,16 +105,53 @@ void AddDay(T7650CalendarBasicEntry &entry, const std::function<void(TRecDay &)>
     entry.RecDays.AddDay(std::move(day));
 }
 
-// The N-th weekday of a pattern as the start's day; "the last" stays the
-// last, also where the start falls on the fourth of four such days.
-void AddNthDay(T7650CalendarBasicEntry &entry, const TDesktopRecurrencePattern &pattern)
+// The weekday of a mask of one day, 1 Monday ... 7 Sunday; 0 for a mask of
+// none or several.
+int OnlyWeekdayOf(int mask)
+{
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        if (mask == DayBit(weekday))
+            return weekday;
+    return 0;
+}
+
+// The N-th weekday of a pattern: its weekday, its N ("the last" stays the
+// last) and, for a yearly one, its month, as the pattern says them; the
+// start gives what the rule does not read.
+void AddNthDay(T7650CalendarBasicEntry &entry, const TDesktopRecurrencePattern &pattern, bool yearly)
 {
     const DecodedRecurrenceDay decoded = DecodeRecurrenceDay(entry.GetStartDate());
-    AddDay(entry, [&decoded, &pattern](TRecDay &day) {
+    const int weekday = OnlyWeekdayOf(pattern.DayOfWeekMask);
+    AddDay(entry, [&decoded, &pattern, weekday, yearly](TRecDay &day) {
         day.AssignDecodedDay(decoded);
-        if (pattern.Instance >= 5)
-            day.SetWeek(5);
+        if (weekday)
+            day.SetDay(weekday);
+        if (pattern.Instance >= 1)
+            day.SetWeek(pattern.Instance >= 5 ? 5 : pattern.Instance);
+        if (yearly && pattern.MonthOfYear >= 1 && pattern.MonthOfYear <= 12)
+            day.SetMonth(pattern.MonthOfYear);
     });
+}
+
+// The phones' yearly repeats fall every year: one every second year would
+// come in twice as often.
+void NeedEveryYear(IDesktopCalendarItem &item, const TDesktopRecurrencePattern &pattern)
+{
+    if (pattern.Interval > 1)
+        throw EItemNotWhole(
+            NotWholeLine(item, QStringLiteral("no phone repeats every %1 years").arg(pattern.Interval)).toStdString());
+}
+
+// A pattern on the N-th of a set of weekdays that is neither one weekday
+// nor every day: the phones repeat on the N-th of one weekday only.
+void NeedOneWeekday(IDesktopCalendarItem &item, int mask, const char *unit)
+{
+    if (mask == 127 || OnlyWeekdayOf(mask))
+        return;
+    const QString why = mask == 62 || mask == 65
+                            ? QStringLiteral("no phone repeats on the N-th working or weekend day of a %1")
+                            : QStringLiteral("no phone repeats on the N-th of several weekdays of a %1");
+    throw EItemNotWhole(NotWholeLine(item, why.arg(QLatin1String(unit))).toStdString());
 }
 
 T7650CalendarToDo &ToDoOf(T7650CalendarBasicEntry &entry)
@@ -276,10 +313,7 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
                 AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
             break;
         case dtRecursMonthNth:
-            if (mask == 62 || mask == 65)
-                throw EItemNotWhole(
-                    NotWholeLine(item, QStringLiteral("no phone repeats on the N-th working or weekend day of a month"))
-                        .toStdString());
+            NeedOneWeekday(item, mask, "month");
             entry->Interval = pattern.Interval;
             if (mask == 127) {
                 entry->Recurrence = 3;
@@ -287,24 +321,23 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
                 AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
             } else {
                 entry->Recurrence = 4;
-                AddNthDay(*entry, pattern);
+                AddNthDay(*entry, pattern, false);
             }
             break;
         case dtRecursYearly:
+            NeedEveryYear(item, pattern);
             entry->Recurrence = 5;
             entry->Interval = 1;
             break;
         case dtRecursYearNth:
-            if (mask == 62 || mask == 65)
-                throw EItemNotWhole(
-                    NotWholeLine(item, QStringLiteral("no phone repeats on the N-th working or weekend day of a year"))
-                        .toStdString());
+            NeedOneWeekday(item, mask, "year");
+            NeedEveryYear(item, pattern);
             entry->Interval = 1;
             if (mask == 127) {
                 entry->Recurrence = 5;
             } else {
                 entry->Recurrence = 6;
-                AddNthDay(*entry, pattern);
+                AddNthDay(*entry, pattern, true);
             }
             break;
         default:

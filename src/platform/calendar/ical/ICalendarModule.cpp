@@ -250,6 +250,7 @@ public:
     int Integer(const char *property, int fallback = 0) const override;
     void SetInteger(const char *property, std::optional<int> value) override;
     QDateTime Date(const char *property, bool *isDate = nullptr) const override;
+    QDateTime DateAsWritten(const char *property) const override;
     void SetDate(const char *property, const QDateTime &value, bool asDate = false) override;
     QStringList UnknownZones() const override;
     std::optional<int> DurationSeconds() const override;
@@ -778,6 +779,22 @@ QDateTime TLibICalendar::Date(const char *property, bool *isDate) const
     if (!p)
         return {};
     return ParseDate(FromUtf8(icalproperty_get_value_as_string(p)).trimmed(), TzidOf(p), isDate);
+}
+
+QDateTime TLibICalendar::DateAsWritten(const char *property) const
+{
+    icalproperty *p = icalcomponent_get_first_property(Parts->Item, KindOf(property));
+    if (!p)
+        return {};
+    const QString text = FromUtf8(icalproperty_get_value_as_string(p)).trimmed();
+    if (text.size() == 8)
+        return QDateTime(QDate::fromString(text, QStringLiteral("yyyyMMdd")), QTime(0, 0));
+    QDate date;
+    QTime time;
+    bool utc = false;
+    if (!SplitStamp(text, &date, &time, &utc))
+        return {};
+    return utc ? QDateTime(date, time, QTimeZone::utc()) : LocalWallTime(date, time);
 }
 
 void TLibICalendar::SetDate(const char *property, const QDateTime &value, bool asDate)
