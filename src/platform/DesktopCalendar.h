@@ -69,12 +69,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class IDesktopCalendarItem;
+
+// One occurrence of a repeating item that its file changes on its own (an
+// iCalendar RECURRENCE-ID of the item's UID): the local day the rule gave
+// it, and the occurrence as it now stands (its own start, end, subject ...),
+// or none where it was cancelled.
+struct TDesktopOccurrence
+{
+    QDate Day;
+    IDesktopCalendarItem *Item = nullptr; // kept by the repeating item
+    bool Cancelled = false;
+};
+
 // One appointment or task of a folder, or a new one. Dates are local times
 // without a time zone; an invalid QDateTime is "none".
 class IDesktopCalendarItem
 {
 public:
     virtual ~IDesktopCalendarItem() = default;
+
+    // The item's identity in the desktop's calendar (iCalendar's UID);
+    // empty where it has none.
+    virtual QString Uid() const { return {}; }
+    // The occurrences the item's file changes on their own, by day. Their
+    // days are among ExceptionDates: the rule itself no longer makes them.
+    virtual QList<TDesktopOccurrence> ChangedOccurrences() const { return {}; }
 
     // "IPM.Appointment", "IPM.Task", or "IPM.Activity" for a journal entry
     // (which only a selection holds, and which no exchange takes).

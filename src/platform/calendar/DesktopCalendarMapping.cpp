@@ -270,6 +270,41 @@ TMappedCalendarItem::TMappedCalendarItem(std::unique_ptr<TICalendar> calendar)
 {
 }
 
+QString TMappedCalendarItem::Uid() const
+{
+    return QString::fromUtf8(Calendar->Uid());
+}
+
+void TMappedCalendarItem::AddChangedOccurrence(std::unique_ptr<TMappedCalendarItem> occurrence)
+{
+    if (occurrence)
+        Occurrences.push_back(std::move(occurrence));
+}
+
+QList<TDesktopOccurrence> TMappedCalendarItem::ChangedOccurrences() const
+{
+    QList<TDesktopOccurrence> changed;
+    for (const auto &occurrence : Occurrences) {
+        TDesktopOccurrence one;
+        one.Day = occurrence->Calendar->Date("RECURRENCE-ID").date();
+        if (!one.Day.isValid())
+            continue;
+        one.Cancelled =
+            occurrence->Calendar->Text("STATUS").compare(QLatin1String("CANCELLED"), Qt::CaseInsensitive) == 0;
+        one.Item = one.Cancelled ? nullptr : occurrence.get();
+        changed.append(one);
+    }
+    return changed;
+}
+
+QList<QDate> TMappedCalendarItem::ChangedDays() const
+{
+    QList<QDate> days;
+    for (const TDesktopOccurrence &occurrence : ChangedOccurrences())
+        days.append(occurrence.Day);
+    return days;
+}
+
 QString TMappedCalendarItem::MessageClass() const
 {
     if (Calendar->IsJournal())
@@ -493,14 +528,25 @@ void TMappedCalendarItem::ClearRecurrencePattern()
     Calendar->SetRule(nullptr);
 }
 
+// A changed occurrence is no day of the rule's any more; it stays its own
+// occurrence in the file, never an EXDATE, which would cancel it.
 QList<QDate> TMappedCalendarItem::ExceptionDates() const
 {
-    return Calendar->ExceptionDays();
+    QList<QDate> days = Calendar->ExceptionDays();
+    for (const QDate &day : ChangedDays())
+        if (!days.contains(day))
+            days.append(day);
+    return days;
 }
 
 void TMappedCalendarItem::SetExceptionDates(const QList<QDate> &days)
 {
-    Calendar->SetExceptionDays(days, AllDayEvent(), Start().time());
+    const QList<QDate> changed = ChangedDays();
+    QList<QDate> excluded;
+    for (const QDate &day : days)
+        if (!changed.contains(day))
+            excluded.append(day);
+    Calendar->SetExceptionDays(excluded, AllDayEvent(), Start().time());
 }
 
 bool TMappedCalendarItem::Complete() const

@@ -8,6 +8,7 @@
 #include "platform/calendar/DesktopICalendar.h"
 
 #include <memory>
+#include <vector>
 
 namespace Zandrel {
 
@@ -25,6 +26,11 @@ class TMappedCalendarItem : public IDesktopCalendarItem
 {
 public:
     explicit TMappedCalendarItem(std::unique_ptr<TICalendar> calendar);
+
+    QString Uid() const override;
+    QList<TDesktopOccurrence> ChangedOccurrences() const override;
+    // Takes an occurrence of this item's file that says RECURRENCE-ID.
+    void AddChangedOccurrence(std::unique_ptr<TMappedCalendarItem> occurrence);
 
     QString MessageClass() const override;
     QString Subject() const override;
@@ -72,6 +78,12 @@ public:
 
 protected:
     std::unique_ptr<TICalendar> Calendar;
+
+private:
+    // The local days of the changed occurrences.
+    QList<QDate> ChangedDays() const;
+
+    std::vector<std::unique_ptr<TMappedCalendarItem>> Occurrences;
 };
 
 } // namespace Zandrel

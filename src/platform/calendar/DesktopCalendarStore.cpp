@@ -195,8 +195,16 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
                 }
                 QString why;
                 bool refused = false;
-                if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes, &why, &refused))
+                if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes, &why, &refused)) {
                     parsed.emplace_back(file, std::move(calendar));
+                    // The items of a second calendar object behind the
+                    // first would be lost without a word.
+                    if (const qsizetype objects = bytes->toUpper().count("BEGIN:VCALENDAR"); objects > 1)
+                        Skipped << QStringLiteral("%1 holds %2 calendars one after the other; only the items of "
+                                                  "the first were read")
+                                       .arg(QDir::toNativeSeparators(file))
+                                       .arg(objects);
+                }
                 else if (refused) // a file that simply holds no item is no news
                     Skipped << QStringLiteral("%1 was skipped. %2").arg(QDir::toNativeSeparators(file), why);
             }
@@ -210,13 +218,13 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
         parsed.clear();
         Skipped << QStringLiteral("The reading of %1 was cancelled").arg(QDir::toNativeSeparators(path));
     }
+    for (auto &[file, calendar] : parsed)
+        TakeItemsOf(file, std::move(calendar), isSafeFileName);
     int events = 0;
     int tasks = 0;
-    for (auto &[file, calendar] : parsed) {
-        if (!calendar->IsJournal())
-            ++(calendar->IsTask() ? tasks : events);
-        Items.push_back(std::make_unique<TDesktopCalendarItem>(std::move(calendar), file, isSafeFileName, true));
-    }
+    for (const auto &item : Items)
+        if (!item->File().IsJournal())
+            ++(item->File().IsTask() ? tasks : events);
     if (events + tasks > 0)
         ItemType = tasks > 0 && events == 0 ? dtTaskItem : dtAppointmentItem;
     if (selection)
@@ -227,6 +235,33 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
     std::erase_if(Items, [wantTasks](const auto &item) {
         return item->File().IsJournal() || item->File().IsTask() != wantTasks;
     });
+}
+
+void TDesktopCalendarFolder::TakeItemsOf(const QString &file, std::unique_ptr<TICalendar> first,
+                                         const TFileNameCheck &isSafeFileName)
+{
+    std::vector<std::unique_ptr<TICalendar>> all = first->Siblings();
+    all.insert(all.begin(), std::move(first));
+    std::vector<std::unique_ptr<TDesktopCalendarItem>> items;
+    std::vector<std::unique_ptr<TDesktopCalendarItem>> changed;
+    for (std::unique_ptr<TICalendar> &calendar : all) {
+        auto item = std::make_unique<TDesktopCalendarItem>(std::move(calendar), file, isSafeFileName, true);
+        (item->File().Text("RECURRENCE-ID").isEmpty() ? items : changed).push_back(std::move(item));
+    }
+    // An occurrence goes with the repeating item of its UID, wherever the
+    // file holds it; one without such an item stands on its own.
+    for (std::unique_ptr<TDesktopCalendarItem> &occurrence : changed) {
+        const auto series = std::find_if(items.begin(), items.end(), [&occurrence](const auto &item) {
+            return !item->File().Uid().isEmpty() && item->File().Uid() == occurrence->File().Uid()
+                   && item->File().IsTask() == occurrence->File().IsTask() && item->IsRecurring();
+        });
+        if (series != items.end())
+            (*series)->AddChangedOccurrence(std::move(occurrence));
+        else
+            items.push_back(std::move(occurrence));
+    }
+    for (std::unique_ptr<TDesktopCalendarItem> &item : items)
+        Items.push_back(std::move(item));
 }
 
 IDesktopCalendarItem *TDesktopCalendarFolder::Item(int index)

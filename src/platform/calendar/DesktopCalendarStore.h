@@ -2,7 +2,8 @@
 // The desktop calendar store on a folder of iCalendar files (the vdir layout
 // the desktop's calendar and sync tools share): the root's subfolders are the
 // store's folders, "default" the default calendar and "tasks" the default
-// task list; each ".ics" file holds one item. Layout, folder rule and the
+// task list; each ".ics" file holds one item, or several where another
+// program wrote them together (an export, a series with changed occurrences). Layout, folder rule and the
 // CalendarsFolder setting: README.md in src/platform.
 //
 // A folder reads its files when it is opened and keeps what it read; saving
@@ -75,6 +76,10 @@ public:
     QString Path() const { return FolderPath; }
 
 private:
+    // Every item of a file, the one read first and the others it holds;
+    // an occurrence changed on its own joins its repeating item.
+    void TakeItemsOf(const QString &file, std::unique_ptr<TICalendar> first, const TFileNameCheck &isSafeFileName);
+
     QString FolderPath;
     QStringList Skipped;
     int ItemType = dtAppointmentItem;

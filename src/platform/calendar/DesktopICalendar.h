@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Zandrel {
 
@@ -79,6 +80,10 @@ public:
     // Why the libical module cannot be loaded; empty when it can.
     static QString Unavailable();
     virtual std::unique_ptr<TICalendar> Clone() const = 0;
+    // The file's other VEVENTs, VTODOs and VJOURNALs, in file order, each an
+    // object over the same file: changing one and writing any of them
+    // writes the file with every item as it stands.
+    virtual std::vector<std::unique_ptr<TICalendar>> Siblings() const = 0;
 
     virtual bool IsTask() const = 0;
     virtual bool IsJournal() const = 0;

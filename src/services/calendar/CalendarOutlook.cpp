@@ -201,13 +201,36 @@ bool IsUpper(const QString &messageClass, const char *expected)
 // make a second entry on the phone beside the one it still names. A
 // duplicate that already says all the item says is left as it is, so that
 // importing what was exported sends nothing to the phone again.
-void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry)
+//
+// The entry bound to the item's UID is the item's, whatever the item now
+// says; the content is the match only for an item no entry is bound to. The
+// entry the item comes into keeps the item's UID (bookkeeping, no change),
+// unless it is bound to another item already.
+using TEntriesByUid = QHash<QString, T7650CalendarBasicEntry *>;
+
+TEntriesByUid EntriesByUid(TSymbianCalendar &calendar)
 {
-    T7650CalendarBasicEntry *duplicate = nullptr;
-    calendar.FindDuplicate(entry.get(), &duplicate);
+    TEntriesByUid byUid;
+    for (int i = 0; i < calendar.GetCount(); ++i)
+        if (T7650CalendarBasicEntry *entry = calendar.GetEntry(i); entry && !entry->DesktopUid.isEmpty())
+            byUid.insert(entry->DesktopUid, entry);
+    return byUid;
+}
+
+void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry, TEntriesByUid &byUid)
+{
+    const QString uid = entry->DesktopUid;
+    T7650CalendarBasicEntry *duplicate = uid.isEmpty() ? nullptr : byUid.value(uid);
+    if (!duplicate)
+        calendar.FindDuplicate(entry.get(), &duplicate);
     if (!duplicate) {
-        calendar.AddEntry(std::move(entry));
+        if (T7650CalendarBasicEntry *added = calendar.AddEntry(std::move(entry)); added && !uid.isEmpty())
+            byUid.insert(uid, added);
         return;
+    }
+    if (!uid.isEmpty() && duplicate->DesktopUid.isEmpty()) {
+        duplicate->DesktopUid = uid;
+        byUid.insert(uid, duplicate);
     }
     if (SameEntryContent(*duplicate, *entry)) {
         calendar.RestoreEntry(duplicate);
@@ -407,6 +430,45 @@ std::unique_ptr<T7650CalendarBasicEntry> TaskEntry(TSymbianCalendar &calendar, I
         todo.SetAlarmDateTime(ValueOf(item.ReminderTime(), "reminder time"));
     }
     return entry;
+}
+
+// The occurrences a repeating item's file moved on their own, each an entry
+// of its own (the item's entry leaves their days out, as ExceptionDates
+// has them); the user is told of each, as the phone holds no moved
+// occurrence of a repeat. A cancelled one is only a day left out.
+std::vector<std::unique_ptr<T7650CalendarBasicEntry>>
+MovedOccurrenceEntries(TSymbianCalendar &calendar, IDesktopCalendarItem &item, const TOutlookErrorText &report)
+{
+    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> entries;
+    for (const TDesktopOccurrence &occurrence : item.ChangedOccurrences()) {
+        if (occurrence.Cancelled || !occurrence.Item)
+            continue;
+        const QString day = occurrence.Day.toString(Qt::ISODate);
+        QString line;
+        try {
+            std::unique_ptr<T7650CalendarBasicEntry> entry = AppointmentEntry(calendar, *occurrence.Item);
+            if (!entry)
+                continue;
+            // Bound to the occurrence, never to the series' own item.
+            entry->DesktopUid = QStringLiteral("%1;RECURRENCE-ID=%2")
+                                    .arg(item.Uid(), occurrence.Day.toString(QStringLiteral("yyyyMMdd")));
+            line = NotWholeLine(item, QStringLiteral("its occurrence of %1 was moved to %2 and comes in as an "
+                                                     "entry of its own")
+                                          .arg(day, DecodeDateTime(entry->GetStartDate())
+                                                        .toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+            entries.push_back(std::move(entry));
+        } catch (const EItemNotWhole &notWhole) {
+            line = QString::fromStdString(notWhole.what());
+        } catch (const std::exception &) {
+            line = NotWholeLine(item, QStringLiteral("its occurrence of %1 was moved, and the moved one cannot be "
+                                                     "read")
+                                          .arg(day));
+        }
+        CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+        if (report)
+            report(line);
+    }
+    return entries;
 }
 
 // The duplicate search indexed for one import, so that thousands of items
@@ -813,6 +875,7 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     if (start)
         start(&calendar);
     const TIndexedImport indexed(calendar);
+    TEntriesByUid byUid = EntriesByUid(calendar);
     const int count1 = CountOf(calendarSource);
     const int count2 = CountOf(taskSource);
     const int total = count1 + count2;
@@ -829,8 +892,16 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
                 std::unique_ptr<T7650CalendarBasicEntry> entry =
                     tasks ? TaskEntry(calendar, *item) : AppointmentEntry(calendar, *item);
                 if (entry) {
-                    AddOrMerge(calendar, std::move(entry));
+                    entry->DesktopUid = item->Uid();
+                    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> moved;
+                    if (!tasks && entry->GetRepeating())
+                        moved = MovedOccurrenceEntries(calendar, *item, report);
+                    AddOrMerge(calendar, std::move(entry), byUid);
                     ++added;
+                    for (std::unique_ptr<T7650CalendarBasicEntry> &occurrence : moved) {
+                        AddOrMerge(calendar, std::move(occurrence), byUid);
+                        ++added;
+                    }
                 }
             } catch (const EItemNotWhole &notWhole) {
                 const QString line = QString::fromStdString(notWhole.what());
@@ -1116,7 +1187,12 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         } catch (const std::exception &) {
             // a to-do filled in part still comes in
         }
-        calendar.AddEntry(std::move(entry)); // a duplicate is dropped
+        // A duplicate is dropped; it keeps the item's UID where it has none.
+        entry->DesktopUid = item->Uid();
+        T7650CalendarBasicEntry *duplicate = nullptr;
+        if (calendar.FindDuplicate(entry.get(), &duplicate) >= 0 && duplicate && duplicate->DesktopUid.isEmpty())
+            duplicate->DesktopUid = entry->DesktopUid;
+        calendar.AddEntry(std::move(entry));
         ++added;
         if (cancel)
             break;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -784,8 +785,17 @@ TEST_F(CalendarOutlookTest, AnExportImportedAgainAddsAndChangesNothing)
                               calls.Finish());
         const QMap<QString, QByteArray> after = RoundTripRecords(*calendar);
         EXPECT_EQ(after.keys(), before.keys());
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            EXPECT_EQ(after.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+        // Each entry now knows its item: bookkeeping, which changes nothing
+        // else.
+        const auto withoutUid = [](QByteArray record) {
+            return QString::fromLatin1(record).remove(QRegularExpression(QStringLiteral(",DesktopUid=[0-9A-F]*")));
+        };
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const bool wentOut = withTasks || !it.value().contains(",EntryType=2,");
+            EXPECT_EQ(after.value(it.key()).contains(",DesktopUid=0"), wentOut) << it.key().toStdString();
+            EXPECT_EQ(withoutUid(after.value(it.key())).toStdString(), withoutUid(it.value()).toStdString())
+                << it.key().toStdString();
+        }
         EXPECT_TRUE(calendar->MatchPhoneIds);
     }
 }

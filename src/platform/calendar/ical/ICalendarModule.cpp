@@ -219,15 +219,33 @@ bool HasShorts(const short (&values)[N])
 
 } // namespace
 
+// A file's VCALENDAR, freed with the last calendar object over it.
+struct TLibICalendarRoot
+{
+    icalcomponent *Component = nullptr;
+
+    explicit TLibICalendarRoot(icalcomponent *component) : Component(component) {}
+    ~TLibICalendarRoot()
+    {
+        if (Component)
+            icalcomponent_free(Component);
+    }
+    TLibICalendarRoot(const TLibICalendarRoot &) = delete;
+    TLibICalendarRoot &operator=(const TLibICalendarRoot &) = delete;
+};
+
 struct TLibICalendarParts
 {
-    icalcomponent *Root = nullptr; // the VCALENDAR, owned
+    // The items of one file share its VCALENDAR: a write of any of them
+    // writes the others as they stand.
+    std::shared_ptr<TLibICalendarRoot> Owner;
+    icalcomponent *Root = nullptr; // the VCALENDAR
     icalcomponent *Item = nullptr; // its VEVENT or VTODO
 
-    ~TLibICalendarParts()
+    void Own(icalcomponent *root)
     {
-        if (Root)
-            icalcomponent_free(Root);
+        Owner = std::make_shared<TLibICalendarRoot>(root);
+        Root = root;
     }
 };
 
@@ -238,6 +256,7 @@ public:
     explicit TLibICalendar(std::unique_ptr<TLibICalendarParts> parts);
 
     std::unique_ptr<TICalendar> Clone() const override;
+    std::vector<std::unique_ptr<TICalendar>> Siblings() const override;
     bool IsTask() const override;
     bool IsJournal() const override;
     QByteArray Uid() const override;
@@ -581,7 +600,7 @@ std::unique_ptr<TICalendar> NewLibICalendar(bool task)
 {
     QuietLibical();
     auto parts = std::make_unique<TLibICalendarParts>();
-    parts->Root = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+    parts->Own(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(parts->Root, icalproperty_new_version("2.0"));
     icalcomponent_add_property(parts->Root, icalproperty_new_prodid("-//Kestar//Zandrel II//EN"));
     parts->Item = icalcomponent_new(task ? ICAL_VTODO_COMPONENT : ICAL_VEVENT_COMPONENT);
@@ -621,7 +640,7 @@ std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *
     if (!parsed)
         return fail(QStringLiteral("The file holds no iCalendar object"));
     auto parts = std::make_unique<TLibICalendarParts>();
-    parts->Root = parsed;
+    parts->Own(parsed);
     for (icalcomponent *c = icalcomponent_get_first_component(parts->Root, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(parts->Root, ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
@@ -646,7 +665,7 @@ std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *
 std::unique_ptr<TICalendar> TLibICalendar::Clone() const
 {
     auto parts = std::make_unique<TLibICalendarParts>();
-    parts->Root = icalcomponent_new_clone(Parts->Root);
+    parts->Own(icalcomponent_new_clone(Parts->Root));
     // The item is the clone's child at the same place.
     std::vector<icalcomponent *> mine = ChildrenOf(Parts->Root, ICAL_ANY_COMPONENT);
     std::vector<icalcomponent *> theirs = ChildrenOf(parts->Root, ICAL_ANY_COMPONENT);
@@ -654,6 +673,23 @@ std::unique_ptr<TICalendar> TLibICalendar::Clone() const
         if (mine[i] == Parts->Item)
             parts->Item = theirs[i];
     return std::unique_ptr<TICalendar>(new TLibICalendar(std::move(parts)));
+}
+
+std::vector<std::unique_ptr<TICalendar>> TLibICalendar::Siblings() const
+{
+    std::vector<std::unique_ptr<TICalendar>> siblings;
+    for (icalcomponent *c : ChildrenOf(Parts->Root, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (c == Parts->Item
+            || (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT && kind != ICAL_VJOURNAL_COMPONENT))
+            continue;
+        auto parts = std::make_unique<TLibICalendarParts>();
+        parts->Owner = Parts->Owner;
+        parts->Root = Parts->Root;
+        parts->Item = c;
+        siblings.push_back(std::unique_ptr<TICalendar>(new TLibICalendar(std::move(parts))));
+    }
+    return siblings;
 }
 
 bool TLibICalendar::IsTask() const

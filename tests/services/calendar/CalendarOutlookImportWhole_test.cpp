@@ -1,0 +1,218 @@
+// The import from the desktop calendar folder over files other programs
+// wrote (tests/data/services/calendar/desktop-import): every item a file
+// holds comes in, whole or told, and what the program exported comes back
+// as the entry it went out from.
+
+#include "CalendarTestSupport.h"
+
+#include "platform/Registry.h"
+#include "services/calendar/CalendarOutlook.h"
+#include "support/LocalZone.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace CalendarTest;
+using Zandrel::Registry;
+
+namespace {
+
+QString ImportFixture(const QString &name)
+{
+    return QStringLiteral(ZANDREL_TEST_DATA "/services/calendar/desktop-import/") + name;
+}
+
+class CalendarOutlookImportWholeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Registry registry;
+        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
+        registry.WriteString(QStringLiteral("CalendarsFolder"), dir.filePath(QStringLiteral("calendars")));
+    }
+    void TearDown() override
+    {
+        Registry registry;
+        registry.DeleteKey(QStringLiteral("Software\\Zandrel\\Desktop"));
+    }
+    QString In(const QString &file = {}) const
+    {
+        return dir.filePath(QStringLiteral("calendars/default/")) + file;
+    }
+    void Copy(const QString &name)
+    {
+        QDir().mkpath(In());
+        ASSERT_TRUE(QFile::copy(ImportFixture(name), In(name))) << name.toStdString();
+    }
+    qint32 Import(TSymbianCalendar &calendar)
+    {
+        return ImportOutlookCalendarDefault(calendar, false, {}, {}, {},
+                                            [this](const QString &line) { Told << line; });
+    }
+    qint32 Export(TSymbianCalendar &calendar)
+    {
+        return ExportOutlookCalendarDefault(calendar, {}, false, {}, {}, {}, {},
+                                            [this](const QString &line) { Told << line; });
+    }
+    QString ToldText() const { return Told.join(u'\n'); }
+
+    const TLocalZone berlin{"Europe/Berlin"};
+    QTemporaryDir dir;
+    QStringList Told;
+};
+
+} // namespace
+
+// The phone keeps an anniversary's start in a year of its own and the year
+// it began beside it; the export starts the item in that year, and the
+// import back did not see the two as one: each round doubled it.
+TEST_F(CalendarOutlookImportWholeTest, AnExportedAnniversaryComesBackAsTheSameEntry)
+{
+    for (const Family &family : {S60, S60Third, Series80}) {
+        SCOPED_TRACE(family.Name);
+        QDir(dir.filePath(QStringLiteral("calendars"))).removeRecursively();
+        auto calendar = MakeCalendar(family.Model);
+        auto made = calendar->CreateEntryByKind(cekAnniversary);
+        auto *read = dynamic_cast<T7650CalendarAnniversary *>(made.get());
+        ASSERT_TRUE(read);
+        // As a read from the phone leaves it.
+        read->SetStartDate(At(2024, 6, 14, 9, 0));
+        read->HasBaseYear = true;
+        read->BaseYear = 1975;
+        read->SetText(QStringLiteral("Anna's birthday"));
+        read->SetID(417);
+        read->SetChanged(false);
+        T7650CalendarAnniversary *phone = read;
+        ASSERT_TRUE(calendar->AddEntry(std::move(made)));
+
+        ASSERT_EQ(Export(*calendar), 1) << ToldText().toStdString();
+        ASSERT_EQ(QDir(In()).entryList({QStringLiteral("*.ics")}, QDir::Files).size(), 1);
+        ASSERT_EQ(Import(*calendar), 1) << ToldText().toStdString();
+        EXPECT_EQ(calendar->GetCount(), 1);
+        EXPECT_FALSE(phone->GetChanged());
+        EXPECT_EQ(phone->GetID(), 417);
+        EXPECT_EQ(phone->BaseYear, 1975);
+        EXPECT_EQ(DatePart(phone->GetDisplayDate()), QDate(1975, 6, 14));
+        // Once more round: still one.
+        ASSERT_EQ(Export(*calendar), 1);
+        ASSERT_EQ(Import(*calendar), 1);
+        EXPECT_EQ(calendar->GetCount(), 1);
+        EXPECT_TRUE(Told.isEmpty()) << ToldText().toStdString();
+    }
+}
+
+// "The 2nd Tuesday or Thursday of the month" came in as "the 1st Thursday"
+// without a word. No phone holds the N-th of several weekdays: the item is
+// told by name and left out, as the N-th working day is, and its file
+// stays as it was.
+TEST_F(CalendarOutlookImportWholeTest, TheNthOfSeveralWeekdaysIsToldAndNotTakenInPart)
+{
+    Copy(QStringLiteral("team-setpos.ics"));
+    const QByteArray before = ReadFile(In(QStringLiteral("team-setpos.ics")));
+    auto calendar = MakeCalendar(S60Third.Model);
+    EXPECT_EQ(Import(*calendar), 0);
+    EXPECT_EQ(calendar->GetCount(), 0);
+    ASSERT_EQ(Told.size(), 1) << ToldText().toStdString();
+    EXPECT_TRUE(Told.first().contains(QStringLiteral("\"Team sync\""))) << ToldText().toStdString();
+    EXPECT_EQ(Export(*calendar), exNoCalendarFolder);
+    EXPECT_EQ(ReadFile(In(QStringLiteral("team-setpos.ics"))), before);
+}
+
+// A Monday 18:00 in Los Angeles is a Tuesday 03:00 in Berlin: the repeat
+// came in on Mondays at 03:00, a day early every week.
+TEST_F(CalendarOutlookImportWholeTest, WeekdaysMoveWithTheStartsDayInTheLocalZone)
+{
+    Copy(QStringLiteral("la-monday.ics"));
+    auto calendar = MakeCalendar(S60Third.Model);
+    ASSERT_EQ(Import(*calendar), 1) << ToldText().toStdString();
+    T7650CalendarBasicEntry *standup = calendar->FindByText(QStringLiteral("Standup with Seattle"));
+    ASSERT_TRUE(standup);
+    EXPECT_EQ(Show(standup->GetStartDate()), Show(At(2030, 5, 7, 3, 0)));
+    EXPECT_EQ(standup->GetRecurrenceType(), 2);
+    ASSERT_EQ(standup->RecDays.GetCount(), 1);
+    EXPECT_EQ(standup->RecDays.GetDay(0)->Day, 2);
+    struct Day
+    {
+        QDate Date;
+        bool Occurs;
+    };
+    // Across the change to winter time in both zones as well.
+    const Day days[] = {{{2030, 5, 13}, false}, {{2030, 5, 14}, true}, {{2030, 11, 11}, false},
+                        {{2030, 11, 12}, true}, {{2031, 1, 7}, true}};
+    for (const Day &day : days)
+        EXPECT_EQ(standup->OccursOn(true, EncodeDateTime(day.Date, QTime(0, 0))), day.Occurs)
+            << day.Date.toString(Qt::ISODate).toStdString();
+    EXPECT_TRUE(Told.isEmpty()) << ToldText().toStdString();
+}
+
+// A file of several events brought in its first alone; each comes in, and
+// each entry knows its item's UID.
+TEST_F(CalendarOutlookImportWholeTest, EveryEventOfAFileComesIn)
+{
+    Copy(QStringLiteral("spring.ics"));
+    auto calendar = MakeCalendar(S60Third.Model);
+    ASSERT_EQ(Import(*calendar), 3) << ToldText().toStdString();
+    struct Expected
+    {
+        const char *Subject;
+        TDateTime Start;
+        const char *Uid;
+    };
+    const Expected expected[] = {
+        {"Dentist", At(2030, 5, 8, 9), "9B1E5C0A-1F7D-4C3E-9A55-2D6B8E4F7A11"},
+        {"Parents' evening", At(2030, 5, 15, 18), "3C7A2E91-55B0-4F6D-8E12-A0C9D4B6F253"},
+        {"Flight to Lisbon", At(2030, 5, 20, 7), "E4D8B6A2-0C3F-4B9E-A7D1-6F2E8C5A9B04"},
+    };
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.Subject);
+        T7650CalendarBasicEntry *entry = calendar->FindByText(QString::fromUtf8(e.Subject));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(Show(entry->GetStartDate()), Show(e.Start));
+        EXPECT_EQ(entry->DesktopUid, QString::fromLatin1(e.Uid));
+    }
+    EXPECT_TRUE(Told.isEmpty()) << ToldText().toStdString();
+}
+
+// The moved occurrence stood first in its file, and the series was lost:
+// only the moved one came in, as a single entry. The series comes in with
+// the moved day and the cancelled one left out, the moved occurrence as an
+// entry of its own, and the user is told of the moved one.
+TEST_F(CalendarOutlookImportWholeTest, AMovedOccurrenceBeforeItsSeriesKeepsTheSeries)
+{
+    Copy(QStringLiteral("planning-moved.ics"));
+    auto calendar = MakeCalendar(S60Third.Model);
+    ASSERT_EQ(Import(*calendar), 2) << ToldText().toStdString();
+    ASSERT_EQ(calendar->GetCount(), 2);
+    T7650CalendarBasicEntry *series = nullptr;
+    T7650CalendarBasicEntry *moved = nullptr;
+    for (int i = 0; i < calendar->GetCount(); ++i)
+        (calendar->GetEntry(i)->GetRepeating() ? series : moved) = calendar->GetEntry(i);
+    ASSERT_TRUE(series);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(series->GetText(), QStringLiteral("Weekly planning"));
+    EXPECT_EQ(Show(series->GetStartDate()), Show(At(2030, 5, 6, 10)));
+    EXPECT_EQ(series->GetRecurrenceType(), 2);
+    EXPECT_EQ(series->DesktopUid, QStringLiteral("0p7k3j5h2g9f8d1s4a6q0w2e3r@google.com"));
+    const auto occurs = [&](T7650CalendarBasicEntry *entry, int day) {
+        return entry->OccursOn(true, EncodeDateTime(QDate(2030, 5, day), QTime(0, 0)));
+    };
+    EXPECT_TRUE(occurs(series, 6));
+    EXPECT_FALSE(occurs(series, 13));
+    EXPECT_TRUE(occurs(series, 20));
+    EXPECT_FALSE(occurs(series, 27));
+    EXPECT_EQ(moved->GetText(), QStringLiteral("Weekly planning"));
+    EXPECT_EQ(Show(moved->GetStartDate()), Show(At(2030, 5, 14, 15)));
+    EXPECT_EQ(Show(moved->GetEndDate()), Show(At(2030, 5, 14, 16)));
+    EXPECT_FALSE(moved->GetRepeating());
+    EXPECT_NE(moved->DesktopUid, series->DesktopUid);
+    // The cancelled one is only a day left out: nothing to tell.
+    ASSERT_EQ(Told.size(), 1) << ToldText().toStdString();
+    EXPECT_TRUE(Told.first().contains(QStringLiteral("\"Weekly planning\""))) << ToldText().toStdString();
+    EXPECT_TRUE(Told.first().contains(QStringLiteral("2030-05-13"))) << ToldText().toStdString();
+}
