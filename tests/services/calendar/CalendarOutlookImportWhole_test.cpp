@@ -177,6 +177,39 @@ TEST_F(CalendarOutlookImportWholeTest, EveryEventOfAFileComesIn)
         EXPECT_EQ(entry->DesktopUid, QString::fromLatin1(e.Uid));
     }
     EXPECT_TRUE(Told.isEmpty()) << ToldText().toStdString();
+
+    // Back out: each entry finds its own event in the one file, and no
+    // second file of the same events appears beside it.
+    ASSERT_EQ(Export(*calendar), 3) << ToldText().toStdString();
+    EXPECT_EQ(QDir(In()).entryList({QStringLiteral("*.ics")}, QDir::Files).size(), 1);
+    EXPECT_EQ(ReadFile(In(QStringLiteral("spring.ics"))).count("BEGIN:VEVENT"), 3);
+
+    // An event renamed in the desktop's calendar comes into the entry bound
+    // to its UID, not as a second one.
+    QByteArray bytes = ReadFile(In(QStringLiteral("spring.ics")));
+    ASSERT_TRUE(bytes.contains("SUMMARY:Dentist\r\n"));
+    bytes.replace("SUMMARY:Dentist\r\n", "SUMMARY:Dentist (Dr. Lange)\r\n");
+    WriteFile(In(QStringLiteral("spring.ics")), bytes);
+    ASSERT_EQ(Import(*calendar), 3) << ToldText().toStdString();
+    EXPECT_EQ(calendar->GetCount(), 3);
+    T7650CalendarBasicEntry *renamed = calendar->FindByText(QStringLiteral("Dentist (Dr. Lange)"));
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->DesktopUid, QStringLiteral("9B1E5C0A-1F7D-4C3E-9A55-2D6B8E4F7A11"));
+    EXPECT_TRUE(renamed->GetChanged());
+}
+
+// A file of two calendar objects one after the other (as some tools append
+// them) was read to its first alone without a word: the user is told.
+TEST_F(CalendarOutlookImportWholeTest, ASecondCalendarInOneFileIsTold)
+{
+    QByteArray bytes = ReadFile(ImportFixture(QStringLiteral("la-monday.ics")));
+    bytes += ReadFile(ImportFixture(QStringLiteral("spring.ics")));
+    QDir().mkpath(In());
+    WriteFile(In(QStringLiteral("appended.ics")), bytes);
+    auto calendar = MakeCalendar(S60Third.Model);
+    EXPECT_EQ(Import(*calendar), 1);
+    ASSERT_EQ(Told.size(), 1) << ToldText().toStdString();
+    EXPECT_TRUE(Told.first().contains(QStringLiteral("appended.ics"))) << ToldText().toStdString();
 }
 
 // The moved occurrence stood first in its file, and the series was lost:
