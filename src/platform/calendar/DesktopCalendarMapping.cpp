@@ -518,8 +518,16 @@ TDesktopRecurrencePattern TMappedCalendarItem::GetRecurrencePattern()
 
 void TMappedCalendarItem::SetRecurrencePattern(const TDesktopRecurrencePattern &pattern)
 {
+    // The pattern's days are local; the rule's are the item's zone's, as
+    // GetRecurrencePattern reads them.
+    TDesktopRecurrencePattern own = pattern;
+    if (const int shift = RuleDayShift(); shift != 0 && pattern.RecurrenceType != dtRecursOther) {
+        own = Shifted(pattern, TICalRule(), -shift);
+        if (own.RecurrenceType == dtRecursOther)
+            throw EDesktopCalendarValue("The repeat cannot be said in the days of the item's own time zone");
+    }
     // A rule of another form is left as the desktop wrote it.
-    if (const std::optional<TICalRule> rule = RuleFromPattern(pattern))
+    if (const std::optional<TICalRule> rule = RuleFromPattern(own))
         Calendar->SetRule(&*rule);
 }
 

@@ -149,6 +149,12 @@ TEST_F(CalendarOutlookImportWholeTest, WeekdaysMoveWithTheStartsDayInTheLocalZon
         EXPECT_EQ(standup->OccursOn(true, EncodeDateTime(day.Date, QTime(0, 0))), day.Occurs)
             << day.Date.toString(Qt::ISODate).toStdString();
     EXPECT_TRUE(Told.isEmpty()) << ToldText().toStdString();
+
+    // Back out, the days go back to the item's zone.
+    ASSERT_EQ(Export(*calendar), 1) << ToldText().toStdString();
+    const QByteArray bytes = ReadFile(In(QStringLiteral("la-monday.ics")));
+    EXPECT_TRUE(bytes.contains("DTSTART;TZID=America/Los_Angeles:20300506T180000\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("RRULE:FREQ=WEEKLY;BYDAY=MO\r\n")) << bytes.constData();
 }
 
 // A file of several events brought in its first alone; each comes in, and
