@@ -255,3 +255,28 @@ TEST_F(CalendarOutlookImportWholeTest, AMovedOccurrenceBeforeItsSeriesKeepsTheSe
     EXPECT_TRUE(Told.first().contains(QStringLiteral("\"Weekly planning\""))) << ToldText().toStdString();
     EXPECT_TRUE(Told.first().contains(QStringLiteral("2030-05-13"))) << ToldText().toStdString();
 }
+
+// A task list exported into one file came in as its first task alone, by
+// either import of tasks.
+TEST_F(CalendarOutlookImportWholeTest, EveryTaskOfAFileComesIn)
+{
+    const QByteArray tasks = "BEGIN:VCALENDAR\r\nPRODID:-//Nextcloud Tasks v0.16.0\r\nVERSION:2.0\r\n"
+                             "BEGIN:VTODO\r\nUID:task-one\r\nSUMMARY:Renew passport\r\nDUE;VALUE=DATE:20300601\r\n"
+                             "END:VTODO\r\n"
+                             "BEGIN:VTODO\r\nUID:task-two\r\nSUMMARY:Book flights\r\nPRIORITY:1\r\nEND:VTODO\r\n"
+                             "END:VCALENDAR\r\n";
+    const QString folder = dir.filePath(QStringLiteral("calendars/tasks/"));
+    QDir().mkpath(folder);
+    WriteFile(folder + QStringLiteral("tasks.ics"), tasks);
+    for (const bool viaCalendar : {true, false}) {
+        SCOPED_TRACE(viaCalendar ? "calendar import with tasks" : "task import");
+        auto calendar = MakeCalendar(UIQ3.Model);
+        const qint32 imported = viaCalendar ? ImportOutlookCalendarDefault(*calendar, true, {}, {}, {})
+                                            : ImportOutlookTasks(*calendar, exCalendarDefault, {});
+        EXPECT_EQ(imported, 2);
+        T7650CalendarBasicEntry *flights = calendar->FindByText(QStringLiteral("Book flights"));
+        ASSERT_TRUE(flights);
+        EXPECT_EQ(flights->DesktopUid, QStringLiteral("task-two"));
+        ASSERT_TRUE(calendar->FindByText(QStringLiteral("Renew passport")));
+    }
+}
