@@ -217,10 +217,28 @@ TEntriesByUid EntriesByUid(TSymbianCalendar &calendar)
     return byUid;
 }
 
-void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry, TEntriesByUid &byUid)
+void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry, TEntriesByUid &byUid,
+                IDesktopCalendarItem *item = nullptr, const TOutlookErrorText &report = {})
 {
-    const QString uid = entry->DesktopUid;
+    QString uid = entry->DesktopUid;
     T7650CalendarBasicEntry *duplicate = uid.isEmpty() ? nullptr : byUid.value(uid);
+    if (duplicate && (duplicate->EntryClass() != entry->EntryClass()
+                      || duplicate->GetEntryType() != entry->GetEntryType())) {
+        // An item now of another kind than its entry: the entry cannot take
+        // it over, and one UID bound to two entries would leave an export
+        // to guess. The entry stays the item's; the new one comes unbound.
+        if (item) {
+            const QString line = NotWholeLine(*item, QStringLiteral("it is now of another kind than the entry it "
+                                                                    "came in as before, and comes in as a new "
+                                                                    "entry beside it"));
+            CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+            if (report)
+                report(line);
+        }
+        duplicate = nullptr;
+        uid.clear();
+        entry->DesktopUid.clear();
+    }
     if (!duplicate)
         calendar.FindDuplicate(entry.get(), &duplicate);
     if (!duplicate) {
@@ -896,7 +914,7 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
                     std::vector<std::unique_ptr<T7650CalendarBasicEntry>> moved;
                     if (!tasks && entry->GetRepeating())
                         moved = MovedOccurrenceEntries(calendar, *item, report);
-                    AddOrMerge(calendar, std::move(entry), byUid);
+                    AddOrMerge(calendar, std::move(entry), byUid, item, report);
                     ++added;
                     for (std::unique_ptr<T7650CalendarBasicEntry> &occurrence : moved) {
                         AddOrMerge(calendar, std::move(occurrence), byUid);

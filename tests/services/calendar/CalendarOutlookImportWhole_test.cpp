@@ -280,3 +280,29 @@ TEST_F(CalendarOutlookImportWholeTest, EveryTaskOfAFileComesIn)
         ASSERT_TRUE(calendar->FindByText(QStringLiteral("Renew passport")));
     }
 }
+
+// An event made a day-long one in the desktop's calendar is of another kind
+// than its entry: it comes in beside it, unbound, and the user is told;
+// the entry keeps its kind and its UID.
+TEST_F(CalendarOutlookImportWholeTest, AnItemOfAnotherKindThanItsEntryComesInBesideIt)
+{
+    Copy(QStringLiteral("spring.ics"));
+    auto calendar = MakeCalendar(S60Third.Model);
+    ASSERT_EQ(Import(*calendar), 3) << ToldText().toStdString();
+    T7650CalendarBasicEntry *dentist = calendar->FindByText(QStringLiteral("Dentist"));
+    ASSERT_TRUE(dentist);
+    const int kind = dentist->GetEntryKind();
+    QByteArray bytes = ReadFile(In(QStringLiteral("spring.ics")));
+    bytes.replace("DTEND:20300508T100000\r\n", "DTEND;VALUE=DATE:20300509\r\n");
+    bytes.replace("DTSTART:20300508T090000\r\n", "DTSTART;VALUE=DATE:20300508\r\n");
+    WriteFile(In(QStringLiteral("spring.ics")), bytes);
+    ASSERT_EQ(Import(*calendar), 3) << ToldText().toStdString();
+    EXPECT_EQ(calendar->GetCount(), 4);
+    EXPECT_EQ(dentist->GetEntryKind(), kind);
+    EXPECT_EQ(dentist->DesktopUid, QStringLiteral("9B1E5C0A-1F7D-4C3E-9A55-2D6B8E4F7A11"));
+    ASSERT_EQ(Told.size(), 1) << ToldText().toStdString();
+    EXPECT_TRUE(Told.first().contains(QStringLiteral("\"Dentist\""))) << ToldText().toStdString();
+    for (int i = 0; i < calendar->GetCount(); ++i)
+        if (calendar->GetEntry(i) != dentist && calendar->GetEntry(i)->GetText() == QStringLiteral("Dentist"))
+            EXPECT_TRUE(calendar->GetEntry(i)->DesktopUid.isEmpty());
+}
