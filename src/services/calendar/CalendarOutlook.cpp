@@ -916,10 +916,10 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
                         moved = MovedOccurrenceEntries(calendar, *item, report);
                     AddOrMerge(calendar, std::move(entry), byUid, item, report);
                     ++added;
-                    for (std::unique_ptr<T7650CalendarBasicEntry> &occurrence : moved) {
+                    // Counted with their item: the count is of the items
+                    // taken in.
+                    for (std::unique_ptr<T7650CalendarBasicEntry> &occurrence : moved)
                         AddOrMerge(calendar, std::move(occurrence), byUid);
-                        ++added;
-                    }
                 }
             } catch (const EItemNotWhole &notWhole) {
                 const QString line = QString::fromStdString(notWhole.what());

@@ -226,7 +226,8 @@ TEST_F(CalendarOutlookImportWholeTest, AMovedOccurrenceBeforeItsSeriesKeepsTheSe
 {
     Copy(QStringLiteral("planning-moved.ics"));
     auto calendar = MakeCalendar(S60Third.Model);
-    ASSERT_EQ(Import(*calendar), 2) << ToldText().toStdString();
+    // One item, with its changed occurrences.
+    ASSERT_EQ(Import(*calendar), 1) << ToldText().toStdString();
     ASSERT_EQ(calendar->GetCount(), 2);
     T7650CalendarBasicEntry *series = nullptr;
     T7650CalendarBasicEntry *moved = nullptr;
@@ -254,6 +255,14 @@ TEST_F(CalendarOutlookImportWholeTest, AMovedOccurrenceBeforeItsSeriesKeepsTheSe
     ASSERT_EQ(Told.size(), 1) << ToldText().toStdString();
     EXPECT_TRUE(Told.first().contains(QStringLiteral("\"Weekly planning\""))) << ToldText().toStdString();
     EXPECT_TRUE(Told.first().contains(QStringLiteral("2030-05-13"))) << ToldText().toStdString();
+
+    // Again: the same two entries, unchanged.
+    series->SetChanged(false);
+    moved->SetChanged(false);
+    ASSERT_EQ(Import(*calendar), 1) << ToldText().toStdString();
+    EXPECT_EQ(calendar->GetCount(), 2);
+    EXPECT_FALSE(series->GetChanged());
+    EXPECT_FALSE(moved->GetChanged());
 }
 
 // A task list exported into one file came in as its first task alone, by
