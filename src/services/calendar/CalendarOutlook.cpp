@@ -195,17 +195,7 @@ bool IsUpper(const QString &messageClass, const char *expected)
     return messageClass.toUpper() == QLatin1String(expected);
 }
 
-// The duplicates step: a duplicate takes the new entry's values and comes
-// back when it was deleted; the new one is dropped. The duplicate keeps its
-// phone identity: the copy would carry none, and the next write would then
-// make a second entry on the phone beside the one it still names. A
-// duplicate that already says all the item says is left as it is, so that
-// importing what was exported sends nothing to the phone again.
-//
-// The entry bound to the item's UID is the item's, whatever the item now
-// says; the content is the match only for an item no entry is bound to. The
-// entry the item comes into keeps the item's UID (bookkeeping, no change),
-// unless it is bound to another item already.
+// The entries bound to items of the desktop, by the items' UIDs.
 using TEntriesByUid = QHash<QString, T7650CalendarBasicEntry *>;
 
 TEntriesByUid EntriesByUid(TSymbianCalendar &calendar)
@@ -217,10 +207,23 @@ TEntriesByUid EntriesByUid(TSymbianCalendar &calendar)
     return byUid;
 }
 
-void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry, TEntriesByUid &byUid,
+// The duplicates step: a duplicate takes the new entry's values and comes
+// back when it was deleted; the new one is dropped. The duplicate keeps its
+// phone identity: the copy would carry none, and the next write would then
+// make a second entry on the phone beside the one it still names. A
+// duplicate that already says all the item says is left as it is, so that
+// importing what was exported sends nothing to the phone again.
+//
+// The entry bound to the item's UID is the item's, whatever the item now
+// says; the content is the match only where no entry is bound to the item,
+// and never an entry bound to another item. The entry the item comes into
+// keeps the item's UID (bookkeeping, no change). False when the item is not
+// taken in (the user is told why).
+bool AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry, TEntriesByUid &byUid,
                 IDesktopCalendarItem *item = nullptr, const TOutlookErrorText &report = {})
 {
-    QString uid = entry->DesktopUid;
+    const QString itemUid = entry->DesktopUid;
+    QString uid = itemUid;
     T7650CalendarBasicEntry *duplicate = uid.isEmpty() ? nullptr : byUid.value(uid);
     if (duplicate && (duplicate->EntryClass() != entry->EntryClass()
                       || duplicate->GetEntryType() != entry->GetEntryType())) {
@@ -239,12 +242,29 @@ void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEn
         uid.clear();
         entry->DesktopUid.clear();
     }
-    if (!duplicate)
+    if (!duplicate) {
         calendar.FindDuplicate(entry.get(), &duplicate);
+        // The same subject, place and start as the item another entry is
+        // bound to: two items of the desktop alike. Neither takes the
+        // other's entry, and a second one alike cannot be added; the user
+        // hears of it.
+        if (duplicate && !itemUid.isEmpty() && !duplicate->DesktopUid.isEmpty()
+            && duplicate->DesktopUid != itemUid) {
+            if (item) {
+                const QString line = NotWholeLine(*item, QStringLiteral("another item of the desktop's calendar "
+                                                                        "has the same subject, place and start, "
+                                                                        "and came in before it"));
+                CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+                if (report)
+                    report(line);
+            }
+            return false;
+        }
+    }
     if (!duplicate) {
         if (T7650CalendarBasicEntry *added = calendar.AddEntry(std::move(entry)); added && !uid.isEmpty())
             byUid.insert(uid, added);
-        return;
+        return true;
     }
     if (!uid.isEmpty() && duplicate->DesktopUid.isEmpty()) {
         duplicate->DesktopUid = uid;
@@ -252,13 +272,14 @@ void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEn
     }
     if (SameEntryContent(*duplicate, *entry)) {
         calendar.RestoreEntry(duplicate);
-        return;
+        return true;
     }
     entry->SetID(duplicate->GetID());
     entry->SetStrUid(duplicate->GetStrUid());
     duplicate->Assign(entry.get());
     duplicate->SetChanged(true);
     calendar.RestoreEntry(duplicate);
+    return true;
 }
 
 // The kind an item names in its categories, as the export writes them;
@@ -914,8 +935,8 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
                     std::vector<std::unique_ptr<T7650CalendarBasicEntry>> moved;
                     if (!tasks && entry->GetRepeating())
                         moved = MovedOccurrenceEntries(calendar, *item, report);
-                    AddOrMerge(calendar, std::move(entry), byUid, item, report);
-                    ++added;
+                    if (AddOrMerge(calendar, std::move(entry), byUid, item, report))
+                        ++added;
                     // Counted with their item: the count is of the items
                     // taken in.
                     for (std::unique_ptr<T7650CalendarBasicEntry> &occurrence : moved)

@@ -315,3 +315,26 @@ TEST_F(CalendarOutlookImportWholeTest, AnItemOfAnotherKindThanItsEntryComesInBes
         if (calendar->GetEntry(i) != dentist && calendar->GetEntry(i)->GetText() == QStringLiteral("Dentist"))
             EXPECT_TRUE(calendar->GetEntry(i)->DesktopUid.isEmpty());
 }
+
+// Two items alike (an entry written out twice, under two UIDs): the first
+// comes into the entry and binds it; the second takes nothing of it and
+// adds no second entry, and the user hears which.
+TEST_F(CalendarOutlookImportWholeTest, AnItemAlikeToOneBoundElsewhereIsTold)
+{
+    Copy(QStringLiteral("spring.ics"));
+    QByteArray twin = ReadFile(In(QStringLiteral("spring.ics")));
+    twin.replace("UID:9B1E5C0A-1F7D-4C3E-9A55-2D6B8E4F7A11", "UID:twin-of-the-dentist");
+    twin.replace("UID:3C7A2E91-55B0-4F6D-8E12-A0C9D4B6F253", "UID:twin-of-the-evening");
+    twin.replace("UID:E4D8B6A2-0C3F-4B9E-A7D1-6F2E8C5A9B04", "UID:twin-of-the-flight");
+    twin.replace("SUMMARY:Dentist\r\n", "SUMMARY:Dentist\r\nDESCRIPTION:Bring the forms\r\n");
+    WriteFile(In(QStringLiteral("z-twin.ics")), twin);
+    auto calendar = MakeCalendar(S60Third.Model);
+    EXPECT_EQ(Import(*calendar), 3) << ToldText().toStdString();
+    EXPECT_EQ(calendar->GetCount(), 3);
+    T7650CalendarBasicEntry *dentist = calendar->FindByText(QStringLiteral("Dentist"));
+    ASSERT_TRUE(dentist);
+    EXPECT_EQ(dentist->DesktopUid, QStringLiteral("9B1E5C0A-1F7D-4C3E-9A55-2D6B8E4F7A11"));
+    EXPECT_TRUE(dentist->NotesText.isEmpty());
+    EXPECT_EQ(Told.size(), 3) << ToldText().toStdString();
+    EXPECT_EQ(Told.filter(QStringLiteral("\"Dentist\"")).size(), 1) << ToldText().toStdString();
+}
