@@ -5,7 +5,7 @@
 // names them (Subject, Start, ReminderMinutesBeforeStart, DueDate ...) and a
 // recurrence pattern of its form.
 // On Linux the store is a folder of iCalendar files in the vdir layout (one
-// item per ".ics" file), which the desktop's calendar and sync tools read and
+// item per ".ics" file as a rule), which the desktop's calendar and sync tools read and
 // write; it lives in platform/calendar/, a library of its own so that only
 // the programs that exchange calendars link libical. The mapping of members
 // to iCalendar properties and the layout are documented in README.md beside

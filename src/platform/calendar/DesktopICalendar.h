@@ -1,7 +1,8 @@
 #pragma once
-// One calendar file of the desktop calendar store: an iCalendar object
-// (RFC 5545) holding one appointment (VEVENT), task (VTODO) or journal
-// entry (VJOURNAL, which only a selection shows), read and written through
+// One item of a calendar file of the desktop calendar store: an appointment
+// (VEVENT), task (VTODO) or journal entry (VJOURNAL, which only a selection
+// shows) of an iCalendar object (RFC 5545), which as a rule holds that item
+// alone and may hold others (Siblings), read and written through
 // libical in a module beside the program (ical/), loaded with the first
 // calendar file made or read. Only the properties the mapping names are read or
 // replaced; every other property, parameter and component of the file
