@@ -386,11 +386,19 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
                 AddNthDay(*entry, pattern, false);
             }
             break;
-        case dtRecursYearly:
+        case dtRecursYearly: {
             NeedEveryYear(item, pattern);
+            // The phones repeat yearly on the start's own month and day.
+            const QDate first = DatePart(entry->GetStartDate());
+            if (pattern.MonthOfYear >= 1 && pattern.DayOfMonth >= 1
+                && (pattern.MonthOfYear != first.month() || pattern.DayOfMonth != first.day()))
+                throw EItemNotWhole(NotWholeLine(item, QStringLiteral("it repeats yearly on another day than the "
+                                                                      "one it starts on"))
+                                        .toStdString());
             entry->Recurrence = 5;
             entry->Interval = 1;
             break;
+        }
         case dtRecursYearNth:
             NeedOneWeekday(item, mask, "year");
             NeedEveryYear(item, pattern);

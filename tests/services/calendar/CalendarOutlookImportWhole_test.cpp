@@ -338,3 +338,57 @@ TEST_F(CalendarOutlookImportWholeTest, AnItemAlikeToOneBoundElsewhereIsTold)
     EXPECT_EQ(Told.size(), 3) << ToldText().toStdString();
     EXPECT_EQ(Told.filter(QStringLiteral("\"Dentist\"")).size(), 1) << ToldText().toStdString();
 }
+
+// Rules a phone holds only in part came in changed without a word: every
+// second year as every year, a yearly day other than the start's as the
+// start's, the first Monday of the year as the first Monday of the start's
+// month. Each is told by name and left out; the rules a phone holds whole
+// come in as their pattern says them.
+TEST_F(CalendarOutlookImportWholeTest, RulesHeldOnlyInPartAreToldAndLeftOut)
+{
+    const struct
+    {
+        const char *Rule;
+        const char *Start; // a Monday
+        bool Whole;
+        int Type;
+        int Day, Week, Month; // of the first recurrence day
+    } rows[] = {
+        {"FREQ=YEARLY;INTERVAL=2", "20300506T100000", false, 0, 0, 0, 0},
+        {"FREQ=YEARLY;BYMONTH=12;BYMONTHDAY=24", "20300506T100000", false, 0, 0, 0, 0},
+        {"FREQ=YEARLY;BYDAY=1MO", "20300506T100000", false, 0, 0, 0, 0},
+        {"FREQ=MONTHLY;BYDAY=MO,FR;BYSETPOS=-1", "20300506T100000", false, 0, 0, 0, 0},
+        {"FREQ=YEARLY;BYMONTH=5;BYMONTHDAY=6", "20300506T100000", true, 5, -1, -1, -1},
+        {"FREQ=YEARLY;BYMONTH=5;BYDAY=1MO", "20300506T100000", true, 6, 1, 1, 5},
+        {"FREQ=MONTHLY;BYDAY=-1MO", "20300527T100000", true, 4, 1, 5, -1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Rule);
+        QDir(dir.filePath(QStringLiteral("calendars"))).removeRecursively();
+        QDir().mkpath(In());
+        WriteFile(In(QStringLiteral("rule.ics")),
+                  QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example Corp.//CalDAV Client//EN\r\n"
+                             "BEGIN:VEVENT\r\nUID:rule-row\r\nSUMMARY:Review\r\nDTSTART:")
+                      + row.Start + "\r\nRRULE:" + row.Rule + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        Told.clear();
+        auto calendar = MakeCalendar(S60Third.Model);
+        EXPECT_EQ(Import(*calendar), row.Whole ? 1 : 0);
+        if (!row.Whole) {
+            EXPECT_EQ(calendar->GetCount(), 0);
+            ASSERT_EQ(Told.size(), 1) << ToldText().toStdString();
+            EXPECT_TRUE(Told.first().contains(QStringLiteral("\"Review\""))) << ToldText().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(Told.isEmpty()) << ToldText().toStdString();
+        T7650CalendarBasicEntry *review = calendar->FindByText(QStringLiteral("Review"));
+        ASSERT_TRUE(review);
+        EXPECT_EQ(review->GetRecurrenceType(), row.Type);
+        if (row.Day > 0) {
+            ASSERT_GE(review->RecDays.GetCount(), 1);
+            EXPECT_EQ(review->RecDays.GetDay(0)->Day, row.Day);
+            EXPECT_EQ(review->RecDays.GetDay(0)->Week, row.Week);
+            if (row.Month > 0)
+                EXPECT_EQ(review->RecDays.GetDay(0)->Month, row.Month);
+        }
+    }
+}
