@@ -5,7 +5,7 @@
 // names them (Subject, Start, ReminderMinutesBeforeStart, DueDate ...) and a
 // recurrence pattern of its form.
 // On Linux the store is a folder of iCalendar files in the vdir layout (one
-// item per ".ics" file), which the desktop's calendar and sync tools read and
+// item per ".ics" file as a rule), which the desktop's calendar and sync tools read and
 // write; it lives in platform/calendar/, a library of its own so that only
 // the programs that exchange calendars link libical. The mapping of members
 // to iCalendar properties and the layout are documented in README.md beside
@@ -69,6 +69,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class IDesktopCalendarItem;
+
+// One occurrence of a repeating item that its file changes on its own (an
+// iCalendar RECURRENCE-ID of the item's UID): the local day the rule gave
+// it, and the occurrence as it now stands (its own start, end, subject ...),
+// or none where it was cancelled.
+struct TDesktopOccurrence
+{
+    QDate Day;
+    IDesktopCalendarItem *Item = nullptr; // kept by the repeating item
+    bool Cancelled = false;
+};
+
 // One appointment or task of a folder, or a new one. Dates are local times
 // without a time zone; an invalid QDateTime is "none".
 class IDesktopCalendarItem
@@ -76,13 +89,17 @@ class IDesktopCalendarItem
 public:
     virtual ~IDesktopCalendarItem() = default;
 
+    // The item's identity in the desktop's calendar (iCalendar's UID),
+    // which the entry it stands for keeps; a new item has a fresh one, an
+    // item of another program may have none.
+    virtual QString Uid() const { return {}; }
+    // The occurrences the item's file changes on their own, by day. Their
+    // days are among ExceptionDates: the rule itself no longer makes them.
+    virtual QList<TDesktopOccurrence> ChangedOccurrences() const { return {}; }
+
     // "IPM.Appointment", "IPM.Task", or "IPM.Activity" for a journal entry
     // (which only a selection holds, and which no exchange takes).
     virtual QString MessageClass() const = 0;
-
-    // The item's identity, which the entry it stands for keeps; a new item
-    // has a fresh one.
-    virtual QString Uid() const { return {}; }
 
     // Both kinds.
     virtual QString Subject() const = 0;

@@ -148,6 +148,8 @@ TEST(DesktopCalendarMapping, RulesBecomePatterns)
         {"FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1,2", dtRecursOther, 1, 0, 0, 0, 0, true},
         {"FREQ=WEEKLY;BYDAY=MO,TU;BYSETPOS=1", dtRecursOther, 1, 0, 0, 0, 0, true},
         {"FREQ=MONTHLY;BYDAY=1MO,3WE", dtRecursOther, 1, 0, 0, 0, 0, true},
+        // The first Monday of the year, not of the start's month.
+        {"FREQ=YEARLY;BYDAY=1MO", dtRecursOther, 1, 0, 0, 0, 0, true},
         {"FREQ=HOURLY", dtRecursOther, 1, 0, 0, 0, 0, true},
     };
     for (const auto &row : rows) {
@@ -167,6 +169,58 @@ TEST(DesktopCalendarMapping, RulesBecomePatterns)
         if (!row.noEnd) {
             EXPECT_EQ(p.PatternEndDate.date(), QDate(2024, 6, 30));
         }
+    }
+}
+
+// A rule counts its days in its item's zone: a Monday evening in Los
+// Angeles is a Tuesday morning in Berlin. The days move with the start's
+// day, or the rule has no form here where they do not move as a whole.
+TEST(DesktopCalendarMapping, ARulesDaysMoveWithTheStartsDay)
+{
+    using Zandrel::PatternFromRule;
+    using Zandrel::TICalRule;
+    const struct
+    {
+        int shift;
+        const char *frequency;
+        QList<TICalRule::Day> byDay;
+        QList<int> byMonthDay;
+        QList<int> byMonth;
+        int type;
+        int mask;
+        int dayOfMonth;
+        int month;
+    } rows[] = {
+        {1, "WEEKLY", {{1, 0}}, {}, {}, dtRecursWeekly, 4, 0, 0},
+        {1, "WEEKLY", {{7, 0}, {3, 0}}, {}, {}, dtRecursWeekly, 2 + 16, 0, 0},
+        {-1, "WEEKLY", {{1, 0}}, {}, {}, dtRecursWeekly, 1, 0, 0},
+        {1, "DAILY", {}, {}, {}, dtRecursDaily, 0, 0, 0},
+        {1, "MONTHLY", {}, {15}, {}, dtRecursMonthly, 0, 16, 0},
+        {1, "MONTHLY", {}, {-1}, {}, dtRecursMonthly, 0, 1, 0},
+        {-1, "MONTHLY", {}, {1}, {}, dtRecursMonthly, 0, 31, 0},
+        {1, "MONTHLY", {}, {28}, {}, dtRecursOther, 0, 0, 0},
+        {-1, "MONTHLY", {}, {-1}, {}, dtRecursOther, 0, 0, 0},
+        {1, "MONTHLY", {{1, 2}}, {}, {}, dtRecursOther, 0, 0, 0},
+        {1, "YEARLY", {}, {31}, {12}, dtRecursYearly, 0, 1, 1},
+        {1, "YEARLY", {}, {28}, {2}, dtRecursOther, 0, 0, 0},
+        {1, "YEARLY", {{1, 2}}, {}, {3}, dtRecursOther, 0, 0, 0},
+    };
+    for (const auto &row : rows) {
+        const std::string name = std::string(row.frequency) + " shift " + std::to_string(row.shift);
+        TICalRule rule;
+        rule.Frequency = QString::fromLatin1(row.frequency);
+        rule.ByDay = row.byDay;
+        rule.ByMonthDay = row.byMonthDay;
+        rule.ByMonth = row.byMonth;
+        // Monday 6 May 2030 18:00 there; here a day later or earlier.
+        const QDateTime start(QDate(2030, 5, 6).addDays(row.shift), QTime(row.shift > 0 ? 3 : 21, 0));
+        const TDesktopRecurrencePattern p = PatternFromRule(rule, start, row.shift);
+        EXPECT_EQ(p.RecurrenceType, row.type) << name;
+        if (row.type == dtRecursOther)
+            continue;
+        EXPECT_EQ(p.DayOfWeekMask, row.mask) << name;
+        EXPECT_EQ(p.DayOfMonth, row.dayOfMonth) << name;
+        EXPECT_EQ(p.MonthOfYear, row.month) << name;
     }
 }
 

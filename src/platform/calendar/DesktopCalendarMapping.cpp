@@ -64,9 +64,9 @@ void SetNth(TICalRule &rule, int mask, int ordinal)
         rule.BySetPos = {n};
 }
 
-} // namespace
-
-TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime &start)
+// The pattern with the rule's days as its own zone counts them; `start`'s
+// date is the start's day there.
+TDesktopRecurrencePattern PatternInOwnZone(const TICalRule &rule, const QDateTime &start)
 {
     TDesktopRecurrencePattern pattern;
     pattern.Interval = rule.Interval < 1 ? 1 : rule.Interval;
@@ -133,7 +133,9 @@ TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime
                 pattern.DayOfMonth = dayOfMonth;
                 pattern.MonthOfYear = month;
             }
-        } else if (!rule.ByDay.isEmpty() && ordinal != 0 && rule.ByMonthDay.isEmpty()) {
+        } else if (!rule.ByDay.isEmpty() && ordinal != 0 && rule.ByMonthDay.isEmpty() && !rule.ByMonth.isEmpty()) {
+            // Without a month the N-th weekday counts through the whole
+            // year, not through the start's month.
             pattern.RecurrenceType = dtRecursYearNth;
             pattern.Instance = instance;
             pattern.DayOfWeekMask = MaskOf(rule.ByDay);
@@ -141,6 +143,80 @@ TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime
         }
     }
     return pattern;
+}
+
+// The day of the month `day` of the item's zone falls on here, a day on or
+// back; 0 where that is not one day of every month (the 29th to the 31st
+// move in and out of the shorter months).
+int ShiftedDayOfMonth(int day, bool lastDay, int dayShift)
+{
+    if (dayShift == 1 && lastDay)
+        return 1;
+    if (dayShift == -1 && day == 1)
+        return 31; // the last day of every month
+    const int shifted = day + dayShift;
+    return day >= 1 && day <= 28 && shifted >= 1 && shifted <= 28 ? shifted : 0;
+}
+
+// The pattern with its weekdays and days moved by `dayShift`; dtRecursOther
+// where the days do not move as a whole.
+TDesktopRecurrencePattern Shifted(TDesktopRecurrencePattern pattern, const TICalRule &rule, int dayShift)
+{
+    const auto other = [&pattern] {
+        pattern.RecurrenceType = dtRecursOther;
+        return pattern;
+    };
+    switch (pattern.RecurrenceType) {
+    case dtRecursDaily:
+        return pattern;
+    case dtRecursWeekly: {
+        int mask = 0;
+        for (int weekday = 1; weekday <= 7; ++weekday)
+            if (pattern.DayOfWeekMask & DayBit(weekday))
+                mask |= DayBit((((weekday - 1 + dayShift) % 7) + 7) % 7 + 1);
+        pattern.DayOfWeekMask = mask;
+        return pattern;
+    }
+    case dtRecursMonthly: {
+        QList<int> days = pattern.DaysOfMonth.isEmpty() ? QList<int>{pattern.DayOfMonth} : pattern.DaysOfMonth;
+        for (int &day : days) {
+            const bool lastDay = day == 31 && !rule.ByMonthDay.contains(31);
+            day = ShiftedDayOfMonth(day, lastDay, dayShift);
+            if (day == 0)
+                return other();
+        }
+        pattern.DayOfMonth = days.first();
+        if (days.size() > 1)
+            pattern.DaysOfMonth = days;
+        return pattern;
+    }
+    case dtRecursYearly: {
+        // The same day here in a common year and in a leap year.
+        const QDate common = QDate(2001, pattern.MonthOfYear, pattern.DayOfMonth).addDays(dayShift);
+        const QDate leap = QDate(2004, pattern.MonthOfYear, pattern.DayOfMonth).addDays(dayShift);
+        if (!common.isValid() || !leap.isValid() || common.month() != leap.month() || common.day() != leap.day())
+            return other();
+        pattern.MonthOfYear = common.month();
+        pattern.DayOfMonth = common.day();
+        return pattern;
+    }
+    default:
+        // The N-th weekday a day on is no N-th weekday of its own.
+        return other();
+    }
+}
+
+} // namespace
+
+TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime &start, int dayShift)
+{
+    if (dayShift == 0)
+        return PatternInOwnZone(rule, start);
+    const QDateTime ownDay(start.date().addDays(-dayShift), start.time());
+    const TDesktopRecurrencePattern pattern = PatternInOwnZone(rule, ownDay);
+    if (pattern.RecurrenceType == dtRecursOther)
+        return pattern;
+    return Shifted(pattern, rule, dayShift);
 }
 
 std::optional<TICalRule> RuleFromPattern(const TDesktopRecurrencePattern &pattern)
@@ -194,16 +270,46 @@ TMappedCalendarItem::TMappedCalendarItem(std::unique_ptr<TICalendar> calendar)
 {
 }
 
+QString TMappedCalendarItem::Uid() const
+{
+    return QString::fromUtf8(Calendar->Uid());
+}
+
+void TMappedCalendarItem::AddChangedOccurrence(std::unique_ptr<TMappedCalendarItem> occurrence)
+{
+    if (occurrence)
+        Occurrences.push_back(std::move(occurrence));
+}
+
+QList<TDesktopOccurrence> TMappedCalendarItem::ChangedOccurrences() const
+{
+    QList<TDesktopOccurrence> changed;
+    for (const auto &occurrence : Occurrences) {
+        TDesktopOccurrence one;
+        one.Day = occurrence->Calendar->Date("RECURRENCE-ID").date();
+        if (!one.Day.isValid())
+            continue;
+        one.Cancelled =
+            occurrence->Calendar->Text("STATUS").compare(QLatin1String("CANCELLED"), Qt::CaseInsensitive) == 0;
+        one.Item = one.Cancelled ? nullptr : occurrence.get();
+        changed.append(one);
+    }
+    return changed;
+}
+
+QList<QDate> TMappedCalendarItem::ChangedDays() const
+{
+    QList<QDate> days;
+    for (const TDesktopOccurrence &occurrence : ChangedOccurrences())
+        days.append(occurrence.Day);
+    return days;
+}
+
 QString TMappedCalendarItem::MessageClass() const
 {
     if (Calendar->IsJournal())
         return QStringLiteral("IPM.Activity");
     return Calendar->IsTask() ? QStringLiteral("IPM.Task") : QStringLiteral("IPM.Appointment");
-}
-
-QString TMappedCalendarItem::Uid() const
-{
-    return QString::fromUtf8(Calendar->Uid());
 }
 
 // A file may hold more text than a calendar request carries; the rest would
@@ -378,13 +484,22 @@ QString TMappedCalendarItem::UnmappedReason() const
     for (const QString &zone : Calendar->UnknownZones())
         reasons << QStringLiteral("its time zone \"%1\" is unknown").arg(zone);
     if (const std::optional<TICalRule> rule = Calendar->Rule()) {
-        if (PatternFromRule(*rule, Start()).RecurrenceType == dtRecursOther)
+        if (PatternFromRule(*rule, Start(), RuleDayShift()).RecurrenceType == dtRecursOther)
             reasons << QStringLiteral("its repeat rule \"%1\" has no form a repeat here can take")
                            .arg(Calendar->Text("RRULE"));
     }
     if (!Calendar->Text("RDATE").isEmpty())
         reasons << QStringLiteral("it repeats on single dates (RDATE) as well");
     return reasons.join(QStringLiteral("; "));
+}
+
+int TMappedCalendarItem::RuleDayShift() const
+{
+    const QDateTime start = Start();
+    const QDateTime written = Calendar->DateAsWritten("DTSTART");
+    if (!start.isValid() || !written.isValid())
+        return 0;
+    return int(written.date().daysTo(start.date()));
 }
 
 bool TMappedCalendarItem::IsRecurring() const
@@ -395,7 +510,7 @@ bool TMappedCalendarItem::IsRecurring() const
 TDesktopRecurrencePattern TMappedCalendarItem::GetRecurrencePattern()
 {
     if (const std::optional<TICalRule> rule = Calendar->Rule())
-        return PatternFromRule(*rule, Start());
+        return PatternFromRule(*rule, Start(), RuleDayShift());
     TDesktopRecurrencePattern pattern;
     SetRecurrencePattern(pattern);
     return pattern;
@@ -403,8 +518,16 @@ TDesktopRecurrencePattern TMappedCalendarItem::GetRecurrencePattern()
 
 void TMappedCalendarItem::SetRecurrencePattern(const TDesktopRecurrencePattern &pattern)
 {
+    // The pattern's days are local; the rule's are the item's zone's, as
+    // GetRecurrencePattern reads them.
+    TDesktopRecurrencePattern own = pattern;
+    if (const int shift = RuleDayShift(); shift != 0 && pattern.RecurrenceType != dtRecursOther) {
+        own = Shifted(pattern, TICalRule(), -shift);
+        if (own.RecurrenceType == dtRecursOther)
+            throw EDesktopCalendarValue("The repeat cannot be said in the days of the item's own time zone");
+    }
     // A rule of another form is left as the desktop wrote it.
-    if (const std::optional<TICalRule> rule = RuleFromPattern(pattern))
+    if (const std::optional<TICalRule> rule = RuleFromPattern(own))
         Calendar->SetRule(&*rule);
 }
 
@@ -413,14 +536,25 @@ void TMappedCalendarItem::ClearRecurrencePattern()
     Calendar->SetRule(nullptr);
 }
 
+// A changed occurrence is no day of the rule's any more; it stays its own
+// occurrence in the file, never an EXDATE, which would cancel it.
 QList<QDate> TMappedCalendarItem::ExceptionDates() const
 {
-    return Calendar->ExceptionDays();
+    QList<QDate> days = Calendar->ExceptionDays();
+    for (const QDate &day : ChangedDays())
+        if (!days.contains(day))
+            days.append(day);
+    return days;
 }
 
 void TMappedCalendarItem::SetExceptionDates(const QList<QDate> &days)
 {
-    Calendar->SetExceptionDays(days, AllDayEvent(), Start().time());
+    const QList<QDate> changed = ChangedDays();
+    QList<QDate> excluded;
+    for (const QDate &day : days)
+        if (!changed.contains(day))
+            excluded.append(day);
+    Calendar->SetExceptionDays(excluded, AllDayEvent(), Start().time());
 }
 
 bool TMappedCalendarItem::Complete() const

@@ -8,13 +8,17 @@
 #include "platform/calendar/DesktopICalendar.h"
 
 #include <memory>
+#include <vector>
 
 namespace Zandrel {
 
 // The pattern an RRULE stands for; dtRecursOther for a rule outside the
-// forms the pattern has. `start` supplies the weekday, day and month a rule
-// leaves to its item.
-TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime &start);
+// forms the pattern has. `start` (local) supplies the weekday, day and month
+// a rule leaves to its item. The rule counts its weekdays and days in the
+// item's own zone: `dayShift` is how many days the start's local day lies
+// after its day there, and the pattern's days move with it, or the rule is
+// of no form here when they cannot (the N-th weekday of a month a day on).
+TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime &start, int dayShift = 0);
 // The RRULE a pattern stands for; nothing for dtRecursOther.
 std::optional<TICalRule> RuleFromPattern(const TDesktopRecurrencePattern &pattern);
 
@@ -23,8 +27,12 @@ class TMappedCalendarItem : public IDesktopCalendarItem
 public:
     explicit TMappedCalendarItem(std::unique_ptr<TICalendar> calendar);
 
-    QString MessageClass() const override;
     QString Uid() const override;
+    QList<TDesktopOccurrence> ChangedOccurrences() const override;
+    // Takes an occurrence of this item's file that says RECURRENCE-ID.
+    void AddChangedOccurrence(std::unique_ptr<TMappedCalendarItem> occurrence);
+
+    QString MessageClass() const override;
     QString Subject() const override;
     void SetSubject(const QString &value) override;
     bool ReminderSet() const override;
@@ -64,9 +72,18 @@ public:
     void SetReminderTime(const QDateTime &value) override;
 
     const TICalendar &File() const { return *Calendar; }
+    // How many days the start's local day lies after its day in the item's
+    // own zone (PatternFromRule).
+    int RuleDayShift() const;
 
 protected:
     std::unique_ptr<TICalendar> Calendar;
+
+private:
+    // The local days of the changed occurrences.
+    QList<QDate> ChangedDays() const;
+
+    std::vector<std::unique_ptr<TMappedCalendarItem>> Occurrences;
 };
 
 } // namespace Zandrel

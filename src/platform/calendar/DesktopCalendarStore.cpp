@@ -100,7 +100,7 @@ bool IsItemKind(const QByteArray &name)
 } // namespace
 
 QByteArray MergeCalendarFile(const QByteArray &original, const TICalendar &before, const TICalendar &after,
-                             bool *changed)
+                             bool *changed, int position)
 {
     const TICalendar::TItemPieces old = before.ItemPieces();
     const TICalendar::TItemPieces now = after.ItemPieces();
@@ -138,7 +138,7 @@ QByteArray MergeCalendarFile(const QByteArray &original, const TICalendar &befor
         if (line.Name == "BEGIN") {
             if (depth == 0 && line.Value == "VCALENDAR")
                 inCalendar = true;
-            else if (depth == 1 && inCalendar && begin < 0 && IsItemKind(line.Value))
+            else if (depth == 1 && inCalendar && begin < 0 && IsItemKind(line.Value) && position-- == 0)
                 begin = i;
             ++depth;
         } else if (line.Name == "END") {
@@ -255,8 +255,13 @@ TDesktopCalendarItem::TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar,
 }
 
 TDesktopCalendarItem::TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar, const QString &path,
-                                           TFileNameCheck isSafeFileName, const QByteArray &bytes)
-    : TMappedCalendarItem(std::move(calendar)), Path(path), IsSafeFileName(std::move(isSafeFileName)), Bytes(bytes)
+                                           TFileNameCheck isSafeFileName, std::shared_ptr<QByteArray> bytes,
+                                           int position)
+    : TMappedCalendarItem(std::move(calendar)),
+      Path(path),
+      IsSafeFileName(std::move(isSafeFileName)),
+      Bytes(std::move(bytes)),
+      Position(position)
 {
 }
 
@@ -282,15 +287,15 @@ bool TDesktopCalendarItem::Save()
         return Fail(QStringLiteral("There is no calendar folder to save to"));
     // A file of the user's changes only where the item's members did; one
     // they did not change at all is not written.
-    std::unique_ptr<TICalendar> before = Path.isEmpty() || Bytes.isEmpty() ? nullptr : TICalendar::Parse(Bytes);
+    std::unique_ptr<TICalendar> before = ItemAsRead();
     QByteArray bytes;
     if (before) {
         bool changed = false;
-        MergeCalendarFile(Bytes, *before, *Calendar, &changed);
+        MergeCalendarFile(*Bytes, *before, *Calendar, &changed, Position);
         if (!changed)
             return true;
         Calendar->Stamp();
-        bytes = MergeCalendarFile(Bytes, *before, *Calendar);
+        bytes = MergeCalendarFile(*Bytes, *before, *Calendar, nullptr, Position);
     } else {
         Calendar->Stamp();
         bytes = Calendar->ToBytes();
@@ -299,8 +304,24 @@ bool TDesktopCalendarItem::Save()
     if (!WriteCalendarFile(path, bytes, &Error))
         return false;
     Path = path;
-    Bytes = bytes;
+    if (Bytes)
+        *Bytes = bytes;
+    else
+        Bytes = std::make_shared<QByteArray>(bytes);
     return true;
+}
+
+std::unique_ptr<TICalendar> TDesktopCalendarItem::ItemAsRead() const
+{
+    if (Path.isEmpty() || !Bytes || Bytes->isEmpty())
+        return nullptr;
+    std::unique_ptr<TICalendar> first = TICalendar::Parse(*Bytes);
+    if (!first || Position == 0)
+        return first;
+    std::vector<std::unique_ptr<TICalendar>> others = first->Siblings();
+    if (size_t(Position) > others.size())
+        return nullptr;
+    return std::move(others[size_t(Position - 1)]);
 }
 
 bool TDesktopCalendarItem::Move(IDesktopCalendarFolder &folder)
@@ -378,8 +399,16 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
                 }
                 QString why;
                 bool refused = false;
-                if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes, &why, &refused))
+                if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes, &why, &refused)) {
                     parsed.push_back({file, std::move(calendar), *bytes});
+                    // The items of a second calendar object behind the
+                    // first would be lost without a word.
+                    if (const qsizetype objects = bytes->toUpper().count("BEGIN:VCALENDAR"); objects > 1)
+                        Skipped << QStringLiteral("%1 holds %2 calendars one after the other; only the items of "
+                                                  "the first were read")
+                                       .arg(QDir::toNativeSeparators(file))
+                                       .arg(objects);
+                }
                 else if (refused) // a file that simply holds no item is no news
                     Skipped << QStringLiteral("%1 was skipped. %2").arg(QDir::toNativeSeparators(file), why);
             }
@@ -393,14 +422,13 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
         parsed.clear();
         Skipped << QStringLiteral("The reading of %1 was cancelled").arg(QDir::toNativeSeparators(path));
     }
+    for (TParsed &one : parsed)
+        TakeItemsOf(one.File, std::move(one.Calendar), one.Bytes, isSafeFileName);
     int events = 0;
     int tasks = 0;
-    for (TParsed &one : parsed) {
-        if (!one.Calendar->IsJournal())
-            ++(one.Calendar->IsTask() ? tasks : events);
-        Items.push_back(
-            std::make_unique<TDesktopCalendarItem>(std::move(one.Calendar), one.File, isSafeFileName, one.Bytes));
-    }
+    for (const auto &item : Items)
+        if (!item->File().IsJournal())
+            ++(item->File().IsTask() ? tasks : events);
     if (events + tasks > 0)
         ItemType = tasks > 0 && events == 0 ? dtTaskItem : dtAppointmentItem;
     if (selection)
@@ -411,6 +439,36 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
     std::erase_if(Items, [wantTasks](const auto &item) {
         return item->File().IsJournal() || item->File().IsTask() != wantTasks;
     });
+}
+
+void TDesktopCalendarFolder::TakeItemsOf(const QString &file, std::unique_ptr<TICalendar> first,
+                                         const QByteArray &bytes, const TFileNameCheck &isSafeFileName)
+{
+    std::vector<std::unique_ptr<TICalendar>> all = first->Siblings();
+    all.insert(all.begin(), std::move(first));
+    const auto shared = std::make_shared<QByteArray>(bytes);
+    std::vector<std::unique_ptr<TDesktopCalendarItem>> items;
+    std::vector<std::unique_ptr<TDesktopCalendarItem>> changed;
+    int position = 0;
+    for (std::unique_ptr<TICalendar> &calendar : all) {
+        auto item =
+            std::make_unique<TDesktopCalendarItem>(std::move(calendar), file, isSafeFileName, shared, position++);
+        (item->File().Text("RECURRENCE-ID").isEmpty() ? items : changed).push_back(std::move(item));
+    }
+    // An occurrence goes with the repeating item of its UID, wherever the
+    // file holds it; one without such an item stands on its own.
+    for (std::unique_ptr<TDesktopCalendarItem> &occurrence : changed) {
+        const auto series = std::find_if(items.begin(), items.end(), [&occurrence](const auto &item) {
+            return !item->File().Uid().isEmpty() && item->File().Uid() == occurrence->File().Uid()
+                   && item->File().IsTask() == occurrence->File().IsTask() && item->IsRecurring();
+        });
+        if (series != items.end())
+            (*series)->AddChangedOccurrence(std::move(occurrence));
+        else
+            items.push_back(std::move(occurrence));
+    }
+    for (std::unique_ptr<TDesktopCalendarItem> &item : items)
+        Items.push_back(std::move(item));
 }
 
 IDesktopCalendarItem *TDesktopCalendarFolder::Item(int index)

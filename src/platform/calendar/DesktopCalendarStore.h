@@ -2,7 +2,8 @@
 // The desktop calendar store on a folder of iCalendar files (the vdir layout
 // the desktop's calendar and sync tools share): the root's subfolders are the
 // store's folders, "default" the default calendar and "tasks" the default
-// task list; each ".ics" file holds one item. Layout, folder rule and the
+// task list; each ".ics" file holds one item, or several where another
+// program wrote them together (an export, a series with changed occurrences). Layout, folder rule and the
 // CalendarsFolder setting: README.md in src/platform.
 //
 // A folder reads its files when it is opened and keeps what it read; saving
@@ -31,8 +32,11 @@ using TFileNameCheck = std::function<bool(const QString &)>;
 // LAST-MODIFIED count as changed only beside another change: `changed` is
 // false, and `original` the answer, when nothing else differs. A file
 // whose item cannot be found line by line is written whole from `after`.
+// The item is the `position`-th VEVENT, VTODO or VJOURNAL of the file's
+// first VCALENDAR (from 0), so that one of several items in a file changes
+// only its own lines.
 QByteArray MergeCalendarFile(const QByteArray &original, const TICalendar &before, const TICalendar &after,
-                             bool *changed = nullptr);
+                             bool *changed = nullptr, int position = 0);
 
 // Writes `bytes` to "<path>.tmp" and renames that over `path`; the old file
 // stays whole, and no ".tmp" file is left, when any step fails.
@@ -46,9 +50,10 @@ public:
     // A new item; saving it puts it in `defaultFolder`.
     TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar, const QString &defaultFolder,
                          TFileNameCheck isSafeFileName);
-    // The item of the file `path`, read from `bytes`.
+    // The `position`-th item (from 0) of the file `path`, read from
+    // `bytes`, which the file's other items share.
     TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar, const QString &path, TFileNameCheck isSafeFileName,
-                         const QByteArray &bytes);
+                         std::shared_ptr<QByteArray> bytes, int position = 0);
 
     bool Save() override;
     bool Move(IDesktopCalendarFolder &folder) override;
@@ -59,6 +64,8 @@ public:
 
 private:
     bool Fail(const QString &why);
+    // This item as its file last held it; none for a new item.
+    std::unique_ptr<TICalendar> ItemAsRead() const;
     // The file name for this item in `folder`: its UID when the check takes
     // it and no other file has it, else a fresh UUID.
     QString FileNameIn(const QString &folder) const;
@@ -66,9 +73,11 @@ private:
     QString DefaultFolder;
     QString Path;
     TFileNameCheck IsSafeFileName;
-    // The file as it was read or last written: a save changes only what
-    // the item's members changed in it.
-    QByteArray Bytes;
+    // The file as it was read or last written, shared by the items it
+    // holds: a save changes only what the item's members changed in it, and
+    // the next save of a neighbour starts from what this one wrote.
+    std::shared_ptr<QByteArray> Bytes;
+    int Position = 0;
     QString Error;
 };
 
@@ -90,6 +99,11 @@ public:
     QString Path() const { return FolderPath; }
 
 private:
+    // Every item of a file, the one read first and the others it holds;
+    // an occurrence changed on its own joins its repeating item.
+    void TakeItemsOf(const QString &file, std::unique_ptr<TICalendar> first, const QByteArray &bytes,
+                     const TFileNameCheck &isSafeFileName);
+
     QString FolderPath;
     QStringList Skipped;
     int ItemType = dtAppointmentItem;

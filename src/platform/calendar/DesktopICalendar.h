@@ -1,7 +1,8 @@
 #pragma once
-// One calendar file of the desktop calendar store: an iCalendar object
-// (RFC 5545) holding one appointment (VEVENT), task (VTODO) or journal
-// entry (VJOURNAL, which only a selection shows), read and written through
+// One item of a calendar file of the desktop calendar store: an appointment
+// (VEVENT), task (VTODO) or journal entry (VJOURNAL, which only a selection
+// shows) of an iCalendar object (RFC 5545), which as a rule holds that item
+// alone and may hold others (Siblings), read and written through
 // libical in a module beside the program (ical/), loaded with the first
 // calendar file made or read. Only the properties the mapping names are read or
 // replaced; every other property, parameter and component of the file
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Zandrel {
 
@@ -79,6 +81,10 @@ public:
     // Why the libical module cannot be loaded; empty when it can.
     static QString Unavailable();
     virtual std::unique_ptr<TICalendar> Clone() const = 0;
+    // The file's other VEVENTs, VTODOs and VJOURNALs, in file order, each an
+    // object over the same file: changing one and writing any of them
+    // writes the file with every item as it stands.
+    virtual std::vector<std::unique_ptr<TICalendar>> Siblings() const = 0;
 
     virtual bool IsTask() const = 0;
     virtual bool IsJournal() const = 0;
@@ -110,6 +116,10 @@ public:
     // else DTSTART) already names where that zone is known, else as a
     // floating local time; invalid removes it.
     virtual void SetDate(const char *property, const QDateTime &value, bool asDate = false) = 0;
+    // A DATE or DATE-TIME property as its file writes it: the wall time of
+    // its own zone (of UTC for a UTC time), not converted. Invalid when
+    // absent or unreadable.
+    virtual QDateTime DateAsWritten(const char *property) const = 0;
     // The TZIDs the item's properties name that no VTIMEZONE of the file
     // and no zone name known here resolves: their times are taken as
     // floating ones, which they are not.
@@ -152,8 +162,9 @@ public:
     // The item as libical writes it, piece by piece: each of its own
     // properties under its name, each component in it whole under
     // "BEGIN:" and the component's name, in the item's order; `Rest` is
-    // everything of the file besides the item. Two files whose pieces of
-    // a name agree say the same for that name.
+    // the file's own part: its properties and components but for its items
+    // (a neighbour in the same file is saved as an item of its own). Two
+    // files whose pieces of a name agree say the same for that name.
     struct TItemPieces
     {
         QList<QPair<QByteArray, QByteArray>> Pieces;

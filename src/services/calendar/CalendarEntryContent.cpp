@@ -99,6 +99,10 @@ bool SameContentTimes(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b)
 {
     if (a.EntryClass() == TCalendarEntryClass::ToDo)
         return SameContentToDo(a, b);
+    // An anniversary is the day it began: the year a phone keeps its start
+    // in tells the user nothing.
+    if (a.EntryClass() == TCalendarEntryClass::Anniversary)
+        return DateOfValue(a.GetDisplayDate()) == DateOfValue(b.GetDisplayDate());
     return ContentMinute(a.GetStartDate()) == ContentMinute(b.GetStartDate())
            && ContentMinute(a.GetEndDate()) == ContentMinute(b.GetEndDate());
 }

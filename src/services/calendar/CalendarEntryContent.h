@@ -1,6 +1,7 @@
 #pragma once
 // Whether two entries tell the user the same thing: their kind, subject,
-// place and notes, start and end to the minute, the alarm, and the repeat
+// place and notes, start and end to the minute (an anniversary's day it
+// began, whatever year its start is kept in), the alarm, and the repeat
 // rule as the phone reads it (its type, the interval where the type counts
 // one, the fields of the recurrence days the type reads, where it ends and
 // the days it skips); a to-do also its priority, whether it is dated and

@@ -198,6 +198,11 @@ TDateTime T7650CalendarAnniversary::GetDisplayDate()
     return DateToDays(QDate(BaseYear, day.month(), qMin(day.day(), length)));
 }
 
+TDateTime T7650CalendarAnniversary::ComparisonDate()
+{
+    return DateOfValue(GetDisplayDate());
+}
+
 void T7650CalendarAnniversary::AssignOwnFields(T7650CalendarBasicEntry *source)
 {
     T7650CalendarEvent::AssignOwnFields(source);

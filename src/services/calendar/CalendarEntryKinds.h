@@ -105,6 +105,10 @@ public:
 
 protected:
     void AssignOwnFields(T7650CalendarBasicEntry *source) override;
+    // The day it began: the start a phone keeps may lie in any year, and a
+    // copy that went out (to the desktop, into a file) starts in its base
+    // year, yet both are one anniversary.
+    TDateTime ComparisonDate() override;
 };
 
 // EntryType 5 (UIQ 3): a start and no end of its own.

@@ -107,16 +107,53 @@ void AddDay(T7650CalendarBasicEntry &entry, const std::function<void(TRecDay &)>
     entry.RecDays.AddDay(std::move(day));
 }
 
-// The N-th weekday of a pattern as the start's day; "the last" stays the
-// last, also where the start falls on the fourth of four such days.
-void AddNthDay(T7650CalendarBasicEntry &entry, const TDesktopRecurrencePattern &pattern)
+// The weekday of a mask of one day, 1 Monday ... 7 Sunday; 0 for a mask of
+// none or several.
+int OnlyWeekdayOf(int mask)
+{
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        if (mask == DayBit(weekday))
+            return weekday;
+    return 0;
+}
+
+// The N-th weekday of a pattern: its weekday, its N ("the last" stays the
+// last) and, for a yearly one, its month, as the pattern says them; the
+// start gives what the rule does not read.
+void AddNthDay(T7650CalendarBasicEntry &entry, const TDesktopRecurrencePattern &pattern, bool yearly)
 {
     const DecodedRecurrenceDay decoded = DecodeRecurrenceDay(entry.GetStartDate());
-    AddDay(entry, [&decoded, &pattern](TRecDay &day) {
+    const int weekday = OnlyWeekdayOf(pattern.DayOfWeekMask);
+    AddDay(entry, [&decoded, &pattern, weekday, yearly](TRecDay &day) {
         day.AssignDecodedDay(decoded);
-        if (pattern.Instance >= 5)
-            day.SetWeek(5);
+        if (weekday)
+            day.SetDay(weekday);
+        if (pattern.Instance >= 1)
+            day.SetWeek(pattern.Instance >= 5 ? 5 : pattern.Instance);
+        if (yearly && pattern.MonthOfYear >= 1 && pattern.MonthOfYear <= 12)
+            day.SetMonth(pattern.MonthOfYear);
     });
+}
+
+// The phones' yearly repeats fall every year: one every second year would
+// come in twice as often.
+void NeedEveryYear(IDesktopCalendarItem &item, const TDesktopRecurrencePattern &pattern)
+{
+    if (pattern.Interval > 1)
+        throw EItemNotWhole(
+            NotWholeLine(item, QStringLiteral("no phone repeats every %1 years").arg(pattern.Interval)).toStdString());
+}
+
+// A pattern on the N-th of a set of weekdays that is neither one weekday
+// nor every day: the phones repeat on the N-th of one weekday only.
+void NeedOneWeekday(IDesktopCalendarItem &item, int mask, const char *unit)
+{
+    if (mask == 127 || OnlyWeekdayOf(mask))
+        return;
+    const QString why = mask == 62 || mask == 65
+                            ? QStringLiteral("no phone repeats on the N-th working or weekend day of a %1")
+                            : QStringLiteral("no phone repeats on the N-th of several weekdays of a %1");
+    throw EItemNotWhole(NotWholeLine(item, why.arg(QLatin1String(unit))).toStdString());
 }
 
 T7650CalendarToDo &ToDoOf(T7650CalendarBasicEntry &entry)
@@ -157,29 +194,91 @@ bool IsUpper(const QString &messageClass, const char *expected)
     return messageClass.toUpper() == QLatin1String(expected);
 }
 
+// The entries bound to items of the desktop, by the items' UIDs.
+using TEntriesByUid = QHash<QString, T7650CalendarBasicEntry *>;
+
+TEntriesByUid EntriesByUid(TSymbianCalendar &calendar)
+{
+    TEntriesByUid byUid;
+    for (int i = 0; i < calendar.GetCount(); ++i)
+        if (T7650CalendarBasicEntry *entry = calendar.GetEntry(i); entry && !entry->DesktopUid.isEmpty())
+            byUid.insert(entry->DesktopUid, entry);
+    return byUid;
+}
+
 // The duplicates step: a duplicate takes the new entry's values and comes
 // back when it was deleted; the new one is dropped. The duplicate keeps its
 // phone identity: the copy would carry none, and the next write would then
 // make a second entry on the phone beside the one it still names. A
 // duplicate that already says all the item says is left as it is, so that
 // importing what was exported sends nothing to the phone again.
-void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry)
+//
+// The entry bound to the item's UID is the item's, whatever the item now
+// says; the content is the match only where no entry is bound to the item,
+// and never an entry bound to another item. The entry the item comes into
+// keeps the item's UID (bookkeeping, no change). False when the item is not
+// taken in (the user is told why).
+bool AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry, TEntriesByUid &byUid,
+                IDesktopCalendarItem *item = nullptr, const TOutlookErrorText &report = {})
 {
-    T7650CalendarBasicEntry *duplicate = nullptr;
-    calendar.FindDuplicate(entry.get(), &duplicate);
+    const QString itemUid = entry->DesktopUid;
+    QString uid = itemUid;
+    T7650CalendarBasicEntry *duplicate = uid.isEmpty() ? nullptr : byUid.value(uid);
+    if (duplicate && (duplicate->EntryClass() != entry->EntryClass()
+                      || duplicate->GetEntryType() != entry->GetEntryType())) {
+        // An item now of another kind than its entry: the entry cannot take
+        // it over, and one UID bound to two entries would leave an export
+        // to guess. The entry stays the item's; the new one comes unbound.
+        if (item) {
+            const QString line = NotWholeLine(*item, QStringLiteral("it is now of another kind than the entry it "
+                                                                    "came in as before, and comes in as a new "
+                                                                    "entry beside it"));
+            CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+            if (report)
+                report(line);
+        }
+        duplicate = nullptr;
+        uid.clear();
+        entry->DesktopUid.clear();
+    }
     if (!duplicate) {
-        calendar.AddEntry(std::move(entry));
-        return;
+        calendar.FindDuplicate(entry.get(), &duplicate);
+        // The same subject, place and start as the item another entry is
+        // bound to: two items of the desktop alike. Neither takes the
+        // other's entry, and a second one alike cannot be added; the user
+        // hears of it.
+        if (duplicate && !itemUid.isEmpty() && !duplicate->DesktopUid.isEmpty()
+            && duplicate->DesktopUid != itemUid) {
+            if (item) {
+                const QString line = NotWholeLine(*item, QStringLiteral("another item of the desktop's calendar "
+                                                                        "has the same subject, place and start, "
+                                                                        "and came in before it"));
+                CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+                if (report)
+                    report(line);
+            }
+            return false;
+        }
+    }
+    if (!duplicate) {
+        if (T7650CalendarBasicEntry *added = calendar.AddEntry(std::move(entry)); added && !uid.isEmpty())
+            byUid.insert(uid, added);
+        return true;
+    }
+    if (!uid.isEmpty() && duplicate->DesktopUid.isEmpty()) {
+        duplicate->DesktopUid = uid;
+        byUid.insert(uid, duplicate);
     }
     if (SameEntryContent(*duplicate, *entry)) {
         calendar.RestoreEntry(duplicate);
-        return;
+        return true;
     }
     entry->SetID(duplicate->GetID());
     entry->SetStrUid(duplicate->GetStrUid());
     duplicate->Assign(entry.get());
     duplicate->SetChanged(true);
     calendar.RestoreEntry(duplicate);
+    return true;
 }
 
 // The kind an item names in its categories, as the export writes them;
@@ -275,10 +374,7 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
                 AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
             break;
         case dtRecursMonthNth:
-            if (mask == 62 || mask == 65)
-                throw EItemNotWhole(
-                    NotWholeLine(item, QStringLiteral("no phone repeats on the N-th working or weekend day of a month"))
-                        .toStdString());
+            NeedOneWeekday(item, mask, "month");
             entry->Interval = pattern.Interval;
             if (mask == 127) {
                 entry->Recurrence = 3;
@@ -286,24 +382,31 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
                 AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
             } else {
                 entry->Recurrence = 4;
-                AddNthDay(*entry, pattern);
+                AddNthDay(*entry, pattern, false);
             }
             break;
-        case dtRecursYearly:
+        case dtRecursYearly: {
+            NeedEveryYear(item, pattern);
+            // The phones repeat yearly on the start's own month and day.
+            const QDate first = DatePart(entry->GetStartDate());
+            if (pattern.MonthOfYear >= 1 && pattern.DayOfMonth >= 1
+                && (pattern.MonthOfYear != first.month() || pattern.DayOfMonth != first.day()))
+                throw EItemNotWhole(NotWholeLine(item, QStringLiteral("it repeats yearly on another day than the "
+                                                                      "one it starts on"))
+                                        .toStdString());
             entry->Recurrence = 5;
             entry->Interval = 1;
             break;
+        }
         case dtRecursYearNth:
-            if (mask == 62 || mask == 65)
-                throw EItemNotWhole(
-                    NotWholeLine(item, QStringLiteral("no phone repeats on the N-th working or weekend day of a year"))
-                        .toStdString());
+            NeedOneWeekday(item, mask, "year");
+            NeedEveryYear(item, pattern);
             entry->Interval = 1;
             if (mask == 127) {
                 entry->Recurrence = 5;
             } else {
                 entry->Recurrence = 6;
-                AddNthDay(*entry, pattern);
+                AddNthDay(*entry, pattern, true);
             }
             break;
         default:
@@ -373,6 +476,56 @@ std::unique_ptr<T7650CalendarBasicEntry> TaskEntry(TSymbianCalendar &calendar, I
         todo.SetAlarmDateTime(ValueOf(item.ReminderTime(), "reminder time"));
     }
     return entry;
+}
+
+// The identity of an occurrence a repeating item's file moved on its own:
+// the series' UID and the day the rule gave the occurrence.
+QString OccurrenceUid(const QString &seriesUid, const QDate &day)
+{
+    return QStringLiteral("%1;RECURRENCE-ID=%2").arg(seriesUid, day.toString(QStringLiteral("yyyyMMdd")));
+}
+
+bool IsOccurrenceUid(const QString &uid)
+{
+    return uid.contains(QLatin1String(";RECURRENCE-ID="));
+}
+
+// The occurrences a repeating item's file moved on their own, each an entry
+// of its own (the item's entry leaves their days out, as ExceptionDates
+// has them); the user is told of each, as the phone holds no moved
+// occurrence of a repeat. A cancelled one is only a day left out.
+std::vector<std::unique_ptr<T7650CalendarBasicEntry>>
+MovedOccurrenceEntries(TSymbianCalendar &calendar, IDesktopCalendarItem &item, const TOutlookErrorText &report)
+{
+    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> entries;
+    for (const TDesktopOccurrence &occurrence : item.ChangedOccurrences()) {
+        if (occurrence.Cancelled || !occurrence.Item)
+            continue;
+        const QString day = occurrence.Day.toString(Qt::ISODate);
+        QString line;
+        try {
+            std::unique_ptr<T7650CalendarBasicEntry> entry = AppointmentEntry(calendar, *occurrence.Item);
+            if (!entry)
+                continue;
+            // Bound to the occurrence, never to the series' own item.
+            entry->DesktopUid = OccurrenceUid(item.Uid(), occurrence.Day);
+            line = NotWholeLine(item, QStringLiteral("its occurrence of %1 was moved to %2 and comes in as an "
+                                                     "entry of its own")
+                                          .arg(day, DecodeDateTime(entry->GetStartDate())
+                                                        .toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+            entries.push_back(std::move(entry));
+        } catch (const EItemNotWhole &notWhole) {
+            line = QString::fromStdString(notWhole.what());
+        } catch (const std::exception &) {
+            line = NotWholeLine(item, QStringLiteral("its occurrence of %1 was moved, and the moved one cannot be "
+                                                     "read")
+                                          .arg(day));
+        }
+        CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+        if (report)
+            report(line);
+    }
+    return entries;
 }
 
 // The duplicate search indexed for one import, so that thousands of items
@@ -906,6 +1059,7 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     if (start)
         start(&calendar);
     const TIndexedImport indexed(calendar);
+    TEntriesByUid byUid = EntriesByUid(calendar);
     const int count1 = CountOf(calendarSource);
     const int count2 = CountOf(taskSource);
     const int total = count1 + count2;
@@ -922,8 +1076,16 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
                 std::unique_ptr<T7650CalendarBasicEntry> entry =
                     tasks ? TaskEntry(calendar, *item) : AppointmentEntry(calendar, *item);
                 if (entry) {
-                    AddOrMerge(calendar, std::move(entry));
-                    ++added;
+                    entry->DesktopUid = item->Uid();
+                    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> moved;
+                    if (!tasks && entry->GetRepeating())
+                        moved = MovedOccurrenceEntries(calendar, *item, report);
+                    if (AddOrMerge(calendar, std::move(entry), byUid, item, report))
+                        ++added;
+                    // Counted with their item: the count is of the items
+                    // taken in.
+                    for (std::unique_ptr<T7650CalendarBasicEntry> &occurrence : moved)
+                        AddOrMerge(calendar, std::move(occurrence), byUid);
                 }
             } catch (const EItemNotWhole &notWhole) {
                 const QString line = QString::fromStdString(notWhole.what());
@@ -994,6 +1156,11 @@ struct TPairing
 {
     QHash<int, size_t> EntryOfItem; // item index (from 1) to list position
     QSet<size_t> Twins;             // list positions left alone
+    // A moved occurrence inside a series' file, to its entry's position.
+    QHash<IDesktopCalendarItem *, size_t> EntryOfOccurrence;
+    // Entries of moved occurrences whose series is no longer there: the
+    // user's calendar dropped them, and no export makes them again.
+    QSet<size_t> Orphans;
 };
 
 QString DayKey(const QString &subject, const QDate &day)
@@ -1070,6 +1237,14 @@ TPairing PairItems(TSymbianCalendar &calendar, IDesktopCalendarFolder *folder,
         if (!item)
             continue;
         const QString uid = item->Uid();
+        if (!uid.isEmpty())
+            for (const TDesktopOccurrence &occurrence : item->ChangedOccurrences()) {
+                const auto found = byUid.constFind(OccurrenceUid(uid, occurrence.Day));
+                if (occurrence.Item && found != byUid.cend() && !taken.contains(*found)) {
+                    pairing.EntryOfOccurrence.insert(occurrence.Item, *found);
+                    taken.insert(*found);
+                }
+            }
         if (const auto found = byUid.constFind(uid); !uid.isEmpty() && found != byUid.cend()) {
             if (!taken.contains(*found)) {
                 pairing.EntryOfItem.insert(k, *found);
@@ -1088,6 +1263,10 @@ TPairing PairItems(TSymbianCalendar &calendar, IDesktopCalendarFolder *folder,
     for (size_t i = 0; i < list.size(); ++i) {
         if (!wanted(list[i]) || taken.contains(i))
             continue;
+        if (IsOccurrenceUid(list[i]->DesktopUid)) {
+            pairing.Orphans.insert(i);
+            continue;
+        }
         keysOfEntry.insert(i, EntryKeys(*list[i], tasks));
         for (const QString &key : keysOfEntry.value(i))
             entriesByKey[key].append(i);
@@ -1125,6 +1304,17 @@ void ReportTwin(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorTe
     const QString line = QStringLiteral("%1 was not exported: more than one item or entry of that subject and time "
                                         "could be its own, and none was chosen")
                              .arg(name);
+    CallLogger.Log(QStringLiteral("Calendar export: %1").arg(line));
+    Report(errorText, line);
+}
+
+// The user hears of a moved occurrence an export did not make again.
+void ReportOrphan(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
+{
+    const QString line =
+        QStringLiteral("\"%1\" (%2) was not exported: it is a moved occurrence of a repeating item that is no longer "
+                       "in the calendar folder")
+            .arg(entry.GetText(), DecodeDateTime(ItemStartOf(entry)).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     CallLogger.Log(QStringLiteral("Calendar export: %1").arg(line));
     Report(errorText, line);
 }
@@ -1225,6 +1415,20 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
                 && FillOutlookAppointment(calendar, *item, calendarFolder, false, useDefault, entry, errorText))
                 ++exported;
         }
+        // The occurrences the series' file moved go back into their own
+        // lines of that file.
+        for (const TDesktopOccurrence &occurrence : item ? item->ChangedOccurrences() : QList<TDesktopOccurrence>()) {
+            const auto found = appointments.EntryOfOccurrence.constFind(occurrence.Item);
+            if (found == appointments.EntryOfOccurrence.cend() || !list[*found])
+                continue;
+            T7650CalendarBasicEntry *entry = list[*found];
+            list[*found] = nullptr;
+            ++handled;
+            if (!LeftAsItIs(*occurrence.Item, errorText)
+                && FillOutlookAppointment(calendar, *occurrence.Item, calendarFolder, false, useDefault, entry,
+                                          errorText))
+                ++exported;
+        }
         ++index;
     }
     for (int k = 1; k <= count2 && !cancel; ++k) {
@@ -1257,6 +1461,10 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
         const int kind = entry->GetEntryKind();
         if ((kind < 6 ? appointments : tasks).Twins.contains(at)) {
             ReportTwin(*entry, errorText);
+            continue;
+        }
+        if ((kind < 6 ? appointments : tasks).Orphans.contains(at)) {
+            ReportOrphan(*entry, errorText);
             continue;
         }
         bool written = true;
@@ -1357,7 +1565,12 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         } catch (const std::exception &) {
             // a to-do filled in part still comes in
         }
-        calendar.AddEntry(std::move(entry)); // a duplicate is dropped
+        // A duplicate is dropped; it keeps the item's UID where it has none.
+        entry->DesktopUid = item->Uid();
+        T7650CalendarBasicEntry *duplicate = nullptr;
+        if (calendar.FindDuplicate(entry.get(), &duplicate) >= 0 && duplicate && duplicate->DesktopUid.isEmpty())
+            duplicate->DesktopUid = entry->DesktopUid;
+        calendar.AddEntry(std::move(entry));
         ++added;
         if (cancel)
             break;

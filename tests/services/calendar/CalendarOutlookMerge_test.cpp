@@ -58,7 +58,7 @@ const std::map<QString, TMergeCase> &MergeCases()
               entry.Exceptions.AddUnique(qint32(At(2030, 3, 19)));
               entry.HasExceptions = true;
           }}},
-        {QStringLiteral("second-tuesday-thursday.ics"),
+        {QStringLiteral("weekly-count.ics"),
          {S60, false, QStringLiteral("Chess club"),
           [](T7650CalendarBasicEntry &entry) { entry.Location = QStringLiteral("Town hall"); }}},
         {QStringLiteral("all-day-reminder.ics"),

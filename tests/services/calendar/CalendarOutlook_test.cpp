@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -803,8 +804,15 @@ TEST_F(CalendarOutlookTest, AnExportImportedAgainAddsAndChangesNothing)
                               calls.Finish());
         const QMap<QString, QByteArray> after = RoundTripRecords(*calendar);
         EXPECT_EQ(after.keys(), before.keys());
+        // Each entry now knows its item: bookkeeping, which changes nothing
+        // else (the records compared leave it out).
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             EXPECT_EQ(after.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+        for (int i = 0; i < calendar->GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
+            const bool wentOut = withTasks || entry->GetEntryKind() < 6;
+            EXPECT_EQ(!entry->DesktopUid.isEmpty(), wentOut) << entry->GetText().toStdString();
+        }
         EXPECT_TRUE(calendar->MatchPhoneIds);
     }
 }

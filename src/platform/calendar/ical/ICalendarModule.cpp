@@ -219,15 +219,33 @@ bool HasShorts(const short (&values)[N])
 
 } // namespace
 
+// A file's VCALENDAR, freed with the last calendar object over it.
+struct TLibICalendarRoot
+{
+    icalcomponent *Component = nullptr;
+
+    explicit TLibICalendarRoot(icalcomponent *component) : Component(component) {}
+    ~TLibICalendarRoot()
+    {
+        if (Component)
+            icalcomponent_free(Component);
+    }
+    TLibICalendarRoot(const TLibICalendarRoot &) = delete;
+    TLibICalendarRoot &operator=(const TLibICalendarRoot &) = delete;
+};
+
 struct TLibICalendarParts
 {
-    icalcomponent *Root = nullptr; // the VCALENDAR, owned
+    // The items of one file share its VCALENDAR: a write of any of them
+    // writes the others as they stand.
+    std::shared_ptr<TLibICalendarRoot> Owner;
+    icalcomponent *Root = nullptr; // the VCALENDAR
     icalcomponent *Item = nullptr; // its VEVENT or VTODO
 
-    ~TLibICalendarParts()
+    void Own(icalcomponent *root)
     {
-        if (Root)
-            icalcomponent_free(Root);
+        Owner = std::make_shared<TLibICalendarRoot>(root);
+        Root = root;
     }
 };
 
@@ -238,6 +256,7 @@ public:
     explicit TLibICalendar(std::unique_ptr<TLibICalendarParts> parts);
 
     std::unique_ptr<TICalendar> Clone() const override;
+    std::vector<std::unique_ptr<TICalendar>> Siblings() const override;
     bool IsTask() const override;
     bool IsJournal() const override;
     QByteArray Uid() const override;
@@ -250,6 +269,7 @@ public:
     int Integer(const char *property, int fallback = 0) const override;
     void SetInteger(const char *property, std::optional<int> value) override;
     QDateTime Date(const char *property, bool *isDate = nullptr) const override;
+    QDateTime DateAsWritten(const char *property) const override;
     void SetDate(const char *property, const QDateTime &value, bool asDate = false) override;
     QStringList UnknownZones() const override;
     std::optional<int> DurationSeconds() const override;
@@ -581,7 +601,7 @@ std::unique_ptr<TICalendar> NewLibICalendar(bool task)
 {
     QuietLibical();
     auto parts = std::make_unique<TLibICalendarParts>();
-    parts->Root = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+    parts->Own(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(parts->Root, icalproperty_new_version("2.0"));
     icalcomponent_add_property(parts->Root, icalproperty_new_prodid("-//Kestar//Zandrel II//EN"));
     parts->Item = icalcomponent_new(task ? ICAL_VTODO_COMPONENT : ICAL_VEVENT_COMPONENT);
@@ -621,7 +641,7 @@ std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *
     if (!parsed)
         return fail(QStringLiteral("The file holds no iCalendar object"));
     auto parts = std::make_unique<TLibICalendarParts>();
-    parts->Root = parsed;
+    parts->Own(parsed);
     for (icalcomponent *c = icalcomponent_get_first_component(parts->Root, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(parts->Root, ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
@@ -646,7 +666,7 @@ std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *
 std::unique_ptr<TICalendar> TLibICalendar::Clone() const
 {
     auto parts = std::make_unique<TLibICalendarParts>();
-    parts->Root = icalcomponent_new_clone(Parts->Root);
+    parts->Own(icalcomponent_new_clone(Parts->Root));
     // The item is the clone's child at the same place.
     std::vector<icalcomponent *> mine = ChildrenOf(Parts->Root, ICAL_ANY_COMPONENT);
     std::vector<icalcomponent *> theirs = ChildrenOf(parts->Root, ICAL_ANY_COMPONENT);
@@ -654,6 +674,23 @@ std::unique_ptr<TICalendar> TLibICalendar::Clone() const
         if (mine[i] == Parts->Item)
             parts->Item = theirs[i];
     return std::unique_ptr<TICalendar>(new TLibICalendar(std::move(parts)));
+}
+
+std::vector<std::unique_ptr<TICalendar>> TLibICalendar::Siblings() const
+{
+    std::vector<std::unique_ptr<TICalendar>> siblings;
+    for (icalcomponent *c : ChildrenOf(Parts->Root, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (c == Parts->Item
+            || (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT && kind != ICAL_VJOURNAL_COMPONENT))
+            continue;
+        auto parts = std::make_unique<TLibICalendarParts>();
+        parts->Owner = Parts->Owner;
+        parts->Root = Parts->Root;
+        parts->Item = c;
+        siblings.push_back(std::unique_ptr<TICalendar>(new TLibICalendar(std::move(parts))));
+    }
+    return siblings;
 }
 
 bool TLibICalendar::IsTask() const
@@ -779,6 +816,22 @@ QDateTime TLibICalendar::Date(const char *property, bool *isDate) const
     if (!p)
         return {};
     return ParseDate(FromUtf8(icalproperty_get_value_as_string(p)).trimmed(), TzidOf(p), isDate);
+}
+
+QDateTime TLibICalendar::DateAsWritten(const char *property) const
+{
+    icalproperty *p = icalcomponent_get_first_property(Parts->Item, KindOf(property));
+    if (!p)
+        return {};
+    const QString text = FromUtf8(icalproperty_get_value_as_string(p)).trimmed();
+    if (text.size() == 8)
+        return QDateTime(QDate::fromString(text, QStringLiteral("yyyyMMdd")), QTime(0, 0));
+    QDate date;
+    QTime time;
+    bool utc = false;
+    if (!SplitStamp(text, &date, &time, &utc))
+        return {};
+    return utc ? QDateTime(date, time, QTimeZone::utc()) : LocalWallTime(date, time);
 }
 
 void TLibICalendar::SetDate(const char *property, const QDateTime &value, bool asDate)
@@ -1059,15 +1112,15 @@ TICalendar::TItemPieces TLibICalendar::ItemPieces() const
         const QByteArray key = "BEGIN:" + QByteArray(name ? name : "").toUpper();
         pieces.Pieces.append({key, take(icalcomponent_as_ical_string_r(c))});
     }
-    // The rest: the file without its item.
+    // The rest: the file without its items.
     icalcomponent *root = icalcomponent_new_clone(Parts->Root);
-    std::vector<icalcomponent *> mine = ChildrenOf(Parts->Root, ICAL_ANY_COMPONENT);
-    std::vector<icalcomponent *> theirs = ChildrenOf(root, ICAL_ANY_COMPONENT);
-    for (size_t i = 0; i < mine.size() && i < theirs.size(); ++i)
-        if (mine[i] == Parts->Item) {
-            icalcomponent_remove_component(root, theirs[i]);
-            icalcomponent_free(theirs[i]);
+    for (icalcomponent *c : ChildrenOf(root, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT || kind == ICAL_VJOURNAL_COMPONENT) {
+            icalcomponent_remove_component(root, c);
+            icalcomponent_free(c);
         }
+    }
     pieces.Rest = take(icalcomponent_as_ical_string_r(root));
     icalcomponent_free(root);
     return pieces;
