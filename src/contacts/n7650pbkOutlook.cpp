@@ -684,10 +684,15 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         } else if (IsExportedAddressPart(kind) && location >= 0 && location <= 2 && !addressWritten[location]) {
             // The contact's address replaces the item's whole, so no part of
             // an older address lingers beside it; a part the item holds
-            // already, a street on several lines among them, stays as it is.
+            // already, a street on several lines among them, stays as it is,
+            // and so does one the phone could not hold.
             addressWritten[location] = true;
             for (const TAddressPart &part : kAddressParts) {
                 const QList<TSymbianPhoneNumber *> same = fields.ListKind(part.Kind, location);
+                // A part the phone keeps no field for is the item's alone.
+                if (same.isEmpty()
+                    && !TSymbianPhoneNumber::IsFieldSupported(part.Kind, location, phonebook.ModelNumber()))
+                    continue;
                 QString text = same.isEmpty() ? QString() : same.last()->ValueText();
                 if (part.Kind == FieldKind::Street && !text.isEmpty()) {
                     const TSymbianPhoneNumber *extension = fields.FindKind(FieldKind::AddressExtension, location);

@@ -886,6 +886,41 @@ TEST_F(ContactExchangeTest, ExportWritesNumbersByKindPlaceAndLabel)
     EXPECT_EQ(J(Store.Default.At(0).Props), J(expected));
 }
 
+// The contact's address replaces the item's, but for a part the phone has
+// no field for: that one the user keeps.
+TEST_F(ContactExchangeTest, AnAddressPartThePhoneCannotHoldStaysOnTheItem)
+{
+    const struct
+    {
+        TFieldKind Kind;
+        const char *Property;
+    } parts[] = {{FieldKind::PostOfficeBox, "HomeAddressPostOfficeBox"},
+                 {FieldKind::PostalCode, "HomeAddressPostalCode"},
+                 {FieldKind::City, "HomeAddressCity"},
+                 {FieldKind::Region, "HomeAddressState"},
+                 {FieldKind::Country, "HomeAddressCountry"}};
+    int model = 0;
+    const char *kept = nullptr;
+    // The reference model (-1) keeps no post office box.
+    for (int candidate : {-1, 6600, 7650, 9210, 6630, 4242}) {
+        for (const auto &part : parts) {
+            if (!kept && TSymbianPhoneNumber::IsFieldSupported(FieldKind::Street, FieldLocation::Home, candidate)
+                && !TSymbianPhoneNumber::IsFieldSupported(part.Kind, FieldLocation::Home, candidate)) {
+                model = candidate;
+                kept = part.Property;
+            }
+        }
+    }
+    ASSERT_NE(kept, nullptr) << "no model lacks a home address part";
+    Phonebook.SetModelNumber(model);
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"HomeAddressStreet", "Old St"}, {kept, "Kept"}});
+    QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Ann", "16/1 New St"})};
+
+    EXPECT_EQ(Export(list), 1);
+    EXPECT_EQ(J(Store.Default.At(0).Props),
+              J(QMap<QString, QString>{{"FirstName", "Ann"}, {"HomeAddressStreet", "New St"}, {kept, "Kept"}}));
+}
+
 TEST_F(ContactExchangeTest, ExportBirthdayCategoriesAndPicture)
 {
     Phonebook.CallerGroupList().NewGroup(7, S("Family"), true);
