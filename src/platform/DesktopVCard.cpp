@@ -435,7 +435,8 @@ QList<TVCard> ReadVCards(const QByteArray &bytes)
     // property they stand before (or for the card's head or tail).
     QByteArray pending;
     bool headDone = false;
-    auto finish = [&](qsizetype end, bool ended) {
+    auto finish = [&](qsizetype end, const QByteArray &endLine) {
+        const bool ended = !endLine.isEmpty();
         card.raw = bytes.mid(cardBegin, end - cardBegin);
         const QString version = card.version.trimmed();
         if (version == QLatin1String("2.1") || version.isEmpty())
@@ -453,7 +454,7 @@ QList<TVCard> ReadVCards(const QByteArray &bytes)
                 card.head = pending;
                 pending.clear();
             }
-            card.tail = pending;
+            card.tail = pending + endLine;
         } else {
             card.head.clear();
             card.tail.clear();
@@ -499,11 +500,12 @@ QList<TVCard> ReadVCards(const QByteArray &bytes)
             continue;
         }
         if (IsLine(logical, "END:VCARD")) {
-            pending += own;
-            if (nested > 0)
+            if (nested > 0) {
                 --nested;
-            else
-                finish(end, true);
+                pending += own;
+            } else {
+                finish(end, own);
+            }
             continue;
         }
         TVCardProperty property;
@@ -527,7 +529,7 @@ QList<TVCard> ReadVCards(const QByteArray &bytes)
         card.properties.append(property);
     }
     if (inCard)
-        finish(bytes.size(), false);
+        finish(bytes.size(), QByteArray());
     return cards;
 }
 
