@@ -297,8 +297,12 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
     // The phone's copy (or the phone's own cache) never merges into a
     // contact the user changed and did not write: that edit stays the
     // user's, beside the phone's copy.
+    // Two contacts bound to two cards of the user's desktop contacts are
+    // two people, whatever their names: namesakes are not merged into one.
     const auto mayTake = [entry, trusted](const TSymbianPhonebookEntry *held) {
-        return SameContact(entry, held) && !(trusted && held->Changed);
+        return SameContact(entry, held) && !(trusted && held->Changed)
+               && (entry->DesktopUid.isEmpty() || held->DesktopUid.isEmpty()
+                   || entry->DesktopUid == held->DesktopUid);
     };
     TSymbianPhonebookEntry *target = FirstOf(Lookup->WithSameName(entry), mayTake);
     TSymbianPhonebookEntry *result;
@@ -349,6 +353,10 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         }
         if (!SameFields(target, entry) && (trusted || into.SaveToString() != before))
             changed = true;
+        // The card the merged contact came from is the held one's now, unless
+        // that one has its own (keeping it is bookkeeping, no edit).
+        if (target->DesktopUid.isEmpty())
+            target->DesktopUid = entry->DesktopUid;
         owned.reset();
         target->Changed = changed;
         result = target;

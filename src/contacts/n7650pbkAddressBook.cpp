@@ -7,6 +7,7 @@
 #include "contacts/ImportOptions.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "link/core/TraceLog.h"
 #include "platform/DesktopContacts.h"
 
 namespace {
@@ -137,6 +138,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 auto entry = std::make_unique<TSymbianPhonebookEntry>();
                 entry->SetPhonebook(&phonebook);
                 TakeRecord(phonebook, *record, *entry);
+                entry->DesktopUid = record->Uid();
                 CallExchangeProgress(progress, total, position + 1, added, cancel);
                 phonebook.AddEntry(std::move(entry), false);
                 ++added;
@@ -153,13 +155,19 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
     }
 }
 
-bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry)
+bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry,
+                    bool *changed)
 {
     try {
         const TImportOptions *options = phonebook.ImportOptions;
         const bool numbersOnly = options && options->TransferNumbersOnly;
         const bool invisible = options && options->TransferInvisible;
-        auto set = [&record](const QString &property, const QString &value) { record.SetText(property, value); };
+        TDesktopCardMerge merge(options, record);
+        // The import takes names and numbers as they are.
+        auto set = [&merge](const QString &property, const QString &value) {
+            merge.Put(property, value, TDesktopCardMerge::Raw);
+        };
+        auto number = set;
 
         const TSymbianPhoneNumberList &fields = entry.Fields();
         for (int i = 0; i < fields.Count(); ++i) {
@@ -173,20 +181,20 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
             case FieldKind::Telephone:
                 // The general number is the book's other (plain voice)
                 // number, which the import takes back as general.
-                set(!placed ? QStringLiteral("OtherTelephoneNumber")
-                    : home  ? QStringLiteral("HomeTelephoneNumber")
-                            : QStringLiteral("BusinessTelephoneNumber"),
-                    value);
+                number(!placed ? QStringLiteral("OtherTelephoneNumber")
+                       : home  ? QStringLiteral("HomeTelephoneNumber")
+                               : QStringLiteral("BusinessTelephoneNumber"),
+                       value);
                 continue;
             case FieldKind::Mobile:
-                set(QStringLiteral("MobileTelephoneNumber"), value);
+                number(QStringLiteral("MobileTelephoneNumber"), value);
                 continue;
             case FieldKind::Fax:
                 if (placed)
-                    set(home ? QStringLiteral("HomeFaxNumber") : QStringLiteral("BusinessFaxNumber"), value);
+                    number(home ? QStringLiteral("HomeFaxNumber") : QStringLiteral("BusinessFaxNumber"), value);
                 continue;
             case FieldKind::Pager:
-                set(QStringLiteral("PagerTelephoneNumber"), value);
+                number(QStringLiteral("PagerTelephoneNumber"), value);
                 continue;
             case FieldKind::FirstName:
                 set(QStringLiteral("GivenName"), TrimControls(value));
@@ -214,21 +222,16 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
             if (numbersOnly)
                 continue;
             switch (kind) {
-            case FieldKind::Email: {
-                QStringList addresses = record.Lines(kEmailAddresses);
+            case FieldKind::Email:
                 // Addresses do not differ by case.
-                if (!addresses.contains(value, Qt::CaseInsensitive)) {
-                    addresses.append(value);
-                    record.SetLines(kEmailAddresses, addresses);
-                }
+                merge.AddLine(kEmailAddresses, value);
                 break;
-            }
             case FieldKind::Note:
-                record.SetLines(kComment, {value});
+                merge.PutLines(kComment, value, TDesktopCardMerge::Note);
                 break;
             case FieldKind::Street:
                 if (placed)
-                    record.SetLines(AddressPrefix(location) + QStringLiteral("Street"), {value});
+                    merge.PutLines(AddressPrefix(location) + QStringLiteral("Street"), value);
                 break;
             case FieldKind::PostalCode:
             case FieldKind::City:
@@ -242,8 +245,7 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
                 }
                 break;
             case FieldKind::Birthday:
-                if (field->ValueDateTime() != 0)
-                    record.SetBirthday(DecodeDateTime(field->ValueDateTime()));
+                merge.PutBirthday(field->ValueDateTime());
                 break;
             default:
                 break;
@@ -257,6 +259,8 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
             set(QStringLiteral("DisplayName"), (given + QLatin1Char(' ') + surname).trimmed());
         else if (!company.isEmpty())
             set(QStringLiteral("DisplayName"), company);
+        if (changed)
+            *changed = merge.Changed();
         return true;
     } catch (...) {
         return false;
@@ -264,19 +268,20 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
 }
 
 qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, const QString &fileName,
-                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating, QString *reason)
+                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating, QString *reason,
+                   QStringList *problems)
 {
     const std::unique_ptr<IDesktopAddressBook> book = OpenDesktopAddressBookForWriting(fileName);
     if (!book)
         return exNoStore;
-    const qint32 result = ExportToWAB(phonebook, entries, *book, matching, creating);
+    const qint32 result = ExportToWAB(phonebook, entries, *book, matching, creating, problems);
     if (result == exNoStore && reason)
         *reason = book->ErrorString();
     return result;
 }
 
 qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, IDesktopAddressBook &book,
-                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating)
+                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating, QStringList *problems)
 {
     if (!book.Active())
         return exNoStore;
@@ -284,7 +289,25 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
         const qint32 total = book.Count();
         qint32 written = 0;
         QList<bool> removed(entries.size(), false);
-        TExchangeNameIndex index(entries, true);
+        // The records each contact went to, bound once the book is written.
+        QList<std::pair<TSymbianPhonebookEntry *, IDesktopAddressRecord *>> bound;
+
+        QList<TCardKeys> keys;
+        keys.reserve(total);
+        for (qint32 position = 0; position < total; ++position) {
+            const IDesktopAddressRecord *record = book.Record(position);
+            TCardKeys card;
+            card.Contact = record != nullptr;
+            if (record) {
+                card.Uid = record->Uid();
+                card.First = record->Text(QStringLiteral("GivenName"));
+                card.Last = record->Text(QStringLiteral("Surname"));
+                card.Company = record->Text(QStringLiteral("CompanyName"));
+            }
+            keys.append(card);
+        }
+        QStringList told;
+        const QList<int> owners = MatchDesktopCards(keys, entries, phonebook, true, &told);
 
         for (qint32 position = 0; position < total; ++position) {
             bool cancel = false;
@@ -294,18 +317,14 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
             IDesktopAddressRecord *record = book.Record(position);
             if (!record)
                 return exNoStore;
-            const QList<int> candidates =
-                index.Candidates(record->Text(QStringLiteral("GivenName")), record->Text(QStringLiteral("Surname")),
-                                 record->Text(QStringLiteral("CompanyName")));
-            for (const int candidate : candidates) {
-                // A contact that could not be copied is tried on the next
-                // record of its name, or made a record of its own.
-                if (CopyEntryToWAB(phonebook, *record, *entries.at(candidate))) {
+            const int owner = owners.at(position);
+            bool changed = false;
+            // A contact that could not be copied gets a record of its own.
+            if (owner >= 0 && CopyEntryToWAB(phonebook, *record, *entries.at(owner), &changed)) {
+                if (changed)
                     ++written;
-                    removed[candidate] = true;
-                    index.Remove(candidate);
-                    break;
-                }
+                removed[owner] = true;
+                bound.append({entries.at(owner), record});
             }
             LetInterfaceBreathe();
         }
@@ -320,8 +339,10 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
             IDesktopAddressRecord *record = book.AddRecord();
             if (!record)
                 return exNoStore;
-            if (CopyEntryToWAB(phonebook, *record, *left.at(k - 1)))
+            if (CopyEntryToWAB(phonebook, *record, *left.at(k - 1))) {
                 ++written;
+                bound.append({left.at(k - 1), record});
+            }
             LetInterfaceBreathe();
         }
 
@@ -329,6 +350,12 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
         // as it was, and the list as it was given.
         if (!book.Close())
             return exNoStore;
+        for (const auto &[entry, record] : bound)
+            BindToDesktopCard(phonebook, *entry, record->Uid());
+        for (const QString &line : told)
+            CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
+        if (problems)
+            *problems += told;
         entries = left;
         return written;
     } catch (...) {

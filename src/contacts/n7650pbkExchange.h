@@ -26,9 +26,12 @@
 
 class IDesktopAddressBook;
 class IDesktopAddressRecord;
+class IDesktopCard;
 class IDesktopContactFolder;
 class IDesktopContactItem;
 class IDesktopContactStore;
+class TImportOptions;
+class TSymbianPhonebook;
 class TSymbianPhonebookEntry;
 
 // Results below 0 of the exchanges; 0 and above count the contacts.
@@ -69,21 +72,30 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, quint8 mode, const TPBExchan
 qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version, quint8 mode,
                          const TPBExchangeProgress &progress, QStringList *problems = nullptr);
 
+// The exports find a contact's card by the UID the contact keeps of it
+// (DesktopUid, set by an import from the card or an export into it, which is
+// no edit of the contact). A card bound to no contact takes a contact of its
+// names (or, without names, of its company) only when it is the one card
+// and that the one contact of them; every other contact gets a card of its
+// own, never another person's, and where namesakes kept it from its card a
+// line in `problems` tells the user which. Every card made gets a UID, and
+// the contact keeps it.
 qint32 ExportToOutlookDefaultFolder(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries,
                                     const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
 qint32 ExportToOutlookPickedFolder(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries,
                                    const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
 // Writes the contacts of `entries` (not owned) into the folder: each item
-// whose names (or, without names, whose company) are a contact's takes that
-// contact, which leaves the list; the contacts left become new items.
+// that is a contact's card (see above) takes that contact, which leaves the
+// list; the contacts left become new items.
 // exNoStore, exNoFolder or the number of items written; a cancel returns
 // the number written so far. Raises EDesktopContactsError when an item
 // could not be saved (`entries` then lacks the contacts written until then).
 qint32 ExportToOutlook(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, quint8 mode,
-                       const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
+                       const TPBExchangeProgress &matching, const TPBExchangeProgress &creating,
+                       QStringList *problems = nullptr);
 qint32 ExportToOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
                        QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
-                       const TPBExchangeProgress &creating);
+                       const TPBExchangeProgress &creating, QStringList *problems = nullptr);
 
 // The default folder, or the one the user picks (which must hold
 // contacts); false when there is none.
@@ -91,8 +103,8 @@ bool OpenOutlookContactsFolder(bool defaultFolder, IDesktopContactStore *store, 
 // The items selected in the desktop's address-book window; false without
 // such a window.
 bool GetOutlookSelection(IDesktopContactStore *store, IDesktopContactFolder *&selection);
-// Writes one contact into `item`; only properties that differ are written.
-// True when the item was saved (a new item always is, then moved into
+// Writes one contact into `item` through TDesktopCardMerge: only what
+// differs is written. True when the item was saved (a new item always is, then moved into
 // `folder` unless that is the default folder). Raises EDesktopContactsError
 // when the save fails.
 bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
@@ -124,21 +136,25 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, const QString &fileName, const T
                      QStringList *problems = nullptr);
 qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const TPBExchangeProgress &progress,
                      QStringList *problems = nullptr);
-// Writes the contacts into the records whose trimmed names (or, without
-// names, company) are theirs, case included, and the others into new
-// records. The number of records written, or exNoStore when the book does
-// not open, the export is cancelled or fails: the book is then left as it
-// was and `entries` whole. On success the matched contacts leave `entries`.
-// A file that does not exist yet is made; `reason`, when given, gets the
-// book's own words for a failure (empty for a cancel).
+// Writes the contacts into their records (found as the mail program's
+// export finds its items, names and company compared trimmed, case
+// included) and the others into new records. The number of records written
+// (changed or made), or exNoStore when the book does not open, the export
+// is cancelled or fails: the book is then left as it was and `entries`
+// whole. On success the matched contacts leave `entries`. A file that does
+// not exist yet is made; `reason`, when given, gets the book's own words for
+// a failure (empty for a cancel).
 qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, const QString &fileName,
                    const TPBExchangeProgress &matching, const TPBExchangeProgress &creating,
-                   QString *reason = nullptr);
+                   QString *reason = nullptr, QStringList *problems = nullptr);
 qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, IDesktopAddressBook &book,
-                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
+                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating,
+                   QStringList *problems = nullptr);
 // Sets the record's properties from the contact's fields (a later field of
-// the same kind and place wins) and its display name.
-bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry);
+// the same kind and place wins) and its display name, through
+// TDesktopCardMerge. `changed`, when given, tells whether the record changed.
+bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry,
+                    bool *changed = nullptr);
 
 // ---- shared by the two exchanges ----
 
@@ -154,37 +170,68 @@ QString TrimControls(const QString &text);
 // that read back to the same value.
 QString DateTimeFieldText(TDateTime value);
 
-// Finds the contacts of a list that an address-book item or record names,
-// in the order a search from the list's end would meet them, without
-// walking the list for every item.
-class TExchangeNameIndex
+// The one way a contact's values go into a desktop card, an item or a
+// record alike: a property is written only when the value the card holds,
+// read back as an import reads it (cleaned, numbers through the prefix
+// rules), differs from the contact's. So what the card holds and the phone
+// keeps only in part (a street on two lines, a number in another form or
+// under another type) is left as it is, and a card the contact did not
+// change is not touched at all.
+class TDesktopCardMerge
 {
 public:
-    // `trimmed`: names and companies compare after TrimControls.
-    TExchangeNameIndex(const QList<TSymbianPhonebookEntry *> &entries, bool trimmed);
-    // Positions of the contacts with these first and last names, and, when
-    // both names are empty, of those with this non-empty company; the
-    // highest first.
-    QList<int> Candidates(const QString &first, const QString &last, const QString &company) const;
-    // The first of Candidates; -1 for none.
-    int Last(const QString &first, const QString &last, const QString &company) const;
-    // The contact at the position is no longer looked for.
-    void Remove(int position);
+    // How the import reads a property back: as it is (the address book's
+    // names and numbers), cleaned (an item's texts), cleaned and through
+    // the prefix rules (an item's numbers), as a note.
+    enum TReading { Raw, Text, Number, Note };
+
+    TDesktopCardMerge(const TImportOptions *options, IDesktopCard &card) : Options(options), Card(card) {}
+
+    // Sets the property to `value` (to `written` when that is given: the
+    // form the card takes, a body's CR LF say) unless it holds it already.
+    void Put(const QString &property, const QString &value, TReading reading = Text,
+             const QString &written = QString());
+    // A line property standing for one value (a record's street or
+    // comment): its lines joined are compared, and `value` becomes its
+    // only line.
+    void PutLines(const QString &property, const QString &value, TReading reading = Text);
+    // Adds an address to a list of them unless it holds it, in any case.
+    void AddLine(const QString &property, const QString &value);
+    // A date-time field's date; an equal date writes nothing.
+    void PutBirthday(TDateTime value);
+    // The value the import would take from the card's text.
+    QString ReadBack(const QString &text, TReading reading) const;
+    // Something was written.
+    bool Changed() const { return Written; }
+    void SetChanged() { Written = true; }
 
 private:
-    struct TKeys
-    {
-        std::pair<QString, QString> Name;
-        QString Company;
-    };
-    QString Key(const QString &text) const;
-
-    bool Trimmed;
-    QList<TKeys> Keys;
-    // Ascending positions per key.
-    QHash<std::pair<QString, QString>, QList<int>> ByName;
-    QHash<QString, QList<int>> ByCompany;
+    const TImportOptions *Options;
+    IDesktopCard &Card;
+    bool Written = false;
 };
+
+// What an export knows of one card before it writes: whether it is a
+// contact's, its UID and the names it would be found by.
+struct TCardKeys
+{
+    bool Contact = true;
+    QString Uid;
+    QString First;
+    QString Last;
+    QString Company;
+};
+
+// The contact each card takes, as its position in `entries` (-1: none), by
+// the rule of the exports above: the UID first, then the names of a card
+// and a contact that are the only ones of them (among `entries` and the
+// contacts of `phonebook`). `trimmed`: names compare after TrimControls.
+// A contact kept from a card of its names gets a line in `problems`.
+QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbianPhonebookEntry *> &entries,
+                             const TSymbianPhonebook &phonebook, bool trimmed, QStringList *problems);
+// The contact keeps the UID of its card: bookkeeping, no edit (the change
+// mark stays as it is), but the cache file is saved again.
+void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid);
 
 // The entries whose `removed` flag is clear, in order.
 QList<TSymbianPhonebookEntry *> WithoutRemoved(const QList<TSymbianPhonebookEntry *> &entries,

@@ -229,91 +229,182 @@ QString DateTimeFieldText(TDateTime value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-TExchangeNameIndex::TExchangeNameIndex(const QList<TSymbianPhonebookEntry *> &entries, bool trimmed)
-    : Trimmed(trimmed)
+// ---- writing into a card, finding a contact's card ----
+
+QString TDesktopCardMerge::ReadBack(const QString &text, TReading reading) const
 {
-    Keys.reserve(entries.size());
-    for (int i = 0; i < entries.size(); ++i) {
-        const TSymbianPhonebookEntry *entry = entries.at(i);
-        TKeys keys{{Key(entry->GetFirstName()), Key(entry->GetLastName())}, Key(entry->GetCompany())};
-        ByName[keys.Name].append(i);
-        if (!keys.Company.isEmpty())
-            ByCompany[keys.Company].append(i);
-        Keys.append(std::move(keys));
-    }
+    if (reading == Raw)
+        return text;
+    if (reading == Note)
+        return CleanOutlookNote(text);
+    const QString clean = CleanOutlookText(text);
+    return reading == Number && Options ? ApplyPrefixRules(*Options, clean) : clean;
 }
 
-QString TExchangeNameIndex::Key(const QString &text) const
+void TDesktopCardMerge::Put(const QString &property, const QString &value, TReading reading, const QString &written)
 {
-    return Trimmed ? TrimControls(text) : text;
-}
-
-QList<int> TExchangeNameIndex::Candidates(const QString &first, const QString &last, const QString &company) const
-{
-    static const QList<int> none;
-    const QString firstKey = Key(first);
-    const QString lastKey = Key(last);
-    const QString companyKey = Key(company);
-    const auto byName = ByName.constFind({firstKey, lastKey});
-    const QList<int> &names = byName == ByName.cend() ? none : *byName;
-    const QList<int> *companies = &none;
-    if (firstKey.isEmpty() && lastKey.isEmpty() && !companyKey.isEmpty()) {
-        const auto byCompany = ByCompany.constFind(companyKey);
-        if (byCompany != ByCompany.cend())
-            companies = &*byCompany;
-    }
-    // Both lists ascend: merge them from the end, each position once.
-    QList<int> merged;
-    merged.reserve(names.size() + companies->size());
-    auto a = names.crbegin();
-    auto b = companies->crbegin();
-    while (a != names.crend() || b != companies->crend()) {
-        int next;
-        if (b == companies->crend() || (a != names.crend() && *a > *b))
-            next = *a++;
-        else if (a == names.crend() || *b > *a)
-            next = *b++;
-        else {
-            next = *a++;
-            ++b;
-        }
-        merged.append(next);
-    }
-    return merged;
-}
-
-int TExchangeNameIndex::Last(const QString &first, const QString &last, const QString &company) const
-{
-    // Only the heads of the two lists matter here.
-    const QString firstKey = Key(first);
-    const QString lastKey = Key(last);
-    int best = -1;
-    const auto byName = ByName.constFind({firstKey, lastKey});
-    if (byName != ByName.cend() && !byName->isEmpty())
-        best = byName->last();
-    const QString companyKey = Key(company);
-    if (firstKey.isEmpty() && lastKey.isEmpty() && !companyKey.isEmpty()) {
-        const auto byCompany = ByCompany.constFind(companyKey);
-        if (byCompany != ByCompany.cend() && !byCompany->isEmpty())
-            best = std::max(best, byCompany->last());
-    }
-    return best;
-}
-
-void TExchangeNameIndex::Remove(int position)
-{
-    if (position < 0 || position >= Keys.size())
+    const QString current = Card.Text(property);
+    if (current == value || ReadBack(current, reading) == ReadBack(value, reading))
         return;
-    auto drop = [position](QList<int> &positions) {
-        const auto at = std::lower_bound(positions.begin(), positions.end(), position);
-        if (at != positions.end() && *at == position)
-            positions.erase(at);
+    const QString text = written.isNull() ? value : written;
+    Card.SetText(property, text);
+    // The card may hold the value already in another form (a number under
+    // another type), and then it did not change.
+    if (Card.Text(property) != current)
+        Written = true;
+}
+
+void TDesktopCardMerge::PutLines(const QString &property, const QString &value, TReading reading)
+{
+    const QStringList current = Card.Lines(property);
+    if (ReadBack(current.join(QLatin1Char('\n')), reading) == ReadBack(value, reading))
+        return;
+    Card.SetLines(property, {value});
+    if (Card.Lines(property) != current)
+        Written = true;
+}
+
+void TDesktopCardMerge::AddLine(const QString &property, const QString &value)
+{
+    QStringList lines = Card.Lines(property);
+    if (lines.contains(value, Qt::CaseInsensitive))
+        return;
+    lines.append(value);
+    Card.SetLines(property, lines);
+    Written = true;
+}
+
+void TDesktopCardMerge::PutBirthday(TDateTime value)
+{
+    // A date of 0 is no birthday: it would write 30 December 1899.
+    if (value == 0)
+        return;
+    const QDateTime current = Card.Birthday();
+    if (current.isValid() && current.date() == DatePart(value))
+        return;
+    Card.SetBirthday(DecodeDateTime(value));
+    Written = true;
+}
+
+namespace {
+
+// Cards and contacts are found by one key: their names when they have
+// any, else their company; none without either.
+QString CardKey(QString first, QString last, QString company, bool trimmed)
+{
+    if (trimmed) {
+        first = TrimControls(first);
+        last = TrimControls(last);
+        company = TrimControls(company);
+    }
+    if (!first.isEmpty() || !last.isEmpty())
+        return QStringLiteral("n") + first + QChar(0x1F) + last;
+    if (!company.isEmpty())
+        return QStringLiteral("c") + company;
+    return QString();
+}
+
+QString ContactKey(const TSymbianPhonebookEntry *entry, bool trimmed)
+{
+    return CardKey(entry->GetFirstName(), entry->GetLastName(), entry->GetCompany(), trimmed);
+}
+
+QString ShownName(const TSymbianPhonebookEntry *entry)
+{
+    const QString names = TrimControls(entry->GetFirstName() + QLatin1Char(' ') + entry->GetLastName());
+    return names.isEmpty() ? TrimControls(entry->GetCompany()) : names;
+}
+
+} // namespace
+
+QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbianPhonebookEntry *> &entries,
+                             const TSymbianPhonebook &phonebook, bool trimmed, QStringList *problems)
+{
+    QList<int> match(cards.size(), -1);
+    QSet<int> taken;
+
+    // The UID first: a card is the card of the contact that keeps its UID.
+    QHash<QString, int> byUid;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!entries.at(i)->DesktopUid.isEmpty() && !byUid.contains(entries.at(i)->DesktopUid))
+            byUid.insert(entries.at(i)->DesktopUid, i);
+    }
+    QSet<QString> uidsHere;
+    for (int c = 0; c < cards.size(); ++c) {
+        if (!cards.at(c).Contact || cards.at(c).Uid.isEmpty())
+            continue;
+        uidsHere.insert(cards.at(c).Uid);
+        const auto it = byUid.constFind(cards.at(c).Uid);
+        if (it != byUid.cend() && !taken.contains(*it)) {
+            match[c] = *it;
+            taken.insert(*it);
+        }
+    }
+
+    // Everyone who might be the person of a card: the contacts to write and
+    // the phonebook's, each once, but for those whose card is here.
+    QList<const TSymbianPhonebookEntry *> people;
+    QSet<const TSymbianPhonebookEntry *> seen;
+    QSet<QString> boundUids;
+    auto consider = [&](const TSymbianPhonebookEntry *entry) {
+        if (!entry || seen.contains(entry))
+            return;
+        seen.insert(entry);
+        if (!entry->DesktopUid.isEmpty())
+            boundUids.insert(entry->DesktopUid);
+        if (entry->DesktopUid.isEmpty() || !uidsHere.contains(entry->DesktopUid))
+            people.append(entry);
     };
-    const TKeys &keys = Keys.at(position);
-    if (auto it = ByName.find(keys.Name); it != ByName.end())
-        drop(*it);
-    if (auto it = ByCompany.find(keys.Company); it != ByCompany.end())
-        drop(*it);
+    for (const TSymbianPhonebookEntry *entry : entries)
+        consider(entry);
+    for (int i = 0; i < phonebook.Count(); ++i)
+        consider(phonebook.GetEntry(i));
+
+    // Then the names, for cards no contact is bound to: only one card and
+    // one person of a name make a pair.
+    QHash<QString, QList<int>> cardsByKey;
+    for (int c = 0; c < cards.size(); ++c) {
+        const TCardKeys &card = cards.at(c);
+        if (!card.Contact || match.at(c) >= 0 || (!card.Uid.isEmpty() && boundUids.contains(card.Uid)))
+            continue;
+        const QString key = CardKey(card.First, card.Last, card.Company, trimmed);
+        if (!key.isEmpty())
+            cardsByKey[key].append(c);
+    }
+    QHash<QString, int> peopleByKey;
+    for (const TSymbianPhonebookEntry *person : people) {
+        const QString key = ContactKey(person, trimmed);
+        if (cardsByKey.contains(key))
+            ++peopleByKey[key];
+    }
+    QHash<const TSymbianPhonebookEntry *, int> positions;
+    for (int i = 0; i < entries.size(); ++i)
+        positions.insert(entries.at(i), i);
+    for (int i = 0; i < entries.size(); ++i) {
+        if (taken.contains(i) || positions.value(entries.at(i)) != i)
+            continue;
+        const QString key = ContactKey(entries.at(i), trimmed);
+        const auto named = cardsByKey.constFind(key);
+        if (key.isEmpty() || named == cardsByKey.cend())
+            continue;
+        if (named->size() == 1 && peopleByKey.value(key) == 1) {
+            match[named->first()] = i;
+            taken.insert(i);
+        } else if (problems) {
+            *problems << QStringLiteral("More than one card or contact is named %1: the contact was written to a "
+                                        "card of its own")
+                             .arg(ShownName(entries.at(i)));
+        }
+    }
+    return match;
+}
+
+void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid)
+{
+    if (uid.isEmpty() || entry.DesktopUid == uid)
+        return;
+    entry.DesktopUid = uid;
+    phonebook.SetSaved(false);
 }
 
 QList<TSymbianPhonebookEntry *> WithoutRemoved(const QList<TSymbianPhonebookEntry *> &entries,
@@ -457,6 +548,9 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             TakeProperties(phonebook, *item, *entry);
             if (version >= kFirstPictureVersion)
                 TakePicture(*item, *entry);
+            // The contact knows its card from now on; an export finds it by
+            // this, whatever the names become.
+            entry->DesktopUid = item->Uid();
             phonebook.AddEntry(std::move(entry), false);
             ++added;
             if (cancel)
@@ -479,7 +573,9 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
                         const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version)
 {
     const TImportOptions *options = phonebook.ImportOptions;
-    bool changed = newItem;
+    TDesktopCardMerge merge(options, item);
+    if (newItem)
+        merge.SetChanged();
 
     if (options) {
         const QStringList current = item.Categories();
@@ -490,25 +586,22 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     }
 
     auto write = [&](const QString &property, const QString &value) {
-        if (item.Text(property) != value) {
-            item.SetText(property, value);
-            changed = true;
-        }
+        merge.Put(property, value, TDesktopCardMerge::Number);
     };
     auto writeName = [&](const char *property, const QString &value) {
         if (!value.isEmpty())
-            write(QLatin1String(property), value);
+            merge.Put(QLatin1String(property), value);
     };
 
     const bool numbersOnly = options && options->TransferNumbersOnly;
+    const TSymbianPhoneNumberList &fields = entry.Fields();
     int homePhones = 0;
     int businessPhones = 0;
     int mobiles = 0;
-    int emails = 0;
-    bool addressEmptied[3] = {false, false, false};
+    bool addressWritten[3] = {false, false, false};
+    QStringList emails;
     QStringList webPages;
 
-    const TSymbianPhoneNumberList &fields = entry.Fields();
     for (int i = 0; i < fields.Count(); ++i) {
         const TSymbianPhoneNumber *field = fields.GetField(i);
         const TFieldKind kind = field->GetKind();
@@ -579,60 +672,91 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         if (numbersOnly)
             continue;
         if (kind == FieldKind::Email) {
-            ++emails;
-            if (emails <= 3)
-                write(QStringLiteral("Email%1Address").arg(emails), value);
+            emails.append(value);
         } else if (kind == FieldKind::WebAddress) {
             webPages.append(value);
         } else if (kind == FieldKind::Note) {
-            // The desktop may keep a body's line breaks as bare line feeds:
-            // both sides compare in CR LF form, so an unchanged note does not
-            // make the item be saved again.
-            const QString body = NormalizeLineBreaks(value);
-            if (NormalizeLineBreaks(item.Text(QStringLiteral("Body"))) != body) {
-                item.SetText(QStringLiteral("Body"), body);
-                changed = true;
-            }
+            // Compared as the import reads a body, its line breaks whatever
+            // they are; written with CR LF.
+            merge.Put(QStringLiteral("Body"), value, TDesktopCardMerge::Note, NormalizeLineBreaks(value));
         } else if (kind == FieldKind::Birthday) {
-            // A date of 0 is no birthday: it would write 30 December 1899.
-            if (field->ValueDateTime() != 0)
-                item.SetBirthday(DecodeDateTime(field->ValueDateTime()));
-            changed = true;
-        } else if (IsExportedAddressPart(kind) && location >= 0 && location <= 2) {
+            merge.PutBirthday(field->ValueDateTime());
+        } else if (IsExportedAddressPart(kind) && location >= 0 && location <= 2 && !addressWritten[location]) {
             // The contact's address replaces the item's whole, so no part of
-            // an older address lingers beside it.
-            if (!addressEmptied[location]) {
-                SetOutlookAddress(item, location);
-                addressEmptied[location] = true;
+            // an older address lingers beside it; a part the item holds
+            // already, a street on several lines among them, stays as it is,
+            // and so does one the phone could not hold.
+            addressWritten[location] = true;
+            for (const TAddressPart &part : kAddressParts) {
+                const QList<TSymbianPhoneNumber *> same = fields.ListKind(part.Kind, location);
+                // A part the phone keeps no field for is the item's alone.
+                if (same.isEmpty()
+                    && !TSymbianPhoneNumber::IsFieldSupported(part.Kind, location, phonebook.ModelNumber()))
+                    continue;
+                QString text = same.isEmpty() ? QString() : same.last()->ValueText();
+                if (part.Kind == FieldKind::Street && !text.isEmpty()) {
+                    const TSymbianPhoneNumber *extension = fields.FindKind(FieldKind::AddressExtension, location);
+                    const QString extra = extension ? extension->ValueText().trimmed() : QString();
+                    if (!extra.isEmpty())
+                        text = extra + QStringLiteral(", ") + text;
+                }
+                merge.Put(AddressProperty(location, part.Part), text);
             }
-            QString text = value;
-            if (kind == FieldKind::Street) {
-                const TSymbianPhoneNumber *extension = fields.FindKind(FieldKind::AddressExtension, location);
-                const QString extra = extension ? extension->ValueText().trimmed() : QString();
-                if (!extra.isEmpty())
-                    text = extra + QStringLiteral(", ") + value;
-            }
-            write(AddressProperty(location, kind), text);
         }
+    }
+
+    // The first three addresses, each once: one the item holds already (in
+    // any of its slots) keeps its place, and one that is new takes an empty
+    // slot, or one holding an address the contact does not have.
+    QStringList slots;
+    for (int n = 1; n <= 3; ++n)
+        slots << QStringLiteral("Email%1Address").arg(n);
+    const auto held = [&](const QString &address) {
+        return std::any_of(slots.cbegin(), slots.cend(), [&](const QString &slot) {
+            return item.Text(slot).trimmed().compare(address.trimmed(), Qt::CaseInsensitive) == 0;
+        });
+    };
+    const auto contacts = [&](const QString &address) { return emails.contains(address.trimmed(), Qt::CaseInsensitive); };
+    for (const QString &address : emails.mid(0, 3)) {
+        if (held(address))
+            continue;
+        auto slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) { return item.Text(s).isEmpty(); });
+        if (slot == slots.cend())
+            slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) { return !contacts(item.Text(s)); });
+        if (slot != slots.cend())
+            merge.Put(*slot, address);
     }
 
     // Every web address, in the contact's order; a contact without any
     // leaves the item's as they are, as for every other property.
-    if (!webPages.isEmpty() && item.Lines(QStringLiteral("WebPages")) != webPages) {
-        item.SetLines(QStringLiteral("WebPages"), webPages);
-        changed = true;
-    }
-
-    if (version >= kFirstPictureVersion) {
-        const TBitmap *picture = entry.GetPicture();
-        if (picture && !picture->isNull()) {
-            const QByteArray bytes = SaveBitmapToData(picture, 100);
-            if (!bytes.isEmpty())
-                item.SetPicture(bytes);
+    if (!webPages.isEmpty()) {
+        QStringList current;
+        for (const QString &page : item.Lines(QStringLiteral("WebPages")))
+            current << CleanOutlookText(page);
+        if (current != webPages) {
+            item.SetLines(QStringLiteral("WebPages"), webPages);
+            merge.SetChanged();
         }
     }
 
-    if (!changed)
+    // The phone re-encodes a picture (and may scale it): the item's stays
+    // unless the contact's shows another.
+    if (version >= kFirstPictureVersion) {
+        const TBitmap *picture = entry.GetPicture();
+        if (picture && !picture->isNull()) {
+            TBitmap current;
+            const QByteArray held = item.Picture();
+            if (held.isEmpty() || !LoadBitmapFromData(held, &current) || !SamePicture(current, *picture)) {
+                const QByteArray bytes = SaveBitmapToData(picture, 100);
+                if (!bytes.isEmpty()) {
+                    item.SetPicture(bytes);
+                    merge.SetChanged();
+                }
+            }
+        }
+    }
+
+    if (!merge.Changed())
         return false;
     if (!item.Save())
         throw EDesktopContactsError(item.ErrorString());
@@ -656,32 +780,32 @@ qint32 ExportToOutlookPickedFolder(T7650Phonebook &phonebook, QList<TSymbianPhon
 }
 
 qint32 ExportToOutlook(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, quint8 mode,
-                       const TPBExchangeProgress &matching, const TPBExchangeProgress &creating)
+                       const TPBExchangeProgress &matching, const TPBExchangeProgress &creating, QStringList *problems)
 {
     const std::unique_ptr<IDesktopContactStore> store = OpenDesktopContactStore();
     if (!store)
         return exNoStore;
-    return ExportToOutlook(phonebook, store.get(), store->Version(), entries, mode, matching, creating);
+    return ExportToOutlook(phonebook, store.get(), store->Version(), entries, mode, matching, creating, problems);
 }
 
 namespace {
 
 qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
                    QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
-                   const TPBExchangeProgress &creating);
+                   const TPBExchangeProgress &creating, QStringList *problems);
 
 } // namespace
 
 qint32 ExportToOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
                        QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
-                       const TPBExchangeProgress &creating)
+                       const TPBExchangeProgress &creating, QStringList *problems)
 {
     // The items' files reach the disk together at the end, on every way
     // out: the contacts that left the list went to items that are written.
     Zandrel::TFileBatch batch;
     qint32 updated = 0;
     try {
-        updated = ExportItems(phonebook, store, version, entries, mode, matching, creating);
+        updated = ExportItems(phonebook, store, version, entries, mode, matching, creating, problems);
     } catch (...) {
         QString why;
         if (!batch.Commit(&why))
@@ -698,7 +822,7 @@ namespace {
 
 qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
                    QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
-                   const TPBExchangeProgress &creating)
+                   const TPBExchangeProgress &creating, QStringList *problems)
 {
     if (!store)
         return exNoStore;
@@ -723,22 +847,42 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
         ~TCompact() { List = WithoutRemoved(List, Removed); }
     } compact{entries, removed};
 
-    TExchangeNameIndex index(entries, false);
+    // Which card is whose is settled over the whole folder first: a name
+    // decides only when no other card or contact bears it.
+    QList<TCardKeys> keys;
+    keys.reserve(total);
+    for (qint32 i = 1; i <= total; ++i) {
+        const IDesktopContactItem *item = folder->Item(i);
+        TCardKeys card;
+        card.Contact = item && item->IsContact();
+        if (card.Contact) {
+            card.Uid = item->Uid();
+            card.First = item->Text(QStringLiteral("FirstName"));
+            card.Last = item->Text(QStringLiteral("LastName"));
+            card.Company = item->Text(QStringLiteral("CompanyName"));
+        }
+        keys.append(card);
+    }
+    QStringList told;
+    const QList<int> owners = MatchDesktopCards(keys, entries, phonebook, false, &told);
+    for (const QString &line : told)
+        CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
+    if (problems)
+        *problems += told;
+
     for (qint32 i = 1; i <= total; ++i) {
         CallExchangeProgress(matching, total, i, updated, cancel);
         if (cancel)
             return updated;
         IDesktopContactItem *item = folder->Item(i);
-        if (!item || !item->IsContact())
-            continue;
-        const int position = index.Last(item->Text(QStringLiteral("FirstName")), item->Text(QStringLiteral("LastName")),
-                                        item->Text(QStringLiteral("CompanyName")));
-        if (position >= 0) {
+        const int position = owners.at(i - 1);
+        if (item && position >= 0) {
             ++matched;
-            if (CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, false, version))
+            TSymbianPhonebookEntry *entry = entries.at(position);
+            if (CopyEntryToOutlook(phonebook, *item, folder, *entry, defaultFolder, false, version))
                 ++updated;
             removed[position] = true;
-            index.Remove(position);
+            BindToDesktopCard(phonebook, *entry, item->Uid());
         }
         LetInterfaceBreathe();
     }
@@ -754,6 +898,7 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
         if (!item)
             throw EDesktopContactsError(QStringLiteral("No new contact item"));
         CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version);
+        BindToDesktopCard(phonebook, *entries.at(position), item->Uid());
         LetInterfaceBreathe();
         ++updated;
     }

@@ -22,6 +22,8 @@ TDesktopAddressRecord::TDesktopAddressRecord(std::shared_ptr<TCardFile> file, st
 {
     if (stored_)
         card_ = *stored_;
+    else
+        card_ = NewCard(QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
 QString TDesktopAddressRecord::Text(const QString &property) const
@@ -51,8 +53,12 @@ QDateTime TDesktopAddressRecord::Birthday() const
 
 void TDesktopAddressRecord::SetBirthday(const QDateTime &birthday)
 {
-    SetCardBirthday(card_, birthday);
-    changed_ = true;
+    changed_ = SetCardBirthday(card_, birthday) || changed_;
+}
+
+QString TDesktopAddressRecord::Uid() const
+{
+    return CardUid(card_);
 }
 
 void TDesktopAddressRecord::Saved(std::shared_ptr<TCardFile> file, std::shared_ptr<TVCard> stored)
@@ -144,7 +150,7 @@ std::shared_ptr<TVCard> Prepared(const TDesktopAddressRecord &record, const QStr
 {
     auto card = std::make_shared<TVCard>(record.Card());
     StampCardForSave(*card, uid);
-    card->raw = WriteVCard(*card);
+    card->raw = RewriteVCard(*card);
     return card;
 }
 
@@ -210,8 +216,9 @@ bool TDesktopAddressBook::CloseFolder()
             entry.file.cards[entry.file.cards.indexOf(record->Stored())] = card;
             entry.records.emplace_back(record.get(), card);
         } else {
-            const QString fileName = NewCardFileName();
-            auto card = Prepared(*record, QFileInfo(fileName).completeBaseName());
+            // A new record's file is named after the UID it was made with.
+            const QString fileName = record->Uid() + QStringLiteral(".vcf");
+            auto card = Prepared(*record, QUuid::createUuid().toString(QUuid::WithoutBraces));
             pending.push_back({nullptr, TCardFile{QDir(folder_).filePath(fileName), {card}}, {{record.get(), card}}});
         }
     }

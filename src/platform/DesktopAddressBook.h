@@ -15,6 +15,8 @@ namespace Zandrel {
 class TDesktopAddressRecord : public IDesktopAddressRecord
 {
 public:
+    // The card `card` of `file`; both null for a new record, which gets a
+    // fresh UID.
     TDesktopAddressRecord(std::shared_ptr<TCardFile> file, std::shared_ptr<TVCard> card);
 
     QString Text(const QString &property) const override;
@@ -23,6 +25,7 @@ public:
     void SetLines(const QString &property, const QStringList &lines) override;
     QDateTime Birthday() const override;
     void SetBirthday(const QDateTime &birthday) override;
+    QString Uid() const override;
 
     bool Changed() const { return changed_; }
     // Null for a record added since the book was opened.

@@ -3,6 +3,7 @@
 
 #include "platform/DesktopContactMapping.h"
 
+#include "platform/DesktopContacts.h"
 #include "platform/DesktopFileReads.h"
 
 #include <QDate>
@@ -286,10 +287,45 @@ void PutPart(TVCard &card, int index, const QString &name, int count, int part, 
         InsertProperty(card, MakeProperty(name, joined, types));
 }
 
+// A name given only as FN, split as the desktop's address books split one:
+// "Last, First", else the last word is the family name and the words
+// before it the given name; one word is a given name.
+QStringList SplitFullName(const QString &full)
+{
+    QStringList parts(NameParts);
+    const QString name = full.simplified();
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        parts[0] = name.left(comma).trimmed();
+        parts[1] = name.mid(comma + 1).trimmed();
+        return parts;
+    }
+    const qsizetype blank = name.lastIndexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        parts[1] = name;
+    } else {
+        parts[0] = name.mid(blank + 1);
+        parts[1] = name.left(blank);
+    }
+    return parts;
+}
+
+// The five name parts: N's, or, for a card whose N is missing or empty,
+// those of its FN (unless FN names the company, as a company's card does).
+QStringList NameOf(const TVCard &card)
+{
+    QStringList parts = Parts(card, FirstIndex(card, N), NameParts);
+    if (std::any_of(parts.cbegin(), parts.cend(), [](const QString &p) { return !p.trimmed().isEmpty(); }))
+        return parts;
+    const QString full = PropertyText(card, FirstIndex(card, FN)).trimmed();
+    if (full.isEmpty() || full == Part(card, FirstIndex(card, ORG), 0).trimmed())
+        return parts;
+    return SplitFullName(full);
+}
+
 QString ComposedName(const TVCard &card)
 {
-    const int n = FirstIndex(card, N);
-    const QStringList parts = Parts(card, n, NameParts);
+    const QStringList parts = NameOf(card);
     QStringList words;
     for (int i : {3, 1, 2, 0, 4})
         if (!parts.at(i).trimmed().isEmpty())
@@ -299,11 +335,73 @@ QString ComposedName(const TVCard &card)
     return Part(card, FirstIndex(card, ORG), 0).trimmed();
 }
 
+// A number as the phone holds it: a tel: URI's number, and an extension
+// (";ext=" of the URI, or of a text that carries one) dialled after a pause.
+QString NumberText(const TVCard &card, int index)
+{
+    QString number = PropertyText(card, index).trimmed();
+    const bool uri = number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive);
+    if (uri)
+        number = number.mid(4);
+    if (!uri && !number.contains(QLatin1String(";ext="), Qt::CaseInsensitive))
+        return number;
+    const qsizetype params = number.indexOf(QLatin1Char(';'));
+    if (params < 0)
+        return number;
+    QString extension;
+    for (const QString &param : number.mid(params + 1).split(QLatin1Char(';')))
+        if (param.startsWith(QLatin1String("ext="), Qt::CaseInsensitive))
+            extension = param.mid(4).trimmed();
+    number.truncate(params);
+    return extension.isEmpty() ? number : number + QLatin1Char('p') + extension;
+}
+
+// Two writings of one number: only what is dialled counts.
+QString DialledForm(const QString &number)
+{
+    QString dialled;
+    for (const QChar c : number)
+        if (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('*') || c == QLatin1Char('#'))
+            dialled += c;
+        else if (c.isLetter())
+            dialled += c.toLower(); // the pauses and waits of an extension
+    return dialled;
+}
+
+// Whether the card holds the number in any TEL, of whatever type, group or
+// preference.
+bool HoldsNumber(const TVCard &card, const QString &number)
+{
+    const QString wanted = DialledForm(number);
+    if (wanted.isEmpty())
+        return false;
+    for (int i : card.IndexesOf(TEL))
+        if (DialledForm(NumberText(card, i)) == wanted)
+            return true;
+    return false;
+}
+
+bool HoldsEmail(const TVCard &card, const QString &address)
+{
+    for (int i : card.IndexesOf(EMAIL))
+        if (PropertyText(card, i).trimmed().compare(address.trimmed(), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A street the phone holds on one line is the card's lines joined.
+QString OneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line.simplified();
+}
+
 QString Text(const TVCard &card, const TMapping &m)
 {
     switch (m.target) {
     case TTarget::Name:
-        return Part(card, FirstIndex(card, N), m.which);
+        return NameOf(card).at(m.which);
     case TTarget::Org:
         return Part(card, FirstIndex(card, ORG), 0);
     case TTarget::FullName:
@@ -316,17 +414,37 @@ QString Text(const TVCard &card, const TMapping &m)
         return PropertyText(card, FirstIndex(card, URL));
     case TTarget::Note:
         return PropertyText(card, FirstIndex(card, NOTE));
-    case TTarget::Tel: {
-        // 4.0 may write the number as a tel: URI.
-        const QString number = PropertyText(card, TelIndex(card, m.which, m.nth));
-        return number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive) ? number.mid(4) : number;
-    }
+    case TTarget::Tel:
+        return NumberText(card, TelIndex(card, m.which, m.nth));
     case TTarget::Email:
         return PropertyText(card, NthIndex(card, EMAIL, m.nth, [](const TVCardProperty &) { return true; }));
     case TTarget::Address:
         return Part(card, AddressIndex(card, m.which), m.nth);
     }
     return QString();
+}
+
+// Whether `value` would change what the card says for the mapping: a
+// value it reads the same already, a number or address it holds in any
+// of its TELs or EMAILs, a street it holds on several lines, changes
+// nothing, and nothing is written.
+bool WouldChange(const TVCard &card, const TMapping &m, const QString &value)
+{
+    const QString current = Text(card, m);
+    if (current == value)
+        return false;
+    if (value.isEmpty())
+        return true;
+    switch (m.target) {
+    case TTarget::Tel:
+        return !HoldsNumber(card, value);
+    case TTarget::Email:
+        return !HoldsEmail(card, value);
+    case TTarget::Address:
+        return m.nth != StreetPart || OneLine(current) != OneLine(value);
+    default:
+        return true;
+    }
 }
 
 void SetText(TVCard &card, const TMapping &m, const QString &value)
@@ -336,13 +454,24 @@ void SetText(TVCard &card, const TMapping &m, const QString &value)
     case TTarget::Org: {
         // FN follows the name parts as long as it was made from them.
         const QString composed = ComposedName(card);
-        if (m.target == TTarget::Name)
-            PutPart(card, FirstIndex(card, N), N, NameParts, m.which, value);
-        else
+        if (m.target == TTarget::Name) {
+            // A name read from FN alone goes into N whole.
+            QStringList parts = NameOf(card);
+            parts[m.which] = value;
+            const int n = FirstIndex(card, N);
+            const QString joined = JoinVCardValue(parts, QLatin1Char(';'));
+            if (n >= 0) {
+                card.properties[n].value = joined;
+            } else {
+                const int fn = FirstIndex(card, FN);
+                card.properties.insert(fn >= 0 ? fn + 1 : card.properties.size(), MakeProperty(N, joined));
+            }
+        } else {
             PutPart(card, FirstIndex(card, ORG), ORG, 1, 0, value);
+        }
         const int fn = FirstIndex(card, FN);
         const QString full = PropertyText(card, fn);
-        if (full.isEmpty() || full == composed)
+        if (full.isEmpty() || full.simplified() == composed)
             PutText(card, fn, FN, ComposedName(card));
         return;
     }
@@ -404,7 +533,7 @@ QString CardText(const TVCard &card, TContactShape shape, const QString &propert
 bool SetCardText(TVCard &card, TContactShape shape, const QString &property, const QString &value)
 {
     const TMapping *m = FindMapping(shape, property);
-    if (!m)
+    if (!m || !WouldChange(card, *m, value))
         return false;
     SetText(card, *m, value);
     return true;
@@ -435,6 +564,9 @@ QStringList CardLines(const TVCard &card, const QString &property)
 
 bool SetCardLines(TVCard &card, const QString &property, const QStringList &lines)
 {
+    const QStringList current = CardLines(card, property);
+    if (current == lines)
+        return false;
     const bool emails = Is(property, "EmailAddresses");
     if (emails || Is(property, "WebPages")) {
         // The values already there keep their parameters, in their places.
@@ -456,6 +588,8 @@ bool SetCardLines(TVCard &card, const QString &property, const QStringList &line
     const int place = StreetPlace(property);
     if (place < 0)
         return false;
+    if (OneLine(current.join(QLatin1Char('\n'))) == OneLine(lines.join(QLatin1Char('\n'))))
+        return false;
     static const QStringList types[] = {{QStringLiteral("HOME")}, {QStringLiteral("WORK")}};
     PutPart(card, AddressIndex(card, place), ADR, AddressParts, StreetPart, lines.join(QLatin1Char('\n')),
             types[place]);
@@ -468,18 +602,32 @@ QDateTime CardBirthday(const TVCard &card)
     const qsizetype t = text.indexOf(QLatin1Char('T'));
     if (t >= 0)
         text.truncate(t);
-    // "1980-01-31" (3.0) and "19800131" (2.1, 4.0); "--0131" has no year and
-    // gives no date.
-    QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-        date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+    // "1980-01-31" (3.0) and "19800131" (2.1, 4.0); "--0131" and "--01-31"
+    // have no year and come in DesktopNoBirthYear.
+    QDate date;
+    if (text.startsWith(QLatin1String("--"))) {
+        const QString monthDay = text.mid(2).remove(QLatin1Char('-'));
+        if (monthDay.size() == 4)
+            date = QDate::fromString(QString::number(DesktopNoBirthYear) + monthDay, QStringLiteral("yyyyMMdd"));
+    } else {
+        date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid())
+            date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+    }
     return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
 }
 
-void SetCardBirthday(TVCard &card, const QDateTime &birthday)
+bool SetCardBirthday(TVCard &card, const QDateTime &birthday)
 {
-    const QString text = birthday.isValid() ? birthday.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    const QDateTime current = CardBirthday(card);
+    if (current.isValid() == birthday.isValid() && (!current.isValid() || current.date() == birthday.date()))
+        return false;
+    QString text;
+    if (birthday.isValid())
+        text = birthday.date().year() == DesktopNoBirthYear ? birthday.date().toString(QStringLiteral("--MMdd"))
+                                                            : birthday.date().toString(QStringLiteral("yyyy-MM-dd"));
     PutText(card, FirstIndex(card, BDAY), BDAY, text);
+    return true;
 }
 
 QStringList CardCategories(const TVCard &card)
@@ -539,20 +687,23 @@ QByteArray CardPicture(const TVCard &card)
     return decoded ? *decoded : QByteArray();
 }
 
-void SetCardPicture(TVCard &card, const QByteArray &jpeg)
+bool SetCardPicture(TVCard &card, const QByteArray &jpeg)
 {
+    if (CardPicture(card) == jpeg)
+        return false;
     const QList<int> indexes = card.IndexesOf(PHOTO);
     const int at = indexes.isEmpty() ? -1 : indexes.first();
     for (qsizetype i = indexes.size() - 1; i >= 0; --i)
         card.properties.removeAt(indexes.at(i));
     if (jpeg.isEmpty())
-        return;
+        return true;
     TVCardProperty photo = MakeProperty(PHOTO, QString::fromLatin1(jpeg.toBase64()));
     photo.params = {{QStringLiteral("ENCODING"), {QStringLiteral("b")}}, {QStringLiteral("TYPE"), {QStringLiteral("JPEG")}}};
     if (at >= 0)
         card.properties.insert(at, photo);
     else
         card.properties.append(photo);
+    return true;
 }
 
 bool CardIsContact(const TVCard &card)
@@ -568,6 +719,13 @@ bool CardIsContact(const TVCard &card)
 QString CardUid(const TVCard &card)
 {
     return PropertyText(card, FirstIndex(card, QStringLiteral("UID"))).trimmed();
+}
+
+TVCard NewCard(const QString &uid)
+{
+    TVCard card;
+    card.properties.append(MakeProperty(QStringLiteral("UID"), EscapeVCardText(uid)));
+    return card;
 }
 
 void StampCardForSave(TVCard &card, const QString &uid)

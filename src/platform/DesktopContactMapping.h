@@ -7,7 +7,11 @@
 // table is documented in README.md beside this file.
 //
 // Every setter changes only the properties it maps to, and keeps the
-// parameters of a property it rewrites.
+// parameters of a property it rewrites. A setter changes nothing (and says
+// so) when the card already says what it is given: the same value read
+// back through this mapping, a number or e-mail address the card holds in
+// any of its TELs or EMAILs (grouped, untyped, preferred or not), a street
+// whose lines, joined, are the one line given.
 
 #include "platform/DesktopVCard.h"
 
@@ -23,7 +27,8 @@ enum class TContactShape { Item, Record };
 // Empty for a name the shape does not know (and for a line property of a
 // record, which Lines answers).
 QString CardText(const TVCard &card, TContactShape shape, const QString &property);
-// False (nothing changed) for a name the shape does not know.
+// False when nothing changed: a name the shape does not know, or a value
+// the card holds already.
 bool SetCardText(TVCard &card, TContactShape shape, const QString &property, const QString &value);
 
 // A record's EmailAddresses, Comment, HomeAddressStreet, BusinessAddressStreet;
@@ -32,11 +37,12 @@ QStringList CardLines(const TVCard &card, const QString &property);
 bool SetCardLines(TVCard &card, const QString &property, const QStringList &lines);
 
 QDateTime CardBirthday(const TVCard &card);
-void SetCardBirthday(TVCard &card, const QDateTime &birthday);
+// A birthday without a year is DesktopNoBirthYear's, both ways.
+bool SetCardBirthday(TVCard &card, const QDateTime &birthday);
 QStringList CardCategories(const TVCard &card);
 void SetCardCategories(TVCard &card, const QStringList &categories);
 QByteArray CardPicture(const TVCard &card);
-void SetCardPicture(TVCard &card, const QByteArray &jpeg);
+bool SetCardPicture(TVCard &card, const QByteArray &jpeg);
 
 // False for a group card (KIND:group and the older X- form of it).
 bool CardIsContact(const TVCard &card);
@@ -45,5 +51,7 @@ bool CardIsContact(const TVCard &card);
 // `uid`), FN and N (3.0 requires both), and REV for now.
 void StampCardForSave(TVCard &card, const QString &uid);
 QString CardUid(const TVCard &card);
+// A card made here: its UID is there from the start.
+TVCard NewCard(const QString &uid);
 
 } // namespace Zandrel

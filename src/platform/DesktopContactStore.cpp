@@ -113,8 +113,10 @@ QString NewCardFileName()
 // ---- items
 
 TDesktopContactItem::TDesktopContactItem(const QString &defaultFolder)
-    : defaultFolder_(defaultFolder)
+    : defaultFolder_(defaultFolder), card_(NewCard(QUuid::createUuid().toString(QUuid::WithoutBraces)))
 {
+    // The UID is there before the first save, so that the exchange can bind
+    // the contact to its card; the file is named after it.
 }
 
 TDesktopContactItem::TDesktopContactItem(std::shared_ptr<TCardFile> file, std::shared_ptr<TVCard> card)
@@ -188,6 +190,11 @@ void TDesktopContactItem::SetPicture(const QByteArray &jpeg)
     SetCardPicture(card_, jpeg);
 }
 
+QString TDesktopContactItem::Uid() const
+{
+    return CardUid(card_);
+}
+
 bool TDesktopContactItem::Fail(const QString &why)
 {
     error_ = why;
@@ -198,12 +205,11 @@ bool TDesktopContactItem::Save()
 {
     error_.clear();
     TVCard card = card_;
-    const QString fileName = file_ ? QString() : NewCardFileName();
-    // A new item's UID and file name are the same fresh UUID; a card's own
-    // UID never becomes a file name.
-    StampCardForSave(card, fileName.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                              : QFileInfo(fileName).completeBaseName());
-    card.raw = WriteVCard(card);
+    // A new item's UID and file name are the same fresh UUID, made with the
+    // item; a card's own UID never becomes a file name.
+    const QString fileName = file_ ? QString() : Uid() + QStringLiteral(".vcf");
+    StampCardForSave(card, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    card.raw = RewriteVCard(card);
     if (!file_) {
         if (defaultFolder_.isEmpty())
             return Fail(QStringLiteral("There is no contacts folder to save to"));

@@ -42,7 +42,7 @@ QString NewCardFileName();
 class TDesktopContactItem : public IDesktopContactItem
 {
 public:
-    // A new item; saving it puts it in `defaultFolder`.
+    // A new item, with a fresh UID; saving it puts it in `defaultFolder`.
     explicit TDesktopContactItem(const QString &defaultFolder);
     // The card `card` of `file`.
     TDesktopContactItem(std::shared_ptr<TCardFile> file, std::shared_ptr<TVCard> card);
@@ -58,6 +58,7 @@ public:
     void SetCategories(const QStringList &categories) override;
     QByteArray Picture() const override;
     void SetPicture(const QByteArray &jpeg) override;
+    QString Uid() const override;
     bool Save() override;
     bool Move(IDesktopContactFolder &folder) override;
     QString ErrorString() const override { return error_; }

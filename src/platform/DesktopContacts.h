@@ -24,27 +24,45 @@
 
 class IDesktopContactFolder;
 
-// One contact item of a folder, or a new one.
-class IDesktopContactItem
+// A birthday given without a year (vCard's "--MMDD") comes in this year,
+// and a date in it is written without one: a leap year, so 29 February
+// stands, and the one other address books use for a year nobody knows.
+constexpr int DesktopNoBirthYear = 1604;
+
+// What an item and a record share: properties by name, the birthday and
+// the card's identity.
+class IDesktopCard
 {
 public:
-    virtual ~IDesktopContactItem() = default;
+    virtual ~IDesktopCard() = default;
 
+    // A text property by its name; empty when the card has none or the name
+    // is unknown. Setting an unknown name does nothing, and neither does
+    // setting a value the card holds already.
+    virtual QString Text(const QString &property) const = 0;
+    virtual void SetText(const QString &property, const QString &value) = 0;
+    // A property a card holds any number of times, one value a line; empty
+    // for an unknown name, which SetLines leaves alone.
+    virtual QStringList Lines(const QString &property) const = 0;
+    virtual void SetLines(const QString &property, const QStringList &lines) = 0;
+    // Invalid when the card has no birthday.
+    virtual QDateTime Birthday() const = 0;
+    virtual void SetBirthday(const QDateTime &birthday) = 0;
+    // The card's UID, by which an export finds it again; a new card has
+    // one from the start, a card another program wrote without one gets
+    // one when it is written. Empty for a card that has none.
+    virtual QString Uid() const { return {}; }
+};
+
+// One contact item of a folder, or a new one.
+class IDesktopContactItem : public IDesktopCard
+{
+public:
     // False for an item that is no contact (a group card): reading its
     // properties then means nothing and the exchange passes it over.
     virtual bool IsContact() const = 0;
-    // A text property by its name; empty when the item has none or the name
-    // is unknown. Setting an unknown name does nothing.
-    virtual QString Text(const QString &property) const = 0;
-    virtual void SetText(const QString &property, const QString &value) = 0;
-    // A property an item holds any number of times, one value a line
-    // (WebPages: every web address, in order); empty for an unknown name,
-    // which SetLines leaves alone.
-    virtual QStringList Lines(const QString &property) const = 0;
-    virtual void SetLines(const QString &property, const QStringList &lines) = 0;
-    // Invalid when the item has no birthday.
-    virtual QDateTime Birthday() const = 0;
-    virtual void SetBirthday(const QDateTime &birthday) = 0;
+    // (Its line property: WebPages, every web address in order.)
+
     // The item's categories, each once, in their order.
     virtual QStringList Categories() const = 0;
     virtual void SetCategories(const QStringList &categories) = 0;
@@ -98,20 +116,10 @@ public:
     virtual std::unique_ptr<IDesktopContactItem> CreateItem() = 0;
 };
 
-// One record of an address book.
-class IDesktopAddressRecord
+// One record of an address book. Its line properties: EmailAddresses,
+// Comment, HomeAddressStreet, BusinessAddressStreet.
+class IDesktopAddressRecord : public IDesktopCard
 {
-public:
-    virtual ~IDesktopAddressRecord() = default;
-
-    virtual QString Text(const QString &property) const = 0;
-    virtual void SetText(const QString &property, const QString &value) = 0;
-    // EmailAddresses, Comment, HomeAddressStreet, BusinessAddressStreet.
-    virtual QStringList Lines(const QString &property) const = 0;
-    virtual void SetLines(const QString &property, const QStringList &lines) = 0;
-    // Invalid when the record has no birthday.
-    virtual QDateTime Birthday() const = 0;
-    virtual void SetBirthday(const QDateTime &birthday) = 0;
 };
 
 // An address book, open for one exchange.

@@ -294,7 +294,7 @@ QString QuoteParamValue(QString value)
 
 // One content line, folded so that no physical line exceeds 75 octets and
 // no UTF-8 sequence is cut.
-void AppendFolded(QByteArray &out, const QByteArray &line)
+void AppendFolded(QByteArray &out, const QByteArray &line, const QByteArray &eol)
 {
     constexpr qsizetype Limit = 75;
     qsizetype pos = 0;
@@ -304,12 +304,44 @@ void AppendFolded(QByteArray &out, const QByteArray &line)
         while (cut > pos && (uchar(line.at(cut)) & 0xC0) == 0x80)
             --cut;
         out += line.mid(pos, cut - pos);
-        out += "\r\n ";
+        out += eol;
+        out += ' ';
         pos = cut;
         room = Limit - 1; // the leading blank counts
     }
     out += line.mid(pos);
-    out += "\r\n";
+    out += eol;
+}
+
+// The property as one unfolded 3.0 content line.
+QString PropertyLine(const TVCardProperty &p)
+{
+    QString line = p.group.isEmpty() ? p.name : p.group + QLatin1Char('.') + p.name;
+    for (const TVCardParam &param : p.params) {
+        line += QLatin1Char(';') + param.name;
+        if (param.values.isEmpty())
+            continue;
+        QStringList quoted;
+        for (const QString &value : param.values)
+            quoted.append(QuoteParamValue(value));
+        line += QLatin1Char('=') + quoted.join(QLatin1Char(','));
+    }
+    // A raw line break would end the property early.
+    QString value = p.value;
+    value.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    value.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    value.replace(QLatin1Char('\r'), QLatin1String("\\n"));
+    return line + QLatin1Char(':') + value;
+}
+
+// What a property reads as, to tell whether it changed since: its group,
+// name, parameters and value.
+QString ReadForm(const TVCardProperty &p)
+{
+    QString form = p.group + QChar(0x1F) + p.name;
+    for (const TVCardParam &param : p.params)
+        form += QChar(0x1E) + param.name + QChar(0x1D) + param.values.join(QChar(0x1C));
+    return form + QChar(0x1F) + p.value;
 }
 
 } // namespace
@@ -321,6 +353,11 @@ QStringList TVCardProperty::ParamValues(const QString &param) const
         if (p.name.compare(param, Qt::CaseInsensitive) == 0)
             values += p.values;
     return values;
+}
+
+bool TVCardProperty::Untouched() const
+{
+    return !raw.isEmpty() && ReadForm(*this) == readAs;
 }
 
 bool TVCardProperty::HasType(const QString &type) const
@@ -394,18 +431,39 @@ QList<TVCard> ReadVCards(const QByteArray &bytes)
     bool inCard = false;
     int nested = 0;
     qsizetype cardBegin = 0;
-    auto finish = [&](qsizetype end) {
+    // Lines of the card that are none of its properties, waiting for the
+    // property they stand before (or for the card's head or tail).
+    QByteArray pending;
+    bool headDone = false;
+    auto finish = [&](qsizetype end, const QByteArray &endLine) {
+        const bool ended = !endLine.isEmpty();
         card.raw = bytes.mid(cardBegin, end - cardBegin);
-        if (card.version == QLatin1String("2.1") || card.version.isEmpty())
+        const QString version = card.version.trimmed();
+        if (version == QLatin1String("2.1") || version.isEmpty())
             for (TVCardProperty &p : card.properties)
                 if (p.ParamValues(QStringLiteral("ENCODING")).isEmpty())
                     p.value = EscapeLegacyValue(p.value,
                                                 p.name == QLatin1String("CATEGORIES")
                                                     || p.name == QLatin1String("NICKNAME"),
                                                 IsStructuredProperty(p.name));
+        for (TVCardProperty &p : card.properties)
+            p.readAs = ReadForm(p);
+        // Only a whole card of a form this writer speaks keeps its lines.
+        if (ended && (version == QLatin1String("3.0") || version == QLatin1String("4.0"))) {
+            if (!headDone) {
+                card.head = pending;
+                pending.clear();
+            }
+            card.tail = pending + endLine;
+        } else {
+            card.head.clear();
+            card.tail.clear();
+        }
         cards.append(card);
         card = TVCard();
         inCard = false;
+        pending.clear();
+        headDone = false;
     };
 
     qsizetype i = 0;
@@ -425,64 +483,83 @@ QList<TVCard> ReadVCards(const QByteArray &bytes)
             break;
         }
         const qsizetype end = lines.at(i - 1).end;
+        const QByteArray own = bytes.mid(lines.at(first).begin, end - lines.at(first).begin);
 
         if (!inCard) {
             if (IsLine(logical, "BEGIN:VCARD")) {
                 inCard = true;
                 nested = 0;
                 cardBegin = lines.at(first).begin;
+                pending = own;
             }
             continue;
         }
         if (IsLine(logical, "BEGIN:VCARD")) {
             ++nested; // an embedded card (2.1 AGENT) is no card of the file
+            pending += own;
             continue;
         }
         if (IsLine(logical, "END:VCARD")) {
-            if (nested > 0)
+            if (nested > 0) {
                 --nested;
-            else
-                finish(end);
+                pending += own;
+            } else {
+                finish(end, own);
+            }
             continue;
         }
-        if (nested > 0)
-            continue;
         TVCardProperty property;
-        if (!ParseProperty(logical, property))
+        if (nested > 0 || !ParseProperty(logical, property)) {
+            pending += own;
             continue;
-        if (property.name == QLatin1String("VERSION") && property.group.isEmpty())
+        }
+        if (property.name == QLatin1String("VERSION") && property.group.isEmpty()) {
             card.version = property.value.trimmed();
-        else
-            card.properties.append(property);
+            pending += own;
+            continue;
+        }
+        if (!headDone) {
+            card.head = pending;
+            headDone = true;
+        } else {
+            property.lead = pending;
+        }
+        pending.clear();
+        property.raw = own;
+        card.properties.append(property);
     }
     if (inCard)
-        finish(bytes.size());
+        finish(bytes.size(), QByteArray());
     return cards;
 }
 
 QByteArray WriteVCard(const TVCard &card)
 {
     QByteArray out("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-    for (const TVCardProperty &p : card.properties) {
-        QString line = p.group.isEmpty() ? p.name : p.group + QLatin1Char('.') + p.name;
-        for (const TVCardParam &param : p.params) {
-            line += QLatin1Char(';') + param.name;
-            if (param.values.isEmpty())
-                continue;
-            QStringList quoted;
-            for (const QString &value : param.values)
-                quoted.append(QuoteParamValue(value));
-            line += QLatin1Char('=') + quoted.join(QLatin1Char(','));
-        }
-        // A raw line break would end the property early.
-        QString value = p.value;
-        value.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-        value.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        value.replace(QLatin1Char('\r'), QLatin1String("\\n"));
-        line += QLatin1Char(':') + value;
-        AppendFolded(out, line.toUtf8());
-    }
+    for (const TVCardProperty &p : card.properties)
+        AppendFolded(out, PropertyLine(p).toUtf8(), "\r\n");
     out += "END:VCARD\r\n";
+    return out;
+}
+
+QByteArray RewriteVCard(const TVCard &card)
+{
+    if (card.head.isEmpty())
+        return WriteVCard(card);
+    // What changed is written in the card's own line ends.
+    const QByteArray eol = card.head.endsWith("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    QByteArray out = card.head;
+    for (const TVCardProperty &p : card.properties) {
+        out += p.lead;
+        if (p.Untouched()) {
+            out += p.raw;
+            if (!p.raw.endsWith('\n'))
+                out += eol;
+        } else {
+            AppendFolded(out, PropertyLine(p).toUtf8(), eol);
+        }
+    }
+    out += card.tail;
     return out;
 }
 

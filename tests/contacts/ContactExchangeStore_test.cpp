@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -251,10 +252,10 @@ TEST_F(ContactExchangeStoreTest, AddressBookFileImportAndExport)
     EXPECT_EQ(boris->GetLastName(), QString::fromUtf8("Петров"));
     EXPECT_EQ(Values(boris, FieldKind::Telephone, 1), QStringList({"+7 495 1"}));
 
-    TSymbianPhonebookEntry *annOut = Contact();
-    Add(annOut, FieldKind::FirstName, 0, QStringLiteral("Ann"));
-    Add(annOut, FieldKind::LastName, 0, QStringLiteral("Lee"));
-    Add(annOut, FieldKind::Mobile, 0, QStringLiteral("0170 222"));
+    // The imported Ann, her mobile changed, goes back to her card (which she
+    // is bound to by its UID).
+    TSymbianPhonebookEntry *annOut = Imported(QStringLiteral("Ann"));
+    annOut->Fields().FindKind(FieldKind::Mobile, 0)->SetValueText(QStringLiteral("0170 222"));
     TSymbianPhonebookEntry *eve = Contact();
     Add(eve, FieldKind::FirstName, 0, QString::fromUtf8("Ева"));
     QList<TSymbianPhonebookEntry *> list{annOut, eve};
@@ -357,6 +358,222 @@ TEST_F(ContactExchangeStoreTest, TheExportedCardReadsWholeElsewhereAndImportsFie
     // The note comes back as the phone wrote it: line feeds, as the card
     // carries its lines.
     EXPECT_EQ(fields(Phonebook.GetEntry(0)), fields(eva));
+}
+
+// ---- cards of other programs: found by their UID, merged property by
+// property ----
+
+// A card file's bytes with the revision the write stamps made one word.
+QByteArray Revised(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes)
+        .replace(QRegularExpression(QStringLiteral("REV:[^\r\n]*")), QStringLiteral("REV:(written)"))
+        .toUtf8();
+}
+
+QString Merge(const QString &name)
+{
+    return TestDataPath(QStringLiteral("contacts/desktop/merge/") + name);
+}
+
+TSymbianPhonebookEntry *WithEmail(const T7650Phonebook &phonebook, const QString &address)
+{
+    for (int i = 0; i < phonebook.Count(); ++i) {
+        const TSymbianPhoneNumber *email = phonebook.GetEntry(i)->Fields().FindKind(FieldKind::Email, 0);
+        if (email && email->ValueText() == address)
+            return phonebook.GetEntry(i);
+    }
+    return nullptr;
+}
+
+QList<TSymbianPhonebookEntry *> Everyone(const T7650Phonebook &phonebook)
+{
+    QList<TSymbianPhonebookEntry *> all;
+    for (int i = 0; i < phonebook.Count(); ++i)
+        all << phonebook.GetEntry(i);
+    return all;
+}
+
+// Two people of one name: neither's number, address or note reaches the
+// other's card, whether the phone's contacts were never bound to a card or
+// came from these very cards.
+TEST_F(ContactExchangeStoreTest, NamesakesNeverShareACard)
+{
+    CopyFixtureFolder(QStringLiteral("merge/namesakes"));
+    const QString paris = Folder(QStringLiteral("default/jean-dupont-paris.vcf"));
+    const QString lyon = Folder(QStringLiteral("default/jean-dupont-lyon.vcf"));
+
+    // Contacts bound to no card: two cards and two contacts share the name,
+    // so none of them is taken for another; the user is told.
+    TSymbianPhonebookEntry *first = Contact();
+    Add(first, FieldKind::FirstName, 0, QStringLiteral("Jean"));
+    Add(first, FieldKind::LastName, 0, QStringLiteral("Dupont"));
+    Add(first, FieldKind::Telephone, 0, QStringLiteral("+33 1 99 99 99 99"));
+    TSymbianPhonebookEntry *second = Contact();
+    Add(second, FieldKind::FirstName, 0, QStringLiteral("Jean"));
+    Add(second, FieldKind::LastName, 0, QStringLiteral("Dupont"));
+    Add(second, FieldKind::Note, 0, QStringLiteral("Nouveau"));
+    first->Changed = false;
+    QList<TSymbianPhonebookEntry *> list{first, second};
+    QStringList problems;
+    EXPECT_EQ(ExportToOutlook(Phonebook, list, exDefaultFolder, {}, {}, &problems), 2);
+    EXPECT_EQ(Read(paris), Read(Merge(QStringLiteral("namesakes/jean-dupont-paris.vcf"))));
+    EXPECT_EQ(Read(lyon), Read(Merge(QStringLiteral("namesakes/jean-dupont-lyon.vcf"))));
+    EXPECT_EQ(QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files).size(), 4);
+    ASSERT_EQ(problems.size(), 2) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.first().contains(QStringLiteral("Jean Dupont"))) << problems.first().toStdString();
+    // Each contact knows its new card from now on: a second export finds
+    // them there and has nothing to write.
+    EXPECT_FALSE(first->DesktopUid.isEmpty());
+    EXPECT_FALSE(second->DesktopUid.isEmpty());
+    EXPECT_NE(first->DesktopUid, second->DesktopUid);
+    // Knowing its card is no edit of the contact.
+    EXPECT_FALSE(first->Changed);
+    list = {first, second};
+    problems.clear();
+    EXPECT_EQ(ExportToOutlook(Phonebook, list, exDefaultFolder, {}, {}, &problems), 0);
+    EXPECT_TRUE(problems.isEmpty());
+    EXPECT_EQ(QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files).size(), 4);
+    for (const QString &name : QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files))
+        QFile::remove(Folder(QStringLiteral("default/")) + name);
+
+    // Imported from the two cards, the two stay two contacts, each bound to
+    // its card: a change of the Paris one reaches the Paris card alone.
+    CopyFixtureFolder(QStringLiteral("merge/namesakes"));
+    ASSERT_EQ(ImportFromOutlookDefaultFolder(Phonebook, {}), 2);
+    ASSERT_EQ(Phonebook.Count(), 2);
+    TSymbianPhonebookEntry *fromParis = WithEmail(Phonebook, QStringLiteral("jean.paris@example.fr"));
+    ASSERT_NE(fromParis, nullptr);
+    EXPECT_EQ(fromParis->DesktopUid, QStringLiteral("5E1B7A34-0C6F-4D1B-9F0A-PARIS0000001"));
+    fromParis->Fields().FindKind(FieldKind::Note, 0)->SetValueText(QString::fromUtf8("Voisin, 4e étage"));
+    list = Everyone(Phonebook);
+    EXPECT_EQ(ExportToOutlookDefaultFolder(Phonebook, list, {}, {}), 1);
+    EXPECT_EQ(Revised(Read(paris)), Read(Merge(QStringLiteral("jean-dupont-paris.vcf.after"))));
+    EXPECT_EQ(Read(lyon), Read(Merge(QStringLiteral("namesakes/jean-dupont-lyon.vcf"))));
+    EXPECT_EQ(QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files).size(), 2);
+}
+
+// An address-book file written twice with the same two namesakes: the
+// second export finds each card by its UID and leaves the file as it was.
+TEST_F(ContactExchangeStoreTest, NamesakesInAnAddressBookFileKeepTheirOwnAddresses)
+{
+    const QString book = Dir.filePath(QStringLiteral("namesakes.vcf"));
+    TSymbianPhonebookEntry *paris = Contact();
+    Add(paris, FieldKind::FirstName, 0, QStringLiteral("Jean"));
+    Add(paris, FieldKind::LastName, 0, QStringLiteral("Dupont"));
+    Add(paris, FieldKind::Email, 0, QStringLiteral("jean.paris@example.fr"));
+    TSymbianPhonebookEntry *lyon = Contact();
+    Add(lyon, FieldKind::FirstName, 0, QStringLiteral("Jean"));
+    Add(lyon, FieldKind::LastName, 0, QStringLiteral("Dupont"));
+    Add(lyon, FieldKind::Email, 0, QStringLiteral("jean.lyon@example.fr"));
+
+    QList<TSymbianPhonebookEntry *> list{paris, lyon};
+    ASSERT_EQ(ExportToWAB(Phonebook, list, book, {}, {}), 2);
+    const QByteArray once = Read(book);
+    EXPECT_EQ(once.count("EMAIL"), 2) << once.constData();
+    list = {paris, lyon};
+    EXPECT_EQ(ExportToWAB(Phonebook, list, book, {}, {}), 0);
+    EXPECT_EQ(Read(book), once);
+
+    const std::unique_ptr<IDesktopAddressBook> reopened = OpenDesktopAddressBook(book);
+    ASSERT_EQ(reopened->Count(), 2);
+    EXPECT_EQ(reopened->Record(0)->Lines(QStringLiteral("EmailAddresses")), QStringList({"jean.paris@example.fr"}));
+    EXPECT_EQ(reopened->Record(1)->Lines(QStringLiteral("EmailAddresses")), QStringList({"jean.lyon@example.fr"}));
+}
+
+// A card of the desktop's address book, imported, renamed on the phone and
+// written back, through the contact folder and through an address-book
+// file: the name changes and nothing else: not the grouped and the untyped
+// number, the two-line street, the photo's bytes nor the folding.
+TEST_F(ContactExchangeStoreTest, AWriteChangesOnlyWhatTheContactChanged)
+{
+    const QByteArray expected = Read(Merge(QStringLiteral("claire-martin.vcf.after")));
+    const auto rename = [this] {
+        ASSERT_EQ(Phonebook.Count(), 1);
+        Phonebook.GetEntry(0)->SetLastName(QStringLiteral("Martin-Durand"));
+    };
+
+    CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
+    ASSERT_EQ(ImportFromOutlookDefaultFolder(Phonebook, {}), 1);
+    rename();
+    QList<TSymbianPhonebookEntry *> list = Everyone(Phonebook);
+    EXPECT_EQ(ExportToOutlookDefaultFolder(Phonebook, list, {}, {}), 1);
+    EXPECT_EQ(QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files), QStringList({"claire-martin.vcf"}));
+    EXPECT_EQ(Revised(Read(Folder(QStringLiteral("default/claire-martin.vcf")))), expected);
+
+    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
+    ASSERT_TRUE(QFile::copy(Merge(QStringLiteral("claire-martin.vcf")), book));
+    QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+    T7650Phonebook other;
+    other.ImportOptions = &Options;
+    ASSERT_EQ(ImportFromWAB(other, book, {}), 1);
+    ASSERT_EQ(other.Count(), 1);
+    other.GetEntry(0)->SetLastName(QStringLiteral("Martin-Durand"));
+    list = Everyone(other);
+    EXPECT_EQ(ExportToWAB(other, list, book, {}, {}), 1);
+    EXPECT_EQ(Revised(Read(book)), expected);
+}
+
+// Cards that give a name only as FN, a birthday without a year and a
+// number with an extension come in whole, in both shapes; written back
+// unchanged, every card stays byte for byte.
+TEST_F(ContactExchangeStoreTest, IncomingShapesArriveWholeAndGoBackUnchanged)
+{
+    struct TRow
+    {
+        const char *File;
+        const char *First;
+        const char *Last;
+        QDate Birthday;
+        TFieldKind NumberKind;
+        int Location;
+        const char *Number;
+    };
+    const TRow rows[] = {
+        {"birthday-basic.vcf", "Ada", "Byron", QDate(1604, 12, 10), FieldKind::Mobile, 0, ""},
+        {"birthday-extended.vcf", "Ida", "Lovelace", QDate(1604, 4, 15), FieldKind::Mobile, 0, ""},
+        {"fn-only.vcf", "Hélène", "Roux", QDate(), FieldKind::Mobile, 0, "06 11 22 33 44"},
+        {"tel-extension.vcf", "Omar", "Sy", QDate(), FieldKind::Telephone, 2, "+33-1-23-45-67-89p123"},
+    };
+    const auto check = [&](const T7650Phonebook &phonebook, const char *shape) {
+        ASSERT_EQ(phonebook.Count(), int(std::size(rows))) << shape;
+        for (const TRow &row : rows) {
+            SCOPED_TRACE(std::string(shape) + " " + row.File);
+            const TSymbianPhonebookEntry *entry = nullptr;
+            for (int i = 0; i < phonebook.Count(); ++i) {
+                if (phonebook.GetEntry(i)->GetFirstName() == QString::fromUtf8(row.First))
+                    entry = phonebook.GetEntry(i);
+            }
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->GetLastName(), QString::fromUtf8(row.Last));
+            EXPECT_EQ(entry->GetBirthday() == 0 ? QDate() : DatePart(entry->GetBirthday()), row.Birthday);
+            EXPECT_EQ(Values(entry, row.NumberKind, row.Location).join(QLatin1Char('|')), QString::fromUtf8(row.Number));
+        }
+    };
+
+    CopyFixtureFolder(QStringLiteral("merge/incoming"));
+    ASSERT_EQ(ImportFromOutlookDefaultFolder(Phonebook, {}), 4);
+    check(Phonebook, "folder");
+    QList<TSymbianPhonebookEntry *> list = Everyone(Phonebook);
+    EXPECT_EQ(ExportToOutlookDefaultFolder(Phonebook, list, {}, {}), 0);
+    for (const TRow &row : rows) {
+        EXPECT_EQ(Read(Folder(QStringLiteral("default/")) + QLatin1String(row.File)),
+                  Read(Merge(QStringLiteral("incoming/")) + QLatin1String(row.File)))
+            << row.File;
+    }
+
+    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
+    QByteArray cards;
+    for (const TRow &row : rows)
+        cards += Read(Merge(QStringLiteral("incoming/")) + QLatin1String(row.File));
+    Write(book, cards);
+    T7650Phonebook other;
+    other.ImportOptions = &Options;
+    ASSERT_EQ(ImportFromWAB(other, book, {}), 4);
+    check(other, "address book");
+    list = Everyone(other);
+    EXPECT_EQ(ExportToWAB(other, list, book, {}, {}), 0);
+    EXPECT_EQ(Read(book), cards);
 }
 
 } // namespace

@@ -570,7 +570,14 @@ TEST_F(ContactExchangeTest, ImportTakesEveryWebAddressAndExportWritesThemAll)
     EXPECT_EQ(Import(), 1);
     EXPECT_EQ(J(ImportedFields()), J(QStringList({"9/0 Ann", "6/0 http://a", "6/0 http://b", "6/0 http://c"})));
 
-    QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Ann", "6/0 http://x", "6/1 http://y", "6/2 http://z"})};
+    // Ann's addresses changed; another Ann would make the item no one's.
+    TSymbianPhonebookEntry *ann = Phonebook.GetEntry(0);
+    const QList<TSymbianPhoneNumber *> pages = ann->Fields().ListKind(FieldKind::WebAddress, 0);
+    ASSERT_EQ(pages.size(), 3);
+    pages.at(0)->SetValueText(S("http://x"));
+    pages.at(1)->SetValueText(S("http://y"));
+    pages.at(2)->SetValueText(S("http://z"));
+    QList<TSymbianPhonebookEntry *> list{ann};
     EXPECT_EQ(Export(list), 1);
     EXPECT_EQ(item.Props.value("WebPage"), S("http://x"));
     EXPECT_EQ(J(item.MoreWebPages), J(QStringList({"http://y", "http://z"})));
@@ -746,7 +753,10 @@ TEST_F(ContactExchangeTest, ExportLeavesAnItemWhoseBodyDiffersOnlyInLineBreaks)
     EXPECT_TRUE(list.isEmpty());
 }
 
-TEST_F(ContactExchangeTest, ExportMatchesByNamesOrCompanyAndCreatesTheRest)
+// An item bound to no contact takes a contact of its names only when it is
+// the one item and that the one contact of them: namesakes get items of
+// their own, never each other's, and the user is told.
+TEST_F(ContactExchangeTest, ExportTakesAnItemByNameOnlyWhenTheNameIsNoOneElses)
 {
     Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"LastName", "Lee"}, {"MobileTelephoneNumber", "1"}});
     Store.Default.Add(&Store, {{"CompanyName", "Acme"}});
@@ -758,15 +768,28 @@ TEST_F(ContactExchangeTest, ExportMatchesByNamesOrCompanyAndCreatesTheRest)
     TSymbianPhonebookEntry *secondAnn = Contact({"9/0 Ann", "10/0 Lee", "2/0 3"});
     QList<TSymbianPhonebookEntry *> list{secondAnn, acme, ann};
 
-    EXPECT_EQ(Export(list), 3);
-    // The item took the last Ann of the list; the other Ann became new.
-    EXPECT_EQ(Store.Default.At(0).Props.value("MobileTelephoneNumber"), S("2"));
+    QStringList problems;
+    EXPECT_EQ(ExportToOutlook(Phonebook, &Store, 12, list, exDefaultFolder, {}, {}, &problems), 3);
+    EXPECT_EQ(Store.Default.At(0).Saves, 0);
+    EXPECT_EQ(Store.Default.At(0).Props.value("MobileTelephoneNumber"), S("1"));
     EXPECT_EQ(Store.Default.At(1).Props.value("BusinessTelephoneNumber"), S("555"));
     EXPECT_EQ(Store.Default.At(2).Saves, 0);
     EXPECT_EQ(Store.Default.At(3).Saves, 0);
-    ASSERT_EQ(Store.Default.Count(), 5);
+    ASSERT_EQ(Store.Default.Count(), 6);
     EXPECT_EQ(Store.Default.At(4).Props.value("MobileTelephoneNumber"), S("3"));
-    EXPECT_EQ(list, QList<TSymbianPhonebookEntry *>({secondAnn}));
+    EXPECT_EQ(Store.Default.At(5).Props.value("MobileTelephoneNumber"), S("2"));
+    EXPECT_EQ(list, QList<TSymbianPhonebookEntry *>({secondAnn, ann}));
+    EXPECT_EQ(problems.size(), 2);
+    EXPECT_TRUE(problems.value(0).contains(S("Ann Lee"))) << problems.value(0).toStdString();
+
+    // One Ann alone is the item's.
+    Store.Default.Items.resize(4);
+    QList<TSymbianPhonebookEntry *> one{ann};
+    problems.clear();
+    EXPECT_EQ(ExportToOutlook(Phonebook, &Store, 12, one, exDefaultFolder, {}, {}, &problems), 1);
+    EXPECT_EQ(Store.Default.At(0).Props.value("MobileTelephoneNumber"), S("2"));
+    EXPECT_TRUE(one.isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(ContactExchangeTest, ExportWithoutChangesSavesNothing)
@@ -778,26 +801,25 @@ TEST_F(ContactExchangeTest, ExportWithoutChangesSavesNothing)
     EXPECT_TRUE(list.isEmpty());
 }
 
-TEST_F(ContactExchangeTest, MatchingFollowsTheListFromItsEnd)
+// An item with a company and no names is the card of the contact of that
+// company and no names; a contact with names is found by its names alone.
+TEST_F(ContactExchangeTest, ACompanyItemTakesTheContactOfThatCompanyOnly)
 {
-    // Items with empty names take a contact with empty names or the same
-    // company, whichever is later in the list.
-    Store.Default.Add(&Store, {{"CompanyName", "Acme"}});
-    Store.Default.Add(&Store, {{"CompanyName", "Acme"}});
     Store.Default.Add(&Store, {{"CompanyName", "Acme"}});
     Store.Default.Add(&Store, {{"FirstName", "Bo"}});
+    Store.Default.Add(&Store, {{"CompanyName", "Zed Ltd"}});
     QList<TSymbianPhonebookEntry *> list{
         Contact({"11/0 Acme", "4/0 p0"}),
         Contact({"9/0 Bo", "11/0 Acme", "4/0 p1"}),
         Contact({"11/0 Other", "4/0 p2"}),
-        Contact({"9/0 Bo", "4/0 p3"}),
     };
-    EXPECT_EQ(Export(list), 4);
+    TSymbianPhonebookEntry *other = list.at(2);
+    EXPECT_EQ(Export(list), 3);
     QStringList pagers;
     for (const auto &item : Store.Default.Items)
         pagers << item->Props.value("PagerNumber");
-    EXPECT_EQ(J(pagers), J(QStringList({"p2", "p1", "p0", "p3"})));
-    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(J(pagers), J(QStringList({"p0", "p1", "", "p2"})));
+    EXPECT_EQ(list, QList<TSymbianPhonebookEntry *>({other}));
 }
 
 TEST_F(ContactExchangeTest, ExportWritesNumbersByKindPlaceAndLabel)
@@ -862,6 +884,41 @@ TEST_F(ContactExchangeTest, ExportWritesNumbersByKindPlaceAndLabel)
         {"BusinessAddressCity", "Kept"},
     };
     EXPECT_EQ(J(Store.Default.At(0).Props), J(expected));
+}
+
+// The contact's address replaces the item's, but for a part the phone has
+// no field for: that one the user keeps.
+TEST_F(ContactExchangeTest, AnAddressPartThePhoneCannotHoldStaysOnTheItem)
+{
+    const struct
+    {
+        TFieldKind Kind;
+        const char *Property;
+    } parts[] = {{FieldKind::PostOfficeBox, "HomeAddressPostOfficeBox"},
+                 {FieldKind::PostalCode, "HomeAddressPostalCode"},
+                 {FieldKind::City, "HomeAddressCity"},
+                 {FieldKind::Region, "HomeAddressState"},
+                 {FieldKind::Country, "HomeAddressCountry"}};
+    int model = 0;
+    const char *kept = nullptr;
+    // The reference model (-1) keeps no post office box.
+    for (int candidate : {-1, 6600, 7650, 9210, 6630, 4242}) {
+        for (const auto &part : parts) {
+            if (!kept && TSymbianPhoneNumber::IsFieldSupported(FieldKind::Street, FieldLocation::Home, candidate)
+                && !TSymbianPhoneNumber::IsFieldSupported(part.Kind, FieldLocation::Home, candidate)) {
+                model = candidate;
+                kept = part.Property;
+            }
+        }
+    }
+    ASSERT_NE(kept, nullptr) << "no model lacks a home address part";
+    Phonebook.SetModelNumber(model);
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"HomeAddressStreet", "Old St"}, {kept, "Kept"}});
+    QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Ann", "16/1 New St"})};
+
+    EXPECT_EQ(Export(list), 1);
+    EXPECT_EQ(J(Store.Default.At(0).Props),
+              J(QMap<QString, QString>{{"FirstName", "Ann"}, {"HomeAddressStreet", "New St"}, {kept, "Kept"}}));
 }
 
 TEST_F(ContactExchangeTest, ExportBirthdayCategoriesAndPicture)

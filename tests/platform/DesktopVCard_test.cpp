@@ -288,6 +288,41 @@ TEST(DesktopVCard, TheFormattedNameFollowsTheNameWhileMadeFromIt)
     EXPECT_EQ(CardText(card, TContactShape::Record, QStringLiteral("DisplayName")), QStringLiteral("Annie"));
 }
 
+// A card written back where it came from keeps its own lines: only the
+// property that changed is written afresh, in the card's line ends; a 2.1
+// card is written whole as 3.0.
+TEST(DesktopVCard, ARewriteKeepsTheLinesOfEveryPropertyLeftAlone)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"3.0, folded its own way, grouped",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;Ana;;;\r\nFN:Ana Roux\r\nitem1.TEL;type=pref:+33 1\r\nitem1.X-ABLabel:_$!<Other>!$_\r\n"
+         "NOTE:a note fold\r\n\ted here\r\nEND:VCARD\r\n",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;Anna;;;\r\nFN:Anna Roux\r\nitem1.TEL;type=pref:+33 1\r\nitem1.X-ABLabel:_$!<Other>!$_\r\n"
+         "NOTE:a note fold\r\n\ted here\r\nEND:VCARD\r\n"},
+        {"4.0 with bare line feeds and VERSION among the properties",
+         "BEGIN:VCARD\nN:Roux;Ana;;;\nVERSION:4.0\nFN:Ana Roux\nTEL;VALUE=uri:tel:+33-1\nEND:VCARD\n",
+         "BEGIN:VCARD\nN:Roux;Anna;;;\nVERSION:4.0\nFN:Anna Roux\nTEL;VALUE=uri:tel:+33-1\nEND:VCARD\n"},
+        {"3.0 without a property",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nEND:VCARD\r\n",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;Anna;;;\r\nFN:Anna\r\nEND:VCARD\r\n"},
+        {"2.1",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Roux;Ana\r\nFN:Ana Roux\r\nTEL;HOME:+33 1\r\nEND:VCARD\r\n",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;Anna;;;\r\nFN:Anna Roux\r\nTEL;TYPE=HOME:+33 1\r\nEND:VCARD\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TVCard card = ReadOne(c.before);
+        EXPECT_EQ(RewriteVCard(card), c.before.startsWith("BEGIN:VCARD\r\nVERSION:2.1") ? WriteVCard(card) : c.before);
+        EXPECT_TRUE(SetCardText(card, TContactShape::Item, QStringLiteral("FirstName"), QStringLiteral("Anna")));
+        EXPECT_EQ(RewriteVCard(card).toStdString(), c.after.toStdString());
+    }
+}
+
 class DesktopVCardGolden : public GoldenTest
 {
 };

@@ -7,6 +7,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cstdlib>
 
 struct TBitmap::Data
 {
@@ -134,4 +135,37 @@ QByteArray FitPictureData(const QByteArray &bytes, int width, int height, qsizet
             return jpeg;
     }
     return QByteArray();
+}
+
+bool SamePicture(const TBitmap &a, const TBitmap &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    QImage first = BitmapToImage(a).convertToFormat(QImage::Format_RGB32);
+    QImage second = BitmapToImage(b).convertToFormat(QImage::Format_RGB32);
+    const bool scaled = first.size() != second.size();
+    if (scaled) {
+        // The same shape, within a pixel of rounding at the smaller size.
+        const qint64 cross = qint64(first.width()) * second.height() - qint64(second.width()) * first.height();
+        if (std::abs(cross) > std::max(first.width(), second.width()) + std::max(first.height(), second.height()))
+            return false;
+        if (qint64(first.width()) * first.height() > qint64(second.width()) * second.height())
+            first = first.scaled(second.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        else
+            second = second.scaled(first.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    // The mean difference of a channel, out of 255: a JPEG saved again
+    // moves it by one or two, a scaling by a few more, another picture by
+    // tens.
+    const int limit = scaled ? 12 : 6;
+    qint64 sum = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(first.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x]))
+                   + std::abs(qBlue(p[x]) - qBlue(q[x]));
+    }
+    const qint64 channels = qint64(first.width()) * first.height() * 3;
+    return sum <= channels * limit;
 }

@@ -46,6 +46,13 @@ bool LoadBitmapFromData(const QByteArray &bytes, TBitmap *bitmap);
 // fails.
 QByteArray SaveBitmapToData(const TBitmap *bitmap, int quality);
 
+// Whether two pictures show the same thing: of one size, or of one shape
+// with the larger scaled to the smaller, and no more apart, pixel by
+// pixel, than saving as JPEG again or a phone's scaling moves them. A
+// picture that went through the phone and came back is the same picture;
+// another one is not.
+bool SamePicture(const TBitmap &a, const TBitmap &b);
+
 // A contact picture made small enough to travel in at most `maxBytes`: the
 // bytes themselves when they fit, else the picture scaled down to fit
 // within width x height (its proportions kept) and saved as JPEG of falling

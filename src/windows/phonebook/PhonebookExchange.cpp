@@ -132,6 +132,15 @@ void TPhonebookExchange::ShowImportResult(qint32 result, const char *application
     }
 }
 
+void TPhonebookExchange::ShowExportResult(qint32 result, const QStringList &problems)
+{
+    HideWaitForm();
+    QString text = ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were exported successfully")).arg(result);
+    for (const QString &line : problems)
+        text += QLatin1Char('\n') + line;
+    Box(problems.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, text);
+}
+
 void TPhonebookExchange::ImportOutlook(quint8 mode)
 {
     T7650Phonebook *book = Book();
@@ -208,17 +217,16 @@ void TPhonebookExchange::ExportOutlook(quint8 mode)
     Begin(ExchangeTr(text), context_.GridRows().rowCount());
     try {
         QList<TSymbianPhonebookEntry *> entries = ContactsToExport();
+        QStringList problems;
         const qint32 result =
-            ExportToOutlook(*book, entries, mode, Adapted(UpdateProgress), Adapted(ExportProgress));
+            ExportToOutlook(*book, entries, mode, Adapted(UpdateProgress), Adapted(ExportProgress), &problems);
         if (result == exNoFolder) {
             Box(QMessageBox::Critical,
                 ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Export error: folder has not been selected")));
         } else if (result == exNoStore) {
             Box(QMessageBox::Critical, ExchangeTr(CantLoad).arg(ExchangeTr(MicrosoftOutlook)));
         } else {
-            HideWaitForm();
-            Box(QMessageBox::Information,
-                ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were exported successfully")).arg(result));
+            ShowExportResult(result, problems);
         }
     } catch (...) {
         HideWaitForm();
@@ -243,14 +251,13 @@ void TPhonebookExchange::ExportWAB(bool askFile)
     try {
         QList<TSymbianPhonebookEntry *> entries = ContactsToExport();
         QString reason;
-        const qint32 result =
-            ExportToWAB(*book, entries, fileName, Adapted(UpdateProgress), Adapted(ExportProgress), &reason);
+        QStringList problems;
+        const qint32 result = ExportToWAB(*book, entries, fileName, Adapted(UpdateProgress), Adapted(ExportProgress),
+                                          &reason, &problems);
         if (result == exNoStore) {
             Box(QMessageBox::Critical, ExchangeTr(ErrorExporting) + reason);
         } else {
-            HideWaitForm();
-            Box(QMessageBox::Information,
-                ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were exported successfully")).arg(result));
+            ShowExportResult(result, problems);
         }
     } catch (...) {
         HideWaitForm();

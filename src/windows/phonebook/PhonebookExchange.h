@@ -72,6 +72,9 @@ private:
     bool HasRows() const;
     // `problems`: the files the import passed over, told after the count.
     void ShowImportResult(qint32 result, const char *application, const QStringList &problems = {});
+    // The count of an export that went through, and what the user must know
+    // of it (a contact written to a card of its own beside namesakes).
+    void ShowExportResult(qint32 result, const QStringList &problems);
     QString ChooseFile(TFileDialogSetup &dialog) const;
 
     IPhonebookContext &context_;

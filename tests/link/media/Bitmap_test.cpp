@@ -241,3 +241,57 @@ TEST(Bitmap, WhatNoQualityFitsOrDoesNotDecodeIsRefused)
     EXPECT_TRUE(FitPictureData(noise, 400, 400, 200).isEmpty());
     EXPECT_TRUE(FitPictureData(noise, 0, 96, 20000).isEmpty());
 }
+
+namespace {
+
+// A picture as a camera gives one: smooth, with a few edges.
+QImage Portrait(int width, int height, bool inverted = false)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int r = 255 * x / width;
+            int g = 255 * y / height;
+            int b = (x - width / 2) * (x - width / 2) + (y - height / 2) * (y - height / 2) < width * width / 9 ? 220 : 40;
+            if (inverted)
+                r = 255 - r, g = 255 - g, b = 255 - b;
+            image.setPixel(x, y, qRgb(r, g, b));
+        }
+    return image;
+}
+
+TBitmap Decoded(const QByteArray &bytes)
+{
+    TBitmap bitmap;
+    EXPECT_TRUE(LoadBitmapFromData(bytes, &bitmap));
+    return bitmap;
+}
+
+} // namespace
+
+// A picture that went through the phone (saved again as JPEG, or scaled
+// down) is still the same picture; another one is not.
+TEST(Bitmap, SamePictureSurvivesSavingAndScalingButNotAnotherPicture)
+{
+    const TBitmap original = Decoded(Encode(Portrait(96, 72), "jpeg"));
+    const struct
+    {
+        const char *what;
+        TBitmap other;
+        bool same;
+    } cases[] = {
+        {"itself", original, true},
+        {"saved again at full quality", Decoded(SaveBitmapToData(&original, 100)), true},
+        {"saved again at a phone's quality", Decoded(SaveBitmapToData(&original, 75)), true},
+        {"scaled to half", Decoded(Encode(Portrait(96, 72).scaled(48, 36, Qt::IgnoreAspectRatio,
+                                                                  Qt::SmoothTransformation), "jpeg")), true},
+        {"another picture of the size", Decoded(Encode(Portrait(96, 72, true), "jpeg")), false},
+        {"another shape", Decoded(Encode(Portrait(96, 96), "jpeg")), false},
+        {"no picture", TBitmap(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SamePicture(original, c.other), c.same);
+        EXPECT_EQ(SamePicture(c.other, original), c.same);
+    }
+}

@@ -119,6 +119,23 @@ TEST_F(PhonebookExchangeTest, AnImportTellsACardFileThatGaveNoCard)
                                  + QDir::toNativeSeparators(DefaultFolder() + QStringLiteral("/cut-off.vcf"))});
 }
 
+// Two cards of one name, bound to no contact, are no one's to take: the
+// contact gets a card of its own, and the box after the count says why.
+TEST_F(PhonebookExchangeTest, AnExportTellsWhereNamesakesKeptAContactFromACard)
+{
+    ASSERT_TRUE(QDir().mkpath(DefaultFolder()));
+    WriteFile(DefaultFolder() + QStringLiteral("/j1.vcf"), Card("Jean", "Dupont", "+331"));
+    WriteFile(DefaultFolder() + QStringLiteral("/j2.vcf"), Card("Jean", "Dupont", "+332"));
+    Open({{.First = "Jean", .Last = "Dupont", .Fields = {{FieldKind::Mobile, 0, "+339"}}}});
+
+    Exchange(12).ExportOutlook(exDefaultFolder);
+    EXPECT_EQ(boxes, QStringList{S("1 entries were exported successfully\nMore than one card or contact is named "
+                                   "Jean Dupont: the contact was written to a card of its own")});
+    EXPECT_EQ(CardCount(), 3);
+    EXPECT_EQ(ReadFile(DefaultFolder() + QStringLiteral("/j1.vcf")), Card("Jean", "Dupont", "+331"));
+    EXPECT_EQ(ReadFile(DefaultFolder() + QStringLiteral("/j2.vcf")), Card("Jean", "Dupont", "+332"));
+}
+
 TEST_F(PhonebookExchangeTest, TheItemsFollowWhatTheDesktopServes)
 {
     Open({{.First = "Ann"}});
