@@ -235,7 +235,7 @@ TEST(ContactVCards, AFileOfCardsAddsEveryCardThatGivesAField)
                     "BEGIN:VCARD\r\nN:Lee;Ann\r\nTEL;CELL:+1 555\r\nEND:VCARD\r\n"
                     "-- separator --\n"
                     "begin:vcard\nN:Lower;Case\nend:vcard\n"
-                    "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Nobody\r\nEND:VCARD\r\n"
+                    "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;;;;\r\nNOTE:\r\nEND:VCARD\r\n"
                     "  BEGIN:VCARD \rN:Kim;Bo\rEMAIL:bo@example.com\r  END:VCARD\r"
                     "BEGIN:VCARD\nN:Last;Open\n");
 
@@ -251,8 +251,11 @@ TEST(ContactVCards, AFileOfCardsAddsEveryCardThatGivesAField)
     for (int i = 0; i < book.Count(); ++i)
         EXPECT_EQ(book.GetEntry(i)->Groups.Values(), QList<qint32>{7});
 
-    // The same file again: every card merges into its contact.
-    EXPECT_EQ(ImportVCardFile(path, book, 0), 4);
+    // The same file again: every card merges into its contact, and none is
+    // counted as added.
+    TVCardImportResult again;
+    EXPECT_EQ(ImportVCardFile(path, book, 0, &again), 0);
+    EXPECT_EQ(again.Merged, (QStringList{S("Lee Ann"), S("Lower Case"), S("Kim Bo"), S("Last Open")}));
     EXPECT_EQ(book.Count(), 4);
     EXPECT_EQ(FieldsOf(book.GetEntry(0)), "9/0 Ann; 10/0 Lee; 2/0 +1 555");
 
