@@ -224,6 +224,32 @@ TEST(ContactVCards, ACardReplacesTheFieldsWithItsSlots)
     book.SetFieldLabels(nullptr);
 }
 
+// A card without a name part is named by its formatted name, split as a
+// name is read; one whose formatted name only repeats the company stays a
+// company's card, and a name part given wins over the formatted name.
+TEST(ContactVCards, ACardWithoutANameIsNamedByItsFormattedName)
+{
+    const struct
+    {
+        const char *Body;
+        const char *First;
+        const char *Last;
+    } cases[] = {
+        {"FN:Anna Maria van Dijk\r\nTEL:1\r\n", "Anna Maria", "van Dijk"},
+        {"N:;;;;\r\nFN:Berg, Bo\r\nTEL:1\r\n", "Bo", "Berg"},
+        {"FN:Cher\r\nTEL:1\r\n", "Cher", ""},
+        {"FN:Acme Inc.\r\nORG:Acme Inc.;\r\nTEL:1\r\n", "", ""},
+        {"N:Lee;Ann\r\nFN:Someone Else\r\nTEL:1\r\n", "Ann", "Lee"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Body);
+        TSymbianPhonebookEntry entry;
+        LoadFromVCard(entry, Card(c.Body));
+        EXPECT_EQ(entry.GetFirstName(), QString::fromUtf8(c.First));
+        EXPECT_EQ(entry.GetLastName(), QString::fromUtf8(c.Last));
+    }
+}
+
 TEST(ContactVCards, AFileOfCardsAddsEveryCardThatGivesAField)
 {
     QTemporaryDir dir;
