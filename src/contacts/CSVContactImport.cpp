@@ -511,6 +511,14 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
             if (roomFor(kind))
                 entry->SetMiddleName(cell);
             break;
+        case FieldKind::NamePrefix:
+            if (roomFor(kind))
+                entry->SetPrefix(cell);
+            break;
+        case FieldKind::NameSuffix:
+            if (roomFor(kind))
+                entry->SetSuffix(cell);
+            break;
         case FieldKind::Birthday:
             if (const QDate date = CSVBirthday(cell, rules.Locale); date.isValid() && roomFor(kind))
                 entry->SetBirthday(EncodeDateTime(date, QTime(0, 0)));
@@ -527,6 +535,7 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         case FieldKind::VideoCall:
         case FieldKind::WebCall:
         case FieldKind::PushToTalk:
+        case FieldKind::Dtmf:
             for (const QString &part : ListParts(cell, rules, kind)) {
                 if (!add(label, part, kind, location))
                     break;
@@ -535,6 +544,13 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         case FieldKind::Note:
             for (const QString &part : NonEmptyParts(cell, rules.Notes)) {
                 if (!add(label, WithLineBreaks(part, rules, NoteLineBreak), kind, location))
+                    break;
+            }
+            break;
+        case FieldKind::Nickname:
+            // Nicknames may hold blanks: the notes delimiter parts them.
+            for (const QString &part : NonEmptyParts(cell, rules.Notes)) {
+                if (!add(label, part, kind, location))
                     break;
             }
             break;

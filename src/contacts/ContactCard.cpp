@@ -2,6 +2,8 @@
 
 #include "contacts/ContactCard.h"
 
+#include "contacts/CallerGroups.h"
+#include "contacts/ContactFiles.h"
 #include "contacts/ContactVCards.h"
 #include "contacts/FieldKinds.h"
 #include "contacts/FieldLabels.h"
@@ -13,6 +15,7 @@
 #include "platform/DesktopContactMapping.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -447,6 +450,125 @@ QString Shown(const TSymbianPhoneNumber &field)
     return field.ValueText();
 }
 
+// Instant-messaging addresses as the older X- properties give them: the
+// address alone, the service by the property's name. They are kept in the
+// URI form IMPP has, so the service stays known.
+struct TImProperty
+{
+    QLatin1StringView Name;
+    QLatin1StringView Scheme;
+};
+
+constexpr std::array<TImProperty, 12> ImProperties = {{
+    {QLatin1StringView("X-JABBER"), QLatin1StringView("xmpp")},
+    {QLatin1StringView("X-GOOGLE-TALK"), QLatin1StringView("xmpp")},
+    {QLatin1StringView("X-GTALK"), QLatin1StringView("xmpp")},
+    {QLatin1StringView("X-SKYPE"), QLatin1StringView("skype")},
+    {QLatin1StringView("X-SKYPE-USERNAME"), QLatin1StringView("skype")},
+    {QLatin1StringView("X-MSN"), QLatin1StringView("msnim")},
+    {QLatin1StringView("X-AIM"), QLatin1StringView("aim")},
+    {QLatin1StringView("X-ICQ"), QLatin1StringView("icq")},
+    {QLatin1StringView("X-YAHOO"), QLatin1StringView("ymsgr")},
+    {QLatin1StringView("X-GADUGADU"), QLatin1StringView("gg")},
+    {QLatin1StringView("X-QQ"), QLatin1StringView("qq")},
+    {QLatin1StringView("X-GROUPWISE"), QLatin1StringView("groupwise")},
+}};
+
+bool IsSipAddress(const QString &uri)
+{
+    return uri.startsWith(QLatin1String("sip:"), Qt::CaseInsensitive)
+           || uri.startsWith(QLatin1String("sips:"), Qt::CaseInsensitive);
+}
+
+// Every IMPP address, then every X- one, once each (programs write one
+// address both ways): a SIP address as the phone's SIP field, any other as
+// a user id, the field the phone keeps its messaging id in. Both at the
+// general place, the only one these kinds have a label for.
+void AddImAddresses(TSymbianPhonebookEntry &entry, const TVCard &card)
+{
+    QStringList taken;
+    const auto take = [&entry, &taken](const QString &uri) {
+        if (uri.isEmpty() || taken.contains(uri, Qt::CaseInsensitive))
+            return;
+        taken.append(uri);
+        AddText(entry, uri, IsSipAddress(uri) ? FieldKind::Sip : FieldKind::UserId, FieldLocation::General);
+    };
+    for (const TVCardProperty &property : card.properties) {
+        if (property.name == QLatin1String("IMPP"))
+            take(Zandrel::UnescapeVCardText(property.value).trimmed());
+    }
+    for (const TImProperty &im : ImProperties) {
+        for (const TVCardProperty &property : card.properties) {
+            if (property.name != im.Name)
+                continue;
+            const QString address = Zandrel::UnescapeVCardText(property.value).trimmed();
+            if (address.isEmpty())
+                continue;
+            const QString prefix = im.Scheme + QLatin1Char(':');
+            take(address.startsWith(prefix, Qt::CaseInsensitive) ? address : prefix + address);
+        }
+    }
+}
+
+// Each category joins the contact to the caller group of its name (names
+// compare as the user reads them, without regard to case); the others are
+// left out.
+void JoinCategoryGroups(TSymbianPhonebookEntry &entry, const TVCard &card, TCardLeftOut *leftOut)
+{
+    const TSymbianPhonebook *book = entry.Phonebook();
+    const TSymbianCallerGroupList *groups = book ? book->CallerGroups() : nullptr;
+    for (const QString &category : Zandrel::CardCategories(card)) {
+        int joined = -1;
+        for (int i = 0; groups && i < groups->Count() && joined < 0; ++i) {
+            if (groups->GetGroup(i)->Name().compare(category, Qt::CaseInsensitive) == 0)
+                joined = groups->GetGroup(i)->ID();
+        }
+        if (joined < 0) {
+            if (leftOut && !leftOut->Categories.contains(category, Qt::CaseInsensitive))
+                leftOut->Categories.append(category);
+            continue;
+        }
+        entry.Groups.AddUnique(joined);
+    }
+}
+
+// A picture given by where it lies (VALUE=uri in 3.0, VALUE=URL in 2.1, a
+// URI that is no "data:" one in 4.0) rather than in the card.
+bool IsPictureLink(const TVCardProperty &photo)
+{
+    for (const QString &value : photo.ParamValues(QStringLiteral("VALUE"))) {
+        if (value.compare(QLatin1String("uri"), Qt::CaseInsensitive) == 0
+            || value.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    if (!photo.ParamValues(QStringLiteral("ENCODING")).isEmpty())
+        return false;
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    const QString value = photo.value.trimmed();
+    return !value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive) && scheme.match(value).hasMatch();
+}
+
+// A card without a name part is named by its formatted name, as the card's
+// readers show it; one that only repeats the company is a company's card,
+// shown by the company.
+void NameByFormattedName(TSymbianPhonebookEntry &entry, const TVCard &card, const QString &company)
+{
+    const TVCardProperty *fn = card.Find(QStringLiteral("FN"));
+    if (!fn)
+        return;
+    const QString formatted = Zandrel::UnescapeVCardText(fn->value).trimmed();
+    if (formatted.isEmpty() || formatted == company.trimmed())
+        return;
+    QString first;
+    QString last;
+    SplitFullName(formatted, formatted.contains(QLatin1Char(',')) ? NameOrder::LastCommaFirst : NameOrder::FirstLast,
+                  &first, &last);
+    if (!first.isEmpty())
+        entry.SetFirstName(first);
+    if (!last.isEmpty())
+        entry.SetLastName(last);
+}
+
 // Fields the phone model cannot store leave the contact, each told.
 void DropWhatThePhoneCannotKeep(TSymbianPhonebookEntry &entry, QStringList *notKept)
 {
@@ -471,7 +593,7 @@ void DropWhatThePhoneCannotKeep(TSymbianPhonebookEntry &entry, QStringList *notK
 
 } // namespace
 
-void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList *notKept)
+void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList *notKept, TCardLeftOut *leftOut)
 {
     entry.Fields().Clear();
     const auto all = [&card](const char *name) {
@@ -486,6 +608,7 @@ void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList
         if (!text.isEmpty())
             (entry.*setter)(text);
     };
+    bool named = false;
     if (const TVCardProperty *n = card.Find(QStringLiteral("N"))) {
         const QStringList parts = Zandrel::SplitVCardValue(n->value, QLatin1Char(';'));
         set(&TSymbianPhonebookEntry::SetFirstName, parts.value(1));
@@ -493,13 +616,18 @@ void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList
         set(&TSymbianPhonebookEntry::SetMiddleName, parts.value(2));
         set(&TSymbianPhonebookEntry::SetPrefix, parts.value(3));
         set(&TSymbianPhonebookEntry::SetSuffix, parts.value(4));
+        named = std::any_of(parts.cbegin(), parts.cend(), [](const QString &part) { return !part.isEmpty(); });
     }
     QString department;
+    QString company;
     if (const TVCardProperty *org = card.Find(QStringLiteral("ORG"))) {
         const QStringList parts = Zandrel::SplitVCardValue(org->value, QLatin1Char(';'));
-        set(&TSymbianPhonebookEntry::SetCompany, parts.value(0));
+        company = parts.value(0);
+        set(&TSymbianPhonebookEntry::SetCompany, company);
         department = parts.mid(1).join(QStringLiteral(", "));
     }
+    if (!named)
+        NameByFormattedName(entry, card, company);
     for (const TVCardProperty *title : all("TITLE"))
         AddText(entry, Zandrel::UnescapeVCardText(title->value), FieldKind::JobTitle, FieldLocation::General);
     for (const TVCardProperty *adr : all("ADR"))
@@ -534,6 +662,7 @@ void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList
         if (ok && kind > 0 && kind <= FieldKind::Last)
             AddText(entry, Zandrel::UnescapeVCardText(other->value), TFieldKind(kind), LocationOf(*other));
     }
+    AddImAddresses(entry, card);
     if (!department.isEmpty())
         AddText(entry, department, FieldKind::Department, FieldLocation::General);
 
@@ -546,6 +675,12 @@ void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList
         }
     }
     TakePicture(entry, card);
+    if (leftOut && !entry.Fields().FindKind(FieldKind::Picture, FieldLocation::Any)) {
+        const TVCardProperty *photo = card.Find(QStringLiteral("PHOTO"));
+        if (photo && IsPictureLink(*photo))
+            ++leftOut->PictureLinks;
+    }
+    JoinCategoryGroups(entry, card, leftOut);
 
     if (notKept) {
         for (const TVCardProperty *role : all("ROLE"))

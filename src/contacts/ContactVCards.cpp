@@ -4,7 +4,9 @@
 
 #include "contacts/ContactVCards.h"
 
+#include "contacts/CallerGroups.h"
 #include "contacts/ContactCard.h"
+#include "contacts/ContactFiles.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/Msvcard.h"
 #include "contacts/Phonebook.h"
@@ -300,6 +302,20 @@ void LoadFromVCard(TSymbianPhonebookEntry &entry, const QString &cardText)
     set(&TSymbianPhonebookEntry::SetSuffix, name.Suffix);
     set(&TSymbianPhonebookEntry::SetCompany, card.BusinessInfo.Company.Name);
     set(&TSymbianPhonebookEntry::SetJobTitle, card.BusinessInfo.Title);
+    // A card without a name part is named by its formatted name, unless
+    // that only repeats the company (a company's card).
+    const QString formatted = card.Identification.FormattedName.trimmed();
+    if (name.FamilyName.isEmpty() && name.GivenName.isEmpty() && name.AdditionalNames.isEmpty()
+        && name.Prefix.isEmpty() && name.Suffix.isEmpty() && !formatted.isEmpty()
+        && formatted != card.BusinessInfo.Company.Name.trimmed()) {
+        QString first;
+        QString last;
+        SplitFullName(formatted,
+                      formatted.contains(QLatin1Char(',')) ? NameOrder::LastCommaFirst : NameOrder::FirstLast, &first,
+                      &last);
+        set(&TSymbianPhonebookEntry::SetFirstName, first);
+        set(&TSymbianPhonebookEntry::SetLastName, last);
+    }
 
     AddVCardAddress(entry, card.DeliveryInfo.Address1);
     AddVCardAddress(entry, card.DeliveryInfo.Address2);
@@ -321,6 +337,32 @@ void LoadFromVCard(TSymbianPhonebookEntry &entry, const QString &cardText)
 
 namespace {
 
+void JoinGroups(TSymbianPhonebookEntry &held, const QList<qint32> &groups, const TSymbianPhonebook &target)
+{
+    const TSymbianCallerGroupList *known = target.CallerGroups();
+    for (const qint32 id : groups) {
+        if (held.Groups.IndexOf(id) >= 0 || (known && known->IndexOfID(id) < 0))
+            continue;
+        held.Groups.Add(id);
+        held.Changed = true;
+    }
+}
+
+QStringList LeftOutLines(const TCardLeftOut &missing)
+{
+    QStringList lines;
+    if (!missing.Categories.isEmpty()) {
+        QStringList names = missing.Categories;
+        names.sort(Qt::CaseInsensitive);
+        lines.append(QStringLiteral("Categories that no caller group is named after: %1")
+                         .arg(names.join(QStringLiteral(", "))));
+    }
+    if (missing.PictureLinks > 0)
+        lines.append(
+            QStringLiteral("Pictures given as links, which are not fetched: %1 cards").arg(missing.PictureLinks));
+    return lines;
+}
+
 // Every card of one BEGIN to END slice of a file added to the target.
 int ImportCards(const QByteArray &slice, TSymbianPhonebook &target, int groupId, TVCardImportResult *result)
 {
@@ -334,7 +376,7 @@ int ImportCards(const QByteArray &slice, TSymbianPhonebook &target, int groupId,
             if (groupId != 0)
                 entry->Groups.Add(groupId);
             QStringList notKept;
-            LoadFromCard(*entry, card, &notKept);
+            LoadFromCard(*entry, card, &notKept, result ? &result->Missing : nullptr);
             if (result && !notKept.isEmpty()) {
                 QString who = entry->GetDisplayName();
                 if (who.isEmpty())
@@ -346,12 +388,24 @@ int ImportCards(const QByteArray &slice, TSymbianPhonebook &target, int groupId,
             if (entry->Fields().Count() == 0)
                 continue;
             entry->Changed = true;
+            const TSymbianPhonebookEntry *made = entry.get();
+            const QList<qint32> groups = entry->Groups.Values();
+            TSymbianPhonebookEntry *held = target.AddEntry(std::move(entry), false);
+            if (!held)
+                continue;
+            if (held == made) {
+                ++added;
+            } else {
+                // The merge keeps the held contact's groups: the card's
+                // join them, since the user asked for them.
+                JoinGroups(*held, groups, target);
+                if (result)
+                    result->Merged.append(held->GetDisplayName());
+            }
             // The names were read (and cached) only to find the contact to
             // merge into: a file of a million cards need not keep a million
             // caches that a view builds again for what it shows.
-            if (TSymbianPhonebookEntry *held = target.AddEntry(std::move(entry), false))
-                held->ResetCache();
-            ++added;
+            held->ResetCache();
         } catch (const std::exception &) {
             // A card the model cannot read loses only itself.
         }
@@ -368,7 +422,23 @@ bool IsLine(QByteArrayView line, const char *what)
 
 } // namespace
 
+namespace {
+
+int ImportLines(const QByteArray &bytes, TSymbianPhonebook &target, int groupId, TVCardImportResult *result);
+
+} // namespace
+
 int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int groupId, TVCardImportResult *result)
+{
+    const int added = ImportLines(bytes, target, groupId, result);
+    if (result)
+        result->LeftOut = LeftOutLines(result->Missing);
+    return added;
+}
+
+namespace {
+
+int ImportLines(const QByteArray &bytes, TSymbianPhonebook &target, int groupId, TVCardImportResult *result)
 {
     // Lines that end in a carriage return alone (old Macintosh files) are
     // the only copy made; anything else is read card by card in place, so a
@@ -379,7 +449,7 @@ int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int gro
         QByteArray lines = bytes;
         lines.replace("\r\n", "\n");
         lines.replace('\r', '\n');
-        return ImportVCardBytes(lines, target, groupId, result);
+        return ImportLines(lines, target, groupId, result);
     }
     int added = 0;
     const qsizetype size = bytes.size();
@@ -420,6 +490,8 @@ int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int gro
         importCard(size);
     return added;
 }
+
+} // namespace
 
 int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId, TVCardImportResult *result)
 {

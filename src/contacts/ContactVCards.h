@@ -7,6 +7,8 @@
 // The card has room for three telephones, two e-mails, two web addresses
 // and two postal addresses; what does not fit is left out of the card.
 
+#include "contacts/ContactCard.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -54,16 +56,28 @@ constexpr int UnknownBirthYear = 1604;
 // 2.1, 3.0 and 4.0 are read: quoted-printable values in their character
 // set, the birthday (one without a year, "--MMDD", in the year 1604) and a
 // photo given inline, besides what the card model reads. A card that gives
-// no field adds nothing. Returns the number of contacts added; 0 when the
-// file does not exist. The file is read card by card, so a large file costs
+// no field adds nothing. Returns the number of contacts added (not those
+// merged into a held one); 0 when the file does not exist. The file is read card by card, so a large file costs
 // little more memory than the contacts it gives.
 //
-// `result`, when given, gains the cards found and a line for each value of
-// a card that the target's phone cannot keep.
+// Cards of a name the target holds (or that a card before gave) merge into
+// that contact, which joins their caller groups too; such cards are not
+// counted as added. Categories join the contacts to the caller groups of
+// their names.
+//
+// `result`, when given, gains the cards found, a line for each value of a
+// card that the target's phone cannot keep, the name of the contact each
+// merged card went into, and a line for each kind of what no contact holds
+// (categories no caller group is named after, pictures given as links),
+// counted over every import into the same result.
 struct TVCardImportResult
 {
     int Cards = 0;
     QStringList NotKept;
+    QStringList Merged;
+    TCardLeftOut Missing;
+    // Missing, a line a kind.
+    QStringList LeftOut;
 };
 int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId, TVCardImportResult *result = nullptr);
 // The same for a file's bytes (a value without a character set is read as

@@ -36,7 +36,7 @@ constexpr TFieldKind GroupsColumn = FieldKind::Unknown;
 // delimiter.
 bool IsTextKind(TFieldKind kind)
 {
-    return kind == FieldKind::Note || kind == FieldKind::OneLineAddress
+    return kind == FieldKind::Note || kind == FieldKind::OneLineAddress || kind == FieldKind::Nickname
            || (kind >= FieldKind::PostOfficeBox && kind <= FieldKind::Country);
 }
 
@@ -122,6 +122,12 @@ QList<TPhonebookExportColumn> MakeColumns()
                             false, 250, kind, place.Location, true});
         }
     }
+    // The rest of the name and the strings dialled after a call is taken:
+    // without them a contact would come back from its own file poorer.
+    columns.append({"Prefix", "", false, 50, FieldKind::NamePrefix, FieldLocation::General, true});
+    columns.append({"Suffix", "", false, 50, FieldKind::NameSuffix, FieldLocation::General, true});
+    columns.append({"Nickname", "Nicknames", false, 250, FieldKind::Nickname, FieldLocation::General, true});
+    columns.append({"DTMF", "DTMF strings", false, 250, FieldKind::Dtmf, FieldLocation::General, true});
     return columns;
 }
 
@@ -214,6 +220,12 @@ QList<QVariant> PhonebookExportCells(const TSymbianPhonebookEntry &entry, const 
             break;
         case FieldKind::MiddleName:
             cells[i] = entry.GetMiddleName();
+            break;
+        case FieldKind::NamePrefix:
+            cells[i] = entry.GetPrefix();
+            break;
+        case FieldKind::NameSuffix:
+            cells[i] = entry.GetSuffix();
             break;
         case FieldKind::LastName:
             cells[i] = entry.GetLastName();

@@ -5,8 +5,9 @@
 // its titles against the same names and labels.
 //
 // Twenty columns are always written. A value the phone keeps at the home
-// or business place, and the parts of a postal address, go to columns of
-// their own that a table shows only when an exported contact fills them:
+// or business place, the parts of a postal address, the name's prefix and
+// suffix, nicknames and DTMF strings go to columns of their own that a
+// table shows only when an exported contact fills them:
 // a file read back, or by another program, keeps where every value was,
 // and a book without such values keeps its twenty columns.
 

@@ -256,6 +256,73 @@ TEST_F(CSVContactRulesTest, ExportedCellsComeBackFieldEqual)
     EXPECT_EQ(sorted(FieldValuesOf(*imported)), sorted(FieldValuesOf(entry)));
 }
 
+// The program's own table export read back by its titles gives every value
+// of the name and every nickname and DTMF string again, under each of the
+// delimiters the options may set; a column no contact fills is left out of
+// the file, as the export leaves it out.
+TEST_F(CSVContactRulesTest, NamePartsNicknamesAndDtmfComeBackFromTheExport)
+{
+    const struct
+    {
+        const char *Label;
+        QList<TCSVFieldValue> Fields;
+        TPhonebookExportDelimiters Delimiters;
+    } cases[] = {
+        {"prefix and suffix",
+         {{FieldKind::NamePrefix, FieldLocation::General, S("Dr.")},
+          {FieldKind::FirstName, FieldLocation::General, S("Ann")},
+          {FieldKind::LastName, FieldLocation::General, S("Lee")},
+          {FieldKind::NameSuffix, FieldLocation::General, S("Jr.")}},
+         {}},
+        {"nicknames with blanks",
+         {{FieldKind::FirstName, FieldLocation::General, S("Ann")},
+          {FieldKind::Nickname, FieldLocation::General, S("The Boss")},
+          {FieldKind::Nickname, FieldLocation::General, S("Annie")}},
+         {}},
+        {"DTMF strings",
+         {{FieldKind::LastName, FieldLocation::General, S("Lee")},
+          {FieldKind::Dtmf, FieldLocation::General, S("1234p56#")},
+          {FieldKind::Dtmf, FieldLocation::General, S("*99w1")}},
+         {}},
+        {"everything, other delimiters",
+         {{FieldKind::NamePrefix, FieldLocation::General, S("Prof. Dr.")},
+          {FieldKind::FirstName, FieldLocation::General, S("Ann")},
+          {FieldKind::NameSuffix, FieldLocation::General, S("PhD")},
+          {FieldKind::Nickname, FieldLocation::General, S("Annie")},
+          {FieldKind::Dtmf, FieldLocation::General, S("1234")},
+          {FieldKind::Dtmf, FieldLocation::General, S("99")}},
+         {S(","), S("|"), S("<br>")}},
+    };
+    const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Label);
+        TSymbianPhonebookEntry entry;
+        for (const TCSVFieldValue &field : c.Fields)
+            entry.Fields().AddNewField(0, QString(), field.Value, TSymbianPhoneNumber::TextValue, field.Kind,
+                                       field.Location, false, TSymbianPhoneNumberList::Append);
+        const QList<QVariant> cells = PhonebookExportCells(entry, c.Delimiters, true, std::nullopt);
+        QStringList texts;
+        QList<int> kinds;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (columns.at(i).Optional && cells.at(i).toString().isEmpty())
+                continue;
+            texts << cells.at(i).toString();
+            kinds << CSVKindOfTitle(QLatin1String(*columns.at(i).Label ? columns.at(i).Label : columns.at(i).Name));
+        }
+        rules.Numbers = c.Delimiters.Numbers;
+        rules.Notes = c.Delimiters.Address;
+        rules.EnterReplacement = c.Delimiters.EnterReplacement;
+        const auto imported = Row(texts, kinds);
+        const auto sorted = [](QList<TCSVFieldValue> values) {
+            std::stable_sort(values.begin(), values.end(), [](const TCSVFieldValue &a, const TCSVFieldValue &b) {
+                return std::tie(a.Kind, a.Location) < std::tie(b.Kind, b.Location);
+            });
+            return values;
+        };
+        EXPECT_EQ(sorted(FieldValuesOf(*imported)), sorted(c.Fields));
+    }
+}
+
 TEST_F(CSVContactRulesTest, AContactTakesNoMoreFieldsThanAPhoneHolds)
 {
     QStringList numbers;

@@ -6,12 +6,17 @@
 // it), a 4.0 card with "tel:" URIs, a 2.1 card with a quoted-printable note
 // holding ";", a 3.0 card with more numbers, e-mails, addresses and web
 // addresses than any slot model has room for (with a nickname and a
-// birthday), and a file with no card at all. Each ".ref" holds what an
-// import makes of its file: on a phone model that keeps every kind, and on
-// the Nokia model the other tests use, with what that phone cannot keep.
+// birthday), a file with no card at all, a phone's export with two cards of
+// one name, a web address book's cards that give a formatted name only, and
+// a mail program's cards with categories, instant-messaging addresses and
+// pictures given as links. Each ".ref" holds what an import makes of its
+// file: on a phone model that keeps every kind, and on the Nokia model the
+// other tests use, with what that phone cannot keep, the contacts merged
+// into one of the same name and what no contact holds.
 
 #include "contacts/ContactVCards.h"
 
+#include "contacts/CallerGroups.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
@@ -50,7 +55,11 @@ QByteArray ImportDescription(const QByteArray &bytes, int model)
     // One field a line; a line break in a value shows as "\n".
     for (int i = 0; i < book.Count(); ++i) {
         const TSymbianPhoneNumberList &fields = book.GetEntry(i)->Fields();
-        text += "contact\n";
+        text += "contact";
+        const TSymbianPhonebookEntry *entry = book.GetEntry(i);
+        for (int g = 0; g < entry->Groups.Count(); ++g)
+            text += (g == 0 ? " in groups " : ",") + QByteArray::number(entry->Groups.Get(g));
+        text += '\n';
         for (int f = 0; f < fields.Count(); ++f) {
             const TSymbianPhoneNumber *field = fields.GetField(f);
             text += QStringLiteral("  %1/%2 %3\n")
@@ -62,6 +71,10 @@ QByteArray ImportDescription(const QByteArray &bytes, int model)
     }
     for (const QString &line : result.NotKept)
         text += "  not kept: " + line.toUtf8().replace('\n', "\\n") + '\n';
+    for (const QString &name : result.Merged)
+        text += "  merged: " + name.toUtf8() + '\n';
+    for (const QString &line : result.LeftOut)
+        text += "  left out: " + line.toUtf8() + '\n';
     return text;
 }
 
@@ -96,6 +109,56 @@ TEST(ContactCardFiles, AFileWithoutACardSaysSo)
     TVCardImportResult result;
     EXPECT_EQ(ImportVCardBytes(ReadTestFile(TestDataPath(S("contacts/cards/no-card.vcf"))), book, 0, &result), 0);
     EXPECT_EQ(result.Cards, 0);
+}
+
+// A category joins the contact to the caller group of its name, whatever
+// its case; a contact that a namesake merges into joins the namesake's
+// groups and the group the import is for. Categories no group is named
+// after are told once for the whole file, not once a card.
+TEST(ContactCardFiles, CategoriesJoinTheCallerGroupsOfTheirNames)
+{
+    TSymbianCallerGroupList groups;
+    groups.NewGroup(5, S("Friends"), true);
+    groups.NewGroup(6, S("Family"), true);
+    groups.NewGroup(7, S("Imported"), true);
+    const QByteArray bytes = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lind;Eva;;;\r\nFN:Eva Lind\r\n"
+                             "TEL;TYPE=CELL:+46 70 1\r\nCATEGORIES:friends,Book club\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Holm;Olle;;;\r\nFN:Olle Holm\r\n"
+                             "TEL;TYPE=CELL:+46 70 2\r\nCATEGORIES:VIP,Book club\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lind;Eva;;;\r\nFN:Eva Lind\r\n"
+                             "TEL;TYPE=WORK:+46 8 3\r\nCATEGORIES:Family\r\nEND:VCARD\r\n";
+    const struct
+    {
+        const char *Label;
+        int GroupId;
+        QList<qint32> Eva;
+        QList<qint32> Olle;
+    } cases[] = {
+        {"no group shown", 0, {5, 6}, {}},
+        {"a group shown", 7, {5, 6, 7}, {7}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Label);
+        TSymbianPhonebook book;
+        book.SetCallerGroups(&groups);
+        TVCardImportResult result;
+        EXPECT_EQ(ImportVCardBytes(bytes, book, c.GroupId, &result), 2);
+        ASSERT_EQ(book.Count(), 2);
+        const auto groupsOf = [&book](const char *first) {
+            for (int i = 0; i < book.Count(); ++i) {
+                if (book.GetEntry(i)->GetFirstName() == QLatin1String(first)) {
+                    QList<qint32> ids = book.GetEntry(i)->Groups.Values();
+                    std::sort(ids.begin(), ids.end());
+                    return ids;
+                }
+            }
+            return QList<qint32>{-1};
+        };
+        EXPECT_EQ(groupsOf("Eva"), c.Eva);
+        EXPECT_EQ(groupsOf("Olle"), c.Olle);
+        EXPECT_EQ(result.Merged, QStringList{S("Lind Eva")});
+        EXPECT_EQ(result.LeftOut, QStringList{S("Categories that no caller group is named after: Book club, VIP")});
+    }
 }
 
 // ---- the program's own files

@@ -224,6 +224,32 @@ TEST(ContactVCards, ACardReplacesTheFieldsWithItsSlots)
     book.SetFieldLabels(nullptr);
 }
 
+// A card without a name part is named by its formatted name, split as a
+// name is read; one whose formatted name only repeats the company stays a
+// company's card, and a name part given wins over the formatted name.
+TEST(ContactVCards, ACardWithoutANameIsNamedByItsFormattedName)
+{
+    const struct
+    {
+        const char *Body;
+        const char *First;
+        const char *Last;
+    } cases[] = {
+        {"FN:Anna Maria van Dijk\r\nTEL:1\r\n", "Anna Maria", "van Dijk"},
+        {"N:;;;;\r\nFN:Berg, Bo\r\nTEL:1\r\n", "Bo", "Berg"},
+        {"FN:Cher\r\nTEL:1\r\n", "Cher", ""},
+        {"FN:Acme Inc.\r\nORG:Acme Inc.;\r\nTEL:1\r\n", "", ""},
+        {"N:Lee;Ann\r\nFN:Someone Else\r\nTEL:1\r\n", "Ann", "Lee"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Body);
+        TSymbianPhonebookEntry entry;
+        LoadFromVCard(entry, Card(c.Body));
+        EXPECT_EQ(entry.GetFirstName(), QString::fromUtf8(c.First));
+        EXPECT_EQ(entry.GetLastName(), QString::fromUtf8(c.Last));
+    }
+}
+
 TEST(ContactVCards, AFileOfCardsAddsEveryCardThatGivesAField)
 {
     QTemporaryDir dir;
@@ -235,7 +261,7 @@ TEST(ContactVCards, AFileOfCardsAddsEveryCardThatGivesAField)
                     "BEGIN:VCARD\r\nN:Lee;Ann\r\nTEL;CELL:+1 555\r\nEND:VCARD\r\n"
                     "-- separator --\n"
                     "begin:vcard\nN:Lower;Case\nend:vcard\n"
-                    "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Nobody\r\nEND:VCARD\r\n"
+                    "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;;;;\r\nNOTE:\r\nEND:VCARD\r\n"
                     "  BEGIN:VCARD \rN:Kim;Bo\rEMAIL:bo@example.com\r  END:VCARD\r"
                     "BEGIN:VCARD\nN:Last;Open\n");
 
@@ -251,8 +277,11 @@ TEST(ContactVCards, AFileOfCardsAddsEveryCardThatGivesAField)
     for (int i = 0; i < book.Count(); ++i)
         EXPECT_EQ(book.GetEntry(i)->Groups.Values(), QList<qint32>{7});
 
-    // The same file again: every card merges into its contact.
-    EXPECT_EQ(ImportVCardFile(path, book, 0), 4);
+    // The same file again: every card merges into its contact, and none is
+    // counted as added.
+    TVCardImportResult again;
+    EXPECT_EQ(ImportVCardFile(path, book, 0, &again), 0);
+    EXPECT_EQ(again.Merged, (QStringList{S("Lee Ann"), S("Lower Case"), S("Kim Bo"), S("Last Open")}));
     EXPECT_EQ(book.Count(), 4);
     EXPECT_EQ(FieldsOf(book.GetEntry(0)), "9/0 Ann; 10/0 Lee; 2/0 +1 555");
 

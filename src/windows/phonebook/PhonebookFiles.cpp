@@ -462,16 +462,17 @@ void TPhonebookForm::LoadVCardItemClick()
     QString failedFile;
     QString failure;
     QStringList withoutCards;
-    QStringList notKept;
+    // One result for every file, so each kind of what no contact holds is
+    // told once.
+    TVCardImportResult result;
     {
         const TFileCommandLock lock(host_, this, TFileCommandLock::DisableWindow);
         for (const QString &name : names) {
             try {
-                TVCardImportResult result;
+                const int cards = result.Cards;
                 imported += ImportVCardFile(name, Phonebook->Contacts(), groupId, &result);
-                if (result.Cards == 0)
+                if (result.Cards == cards)
                     withoutCards.append(QDir::toNativeSeparators(name));
-                notKept += result.NotKept;
             } catch (...) {
                 failedFile = name;
                 failure = Zandrel::CurrentExceptionMessage();
@@ -492,13 +493,24 @@ void TPhonebookForm::LoadVCardItemClick()
         ShowFailure(host_, ErrorLoading, failedFile, failure);
         return;
     }
-    // A file that gave no card and a value the phone cannot keep are no
-    // success to report silently.
+    // A file that gave no card, a card merged into a contact of its name and
+    // a value the phone cannot keep are no success to report silently: the
+    // count is of the contacts added, and the merged ones are named.
+    constexpr qsizetype shown = 10;
+    const QStringList &merged = result.Merged;
+    const QStringList &notKept = result.NotKept;
     QString text = PhonebookTexts::tr("%1 entries were imported successfully").arg(imported);
     if (!withoutCards.isEmpty())
         text += QLatin1Char('\n') + PhonebookTexts::tr("No vCard was found in %1").arg(withoutCards.join(QStringLiteral(", ")));
+    if (!merged.isEmpty()) {
+        text += QLatin1Char('\n')
+                + PhonebookTexts::tr("%1 entries were merged into contacts of the same name:").arg(merged.size());
+        for (const QString &line : merged.mid(0, shown))
+            text += QLatin1Char('\n') + line;
+        if (merged.size() > shown)
+            text += QLatin1Char('\n') + PhonebookTexts::tr("and %1 more").arg(merged.size() - shown);
+    }
     if (!notKept.isEmpty()) {
-        constexpr qsizetype shown = 10;
         text += QLatin1Char('\n')
                 + PhonebookTexts::tr("%1 values could not be kept on this phone:").arg(notKept.size());
         for (const QString &line : notKept.mid(0, shown))
@@ -506,7 +518,9 @@ void TPhonebookForm::LoadVCardItemClick()
         if (notKept.size() > shown)
             text += QLatin1Char('\n') + PhonebookTexts::tr("and %1 more").arg(notKept.size() - shown);
     }
-    const bool whole = withoutCards.isEmpty() && notKept.isEmpty();
+    for (const QString &line : result.LeftOut)
+        text += QLatin1Char('\n') + line;
+    const bool whole = withoutCards.isEmpty() && notKept.isEmpty() && result.LeftOut.isEmpty();
     ShowBox(host_, whole ? QMessageBox::Information : QMessageBox::Warning, text);
 }
 

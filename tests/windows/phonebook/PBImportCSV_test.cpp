@@ -587,6 +587,42 @@ QStringList FieldFacts(const TSymbianPhonebookEntry *entry)
     return facts;
 }
 
+// The rest of the name, nicknames (one with a blank) and DTMF strings go out
+// to the CSV file and come back from it, each value whole.
+TEST_F(PBImportCSVWindowTest, OwnCSVExportGivesBackTheWholeNameNicknamesAndDtmf)
+{
+    Open({
+        {.First = "Ann", .Last = "Lee",
+         .Fields = {{FieldKind::NamePrefix, 0, "Dr."}, {FieldKind::NameSuffix, 0, "Jr."},
+                    {FieldKind::Nickname, 0, "The Boss"}, {FieldKind::Nickname, 0, "Annie"},
+                    {FieldKind::Dtmf, 0, "1234p56#"}, {FieldKind::Dtmf, 0, "*99w1"},
+                    {FieldKind::Mobile, 0, "+111"}}},
+        {.First = "Bob", .Last = "Ray", .Fields = {{FieldKind::Mobile, 0, "+333"}}},
+    });
+    const QStringList ann = FieldFacts(Contact("Ann"));
+    const QStringList bob = FieldFacts(Contact("Bob"));
+    chosen = dir.filePath(QStringLiteral("book.csv"));
+    window->Actions().Action("ExportCSVItem")->trigger();
+    ASSERT_FALSE(ReadFile(chosen).isEmpty());
+    while (book->Count() > 0)
+        book->DeleteEntry(0);
+    boxes.clear();
+
+    OnModal([](QDialog &dialog) {
+        auto &import = static_cast<TPBImportCSVForm &>(dialog);
+        import.findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
+        FormControl<QPushButton>(import, "ImportButton")->click();
+    });
+    window->Actions().Action("ImportCSVItem")->trigger();
+
+    EXPECT_EQ(boxes, QStringList{S("2 entries were imported successfully")});
+    ASSERT_EQ(book->Count(), 2);
+    EXPECT_EQ(FieldFacts(Contact("Ann")), ann);
+    EXPECT_EQ(FieldFacts(Contact("Bob")), bob);
+    EXPECT_EQ(Contact("Ann")->GetPrefix(), S("Dr."));
+    EXPECT_EQ(Contact("Ann")->GetSuffix(), S("Jr."));
+}
+
 // The CSV export read by Python's csv module has a column for each place a
 // value is kept at and for each address part, and imported again gives
 // every field back at its place: home and business numbers, numbers

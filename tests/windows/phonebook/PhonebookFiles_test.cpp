@@ -557,6 +557,33 @@ TEST_F(PhonebookFilesTest, AVCardImportListsTheValuesThePhoneCouldNotKeep)
                                                 "1 values could not be kept on this phone:\nOde Yan - Role: Chair, board")});
 }
 
+// Cards of a name the phonebook holds (or that a card before gave) merge
+// into that contact: the box counts only the contacts added and names those
+// that cards merged into, so its count matches the grid; what no contact
+// can hold is told a line a kind.
+TEST_F(PhonebookFilesTest, AVCardImportNamesTheContactsCardsMergedInto)
+{
+    Open({{.First = "Anna", .Last = "Berg"}});
+    QFile cards(Path("export.vcf"));
+    ASSERT_TRUE(cards.open(QIODevice::WriteOnly));
+    cards.write("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Ek;Bo;;;\r\nTEL;CELL:+46 70 1\r\nEND:VCARD\r\n"
+                "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Berg;Anna;;;\r\nTEL;CELL:+46 70 2\r\nEND:VCARD\r\n"
+                "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Dahl;Cy;;;\r\nTEL;CELL:+46 70 3\r\n"
+                "PHOTO;VALUE=URL:http://photos.example/cy.jpg\r\nEND:VCARD\r\n"
+                "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Dahl;Cy;;;\r\nTEL;WORK:+46 8 4\r\n"
+                "PHOTO;VALUE=URL:http://photos.example/cy2.jpg\r\nEND:VCARD\r\n");
+    cards.close();
+    answers = {{Path("export.vcf")}};
+
+    Trigger("LoadVCardItem");
+
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("2 entries were imported successfully\n"
+                                                "2 entries were merged into contacts of the same name:\n"
+                                                "Berg Anna\nDahl Cy\n"
+                                                "Pictures given as links, which are not fetched: 2 cards")});
+    EXPECT_EQ(window->GridModel()->rowCount(), 3);
+}
+
 TEST_F(PhonebookFilesTest, VCardFilesAreImportedIntoTheGroupShown)
 {
     Open({{.First = "Anna", .Last = "Berg"}});

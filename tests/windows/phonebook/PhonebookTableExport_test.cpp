@@ -142,11 +142,12 @@ TEST_F(PhonebookTableExportTest, ColumnsAreNamedAndSizedOnce)
 {
     Open({{.First = "Ann"}});
     Zandrel::TMemoryData &table = window->TableExport().MemData;
-    // Twenty columns always, and one for each kind of value at a place and
-    // each address part, written when a contact fills it.
-    ASSERT_EQ(table.FieldCount(), 70);
-    for (int column = 0; column < 20; ++column)
-        EXPECT_TRUE(table.Field(column).Visible()) << column;
+    // Twenty columns always, and one for each kind of value at a place, each
+    // address part, the name's prefix and suffix, nicknames and DTMF
+    // strings, written when a contact fills it.
+    ASSERT_EQ(table.FieldCount(), 74);
+    for (int column = 0; column < table.FieldCount(); ++column)
+        EXPECT_EQ(table.Field(column).Visible(), column < 20) << column;
     EXPECT_EQ(table.Field(0).DisplayName(), S("First name"));
     EXPECT_EQ(table.Field(3).FieldName(), S("CG_Name"));
     EXPECT_EQ(table.Field(7).DataType(), Zandrel::TFieldType::ftDate);
