@@ -216,8 +216,13 @@ TEST_F(AtomicFileTest, ALinkInThePlaceOfTheFileIsReplacedNeverWrittenThrough)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("kept.dat")});
 
-        EXPECT_EQ(SaveFileAtomically(Path(), write, &reason), SaveResult::Saved) << reason.toStdString();
+        EXPECT_EQ(SaveFileAtomically(Path(), write, &reason, QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+                  SaveResult::Saved)
+            << reason.toStdString();
         EXPECT_EQ(targetNow(), before);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(Path()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
         const QFileInfo saved(Path());
         EXPECT_FALSE(saved.isSymLink());
         EXPECT_TRUE(saved.isFile());
