@@ -6401,6 +6401,18 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>%d contact(s) you changed are no longer on the phone and were not written. Read the phone&apos;s contacts to see them beside the phone&apos;s:</source>
         <translation>%d von Ihnen geänderte(r) Kontakt(e) ist/sind nicht mehr auf dem Telefon und wurde(n) nicht geschrieben. Lesen Sie die Kontakte des Telefons, um sie neben denen des Telefons zu sehen:</translation>
     </message>
+    <message>
+        <source>Error reading file information: </source>
+        <translation>Fehler beim Lesen der Dateiinformationen: </translation>
+    </message>
+    <message>
+        <source>The file information could not be read from the phone.</source>
+        <translation>Die Dateiinformationen konnten nicht vom Telefon gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The profiles could not be read from the phone.</source>
+        <translation>Die Profile konnten nicht vom Telefon gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>TMelodyDialog</name>

@@ -10,6 +10,7 @@
 #include "link/core/StrF.h"
 #include "options/OptionsModel.h"
 #include "platform/AnsiCodec.h"
+#include "platform/DesktopFileReads.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -201,10 +202,8 @@ TCSVFileText ReadCSVFile(const QString &fileName, QChar quote, bool titles)
     TCSVFileText read;
     {
         QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
-            read.Error = file.errorString();
+        if (!Zandrel::OpenOutsideFileForReading(file, &read.Error))
             return read;
-        }
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) {
             read.Error = file.errorString();

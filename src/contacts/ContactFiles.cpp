@@ -12,11 +12,13 @@
 #include "link/core/Converters.h"
 #include "link/core/RecordText.h"
 #include "link/core/StrF.h"
+#include "link/core/StrmPrcs.h"
 #include "link/media/Bitmap.h"
 #include "link/store/CacheFile.h"
 #include "platform/Abort.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
+#include "platform/DesktopFileReads.h"
 
 #include <QDir>
 #include <QFile>
@@ -602,8 +604,8 @@ int LoadFromTabbedFile(TSymbianPhonebook &book, const QString &path, bool truste
     if (!info.dir().exists() || !info.exists())
         return 0;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
+    if (QString why; !Zandrel::OpenOutsideFileForReading(file, &why))
+        throw EFOpenError(why);
     QString text = TextOfBytes(file.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

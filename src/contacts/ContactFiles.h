@@ -77,7 +77,8 @@ void LoadOldNumbers(const QByteArray &text, TSymbianPhonebookEntry &entry);
 void LoadOldNumber(const QByteArray &record, TSymbianPhonebookEntry &entry);
 
 // ---- the tab-separated text of the oldest files ----
-// Nothing unless the file exists. Lines are text as valid UTF-8, else
+// Nothing unless the file exists; EFOpenError when it cannot be opened or is
+// no regular file. Lines are text as valid UTF-8, else
 // Windows-1252; a line that does not parse is skipped. Returns the number of
 // contacts handed to the container.
 int LoadFromTabbedFile(TSymbianPhonebook &book, const QString &path, bool trusted, quint8 storage, int nameOrder);

@@ -12,9 +12,11 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
+#include "link/core/StrmPrcs.h"
 #include "link/media/Bitmap.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopContactMapping.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/DesktopVCard.h"
 
 #include <QDate>
@@ -496,8 +498,10 @@ int ImportLines(const QByteArray &bytes, TSymbianPhonebook &target, int groupId,
 int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId, TVCardImportResult *result)
 {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return 0;
+    if (QString why; !Zandrel::OpenOutsideFileForReading(file, &why))
+        throw EFOpenError(why);
     // Mapped, a large file is read from the page cache rather than copied
     // whole onto the heap first.
     if (file.size() > 0) {

@@ -57,7 +57,9 @@ constexpr int UnknownBirthYear = 1604;
 // set, the birthday (one without a year, "--MMDD", in the year 1604) and a
 // photo given inline, besides what the card model reads. A card that gives
 // no field adds nothing. Returns the number of contacts added (not those
-// merged into a held one); 0 when the file does not exist. The file is read card by card, so a large file costs
+// merged into a held one); 0 when the file does not exist; throws
+// EFOpenError (saying why) when it cannot be opened or is no regular file.
+// The file is read card by card, so a large file costs
 // little more memory than the contacts it gives.
 //
 // Cards of a name the target holds (or that a card before gave) merge into

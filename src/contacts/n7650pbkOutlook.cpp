@@ -93,15 +93,6 @@ QString AddressProperty(int location, const char *part)
     return QLatin1String(prefixes[location]) + QLatin1String(part);
 }
 
-QString AddressProperty(int location, TFieldKind kind)
-{
-    for (const TAddressPart &part : kAddressParts) {
-        if (part.Kind == kind)
-            return AddressProperty(location, part.Part);
-    }
-    return QString();
-}
-
 bool IsExportedAddressPart(TFieldKind kind)
 {
     return std::any_of(std::begin(kAddressParts), std::end(kAddressParts),

@@ -2,9 +2,18 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace Zandrel {
 
@@ -64,6 +73,69 @@ bool FlushWhole(QFileDevice &file)
     return true;
 }
 
+QString SystemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// QSaveFile writes to what a link leads to, and would make the file a
+// dangling link names. Here the file goes in the link's place: the temporary
+// file beside the link is renamed over the link itself, so nothing outside
+// the folder the name was given in is written or made, and a failed save
+// keeps the link as it was.
+SaveResult SaveInPlaceOfLink(const QString &fileName, const DeviceWriter &write, QString *reason,
+                             QFileDevice::Permissions permissions)
+{
+    auto fail = [reason](SaveResult result, const QString &why) {
+        if (reason)
+            *reason = why;
+        return result;
+    };
+    // Named as QSaveFile names its temporary files, so that what a killed
+    // save leaves is known for what it is (IsSaveTemporaryName).
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QString temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        QString unique(6, QLatin1Char('a'));
+        for (QChar &c : unique)
+            c = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        temporary = fileName + QLatin1Char('.') + unique;
+        // 0666 under the user's umask, as a file the program makes anew.
+        fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    0666);
+        if (fd < 0 && errno != EEXIST)
+            return fail(SaveResult::NotOpened, SystemReason(errno));
+    }
+    if (fd < 0)
+        return fail(SaveResult::NotOpened, SystemReason(EEXIST));
+    bool renamed = false;
+    // Also when the writer throws.
+    const auto removeTemporary = qScopeGuard([&] {
+        if (!renamed)
+            ::unlink(QFile::encodeName(temporary).constData());
+    });
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(SaveResult::NotOpened, file.errorString());
+    }
+    if (permissions != QFileDevice::Permissions())
+        file.setPermissions(permissions);
+    QString why;
+    if (!write(file, &why))
+        return fail(SaveResult::NotWritten, why.isEmpty() ? file.errorString() : why);
+    if (!FlushWhole(file) || file.error() != QFileDevice::NoError)
+        return fail(SaveResult::NotWritten, file.errorString());
+    if (::fsync(file.handle()) != 0)
+        return fail(SaveResult::NotWritten, SystemReason(errno));
+    file.close();
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) != 0)
+        return fail(SaveResult::NotWritten, SystemReason(errno));
+    renamed = true;
+    return SaveResult::Saved;
+}
+
 } // namespace
 
 SaveResult SaveFileAtomically(const QString &fileName, const DeviceWriter &write, QString *reason,
@@ -74,6 +146,8 @@ SaveResult SaveFileAtomically(const QString &fileName, const DeviceWriter &write
             *reason = why;
         return result;
     };
+    if (QFileInfo(fileName).isSymLink())
+        return SaveInPlaceOfLink(fileName, write, reason, permissions);
     // Without a commit, the file's end discards the temporary file, also when
     // the writer throws.
     QSaveFile file(fileName);

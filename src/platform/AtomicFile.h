@@ -32,7 +32,8 @@ enum class SaveResult {
 // the file only when `write` succeeded and the data reached the disk. On any
 // failure, and when `write` throws, the old file stays whole and no temporary
 // file is left; `reason` says why. `permissions`, when given, are the new
-// file's.
+// file's. A symbolic link under `fileName` is replaced by the file: nothing
+// is written where it leads.
 SaveResult SaveFileAtomically(const QString &fileName, const DeviceWriter &write, QString *reason = nullptr,
                               QFileDevice::Permissions permissions = {});
 

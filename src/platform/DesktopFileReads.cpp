@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -39,6 +41,25 @@ bool OpenRegularDesktopFile(QFile &file, bool *notRegular)
         return false;
     }
     return true;
+}
+
+bool OpenOutsideFileForReading(QFile &file, QString *error)
+{
+    bool notRegular = false;
+    errno = 0;
+    if (OpenRegularDesktopFile(file, &notRegular))
+        return true;
+    const int code = errno;
+    if (error) {
+        const QString name = QDir::toNativeSeparators(file.fileName());
+        if (notRegular)
+            *error = QStringLiteral("\"%1\" is not a regular file.").arg(name);
+        else if (file.error() != QFileDevice::NoError)
+            *error = file.errorString();
+        else
+            *error = QString::fromLocal8Bit(std::strerror(code != 0 ? code : EIO));
+    }
+    return false;
 }
 
 std::optional<QByteArray> ReadDesktopFile(const QString &path, QStringList &problems)

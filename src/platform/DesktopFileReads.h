@@ -31,6 +31,11 @@ inline constexpr qsizetype DesktopCalendarTextLimit = 32767;
 // `notRegular` where the name was something other than a regular file.
 bool OpenRegularDesktopFile(QFile &file, bool *notRegular);
 
+// The same for any file the program reads from outside (one the user chose,
+// one found in a folder): false with a sentence for the user in `error`,
+// the system's reason or that the name is no regular file.
+bool OpenOutsideFileForReading(QFile &file, QString *error);
+
 // The bytes of an exchange folder's file; nothing when it cannot be read, is
 // no regular file or is larger than DesktopFileSizeLimit (those two cases
 // add a line to `problems`).

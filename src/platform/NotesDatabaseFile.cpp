@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/BoundedRead.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/NotesJsonText.h"
 
 #include <QFile>
@@ -181,9 +182,8 @@ TNotesDatabaseData ReadNotesDatabaseFile(const QString &path)
 {
     const QString label = QFileInfo(path).fileName();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ENotesAutomationError(
-            QStringLiteral("The Notes database \"%1\" cannot be opened: %2").arg(label, file.errorString()));
+    if (QString why; !OpenOutsideFileForReading(file, &why))
+        throw ENotesAutomationError(QStringLiteral("The Notes database \"%1\" cannot be opened: %2").arg(label, why));
     // The size is checked before anything is read, and the read itself is
     // bounded in case the file grows meanwhile.
     if (file.size() > NotesDatabaseSizeLimit)

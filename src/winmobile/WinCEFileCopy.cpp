@@ -1,6 +1,7 @@
 #include "winmobile/WinCEFileCopy.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/DesktopFileReads.h"
 #include "winmobile/llWMRemote.h"
 
 #include <QFile>
@@ -85,7 +86,7 @@ int CopyToDevice(const QString &localName, const QString &deviceName, bool failI
     // The local file first: a copy that cannot start must not empty the
     // device's file (the device library, say, copied at every arrival).
     QFile local(localName);
-    if (!local.open(QIODevice::ReadOnly))
+    if (!Zandrel::OpenOutsideFileForReading(local, nullptr))
         return Failed;
     const TDeviceFile device(deviceName, RapiGenericWrite, RapiCreateAlways);
     if (!device.IsValid())

@@ -2,6 +2,7 @@
 
 #include "contacts/ContactVCards.h"
 
+#include "contacts/CSVContactImport.h"
 #include "contacts/CallerGroups.h"
 #include "contacts/n7650pbk.h"
 #include "contacts/Phonebook.h"
@@ -10,12 +11,14 @@
 #include "link/core/Base64.h"
 #include "link/core/Converters.h"
 #include "link/core/RecordText.h"
+#include "link/core/StrmPrcs.h"
 #include "link/media/Bitmap.h"
 #include "link/store/CacheFile.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/OutsideFiles.h"
 #include "support/TestFiles.h"
 
 #include "ContactRecordText.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -638,3 +642,45 @@ TEST_F(ContactFileTest, RefusedWritesAreReportedAndKeepTheOldFile)
 }
 
 } // namespace
+
+// The contact files the user picks (a CSV table, vCards, the oldest tabbed
+// text) are opened without waiting on what is no file: each reader comes
+// back at once and says so.
+TEST(ContactImportFiles, WhatIsNoFileIsRefusedAtOnceWithAWord)
+{
+    const auto thrown = [](const std::function<void()> &read) {
+        try {
+            read();
+        } catch (const EFOpenError &e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const struct
+    {
+        const char *label;
+        QString name;
+        std::function<QString(const QString &path)> read;
+    } readers[] = {
+        {"CSV table", QStringLiteral("contacts.csv"),
+         [](const QString &path) { return ReadCSVFile(path, QLatin1Char('"'), true).Error; }},
+        {"vCards", QStringLiteral("contacts.vcf"),
+         [&](const QString &path) {
+             return thrown([&] {
+                 TSymbianPhonebook book;
+                 ImportVCardFile(path, book, 0);
+             });
+         }},
+        {"tabbed text", QStringLiteral("contacts.pb2"),
+         [&](const QString &path) {
+             return thrown([&] {
+                 TSymbianPhonebook book;
+                 LoadFromTabbedFile(book, path, false, 0, 0);
+             });
+         }},
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.label);
+        ExpectNoFileRefusedAtOnce(reader.read, reader.name);
+    }
+}

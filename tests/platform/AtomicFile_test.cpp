@@ -166,3 +166,69 @@ TEST(FailDevice, AcceptsUpToItsLimitThenRefuses)
     EXPECT_FALSE(flush.commit());
     EXPECT_FALSE(flush.errorString().isEmpty());
 }
+
+// A save over a name that is a symbolic link replaces the link with the file
+// it writes: whatever the link leads to (another folder's file, a link that
+// leads nowhere) is neither written nor made. A failed save keeps the link
+// as it was, and leaves nothing beside it.
+TEST_F(AtomicFileTest, ALinkInThePlaceOfTheFileIsReplacedNeverWrittenThrough)
+{
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("theirs.txt"));
+    const QByteArray theirs = "someone else's file\n";
+    const struct
+    {
+        const char *label;
+        bool targetExists;
+    } cases[] = {
+        {"link to a file elsewhere", true},
+        {"link that leads nowhere", false},
+    };
+    const auto write = [this](QIODevice &device, QString *why) { return WriteAllTo(device, New, why); };
+    const auto fail = [](QIODevice &device, QString *why) {
+        device.write("half");
+        *why = QStringLiteral("given up");
+        return false;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(target);
+        QFile::remove(Path());
+        if (c.targetExists) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(theirs);
+        }
+        ASSERT_TRUE(QFile::link(target, Path()));
+        const auto targetNow = [&]() -> std::optional<QByteArray> {
+            QFile file(target);
+            if (!file.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            return file.readAll();
+        };
+        const std::optional<QByteArray> before = targetNow();
+
+        QString reason;
+        EXPECT_EQ(SaveFileAtomically(Path(), fail, &reason), SaveResult::NotWritten);
+        EXPECT_EQ(reason, QStringLiteral("given up"));
+        EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+        EXPECT_EQ(targetNow(), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("kept.dat")});
+
+        EXPECT_EQ(SaveFileAtomically(Path(), write, &reason, QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+                  SaveResult::Saved)
+            << reason.toStdString();
+        EXPECT_EQ(targetNow(), before);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(Path()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        const QFileInfo saved(Path());
+        EXPECT_FALSE(saved.isSymLink());
+        EXPECT_TRUE(saved.isFile());
+        EXPECT_EQ(Contents(), New);
+        EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.dat")});
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden),
+                  c.targetExists ? QStringList{QStringLiteral("theirs.txt")} : QStringList());
+    }
+}

@@ -5,7 +5,10 @@
 #include "platform/DesktopAddressBook.h"
 #include "platform/DesktopContactStore.h"
 #include "platform/DesktopFileReads.h"
+#include "platform/NotesDatabaseFile.h"
+#include "platform/NotesSession.h"
 #include "platform/calendar/DesktopCalendarStore.h"
+#include "support/OutsideFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -206,4 +209,48 @@ TEST(DesktopFileReads, OpeningAFolderKeepsTheEventLoopTurning)
         EXPECT_TRUE(served);
         QCoreApplication::processEvents();
     }
+}
+
+// Every file from outside is opened without waiting on what is no file: the
+// open itself, and the Notes database file the desktop notes are read from.
+TEST(OutsideFiles, WhatIsNoFileIsRefusedAtOnceWithAWord)
+{
+    const struct
+    {
+        const char *label;
+        QString name;
+        std::function<QString(const QString &path)> read;
+    } readers[] = {
+        {"the open", QStringLiteral("any.txt"),
+         [](const QString &path) {
+             QFile file(path);
+             QString why;
+             return OpenOutsideFileForReading(file, &why) ? QString() : why;
+         }},
+        {"Notes database", QStringLiteral("names.nsf"),
+         [](const QString &path) {
+             try {
+                 ReadNotesDatabaseFile(path);
+             } catch (const ENotesAutomationError &e) {
+                 return e.Message();
+             }
+             return QString();
+         }},
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.label);
+        ExpectNoFileRefusedAtOnce(reader.read, reader.name);
+    }
+
+    // A plain file opens; a missing one says why in the system's words.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.txt"));
+    ASSERT_TRUE(WriteSizedFile(plain, "text"));
+    QFile file(plain);
+    QString why;
+    ASSERT_TRUE(OpenOutsideFileForReading(file, &why)) << why.toStdString();
+    EXPECT_EQ(file.readAll(), QByteArray("text"));
+    QFile missing(dir.filePath(QStringLiteral("missing.txt")));
+    EXPECT_FALSE(OpenOutsideFileForReading(missing, &why));
+    EXPECT_EQ(why, QStringLiteral("No such file or directory"));
 }

@@ -682,3 +682,50 @@ TEST_F(ReadAllSectionsTest, ALogOutWhileThePhoneStoppedAnsweringStopsTheReadSave
     EXPECT_EQ(ProfilesCache(), kSimProfiles);
     EXPECT_EQ(Leftovers(), QStringList());
 }
+
+// A reply lost on the line while the profiles or the phone's folders are
+// read leaves that section read in part: the summary names it, whatever the
+// user answered about the entry, and the section's cache keeps what the last
+// whole read found.
+TEST_F(ReadAllSectionsTest, ALostReplyOfTheProfilesOrTheFoldersIsNamedInTheSummary)
+{
+    const struct
+    {
+        const char *label;
+        TAgentRequest lost;
+        int occurrence;
+        QMessageBox::StandardButton answer;
+        QString named;
+    } cases[] = {
+        {"a profile, passed over", AgentRequest::GetProfileVolume, 2, QMessageBox::Ignore,
+         QStringLiteral("Error reading profiles: ")},
+        {"a profile, read ended", AgentRequest::GetProfileVolume, 2, QMessageBox::Abort,
+         QStringLiteral("Error reading profiles: ")},
+        {"the profiles' opening", AgentRequest::OpenProfiles, 1, QMessageBox::Ignore,
+         QStringLiteral("Error reading profiles: ")},
+        {"a folder's listing", AgentRequest::GetDirEntry, 2, QMessageBox::Ignore,
+         QStringLiteral("Error reading file information: ")},
+    };
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    const QStringList media = MediaCache();
+    ASSERT_FALSE(media.isEmpty());
+    ASSERT_EQ(ProfilesCache(), kSimProfiles);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        errors.clear();
+        QMessageBox::StandardButton answer = c.answer;
+        services.MessageBox = [&answer](QWidget *, int, const QString &, int buttons) {
+            return (buttons & answer) ? int(answer) : int(QMessageBox::Ok);
+        };
+        sim->LoseReplyAt(c.lost, c.occurrence);
+        EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+        const QString summary = errors.isEmpty() ? QString() : errors.last();
+        EXPECT_TRUE(summary.startsWith(Failed(QString())) && summary.contains(c.named)) << summary.toStdString();
+        EXPECT_EQ(ProfilesCache(), kSimProfiles);
+        EXPECT_EQ(MediaCache(), media);
+        services.MessageBox = {};
+    }
+}

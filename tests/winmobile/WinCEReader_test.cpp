@@ -5,6 +5,7 @@
 #include "winmobile/WinCEReader.h"
 
 #include "support/TestFiles.h"
+#include "support/OutsideFiles.h"
 #include "support/TestText.h"
 #include "winmobile/WinCEDatabaseRig.h"
 
@@ -134,6 +135,20 @@ TEST_F(WinCEReaderTest, CopiesFilesBothWays)
     EXPECT_EQ(reader.CopyFromDevice(S("\\Temp\\big.bin"), back), 0);
     EXPECT_EQ(ReadFile(back), big);
     EXPECT_EQ(reader.CopyToDevice(folder.filePath(S("missing")), S("\\Temp\\x.bin"), false), 2);
+}
+
+
+// A local file copied to the device is opened without waiting on what is
+// no file: the copy comes back at once as failed.
+TEST_F(WinCEReaderTest, ACopyOfWhatIsNoFileIsRefusedAtOnce)
+{
+    ExpectNoFileRefusedAtOnce(
+        [](const QString &path) {
+            TWinCEReader reader;
+            return reader.CopyToDevice(path, S("\\Temp\\x.bin"), false) == 2 ? QStringLiteral("not a regular file")
+                                                                              : QString();
+        },
+        S("photo.bin"));
 }
 
 TEST_F(WinCEReaderTest, AnEmptyOrHalfCopiedDeviceFileLeavesNoLocalFile)

@@ -1,6 +1,7 @@
 #include "link/media/MbmReader.h"
 
 #include "link/media/MbmRleLib.h"
+#include "platform/DesktopFileReads.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -163,7 +164,7 @@ bool TMbmImage::LoadFromFile(const QString &fileName)
 {
     IsAifLayout = QFileInfo(fileName).suffix().toUpper() == QLatin1String("AIF");
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!Zandrel::OpenOutsideFileForReading(file, nullptr)) {
         LoadFromBytes(QByteArray());
         return false;
     }

@@ -9,6 +9,7 @@
 #include "link/core/Converters.h"
 #include "link/core/ModelTables.h"
 #include "link/transport/Timers.h"
+#include "platform/DesktopFileReads.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -552,7 +553,7 @@ int T7650System::UploadLocalFile(const QString &name, const QString &localPath, 
         return fsNoReply;
     const TBusyGuard busy(link);
     QFile source(localPath);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!Zandrel::OpenOutsideFileForReading(source, nullptr))
         return fsNoReply;
     return UploadSource(name, source, source.size(), progress);
 }

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -181,6 +182,13 @@ bool TCABFile::Load(Loaded &loaded)
     return true;
 }
 
+qint64 TCABFile::ExtractedSizeLimit(qint64 cabinetSize)
+{
+    if (cabinetSize >= ExtractedSizeCap / ExtractedSizeRatio)
+        return ExtractedSizeCap;
+    return std::max(ExtractedSizeFloor, std::max<qint64>(cabinetSize, 0) * ExtractedSizeRatio);
+}
+
 bool TCABFile::List(QList<TCABFileInfo> &files)
 {
     files.clear();
@@ -254,6 +262,20 @@ bool TCABFile::Extract()
                              .arg(cabFile_, entry.name);
             return false;
         }
+    }
+    // The sizes the cabinet gives its files are what the library writes:
+    // their sum is checked before anything is.
+    qint64 extracted = 0;
+    for (const Loaded::File &entry : std::as_const(loaded.files))
+        extracted += entry.member->Size;
+    if (const qint64 limit = ExtractedSizeLimit(QFileInfo(cabFile_).size()); extracted > limit) {
+        constexpr qint64 MB = 1024 * 1024;
+        lastError_ = QStringLiteral("The cabinet \"%1\" would unpack to %2 MB, more than the %3 MB a cabinet of "
+                                    "its size may hold; nothing was extracted")
+                         .arg(cabFile_)
+                         .arg((extracted + MB - 1) / MB)
+                         .arg(limit / MB);
+        return false;
     }
 
     const QString target =

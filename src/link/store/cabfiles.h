@@ -131,9 +131,21 @@ public:
     // inside the cabinet, each with its stored modification time. Files for
     // which OnOverWriteFile denies the replacement are skipped. True when
     // every other file was written; false (LastError says why) for a missing
-    // or unreadable file, one that is no cabinet, a damaged one or one with
-    // an unsafe name, in which cases nothing of it is written.
+    // or unreadable file, one that is no cabinet, a damaged one, one with
+    // an unsafe name or one whose files together pass ExtractedSizeLimit,
+    // in which cases nothing of it is written.
     bool Extract();
+
+    // What a cabinet's files may add up to when unpacked. The program's own
+    // cabinets are stored (the whole-phone archives) or MSZIP over cache
+    // files, which packs real data a few times over, never near the ratio;
+    // a cabinet past it is taken for a few packed bytes that stand for a
+    // disk's worth of repeats. Small cabinets may always unpack to the floor,
+    // and none to more than the cap.
+    static constexpr qint64 ExtractedSizeRatio = 64;
+    static constexpr qint64 ExtractedSizeFloor = qint64(1) << 20;
+    static constexpr qint64 ExtractedSizeCap = qint64(2) << 30;
+    static qint64 ExtractedSizeLimit(qint64 cabinetSize);
 
     // Builds CABFile from CABFileContents. True when written; throws
     // ECABFileError otherwise (an old file of that name then stays whole).

@@ -1,6 +1,7 @@
 #include "services/calendar/CalendarFile.h"
 
 #include "link/core/StrmPrcs.h"
+#include "platform/DesktopFileReads.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEntry.h"
@@ -158,10 +159,10 @@ bool ReadCalendarFileEvents(QIODevice &device, QList<TZDL2Event> &events, QStrin
 bool ReadCalendarFileEvents(const QString &fileName, QList<TZDL2Event> &events, QString *why)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (QString reason; !Zandrel::OpenOutsideFileForReading(file, &reason)) {
         events.clear();
         if (why)
-            *why = file.errorString();
+            *why = reason;
         return false;
     }
     return ReadCalendarFileEvents(file, events, why);
@@ -191,7 +192,7 @@ bool TSymbianCalendar::LoadCalendarFile(QIODevice &device)
 bool TSymbianCalendar::LoadCalendarFile(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!Zandrel::OpenOutsideFileForReading(file, nullptr))
         return false;
     return LoadCalendarFile(file);
 }

@@ -231,6 +231,10 @@ bool TFileManager::ScanOne(TFileTreeItem *folder, bool recursive, bool force, in
                 remembered.insert(child->GetPathKey(), {entry->LocalPath, entry->ThumbnailPath});
         }
 
+        // Whether every entry of the listing came: one whose reply was lost
+        // may still be on the phone, so nothing the listing did not name is
+        // taken for gone.
+        bool listedWhole = true;
         for (int i = 0; i < count; ++i) {
             std::unique_ptr<TMobileFile> entry = system->GetDirEntry(i);
             if (!entry) {
@@ -238,6 +242,7 @@ bool TFileManager::ScanOne(TFileTreeItem *folder, bool recursive, bool force, in
                 // the entries not read: the folder stays as it was.
                 if (!system->Transport())
                     return false;
+                listedWhole = false;
                 continue;
             }
             if (entry->Path.isEmpty())
@@ -260,13 +265,17 @@ bool TFileManager::ScanOne(TFileTreeItem *folder, bool recursive, bool force, in
             if (TFileTreeItem *node = folder->InsertFile(std::move(entry), volume, true))
                 node->ScanMark = true;
         }
-        for (int i = folder->GetChildCount() - 1; i >= 0; --i) {
+        for (int i = folder->GetChildCount() - 1; listedWhole && i >= 0; --i) {
             if (!folder->GetChild(i)->ScanMark)
                 folder->DeleteChild(i);
         }
         system->EndDirListing();
         ++foldersScanned_;
         entriesSeen_ += count;
+        if (!listedWhole) {
+            remembered.clear();
+            result = false;
+        }
     }
 
     if (result && recursive) {

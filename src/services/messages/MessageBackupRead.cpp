@@ -8,6 +8,7 @@
 
 #include "link/core/Converters.h"
 #include "platform/AnsiCodec.h"
+#include "platform/DesktopFileReads.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,10 +212,7 @@ bool LoadMessagesBackup(T7650Messages &target, const QString &fileName, TBackupM
     QFile file(fileName);
     if (!file.exists())
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!Zandrel::OpenOutsideFileForReading(file, error))
         return false;
-    }
     return LoadMessagesBackup(target, file, mode, messagesDir, progress, error);
 }

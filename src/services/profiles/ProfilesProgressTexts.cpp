@@ -2,6 +2,7 @@
 
 #include "link/phone/EntryTexts.h"
 #include "link/phone/PhoneProgress.h"
+#include "services/profiles/SymbianProfileTypes.h"
 
 #include <QCoreApplication>
 
@@ -89,4 +90,22 @@ QString BothChangedProfilesText(const QStringList &profiles)
                                                          "changes are kept and marked, and the phone's other settings "
                                                          "were taken; the next write sends your changes."))
         .arg(profiles.join(QStringLiteral(", ")));
+}
+
+QString ProfilesReadFailureText(int result, const QStringList &skipped, int count)
+{
+    if (result == profInterrupted)
+        return QString();
+    if (result != 0)
+        return QCoreApplication::translate("TMainForm", "The profiles could not be read from the phone.");
+    if (skipped.isEmpty())
+        return QString();
+    const QString names = skipped.join(QStringLiteral(", "));
+    // A single profile takes the verb in the singular (German "konnte").
+    if (skipped.size() == 1)
+        return QCoreApplication::translate("TProfilesForm", "1 of %1 profiles could not be read: %2").arg(count).arg(names);
+    return QCoreApplication::translate("TProfilesForm", "%1 of %2 profiles could not be read: %3")
+        .arg(skipped.size())
+        .arg(count)
+        .arg(names);
 }

@@ -6,6 +6,7 @@
 #include "link/phone/EntryTexts.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneErrorTexts.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/Exception.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/ProfilesProgressTexts.h"
@@ -240,12 +241,12 @@ bool TProfilesForm::LoadProfilesFile(const QString &fileName)
     QString reason;
     QByteArray bytes;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        reason = file.errorString();
-    else if (file.size() > maxBytes)
-        reason = tr("the file is too large");
-    else
-        bytes = file.read(maxBytes);
+    if (Zandrel::OpenOutsideFileForReading(file, &reason)) {
+        if (file.size() > maxBytes)
+            reason = tr("the file is too large");
+        else
+            bytes = file.read(maxBytes);
+    }
     if (reason.isEmpty())
         reason = DamagedProfileLine(bytes);
     if (!reason.isEmpty()) {

@@ -5,6 +5,7 @@
 
 #include "support/Golden.h"
 #include "support/MbmWriter.h"
+#include "support/OutsideFiles.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -381,3 +382,16 @@ TEST_P(MbmGolden, FramesAreAsReferenced)
 }
 
 ZANDREL_GOLDEN_ROWS(MbmGolden, "link/media", "*.mbm", "*.aif");
+
+// A picture file from outside is opened without waiting on what is no file:
+// the load comes back at once, empty (false is all it tells its caller).
+TEST(MbmReader, WhatIsNoFileIsRefusedAtOnce)
+{
+    ExpectNoFileRefusedAtOnce(
+        [](const QString &path) {
+            TMbmImage image;
+            const bool refused = !image.LoadFromFile(path) && image.GetFrameCount() == 0;
+            return refused ? QStringLiteral("not a regular file") : QString();
+        },
+        QStringLiteral("picture.mbm"));
+}

@@ -7,6 +7,7 @@
 #include "link/core/Converters.h"
 #include "phonesim/SimFiles.h"
 #include "support/SimCallbackScope.h"
+#include "support/OutsideFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -379,6 +380,19 @@ TEST_F(SystemFilesTest, UploadOfALocalFile)
     EXPECT_EQ(sim.RequestCount(), 0);
 }
 
+
+// A local file the user uploads is opened without waiting on what is no
+// file: the upload comes back at once, and asks the phone nothing.
+TEST_F(SystemFilesTest, AnUploadOfWhatIsNoFileIsRefusedAtOnce)
+{
+    ExpectNoFileRefusedAtOnce(
+        [this](const QString &path) {
+            sim.ClearRequests();
+            const int status = sys.UploadLocalFile(QStringLiteral("E:\\x.jpg"), path, true, nullptr);
+            return status == 255 && sim.RequestCount() == 0 ? QStringLiteral("not a regular file") : QString();
+        },
+        QStringLiteral("photo.jpg"));
+}
 TEST_F(SystemFilesTest, UploadsThatFailOrAreCancelledLeaveNoFile)
 {
     const QByteArray bytes = RandomBytes(3000, 9);

@@ -462,3 +462,50 @@ TEST_F(CABFileTest, ARefusingDeviceIsReportedAndKeepsTheOldCabinet)
     EXPECT_EQ(ReadFile(path), "old cabinet");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.cab"}));
 }
+
+// A small cabinet that unpacks to far more than a cabinet of its size holds
+// of the program's data (a few kilobytes of MSZIP that stand for megabytes of
+// zeros) is refused whole, with a word, before anything is written.
+TEST_F(CABFileTest, ACabinetThatUnpacksFarBeyondItsSizeIsRefusedWhole)
+{
+    const QString bomb = dir.filePath("bomb.cab");
+    const QByteArray zeros(8 << 20, '\0');
+    ASSERT_TRUE(WriteTestCabinet(bomb, {{"a.txt", "new a"}, {"zeros.bin", zeros}}, 1));
+    const qint64 packed = QFileInfo(bomb).size();
+    ASSERT_GT(zeros.size(), TCABFile::ExtractedSizeLimit(packed));
+
+    WriteFile(target + "/a.txt", "old a");
+    TCABFile cab;
+    cab.SetCABFile(bomb);
+    cab.SetTargetPath(target);
+    EXPECT_FALSE(cab.Extract());
+    EXPECT_TRUE(cab.LastError().contains("nothing was extracted")) << cab.LastError().toStdString();
+    EXPECT_EQ(FolderFiles(target), (QList<QPair<QString, QByteArray>>{{"a.txt", "old a"}}));
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"a.txt"});
+
+    // A stored cabinet of several megabytes, as the whole-phone archives
+    // are, still unpacks.
+    const QString stored = dir.filePath("stored.cab");
+    const QByteArray data = Random(3 << 20);
+    ASSERT_TRUE(WriteTestCabinet(stored, {{"a.txt", "new a"}, {"data.bin", data}}, 0));
+    cab.SetCABFile(stored);
+    EXPECT_TRUE(cab.Extract()) << cab.LastError().toStdString();
+    EXPECT_EQ(ReadFile(target + "/data.bin"), data);
+}
+
+TEST(CABFileBounds, ExtractedSizeLimit)
+{
+    const struct
+    {
+        qint64 packed;
+        qint64 limit;
+    } cases[] = {
+        {0, TCABFile::ExtractedSizeFloor},
+        {1024, TCABFile::ExtractedSizeFloor},
+        {1 << 20, qint64(TCABFile::ExtractedSizeRatio) << 20},
+        {qint64(1) << 40, TCABFile::ExtractedSizeCap},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TCABFile::ExtractedSizeLimit(c.packed), c.limit) << c.packed;
+}

@@ -2,6 +2,7 @@
 
 #include "link/core/StrmPrcs.h"
 #include "services/calendar/CalendarFile.h"
+#include "support/OutsideFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -301,3 +302,16 @@ TEST(CalendarFile, ForeignFilesImportNothing)
 }
 
 } // namespace
+
+// A calendar file the user picks is opened without waiting on what is no
+// file: the read comes back at once and says so.
+TEST(CalendarFile, WhatIsNoFileIsRefusedAtOnceWithAWord)
+{
+    ExpectNoFileRefusedAtOnce(
+        [](const QString &path) {
+            QList<TZDL2Event> events;
+            QString why;
+            return ReadCalendarFileEvents(path, events, &why) ? QString() : why;
+        },
+        QStringLiteral("calendar.zdl"));
+}

@@ -200,6 +200,33 @@ TEST_F(FileManagerSimTest, AReadCutByAHangUpKeepsTheFolderAsItWas)
     EXPECT_TRUE(QFileInfo::exists(local));
 }
 
+// A reply lost while the link stays up says nothing of the entry it was
+// about: whichever entry of the listing it is, the folder keeps every file
+// and local copy it had, and the read is no whole one.
+TEST_F(FileManagerSimTest, AReadThatLostAnEntrysReplyKeepsTheFolderAsItWas)
+{
+    ReadAllFolders();
+    TFileTreeItem *a = Node("c:\\nokia\\images\\a.jpg");
+    GiveLocalCopy(a, "aaaaa");
+    const QString local = a->Entry()->LocalPath;
+    const int children = Node("c:\\nokia\\images\\")->GetChildCount();
+    ASSERT_GT(children, 1);
+
+    for (int lost = 1; lost <= children; ++lost) {
+        SCOPED_TRACE(lost);
+        sim.LoseReplyAt(AgentRequest::GetDirEntry, lost);
+        EXPECT_FALSE(files.ScanFolder(Node("c:\\nokia\\images\\"), false, true, 0, {}, true));
+        EXPECT_EQ(Node("c:\\nokia\\images\\")->GetChildCount(), children);
+        ASSERT_NE(Node("c:\\nokia\\images\\a.jpg"), nullptr);
+        EXPECT_EQ(Node("c:\\nokia\\images\\a.jpg")->Entry()->LocalPath, local);
+        EXPECT_TRUE(QFileInfo::exists(local));
+    }
+    // The listing whole again, everything is as before.
+    EXPECT_TRUE(files.ScanFolder(Node("c:\\nokia\\images\\"), false, true, 0, {}, true));
+    EXPECT_EQ(Node("c:\\nokia\\images\\")->GetChildCount(), children);
+    EXPECT_TRUE(QFileInfo::exists(local));
+}
+
 TEST_F(FileManagerSimTest, ReadingByKindSkipsWhatWasReadUnlessForced)
 {
     const auto soundsListed = [this] {

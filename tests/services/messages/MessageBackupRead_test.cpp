@@ -7,6 +7,7 @@
 #include "services/messages/MessageBackup.h"
 #include "services/messages/MessageFolderShape.h"
 #include "support/Golden.h"
+#include "support/OutsideFiles.h"
 #include "support/TestText.h"
 
 #include <QBuffer>
@@ -443,3 +444,16 @@ TEST_P(MessageBackupGolden, ReadThenWriteGivesTheReference)
 ZANDREL_GOLDEN_ROWS(MessageBackupGolden, "services/messages", "*.qsb");
 
 } // namespace
+
+// A backup file the user picks is opened without waiting on what is no
+// file: the read comes back at once and says so.
+TEST(MessageBackupRead, WhatIsNoFileIsRefusedAtOnceWithAWord)
+{
+    ExpectNoFileRefusedAtOnce(
+        [](const QString &path) {
+            T7650Messages target;
+            QString error;
+            return LoadMessagesBackup(target, path, bmUpdate, QString(), {}, &error) ? QString() : error;
+        },
+        QStringLiteral("messages.qsb"));
+}

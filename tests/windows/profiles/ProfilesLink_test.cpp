@@ -20,6 +20,7 @@
 #include "shell/SharedDialogs.h"
 #include "shell/SectionSwitch.h"
 #include "support/Golden.h"
+#include "support/OutsideFiles.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/CommandReach.h"
@@ -715,4 +716,18 @@ TEST_F(ProfilesLinkTest, AtASmallScreensSizeTheWholeRowShowsWithoutSidewaysScrol
         EXPECT_LT(header->sectionSize(column), toneDesignWidth) << column;
         EXPECT_EQ(stored[size_t(column)], toneDesignWidth) << column;
     }
+}
+
+// A profile file the user loads is opened without waiting on what is no
+// file: the load comes back at once and says so.
+TEST_F(ProfilesLinkTest, AProfileFileThatIsNoFileIsRefusedAtOnceWithAWord)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectNoFileRefusedAtOnce(
+        [this](const QString &path) {
+            boxes.clear();
+            return !window->LoadProfilesFile(path) && boxes.size() == 1 ? boxes.last() : QString();
+        },
+        S("profiles.pfl"));
 }
