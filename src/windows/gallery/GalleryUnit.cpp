@@ -83,6 +83,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     // The caption links sit in the caption band, right of the caption.
     AddToCaptionBand(ui_->CaptionLinks);
     FilesToolBar = MainToolBar();
+    FilesToolBar->setAccessibleName(tr("Gallery tools"));
 
     FilesRows = new TGalleryFilesModel(this);
     FilesRows->PictureHint = [this](const TMobileFile &file) {
@@ -480,6 +481,7 @@ void TGalleryForm::UpdateLanguage()
     // asking the phone and without losing the place in its lists.
     if (auto *pages = ClientPanel()->findChild<QWidget *>(QStringLiteral("GalleryPages")))
         ui_->retranslateUi(pages);
+    FilesToolBar->setAccessibleName(tr("Gallery tools"));
     RetranslateAddMenu();
     RetranslateThumbsControls();
     FoldersRows->RetranslateHeader();

@@ -3,9 +3,10 @@
 // read whole from the simulated phone): the program lives through it both
 // ways, the place in the tree and its window stay, and the windows that
 // build their commands from a table show them in the new language. Every
-// open window (the main window with its section, the calendar find, the help
-// and a report preview) is then read as a user and a screen reader read it:
-// no text of the language left behind may remain.
+// open window (the main window with its section, the calendar find, the help,
+// a report preview and the message editor) is then read as a user and a
+// screen reader read it: no text of the language left behind may remain, and
+// every tool bar has a name to be read by.
 
 #include "app/ProgramUnits.h"
 #include "link/phone/NodeTree.h"
@@ -13,12 +14,14 @@
 #include "shell/HelpViewer.h"
 #include "shell/Localizer.h"
 #include "shell/SectionSwitch.h"
+#include "shell/controls/HTMLStatusBar.h"
 #include "shell/reports/PreparedPages.h"
 #include "shell/reports/ReportPreviewForm.h"
 #include "ShownTexts.h"
 #include "support/ProgramServices.h"
 #include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
+#include "windows/messages/SMSEditUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +30,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <algorithm>
@@ -78,6 +82,7 @@ protected:
     void TearDown() override
     {
         delete preview.data();
+        delete editor.data();
         delete HelpViewer.data();
         PhoneSimRig::TearDown();
         // The window that heard of switches is gone.
@@ -141,8 +146,48 @@ protected:
         return catalogue.Leftovers(shown, translated);
     }
 
+    // The tool bars of the open windows that a screen reader has no name for.
+    static QStringList NamelessToolBars()
+    {
+        QStringList nameless;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+                if (bar->isVisibleTo(window) && bar->accessibleName().isEmpty() && bar->windowTitle().isEmpty())
+                    nameless << QString::fromLatin1(window->metaObject()->className()) + u'/' + bar->objectName();
+            }
+        }
+        return nameless;
+    }
+
+    // The message editor's own texts in the language in use: its title,
+    // captions and status bar.
+    void ExpectEditorSpeaks(bool translated)
+    {
+        ASSERT_NE(editor, nullptr);
+        const auto expect = [&](const QString &shown, const char *source) {
+            const QString said = QCoreApplication::translate("TShortMessageEditForm", source);
+            EXPECT_EQ(shown, said) << source;
+            if (translated) {
+                EXPECT_NE(said, QString::fromLatin1(source));
+            }
+        };
+        expect(editor->windowTitle(), "New short message");
+        auto *description = editor->findChild<QLabel *>(QStringLiteral("LabelDescription"));
+        ASSERT_NE(description, nullptr);
+        expect(QString(description->text()).remove(u'&'), "Description");
+        auto *status = editor->findChild<THTMLStatusBar *>(QStringLiteral("StatusBar"));
+        ASSERT_NE(status, nullptr);
+        expect(status->PanelText(2), "Max length unlimited");
+        const QString recipients =
+            QCoreApplication::translate("TShortMessageEditForm", "Recipients <font color=\"clBlue\">%1</font>")
+                .arg(0);
+        EXPECT_EQ(status->PanelText(0), recipients);
+    }
+
     // The windows a user keeps open beside the sections.
-    void OpenSideWindows()
+    void OpenSideWindows(IPhone *phone)
     {
         QAction *find = form->MenuItem("CalendarFindItem");
         ASSERT_NE(find, nullptr);
@@ -153,12 +198,18 @@ protected:
         pages.Pages.append({QSizeF(210, 297), QString(), {}});
         preview = new TReportPreviewForm(pages);
         preview->show();
+        editor = new TShortMessageEditForm(*form);
+        editor->SetPhone(phone);
+        editor->SetEditMode(TShortMessageEditForm::NewMode);
+        editor->UpdateButtons();
+        editor->show();
         QApplication::processEvents();
     }
 
     TLocalizer localizer;
     TTextCatalogue catalogue;
     QPointer<TReportPreviewForm> preview;
+    QPointer<TShortMessageEditForm> editor;
     TProgramServices programServices;
 };
 
@@ -205,7 +256,7 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
         Show(node);
         ASSERT_FALSE(HasFatalFailure());
         if (i == 0) {
-            OpenSideWindows();
+            OpenSideWindows(phone);
             ASSERT_FALSE(HasFatalFailure());
         }
         QWidget *window = form->ActiveSectionForm();
@@ -228,6 +279,10 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
             EXPECT_TRUE(focused->Data().Data == object);
             const QStringList leftovers = Leftovers(!language.Native);
             EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u'\n').toStdString();
+            const QStringList nameless = NamelessToolBars();
+            EXPECT_TRUE(nameless.isEmpty()) << nameless.join(u'\n').toStdString();
+            ExpectEditorSpeaks(!language.Native);
+            ASSERT_FALSE(HasFatalFailure());
             QWidget *shown = form->ActiveSectionForm();
             EXPECT_EQ(shown != nullptr, window != nullptr);
             EXPECT_EQ(FormControl<QLabel>(*form, "NoSectionPanel")->isVisible(), noSection);
