@@ -13,6 +13,7 @@
 #include "phonesim/SimApplications.h"
 #include "shell/HelpViewer.h"
 #include "shell/Localizer.h"
+#include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/reports/PreparedPages.h"
@@ -26,10 +27,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -320,6 +327,128 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
     }
     EXPECT_TRUE(galleryFolderSeen);
     EXPECT_EQ(size_t(tableWindowsSeen.size()), std::size(TableWindows));
+}
+
+} // namespace
+
+namespace {
+
+// The topic the help shows now; empty for its first page.
+QString ShownTopic()
+{
+    return HelpViewer ? HelpViewer->Browser->source().fragment() : QStringLiteral("(no help)");
+}
+
+// F1 where the user is: the key goes to the focused control.
+void PressF1()
+{
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_F1);
+    QApplication::processEvents();
+}
+
+// A read of the call log, then a click on its node in the tree, as a user
+// goes back to the list: F1 speaks of the call log, in either language, and
+// so do a question box it asks and the About window opened from there.
+TEST_F(LanguageSwitchTest, F1AfterTheCallLogWasReadSpeaksOfTheCallLog)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZANDREL_LANGUAGES_DIR "/de.qm")))
+        GTEST_SKIP() << "built without language files (lrelease missing)";
+    const TLanguageRecord *german = localizer.FindLanguage(QStringLiteral("de.qm"));
+    ASSERT_NE(german, nullptr);
+    const TLanguageRecord english = localizer.Languages().constFirst();
+
+    ShowMainWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(form->HelpFile().isEmpty());
+    sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/everysection.json")));
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }, kArrivalMs));
+    IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
+    const QString callLog = HelpAnchor(45551);
+
+    for (const TLanguageRecord &language : {*german, english}) {
+        SCOPED_TRACE(language.EnglishName.toStdString());
+        Switch(language);
+        TTreeNode *logNode = phone->Nodes().LogNode;
+        ASSERT_NE(logNode, nullptr);
+        Show(logNode);
+        ASSERT_FALSE(HasFatalFailure());
+        QWidget *window = form->ActiveSectionForm();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(QByteArray(window->metaObject()->className()), "TCallsLogForm");
+        QApplication::setActiveWindow(form.get());
+        auto *read = window->findChild<QAction *>(QStringLiteral("aReadReport"));
+        ASSERT_NE(read, nullptr);
+        ASSERT_TRUE(read->isEnabled());
+        // The read locks the tree while it runs and gives the focus back.
+        form->PhoneTree->setFocus();
+        ASSERT_TRUE(form->PhoneTree->hasFocus());
+        read->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(form->focusWidget(), form->PhoneTree)
+            << (form->focusWidget() ? form->focusWidget()->objectName().toStdString() : "none");
+
+        // The click on the node the window shows; the window system makes
+        // the window clicked the active one.
+        QApplication::setActiveWindow(form.get());
+        const QModelIndex at = form->PhoneTree->Model()->IndexOf(phone->Nodes().LogNode);
+        ASSERT_TRUE(at.isValid());
+        const QRect row = form->PhoneTree->visualRect(at);
+        QTest::mouseClick(form->PhoneTree->viewport(), Qt::LeftButton, {}, row.center());
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        QApplication::processEvents();
+        EXPECT_TRUE(form->PhoneTree->hasFocus())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        PressF1();
+        EXPECT_EQ(ShownTopic(), callLog);
+        delete HelpViewer.data();
+
+        // Wherever the focus is in the main window, F1 speaks of the page on
+        // show: the folder drop-down above the tree has no topic of its own.
+        auto *folders = form->findChild<QWidget *>(QStringLiteral("CBBFolders"));
+        ASSERT_NE(folders, nullptr);
+        QApplication::setActiveWindow(form.get());
+        folders->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), folders);
+        PressF1();
+        EXPECT_EQ(ShownTopic(), callLog);
+        delete HelpViewer.data();
+
+        // A question the page asks, and the About window.
+        QString inQuestion;
+        QTimer::singleShot(0, form.get(), [&inQuestion] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QApplication::setActiveWindow(box);
+            PressF1();
+            inQuestion = ShownTopic();
+            delete HelpViewer.data();
+            box->button(QMessageBox::No)->click();
+        });
+        QApplication::setActiveWindow(form.get());
+        folders->setFocus();
+        form->ShowMessageBox(QMessageBox::Question, QStringLiteral("Delete the events?"),
+                             QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(inQuestion, callLog);
+        QString inAbout;
+        QTimer::singleShot(0, form.get(), [&inAbout] {
+            auto *about = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!about)
+                return;
+            QApplication::setActiveWindow(about);
+            PressF1();
+            inAbout = ShownTopic();
+            delete HelpViewer.data();
+            about->reject();
+        });
+        QAction *aboutItem = form->MenuItem("AboutItem");
+        ASSERT_NE(aboutItem, nullptr);
+        aboutItem->trigger();
+        EXPECT_EQ(inAbout, callLog);
+    }
 }
 
 } // namespace
