@@ -22,12 +22,14 @@
 #include "support/ProgramServices.h"
 #include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
+#include "windows/gallery/GalleryFolders.h"
 #include "windows/messages/SMSEditUnit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -310,6 +312,17 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
                 auto *command = shown->findChild<QAction *>(QString::fromLatin1(table.Command));
                 ASSERT_NE(command, nullptr) << table.Command;
                 EXPECT_EQ(command->text(), read);
+            }
+            // A folder page's names show whole beside the folder's
+            // information, which keeps only the room it needs. (German's
+            // longer kinds and captions of the other columns still leave
+            // the names too little on this screen.)
+            auto *folders = shown->findChild<QTreeView *>(QStringLiteral("FoldersTree"));
+            if (className == "TGalleryForm" && language.Native && folders && folders->isVisible()
+                && folders->model()->rowCount() > 0) {
+                QApplication::processEvents();
+                const int need = static_cast<QAbstractItemView *>(folders)->sizeHintForColumn(fcName);
+                EXPECT_GE(folders->header()->sectionSize(fcName), need) << "of " << folders->width() << " px";
             }
             // The profiles' edit panel is a form of its own below the grid.
             if (className == "TProfilesForm") {
