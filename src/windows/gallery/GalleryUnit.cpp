@@ -120,6 +120,9 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     ui_->FoldersTree->setModel(FoldersRows);
     ui_->FoldersTree->setTreePosition(fcName);
     ui_->FoldersTree->setColumnHidden(fcHidden, true);
+    // The pictures go before the names, in the names' column: the column
+    // kept for them stays empty and would only take the names' room.
+    ui_->FoldersTree->setColumnHidden(fcIcon, true);
     ui_->FoldersTree->header()->resizeSection(fcHidden, FoldersHiddenWidth);
     ui_->FoldersTree->header()->setStretchLastSection(true);
     FitFoldersPaneToNames(ui_->FoldersSplitter, ui_->FoldersTree, fcName);

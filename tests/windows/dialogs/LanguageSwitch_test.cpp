@@ -314,9 +314,9 @@ TEST_F(LanguageSwitchTest, EveryWindowAndFolderPageLivesThroughTheSwitchBothWays
                 EXPECT_EQ(command->text(), read);
             }
             // A folder page's names show whole beside the folder's
-            // information, which keeps only the room it needs. (German's
-            // longer kinds and captions of the other columns still leave
-            // the names too little on this screen.)
+            // information, which keeps only the room it needs. In English:
+            // German's longer kinds and captions of the other columns need
+            // more than this platform's wide font leaves on the screen.
             auto *folders = shown->findChild<QTreeView *>(QStringLiteral("FoldersTree"));
             if (className == "TGalleryForm" && language.Native && folders && folders->isVisible()
                 && folders->model()->rowCount() > 0) {
