@@ -5197,6 +5197,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Connection lost. The folder &quot;%1&quot; and the files in it may have been deleted, in whole or in part.</source>
         <translation>Verbindung unterbrochen. Der Ordner „%1“ und die Dateien darin wurden möglicherweise ganz oder teilweise gelöscht.</translation>
     </message>
+    <message>
+        <source>Gallery tools</source>
+        <translation>Galerie-Werkzeuge</translation>
+    </message>
 </context>
 <context>
     <name>TGalleryPie</name>
@@ -12015,6 +12019,14 @@ Die Ordner „Postausgang“ und „Gesendet“ werden bei der nächsten Verbind
 The Drafts folder is read again at the next connection; written again, a message the phone holds is not written twice.</source>
         <translation>Verbindung unterbrochen. Die Nachricht wurde möglicherweise in „Entwürfe“ geschrieben.
 Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; beim erneuten Schreiben wird eine Nachricht, die das Telefon bereits hat, nicht ein zweites Mal geschrieben.</translation>
+    </message>
+    <message>
+        <source>Message tools</source>
+        <translation>Nachrichtenwerkzeuge</translation>
+    </message>
+    <message>
+        <source>Message view tools</source>
+        <translation>Werkzeuge der Nachrichtenansicht</translation>
     </message>
 </context>
 <context>

@@ -333,9 +333,21 @@ void TMainForm::FontItemClick()
     MainFontDialogApply();
 }
 
+int TMainForm::TopicWhereTheUserIs() const
+{
+    // The control the user is in, else the page the main window shows (no
+    // control may have the focus while a command runs).
+    if (const int topic = HelpContextAt(THelpKeyHook::HelpTarget()); topic > 0)
+        return topic;
+    return HelpContextAt(this);
+}
+
 void TMainForm::AboutItemClick()
 {
+    // F1 in it speaks of where the user was, else of the whole program.
+    const int topic = TopicWhereTheUserIs();
     TAboutForm about(services_, this);
+    SetHelpContext(&about, topic > 0 ? topic : MainHelpContext);
     about.exec();
 }
 
@@ -965,6 +977,8 @@ void TMainForm::BeginBusy(bool lockSectionTrees)
     ++busyCount_;
     if (busyCount_ > 1)
         return;
+    QWidget *focus = QApplication::focusWidget();
+    focusBeforeBusy_ = focus && focus->window() == this ? focus : nullptr;
     if (lockSectionTrees)
         Guarded("BeginBusy - trees", [this] { SetSectionTreesEnabled(false); });
     Guarded("BeginBusy - container", [this] { ui_->DataFormContainer->setEnabled(false); });
@@ -1012,6 +1026,23 @@ void TMainForm::EndBusy()
     Guarded("EndBusy - container", [this] { ui_->DataFormContainer->setEnabled(true); });
     Guarded("EndBusy - trees", [this] { SetSectionTreesEnabled(true); });
     EnableTreeEvents();
+    Guarded("EndBusy - focus", [this] { RestoreFocusAfterBusy(); });
+}
+
+void TMainForm::RestoreFocusAfterBusy()
+{
+    QWidget *before = focusBeforeBusy_;
+    focusBeforeBusy_ = nullptr;
+    if (!before || !before->isVisible() || !before->isEnabled())
+        return;
+    // Only where the lock took it away: a window of its own that the phase
+    // opened, or a control the command chose since, keeps it.
+    QWidget *now = QApplication::focusWidget();
+    if (now && (now->window() != this || now == before))
+        return;
+    if (now && (ui_->DataFormContainer->isAncestorOf(now) || now == PhoneTree))
+        return;
+    before->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::DisableTreeEvents()
@@ -1455,7 +1486,7 @@ int TMainForm::ShowMessageBox(int icon, const QString &caption, const QString &t
     if (services_.MessageBox)
         return services_.MessageBox(this, icon, text, buttons);
     // The box is about what the user was doing: F1 in it opens that topic.
-    const int topic = HelpContextAt(THelpKeyHook::HelpTarget());
+    const int topic = TopicWhereTheUserIs();
     QMessageBox box(QMessageBox::Icon(icon), caption, text, QMessageBox::StandardButtons(buttons), this);
     SetHelpContext(&box, topic > 0 ? topic : MainHelpContext);
     box.exec();

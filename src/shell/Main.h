@@ -421,6 +421,9 @@ private:
     void CreateMenus();
     // Disables the menu bar's menus and keeps their states for EndBusy.
     void LockMenuBar();
+    void RestoreFocusAfterBusy();
+    // The help topic of the control or page the user is in; 0 for none.
+    int TopicWhereTheUserIs() const;
     // The tips file was read: its menu item shows.
     bool tipsFileLoaded_ = false;
     // Enables and shows the menu's items by their rules.
@@ -468,6 +471,9 @@ private:
     QPointer<QWidget> activeSectionForm_;
     int busyCount_ = 0;
     QByteArray menuState_;
+    // Where the keyboard was when the busy phase began: locking the tree and
+    // the section moves it away, and it goes back when the phase ends.
+    QPointer<QWidget> focusBeforeBusy_;
     int treeEventsCount_ = 0;
     bool closing_ = false;
     bool maximized_ = false;

@@ -401,8 +401,16 @@ void TSectionSwitcher::DataFormContainerFormChange(QWidget *oldForm, bool &allow
     activeForm_ = newForm;
     host_.ActiveSectionFormChanged(newForm);
     // A click on a node leaves the focus in the tree: F1 there speaks of
-    // the section the node shows.
-    SetHelpContext(tree_, HelpContextAt(newForm));
+    // the section the node shows, and so it does from any control of the
+    // main window without a topic of its own (the folder drop-down, the
+    // status bar) and from the dialogs the main window owns. The window's
+    // own topic goes first, so that a section without one does not inherit
+    // the last one's through it.
+    QWidget *mainWindow = tree_->window();
+    SetHelpContext(mainWindow, 0);
+    const int topic = HelpContextAt(newForm);
+    SetHelpContext(tree_, topic);
+    SetHelpContext(mainWindow, topic);
     if (!newForm) {
         CallLogger.Log("DataFormContainerFormChange - NewForm - NIL");
         return;
@@ -427,6 +435,7 @@ void TSectionSwitcher::DataFormContainerFormDestroy(QWidget *form)
         activeForm_ = nullptr;
         host_.ActiveSectionFormChanged(nullptr);
         SetHelpContext(tree_, 0);
+        SetHelpContext(tree_->window(), 0);
     }
     CallLogger.Log("Exit - DataFormContainerFormDestroy");
 }

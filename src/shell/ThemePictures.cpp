@@ -175,6 +175,15 @@ constexpr TThemePictureName ThemePictureTable[] = {
     {tpUnknownFile, "unknown"},
     {tpZoom, "zoom-in"},
     {tpInstall, "run-install"},
+    {tpFirstItem, "go-first"},
+    {tpPreviousItem, "go-previous"},
+    {tpNextItem, "go-next"},
+    {tpLastItem, "go-last"},
+    {tpFullSize, "zoom-original"},
+    {tpShrink, "zoom-out"},
+    {tpFitImage, "zoom-fit-best"},
+    {tpFitWidth, "zoom-fit-width"},
+    {tpFitHeight, "zoom-fit-height"},
 };
 
 // The style's picture where neither the desktop's theme nor the shipped

@@ -58,6 +58,15 @@ enum TThemePictureExtra : int {
     tpUnknownFile,
     tpZoom,
     tpInstall,
+    tpFirstItem,
+    tpPreviousItem,
+    tpNextItem,
+    tpLastItem,
+    tpFullSize,
+    tpShrink,
+    tpFitImage,
+    tpFitWidth,
+    tpFitHeight,
 };
 
 struct TThemePictureName

@@ -75,7 +75,12 @@ private:
             total += size;
         if (sizes.size() < 2 || total <= 0)
             return;
-        const int wanted = qMin(WidthForNames(*tree_, nameColumn_), int(total * FoldersPaneShare));
+        // The information keeps its share of the page, or less where it
+        // needs less: what its longest words and links take whole.
+        const QWidget *information = splitter_->widget(1);
+        const int informationLeast = information ? information->minimumSizeHint().width() : 0;
+        const int most = qMax(int(total * FoldersPaneShare), total - informationLeast - splitter_->handleWidth());
+        const int wanted = qMin(WidthForNames(*tree_, nameColumn_), most);
         if (wanted <= sizes[0])
             return;
         sizes[1] -= wanted - sizes[0];

@@ -2,6 +2,7 @@
 
 #include "link/core/DateTimeValue.h"
 #include "link/core/FileSizeText.h"
+#include "shell/ThemePictures.h"
 #include "shell/controls/ANImgViewer.h"
 #include "ui_GalleryPreview.h"
 
@@ -12,6 +13,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMovie>
+#include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -80,6 +84,19 @@ TGalleryPreviewPanel::TGalleryPreviewPanel(QWidget *parent)
     : QFrame(parent), ui_(new Ui::TGalleryPreviewPanel), animation_(new QMovie(this))
 {
     ui_->setupUi(this);
+    // Eleven captions do not fit one row beside a small screen's phone
+    // tree, least of all in a longer language: the buttons show pictures,
+    // their captions are their tooltips and their names to a screen reader.
+    const std::pair<QToolButton *, int> pictures[] = {
+        {ui_->btnFirst, tpFirstItem},   {ui_->btnPrevious, tpPreviousItem}, {ui_->btnNext, tpNextItem},
+        {ui_->btnLast, tpLastItem},     {ui_->btnFullSize, tpFullSize},     {ui_->btnShrink, tpShrink},
+        {ui_->btnFitImage, tpFitImage}, {ui_->btnFitWidth, tpFitWidth},     {ui_->btnFitHeight, tpFitHeight},
+        {ui_->btnReadFile, 118},        {ui_->btnClosePreview, 185}};
+    for (const auto &[button, picture] : pictures) {
+        button->setIcon(ThemePicture(picture));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAutoRaise(true);
+    }
     ui_->GIFAnimator->setMovie(animation_);
     // Double-clicking the animation starts or stops it.
     ui_->GIFAnimator->installEventFilter(this);

@@ -83,6 +83,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     // The caption links sit in the caption band, right of the caption.
     AddToCaptionBand(ui_->CaptionLinks);
     FilesToolBar = MainToolBar();
+    FilesToolBar->setAccessibleName(tr("Gallery tools"));
 
     FilesRows = new TGalleryFilesModel(this);
     FilesRows->PictureHint = [this](const TMobileFile &file) {
@@ -119,6 +120,9 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     ui_->FoldersTree->setModel(FoldersRows);
     ui_->FoldersTree->setTreePosition(fcName);
     ui_->FoldersTree->setColumnHidden(fcHidden, true);
+    // The pictures go before the names, in the names' column: the column
+    // kept for them stays empty and would only take the names' room.
+    ui_->FoldersTree->setColumnHidden(fcIcon, true);
     ui_->FoldersTree->header()->resizeSection(fcHidden, FoldersHiddenWidth);
     ui_->FoldersTree->header()->setStretchLastSection(true);
     FitFoldersPaneToNames(ui_->FoldersSplitter, ui_->FoldersTree, fcName);
@@ -480,6 +484,7 @@ void TGalleryForm::UpdateLanguage()
     // asking the phone and without losing the place in its lists.
     if (auto *pages = ClientPanel()->findChild<QWidget *>(QStringLiteral("GalleryPages")))
         ui_->retranslateUi(pages);
+    FilesToolBar->setAccessibleName(tr("Gallery tools"));
     RetranslateAddMenu();
     RetranslateThumbsControls();
     FoldersRows->RetranslateHeader();

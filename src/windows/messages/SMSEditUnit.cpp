@@ -95,7 +95,7 @@ TShortMessageEditForm::TShortMessageEditForm(IShellHost &host, QWidget *parent)
     ui->StatusBar->AddTextPanel(150);
     ui->StatusBar->AddTextPanel(150);
     ui->StatusBar->AddTextPanel(150, true);
-    ui->StatusBar->SetPanelText(2, EditorTexts::tr("Max length unlimited"));
+    SayOwnTexts();
 
     HideCaretTimer = new QTimer(this);
     HideCaretTimer->setObjectName(QStringLiteral("HideCaretTimer"));
@@ -218,15 +218,48 @@ void TShortMessageEditForm::SetEditMode(int mode)
         Action("btnSend")->setVisible(true);
         if (ToolSeparator1)
             ToolSeparator1->setVisible(true);
-        setWindowTitle(EditorTexts::tr("New short message"));
     } else if (mode == EditMode) {
         Action("btnWrite")->setVisible(false);
         Action("btnSend")->setVisible(false);
         if (ToolSeparator1)
             ToolSeparator1->setVisible(false);
         Action("btnSave")->setVisible(true);
-        setWindowTitle(EditorTexts::tr("Edit short message"));
     }
+    SayOwnTexts();
+}
+
+void TShortMessageEditForm::SayOwnTexts()
+{
+    SMSToolbar->setAccessibleName(EditorTexts::tr("Message tools"));
+    SMSToolbar->setWindowTitle(SMSToolbar->accessibleName());
+    ViewToolbar->setAccessibleName(EditorTexts::tr("Message view tools"));
+    ViewToolbar->setWindowTitle(ViewToolbar->accessibleName());
+    // A message on view is titled by its own description.
+    if (editMode_ == NewMode)
+        setWindowTitle(EditorTexts::tr("New short message"));
+    else if (editMode_ == EditMode)
+        setWindowTitle(EditorTexts::tr("Edit short message"));
+    ui->StatusBar->SetPanelText(2, EditorTexts::tr("Max length unlimited"));
+    ui->ComboBoxSMSCenters->setPlaceholderText(EditorTexts::tr("No SMS centre known"));
+}
+
+void TShortMessageEditForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // The form's captions come back in the new language, the title of a
+    // message on view is its own; what the window wrote itself is said
+    // again from what it shows, nothing is read anew.
+    const QString title = windowTitle();
+    ui->retranslateUi(this);
+    if (editMode_ == ViewMode) {
+        setWindowTitle(title);
+        if (const TMessageData *entry = ShownEntry())
+            ShowViewHeader(*entry);
+    }
+    SayOwnTexts();
+    UpdateStatus();
 }
 
 void TShortMessageEditForm::UpdateButtons()
@@ -268,8 +301,7 @@ void TShortMessageEditForm::FillServiceCentres()
     combo->clear();
     // A phone that reports no centre (or none read yet) leaves nothing to
     // choose: the box says so rather than opening an empty list, and the
-    // message goes with the phone's own centre.
-    combo->setPlaceholderText(EditorTexts::tr("No SMS centre known"));
+    // message goes with the phone's own centre (SayOwnTexts words it).
     const auto offerWhatWasFound = qScopeGuard([combo] { combo->setEnabled(combo->count() > 0); });
     const IServiceCentres *centres = phone_ ? phone_->Service<IServiceCentres>() : nullptr;
     QStringList numbers, names;
@@ -459,36 +491,7 @@ void TShortMessageEditForm::LoadMessage(const TMessageData *entry)
         ui->MessageText->setReadOnly(true);
         setWindowTitle(m.Description);
         ui->MessageText->setPlainText(GetJoinedText(entry));
-        const QDateTime when = DecodeDateTime(m.Date);
-        const QLocale locale;
-        ui->edDate->setText(locale.toString(when, QLocale::ShortFormat));
-        ui->edDetails->setText(m.Details);
-        if (!messages_ && phone_)
-            messages_ = PhoneMessages(*phone_);
-        if (messages_)
-            ui->edSize->setText(MessageInfoTextsOf(*entry, *messages_).Size);
-        else
-            ui->edSize->setText(EditorTexts::tr("%1 bytes  (%2 symbols)").arg(m.Size).arg(m.SymbolCount()));
-        const bool outgoing =
-            entry->ParentId == msgOutboxId || entry->ParentId == msgSentId || entry->ParentId == msgDraftsId;
-        if (outgoing) {
-            ui->LabelFromTo->setText(EditorTexts::tr("To"));
-            ui->edFromTo->setText(m.ToList.join(QStringLiteral("; ")).trimmed());
-        } else {
-            ui->LabelFromTo->setText(EditorTexts::tr("From"));
-            const int category = m.GetCategory();
-            const bool bySender =
-                category == mcShortMessage || category == mcMultimedia || category == mcEmail;
-            ui->edFromTo->setText(bySender ? m.From : m.Details);
-        }
-        ui->edFromTo->setAccessibleName(ui->LabelFromTo->text());
-        static const char *const types[] = {"", QT_TRANSLATE_NOOP("TShortMessageEditForm", "Short message"),
-                                            QT_TRANSLATE_NOOP("TShortMessageEditForm", "Multimedia message"),
-                                            QT_TRANSLATE_NOOP("TShortMessageEditForm", "Email"),
-                                            QT_TRANSLATE_NOOP("TShortMessageEditForm", "Bio message"),
-                                            QT_TRANSLATE_NOOP("TShortMessageEditForm", "File")};
-        const int category = m.GetCategory();
-        ui->edType->setText(category >= 1 && category <= 5 ? EditorTexts::tr(types[category]) : QString());
+        ShowViewHeader(*entry);
     } else if (editMode_ == EditMode) {
         EntryId = m.Id;
         ui->EditDescription->setText(m.Description);
@@ -508,6 +511,41 @@ void TShortMessageEditForm::LoadMessage(const TMessageData *entry)
         if (!numbers.isEmpty())
             ui->EditTo->setText(numbers.join(QLatin1Char(';')));
     }
+}
+
+void TShortMessageEditForm::ShowViewHeader(const TMessageData &entry)
+{
+    const TBasicMessage &m = entry.Message;
+    const QDateTime when = DecodeDateTime(m.Date);
+    const QLocale locale;
+    ui->edDate->setText(locale.toString(when, QLocale::ShortFormat));
+    ui->edDetails->setText(m.Details);
+    if (!messages_ && phone_)
+        messages_ = PhoneMessages(*phone_);
+    if (messages_)
+        ui->edSize->setText(MessageInfoTextsOf(entry, *messages_).Size);
+    else
+        ui->edSize->setText(EditorTexts::tr("%1 bytes  (%2 symbols)").arg(m.Size).arg(m.SymbolCount()));
+    const bool outgoing =
+        entry.ParentId == msgOutboxId || entry.ParentId == msgSentId || entry.ParentId == msgDraftsId;
+    if (outgoing) {
+        ui->LabelFromTo->setText(EditorTexts::tr("To"));
+        ui->edFromTo->setText(m.ToList.join(QStringLiteral("; ")).trimmed());
+    } else {
+        ui->LabelFromTo->setText(EditorTexts::tr("From"));
+        const int category = m.GetCategory();
+        const bool bySender =
+            category == mcShortMessage || category == mcMultimedia || category == mcEmail;
+        ui->edFromTo->setText(bySender ? m.From : m.Details);
+    }
+    ui->edFromTo->setAccessibleName(ui->LabelFromTo->text());
+    static const char *const types[] = {"", QT_TRANSLATE_NOOP("TShortMessageEditForm", "Short message"),
+                                        QT_TRANSLATE_NOOP("TShortMessageEditForm", "Multimedia message"),
+                                        QT_TRANSLATE_NOOP("TShortMessageEditForm", "Email"),
+                                        QT_TRANSLATE_NOOP("TShortMessageEditForm", "Bio message"),
+                                        QT_TRANSLATE_NOOP("TShortMessageEditForm", "File")};
+    const int category = m.GetCategory();
+    ui->edType->setText(category >= 1 && category <= 5 ? EditorTexts::tr(types[category]) : QString());
 }
 
 QString TShortMessageEditForm::GetJoinedText(const TMessageData *entry) const

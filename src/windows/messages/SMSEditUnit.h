@@ -186,12 +186,18 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void BuildActions();
+    // The texts the window says itself rather than the form: the tool bars'
+    // names, the title of the mode, the status bar.
+    void SayOwnTexts();
+    // The view mode's header lines of `entry` (its text stays as it is).
+    void ShowViewHeader(const TMessageData &entry);
     void FillServiceCentres();
     void LoadPlacement();
     void SavePlacement();

@@ -846,7 +846,12 @@ int TPhonebookGrid::NodeWidth(int row, int column) const
         const int leading = kind != FieldKind::Note ? imageWidth + 2 : 0;
         for (const TSymbianPhoneNumber *field : entry->Fields().ListKind(kind, FieldLocation::Any)) {
             const int text = TextWidth(IsDefaultForAnything(field) ? bold : plain, field->GetValueText());
-            width = std::max(width, leading + text + (field->VoiceDial() ? imageWidth + 12 : 6));
+            // The speed-dial and voice-tag marks take the line's right end
+            // (TPhonebookCellPainter::PaintFieldLine): the value needs its
+            // room beside them.
+            const int speedDial = field->SpeedDial();
+            const int marks = (speedDial >= 1 && speedDial <= 9 ? 1 : 0) + (field->VoiceDial() ? 1 : 0);
+            width = std::max(width, leading + text + (marks > 0 ? marks * (imageWidth + 2) + 10 : 6));
         }
         return width;
     }

@@ -160,6 +160,7 @@ void TVCardEditForm::BuildControlTables()
     field(u.CGeneralAddressMemo, u.CGeneralAddressLabel, FieldKind::OneLineAddress, FieldLocation::General);
     field(u.CHomeAddressMemo, u.CHomeAddressLabel, FieldKind::OneLineAddress, FieldLocation::Home);
     field(u.COfficeAddressMemo, u.COfficeAddressLabel, FieldKind::OneLineAddress, FieldLocation::Business);
+    KeepDesignKeys();
 
     const auto list = [this](TContactNumberList *view, THoverLabel *caption, int tag, TFieldKind kind, int location,
                              QWidget *page) { numberLists_.append({view, caption, tag, kind, location, page}); };

@@ -180,11 +180,19 @@ public:
     QString GetDefaultLabel(QWidget *control, int location) const;
     QString GetLabelCaption(const THoverLabel *label) const;
     void ResetAllLabels();
+    // Every field caption of a page gets an Alt key of its own there: the
+    // letter the design chose where the caption has it, else another free
+    // one; the captions the phone's labels replaced had none.
+    void GiveAccessKeys();
+    // Notes the design's keys, before any caption is replaced.
+    void KeepDesignKeys();
     // The label as the phone will keep it behind each caption the editor
     // set to a default label; a caption the field or the user gave has no
     // entry. The shown caption alone cannot tell a phone's label from the
     // built-in English one that reads the same in the program's language.
     QHash<const THoverLabel *, QString> ChosenLabels;
+    // The key each field caption had in the design.
+    QHash<const THoverLabel *, QChar> designKeys_;
     // The label a label control's caption stands for, `fieldLabel` being
     // the label of the field it names (empty when the contact has none).
     QString LabelOfCaption(const THoverLabel *label, TFieldKind kind, int location,

@@ -461,6 +461,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     } catch (...) {
         TraceCaughtException("VCardEditForm.SetContact - UpdatePrevNext");
     }
+    GiveAccessKeys();
     CallLogger.Log("VCardEditForm.SetContact - Finish");
 }
 

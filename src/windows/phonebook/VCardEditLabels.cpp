@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSet>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -38,6 +40,58 @@ void LogEditorFailure(const char *where)
 {
     CallLogger.Log(QStringLiteral("TVCardEditForm.%1 - %2")
                        .arg(QLatin1String(where), Zandrel::CurrentExceptionMessage()));
+}
+
+// The key a caption marks with "&"; null for none ("&&" is a plain "&").
+QChar AccessKeyOf(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1].toLower();
+        ++i;
+    }
+    return QChar();
+}
+
+// `caption` with the first free key of its letters marked: `preferred`
+// where the caption has it, else a word's first letter, else any letter.
+// The key joins `used`; a caption with no free letter stays unmarked.
+QString WithAccessKey(const QString &caption, QChar preferred, QSet<QChar> &used)
+{
+    // A caption shown before keeps its words: its old mark goes, a plain
+    // "&" of the words stays one.
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        plain += caption[i];
+    }
+    const auto free = [&](qsizetype i) { return plain[i].isLetterOrNumber() && !used.contains(plain[i].toLower()); };
+    qsizetype at = -1;
+    if (!preferred.isNull()) {
+        for (qsizetype i = 0; i < plain.size() && at < 0; ++i)
+            if (plain[i].toLower() == preferred && free(i))
+                at = i;
+    }
+    for (qsizetype i = 0; i < plain.size() && at < 0; ++i)
+        if ((i == 0 || !plain[i - 1].isLetterOrNumber()) && free(i))
+            at = i;
+    for (qsizetype i = 0; i < plain.size() && at < 0; ++i)
+        if (free(i))
+            at = i;
+    QString marked;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (i == at)
+            marked += u'&';
+        else if (plain[i] == u'&')
+            marked += u'&';
+        marked += plain[i];
+    }
+    if (at >= 0)
+        used.insert(plain[at].toLower());
+    return marked;
 }
 
 } // namespace
@@ -80,6 +134,33 @@ void TVCardEditForm::ResetAllLabels()
         list->RepaintRows();
     }
     ui_->sPicturePathLabel->setText(tr("Picture path"));
+    GiveAccessKeys();
+}
+
+void TVCardEditForm::KeepDesignKeys()
+{
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_))
+        designKeys_.insert(control.Label, AccessKeyOf(control.Label->text()));
+}
+
+void TVCardEditForm::GiveAccessKeys()
+{
+    QTabWidget *pages = ui_->ContactPageControl;
+    for (int index = 0; index < pages->count(); ++index) {
+        QWidget *page = pages->widget(index);
+        // The captions the form keeps (the number lists') hold their keys;
+        // the field captions take theirs from what is left.
+        QSet<QChar> used;
+        QList<THoverLabel *> fields;
+        for (THoverLabel *label : page->findChildren<THoverLabel *>()) {
+            if (FieldControlOf(fieldControls_, label))
+                fields.append(label);
+            else if (const QChar key = AccessKeyOf(label->text()); !key.isNull())
+                used.insert(key);
+        }
+        for (THoverLabel *label : std::as_const(fields))
+            label->setText(WithAccessKey(label->text(), designKeys_.value(label), used));
+    }
 }
 
 void TVCardEditForm::MarkFieldChanged(QWidget *field)
@@ -225,6 +306,7 @@ void TVCardEditForm::ChangeLabelCaption(THoverLabel *label, const QString &capti
     else
         ChosenLabels.insert(label, chosen);
     label->setText(caption);
+    GiveAccessKeys();
     label->update();
     if (const TEditorFieldControl *control = FieldControlOf(fieldControls_, label))
         MarkFieldChanged(control->Field);

@@ -1,5 +1,6 @@
 // The folder page's tree pane beside the folder information: wide enough
-// for the names, within its share of the page, and the user's width kept.
+// for the names, within its share of the page or beyond it as far as the
+// information keeps its least, and the user's width kept.
 
 #include "windows/gallery/GalleryFoldersPane.h"
 
@@ -14,6 +15,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,7 +34,10 @@ struct FoldersPaneRig
             tree->header()->resizeSection(column, 90);
         FillViewWithColumn(tree, 0);
         splitter.addWidget(tree);
-        splitter.addWidget(new QLabel(S("Images and Photos")));
+        // The information's least: what its longest line needs whole.
+        information = new QLabel(S("Images and Photos"));
+        information->setMinimumWidth(InformationLeast);
+        splitter.addWidget(information);
         splitter.resize(width, 400);
         splitter.show();
         // As the gallery's page first lays it out: the tree narrower than
@@ -58,9 +64,18 @@ struct FoldersPaneRig
     int Pane() const { return splitter.sizes().value(0); }
     int Page() const { return splitter.sizes().value(0) + splitter.sizes().value(1); }
 
+    // The most the tree pane may take: its share of the page, or more
+    // where the information needs less than the rest.
+    int Most() const
+    {
+        return std::max(int(Page() * FoldersPaneShare), Page() - InformationLeast - splitter.handleWidth());
+    }
+
+    static constexpr int InformationLeast = 300;
     QStandardItemModel model;
     QSplitter splitter;
     QTreeView *tree = nullptr;
+    QLabel *information = nullptr;
 };
 
 } // namespace
@@ -81,7 +96,7 @@ TEST(GalleryFoldersPane, NamesShowWholeWithinTheirShareOfThePage)
         const int before = rig.Pane();
         rig.AddFolder(S(folder.name));
         EXPECT_GE(rig.Pane(), before);
-        EXPECT_LE(rig.Pane(), int(rig.Page() * FoldersPaneShare) + 1);
+        EXPECT_LE(rig.Pane(), rig.Most() + 1);
         const int need = static_cast<QAbstractItemView *>(rig.tree)->sizeHintForColumn(0);
         EXPECT_EQ(rig.tree->header()->sectionSize(0) >= need, folder.whole)
             << rig.tree->header()->sectionSize(0) << " of " << need;

@@ -7,7 +7,6 @@
 #include "link/core/DateTimeValue.h"
 #include "link/media/GifWriter.h"
 #include "shell/controls/ANImgViewer.h"
-#include "shell/controls/ElidedToolButton.h"
 #include "support/TestText.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryFilesGrid.h"
@@ -66,44 +65,29 @@ TEST(GalleryPreviewDate, AnUnknownDateShowsNothing)
 }
 
 // A translation's captions are wider than the room a 1,024-pixel window
-// leaves the preview's buttons: a button too narrow for its caption shows
-// its start and "…", never a caption clipped at both ends; while the row
-// has the least it asks for, each keeps a few characters.
-TEST(GalleryPreviewButtons, ACaptionWiderThanItsButtonEndsInAnEllipsis)
+// leaves the preview's buttons: each button shows its picture, whole, and
+// says what it does by its tooltip and to a screen reader; the row asks for
+// no more than that room.
+TEST(GalleryPreviewButtons, EachShowsItsPictureAndSaysItsCaptionByTooltipAndName)
 {
     QWidget window;
     auto *panel = new TGalleryPreviewPanel(&window);
     auto *buttons = panel->findChild<QHBoxLayout *>(QStringLiteral("PreviewButtons"));
     ASSERT_NE(buttons, nullptr);
-    const int whole = buttons->sizeHint().width();
-    const int least = buttons->minimumSize().width();
-    ASSERT_LT(least, whole - 100) << "the buttons give way";
-    window.resize(2 * whole, 400);
+    EXPECT_LE(buttons->minimumSize().width(), 750);
+    window.resize(750, 400);
+    panel->setGeometry(0, 0, 750, 400);
     window.show();
-    const struct
-    {
-        int width;
-        bool cut;
-        bool fewCharacters;
-    } rows[] = {{whole + 50, false, false}, {(least + whole) / 2, true, false}, {least / 2, true, true}};
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.width);
-        panel->setGeometry(0, 0, row.width, 400);
-        QApplication::processEvents();
-        int cut = 0;
-        for (QToolButton *button : panel->findChildren<QToolButton *>()) {
-            SCOPED_TRACE(button->objectName().toStdString());
-            if (button->width() >= button->sizeHint().width())
-                continue;
-            ++cut;
-            auto *elided = qobject_cast<TElidedToolButton *>(button);
-            ASSERT_NE(elided, nullptr) << "clipped at both ends";
-            const QString shown = elided->ShownText();
-            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-            if (!row.fewCharacters)
-                EXPECT_GE(shown.size(), 4) << shown.toStdString();
-        }
-        EXPECT_EQ(cut > 0, row.cut);
+    QApplication::processEvents();
+    const QList<QToolButton *> all = panel->findChildren<QToolButton *>();
+    ASSERT_EQ(all.size(), 11);
+    for (QToolButton *button : all) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_FALSE(button->toolTip().isEmpty());
+        EXPECT_EQ(button->accessibleName(), button->toolTip());
     }
 }
 

@@ -458,12 +458,15 @@ TEST_F(PhonebookGridTest, ThePictureColumnsWidthSetsTheHeightOfRowsWithPictures)
 }
 
 // A double-click on a field column's border shows its widest value whole,
-// after the location's picture that goes before it.
+// after the location's picture that goes before it and before the speed-dial
+// and voice-tag marks at the line's right end.
 struct TFitCase
 {
     const char *title;
     int tag;
     TField field;
+    int speedDial = 0;
+    bool voiceTag = false;
 };
 
 void PrintTo(const TFitCase &fit, std::ostream *out)
@@ -478,7 +481,11 @@ class PhonebookGridFitTest : public PhonebookGridTest, public ::testing::WithPar
 TEST_P(PhonebookGridFitTest, AFittedColumnShowsItsWidestValueWhole)
 {
     const TFitCase &fit = GetParam();
-    AddContact(book, {.First = "Dora", .Fields = {fit.field}});
+    TSymbianPhonebookEntry *dora = AddContact(book, {.First = "Dora", .Fields = {fit.field}});
+    TSymbianPhoneNumber *field = FieldOf(dora, fit.field.Value);
+    ASSERT_NE(field, nullptr);
+    field->SetSpeedDial(fit.speedDial);
+    field->SetVoiceDial(fit.voiceTag);
     Show();
     const int column = ColumnIndexOfTag(fit.tag);
     grid.FitColumn(column);
@@ -486,7 +493,8 @@ TEST_P(PhonebookGridFitTest, AFittedColumnShowsItsWidestValueWhole)
     // The painter's room for the value: after the picture and its gap, to
     // the cell's last pixel.
     const int imageRoom = fit.field.Kind != Note ? PhonebookImageWidth() + 2 : 0;
-    const int room = grid.columnWidth(column) - 2 - imageRoom;
+    const int marks = (fit.speedDial > 0 ? 1 : 0) + (fit.voiceTag ? 1 : 0);
+    const int room = grid.columnWidth(column) - 2 - imageRoom - marks * (PhonebookImageWidth() + 2);
     const QString value = S(fit.field.Value);
     EXPECT_EQ(grid.fontMetrics().elidedText(value, Qt::ElideRight, room), value);
 }
@@ -497,7 +505,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TFitCase{"GeneralTelephone", Tag::General, {Telephone, General, "+49301221377123456"}},
                       TFitCase{"HomeMobile", Tag::Mobile, {Mobile, Home, "+49179006659012345"}},
                       TFitCase{"Email", Tag::Email, {Email, General, "someone.with.a.long.name@example.org"}},
-                      TFitCase{"Note", Tag::Note, {Note, General, "A note of a few words"}}),
+                      TFitCase{"Note", Tag::Note, {Note, General, "A note of a few words"}},
+                      TFitCase{"SpeedDial", Tag::Mobile, {Mobile, General, "+49179006659012345"}, 5},
+                      TFitCase{"VoiceTag", Tag::Mobile, {Mobile, General, "+49179006659012345"}, 0, true},
+                      TFitCase{"SpeedDialAndVoiceTag", Tag::General, {Telephone, Home, "+49301221377123456"}, 7,
+                               true}),
     [](const ::testing::TestParamInfo<TFitCase> &info) { return std::string(info.param.title); });
 
 } // namespace

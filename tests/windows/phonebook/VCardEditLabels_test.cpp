@@ -29,6 +29,20 @@
 
 namespace {
 
+// A caption as it reads: without the mark of its Alt key ("&&" is a plain
+// "&").
+QString Words(const QLabel *label)
+{
+    const QString text = label->text();
+    QString words;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        words += text[i];
+    }
+    return words;
+}
+
 void Click(QWidget *widget)
 {
     const QPoint at(2, 2);
@@ -189,7 +203,7 @@ TEST_F(VCardEditLabelsTest, EditingAStreetLabelOffersItsCaptionAndDropsColonsAnd
     form->LabelEditItem->trigger();
 
     EXPECT_EQ(answers.Asked, QStringList{QStringLiteral("Street")});
-    EXPECT_EQ(label->text(), QStringLiteral("Street no 5 rear"));
+    EXPECT_EQ(Words(label), QStringLiteral("Street no 5 rear"));
     EXPECT_EQ(form->GetLabelCaption(label), QStringLiteral("Street no 5 rear"));
     EXPECT_TRUE(memo->document()->isModified());
     EXPECT_TRUE(form->Modified);
@@ -222,7 +236,7 @@ TEST_F(VCardEditLabelsTest, ResetToDefaultOnALabelControlMarksItsField)
     label->setText(QStringLiteral("Born"));
     Click(label);
     form->LabelDefaultItem->trigger();
-    EXPECT_EQ(label->text(), QStringLiteral("Birthday"));
+    EXPECT_EQ(Words(label), QStringLiteral("Birthday"));
     EXPECT_TRUE(Child<TOptionalDateEdit>("BirthdayEdit")->IsModified());
     EXPECT_TRUE(form->Modified);
 }
@@ -257,20 +271,20 @@ TEST_F(VCardEditLabelsTest, ResetAllGivesEveryLabelItsDefaultAndMarksTheFields)
     ASSERT_EQ(boxes, QStringList{QStringLiteral("Do you want to reset ALL field labels to their default value?")});
     EXPECT_EQ(lastIcon, int(QMessageBox::Question));
     EXPECT_EQ(lastButtons, int(QMessageBox::Yes | QMessageBox::No));
-    EXPECT_EQ(Child<THoverLabel>("sPrefixLabel")->text(), QStringLiteral("Typed"));
+    EXPECT_EQ(Words(Child<THoverLabel>("sPrefixLabel")), QStringLiteral("Typed"));
     EXPECT_FALSE(form->Modified);
 
     boxAnswer = QMessageBox::Yes;
     form->LabelDefaultAllItem->trigger();
     for (const auto &c : controls)
-        EXPECT_EQ(Child<THoverLabel>(c.label)->text(), QString::fromUtf8(c.expected)) << c.label;
+        EXPECT_EQ(Words(Child<THoverLabel>(c.label)), QString::fromUtf8(c.expected)) << c.label;
     EXPECT_EQ(faxes->Row(0).Label, QStringLiteral("Fax (business)"));
     EXPECT_EQ(emails->Row(0).Label, QStringLiteral("E-mail (home)"));
     EXPECT_EQ(emails->Row(1).Label, QStringLiteral("E-mail"));
     EXPECT_EQ(Child<QLabel>("sPicturePathLabel")->text(), QStringLiteral("Picture path"));
     for (const TEditorFieldControl &control : form->FieldControls()) {
-        EXPECT_EQ(form->GetLabelCaption(control.Label), control.Label->text())
-            << control.Label->objectName().toStdString() << " keeps a mnemonic or colon";
+        EXPECT_EQ(form->GetLabelCaption(control.Label), Words(control.Label))
+            << control.Label->objectName().toStdString() << " keeps a colon";
         if (control.Field->objectName() != QLatin1String("RingtoneCombo")) {
             EXPECT_TRUE(FieldModified(control.Field)) << control.Field->objectName().toStdString();
         }
@@ -283,9 +297,9 @@ TEST_F(VCardEditLabelsTest, ResetAllLabelsItselfMarksNothing)
     form->Phonebook = &phonebook;
     phonebook.FieldLabelList().Labels = {{FieldKind::City, FieldLocation::Home, QStringLiteral("Town")}};
     form->ResetAllLabels();
-    EXPECT_EQ(Child<THoverLabel>("HomeCityLabel")->text(), QStringLiteral("Town"));
+    EXPECT_EQ(Words(Child<THoverLabel>("HomeCityLabel")), QStringLiteral("Town"));
     // The phone's built-in text where it has no label of its own.
-    EXPECT_EQ(Child<THoverLabel>("AssistantNameLabel")->text(), QStringLiteral("Assistant"));
+    EXPECT_EQ(Words(Child<THoverLabel>("AssistantNameLabel")), QStringLiteral("Assistant"));
     for (const TEditorFieldControl &control : form->FieldControls())
         EXPECT_FALSE(FieldModified(control.Field)) << control.Field->objectName().toStdString();
     EXPECT_FALSE(form->Modified);
@@ -323,7 +337,7 @@ TEST_F(VCardEditLabelsTest, ResetAllThenApplyGivesTheFieldsTheirDefaultLabels)
     TSymbianPhonebookEntry *entry = phonebook.AddEntry(std::move(added), true);
     form->Phonebook = &phonebook;
     form->SetContact(entry);
-    ASSERT_EQ(Child<THoverLabel>("HomeStreetLabel")->text(), QStringLiteral("My street"));
+    ASSERT_EQ(Words(Child<THoverLabel>("HomeStreetLabel")), QStringLiteral("My street"));
 
     boxAnswer = QMessageBox::Yes;
     form->LabelDefaultAllItem->trigger();
