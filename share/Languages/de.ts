@@ -10682,6 +10682,10 @@ The phone may hold them under new numbers; reading the phone first finds them. W
 %1
 Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon lesen, werden sie gefunden. Als neue Kontakte auf das Telefon schreiben?</translation>
     </message>
+    <message>
+        <source>%1 entries were merged into contacts of the same name:</source>
+        <translation>%1 Einträge wurden mit gleichnamigen Kontakten zusammengeführt:</translation>
+    </message>
 </context>
 <context>
     <name>TPhonebookReplaceForm</name>
