@@ -2,7 +2,7 @@
 
 #include "link/core/StrmPrcs.h"
 #include "link/core/TextEncoding.h"
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramDir.h"
@@ -336,7 +336,7 @@ bool TPhonesHistory::LoadFromFile(const QString &fileName, QString *error)
     unread_.LoadedInPart(fileName, why);
     if (error) {
         const QString shown = QDir::toNativeSeparators(fileName);
-        *error = record.Files().isEmpty()
+        *error = record.Files().isEmpty() || record.Files().first().KeptAs.isEmpty()
                      ? QStringLiteral("The backup history \"%1\" could not be read whole: %2").arg(shown, why)
                      : QStringLiteral("The backup history \"%1\" could not be read whole and was kept as \"%2\": %3")
                            .arg(shown, QFileInfo(record.Files().first().KeptAs).fileName(), why);
