@@ -305,6 +305,14 @@ bool TPhonesHistory::SaveToStream(QIODevice *stream) const
     return true;
 }
 
+namespace {
+
+// A phone's entry is a few hundred bytes a backup; thousands of backups of
+// dozens of phones stay far below this.
+constexpr qint64 MaxHistoryFileBytes = qint64(64) << 20;
+
+} // namespace
+
 bool TPhonesHistory::LoadFromFile(const QString &fileName, QString *error)
 {
     phones_.clear();
@@ -318,7 +326,13 @@ bool TPhonesHistory::LoadFromFile(const QString &fileName, QString *error)
     QFile file(fileName);
     QString why;
     bool whole = false;
-    if (OpenRegularFileForReading(file, &why)) {
+    if (!OpenRegularFileForReading(file, &why)) {
+        // Told below.
+    } else if (file.size() > MaxHistoryFileBytes) {
+        // Far past any history this program writes: read, its zeros or
+        // junk would pass for records by the million.
+        why = QStringLiteral("It is larger than a backup history can be.");
+    } else {
         ReadFrom(&file, whole);
         if (file.error() != QFileDevice::NoError) {
             whole = false;
