@@ -5454,10 +5454,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Zandrel II wurde beim letzten Lauf unerwartet beendet: %1</translation>
     </message>
     <message>
-        <source>These cache files could not be read and were set aside:</source>
-        <translation>Diese Cache-Dateien konnten nicht gelesen werden und wurden beiseitegelegt:</translation>
-    </message>
-    <message>
         <source>%1, kept as %2</source>
         <translation>%1, aufbewahrt als %2</translation>
     </message>
@@ -6400,6 +6396,26 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>%d contact(s) you changed are no longer on the phone and were not written. Read the phone&apos;s contacts to see them beside the phone&apos;s:</source>
         <translation>%d von Ihnen geänderte(r) Kontakt(e) ist/sind nicht mehr auf dem Telefon und wurde(n) nicht geschrieben. Lesen Sie die Kontakte des Telefons, um sie neben denen des Telefons zu sehen:</translation>
+    </message>
+    <message>
+        <source>%1, left as it is: it could not be set aside, and nothing is saved over it</source>
+        <translation>%1, unverändert gelassen: sie konnte nicht beiseitegelegt werden, und nichts wird darüber gespeichert</translation>
+    </message>
+    <message>
+        <source>These cache files could not be read whole:</source>
+        <translation>Diese Cache-Dateien konnten nicht vollständig gelesen werden:</translation>
+    </message>
+    <message>
+        <source>%1, left as it is: it could not be set aside, and the settings are not saved over it</source>
+        <translation>%1, unverändert gelassen: sie konnte nicht beiseitegelegt werden, und die Einstellungen werden nicht darüber gespeichert</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole:</source>
+        <translation>Die Einstellungsdatei konnte nicht vollständig gelesen werden:</translation>
+    </message>
+    <message>
+        <source>What was sound in it was read; the other settings are back at their defaults.</source>
+        <translation>Was darin unbeschädigt war, wurde gelesen; die übrigen Einstellungen haben wieder ihre Standardwerte.</translation>
     </message>
 </context>
 <context>
