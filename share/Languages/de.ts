@@ -5458,10 +5458,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Zandrel II wurde beim letzten Lauf unerwartet beendet: %1</translation>
     </message>
     <message>
-        <source>These cache files could not be read and were set aside:</source>
-        <translation>Diese Cache-Dateien konnten nicht gelesen werden und wurden beiseitegelegt:</translation>
-    </message>
-    <message>
         <source>%1, kept as %2</source>
         <translation>%1, aufbewahrt als %2</translation>
     </message>
@@ -6416,6 +6412,24 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>The profiles could not be read from the phone.</source>
         <translation>Die Profile konnten nicht vom Telefon gelesen werden.</translation>
+        <source>%1, left as it is: it could not be set aside, and nothing is saved over it</source>
+        <translation>%1, unverändert gelassen: sie konnte nicht beiseitegelegt werden, und nichts wird darüber gespeichert</translation>
+    </message>
+    <message>
+        <source>These cache files could not be read whole:</source>
+        <translation>Diese Cache-Dateien konnten nicht vollständig gelesen werden:</translation>
+    </message>
+    <message>
+        <source>%1, left as it is: it could not be set aside, and the settings are not saved over it</source>
+        <translation>%1, unverändert gelassen: sie konnte nicht beiseitegelegt werden, und die Einstellungen werden nicht darüber gespeichert</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole:</source>
+        <translation>Die Einstellungsdatei konnte nicht vollständig gelesen werden:</translation>
+    </message>
+    <message>
+        <source>What was sound in it was read; the other settings are back at their defaults.</source>
+        <translation>Was darin unbeschädigt war, wurde gelesen; die übrigen Einstellungen haben wieder ihre Standardwerte.</translation>
     </message>
 </context>
 <context>

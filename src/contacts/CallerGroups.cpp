@@ -5,7 +5,7 @@
 #include "link/core/TraceLog.h"
 #include "link/store/CacheFile.h"
 #include "link/store/PhoneDataFolder.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 
 #include <QByteArrayList>
 #include <QDir>

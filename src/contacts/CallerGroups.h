@@ -8,7 +8,7 @@
 // not have yet carries a local id of -10 or below. Storage 1 marks a group
 // kept on the computer only, which is never written to the phone.
 
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 
 #include <QByteArray>
 #include <QString>

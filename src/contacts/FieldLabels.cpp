@@ -3,7 +3,7 @@
 #include "link/core/Converters.h"
 #include "link/core/StrF.h"
 #include "link/store/CacheFile.h"
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 

@@ -13,7 +13,7 @@
 // EntryChanged whenever it changes, whoever listens to its OnChange.
 
 #include "contacts/PhonebookLookup.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 

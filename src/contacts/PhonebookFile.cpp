@@ -8,7 +8,7 @@
 #include "link/core/ParallelSlices.h"
 #include "link/store/CacheFile.h"
 #include "link/store/CacheSaves.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
 
 #include <QBuffer>

@@ -25,7 +25,7 @@
 #include "link/phone/CallerGroupNodes.h"
 #include "link/phone/PhoneProgress.h"
 #include "link/phone/PhoneService.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
 

@@ -44,7 +44,9 @@ void T7650Phonebook::LoadFromDisk(const QString &folder)
     LoadFromFolder(folder, true);
     // A missing label file leaves the built-in labels.
     bool whole = true;
-    if (LoadFieldLabels(Labels, FieldLabelsFile(folder), &whole) && !whole)
+    if (!LoadFieldLabels(Labels, FieldLabelsFile(folder), &whole))
+        UnreadLabelsFile.LoadedNone(FieldLabelsFile(folder));
+    else if (!whole)
         UnreadLabelsFile.LoadedInPart(FieldLabelsFile(folder), QStringLiteral("damaged lines"));
     else
         UnreadLabelsFile.LoadedWhole(FieldLabelsFile(folder));

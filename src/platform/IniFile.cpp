@@ -6,6 +6,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/BoundedRead.h"
+#include "platform/RegularFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,8 +88,12 @@ bool ParseInteger(const QString &text, qint32 &result)
 
 } // namespace
 
-IniFile::IniFile(const QString &fileName) : fileName_(fileName)
+IniFile::IniFile(const QString &fileName, IniFileOwner owner) : fileName_(fileName), owner_(owner)
 {
+    if (owner_ == IniFileOwner::Program) {
+        LoadKept();
+        return;
+    }
     QFile file(fileName);
     if (!file.exists())
         return;
@@ -115,6 +120,38 @@ IniFile::IniFile(const QString &fileName) : fileName_(fileName)
         loadError_ = QStringLiteral("Cannot read \"%1\"").arg(fileName);
         return;
     }
+    Parse(bytes);
+    loaded_ = true;
+}
+
+void IniFile::LoadKept()
+{
+    const QFileInfo info(fileName_);
+    if (fileName_.isEmpty() || (!info.exists() && !info.isSymLink())) {
+        unread_.LoadedWhole(fileName_);
+        return;
+    }
+    // Neither a FIFO (whose open would wait for a writer) nor a link (a
+    // save would write wherever it leads) is read.
+    QFile file(fileName_);
+    QString why;
+    QByteArray bytes;
+    if (OpenRegularFileForReading(file, &why)) {
+        bytes = ReadAtMost(file, MaxFileSize + 1);
+        if (file.error() != QFileDevice::NoError)
+            why = file.errorString();
+        else if (bytes.size() > MaxFileSize)
+            why = QStringLiteral("It is too large for a settings file.");
+        else if (bytes.contains('\0'))
+            why = QStringLiteral("It holds bytes no settings file holds.");
+    }
+    if (!why.isEmpty()) {
+        unreadable_ = true;
+        loadError_ = QStringLiteral("\"%1\" could not be read: %2").arg(fileName_, why);
+        unread_.LoadedInPart(fileName_, why);
+        return;
+    }
+    unread_.LoadedWhole(fileName_);
     Parse(bytes);
     loaded_ = true;
 }
@@ -335,8 +372,14 @@ bool IniFile::UpdateFile(QString *error, QFileDevice::Permissions permissions)
             *error = why;
         return false;
     };
-    if (unreadable_)
+    if (owner_ == IniFileOwner::Program) {
+        QString refused;
+        if (!unread_.MayWrite(fileName_, QStringLiteral("\"%1\" could not be read and is kept; it was not written."),
+                              &refused))
+            return fail(refused);
+    } else if (unreadable_) {
         return fail(QStringLiteral("\"%1\" was not read and is left as it is: %2").arg(fileName_, loadError_));
+    }
     QString reason;
     const auto write = [this](QIODevice &device, QString *why) { return WriteAllTo(device, ToBytes(), why); };
     if (SaveFileAtomically(fileName_, write, &reason, permissions) != SaveResult::Saved)

@@ -8,6 +8,8 @@
 // this class does not understand, comments and other sections are kept as
 // they were read.
 
+#include "platform/UnreadableFiles.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QIODevice>
@@ -17,6 +19,15 @@
 
 namespace Zandrel {
 
+// Whose file it is. A user's file is read as it is found and written only
+// when asked. A file the program keeps for itself goes through the rule for
+// every such file (UnreadableFiles.h): one that does not read whole (too
+// large, holding the zero bytes no text file holds, a link, a FIFO, a
+// folder) is set aside at the read, under "<name>.<stamp>.err", and
+// UpdateFile writes a new one in its place; one that cannot be set aside is
+// never written over.
+enum class IniFileOwner { User, Program };
+
 class IniFile
 {
 public:
@@ -25,8 +36,9 @@ public:
 
     // Reads the file when it exists; a missing file is an empty one. A file
     // that exists but cannot be read (or is too large) also reads as empty;
-    // LoadError tells why, and UpdateFile then refuses to write over it.
-    explicit IniFile(const QString &fileName);
+    // LoadError tells why, and UpdateFile then refuses to write over it (a
+    // user's) or writes a new one beside the copy set aside (the program's).
+    explicit IniFile(const QString &fileName, IniFileOwner owner = IniFileOwner::User);
 
     QString FileName() const { return fileName_; }
     // True when the file existed and was read.
@@ -78,6 +90,8 @@ private:
         QByteArray bytes; // the line as it stands in the file, without its end
     };
 
+    // The read of a file the program keeps.
+    void LoadKept();
     void Parse(const QByteArray &bytes);
     // Index of the section's header line, -1 when absent.
     qsizetype FindSection(const QString &section) const;
@@ -86,6 +100,8 @@ private:
     qsizetype FindKey(const QString &section, const QString &ident) const;
 
     QString fileName_;
+    IniFileOwner owner_;
+    TUnreadCacheFiles unread_;
     QList<Line> lines_;
     bool loaded_ = false;
     bool unreadable_ = false;

@@ -6,7 +6,10 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/BoundedRead.h"
+#include "platform/PlatformTrace.h"
 #include "platform/ProgramDir.h"
+#include "platform/RegularFiles.h"
+#include "platform/UnreadableFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,9 +40,14 @@ constexpr qsizetype MaxKeyDepth = 512;
 // A settings file is a few hundred kilobytes at most; anything far larger is
 // not ours, and only its beginning is read.
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
-// Copies of damaged files kept beside the registry file; the bound only
-// keeps a broken file system from looping.
-constexpr int MaxKeptCopies = 1000;
+// A registry file that did not load whole is kept beside the new one as
+// "<file>.damaged", then "<file>.damaged-2" and so on: each damage under a
+// name of its own.
+QString DamagedCopyName(const QString &fileName, const QDateTime &, int suffix)
+{
+    return suffix == 1 ? fileName + QStringLiteral(".damaged")
+                       : fileName + QStringLiteral(".damaged-") + QString::number(suffix);
+}
 
 const char EndLine[] = "; end of file";
 
@@ -599,6 +607,11 @@ public:
         Tree();
         return problems_;
     }
+    QList<TSetAsideFile> TakeSetAside()
+    {
+        QMutexLocker locker(&lock);
+        return std::exchange(setAside_, {});
+    }
 
     bool Flush(QString *error);
     // The file as Flush would write it now.
@@ -614,7 +627,8 @@ public:
         QMutexLocker locker(&lock);
         tree_.reset();
         problems_.clear();
-        damagedOnDisk_ = false;
+        setAside_.clear();
+        unread_ = TUnreadCacheFiles(DamagedCopyName);
         dirty_ = false;
     }
 
@@ -639,7 +653,12 @@ private:
     std::unique_ptr<Node> tree_;
     QString filePath_;
     QStringList problems_;
-    bool damagedOnDisk_ = false;
+    // The file's load and its saves go through the one rule for files the
+    // program keeps: what did not load whole is set aside before anything
+    // is written in its place, or else is never written over.
+    TUnreadCacheFiles unread_{DamagedCopyName};
+    // What loads did not read whole, until the user is told.
+    QList<TSetAsideFile> setAside_;
     bool dirty_ = false;
     quint64 generation_ = 0;
     quint64 writtenGeneration_ = 0;
@@ -650,30 +669,45 @@ void Store::Load()
 {
     tree_ = std::make_unique<Node>();
     problems_.clear();
-    damagedOnDisk_ = false;
     filePath_ = FilePath();
 
-    QFile file(filePath_);
-    if (!file.exists())
+    const QFileInfo info(filePath_);
+    if (!info.exists() && !info.isSymLink()) {
+        unread_.LoadedWhole(filePath_);
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        problems_.append(QStringLiteral("cannot be read: %1").arg(file.errorString()));
-        damagedOnDisk_ = true;
+    }
+    // Neither a FIFO (whose open would wait for a writer) nor a link (a
+    // save would write wherever it leads) is read.
+    QFile file(filePath_);
+    QString why;
+    if (!OpenRegularFileForReading(file, &why)) {
+        problems_.append(QStringLiteral("cannot be read: %1").arg(why));
     } else {
         QByteArray bytes = ReadAtMost(file, MaxFileSize + 1);
+        if (file.error() != QFileDevice::NoError)
+            problems_.append(QStringLiteral("cannot be read: %1").arg(file.errorString()));
         if (bytes.size() > MaxFileSize) {
             bytes.truncate(MaxFileSize);
             problems_.append(QStringLiteral("too large; only its beginning was read"));
-            damagedOnDisk_ = true;
         }
         const LoadResult result = Parse(bytes, *tree_);
         problems_ += result.problems;
-        damagedOnDisk_ = damagedOnDisk_ || result.damaged;
     }
-    if (!problems_.isEmpty()) {
-        qWarning("Registry file %s is damaged; what is sound was read: %s", qPrintable(filePath_),
-                 qPrintable(problems_.join(QStringLiteral("; "))));
+    if (problems_.isEmpty()) {
+        unread_.LoadedWhole(filePath_);
+        return;
     }
+    PlatformTrace(QStringLiteral("Registry file %1 is damaged; what is sound was read: %2")
+                      .arg(filePath_, problems_.join(QStringLiteral("; "))));
+    // A record of its own: a load of the registry that happens inside a
+    // phone's load is no cache of that phone's.
+    const TSetAsideRecord record;
+    unread_.LoadedInPart(filePath_, problems_.first());
+    setAside_ += record.Files();
+    // What was sound goes back under the file's name, also when this run
+    // changes nothing: the next start reads it there.
+    if (!unread_.Holds(filePath_))
+        Touch();
 }
 
 bool Store::Flush(QString *error)
@@ -682,7 +716,6 @@ bool Store::Flush(QString *error)
     QByteArray bytes;
     quint64 generation = 0;
     QString path;
-    bool preserve = false;
     {
         QMutexLocker locker(&lock);
         if (!tree_ || !dirty_ || writtenGeneration_ >= generation_)
@@ -690,7 +723,6 @@ bool Store::Flush(QString *error)
         bytes = Serialize(*tree_, root_);
         generation = generation_;
         path = filePath_;
-        preserve = damagedOnDisk_;
     }
     // The file lock is held from here on, but not the state lock: readers on
     // other threads go on while the file is written.
@@ -698,26 +730,20 @@ bool Store::Flush(QString *error)
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
-        qWarning("%s", qPrintable(why));
+        PlatformTrace(why);
         return false;
     };
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(QStringLiteral("Cannot create the folder of the registry file %1").arg(path));
 
-    if (preserve && QFileInfo::exists(path)) {
-        // What could not be read is kept, not silently replaced; nor is a
-        // copy kept of an earlier damage.
-        QString copy = path + QStringLiteral(".damaged");
-        for (int suffix = 2; QFileInfo(copy).exists() || QFileInfo(copy).isSymLink(); ++suffix) {
-            if (suffix > MaxKeptCopies)
-                return fail(QStringLiteral("Cannot keep the damaged registry file %1: no free name").arg(path));
-            copy = path + QStringLiteral(".damaged-") + QString::number(suffix);
-        }
-        if (!QFile::copy(path, copy))
-            return fail(QStringLiteral("Cannot keep the damaged registry file %1 as %2").arg(path, copy));
-        qWarning("The damaged registry file was kept as %s", qPrintable(copy));
-    }
+    // What could not be read is kept, never written over. (The file lock
+    // keeps Load away: it runs only while no tree is there to write.)
+    QString refused;
+    if (!unread_.MayWrite(path, QStringLiteral("The registry file %1 could not be read whole and is kept; "
+                                               "the settings were not saved."),
+                          &refused))
+        return fail(refused);
 
     QString why;
     const auto write = [&bytes](QIODevice &device, QString *reason) { return WriteAllTo(device, bytes, reason); };
@@ -728,7 +754,6 @@ bool Store::Flush(QString *error)
     writtenGeneration_ = generation;
     ++fileWrites_;
     QMutexLocker locker(&lock);
-    damagedOnDisk_ = false;
     if (generation_ == generation)
         dirty_ = false;
     return true;
@@ -832,7 +857,7 @@ Registry::~Registry()
     if (pending_) {
         QString error;
         if (!StoreOf(root_).Flush(&error))
-            qWarning("Registry changes not saved: %s", qPrintable(error));
+            PlatformTrace(QStringLiteral("Registry changes not saved: ") + error);
     }
 }
 
@@ -1160,6 +1185,14 @@ QStringList Registry::LoadProblems(RootKey root)
     return StoreOf(root).Problems();
 }
 
+QList<TSetAsideFile> Registry::TakeSetAsideFiles()
+{
+    // Reading them is what loads them, when nothing has yet.
+    (void)LoadProblems(RootKey::CurrentUser);
+    (void)LoadProblems(RootKey::LocalMachine);
+    return StoreOf(RootKey::CurrentUser).TakeSetAside() + StoreOf(RootKey::LocalMachine).TakeSetAside();
+}
+
 // ---------------------------------------------------------------------------
 // RegIniFile
 
@@ -1189,7 +1222,7 @@ RegIniFile::~RegIniFile()
     if (pending_) {
         QString error;
         if (!StoreOf(root_).Flush(&error))
-            qWarning("Registry changes not saved: %s", qPrintable(error));
+            PlatformTrace(QStringLiteral("Registry changes not saved: ") + error);
     }
 }
 

@@ -16,6 +16,7 @@
 // objects on any threads share the state safely.
 
 #include "platform/Exception.h"
+#include "platform/UnreadableFiles.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -133,9 +134,17 @@ public:
     // The file that keeps a root.
     static QString FilePath(RootKey root);
     // What was wrong with the root's file when it was last read (empty when
-    // it was sound or absent). A damaged file is kept beside the new one as
-    // "<file>.damaged" before it is first replaced.
+    // it was sound or absent). What is sound in a damaged file is read; the
+    // file itself (also a link, a FIFO or a folder under its name, or one
+    // too large) is set aside at that read as "<file>.damaged" (then
+    // "<file>.damaged-2" ...), as every file the program keeps is, and what
+    // was read goes back under the file's name at the next write. One that
+    // cannot be set aside is never written over: writes then fail.
     static QStringList LoadProblems(RootKey root);
+    // The files of both roots that a read since the last call found damaged:
+    // each with the name it is kept under (empty when it could not be set
+    // aside) and why. The user is told of them once.
+    static QList<TSetAsideFile> TakeSetAsideFiles();
     // How often this process has written the root's file.
     static quint64 FileWrites(RootKey root);
 

@@ -152,6 +152,8 @@ public:
     // and set aside (each once); the second form for every known phone.
     void TellSetAsideCaches(IPhone &phone);
     void TellSetAsideCaches();
+    // The registry's files that did not load whole, once.
+    void TellSetAsideSettings();
 
     // ---- phone arrival and departure ----
     // A phone's arrival and departure as the finder reports them: the

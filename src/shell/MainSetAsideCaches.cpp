@@ -1,11 +1,13 @@
-// The main window's word on caches that could not be read: the phone's load
-// set them aside (under their ".err" names) and goes on without them, so
-// the user learns once which they were, where they are kept, and that a
-// read of the phone makes them anew.
+// The main window's word on the files the program keeps that did not load
+// whole: a phone's caches, set aside (under their ".err" names) or, where
+// that failed, left in place and never saved over, and the registry's
+// settings file. The user learns once, when they load, which they were,
+// where they are kept, and what makes them anew.
 
 #include "shell/Main.h"
 
 #include "link/phone/Phone.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,11 +51,15 @@ void TMainForm::TellSetAsideCaches(IPhone &phone)
     // The folder on a line of its own, each file by its name in it: paths
     // told in full for every file ran twice per file and broke mid-path.
     QString names;
-    for (const TSetAsideFile &file : files)
-        names += UnbrokenParagraph(tr("%1, kept as %2")
-                                       .arg(QDir::toNativeSeparators(folder.relativeFilePath(file.FileName)),
-                                            QFileInfo(file.KeptAs).fileName()));
-    const QString text = QStringLiteral("<p>") + tr("These cache files could not be read and were set aside:").toHtmlEscaped()
+    for (const TSetAsideFile &file : files) {
+        const QString name = QDir::toNativeSeparators(folder.relativeFilePath(file.FileName));
+        names += UnbrokenParagraph(file.KeptAs.isEmpty()
+                                       ? tr("%1, left as it is: it could not be set aside, and nothing is saved "
+                                            "over it")
+                                             .arg(name)
+                                       : tr("%1, kept as %2").arg(name, QFileInfo(file.KeptAs).fileName()));
+    }
+    const QString text = QStringLiteral("<p>") + tr("These cache files could not be read whole:").toHtmlEscaped()
                          + QStringLiteral("</p>") + names
                          + UnbrokenParagraph(tr("Folder: %1").arg(QDir::toNativeSeparators(folder.path())))
                          + QStringLiteral("<p>") + tr("Reading the phone again rebuilds what it held.").toHtmlEscaped()
@@ -61,8 +67,32 @@ void TMainForm::TellSetAsideCaches(IPhone &phone)
     ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
+void TMainForm::TellSetAsideSettings()
+{
+    const QList<TSetAsideFile> files = Zandrel::Registry::TakeSetAsideFiles();
+    if (files.isEmpty())
+        return;
+    QString names;
+    for (const TSetAsideFile &file : files) {
+        const QString name = QDir::toNativeSeparators(file.FileName);
+        names += UnbrokenParagraph(file.KeptAs.isEmpty()
+                                       ? tr("%1, left as it is: it could not be set aside, and the settings are "
+                                            "not saved over it")
+                                             .arg(name)
+                                       : tr("%1, kept as %2").arg(name, QFileInfo(file.KeptAs).fileName()));
+    }
+    const QString text = QStringLiteral("<p>") + tr("The settings file could not be read whole:").toHtmlEscaped()
+                         + QStringLiteral("</p>") + names + QStringLiteral("<p>")
+                         + tr("What was sound in it was read; the other settings are back at their defaults.")
+                               .toHtmlEscaped()
+                         + QStringLiteral("</p>");
+    ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
+}
+
 void TMainForm::TellSetAsideCaches()
 {
+    // The settings were read before any phone.
+    TellSetAsideSettings();
     if (!services_.Phones)
         return;
     for (int i = 0; i < services_.Phones->Count(); ++i) {

@@ -716,14 +716,39 @@ TEST_F(RegistryTest, NoFileHandleForTheTemporaryFileIsReportedAndKeepsTheOldFile
 TEST_F(RegistryTest, AnUnreadableFileIsNeverReplaced)
 {
     // A folder where the file should be: nothing can be read, so nothing may
-    // be written over it either.
+    // be written over it either. It is kept aside whole, and the settings
+    // get a file of their own.
     QDir().mkpath(UserFile());
+    WriteFile(UserFile() + QStringLiteral("/inside"), "kept");
     Registry reg;
     EXPECT_FALSE(Registry::LoadProblems(HKEY_CURRENT_USER).isEmpty());
     reg.WriteString(QStringLiteral("x"), QStringLiteral("1"));
-    EXPECT_FALSE(reg.Flush());
-    EXPECT_TRUE(QFileInfo(UserFile()).isDir());
-    QDir(UserFile()).removeRecursively();
+    EXPECT_TRUE(reg.Flush());
+    EXPECT_TRUE(QFileInfo(UserFile()).isFile());
+    EXPECT_EQ(ReadFile(UserFile() + QStringLiteral(".damaged/inside")), "kept");
+    const QList<TSetAsideFile> told = Registry::TakeSetAsideFiles();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().FileName, UserFile());
+    EXPECT_EQ(told.first().KeptAs, UserFile() + QStringLiteral(".damaged"));
+    // Told once.
+    EXPECT_TRUE(Registry::TakeSetAsideFiles().isEmpty());
+}
+
+// What was sound in a damaged file goes back under its name even when the
+// run changes nothing: the next start finds its settings there, not none.
+TEST_F(RegistryTest, WhatWasSoundIsWrittenBackWithoutAChange)
+{
+    WriteFile(UserFile(), "[Software\\Good]\n\"a\"=\"1\"\ngarbage line\n; end of file\n");
+    {
+        Registry reg;
+        ASSERT_FALSE(Registry::LoadProblems(HKEY_CURRENT_USER).isEmpty());
+    }
+    ASSERT_TRUE(Registry::FlushAll());
+    Restart();
+    Registry after;
+    EXPECT_TRUE(Registry::LoadProblems(HKEY_CURRENT_USER).isEmpty());
+    ASSERT_TRUE(after.OpenKeyReadOnly(QStringLiteral("Software\\Good")));
+    EXPECT_EQ(after.ReadString(QStringLiteral("a")), QStringLiteral("1"));
 }
 
 // --- the INI view -------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "link/core/StrmPrcs.h"
 #include "link/core/TextEncoding.h"
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramDir.h"
@@ -305,6 +305,14 @@ bool TPhonesHistory::SaveToStream(QIODevice *stream) const
     return true;
 }
 
+namespace {
+
+// A phone's entry is a few hundred bytes a backup; thousands of backups of
+// dozens of phones stay far below this.
+constexpr qint64 MaxHistoryFileBytes = qint64(64) << 20;
+
+} // namespace
+
 bool TPhonesHistory::LoadFromFile(const QString &fileName, QString *error)
 {
     phones_.clear();
@@ -318,7 +326,13 @@ bool TPhonesHistory::LoadFromFile(const QString &fileName, QString *error)
     QFile file(fileName);
     QString why;
     bool whole = false;
-    if (OpenRegularFileForReading(file, &why)) {
+    if (!OpenRegularFileForReading(file, &why)) {
+        // Told below.
+    } else if (file.size() > MaxHistoryFileBytes) {
+        // Far past any history this program writes: read, its zeros or
+        // junk would pass for records by the million.
+        why = QStringLiteral("It is larger than a backup history can be.");
+    } else {
         ReadFrom(&file, whole);
         if (file.error() != QFileDevice::NoError) {
             whole = false;
@@ -336,7 +350,7 @@ bool TPhonesHistory::LoadFromFile(const QString &fileName, QString *error)
     unread_.LoadedInPart(fileName, why);
     if (error) {
         const QString shown = QDir::toNativeSeparators(fileName);
-        *error = record.Files().isEmpty()
+        *error = record.Files().isEmpty() || record.Files().first().KeptAs.isEmpty()
                      ? QStringLiteral("The backup history \"%1\" could not be read whole: %2").arg(shown, why)
                      : QStringLiteral("The backup history \"%1\" could not be read whole and was kept as \"%2\": %3")
                            .arg(shown, QFileInfo(record.Files().first().KeptAs).fileName(), why);

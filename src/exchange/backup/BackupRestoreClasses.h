@@ -17,7 +17,7 @@
 // written into the backup as "Backup.ini".
 
 #include "link/core/DateTimeValue.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 
 #include <QIODevice>
 #include <QString>

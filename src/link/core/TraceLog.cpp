@@ -1,6 +1,7 @@
 #include "link/core/TraceLog.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/PlatformTrace.h"
 #include "platform/ProgramDir.h"
 
 #include <QDir>
@@ -16,6 +17,17 @@
 constinit TCallLogger CallLogger;
 
 namespace {
+
+void TraceFromPlatform(const QString &line)
+{
+    CallLogger.Log(line);
+}
+
+// What the platform layers note (files set aside, a damaged settings file)
+// belongs in the one trace; any program that has the trace takes it in
+// before its first line can come.
+[[maybe_unused]] const Zandrel::TPlatformTraceSink platformSinkBefore =
+    Zandrel::SetPlatformTraceSink(&TraceFromPlatform);
 
 const void *ThisThreadMark()
 {

@@ -5,7 +5,7 @@
 #include "link/core/Converters.h"
 #include "link/phone/FileTree.h"
 #include "link/store/CacheFile.h"
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +95,7 @@ int TSpecialDirectoryList::FindParent(const QString &path) const
 bool TSpecialDirectoryList::LoadFromFile(const QString &file)
 {
     QFile in(file);
-    if (!in.exists())
+    if (!in.exists() && !QFileInfo(file).isSymLink())
         return true;
     if (!OpenRegularFileForReading(in) || !CacheFileSizeRefusal(in, file).isEmpty())
         return false;

@@ -4,8 +4,8 @@
 
 #include "link/core/Converters.h"
 #include "link/core/SafeFileName.h"
-#include "link/store/RegularFiles.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/RegularFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/BoundedRead.h"
@@ -338,7 +338,7 @@ TFileTreeItem *TAbstractFileManager::AddListedNode(TFileTreeItem *parent, std::u
 bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWhenMissing)
 {
     listingError_.clear();
-    if (!QFileInfo::exists(file)) {
+    if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
         unreadListing_.LoadedWhole(file);
         if (setUpSpecialsWhenMissing)
             InitSpecialFolders(0);
@@ -346,7 +346,7 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
     }
     QFile in(file);
     QString why;
-    if (!OpenRegularFileForReading(in, &why)) {
+    if (!unreadListing_.OpenForLoad(in, &why)) {
         listingError_ = why;
         return false;
     }
@@ -462,5 +462,9 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
                         .arg(refusedLocal)
                         .arg(ListingBase);
     listingError_ = QStringLiteral("File \"%1\" is damaged: %2").arg(file, problems.join(QStringLiteral("; ")));
+    // What the skipped lines held is kept aside, not written over by a
+    // listing that lacks them.
+    if (damaged > 0)
+        unreadListing_.LoadedInPart(file, listingError_);
     return false;
 }

@@ -17,7 +17,7 @@
 
 #include "link/phone/DirList.h"
 #include "link/phone/FileTree.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 
 #include <QIODevice>
 #include <QList>

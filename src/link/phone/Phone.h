@@ -16,7 +16,7 @@
 
 #include "link/phone/NodeTree.h"
 #include "link/phone/PhoneService.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 
 #include <QString>
 

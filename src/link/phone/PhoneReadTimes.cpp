@@ -44,7 +44,7 @@ bool WriteReadTimes(const QString &folder, QList<TReadTimeKey> keys, QString *er
     QString why;
     const bool written = Zandrel::RunCacheSave(
         [path = ReadTimesPath(folder), keys = std::move(keys)](QString *reason) {
-            Zandrel::IniFile ini(path);
+            Zandrel::IniFile ini(path, Zandrel::IniFileOwner::Program);
             for (const TReadTimeKey &key : keys) {
                 if (key.Time.isNull())
                     ini.DeleteKey(ReadTimesSection, key.Key);
@@ -69,7 +69,7 @@ bool WriteReadTimes(const QString &folder, QList<TReadTimeKey> keys, QString *er
 
 void LoadPhoneReadTimes(IPhone &phone, const QString &folder)
 {
-    const Zandrel::IniFile ini(ReadTimesPath(folder));
+    const Zandrel::IniFile ini(ReadTimesPath(folder), Zandrel::IniFileOwner::Program);
     for (int i = 0; i < phone.ServiceCount(); ++i) {
         TPhoneService *service = phone.ServiceAt(i);
         if (!service)

@@ -25,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -251,6 +252,10 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
     // such a remain.
     RemoveStaleSaveTemporaries(folder);
 
+    // What did not load whole (the basic facts, the services' caches, the
+    // read times) is told to the user once, by whoever shows the phone.
+    const TSetAsideRecord setAside;
+    const auto tell = qScopeGuard([&] { setAside_ += setAside.Files(); });
     QString error;
     if (!info_.LoadFromFile(folder + QLatin1Char('/') + QLatin1String(BasicInfoFileName), &error)
         && !error.isEmpty())
@@ -267,9 +272,6 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
     if (onlyBasic)
         return;
 
-    // What the services set aside is told to the user once, by whoever
-    // shows the phone.
-    const TSetAsideRecord setAside;
     for (int step = 0; step < LoadSteps; ++step) {
         ReportLoadStep(step, QString::fromLatin1(LoadOrder[step].text));
         TPhoneService *service = Service(LoadOrder[step].role);
@@ -288,7 +290,6 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
             service->LoadFromDisk(folder);
         });
     }
-    setAside_ += setAside.Files();
     LoadPhoneReadTimes(*this, folder);
     saved_ = true;
     dataLoaded_ = true;

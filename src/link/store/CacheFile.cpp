@@ -5,7 +5,7 @@
 
 #include "link/compress/compress.h"
 #include "link/store/Crc32.h"
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 #include "platform/Abort.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"

@@ -48,7 +48,7 @@ QByteArray ScrambleWithKey(const QByteArray &text, const QByteArray &key)
 
 bool TPhoneBasicInfo::LoadFromFile(const QString &fileName, QString *error)
 {
-    const Zandrel::IniFile ini(fileName);
+    const Zandrel::IniFile ini(fileName, Zandrel::IniFileOwner::Program);
     if (error)
         *error = ini.LoadError();
 
@@ -118,7 +118,7 @@ bool TPhoneBasicInfo::SaveToFile(const QString &fileName, qint32 modelNumber, co
             *error = QStringLiteral("The phone has no IMEI; \"%1\" is not written").arg(fileName);
         return false;
     }
-    Zandrel::IniFile ini(fileName);
+    Zandrel::IniFile ini(fileName, Zandrel::IniFileOwner::Program);
     StoreIn(ini, modelNumber, phoneModel);
     return ini.UpdateFile(error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

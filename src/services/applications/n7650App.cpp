@@ -4,7 +4,7 @@
 #include "services/files/n7650files.h"
 
 #include "link/phone/n7650sys.h"
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,11 +50,8 @@ void T7650AppMan::LoadFromDisk(const QString &folder)
     fileManager_->LoadListing(dir.filePath(FilesListingName), true);
     const QString appsFile = dir.filePath(AppsFileName);
     QFile file(appsFile);
-    if (!OpenRegularFileForReading(file)) {
-        if (!file.exists())
-            unreadAppsFile_.LoadedWhole(appsFile);
+    if (!unreadAppsFile_.OpenForLoad(file))
         return;
-    }
     const TAppsFileRead read = ReadAppsFile(file, *applications_, &spare_);
     file.close();
     if (read == TAppsFileRead::Read)

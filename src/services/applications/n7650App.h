@@ -16,7 +16,7 @@
 #include "services/applications/AppsList.h"
 
 #include "link/phone/FileManager.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,7 +71,7 @@ public:
     // "amFiles.dat" (the special folders set up when it is missing), then
     // "Apps.dat": a foreign file is ignored, a damaged one keeps the
     // applications before the damage; either is set aside
-    // (link/store/UnreadableFiles.h).
+    // (platform/UnreadableFiles.h).
     void LoadFromDisk(const QString &folder);
     // Both files, atomically; false, with the reason, when one could not be
     // written (the old file then stays whole), or when "Apps.dat" did not

@@ -7,7 +7,7 @@
 // they are kept in the phone's calendar cache files and in the program's
 // calendar files, and the older ".qcf" calendar files can be imported.
 
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "services/calendar/CalendarIndex.h"
 
 #include <QByteArray>

@@ -10,8 +10,8 @@
 #include "link/core/TraceLog.h"
 #include "link/store/CacheFile.h"
 #include "link/store/CacheSaves.h"
-#include "link/store/RegularFiles.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/RegularFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
@@ -377,16 +377,23 @@ bool TSymbianCalendar::LoadTodoLists(const QString &fileName, QString *error)
     const QByteArrayList lines = CacheFileLines(file.readAll());
     const bool wasOn = ControlsOn;
     ControlsOn = false;
+    qsizetype damaged = 0;
     for (const QByteArray &line : lines) {
         const qsizetype eq = line.indexOf('=');
-        if (eq < 0)
+        if (eq < 0) {
+            damaged += line.isEmpty() ? 0 : 1;
             continue;
+        }
         auto list = std::make_unique<TSymbianCalendarTodoList>();
         list->LoadFromString(line.sliced(eq + 1));
         list->SetChanged(true);
         AddTodoList(std::move(list));
     }
     ControlsOn = wasOn;
+    // The lists read are shown; the file, kept aside, holds what the
+    // damaged lines did.
+    if (damaged > 0)
+        return Fail(error, QStringLiteral("%1 damaged line(s) in \"%2\"").arg(damaged).arg(fileName));
     return true;
 }
 

@@ -49,9 +49,10 @@ void TFilesPhoneService::LoadFromDisk(const QString &folder)
     TAbstractFileManager::LoadListing(dir.filePath(QString::fromLatin1(ListingFileName)), true);
     InitSpecialFolders(CardUniqueId());
     const QString specials = dir.filePath(QString::fromLatin1(SpecialsFileName));
-    // A file that is no regular one is not read, and is no cache to keep.
-    if (!SpecialFolders().LoadFromFile(specials) && QFileInfo(specials).isFile())
-        unreadSpecials_.LoadedInPart(specials, QStringLiteral("damaged lines"));
+    // Neither is a file that is no regular one read (a link, a FIFO): it
+    // is kept aside as a damaged one is.
+    if (!SpecialFolders().LoadFromFile(specials))
+        unreadSpecials_.LoadedInPart(specials, QStringLiteral("damaged lines, or not a regular file"));
     else
         unreadSpecials_.LoadedWhole(specials);
 }

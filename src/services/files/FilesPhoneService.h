@@ -8,7 +8,7 @@
 #include "link/phone/FileMediaFolders.h"
 #include "link/phone/MediaLists.h"
 #include "link/phone/PhoneService.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "services/files/FileServiceView.h"
 #include "services/files/n7650files.h"
 
@@ -33,7 +33,7 @@ public:
     void AttachTransport(TBasicReader *transport, qint32 modelNumber) override;
     void DetachTransport() override {}
     // The listing, then the family's special folders, then "Specials.dat"
-    // (set aside when it did not read whole: link/store/UnreadableFiles.h).
+    // (set aside when it did not read whole: platform/UnreadableFiles.h).
     void LoadFromDisk(const QString &folder) override;
     bool SaveToDisk(const QString &folder, bool force, QString *error) override;
 

@@ -4,7 +4,7 @@
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 #include "link/store/UnfinishedLists.h"
 #include "services/files/n7650files.h"
 

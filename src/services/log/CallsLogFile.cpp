@@ -8,7 +8,7 @@
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/CacheFile.h"
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 #include "services/log/n7650log.h"
@@ -245,19 +245,21 @@ QString T7650Log::DamagedFileName(const QString &path, const QDateTime &now, int
 
 QDateTime T7650Log::Now() const
 {
-    return Clock ? Clock() : QDateTime::currentDateTime();
+    return Clock ? Clock() : SetAsideTime();
 }
 
 bool T7650Log::LoadFromFile(const QString &path)
 {
     QFile file(path);
-    if (!file.exists()) {
+    if (!file.exists() && !QFileInfo(path).isSymLink()) {
         UnreadCacheFiles.LoadedWhole(path);
         return false;
     }
     LoadError = false;
-    if (!OpenRegularFileForReading(file))
+    if (QString why; !OpenRegularFileForReading(file, &why)) {
+        UnreadCacheFiles.LoadedInPart(path, why, Now());
         return false;
+    }
     if (const QString refusal = CacheFileSizeRefusal(file, path); !refusal.isEmpty()) {
         file.close();
         UnreadCacheFiles.LoadedInPart(path, refusal, Now());

@@ -6,7 +6,7 @@
 
 #include "link/core/TraceLog.h"
 #include "link/store/CacheFile.h"
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 #include "platform/AtomicFile.h"
 #include "services/log/CallsLogFile.h"
 #include "services/log/n7650log.h"
@@ -61,16 +61,26 @@ bool T7650Log::SaveDirectionNamesToFile(const QString &path, QString *error) con
 void T7650Log::LoadDirectionNamesFromFile(const QString &path)
 {
     QFile file(path);
-    if (!file.exists()) {
+    if (!file.exists() && !QFileInfo(path).isSymLink()) {
         PhoneDirectionNames = {};
         DirectionNamesModified = false;
+        UnreadCacheFiles.LoadedWhole(path);
         return;
     }
     // Until the next read brings the names again, only the standard names
-    // read as directions.
-    const QByteArray bytes = OpenRegularFileForReading(file) && CacheFileSizeRefusal(file, path).isEmpty()
-                                 ? file.readAll()
-                                 : QByteArray();
-    if (!LoadDirectionNamesFromBytes(bytes))
-        CallLogger.Log(QStringLiteral("Direction names not read from \"%1\"").arg(QFileInfo(path).fileName()));
+    // read as directions. What did not read whole is kept aside, as every
+    // cache is.
+    QString why;
+    QByteArray bytes;
+    if (OpenRegularFileForReading(file, &why)) {
+        why = CacheFileSizeRefusal(file, path);
+        if (why.isEmpty())
+            bytes = file.readAll();
+    }
+    if (LoadDirectionNamesFromBytes(bytes)) {
+        UnreadCacheFiles.LoadedWhole(path);
+        return;
+    }
+    CallLogger.Log(QStringLiteral("Direction names not read from \"%1\"").arg(QFileInfo(path).fileName()));
+    UnreadCacheFiles.LoadedInPart(path, why.isEmpty() ? QStringLiteral("damaged or cut short") : why, Now());
 }

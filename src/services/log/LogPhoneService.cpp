@@ -24,7 +24,8 @@ bool TLogPhoneService::SaveToDisk(const QString &folder, bool force, QString *er
     // The names go first: a log saved without them would read its missed
     // calls as other events after a restart.
     if (force || EventLog.DirectionNamesModified) {
-        if (!EventLog.SaveDirectionNamesToFile(QDir(folder).filePath(T7650Log::DirectionNamesFileName), error))
+        const QString names = QDir(folder).filePath(T7650Log::DirectionNamesFileName);
+        if (!EventLog.KeepUnreadCacheFile(names, error) || !EventLog.SaveDirectionNamesToFile(names, error))
             return false;
         EventLog.DirectionNamesModified = false;
     }

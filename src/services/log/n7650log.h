@@ -12,7 +12,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/phone/AgentChannel.h"
 #include "link/store/PhoneDataFolder.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
 
 #include <QByteArray>

@@ -17,8 +17,8 @@
 #include "link/core/SafeFileName.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/CacheFile.h"
-#include "link/store/RegularFiles.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/RegularFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/AnsiCodec.h"
 

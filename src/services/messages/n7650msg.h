@@ -20,7 +20,7 @@
 
 #include "link/phone/AgentChannel.h"
 #include "link/phone/FileManager.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
 #include "services/messages/MessageEvents.h"
 #include "services/messages/SymbianMsgTypes.h"
@@ -187,7 +187,7 @@ public:
     // whole (it cannot be opened, is no regular file, or has lines that do
     // not read) gives false with the reason: the lines that read are in the
     // tree, unsaved, and the file is set aside under its ".err" name
-    // (link/store/UnreadableFiles.h); a damaged line is skipped.
+    // (platform/UnreadableFiles.h); a damaged line is skipped.
     bool LoadFromDisk(const QString &fileName, QString *error = nullptr);
     // False, with the reason, when a line did not read whole; the others are
     // taken.

@@ -7,7 +7,7 @@
 #include "link/core/EntryCopies.h"
 #include "link/core/ModelTables.h"
 #include "link/core/StrF.h"
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 #include "link/transport/BasicReader.h"
 #include "platform/AtomicFile.h"
 
@@ -396,7 +396,9 @@ void TNokiaProfiles::LoadFromDisk(const QString &folder, bool markUnchanged)
     const QString fileName = QDir(folder).filePath(CacheFileName);
     bool whole = true;
     const bool loaded = LoadFromFile(fileName, markUnchanged, &whole);
-    if (loaded && !whole)
+    if (!loaded)
+        UnreadCacheFiles.LoadedNone(fileName);
+    else if (!whole)
         UnreadCacheFiles.LoadedInPart(fileName, QStringLiteral("damaged lines or beyond a cache's size"));
     else
         UnreadCacheFiles.LoadedWhole(fileName);

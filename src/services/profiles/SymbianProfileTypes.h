@@ -19,7 +19,7 @@
 #include "link/core/IntegerList.h"
 #include "link/phone/AgentChannel.h"
 #include "link/phone/PhoneProgress.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
 
@@ -327,7 +327,7 @@ public:
     // False when a line failed.
     bool LoadFromBytes(const QByteArray &bytes, bool markUnchanged);
 
-    // A cache not read whole is set aside (link/store/UnreadableFiles.h).
+    // A cache not read whole is set aside (platform/UnreadableFiles.h).
     virtual void LoadFromDisk(const QString &folder, bool markUnchanged);
     // UpToDate becomes true only when the cache was written; false, with the
     // reason, also while a cache not read whole still cannot be set aside.

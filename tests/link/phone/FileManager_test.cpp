@@ -464,6 +464,7 @@ TEST_F(Listing, HostileLocalNamesAreConfinedToTheFilesFolder)
                 "c:\\7.jpg\tc:\\\t0\t0\t0\t0\t1\t0\tlink.jpg\t0\t\t\r\n"
                 "..\\..\\x\t\t0\t0\t0\t0\t1\t0\t\t0\t\t\r\n"
                 "c:\\6.jpg\te:\\\t0\t0\t0\t0\t1\t0\t\t0\t\t\r\n");
+    const QByteArray listing = ReadFile(file);
     TStubFileManager fm;
     Prepare(fm);
     EXPECT_FALSE(fm.LoadListing(file, false));
@@ -480,7 +481,9 @@ TEST_F(Listing, HostileLocalNamesAreConfinedToTheFilesFolder)
     EXPECT_EQ(fm.FindItem(S("c:\\6.jpg")), nullptr); // not below its claimed parent
     EXPECT_TRUE(fm.FindItem(S("c:\\7.jpg"))->Entry()->LocalPath.isEmpty()); // a link out
 
-    // Without a base nothing local is taken at all.
+    // Without a base nothing local is taken at all. (The load above kept
+    // the damaged listing aside.)
+    WriteFile(file, listing);
     TStubFileManager noBase;
     EXPECT_FALSE(noBase.LoadListing(file, false));
     EXPECT_TRUE(noBase.FindItem(S("c:\\5.jpg"))->Entry()->LocalPath.isEmpty());

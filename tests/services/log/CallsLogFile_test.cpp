@@ -4,7 +4,7 @@
 
 #include "services/log/LogPhoneService.h"
 #include "services/log/n7650log.h"
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 #include "support/CacheSaveHold.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"

@@ -1,10 +1,13 @@
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 
-#include "link/core/TraceLog.h"
+#include "platform/PlatformTrace.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <atomic>
 
 namespace {
 
@@ -13,6 +16,8 @@ namespace {
 constexpr int MaxSuffix = 1000;
 
 thread_local TSetAsideRecord *currentRecord = nullptr;
+
+std::atomic<TSetAsideClock> setAsideClock = nullptr;
 
 // A link counts as there even when it leads nowhere: renaming over it, or
 // writing through it, would still lose it.
@@ -53,11 +58,22 @@ QString StampedSetAsideName(const QString &fileName, const QDateTime &when, int 
     return suffix == 1 ? stem + QStringLiteral(".err") : stem + u'-' + QString::number(suffix) + QStringLiteral(".err");
 }
 
+void SetSetAsideClock(TSetAsideClock clock)
+{
+    setAsideClock = clock;
+}
+
+QDateTime SetAsideTime()
+{
+    const TSetAsideClock clock = setAsideClock.load();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
 QString SetAsideUnreadableFile(const QString &fileName, const QString &reason, const QDateTime &when,
                                TSetAsideNaming naming)
 {
     if (!IsThere(QFileInfo(fileName))) {
-        CallLogger.Log(QStringLiteral("Unreadable file \"%1\" (%2) is gone; nothing set aside").arg(fileName, reason));
+        Zandrel::PlatformTrace(QStringLiteral("Unreadable file \"%1\" (%2) is gone; nothing set aside").arg(fileName, reason));
         return QString();
     }
     for (int suffix = 1; suffix <= MaxSuffix; ++suffix) {
@@ -66,17 +82,47 @@ QString SetAsideUnreadableFile(const QString &fileName, const QString &reason, c
             continue;
         QFile file(fileName);
         if (file.rename(target)) {
-            CallLogger.Log(QStringLiteral("Unreadable file \"%1\" (%2) set aside as \"%3\"")
+            Zandrel::PlatformTrace(QStringLiteral("Unreadable file \"%1\" (%2) set aside as \"%3\"")
                                .arg(fileName, reason, QFileInfo(target).fileName()));
-            TSetAsideRecord::Note({fileName, target});
+            TSetAsideRecord::Note({fileName, target, reason});
             return target;
         }
-        CallLogger.Log(QStringLiteral("Unreadable file \"%1\" (%2) could not be set aside: %3")
+        Zandrel::PlatformTrace(QStringLiteral("Unreadable file \"%1\" (%2) could not be set aside: %3")
                            .arg(fileName, reason, file.errorString()));
         return QString();
     }
-    CallLogger.Log(QStringLiteral("Unreadable file \"%1\" (%2) could not be set aside: no free name").arg(fileName, reason));
+    Zandrel::PlatformTrace(QStringLiteral("Unreadable file \"%1\" (%2) could not be set aside: no free name").arg(fileName, reason));
     return QString();
+}
+
+bool TUnreadCacheFiles::OpenForLoad(QFile &file, QString *error, const QDateTime &when)
+{
+    const QString fileName = file.fileName();
+    if (!IsThere(QFileInfo(fileName))) {
+        LoadedWhole(fileName);
+        if (error)
+            error->clear();
+        return false;
+    }
+    QString why;
+    if (OpenRegularFileForReading(file, &why))
+        return true;
+    LoadedInPart(fileName, why, when);
+    if (error)
+        *error = why;
+    return false;
+}
+
+void TUnreadCacheFiles::LoadedNone(const QString &fileName, const QDateTime &when)
+{
+    const QFileInfo info(fileName);
+    if (!IsThere(info))
+        LoadedWhole(fileName);
+    else
+        LoadedInPart(fileName,
+                     info.isSymLink() || !info.isFile() ? QStringLiteral("It is not a regular file.")
+                                                        : QStringLiteral("It could not be opened."),
+                     when);
 }
 
 void TUnreadCacheFiles::LoadedWhole(const QString &fileName)
@@ -88,8 +134,10 @@ void TUnreadCacheFiles::LoadedInPart(const QString &fileName, const QString &rea
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     reasons_.remove(path);
-    if (SetAsideUnreadableFile(fileName, reason, when, naming_).isEmpty() && IsThere(QFileInfo(fileName)))
+    if (SetAsideUnreadableFile(fileName, reason, when, naming_).isEmpty() && IsThere(QFileInfo(fileName))) {
         reasons_.insert(path, reason);
+        TSetAsideRecord::Note({fileName, QString(), reason});
+    }
 }
 
 bool TUnreadCacheFiles::MayWrite(const QString &fileName, const QString &refusal, QString *error,

@@ -1,8 +1,8 @@
-#include "link/store/UnreadableFiles.h"
+#include "platform/UnreadableFiles.h"
 
-#include "link/store/CacheFile.h"
-
-#include "link/core/TraceLog.h"
+#include "platform/AtomicFile.h"
+#include "platform/PlatformTrace.h"
+#include "platform/RegularFiles.h"
 #include "support/NoRoomToSetAside.h"
 #include "support/TestFiles.h"
 
@@ -18,11 +18,44 @@ namespace {
 
 const QDateTime When(QDate(2026, 12, 13), QTime(15, 45, 0));
 
-bool TraceHas(const QByteArray &text)
+QStringList traced;
+
+void Trace(const QString &line)
 {
-    for (const QByteArray &line : CallLogger.Lines())
+    traced.append(line);
+}
+
+bool TraceHas(const QString &text)
+{
+    for (const QString &line : traced)
         if (line.contains(text))
             return true;
+    return false;
+}
+
+// The platform's trace lines, gathered while it lives.
+class TracedLines
+{
+public:
+    TracedLines() : before_(Zandrel::SetPlatformTraceSink(&Trace)) { traced.clear(); }
+    ~TracedLines() { Zandrel::SetPlatformTraceSink(before_); }
+
+private:
+    Zandrel::TPlatformTraceSink before_;
+};
+
+// A file the program keeps, as its owner loads it: only a regular file of
+// its own is read, and only "sound" bytes read whole.
+bool LoadsWhole(const QString &path, QString *why)
+{
+    QFile file(path);
+    if (!file.exists() && !QFileInfo(path).isSymLink())
+        return true;
+    if (!OpenRegularFileForReading(file, why))
+        return false;
+    if (file.readAll() == "sound")
+        return true;
+    *why = QStringLiteral("Damaged");
     return false;
 }
 
@@ -30,6 +63,7 @@ bool TraceHas(const QByteArray &text)
 
 TEST(SetAsideUnreadableFile, RenamesWithTheTimeAndKeepsEveryByte)
 {
+    const TracedLines trace;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("PB.dat"));
     const QByteArray first("ZDL2F damaged \0 bytes", 21);
@@ -148,8 +182,8 @@ TEST(UnreadCacheFiles, WhatIsNotARegularFileIsSetAsideAndNeverWrittenThrough)
         QTemporaryDir elsewhere;
         const QString path = dir.filePath(QStringLiteral("Apps.dat"));
         const QString target = elsewhere.filePath(QStringLiteral("target"));
-        const QByteArray targetBytes = MakeCacheFileBytes({"not", "the", "cache's"}, QByteArray());
-        const QByteArray damaged = MakeCacheFileBytes({"a line cut short", "and one more"}, "key").chopped(3);
+        const QByteArray targetBytes = "sound";
+        const QByteArray damaged("ZDL2F a line cut \0 short", 24);
         const QString taken = StampedSetAsideName(path, When, 1);
         switch (c.kind) {
         case TKind::DamagedAsideNameTaken:
@@ -181,25 +215,20 @@ TEST(UnreadCacheFiles, WhatIsNotARegularFileIsSetAsideAndNeverWrittenThrough)
         // How a cache's owner loads it.
         TUnreadCacheFiles unread;
         const TSetAsideRecord record;
-        QByteArrayList lines;
-        try {
-            LoadStringListFromCacheFile(path, QByteArray(), &lines);
+        QString why;
+        if (LoadsWhole(path, &why))
             unread.LoadedWhole(path);
-        } catch (const Zandrel::Exception &e) {
-            unread.LoadedInPart(path, e.Message(), When);
-        }
-        EXPECT_TRUE(lines.isEmpty());
+        else
+            unread.LoadedInPart(path, why, When);
 
         ASSERT_TRUE(unread.MayWrite(path, QStringLiteral("%1"), nullptr, When));
-        const QByteArrayList saved{"own"};
-        ASSERT_TRUE(SaveStringListToCacheFile(&saved, path, QByteArray()));
+        const auto write = [](QIODevice &device, QString *reason) { return Zandrel::WriteAllTo(device, "own", reason); };
+        ASSERT_EQ(Zandrel::SaveFileAtomically(path, write), Zandrel::SaveResult::Saved);
 
         const QFileInfo own(path);
         EXPECT_FALSE(own.isSymLink());
         EXPECT_TRUE(own.isFile());
-        QByteArrayList back;
-        ASSERT_TRUE(LoadStringListFromCacheFile(path, QByteArray(), &back));
-        EXPECT_EQ(back, saved);
+        EXPECT_EQ(ReadFile(path), "own");
         // What the name held is kept aside as it was, and what a link led to
         // is untouched.
         ASSERT_EQ(record.Files().size(), 1);
@@ -207,18 +236,22 @@ TEST(UnreadCacheFiles, WhatIsNotARegularFileIsSetAsideAndNeverWrittenThrough)
         const QFileInfo aside(record.Files()[0].KeptAs);
         const bool damagedFile = c.kind == TKind::Damaged || c.kind == TKind::DamagedAsideNameTaken;
         EXPECT_EQ(aside.isSymLink(), !damagedFile && c.kind != TKind::Fifo && c.kind != TKind::Folder);
-        if (damagedFile)
+        if (damagedFile) {
             EXPECT_EQ(ReadFile(aside.filePath()), damaged);
+        }
         if (c.kind == TKind::DamagedAsideNameTaken) {
             EXPECT_EQ(aside.filePath(), StampedSetAsideName(path, When, 2));
             EXPECT_EQ(ReadFile(taken), "an earlier damage");
         }
         EXPECT_EQ(QFileInfo(target).exists(), before.exists());
-        if (c.kind == TKind::LinkToFile)
+        if (c.kind == TKind::LinkToFile) {
             EXPECT_EQ(ReadFile(target), targetBytes);
-        if (c.kind == TKind::LinkToNothing)
+        }
+        if (c.kind == TKind::LinkToNothing) {
             EXPECT_FALSE(QFileInfo(target).exists() || QFileInfo(target).isSymLink());
-        if (c.kind == TKind::LinkToFifo)
+        }
+        if (c.kind == TKind::LinkToFifo) {
             EXPECT_EQ(QFileInfo(target).isFile(), false);
+        }
     }
 }

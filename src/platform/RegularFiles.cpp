@@ -1,4 +1,4 @@
-#include "link/store/RegularFiles.h"
+#include "platform/RegularFiles.h"
 
 #include <QFile>
 
