@@ -6410,8 +6410,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Die Dateiinformationen konnten nicht vom Telefon gelesen werden.</translation>
     </message>
     <message>
-        <source>The profiles could not be read from the phone.</source>
-        <translation>Die Profile konnten nicht vom Telefon gelesen werden.</translation>
         <source>%1, left as it is: it could not be set aside, and nothing is saved over it</source>
         <translation>%1, unverändert gelassen: sie konnte nicht beiseitegelegt werden, und nichts wird darüber gespeichert</translation>
     </message>
@@ -6430,6 +6428,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>What was sound in it was read; the other settings are back at their defaults.</source>
         <translation>Was darin unbeschädigt war, wurde gelesen; die übrigen Einstellungen haben wieder ihre Standardwerte.</translation>
+    </message>
+    <message>
+        <source>The profiles could not be read from the phone.</source>
+        <translation>Die Profile konnten nicht vom Telefon gelesen werden.</translation>
     </message>
 </context>
 <context>
