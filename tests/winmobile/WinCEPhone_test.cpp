@@ -412,14 +412,17 @@ TEST_F(WinCEPhoneTest, ANewPhonesFolderIsPrivateAndABlockedWriteFailsTheSave)
     EXPECT_FALSE(old.contains("Flash"));
     EXPECT_TRUE(old.contains("ModelNumber=-1"));
 
-    // The file's name taken by a folder: the save fails and says why.
+    // The file's name taken by a folder: the folder is set aside whole, as
+    // every file the program keeps is, and the save writes the file.
     const QString blocked = folder + S("/BasicInfo.dat");
     ASSERT_TRUE(QFile::remove(blocked));
-    ASSERT_TRUE(QDir().mkpath(blocked));
+    ASSERT_TRUE(QDir().mkpath(blocked + S("/inside")));
     phone.SetAlias(S("Other"));
-    EXPECT_FALSE(phone.SaveToDisk(false));
-    EXPECT_FALSE(phone.LastSaveError().isEmpty());
-    EXPECT_FALSE(phone.IsSaved());
+    EXPECT_TRUE(phone.SaveToDisk(false)) << phone.LastSaveError().toStdString();
+    EXPECT_TRUE(QFileInfo(blocked).isFile());
+    const QStringList aside = QDir(folder).entryList({S("BasicInfo.dat.*.err")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + u'/' + aside.first() + S("/inside")));
 }
 
 TEST_F(WinCEPhoneTest, TheTimeOfAWholeContactsReadIsKeptWithTheCache)

@@ -89,7 +89,9 @@ TEST_F(WinCEPhonebookTest, TheFolderKeepsNoCallerGroups)
 
 TEST_F(WinCEPhonebookTest, AFileThatCannotBeWrittenFailsTheSave)
 {
-    for (const char *name : {"BasicInfo.dat", "PB.dat", "DefLabels.dat"}) {
+    // The phone's basic facts go through the guard of the files the
+    // program keeps, which sets such a folder aside (tested with the phone).
+    for (const char *name : {"PB.dat", "DefLabels.dat"}) {
         SCOPED_TRACE(name);
         QDir(folder).removeRecursively();
         ASSERT_TRUE(phone->SaveToDisk(true)) << phone->LastSaveError().toStdString();
