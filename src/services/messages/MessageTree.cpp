@@ -344,10 +344,12 @@ int T7650Messages::CountFolderMessages(qint32 folderId, bool onlyUnread) const
     if (!folder)
         return 0;
     int count = 0;
+    // A message moved on the phone whose new folder was read since names its
+    // new parent, while this listing, not read again, still names it.
     for (qint32 id : folder->Children.Values()) {
         const TMessageData *child = FindEntry(id);
-        if (child && child->Message.GetEntryKind() == mekMessage && !child->MarkedDeleted
-            && (!onlyUnread || child->Message.UnreadFlag))
+        if (child && child->ParentId == folderId && child->Message.GetEntryKind() == mekMessage
+            && !child->MarkedDeleted && (!onlyUnread || child->Message.UnreadFlag))
             ++count;
     }
     return count;
@@ -361,7 +363,8 @@ qint64 T7650Messages::GetFolderSize(qint32 folderId, bool onlyUnread) const
     qint64 size = 0;
     for (qint32 id : folder->Children.Values()) {
         const TMessageData *child = FindEntry(id);
-        if (child && child->Message.GetEntryKind() == mekMessage && (!onlyUnread || child->Message.UnreadFlag))
+        if (child && child->ParentId == folderId && child->Message.GetEntryKind() == mekMessage
+            && (!onlyUnread || child->Message.UnreadFlag))
             size += child->Message.Size;
     }
     return size;

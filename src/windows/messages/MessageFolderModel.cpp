@@ -60,20 +60,27 @@ void TMessageFolderModel::FillFolders(const T7650Messages *messages, bool withCo
     const TMessageData *root = messages ? messages->FindEntry(msgRootId) : nullptr;
     if (root) {
         const QHash<qint32, TFolderTotals> totals = withCounts ? AllFolderTotals(*messages) : QHash<qint32, TFolderTotals>();
+        QSet<qint32> shown;
         for (qint32 id : root->Children.Values()) {
             const TMessageData *child = messages->FindEntry(id);
             if (child && IsFolderOrService(*child))
-                AddFolderNode(*child, &root_, totals);
+                AddFolderNode(*child, &root_, totals, shown);
         }
     }
     endResetModel();
 }
 
 void TMessageFolderModel::AddFolderNode(const TMessageData &entry, TFolderRow *parent,
-                                        const QHash<qint32, TFolderTotals> &totals)
+                                        const QHash<qint32, TFolderTotals> &totals, QSet<qint32> &shown)
 {
-    TFolderRow *row = parent;
+    // A folder listed twice (below itself, or by two folders of a tree read
+    // at different times) keeps its first row only: a second one would show
+    // it again and the status line would count its messages twice.
     const qint32 id = entry.Message.Id;
+    if (shown.contains(id))
+        return;
+    shown.insert(id);
+    TFolderRow *row = parent;
     if (id != msgLocalServiceId) {
         auto added = std::make_unique<TFolderRow>();
         added->EntryId = id;
@@ -82,11 +89,6 @@ void TMessageFolderModel::AddFolderNode(const TMessageData &entry, TFolderRow *p
         added->Totals = totals.value(id);
         row = added.get();
         parent->Children.push_back(std::move(added));
-    }
-    // A folder listed twice in a damaged tree must not recurse for ever.
-    for (const TFolderRow *up = row == &root_ ? nullptr : row->Parent; up; up = up->Parent) {
-        if (up->EntryId == id)
-            return;
     }
     QList<const TMessageData *> children;
     for (qint32 childId : entry.Children.Values()) {
@@ -103,7 +105,7 @@ void TMessageFolderModel::AddFolderNode(const TMessageData &entry, TFolderRow *p
     }
     for (const TMessageData *child : std::as_const(children)) {
         if (IsFolderOrService(*child))
-            AddFolderNode(*child, row, totals);
+            AddFolderNode(*child, row, totals, shown);
     }
 }
 

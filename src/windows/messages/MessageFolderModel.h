@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -61,7 +62,8 @@ private:
         std::vector<std::unique_ptr<TFolderRow>> Children;
     };
 
-    void AddFolderNode(const TMessageData &entry, TFolderRow *parent, const QHash<qint32, TFolderTotals> &totals);
+    void AddFolderNode(const TMessageData &entry, TFolderRow *parent, const QHash<qint32, TFolderTotals> &totals,
+                       QSet<qint32> &shown);
     TFolderRow *RowOf(const QModelIndex &index) const;
     int ImageIndex(const TFolderRow &row, const TMessageData &entry) const;
 

@@ -192,6 +192,57 @@ TEST_F(MessageFoldersTest, StatusSumsEveryFolder)
               QStringLiteral("You have 1 unread message"));
 }
 
+// A tree read at different times, or a damaged one, may list a folder under
+// a folder below it or under two folders. Each folder still gets one row,
+// and the totals count its messages once, as the phone tree does.
+class MessageFoldersListedTwiceTest : public MessageFoldersTest,
+                                      public ::testing::WithParamInterface<std::pair<qint32, qint32>>
+{
+public:
+    static constexpr qint32 kWork = 0x2001;
+    static constexpr qint32 kTrips = 0x2002;
+};
+
+TEST_P(MessageFoldersListedTwiceTest, EachFolderHasOneRowAndIsCountedOnce)
+{
+    // An Inbox of 210 messages holding the folder "Work"; "Trips" in "My
+    // folders" with one message.
+    for (int i = 0; i < 210; ++i)
+        AddMessage(0x300000 + i, msgInboxId, 100, i % 3 == 0);
+    Add(MakeMessagesEntry(kWork, msgInboxId, mekFolder, 0, QStringLiteral("Work")));
+    Add(MakeMessagesEntry(kTrips, msgMyFoldersId, mekFolder, 0, QStringLiteral("Trips")));
+    AddMessage(0x300500, kTrips, 100);
+    const auto [listing, listed] = GetParam();
+    messages->FindEntry(listing)->Children.Add(listed);
+    BuildTree();
+    Show(phone.Nodes().MessagingNode);
+
+    QHash<qint32, int> rowsOf;
+    QList<QModelIndex> pending{QModelIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeFirst();
+        for (int row = 0; row < Rows().rowCount(parent); ++row) {
+            const QModelIndex index = Rows().index(row, TMessageFolderModel::ColumnName, parent);
+            ++rowsOf[index.data(TMessageFolderModel::EntryIdRole).toInt()];
+            pending.append(index.siblingAtColumn(0));
+        }
+    }
+    EXPECT_EQ(rowsOf.value(msgInboxId), 1);
+    EXPECT_EQ(rowsOf.value(kWork), 1);
+    EXPECT_EQ(rowsOf.value(kTrips), 1);
+    EXPECT_EQ(Cell(msgInboxId, TMessageFolderModel::ColumnTotal), QStringLiteral("210"));
+    EXPECT_EQ(form->FoldersBar()->PanelText(0), MessagesTotalText(211, 211 * 100));
+    EXPECT_EQ(form->FoldersBar()->PanelText(1), MessagesUnreadText(70, 70 * 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DamagedTrees, MessageFoldersListedTwiceTest,
+    ::testing::Values(
+        // The Inbox listed again by the folder inside it: a cycle.
+        std::pair<qint32, qint32>{MessageFoldersListedTwiceTest::kWork, msgInboxId},
+        // "Trips" listed by the Inbox as well as by "My folders".
+        std::pair<qint32, qint32>{msgInboxId, MessageFoldersListedTwiceTest::kTrips}));
+
 TEST(MessagesStatusTexts, CaptionCountsAndPlaces)
 {
     EXPECT_EQ(UnreadMessagesCaption(0), QString());

@@ -6,6 +6,7 @@
 
 #include "services/messages/EventsThread.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
 
 #include <QAbstractItemModel>
@@ -93,4 +94,45 @@ TEST_F(MessagesStatusWindowTest, TheInboxTotalCountsTheListAfterACycleThroughIt)
     EXPECT_EQ(window->VisibleMessageCount(), kInboxMessages + 1);
     EXPECT_TRUE(window->FilesBar()->PanelText(1).startsWith(Total(kInboxMessages + 1)))
         << window->FilesBar()->PanelText(1).toStdString();
+}
+
+// A folder moved on the phone is listed by its new folder once that is read,
+// while its old folder, not read again, still names it: the folder page shows
+// it once and the totals count its messages once.
+TEST_F(MessagesStatusWindowTest, AFolderMovedOnThePhoneIsCountedOnceAfterItsNewFolderIsRead)
+{
+    constexpr qint32 kWorkFolder = 0x100110;
+    FillInbox(kInboxMessages);
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    window = ShowNode(phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    const QString totalBefore = window->FoldersBar()->PanelText(0);
+    ASSERT_TRUE(totalBefore.startsWith(QStringLiteral("Total: ")));
+    ASSERT_TRUE(window->FolderRows()->IndexOfEntry(kWorkFolder).isValid());
+
+    sim->WithPhone([&](PhoneDescription &p) {
+        p.messages.Find(quint32(kWorkFolder))->parent = msgInboxId;
+        p.messages.Reindex();
+    });
+    window = ShowNode(window->FindFolderNode(msgInboxId));
+    ASSERT_NE(window, nullptr);
+    window->Action("ReadFolderInfoItem")->trigger();
+    ASSERT_EQ(Messages().FindEntry(kWorkFolder)->ParentId, msgInboxId);
+
+    window = ShowNode(phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    int workRows = 0;
+    QList<QModelIndex> pending{QModelIndex()};
+    const TMessageFolderModel *rows = window->FolderRows();
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeFirst();
+        for (int row = 0; row < rows->rowCount(parent); ++row) {
+            const QModelIndex index = rows->index(row, 0, parent);
+            workRows += index.data(TMessageFolderModel::EntryIdRole).toInt() == kWorkFolder ? 1 : 0;
+            pending.append(index);
+        }
+    }
+    EXPECT_EQ(workRows, 1);
+    EXPECT_EQ(window->FoldersBar()->PanelText(0), totalBefore);
 }
