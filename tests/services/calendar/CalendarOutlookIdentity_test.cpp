@@ -3,9 +3,9 @@
 // or the year an anniversary shows.
 
 #include "CalendarTestSupport.h"
+#include "DesktopCalendarsFolder.h"
 
 #include "platform/DesktopCalendar.h"
-#include "platform/Registry.h"
 #include "services/calendar/CalendarOutlook.h"
 #include "support/TestFiles.h"
 
@@ -17,7 +17,6 @@
 #include <functional>
 
 using namespace CalendarTest;
-using Zandrel::Registry;
 
 namespace {
 
@@ -30,21 +29,9 @@ struct TIdentityCase
     QByteArray written; // a line the item holds after the second export
 };
 
-class CalendarOutlookIdentityTest : public ::testing::Test
+class CalendarOutlookIdentityTest : public TWithDesktopCalendars<>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        Registry registry;
-        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
-        registry.WriteString(QStringLiteral("CalendarsFolder"), dir.filePath(QStringLiteral("calendars")));
-    }
-    void TearDown() override
-    {
-        Registry registry;
-        registry.DeleteKey(QStringLiteral("Software\\Zandrel\\Desktop"));
-    }
     QStringList Files() const
     {
         const QDir folder(dir.filePath(QStringLiteral("calendars/default")));
@@ -53,7 +40,6 @@ protected:
             paths << folder.filePath(name);
         return paths;
     }
-    QTemporaryDir dir;
 };
 
 } // namespace

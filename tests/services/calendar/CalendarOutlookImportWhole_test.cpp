@@ -4,8 +4,8 @@
 // as the entry it went out from.
 
 #include "CalendarTestSupport.h"
+#include "DesktopCalendarsFolder.h"
 
-#include "platform/Registry.h"
 #include "services/calendar/CalendarOutlook.h"
 #include "support/LocalZone.h"
 #include "support/TestFiles.h"
@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 using namespace CalendarTest;
-using Zandrel::Registry;
 
 namespace {
 
@@ -27,21 +26,9 @@ QString ImportFixture(const QString &name)
     return QStringLiteral(ZANDREL_TEST_DATA "/services/calendar/desktop-import/") + name;
 }
 
-class CalendarOutlookImportWholeTest : public ::testing::Test
+class CalendarOutlookImportWholeTest : public TWithDesktopCalendars<>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        Registry registry;
-        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
-        registry.WriteString(QStringLiteral("CalendarsFolder"), dir.filePath(QStringLiteral("calendars")));
-    }
-    void TearDown() override
-    {
-        Registry registry;
-        registry.DeleteKey(QStringLiteral("Software\\Zandrel\\Desktop"));
-    }
     QString In(const QString &file = {}) const
     {
         return dir.filePath(QStringLiteral("calendars/default/")) + file;
@@ -64,7 +51,6 @@ protected:
     QString ToldText() const { return Told.join(u'\n'); }
 
     const TLocalZone berlin{"Europe/Berlin"};
-    QTemporaryDir dir;
     QStringList Told;
 };
 

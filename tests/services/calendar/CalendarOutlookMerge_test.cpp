@@ -6,9 +6,9 @@
 // the items' own.
 
 #include "CalendarTestSupport.h"
+#include "DesktopCalendarsFolder.h"
 
 #include "platform/DesktopCalendar.h"
-#include "platform/Registry.h"
 #include "services/calendar/CalendarOutlook.h"
 #include "support/Golden.h"
 #include "support/LocalZone.h"
@@ -27,7 +27,6 @@
 #include <map>
 
 using namespace CalendarTest;
-using Zandrel::Registry;
 
 namespace {
 
@@ -90,28 +89,15 @@ QByteArray WithoutStamp(QByteArray bytes)
     return QString::fromUtf8(bytes).replace(stamp, QStringLiteral("\\1:(now)\r")).toUtf8();
 }
 
-class CalendarOutlookMergeTest : public ::testing::TestWithParam<GoldenCase>
+class CalendarOutlookMergeTest : public TWithDesktopCalendars<::testing::TestWithParam<GoldenCase>>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        Registry registry;
-        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
-        registry.WriteString(QStringLiteral("CalendarsFolder"), dir.filePath(QStringLiteral("calendars")));
-    }
-    void TearDown() override
-    {
-        Registry registry;
-        registry.DeleteKey(QStringLiteral("Software\\Zandrel\\Desktop"));
-    }
     QString Folder(bool task) const
     {
         return dir.filePath(task ? QStringLiteral("calendars/tasks") : QStringLiteral("calendars/default"));
     }
 
     const TLocalZone berlin{"Europe/Berlin"};
-    QTemporaryDir dir;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // shows is its value. Its captions take the keyboard to their fields by
 // their Alt keys, in either language.
 
+#include "TranslatedIn.h"
 #include "contacts/n7650pbk.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/VCardEdit.h"
@@ -63,26 +64,8 @@ namespace {
 
 // The language the editor is opened in: the program's own English, or a
 // translation built beside the program.
-class ContactEditorKeysIn : public ::testing::TestWithParam<const char *>
+class ContactEditorKeysIn : public TTranslatedIn
 {
-protected:
-    void SetUp() override
-    {
-        const QString language = QString::fromLatin1(GetParam());
-        if (language.isEmpty())
-            return;
-#ifdef ZANDREL_LANGUAGES_DIR
-        const QString file = QStringLiteral(ZANDREL_LANGUAGES_DIR "/") + language + QStringLiteral(".qm");
-        ASSERT_TRUE(translator.load(file)) << file.toStdString();
-        QCoreApplication::installTranslator(&translator);
-#else
-        GTEST_SKIP() << "the build has no language files";
-#endif
-    }
-
-    void TearDown() override { QCoreApplication::removeTranslator(&translator); }
-
-    QTranslator translator;
 };
 
 // The key a caption marks with "&"; null for none.

@@ -4,6 +4,7 @@
 // included (a window larger than the screen keeps its buttons out of reach,
 // and no window manager moves them back), and read as a window or a dialog.
 
+#include "TranslatedIn.h"
 #include "contacts/n7650pbk.h"
 #include "link/media/BitmapImage.h"
 #include "options/OptionsModel.h"
@@ -186,26 +187,8 @@ const TOpenedWindow Windows[] = {
 
 // The language a window is opened in: the program's own English, or a
 // translation built beside the program.
-class EveryDialogIn : public ::testing::TestWithParam<const char *>
+class EveryDialogIn : public TTranslatedIn
 {
-protected:
-    void SetUp() override
-    {
-        const QString language = QString::fromLatin1(GetParam());
-        if (language.isEmpty())
-            return;
-#ifdef ZANDREL_LANGUAGES_DIR
-        const QString file = QStringLiteral(ZANDREL_LANGUAGES_DIR "/") + language + QStringLiteral(".qm");
-        ASSERT_TRUE(translator.load(file)) << file.toStdString();
-        QCoreApplication::installTranslator(&translator);
-#else
-        GTEST_SKIP() << "the build has no language files";
-#endif
-    }
-
-    void TearDown() override { QCoreApplication::removeTranslator(&translator); }
-
-    QTranslator translator;
 };
 
 } // namespace

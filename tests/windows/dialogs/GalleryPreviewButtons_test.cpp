@@ -3,6 +3,7 @@
 // every button says whole what it does, by its caption or by its picture
 // with the caption as its tooltip and its name for a screen reader.
 
+#include "TranslatedIn.h"
 #include "windows/gallery/GalleryPreview.h"
 
 #include <QApplication>
@@ -17,26 +18,8 @@ namespace {
 // The section's client width beside the phone tree on that screen.
 constexpr int PreviewWidth = 750;
 
-class GalleryPreviewButtonsIn : public ::testing::TestWithParam<const char *>
+class GalleryPreviewButtonsIn : public TTranslatedIn
 {
-protected:
-    void SetUp() override
-    {
-        const QString language = QString::fromLatin1(GetParam());
-        if (language.isEmpty())
-            return;
-#ifdef ZANDREL_LANGUAGES_DIR
-        const QString file = QStringLiteral(ZANDREL_LANGUAGES_DIR "/") + language + QStringLiteral(".qm");
-        ASSERT_TRUE(translator.load(file)) << file.toStdString();
-        QCoreApplication::installTranslator(&translator);
-#else
-        GTEST_SKIP() << "the build has no language files";
-#endif
-    }
-
-    void TearDown() override { QCoreApplication::removeTranslator(&translator); }
-
-    QTranslator translator;
 };
 
 } // namespace
