@@ -406,18 +406,21 @@ TEST(BackupHistory, AHistoryThatDoesNotReadWholeIsSetAsideAndNotWrittenOver)
         ASSERT_EQ(kept.size(), 1);
         EXPECT_TRUE(error.contains(kept.first())) << error.toStdString();
         const QString keptPath = folder.filePath(kept.first());
-        if (c.kind == TKind::Bytes)
+        if (c.kind == TKind::Bytes) {
             EXPECT_EQ(ReadFile(keptPath), c.bytes);
+        }
         EXPECT_EQ(QFileInfo(keptPath).isSymLink(), c.kind == TKind::Link);
 
         // The next save writes a file of its own; the kept one stays as it was.
         loaded.GetPhoneHistory({S("353918050000001"), S("Model"), 7650, S("RM-1")});
         EXPECT_TRUE(loaded.SaveToFile(path, &error)) << error.toStdString();
         EXPECT_FALSE(QFileInfo(path).isSymLink());
-        if (c.kind == TKind::Bytes)
+        if (c.kind == TKind::Bytes) {
             EXPECT_EQ(ReadFile(keptPath), c.bytes);
-        if (c.kind == TKind::Link)
+        }
+        if (c.kind == TKind::Link) {
             EXPECT_EQ(ReadFile(target), c.bytes);
+        }
         TPhonesHistory again;
         EXPECT_TRUE(again.LoadFromFile(path));
         EXPECT_EQ(HistoryOutline(again), HistoryOutline(loaded));

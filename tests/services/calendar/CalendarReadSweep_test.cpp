@@ -261,8 +261,9 @@ TEST_F(CalendarReadSweepTest, AReadThatMeetsAFaultAtAnyRequestChangesNothingTheU
                 const qint32 read = desk->ReadAll(0, set.Types, true, callbacks);
                 desk->OnReadWhole = nullptr;
                 EXPECT_FALSE(link->Busy);
-                if (fault == TFault::LinkCut)
+                if (fault == TFault::LinkCut) {
                     ASSERT_NO_FATAL_FAILURE(Reconnect());
+                }
 
                 // (b) each entry is the copy it was or the phone's whole
                 // one; (c) a read told whole brought every entry.
@@ -343,8 +344,9 @@ TEST_F(CalendarReadSweepTest, AReadEndedEarlyLeavesOnlyTheUsersEditToWrite)
             if (fault == TFault::LinkCut)
                 sim->HangUpAt(open, 2);
             (void)desk->ReadAll(0, set->Types, true, log.Callbacks());
-            if (fault == TFault::LinkCut)
+            if (fault == TFault::LinkCut) {
                 ASSERT_NO_FATAL_FAILURE(Reconnect());
+            }
 
             T7650CalendarBasicEntry *edited = Find(QString::fromLatin1(set->UserEdited));
             ASSERT_NE(edited, nullptr);
@@ -629,8 +631,9 @@ TEST_F(CalendarReadSweepTest, ReadsAndWritesSettleTheTwoCopiesByTheRule)
                 EXPECT_EQ(notices(), told);
             }
             ASSERT_EQ(desk->WriteChanges(true, 0, true, set.Types), clDone);
-            if (!row.Read)
+            if (!row.Read) {
                 EXPECT_EQ(notices(), told);
+            }
             // After the write nothing is left to write: a deleted entry is
             // the computer's own, marked deleted.
             QStringList written;

@@ -131,8 +131,9 @@ TEST_F(LogReadInPart, EveryRequestOfAReadMetByEachFaultLeavesTheOldListOrTheWhol
                 const bool read = log.ReadFromPhone(fullReload);
                 log.Timeout = T7650Log::DefaultTimeout;
                 log.OnProgress = nullptr;
-                if (fault == TFault::HungUp)
+                if (fault == TFault::HungUp) {
                     ASSERT_NO_FATAL_FAILURE(Reconnect());
+                }
 
                 // (b) and (c)
                 const QByteArray list = log.SaveToBytes();

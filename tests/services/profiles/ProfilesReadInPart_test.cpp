@@ -214,8 +214,9 @@ TEST_F(ProfilesReadInPart, AReadKeepsTheUsersUnwrittenEditAndTakesThePhonesChang
         SCOPED_TRACE(c.what);
         ForgetProfiles();
         Begin(ProfilesUnlikeDefaults());
-        if (c.readBefore)
+        if (c.readBefore) {
             ASSERT_EQ(profiles.ReadFromPhone(0, true), 0);
+        }
         if (c.userEdits)
             profiles.Profiles[outdoor]->SetVolume(8);
         QTemporaryDir cache;
@@ -246,8 +247,9 @@ TEST_F(ProfilesReadInPart, AReadKeepsTheUsersUnwrittenEditAndTakesThePhonesChang
         EXPECT_EQ(mine.Changed, c.marked);
         EXPECT_EQ(profiles.LastBothChanged, c.told ? QStringList{QStringLiteral("Outdoor")} : QStringList{});
         for (int i = 0; i < TNokiaProfiles::ProfileCount; ++i)
-            if (i != outdoor)
+            if (i != outdoor) {
                 EXPECT_FALSE(profiles.Profiles[size_t(i)]->Changed) << "profile " << i + 1;
+            }
 
         ASSERT_EQ(profiles.WriteToPhone(true, 0, true), 0);
         if (c.userEdits)
@@ -305,8 +307,9 @@ TEST_F(ProfilesReadInPart, EveryRequestOfAReadMetByEachFaultChangesOnlyTheUsersE
                 ForgetProfiles();
                 sim->SetPhone(phone);
                 profiles.Timeout = TNokiaProfiles::DefaultTimeout;
-                if (readBefore)
+                if (readBefore) {
                     ASSERT_EQ(profiles.ReadFromPhone(0, true), 0);
+                }
                 QStringList old;
                 for (const auto &profile : profiles.Profiles)
                     old << profile->SaveToString();
@@ -334,8 +337,9 @@ TEST_F(ProfilesReadInPart, EveryRequestOfAReadMetByEachFaultChangesOnlyTheUsersE
                 const int read = profiles.ReadFromPhone(0, true, callbacks);
                 profiles.Timeout = TNokiaProfiles::DefaultTimeout;
                 callbacks = IgnoreEveryError();
-                if (fault == TFault::HungUp)
+                if (fault == TFault::HungUp) {
                     ASSERT_NO_FATAL_FAILURE(Reconnect());
+                }
                 const bool whole = read == 0 && profiles.LastSkipped.isEmpty();
                 const int passedOver = int(profiles.LastSkipped.size());
 
@@ -345,17 +349,20 @@ TEST_F(ProfilesReadInPart, EveryRequestOfAReadMetByEachFaultChangesOnlyTheUsersE
                     const TProfile &p = *profiles.Profiles[size_t(i)];
                     const QString line = p.SaveToString();
                     EXPECT_FALSE(p.Changed) << "profile " << i + 1;
-                    if (line != old.at(i) || p.ReadWhole)
+                    if (line != old.at(i) || p.ReadWhole) {
                         EXPECT_TRUE(p.ReadWhole && line == phoneCopies.at(i)) << "profile " << i + 1;
+                    }
                     allPhoneCopies = allPhoneCopies && p.ReadWhole && line == phoneCopies.at(i);
                 }
                 // An old whole copy may match the phone's after a read in part.
-                if (whole || !readBefore)
+                if (whole || !readBefore) {
                     EXPECT_EQ(whole, allPhoneCopies) << "read " << read;
+                }
                 // A get that met the fault, the open, or a cancel: not whole.
                 const bool hit = fault == TFault::Cancelled ? cancelled : request != AgentRequest::CloseProfiles;
-                if (hit)
+                if (hit) {
                     EXPECT_FALSE(whole);
+                }
 
                 // The user's edit of the profile the fault met (Silent for the
                 // session's requests); the first profile's name is the phone's.

@@ -62,12 +62,14 @@ TEST_F(GalleryFolderPaneTest, EachLinkAsksItsOwnAndAUsedOneTurnsNavy)
         const QColor before = link->palette().color(QPalette::Link);
         Q_EMIT link->linkActivated(S(c.Target));
         EXPECT_EQ(listing.size(), c.Listing ? 1 : 0) << c.Link;
-        if (c.Listing && !listing.isEmpty())
+        if (c.Listing && !listing.isEmpty()) {
             EXPECT_EQ(listing.first().first().toInt(), c.Listing) << c.Link;
+        }
         EXPECT_EQ(allFiles.size(), c.AllFiles) << c.Link;
         EXPECT_EQ(kind.size(), c.Kind >= 0 ? 1 : 0) << c.Link;
-        if (c.Kind >= 0 && !kind.isEmpty())
+        if (c.Kind >= 0 && !kind.isEmpty()) {
             EXPECT_EQ(kind.first().first().toInt(), c.Kind) << c.Link;
+        }
         EXPECT_EQ(link->palette().color(QPalette::Link),
                   c.MarkedUsed ? QColor(0, 0, 128) : before) << c.Link;
     }
