@@ -224,6 +224,14 @@ public:
     // or read there: the identity an export finds that item by. Keeping it
     // is bookkeeping, never an edit.
     QString DesktopUid;
+    // What the entry and its desktop item held when the two last agreed (an
+    // export that wrote the item, an import that took it): digests of the
+    // entry's content and of the item's as the import reads it; empty before
+    // the first exchange (the entry's with the start its item gets). An export
+    // tells by them which side changed since.
+    // Keeping them is bookkeeping, never an edit.
+    QByteArray DesktopDigest;
+    QByteArray DesktopItemDigest;
     // The calendar windows' list node, planner item and the contact they
     // matched to the subject: handles the model keeps but never follows.
     void *ListNode = nullptr;

@@ -2,6 +2,7 @@
 
 #include "services/calendar/CalendarOutlook.h"
 
+#include "link/core/EntryCopies.h"
 #include "link/core/Guarded.h"
 #include "link/core/SafeFileName.h"
 #include "link/core/TraceLog.h"
@@ -11,6 +12,7 @@
 #include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/SymbianAgnTypes.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -216,9 +219,9 @@ TEntriesByUid EntriesByUid(TSymbianCalendar &calendar)
 // The entry bound to the item's UID is the item's, whatever the item now
 // says; the content is the match only where no entry is bound to the item,
 // and never an entry bound to another item. The entry the item comes into
-// keeps the item's UID (bookkeeping, no change). False when the item is not
-// taken in (the user is told why).
-bool AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry, TEntriesByUid &byUid,
+// keeps the item's UID (bookkeeping, no change). Returns that entry; null
+// when the item is not taken in (the user is told why).
+T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry, TEntriesByUid &byUid,
                 IDesktopCalendarItem *item = nullptr, const TOutlookErrorText &report = {})
 {
     const QString itemUid = entry->DesktopUid;
@@ -257,13 +260,14 @@ bool AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEn
                 if (report)
                     report(line);
             }
-            return false;
+            return nullptr;
         }
     }
     if (!duplicate) {
-        if (T7650CalendarBasicEntry *added = calendar.AddEntry(std::move(entry)); added && !uid.isEmpty())
+        T7650CalendarBasicEntry *added = calendar.AddEntry(std::move(entry));
+        if (added && !uid.isEmpty())
             byUid.insert(uid, added);
-        return true;
+        return added;
     }
     if (!uid.isEmpty() && duplicate->DesktopUid.isEmpty()) {
         duplicate->DesktopUid = uid;
@@ -271,14 +275,14 @@ bool AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEn
     }
     if (SameEntryContent(*duplicate, *entry)) {
         calendar.RestoreEntry(duplicate);
-        return true;
+        return duplicate;
     }
     entry->SetID(duplicate->GetID());
     entry->SetStrUid(duplicate->GetStrUid());
     duplicate->Assign(entry.get());
     duplicate->SetChanged(true);
     calendar.RestoreEntry(duplicate);
-    return true;
+    return duplicate;
 }
 
 // The kind an item names in its categories, as the export writes them;
@@ -478,6 +482,41 @@ std::unique_ptr<T7650CalendarBasicEntry> TaskEntry(TSymbianCalendar &calendar, I
     return entry;
 }
 
+// The entry's content as the exchange carries it: what the phone keeps,
+// and the start its item gets (an anniversary's base year moves that).
+QByteArray EntryDigestOf(T7650CalendarBasicEntry &entry)
+{
+    const QByteArray content = entry.ContentDigest() + '|' + QByteArray::number(MinuteOf(ItemStartOf(entry)));
+    return QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex();
+}
+
+// The item's content as the import reads it; empty where the import would
+// not take it.
+QByteArray ItemDigestOf(TSymbianCalendar &calendar, IDesktopCalendarItem &item)
+{
+    try {
+        const std::unique_ptr<T7650CalendarBasicEntry> held = IsUpper(item.MessageClass(), "IPM.TASK")
+                                                                  ? TaskEntry(calendar, item)
+                                                                  : AppointmentEntry(calendar, item);
+        return held ? held->ContentDigest() : QByteArray();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// The entry and its item agree as they stand now: the next export tells by
+// this which of them changed since. Bookkeeping, no change mark.
+void RecordExchange(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item)
+{
+    const QByteArray mine = EntryDigestOf(entry);
+    const QByteArray theirs = ItemDigestOf(calendar, item);
+    if (entry.DesktopDigest == mine && entry.DesktopItemDigest == theirs)
+        return;
+    entry.DesktopDigest = mine;
+    entry.DesktopItemDigest = theirs;
+    calendar.SetLoadedFromDisk(false);
+}
+
 // The identity of an occurrence a repeating item's file moved on its own:
 // the series' UID and the day the rule gave the occurrence.
 QString OccurrenceUid(const QString &seriesUid, const QDate &day)
@@ -494,10 +533,12 @@ bool IsOccurrenceUid(const QString &uid)
 // of its own (the item's entry leaves their days out, as ExceptionDates
 // has them); the user is told of each, as the phone holds no moved
 // occurrence of a repeat. A cancelled one is only a day left out.
-std::vector<std::unique_ptr<T7650CalendarBasicEntry>>
-MovedOccurrenceEntries(TSymbianCalendar &calendar, IDesktopCalendarItem &item, const TOutlookErrorText &report)
+using TMovedOccurrences = std::vector<std::pair<std::unique_ptr<T7650CalendarBasicEntry>, IDesktopCalendarItem *>>;
+
+TMovedOccurrences MovedOccurrenceEntries(TSymbianCalendar &calendar, IDesktopCalendarItem &item,
+                                         const TOutlookErrorText &report)
 {
-    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> entries;
+    TMovedOccurrences entries;
     for (const TDesktopOccurrence &occurrence : item.ChangedOccurrences()) {
         if (occurrence.Cancelled || !occurrence.Item)
             continue;
@@ -513,7 +554,7 @@ MovedOccurrenceEntries(TSymbianCalendar &calendar, IDesktopCalendarItem &item, c
                                                      "entry of its own")
                                           .arg(day, DecodeDateTime(entry->GetStartDate())
                                                         .toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
-            entries.push_back(std::move(entry));
+            entries.emplace_back(std::move(entry), occurrence.Item);
         } catch (const EItemNotWhole &notWhole) {
             line = QString::fromStdString(notWhole.what());
         } catch (const std::exception &) {
@@ -1077,15 +1118,18 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
                     tasks ? TaskEntry(calendar, *item) : AppointmentEntry(calendar, *item);
                 if (entry) {
                     entry->DesktopUid = item->Uid();
-                    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> moved;
+                    TMovedOccurrences moved;
                     if (!tasks && entry->GetRepeating())
                         moved = MovedOccurrenceEntries(calendar, *item, report);
-                    if (AddOrMerge(calendar, std::move(entry), byUid, item, report))
+                    if (T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(entry), byUid, item, report)) {
                         ++added;
+                        RecordExchange(calendar, *into, *item);
+                    }
                     // Counted with their item: the count is of the items
                     // taken in.
-                    for (std::unique_ptr<T7650CalendarBasicEntry> &occurrence : moved)
-                        AddOrMerge(calendar, std::move(occurrence), byUid);
+                    for (auto &[occurrence, occurrenceItem] : moved)
+                        if (T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(occurrence), byUid))
+                            RecordExchange(calendar, *into, *occurrenceItem);
                 }
             } catch (const EItemNotWhole &notWhole) {
                 const QString line = QString::fromStdString(notWhole.what());
@@ -1295,12 +1339,19 @@ TPairing PairItems(TSymbianCalendar &calendar, IDesktopCalendarFolder *folder,
 }
 
 // The user hears of an entry an export left alone for its twins.
+// An entry as the user hears of it: its subject, and its start where it
+// has one.
+QString EntryName(T7650CalendarBasicEntry &entry)
+{
+    return entry.GetEntryKind() == 6
+               ? QStringLiteral("\"%1\"").arg(entry.GetText())
+               : QStringLiteral("\"%1\" (%2)").arg(entry.GetText(), DecodeDateTime(ItemStartOf(entry))
+                                                                      .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
 void ReportTwin(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
 {
-    const QString name = entry.GetEntryKind() == 6
-                             ? QStringLiteral("\"%1\"").arg(entry.GetText())
-                             : QStringLiteral("\"%1\" (%2)").arg(entry.GetText(), DecodeDateTime(ItemStartOf(entry))
-                                                                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    const QString name = EntryName(entry);
     const QString line = QStringLiteral("%1 was not exported: more than one item or entry of that subject and time "
                                         "could be its own, and none was chosen")
                              .arg(name);
@@ -1327,6 +1378,33 @@ void Bind(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, const IDes
         return;
     entry.DesktopUid = uid;
     calendar.SetLoadedFromDisk(false);
+}
+
+// An export writes an entry into its item only where the entry changed
+// since the last exchange and the item did not: a change made in the
+// desktop alone stays there for the import to take, and a change on both
+// sides keeps both and is told. An entry never exchanged with its item
+// counts as changed.
+bool EntryWins(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item,
+               const TOutlookErrorText &errorText)
+{
+    TEntryCopies copies;
+    copies.BoundToPhone = true;
+    copies.OnPhone = true;
+    copies.ReadWhole = true;
+    copies.UserChanged = entry.DesktopDigest.isEmpty() || EntryDigestOf(entry) != entry.DesktopDigest;
+    copies.PhoneChanged =
+        !entry.DesktopItemDigest.isEmpty() && ItemDigestOf(calendar, item) != entry.DesktopItemDigest;
+    const TCopyOutcome outcome = ResolveCopies(copies);
+    if (outcome == TCopyOutcome::KeepBoth) {
+        const QString line =
+            QStringLiteral("%1 was changed both here and in the desktop calendar since the last exchange; neither "
+                           "was written over")
+                .arg(EntryName(entry));
+        CallLogger.Log(QStringLiteral("Calendar export: %1").arg(line));
+        Report(errorText, line);
+    }
+    return outcome == TCopyOutcome::KeepUser;
 }
 
 } // namespace
@@ -1411,9 +1489,11 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
         if (T7650CalendarBasicEntry *entry = item ? pairedWith(appointments, k) : nullptr) {
             ++handled;
             Bind(calendar, *entry, *item);
-            if (!LeftAsItIs(*item, errorText)
-                && FillOutlookAppointment(calendar, *item, calendarFolder, false, useDefault, entry, errorText))
+            if (!LeftAsItIs(*item, errorText) && EntryWins(calendar, *entry, *item, errorText)
+                && FillOutlookAppointment(calendar, *item, calendarFolder, false, useDefault, entry, errorText)) {
                 ++exported;
+                RecordExchange(calendar, *entry, *item);
+            }
         }
         // The occurrences the series' file moved go back into their own
         // lines of that file.
@@ -1424,10 +1504,12 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
             T7650CalendarBasicEntry *entry = list[*found];
             list[*found] = nullptr;
             ++handled;
-            if (!LeftAsItIs(*occurrence.Item, errorText)
+            if (!LeftAsItIs(*occurrence.Item, errorText) && EntryWins(calendar, *entry, *occurrence.Item, errorText)
                 && FillOutlookAppointment(calendar, *occurrence.Item, calendarFolder, false, useDefault, entry,
-                                          errorText))
+                                          errorText)) {
                 ++exported;
+                RecordExchange(calendar, *entry, *occurrence.Item);
+            }
         }
         ++index;
     }
@@ -1440,8 +1522,11 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
         if (T7650CalendarBasicEntry *entry = item ? pairedWith(tasks, k) : nullptr) {
             ++handled;
             Bind(calendar, *entry, *item);
-            if (!LeftAsItIs(*item, errorText) && FillOutlookTask(calendar, *item, taskFolder, false, useDefault, entry))
+            if (!LeftAsItIs(*item, errorText) && EntryWins(calendar, *entry, *item, errorText)
+                && FillOutlookTask(calendar, *item, taskFolder, false, useDefault, entry)) {
                 ++exported;
+                RecordExchange(calendar, *entry, *item);
+            }
         }
         ++index;
     }
@@ -1476,8 +1561,10 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
             if ((item = store->CreateItem(dtTaskItem)))
                 written = FillOutlookTask(calendar, *item, taskFolder, true, useDefault, entry);
         }
-        if (item && written)
+        if (item && written) {
             Bind(calendar, *entry, *item);
+            RecordExchange(calendar, *entry, *item);
+        }
         // A new item that could not be written is no exported item.
         if (written)
             ++exported;
@@ -1570,7 +1657,12 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         T7650CalendarBasicEntry *duplicate = nullptr;
         if (calendar.FindDuplicate(entry.get(), &duplicate) >= 0 && duplicate && duplicate->DesktopUid.isEmpty())
             duplicate->DesktopUid = entry->DesktopUid;
-        calendar.AddEntry(std::move(entry));
+        const QString uid = entry->DesktopUid;
+        T7650CalendarBasicEntry *into = calendar.AddEntry(std::move(entry));
+        if (!into && duplicate && !uid.isEmpty() && duplicate->DesktopUid == uid)
+            into = duplicate;
+        if (into)
+            RecordExchange(calendar, *into, *item);
         ++added;
         if (cancel)
             break;
@@ -1647,8 +1739,11 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
             continue;
         ++handled;
         Bind(calendar, *entry, *item);
-        if (!LeftAsItIs(*item, errorText) && FillOutlookTask(calendar, *item, folder, false, useDefault, entry))
+        if (!LeftAsItIs(*item, errorText) && EntryWins(calendar, *entry, *item, errorText)
+            && FillOutlookTask(calendar, *item, folder, false, useDefault, entry)) {
             ++exported;
+            RecordExchange(calendar, *entry, *item);
+        }
     }
     // Twins stay in the list, unwritten.
     QSet<T7650CalendarBasicEntry *> twins;
@@ -1671,8 +1766,10 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         std::unique_ptr<IDesktopCalendarItem> item = store->CreateItem(dtTaskItem);
         if (item)
             written = FillOutlookTask(calendar, *item, folder, true, useDefault, entry);
-        if (item && written)
+        if (item && written) {
             Bind(calendar, *entry, *item);
+            RecordExchange(calendar, *entry, *item);
+        }
         if (written)
             ++exported;
     }

@@ -153,6 +153,10 @@ void T7650CalendarBasicEntry::SaveToRecord(TRecordText &record)
     record.Add("NotesUid", NotesUid);
     if (!DesktopUid.isEmpty())
         AddWide(record, "DesktopUid", DesktopUid);
+    if (!DesktopDigest.isEmpty())
+        record.Add("DesktopDigest", DesktopDigest);
+    if (!DesktopItemDigest.isEmpty())
+        record.Add("DesktopItemDigest", DesktopItemDigest);
     record.Add("PhoneDigest", PhoneDigest);
 }
 
@@ -253,6 +257,8 @@ void T7650CalendarBasicEntry::LoadFromRecord(const TRecordText &record)
     record.ReadFloat("SyncDate", &SyncDate);
     NotesUid = record.Value("NotesUid");
     DesktopUid = ReadWide(record, "DesktopUid");
+    DesktopDigest = record.Value("DesktopDigest");
+    DesktopItemDigest = record.Value("DesktopItemDigest");
     PhoneDigest = record.Value("PhoneDigest");
     MarkChanged();
 }

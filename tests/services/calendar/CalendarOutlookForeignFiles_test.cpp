@@ -141,8 +141,11 @@ protected:
     {
         return ImportOutlookCalendarDefault(calendar, withTasks, {}, {}, {}, told.Sink());
     }
+    // Each export writes every bound entry into its item as one never
+    // exchanged, so that the files show what the writer makes of them.
     qint32 Export(TSymbianCalendar &calendar, TCollected &told, bool withTasks = false)
     {
+        ForgetLastExchanges(calendar);
         return ExportOutlookCalendarDefault(calendar, {}, withTasks, {}, {}, {}, {}, told.Sink());
     }
 
@@ -438,6 +441,7 @@ TEST_F(CalendarOutlookForeignFilesTest, TheExportsTellTheFilesTheyPassedOver)
 
     TCollected toldOfTasks;
     QList<T7650CalendarBasicEntry *> list{call};
+    ForgetLastExchanges(*calendar);
     EXPECT_EQ(ExportOutlookTasks(*calendar, list, exCalendarDefault, {}, {}, toldOfTasks.Sink()), 1);
     ASSERT_EQ(toldOfTasks.Lines.size(), 1) << toldOfTasks.Lines.join('\n').toStdString();
     EXPECT_TRUE(toldOfTasks.Lines.first().contains(QStringLiteral("deep.ics")));

@@ -43,8 +43,11 @@ protected:
         return ImportOutlookCalendarDefault(calendar, false, {}, {}, {},
                                             [this](const QString &line) { Told << line; });
     }
+    // Each export writes every bound entry into its item as one never
+    // exchanged, so that the files show what the writer makes of them.
     qint32 Export(TSymbianCalendar &calendar)
     {
+        ForgetLastExchanges(calendar);
         return ExportOutlookCalendarDefault(calendar, {}, false, {}, {}, {}, {},
                                             [this](const QString &line) { Told << line; });
     }

@@ -124,14 +124,21 @@ TEST_P(CalendarOutlookMergeTest, TheFileChangesOnlyWhereTheEntryDid)
         return ExportOutlookCalendarDefault(*calendar, {}, withTasks, {}, {}, {}, {},
                                             [&told](const QString &line) { told << line; });
     };
-    // Nothing changed but that an item without categories, in the form of
-    // its entry, gets the entry's kind as its category; the entry now keeps its item's UID,
-    // which is no change of the entry.
+    // Right after the import neither side changed: the file is not written
+    // at all, and the entry keeps its item's UID, which is no change of it.
+    ASSERT_EQ(exportAll(), 0);
+    EXPECT_EQ(ReadFile(path).toStdString(), before.toStdString());
+    EXPECT_FALSE(entry->DesktopUid.isEmpty());
+    EXPECT_FALSE(entry->GetChanged());
+
+    // Written as an entry never exchanged with it, nothing changes but that
+    // an item without categories, in the form of its entry, gets the
+    // entry's kind as its category.
+    ForgetLastExchanges(*calendar);
     ASSERT_EQ(exportAll(), 1);
     QByteArray first = ReadFile(path);
     first.replace("CATEGORIES:Meetings\r\n", "");
     EXPECT_EQ(WithoutStamp(first).toStdString(), WithoutStamp(before).toStdString());
-    EXPECT_FALSE(entry->DesktopUid.isEmpty());
     EXPECT_FALSE(entry->GetChanged());
 
     row.edit(*entry);

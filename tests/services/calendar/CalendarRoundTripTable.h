@@ -120,8 +120,9 @@ inline void AddRoundTripEntries(TSymbianCalendar &calendar)
 }
 
 // Every entry's record by its subject; a subject twice shows as a count.
-// Each entry's record, but for the UID of its desktop item: keeping that
-// is bookkeeping, which an exchange does.
+// Each entry's record, but for the UID of its desktop item and what the
+// last exchange with it agreed on: keeping those is bookkeeping, which an
+// exchange does.
 inline QMap<QString, QByteArray> RoundTripRecords(TSymbianCalendar &calendar)
 {
     QMap<QString, QByteArray> records;
@@ -129,9 +130,15 @@ inline QMap<QString, QByteArray> RoundTripRecords(TSymbianCalendar &calendar)
         T7650CalendarBasicEntry *entry = calendar.GetEntry(i);
         const QString text = entry->GetText();
         const QString uid = entry->DesktopUid;
+        const QByteArray digest = entry->DesktopDigest;
+        const QByteArray itemDigest = entry->DesktopItemDigest;
         entry->DesktopUid.clear();
+        entry->DesktopDigest.clear();
+        entry->DesktopItemDigest.clear();
         records.insert(records.contains(text) ? text + QStringLiteral(" (again)") : text, entry->SaveToString());
         entry->DesktopUid = uid;
+        entry->DesktopDigest = digest;
+        entry->DesktopItemDigest = itemDigest;
     }
     return records;
 }

@@ -37,6 +37,18 @@ inline std::unique_ptr<TSymbianCalendar> MakeCalendar(int model)
     return calendar;
 }
 
+// The entries as a cache kept before the last exchange with the desktop
+// calendar was: the next export writes each bound entry into its item as
+// one never exchanged, so that a test sees what the writer makes of it.
+inline void ForgetLastExchanges(TSymbianCalendar &calendar)
+{
+    for (int i = 0; i < calendar.GetCount(); ++i)
+        if (T7650CalendarBasicEntry *entry = calendar.GetEntry(i)) {
+            entry->DesktopDigest.clear();
+            entry->DesktopItemDigest.clear();
+        }
+}
+
 inline TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return EncodeDateTime(QDate(year, month, day), QTime(hour, minute, second));
