@@ -221,8 +221,9 @@ TEntriesByUid EntriesByUid(TSymbianCalendar &calendar)
 // and never an entry bound to another item. The entry the item comes into
 // keeps the item's UID (bookkeeping, no change). Returns that entry; null
 // when the item is not taken in (the user is told why).
-T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry, TEntriesByUid &byUid,
-                IDesktopCalendarItem *item = nullptr, const TOutlookErrorText &report = {})
+T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry,
+                                    TEntriesByUid &byUid, IDesktopCalendarItem *item = nullptr,
+                                    const TOutlookErrorText &report = {})
 {
     const QString itemUid = entry->DesktopUid;
     QString uid = itemUid;

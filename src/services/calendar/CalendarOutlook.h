@@ -91,6 +91,14 @@ QString PassedOverFilesText(const QStringList &lines);
 // differently, as the import would read the item: the user's categories,
 // alarm, rule, exceptions, task start and due time stay where the entry
 // holds what they say.
+//
+// An entry is written into its item only where it changed since the last
+// exchange with that item (an export that wrote it, an import that took
+// it) and the item did not: an item the user changed in the desktop alone
+// stays as it is, for the import to take; one changed on both sides stays
+// too, and `errorText` is told which; one nobody changed is not written
+// (it is handled, not counted as exported). An entry never exchanged with
+// its item is written as changed.
 
 // `entries` empty: every entry of the container that is not deleted.
 qint32 ExportOutlookCalendarDefault(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
