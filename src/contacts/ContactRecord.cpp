@@ -42,6 +42,11 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
     record.AddHex("FullNameFormat", NameFormat);
     if (!DesktopUid.isEmpty())
         record.AddHex("DesktopUid", DesktopUid);
+    // Only where set: the records of the contacts held read as before.
+    if (!DesktopDigest.isEmpty())
+        record.Add("DesktopDigest", DesktopDigest);
+    if (!DesktopItemDigest.isEmpty())
+        record.Add("DesktopItemDigest", DesktopItemDigest);
     record.AddNumbers("Groups", Groups.Values());
     if constexpr (std::is_same_v<TRecord, TRecordTextSize>)
         record.AddList("Numbers", FieldList.TextSize());
@@ -92,6 +97,8 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         record.ReadFloat("LastModified", &LastModified);
         StringUid = Zandrel::AnsiCodec::toUnicode(record.Value("StringUid"));
         DesktopUid = HexToWideStr(record.ValueView("DesktopUid"));
+        DesktopDigest = record.Value("DesktopDigest");
+        DesktopItemDigest = record.Value("DesktopItemDigest");
         const QByteArrayView format = record.ValueView("FullNameFormat");
         if (!format.isEmpty())
             NameFormat = HexToWideStr(format);

@@ -357,6 +357,12 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         // that one has its own (keeping it is bookkeeping, no edit).
         if (target->DesktopUid.isEmpty())
             target->DesktopUid = entry->DesktopUid;
+        // What the card held when it came in goes with it; the contact's own
+        // values are the merged ones, so the next export still writes them.
+        if (target->DesktopUid == entry->DesktopUid && !entry->DesktopItemDigest.isEmpty()) {
+            target->DesktopDigest = entry->DesktopDigest;
+            target->DesktopItemDigest = entry->DesktopItemDigest;
+        }
         owned.reset();
         target->Changed = changed;
         result = target;

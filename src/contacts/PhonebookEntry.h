@@ -64,6 +64,12 @@ public:
     // address book, written or read there: the identity an export finds
     // that card by. Keeping it is bookkeeping, never an edit.
     QString DesktopUid;
+    // What the last export into that card or import from it agreed on: a
+    // digest of the contact's exchanged values (DesktopDigest) and of the
+    // card's as an import reads them (DesktopItemDigest). They tell which
+    // side changed since; keeping them is bookkeeping, never an edit.
+    QByteArray DesktopDigest;
+    QByteArray DesktopItemDigest;
     qint32 AccessCount = 0;
     bool MarkDeleted = false;
     bool Hidden = false;

@@ -108,6 +108,14 @@ void TakeRecord(T7650Phonebook &phonebook, const IDesktopAddressRecord &record, 
     }
 }
 
+// The record as an import would read it, as a digest.
+QByteArray RecordDigest(T7650Phonebook &phonebook, const IDesktopAddressRecord &record)
+{
+    TSymbianPhonebookEntry read;
+    TakeRecord(phonebook, record, read);
+    return DesktopExchangeDigest(read);
+}
+
 } // namespace
 
 qint32 ImportFromWAB(T7650Phonebook &phonebook, const QString &fileName, const TPBExchangeProgress &progress,
@@ -139,6 +147,9 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 entry->SetPhonebook(&phonebook);
                 TakeRecord(phonebook, *record, *entry);
                 entry->DesktopUid = record->Uid();
+                // What came in is what the contact and its record agree on.
+                entry->DesktopDigest = DesktopExchangeDigest(*entry);
+                entry->DesktopItemDigest = RecordDigest(phonebook, *record);
                 CallExchangeProgress(progress, total, position + 1, added, cancel);
                 phonebook.AddEntry(std::move(entry), false);
                 ++added;
@@ -289,8 +300,16 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
         const qint32 total = book.Count();
         qint32 written = 0;
         QList<bool> removed(entries.size(), false);
-        // The records each contact went to, bound once the book is written.
-        QList<std::pair<TSymbianPhonebookEntry *, IDesktopAddressRecord *>> bound;
+        // The records each contact went to, bound once the book is written,
+        // with what the record reads as after the write (empty: the record
+        // was left as it was, and so is what the two last agreed on).
+        struct TBound
+        {
+            TSymbianPhonebookEntry *Entry;
+            IDesktopAddressRecord *Record;
+            QByteArray Digest;
+        };
+        QList<TBound> bound;
 
         QList<TCardKeys> keys;
         keys.reserve(total);
@@ -319,12 +338,20 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
                 return exNoStore;
             const int owner = owners.at(position);
             bool changed = false;
-            // A contact that could not be copied gets a record of its own.
-            if (owner >= 0 && CopyEntryToWAB(phonebook, *record, *entries.at(owner), &changed)) {
+            const TCardWrite decision =
+                owner >= 0 ? DecideCardWrite(*entries.at(owner), record->Uid(), RecordDigest(phonebook, *record))
+                           : TCardWrite::Write;
+            if (owner >= 0 && decision != TCardWrite::Write) {
+                if (decision == TCardWrite::ChangedOnBoth)
+                    told << ChangedOnBothLine(*entries.at(owner), QStringLiteral("the address book"));
+                removed[owner] = true;
+                bound.append({entries.at(owner), record, QByteArray()});
+            } else if (owner >= 0 && CopyEntryToWAB(phonebook, *record, *entries.at(owner), &changed)) {
+                // A contact that could not be copied gets a record of its own.
                 if (changed)
                     ++written;
                 removed[owner] = true;
-                bound.append({entries.at(owner), record});
+                bound.append({entries.at(owner), record, RecordDigest(phonebook, *record)});
             }
             LetInterfaceBreathe();
         }
@@ -341,7 +368,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
                 return exNoStore;
             if (CopyEntryToWAB(phonebook, *record, *left.at(k - 1))) {
                 ++written;
-                bound.append({left.at(k - 1), record});
+                bound.append({left.at(k - 1), record, RecordDigest(phonebook, *record)});
             }
             LetInterfaceBreathe();
         }
@@ -350,8 +377,11 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
         // as it was, and the list as it was given.
         if (!book.Close())
             return exNoStore;
-        for (const auto &[entry, record] : bound)
-            BindToDesktopCard(phonebook, *entry, record->Uid());
+        for (const TBound &each : bound) {
+            BindToDesktopCard(phonebook, *each.Entry, each.Record->Uid());
+            if (!each.Digest.isEmpty())
+                RecordDesktopExchange(phonebook, *each.Entry, each.Digest);
+        }
         for (const QString &line : told)
             CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
         if (problems)

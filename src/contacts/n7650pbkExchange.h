@@ -233,6 +233,29 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
 // mark stays as it is), but the cache file is saved again.
 void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid);
 
+// A digest of the contact's values a desktop exchange carries (its fields,
+// groups and picture): what the contact and its card last agreed on, and
+// what the card holds, read through the import into a contact, are kept as
+// such digests.
+QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry);
+// The contact and its card agree now (an import from it, an export into
+// it): the contact's digest and `cardDigest` are kept. Bookkeeping, no
+// edit, but the cache file is saved again.
+void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QByteArray &cardDigest);
+
+// What an export does with a contact whose card it found, by what changed
+// since the two last agreed: only the contact -> it is written; only the
+// card -> the card stays as the user left it (an import takes it); both ->
+// neither is written over and the user is told; neither -> nothing. A
+// contact never exchanged with this card (`cardUid` is not the one it
+// keeps: a card found by its names) is written.
+enum class TCardWrite { Write, LeaveCard, ChangedOnBoth };
+TCardWrite DecideCardWrite(const TSymbianPhonebookEntry &entry, const QString &cardUid,
+                           const QByteArray &cardDigestNow);
+// The line that tells the user of a contact changed on both sides; `where`
+// names the user's side ("the desktop contacts").
+QString ChangedOnBothLine(const TSymbianPhonebookEntry &entry, const QString &where);
+
 // The entries whose `removed` flag is clear, in order.
 QList<TSymbianPhonebookEntry *> WithoutRemoved(const QList<TSymbianPhonebookEntry *> &entries,
                                                const QList<bool> &removed);

@@ -8,6 +8,7 @@
 #include "contacts/ImportOptions.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "link/core/EntryCopies.h"
 #include "link/core/Locales.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
@@ -15,6 +16,7 @@
 #include "platform/FileBatch.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <charconv>
@@ -158,6 +160,16 @@ void TakePicture(const IDesktopContactItem &item, TSymbianPhonebookEntry &entry)
     TBitmap picture;
     if (LoadBitmapFromData(bytes, &picture))
         entry.SetPicture(&picture);
+}
+
+// The item as an import would read it, as a digest.
+QByteArray ItemDigest(T7650Phonebook &phonebook, const IDesktopContactItem &item, int version)
+{
+    TSymbianPhonebookEntry read;
+    TakeProperties(phonebook, item, read);
+    if (version >= kFirstPictureVersion)
+        TakePicture(item, read);
+    return DesktopExchangeDigest(read);
 }
 
 bool OpenFolder(IDesktopContactStore *store, quint8 mode, bool allowSelection, IDesktopContactFolder *&folder)
@@ -398,6 +410,72 @@ void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &ent
     phonebook.SetSaved(false);
 }
 
+QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    // Each part with its length, so that no two lists of parts read alike.
+    const auto add = [&hash](const QByteArray &part) {
+        hash.addData(QByteArray::number(part.size()) + ':');
+        hash.addData(part);
+    };
+    const TSymbianPhoneNumberList &fields = entry.Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber *field = fields.GetField(i);
+        add(QByteArray::number(int(field->GetKind())) + ',' + QByteArray::number(field->GetLocation()));
+        add(field->FieldLabel().toUtf8());
+        add(field->ValueText().toUtf8());
+    }
+    add("groups");
+    for (const qint32 group : entry.Groups.Values())
+        add(QByteArray::number(group));
+    // The pixels, not an encoding of them: the same picture gives the same
+    // bytes each time.
+    if (const TBitmap *picture = entry.GetPicture(); picture && !picture->isNull()) {
+        add("picture");
+        add(SaveBitmapToData(picture, 0));
+    }
+    return hash.result().toHex();
+}
+
+void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QByteArray &cardDigest)
+{
+    const QByteArray digest = DesktopExchangeDigest(entry);
+    if (entry.DesktopDigest == digest && entry.DesktopItemDigest == cardDigest)
+        return;
+    entry.DesktopDigest = digest;
+    entry.DesktopItemDigest = cardDigest;
+    phonebook.SetSaved(false);
+}
+
+TCardWrite DecideCardWrite(const TSymbianPhonebookEntry &entry, const QString &cardUid,
+                           const QByteArray &cardDigestNow)
+{
+    // What the contact agreed on was with the card of its UID only.
+    if (entry.DesktopUid.isEmpty() || entry.DesktopUid != cardUid)
+        return TCardWrite::Write;
+    // The card is the other copy here, in the place of the phone's.
+    TEntryCopies copies;
+    copies.BoundToPhone = true;
+    copies.OnPhone = true;
+    copies.ReadWhole = true;
+    copies.UserChanged = entry.DesktopDigest.isEmpty() || entry.DesktopDigest != DesktopExchangeDigest(entry);
+    copies.PhoneChanged = !entry.DesktopItemDigest.isEmpty() && entry.DesktopItemDigest != cardDigestNow;
+    switch (ResolveCopies(copies)) {
+    case TCopyOutcome::KeepUser:
+        return TCardWrite::Write;
+    case TCopyOutcome::KeepBoth:
+        return TCardWrite::ChangedOnBoth;
+    default:
+        return TCardWrite::LeaveCard;
+    }
+}
+
+QString ChangedOnBothLine(const TSymbianPhonebookEntry &entry, const QString &where)
+{
+    return QStringLiteral("%1 was changed both here and in %2 since the last exchange; neither was written over")
+        .arg(ShownName(&entry), where);
+}
+
 QList<TSymbianPhonebookEntry *> WithoutRemoved(const QList<TSymbianPhonebookEntry *> &entries,
                                                const QList<bool> &removed)
 {
@@ -542,6 +620,9 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             // The contact knows its card from now on; an export finds it by
             // this, whatever the names become.
             entry->DesktopUid = item->Uid();
+            // What came in is what the contact and its card agree on.
+            entry->DesktopDigest = DesktopExchangeDigest(*entry);
+            entry->DesktopItemDigest = ItemDigest(phonebook, *item, version);
             phonebook.AddEntry(std::move(entry), false);
             ++added;
             if (cancel)
@@ -870,8 +951,22 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
         if (item && position >= 0) {
             ++matched;
             TSymbianPhonebookEntry *entry = entries.at(position);
-            if (CopyEntryToOutlook(phonebook, *item, folder, *entry, defaultFolder, false, version))
-                ++updated;
+            switch (DecideCardWrite(*entry, item->Uid(), ItemDigest(phonebook, *item, version))) {
+            case TCardWrite::Write:
+                if (CopyEntryToOutlook(phonebook, *item, folder, *entry, defaultFolder, false, version))
+                    ++updated;
+                RecordDesktopExchange(phonebook, *entry, ItemDigest(phonebook, *item, version));
+                break;
+            case TCardWrite::ChangedOnBoth: {
+                const QString line = ChangedOnBothLine(*entry, QStringLiteral("the desktop contacts"));
+                CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
+                if (problems)
+                    *problems << line;
+                break;
+            }
+            case TCardWrite::LeaveCard:
+                break;
+            }
             removed[position] = true;
             BindToDesktopCard(phonebook, *entry, item->Uid());
         }
@@ -890,6 +985,7 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
             throw EDesktopContactsError(QStringLiteral("No new contact item"));
         CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version);
         BindToDesktopCard(phonebook, *entries.at(position), item->Uid());
+        RecordDesktopExchange(phonebook, *entries.at(position), ItemDigest(phonebook, *item, version));
         LetInterfaceBreathe();
         ++updated;
     }

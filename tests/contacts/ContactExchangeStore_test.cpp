@@ -577,3 +577,104 @@ TEST_F(ContactExchangeStoreTest, IncomingShapesArriveWholeAndGoBackUnchanged)
 }
 
 } // namespace
+
+namespace {
+
+// ---- a change made in the user's own card since the last exchange ----
+
+// The card bound to a contact changed here, in the desktop, on both sides or
+// on neither since the import: the export writes the contact's name only
+// when the contact alone changed; a change made in the card stays as the
+// user left it, and a change on both sides writes nothing and is told.
+class DesktopSideTest : public ContactExchangeStoreTest
+{
+protected:
+    struct TRow
+    {
+        bool EntryChanged;
+        bool CardChanged;
+    };
+    static constexpr TRow Rows[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+    // The card's own bytes with the user's rename made in a text editor.
+    static QByteArray EditedByUser(QByteArray bytes)
+    {
+        bytes.replace("N:Martin;Claire;;;", "N:Martin-Roux;Claire;;;");
+        return bytes;
+    }
+    static void Check(const TRow &row, const QByteArray &edited, const QByteArray &after, qint32 exported,
+                      const QStringList &problems)
+    {
+        if (row.EntryChanged && !row.CardChanged) {
+            EXPECT_EQ(exported, 1);
+            EXPECT_TRUE(after.contains("\nN:Martin-Durand;Claire;;;")) << after.constData();
+        } else {
+            EXPECT_EQ(exported, 0);
+            EXPECT_EQ(after, edited);
+        }
+        if (row.EntryChanged && row.CardChanged) {
+            ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(problems.first().contains(QStringLiteral("Claire Martin"))) << problems.first().toStdString();
+            EXPECT_TRUE(problems.first().contains(QStringLiteral("neither was written over")))
+                << problems.first().toStdString();
+        } else {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+};
+
+TEST_F(DesktopSideTest, AContactFolderCardChangedThereKeepsTheUsersChange)
+{
+    const QString card = Folder(QStringLiteral("default/claire-martin.vcf"));
+    for (const TRow &row : Rows) {
+        SCOPED_TRACE(::testing::Message() << "entry changed " << row.EntryChanged << ", card changed "
+                                          << row.CardChanged);
+        T7650Phonebook phonebook;
+        phonebook.ImportOptions = &Options;
+        QFile::remove(card);
+        CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
+        ASSERT_EQ(ImportFromOutlookDefaultFolder(phonebook, {}), 1);
+        ASSERT_EQ(phonebook.Count(), 1);
+        if (row.EntryChanged)
+            phonebook.GetEntry(0)->SetLastName(QStringLiteral("Martin-Durand"));
+        QByteArray edited = Read(card);
+        if (row.CardChanged) {
+            edited = EditedByUser(edited);
+            Write(card, edited);
+        }
+        QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+        QStringList problems;
+        const qint32 exported = ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}, &problems);
+        EXPECT_TRUE(list.isEmpty());
+        EXPECT_EQ(QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files), QStringList({"claire-martin.vcf"}));
+        Check(row, edited, Read(card), exported, problems);
+    }
+}
+
+TEST_F(DesktopSideTest, AnAddressBookFileCardChangedThereKeepsTheUsersChange)
+{
+    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
+    for (const TRow &row : Rows) {
+        SCOPED_TRACE(::testing::Message() << "entry changed " << row.EntryChanged << ", card changed "
+                                          << row.CardChanged);
+        T7650Phonebook phonebook;
+        phonebook.ImportOptions = &Options;
+        Write(book, Read(Merge(QStringLiteral("claire-martin.vcf"))));
+        ASSERT_EQ(ImportFromWAB(phonebook, book, {}), 1);
+        ASSERT_EQ(phonebook.Count(), 1);
+        if (row.EntryChanged)
+            phonebook.GetEntry(0)->SetLastName(QStringLiteral("Martin-Durand"));
+        QByteArray edited = Read(book);
+        if (row.CardChanged) {
+            edited = EditedByUser(edited);
+            Write(book, edited);
+        }
+        QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+        QStringList problems;
+        const qint32 exported = ExportToWAB(phonebook, list, book, {}, {}, nullptr, &problems);
+        EXPECT_TRUE(list.isEmpty());
+        Check(row, edited, Read(book), exported, problems);
+    }
+}
+
+} // namespace

@@ -644,6 +644,25 @@ TEST(PhonebookEntryTest, TheDevicesDisplayTextComesBackWholeAndOlderRecordsStill
     EXPECT_EQ(older.DeviceDisplayName, QStringLiteral("Zoë Ärlig"));
 }
 
+// What the contact and its desktop card last agreed on survives the cache
+// file, and a contact that never went there keeps a record without it.
+TEST(PhonebookEntryTest, TheDesktopDigestsComeBackFromTheRecord)
+{
+    Entry entry;
+    entry.DesktopUid = QStringLiteral("card-1");
+    entry.DesktopDigest = QByteArray("0a1b2c");
+    entry.DesktopItemDigest = QByteArray("3d4e5f");
+    Entry copy;
+    copy.LoadFromString(entry.SaveToString());
+    EXPECT_EQ(copy.DesktopDigest, entry.DesktopDigest);
+    EXPECT_EQ(copy.DesktopItemDigest, entry.DesktopItemDigest);
+    EXPECT_EQ(entry.RecordSize(), entry.SaveToString().size());
+    EXPECT_FALSE(copy.Changed);
+
+    Entry plain;
+    EXPECT_FALSE(TRecordText::FromBase64(plain.SaveToString()).Has("DesktopDigest"));
+}
+
 TEST(PhonebookEntryTest, LoadingKeepsWhatDoesNotConvertAndTheRecordsChangedFlag)
 {
     Entry entry;
