@@ -40,16 +40,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The line that names such an item for the user: its subject and start,
-// then why.
-QString NotWholeLine(IDesktopCalendarItem &item, const QString &why)
+// An item as the user is told of it: its subject and start.
+QString ItemName(IDesktopCalendarItem &item)
 {
     const bool task = item.MessageClass().compare(QLatin1String("IPM.Task"), Qt::CaseInsensitive) == 0;
     const QDateTime start = task ? item.DueDate() : item.Start();
     const QString when = start.isValid() ? start.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
-    const QString name = when.isEmpty() ? QStringLiteral("\"%1\"").arg(item.Subject())
-                                        : QStringLiteral("\"%1\" (%2)").arg(item.Subject(), when);
-    return QStringLiteral("%1 could not be taken over whole: %2").arg(name, why);
+    return when.isEmpty() ? QStringLiteral("\"%1\"").arg(item.Subject())
+                          : QStringLiteral("\"%1\" (%2)").arg(item.Subject(), when);
+}
+
+// The line that names such an item for the user, then why.
+QString NotWholeLine(IDesktopCalendarItem &item, const QString &why)
+{
+    return QStringLiteral("%1 could not be taken over whole: %2").arg(ItemName(item), why);
 }
 
 void NeedWhole(IDesktopCalendarItem &item)
@@ -209,6 +213,28 @@ TEntriesByUid EntriesByUid(TSymbianCalendar &calendar)
     return byUid;
 }
 
+QByteArray EntryDigestOf(T7650CalendarBasicEntry &entry);
+
+// An item meeting the entry bound to it: the same rule as between the
+// phone's copy and the computer's, with the item in the phone's place and
+// the digests of the last exchange telling which side changed since. An
+// entry never exchanged with its item (no digests yet) takes the item, as
+// before the exchange kept them.
+TCopyOutcome ItemMeetsItsEntry(T7650CalendarBasicEntry &bound, T7650CalendarBasicEntry &fromItem)
+{
+    if (bound.DesktopItemDigest.isEmpty() || bound.DesktopDigest.isEmpty())
+        return TCopyOutcome::TakePhone;
+    TEntryCopies copies;
+    copies.BoundToPhone = true;
+    copies.OnPhone = true;
+    copies.ReadWhole = true;
+    copies.PhoneChanged = fromItem.ContentDigest() != bound.DesktopItemDigest;
+    // An entry deleted here still comes back by its item, as the user
+    // brings the item in again on purpose.
+    copies.UserChanged = EntryDigestOf(bound) != bound.DesktopDigest;
+    return ResolveCopies(copies);
+}
+
 // The duplicates step: a duplicate takes the new entry's values and comes
 // back when it was deleted; the new one is dropped. The duplicate keeps its
 // phone identity: the copy would carry none, and the next write would then
@@ -244,6 +270,23 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
         duplicate = nullptr;
         uid.clear();
         entry->DesktopUid.clear();
+    }
+    // The entry bound to the item changed here since the last exchange:
+    // an item unchanged since brings nothing, and one changed there too
+    // leaves both as they are, told. Only an item changed there alone is
+    // taken over the entry.
+    if (duplicate) {
+        const TCopyOutcome outcome = ItemMeetsItsEntry(*duplicate, *entry);
+        if (outcome == TCopyOutcome::KeepBoth && item) {
+            const QString line = QStringLiteral("%1 was changed both here and in the desktop calendar since the "
+                                                "last exchange; neither was written over")
+                                     .arg(ItemName(*item));
+            CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+            if (report)
+                report(line);
+        }
+        if (outcome == TCopyOutcome::KeepUser || outcome == TCopyOutcome::KeepBoth)
+            return nullptr;
     }
     if (!duplicate) {
         calendar.FindDuplicate(entry.get(), &duplicate);
@@ -1129,7 +1172,8 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
                     // Counted with their item: the count is of the items
                     // taken in.
                     for (auto &[occurrence, occurrenceItem] : moved)
-                        if (T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(occurrence), byUid))
+                        if (T7650CalendarBasicEntry *into =
+                                AddOrMerge(calendar, std::move(occurrence), byUid, occurrenceItem, report))
                             RecordExchange(calendar, *into, *occurrenceItem);
                 }
             } catch (const EItemNotWhole &notWhole) {
@@ -1620,6 +1664,7 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
     ReportSkippedFiles(source, report);
 
     const TIndexedImport indexed(calendar);
+    TEntriesByUid byUid = EntriesByUid(calendar);
     const int count = source->Count();
     int added = 0;
     bool cancel = false;
@@ -1653,16 +1698,9 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         } catch (const std::exception &) {
             // a to-do filled in part still comes in
         }
-        // A duplicate is dropped; it keeps the item's UID where it has none.
+        // The task comes into the entry bound to it, as on the whole import.
         entry->DesktopUid = item->Uid();
-        T7650CalendarBasicEntry *duplicate = nullptr;
-        if (calendar.FindDuplicate(entry.get(), &duplicate) >= 0 && duplicate && duplicate->DesktopUid.isEmpty())
-            duplicate->DesktopUid = entry->DesktopUid;
-        const QString uid = entry->DesktopUid;
-        T7650CalendarBasicEntry *into = calendar.AddEntry(std::move(entry));
-        if (!into && duplicate && !uid.isEmpty() && duplicate->DesktopUid == uid)
-            into = duplicate;
-        if (into)
+        if (T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(entry), byUid, item, report))
             RecordExchange(calendar, *into, *item);
         ++added;
         if (cancel)

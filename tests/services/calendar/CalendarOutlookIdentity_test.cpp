@@ -95,3 +95,64 @@ TEST_F(CalendarOutlookIdentityTest, AChangedEntryUpdatesItsOwnItem)
         EXPECT_TRUE(after.contains(row.written)) << after.constData();
     }
 }
+
+// The import settles an entry and the item it went out as by the same rule
+// as a read from the phone: the side that changed since the last exchange
+// wins, and a change on both sides leaves both and is told.
+TEST_F(CalendarOutlookIdentityTest, AnImportTakesOnlyWhatChangedInTheDesktop)
+{
+    struct TRuleCase
+    {
+        const char *name;
+        bool editHere;
+        bool editThere;
+        QString subjectAfter;
+        bool changedAfter;
+        int toldAfter;
+    };
+    const QString here = QStringLiteral("Review here");
+    const QString there = QStringLiteral("Review there");
+    const TRuleCase cases[] = {
+        {"changed here only", true, false, here, true, 0},
+        {"changed in the desktop only", false, true, there, true, 0},
+        {"changed on both sides", true, true, here, true, 1},
+        {"untouched on both sides", false, false, QStringLiteral("Review"), false, 0},
+    };
+    for (const TRuleCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        QDir(dir.filePath(QStringLiteral("calendars"))).removeRecursively();
+        auto calendar = MakeCalendar(S60.Model);
+        auto made = calendar->CreateEntryByKind(cekMeeting);
+        made->SetText(QStringLiteral("Review"));
+        made->SetStartDate(At(2030, 5, 10, 10));
+        made->SetEndDate(At(2030, 5, 10, 11));
+        T7650CalendarBasicEntry *entry = calendar->AddEntry(std::move(made));
+        ASSERT_TRUE(entry);
+        ASSERT_EQ(ExportOutlookCalendarDefault(*calendar, {}, false, {}, {}, {}, {}, {}), 1);
+        ASSERT_EQ(Files().size(), 1);
+        // As after a write to the phone: the entry is the phone's, unmarked.
+        entry->SetID(7);
+        entry->SetChanged(false);
+
+        if (row.editHere) {
+            entry->SetText(here);
+            entry->SetChanged(true);
+        }
+        const QString file = Files().first();
+        if (row.editThere) {
+            QByteArray bytes = ReadFile(file);
+            ASSERT_TRUE(bytes.contains("SUMMARY:Review\r\n"));
+            bytes.replace("SUMMARY:Review\r\n", "SUMMARY:Review there\r\n");
+            WriteFile(file, bytes);
+        }
+        const QByteArray itemBefore = ReadFile(file);
+
+        QStringList told;
+        ImportOutlookCalendarDefault(*calendar, false, {}, {}, {}, [&told](const QString &line) { told << line; });
+        ASSERT_EQ(calendar->GetCount(), 1) << "the item came in beside its entry";
+        EXPECT_EQ(entry->GetText(), row.subjectAfter);
+        EXPECT_EQ(entry->GetChanged(), row.changedAfter);
+        EXPECT_EQ(told.size(), row.toldAfter) << told.join(u'\n').toStdString();
+        EXPECT_EQ(ReadFile(file), itemBefore) << "an import never writes the user's file";
+    }
+}
