@@ -309,65 +309,103 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
     if (!target || (target->ID() > 0 && entry->ID() > 0 && target->ID() != entry->ID())) {
         result = Append(std::move(owned), trusted);
     } else {
-        bool changed = target->Changed;
-        // The user brings the person in again: the same contact marked for
-        // deletion lives on, keeping its place on the phone.
-        if (!trusted && target->Deleted) {
-            Undelete(target);
-            changed = true;
-        }
-        if (trusted) {
-            target->SetStorage(entry->PhoneStorage());
-            target->SetID(entry->ID());
-            target->UnreadFields = entry->UnreadFields;
-        }
-        TSymbianPhoneNumberList &into = target->Fields();
-        const TSymbianPhoneNumberList &from = entry->Fields();
-        // A contact brought in again (one's own export read back) keeps its
-        // fields: it is changed only when it gained a value.
-        const QByteArray before = trusted ? QByteArray() : into.SaveToString();
-        std::array<bool, 3> addressReplaced{};
-        // An address the contact holds whole already, on one line or in
-        // its parts at some place, is not added again part by part: a
-        // person brought in through two imports keeps one address.
-        std::array<bool, 3> addressHeld{};
-        if (!trusted) {
-            for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
-                addressHeld[size_t(location)] = into.HoldsAddress(from.GetAddressText(location));
-        }
-        for (int i = 0; i < from.Count(); ++i) {
-            TSymbianPhoneNumber *field = from.GetField(i);
-            if (!trusted && field->IsAddressPart() && field->GetLocation() >= FieldLocation::General
-                && field->GetLocation() <= FieldLocation::Business && addressHeld[size_t(field->GetLocation())])
-                continue;
-            if (trusted && field->IsAddressPart()) {
-                // The phone's address replaces the held one of its location
-                // as a whole, not part by part.
-                const int location = field->GetLocation();
-                if (location >= 0 && location <= 2 && !addressReplaced[size_t(location)]) {
-                    addressReplaced[size_t(location)] = true;
-                    into.DeleteAddress(location);
-                }
-            }
-            into.AddField(field, trusted ? TSymbianPhoneNumberList::CopyReplace : TSymbianPhoneNumberList::CopyKeep);
-        }
-        if (!SameFields(target, entry) && (trusted || into.SaveToString() != before))
-            changed = true;
-        // The card the merged contact came from is the held one's now, unless
-        // that one has its own (keeping it is bookkeeping, no edit).
-        if (target->DesktopUid.isEmpty())
-            target->DesktopUid = entry->DesktopUid;
-        // What the card held when it came in goes with it; the contact's own
-        // values are the merged ones, so the next export still writes them.
-        if (target->DesktopUid == entry->DesktopUid && !entry->DesktopItemDigest.isEmpty()) {
-            target->DesktopDigest = entry->DesktopDigest;
-            target->DesktopItemDigest = entry->DesktopItemDigest;
-        }
-        owned.reset();
-        target->Changed = changed;
-        result = target;
+        result = MergeInto(target, std::move(owned), trusted);
     }
 
+    FinishAdded(result);
+    return result;
+}
+
+// The merge step of AddEntry: the contact's fields join the held one's.
+TSymbianPhonebookEntry *TSymbianPhonebook::MergeInto(TSymbianPhonebookEntry *target,
+                                                     std::unique_ptr<TSymbianPhonebookEntry> owned, bool trusted)
+{
+    TSymbianPhonebookEntry *entry = owned.get();
+    bool changed = target->Changed;
+    // The user brings the person in again: the same contact marked for
+    // deletion lives on, keeping its place on the phone.
+    if (!trusted && target->Deleted) {
+        Undelete(target);
+        changed = true;
+    }
+    if (trusted) {
+        target->SetStorage(entry->PhoneStorage());
+        target->SetID(entry->ID());
+        target->UnreadFields = entry->UnreadFields;
+    }
+    TSymbianPhoneNumberList &into = target->Fields();
+    const TSymbianPhoneNumberList &from = entry->Fields();
+    // A contact brought in again (one's own export read back) keeps its
+    // fields: it is changed only when it gained a value.
+    const QByteArray before = trusted ? QByteArray() : into.SaveToString();
+    std::array<bool, 3> addressReplaced{};
+    // An address the contact holds whole already, on one line or in
+    // its parts at some place, is not added again part by part: a
+    // person brought in through two imports keeps one address.
+    std::array<bool, 3> addressHeld{};
+    if (!trusted) {
+        for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
+            addressHeld[size_t(location)] = into.HoldsAddress(from.GetAddressText(location));
+    }
+    for (int i = 0; i < from.Count(); ++i) {
+        TSymbianPhoneNumber *field = from.GetField(i);
+        if (!trusted && field->IsAddressPart() && field->GetLocation() >= FieldLocation::General
+            && field->GetLocation() <= FieldLocation::Business && addressHeld[size_t(field->GetLocation())])
+            continue;
+        if (trusted && field->IsAddressPart()) {
+            // The phone's address replaces the held one of its location
+            // as a whole, not part by part.
+            const int location = field->GetLocation();
+            if (location >= 0 && location <= 2 && !addressReplaced[size_t(location)]) {
+                addressReplaced[size_t(location)] = true;
+                into.DeleteAddress(location);
+            }
+        }
+        into.AddField(field, trusted ? TSymbianPhoneNumberList::CopyReplace : TSymbianPhoneNumberList::CopyKeep);
+    }
+    if (!SameFields(target, entry) && (trusted || into.SaveToString() != before))
+        changed = true;
+    // The card the merged contact came from is the held one's now, unless
+    // that one has its own (keeping it is bookkeeping, no edit).
+    if (target->DesktopUid.isEmpty())
+        target->DesktopUid = entry->DesktopUid;
+    // What the card held when it came in goes with it; the contact's own
+    // values are the merged ones, so the next export still writes them.
+    if (target->DesktopUid == entry->DesktopUid && !entry->DesktopItemDigest.isEmpty()) {
+        target->DesktopDigest = entry->DesktopDigest;
+        target->DesktopItemDigest = entry->DesktopItemDigest;
+    }
+    owned.reset();
+    target->Changed = changed;
+    return target;
+}
+
+TSymbianPhonebookEntry *TSymbianPhonebook::TakeCardInto(TSymbianPhonebookEntry *bound,
+                                                        std::unique_ptr<TSymbianPhonebookEntry> card)
+{
+    if (!bound || !card)
+        return nullptr;
+    ++Edits;
+    card->SetPhonebook(this);
+    PrepareUntrusted(card.get());
+    // A rename made in the card: the names are the card's, then the rest
+    // joins as on any import.
+    bool renamed = false;
+    const auto take = [&](QString (TSymbianPhonebookEntry::*get)() const,
+                          void (TSymbianPhonebookEntry::*set)(const QString &)) {
+        const QString value = (card.get()->*get)();
+        if (value != (bound->*get)()) {
+            (bound->*set)(value);
+            renamed = true;
+        }
+    };
+    take(&TSymbianPhonebookEntry::GetFirstName, &TSymbianPhonebookEntry::SetFirstName);
+    take(&TSymbianPhonebookEntry::GetLastName, &TSymbianPhonebookEntry::SetLastName);
+    take(&TSymbianPhonebookEntry::GetMiddleName, &TSymbianPhonebookEntry::SetMiddleName);
+    take(&TSymbianPhonebookEntry::GetCompany, &TSymbianPhonebookEntry::SetCompany);
+    TSymbianPhonebookEntry *result = MergeInto(bound, std::move(card), false);
+    if (renamed)
+        result->Changed = true;
     FinishAdded(result);
     return result;
 }

@@ -136,6 +136,11 @@ public:
     // Adds or merges the contact; returns the contact that holds its data
     // afterwards (the given one, or a held one when it was merged and freed).
     virtual TSymbianPhonebookEntry *AddEntry(std::unique_ptr<TSymbianPhonebookEntry> entry, bool trusted);
+    // A card of the user's desktop contacts, changed there alone since the
+    // last exchange, brought into the contact bound to it: a rename made in
+    // the card renames the contact (a name match would make a second one),
+    // and the rest joins as AddEntry merges it. Returns the contact.
+    TSymbianPhonebookEntry *TakeCardInto(TSymbianPhonebookEntry *bound, std::unique_ptr<TSymbianPhonebookEntry> card);
     // Appends the phone's copy of a contact as it is, not changed, merged
     // into no other contact and moving none: a read settles the phone's
     // copy against the computer's itself.
@@ -264,6 +269,8 @@ private:
     TSymbianPhonebookEntry *FirstOf(const TPhonebookLookup::TCandidates *candidates,
                                     const std::function<bool(const TSymbianPhonebookEntry *)> &accept) const;
     void PrepareUntrusted(TSymbianPhonebookEntry *entry);
+    TSymbianPhonebookEntry *MergeInto(TSymbianPhonebookEntry *target, std::unique_ptr<TSymbianPhonebookEntry> owned,
+                                      bool trusted);
     // Appends the contact as a new one of the list.
     TSymbianPhonebookEntry *Append(std::unique_ptr<TSymbianPhonebookEntry> owned, bool trusted);
     // What every added contact gets last: its default labels, and only the

@@ -135,6 +135,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
     if (problems)
         *problems += book.Problems();
     try {
+        const TContactsByCard bound(phonebook);
         const qint32 total = book.Count();
         qint32 added = 0;
         bool cancel = false;
@@ -143,6 +144,16 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 const IDesktopAddressRecord *record = book.Record(position);
                 if (!record)
                     break;
+                bool leave = false;
+                TSymbianPhonebookEntry *held =
+                    bound.Meet(record->Uid(), [&] { return RecordDigest(phonebook, *record); },
+                               QStringLiteral("the address book"), problems, leave);
+                if (leave) {
+                    CallExchangeProgress(progress, total, position + 1, added, cancel);
+                    if (cancel)
+                        break;
+                    continue;
+                }
                 auto entry = std::make_unique<TSymbianPhonebookEntry>();
                 entry->SetPhonebook(&phonebook);
                 TakeRecord(phonebook, *record, *entry);
@@ -151,7 +162,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 entry->DesktopDigest = DesktopExchangeDigest(*entry);
                 entry->DesktopItemDigest = RecordDigest(phonebook, *record);
                 CallExchangeProgress(progress, total, position + 1, added, cancel);
-                phonebook.AddEntry(std::move(entry), false);
+                TContactsByCard::BringIn(phonebook, held, std::move(entry));
                 ++added;
                 if (cancel)
                     break;

@@ -19,9 +19,12 @@
 #include "platform/Exception.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 class IDesktopAddressBook;
@@ -255,6 +258,31 @@ TCardWrite DecideCardWrite(const TSymbianPhonebookEntry &entry, const QString &c
 // The line that tells the user of a contact changed on both sides; `where`
 // names the user's side ("the desktop contacts").
 QString ChangedOnBothLine(const TSymbianPhonebookEntry &entry, const QString &where);
+
+// The contacts bound to the cards of the user's desktop contacts or address
+// book, for an import that meets each card with its contact by the rule
+// between two copies: a card unchanged since the last exchange brings
+// nothing over a contact changed here, a change on both sides leaves both
+// as they are and is told, and a card changed there alone comes into its
+// own contact whatever the names say now.
+class TContactsByCard
+{
+public:
+    explicit TContactsByCard(const TSymbianPhonebook &phonebook);
+    // The contact the card of `uid` comes into, or null for a card no
+    // contact is bound to (matched by name then); `leave` is set when the
+    // card brings nothing. `cardDigest` is the card as the import reads
+    // it, asked for only when a contact is bound; `where` names the user's
+    // side in the line told.
+    TSymbianPhonebookEntry *Meet(const QString &uid, const std::function<QByteArray()> &cardDigest,
+                                 const QString &where, QStringList *problems, bool &leave) const;
+    // Brings the card's contact into `held`, or adds it as any import does.
+    static void BringIn(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry *held,
+                        std::unique_ptr<TSymbianPhonebookEntry> card);
+
+private:
+    QHash<QString, TSymbianPhonebookEntry *> byUid_;
+};
 
 // The entries whose `removed` flag is clear, in order.
 QList<TSymbianPhonebookEntry *> WithoutRemoved(const QList<TSymbianPhonebookEntry *> &entries,

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QHash>
 
 #include <algorithm>
 #include <charconv>
@@ -476,6 +477,51 @@ QString ChangedOnBothLine(const TSymbianPhonebookEntry &entry, const QString &wh
         .arg(ShownName(&entry), where);
 }
 
+TContactsByCard::TContactsByCard(const TSymbianPhonebook &phonebook)
+{
+    for (int i = 0; i < phonebook.Count(); ++i) {
+        TSymbianPhonebookEntry *held = phonebook.GetEntry(i);
+        // A contact bound before the exchange kept its digests cannot tell
+        // which side changed: its card is matched by name, as it was then.
+        if (held && !held->DesktopUid.isEmpty() && !held->DesktopDigest.isEmpty()
+            && !held->DesktopItemDigest.isEmpty())
+            byUid_.insert(held->DesktopUid, held);
+    }
+}
+
+TSymbianPhonebookEntry *TContactsByCard::Meet(const QString &uid, const std::function<QByteArray()> &cardDigest,
+                                              const QString &where, QStringList *problems, bool &leave) const
+{
+    leave = false;
+    TSymbianPhonebookEntry *held = uid.isEmpty() ? nullptr : byUid_.value(uid);
+    if (!held)
+        return nullptr;
+    switch (DecideCardWrite(*held, uid, cardDigest())) {
+    case TCardWrite::LeaveCard:
+        return held;
+    case TCardWrite::ChangedOnBoth: {
+        const QString line = ChangedOnBothLine(*held, where);
+        CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
+        if (problems)
+            *problems << line;
+        break;
+    }
+    case TCardWrite::Write:
+        break;
+    }
+    leave = true;
+    return nullptr;
+}
+
+void TContactsByCard::BringIn(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry *held,
+                              std::unique_ptr<TSymbianPhonebookEntry> card)
+{
+    if (held)
+        phonebook.TakeCardInto(held, std::move(card));
+    else
+        phonebook.AddEntry(std::move(card), false);
+}
+
 QList<TSymbianPhonebookEntry *> WithoutRemoved(const QList<TSymbianPhonebookEntry *> &entries,
                                                const QList<bool> &removed)
 {
@@ -593,6 +639,8 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
     if (!OpenFolder(store, mode, true, folder))
         return exNoFolder;
 
+    const TContactsByCard bound(phonebook);
+
     const qint32 total = folder->Count();
     qint32 added = 0;
     bool cancel = false;
@@ -601,6 +649,12 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             CallExchangeProgress(progress, total, index, added, cancel);
             const IDesktopContactItem *item = folder->Item(index);
             if (!item || !item->IsContact())
+                continue;
+            bool leave = false;
+            TSymbianPhonebookEntry *held =
+                bound.Meet(item->Uid(), [&] { return ItemDigest(phonebook, *item, version); },
+                           QStringLiteral("the desktop contacts"), problems, leave);
+            if (leave)
                 continue;
             TIntegerList groups;
             // The item's categories are a list: joined into one text, a
@@ -623,7 +677,7 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             // What came in is what the contact and its card agree on.
             entry->DesktopDigest = DesktopExchangeDigest(*entry);
             entry->DesktopItemDigest = ItemDigest(phonebook, *item, version);
-            phonebook.AddEntry(std::move(entry), false);
+            TContactsByCard::BringIn(phonebook, held, std::move(entry));
             ++added;
             if (cancel)
                 break;

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -674,6 +675,72 @@ TEST_F(DesktopSideTest, AnAddressBookFileCardChangedThereKeepsTheUsersChange)
         const qint32 exported = ExportToWAB(phonebook, list, book, {}, {}, nullptr, &problems);
         EXPECT_TRUE(list.isEmpty());
         Check(row, edited, Read(book), exported, problems);
+    }
+}
+
+// The import meets the card with the contact it came in as by the same
+// rule: a card nobody changed there brings nothing over the contact's
+// rename here (it came in as a second contact by its old name), a rename
+// made in the card comes into the same contact, and a change on both
+// sides leaves both and is told. For the contact folder and the address
+// book file alike.
+TEST_F(DesktopSideTest, AnImportAgainTakesOnlyWhatChangedInTheCard)
+{
+    const QString card = Folder(QStringLiteral("default/claire-martin.vcf"));
+    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
+    struct TStore
+    {
+        const char *name;
+        QString file;
+        std::function<qint32(T7650Phonebook &, QStringList *)> import;
+    };
+    const TStore stores[] = {
+        {"contact folder", card,
+         [](T7650Phonebook &phonebook, QStringList *problems) {
+             return ImportFromOutlook(phonebook, exDefaultFolder, {}, problems);
+         }},
+        {"address book file", book,
+         [&book](T7650Phonebook &phonebook, QStringList *problems) {
+             return ImportFromWAB(phonebook, book, {}, problems);
+         }},
+    };
+    for (const TStore &store : stores) {
+        for (const TRow &row : Rows) {
+            SCOPED_TRACE(::testing::Message() << store.name << ", entry changed " << row.EntryChanged
+                                              << ", card changed " << row.CardChanged);
+            T7650Phonebook phonebook;
+            phonebook.ImportOptions = &Options;
+            QFile::remove(card);
+            CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
+            Write(book, Read(Merge(QStringLiteral("claire-martin.vcf"))));
+            ASSERT_EQ(store.import(phonebook, nullptr), 1);
+            ASSERT_EQ(phonebook.Count(), 1);
+            TSymbianPhonebookEntry *contact = phonebook.GetEntry(0);
+            contact->Changed = false;
+            if (row.EntryChanged)
+                contact->SetLastName(QStringLiteral("Martin-Durand"));
+            if (row.CardChanged)
+                Write(store.file, EditedByUser(Read(store.file)));
+            const QByteArray before = Read(store.file);
+
+            QStringList problems;
+            store.import(phonebook, &problems);
+            ASSERT_EQ(phonebook.Count(), 1) << "the card came in as a second contact";
+            EXPECT_EQ(phonebook.GetEntry(0), contact);
+            const QString expected = row.EntryChanged ? QStringLiteral("Martin-Durand")
+                                     : row.CardChanged ? QStringLiteral("Martin-Roux")
+                                                       : QStringLiteral("Martin");
+            EXPECT_EQ(contact->GetLastName(), expected);
+            EXPECT_EQ(contact->Changed, row.EntryChanged || row.CardChanged);
+            if (row.EntryChanged && row.CardChanged) {
+                ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(problems.first().contains(QStringLiteral("neither was written over")))
+                    << problems.first().toStdString();
+            } else {
+                EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            }
+            EXPECT_EQ(Read(store.file), before) << "an import never writes the user's file";
+        }
     }
 }
 
