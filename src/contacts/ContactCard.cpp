@@ -410,7 +410,8 @@ void AddAddress(TSymbianPhonebookEntry &entry, const TVCardProperty &adr)
     else if (adr.HasType(QStringLiteral("WORK")))
         location = FieldLocation::Business;
     // The value's parts are box, extension, street, city, region, postal
-    // code and country; the fields come in the order the grid shows them.
+    // code and country; the postal code's field comes before the city's, as
+    // an import has always made them.
     static constexpr std::pair<qsizetype, TFieldKind> parts[] = {
         {0, FieldKind::PostOfficeBox}, {1, FieldKind::AddressExtension}, {2, FieldKind::Street},
         {5, FieldKind::PostalCode},    {3, FieldKind::City},             {4, FieldKind::Region},
