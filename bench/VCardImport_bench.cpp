@@ -11,13 +11,12 @@
 // of the file's size ("peak_per_file_byte"): the contacts the file gives are
 // part of it.
 //
-// A fourth case reads one card whose note is folded over 100,000 lines, into
-// the phonebook and into the vCard model: the cost must grow with the length
-// only (read line by line with a removal each, it took seconds).
+// A fourth case reads one card whose note is folded over 100,000 lines into
+// the phonebook: the cost must grow with the length only (read line by line
+// with a removal each, it took seconds).
 
 #include "BenchContacts.h"
 #include "contacts/ContactVCards.h"
-#include "contacts/Msvcard.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 
@@ -133,14 +132,10 @@ void BM_ImportPropertyFoldedOverManyLines(benchmark::State &state)
     for (int i = 0; i < lines; ++i)
         card += "\r\n x";
     card += "\r\nTEL:1\r\nEND:VCARD\r\n";
-    const QString text = QString::fromLatin1(card);
     for (auto _ : state) {
         TSymbianPhonebook book;
         if (ImportVCardBytes(card, book, 0) != 1)
             state.SkipWithError("the card was not read");
-        TmsVCard model;
-        model.SetText(text);
-        benchmark::DoNotOptimize(model.ExplanatoryInfo.Comment.size());
     }
     state.SetBytesProcessed(state.iterations() * card.size());
 }

@@ -2,7 +2,7 @@
 // The contacts' readers over arbitrary bytes; the first byte chooses the
 // reader:
 //   0  a vCard file imported into the phonebook
-//   1  one card's text as a contact's fields
+//   1  one card as a contact's fields, and the contact's own card read back
 //   2  the desktop contact folders' vCards, the address-book mapping and an
 //      address-book file imported into the contacts
 //   3  contact records ("PB.dat", ".spb")
@@ -18,10 +18,10 @@
 
 #include "FuzzInput.h"
 #include "contacts/CallerGroups.h"
+#include "contacts/ContactCard.h"
 #include "contacts/ContactFiles.h"
 #include "contacts/ContactVCards.h"
 #include "contacts/FieldLabels.h"
-#include "contacts/Msvcard.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/n7650pbk.h"
@@ -67,24 +67,23 @@ inline void VCardFile(const QByteArray &bytes)
 
 inline void VCardText(const QByteArray &bytes)
 {
+    const QList<Zandrel::TVCard> cards = Zandrel::ReadVCards(bytes);
+    if (cards.isEmpty())
+        return;
     TSymbianPhonebook book;
-    auto entry = std::make_unique<TSymbianPhonebookEntry>();
-    TSymbianPhonebookEntry *held = book.AddEntry(std::move(entry), true);
+    TSymbianPhonebookEntry *held = book.AddEntry(std::make_unique<TSymbianPhonebookEntry>(), true);
     if (!held)
         return;
-    const QString text = VCardTextFromBytes(bytes);
-    LoadFromVCard(*held, text);
+    LoadFromCard(*held, cards.first());
     // Every field takes bytes of the card.
-    ZANDREL_FUZZ_CHECK(held->Fields().Count() <= text.size());
-    // The contact's own card reads back into no more fields than the contact
-    // has. (Not into the same card: a note's line breaks are written as
-    // folded lines and come back as blanks.)
-    const QString card = GetVCardText(*held);
+    ZANDREL_FUZZ_CHECK(held->Fields().Count() <= bytes.size());
+    // The contact's own card is one card, and it reads back into a contact.
+    const QList<Zandrel::TVCard> own = Zandrel::ReadVCards(GetVCardText(*held).toUtf8());
+    ZANDREL_FUZZ_CHECK(own.size() == 1);
     TSymbianPhonebookEntry *again = book.AddEntry(std::make_unique<TSymbianPhonebookEntry>(), true);
     if (!again)
         return;
-    LoadFromVCard(*again, card);
-    ZANDREL_FUZZ_CHECK(again->Fields().Count() <= held->Fields().Count());
+    LoadFromCard(*again, own.first());
 }
 
 inline void DesktopCards(const QByteArray &bytes)

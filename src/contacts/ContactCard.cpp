@@ -7,7 +7,6 @@
 #include "contacts/ContactVCards.h"
 #include "contacts/FieldKinds.h"
 #include "contacts/FieldLabels.h"
-#include "contacts/Msvcls.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
@@ -48,7 +47,8 @@ constexpr std::array<TPlainProperty, 11> PlainProperties = {{
     {FieldKind::PushToTalk, QLatin1StringView("X-SIP"), QLatin1StringView("POC")},
 }};
 
-// Numbers whose kind a TEL's type tells beyond the slot model's four.
+// Numbers whose kind a TEL's type tells beyond the telephone, mobile, fax
+// and pager.
 struct TTelKind
 {
     TFieldKind Kind;
@@ -134,24 +134,27 @@ QStringList PhoneTypes(const TSymbianPhoneNumber &field)
             return types + LocationTypes(field.GetLocation());
         }
     }
-    // The slot model's attributes, which its reader maps back.
-    static constexpr std::array<QLatin1StringView, 13> names = {
-        QLatin1StringView("PREF"),  QLatin1StringView("WORK"),  QLatin1StringView("HOME"), QLatin1StringView("VOICE"),
-        QLatin1StringView("FAX"),   QLatin1StringView("MSG"),   QLatin1StringView("CELL"), QLatin1StringView("PAGER"),
-        QLatin1StringView("BBS"),   QLatin1StringView("MODEM"), QLatin1StringView("CAR"),  QLatin1StringView("ISDN"),
-        QLatin1StringView("VIDEO"),
-    };
-    // Written in the order vCard programs write them: kind, then place. The
-    // slot model's MSG would make any number that takes messages a mobile
-    // and its PREF every mark of a mobile at once: each mark has a word of
-    // its own here, "text" being vCard's for a number that takes messages.
-    const TmsPhoneAttributes attributes =
-        VCardPhoneAttributes(field) & ~(msBit(mstMessaging) | msBit(mstPreferred));
+    // Written in the order vCard programs write them: kind, then place. Each
+    // mark has a word of its own, "text" being vCard's for a number that
+    // takes messages, so that no mark stands for another.
     QStringList types;
-    for (int type : {mstVoice, mstCellular, mstFax, mstPager, mstHome, mstWork}) {
-        if (attributes & msBit(type))
-            types.append(names[std::size_t(type)]);
+    switch (field.GetKind()) {
+    case FieldKind::Telephone:
+        types = QStringList{QStringLiteral("VOICE")};
+        break;
+    case FieldKind::Mobile:
+        types = QStringList{QStringLiteral("VOICE"), QStringLiteral("CELL")};
+        break;
+    case FieldKind::Fax:
+        types = QStringList{QStringLiteral("FAX")};
+        break;
+    case FieldKind::Pager:
+        types = QStringList{QStringLiteral("PAGER")};
+        break;
+    default:
+        break;
     }
+    types += LocationTypes(field.GetLocation());
     if (field.GetDefaultCall())
         types.append(QStringLiteral("PREF"));
     if (field.GetDefaultSMS())
@@ -375,38 +378,50 @@ void AddTel(TSymbianPhonebookEntry &entry, const TVCardProperty &tel, bool marks
         AddMarkedTel(entry, tel, number);
         return;
     }
-    TmsPhoneRec phone;
-    phone.Number = number;
-    static const std::pair<int, const char *> types[] = {
-        {mstPreferred, "PREF"}, {mstWork, "WORK"},     {mstHome, "HOME"},     {mstVoice, "VOICE"},
-        {mstFax, "FAX"},        {mstMessaging, "MSG"}, {mstCellular, "CELL"}, {mstPager, "PAGER"},
-    };
-    for (const auto &[type, name] : types) {
-        if (tel.HasType(QLatin1String(name)))
-            phone.Attributes |= msBit(type);
+    // A card of the older kind has one word for a number that takes
+    // messages (MSG, or 4.0's "text"), which makes it a mobile, and PREF marks
+    // a mobile for calls and messages at once.
+    const bool preferred = tel.HasType(QStringLiteral("PREF")) || !tel.ParamValues(QStringLiteral("PREF")).isEmpty();
+    TFieldKind kind = FieldKind::Telephone;
+    if (tel.HasType(QStringLiteral("FAX")))
+        kind = FieldKind::Fax;
+    else if (tel.HasType(QStringLiteral("MSG")) || tel.HasType(SmsType) || tel.HasType(QStringLiteral("CELL")))
+        kind = FieldKind::Mobile;
+    else if (tel.HasType(QStringLiteral("PAGER")))
+        kind = FieldKind::Pager;
+    TSymbianPhoneNumber *field = AddText(entry, number, kind, LocationOf(tel));
+    if (!field || !preferred)
+        return;
+    if (kind == FieldKind::Telephone) {
+        field->SetDefaultCall(true);
+    } else if (kind == FieldKind::Mobile) {
+        field->SetDefaultCall(true);
+        field->SetDefaultSMS(true);
+        field->SetDefaultMMS(true);
     }
-    // 4.0 says "text" for a number that takes messages and "pref" as a
-    // parameter of its own.
-    if (tel.HasType(QStringLiteral("TEXT")))
-        phone.Attributes |= msBit(mstMessaging);
-    if (!tel.ParamValues(QStringLiteral("PREF")).isEmpty())
-        phone.Attributes |= msBit(mstPreferred);
-    AddVCardPhone(entry, phone);
 }
 
 void AddAddress(TSymbianPhonebookEntry &entry, const TVCardProperty &adr)
 {
-    const QStringList parts = Zandrel::SplitVCardValue(adr.value, QLatin1Char(';'));
-    TmsAddressRec address;
-    QString *slots[] = {&address.POAddress, &address.ExtendedAddress, &address.Street, &address.Locality,
-                        &address.Region,    &address.PostalCode,      &address.Country};
-    for (qsizetype i = 0; i < parts.size() && i < qsizetype(std::size(slots)); ++i)
-        *slots[i] = parts.at(i);
+    // A domestic address is where the person lives.
+    int location = FieldLocation::General;
     if (adr.HasType(QStringLiteral("HOME")) || adr.HasType(QStringLiteral("DOM")))
-        address.Attributes |= msBit(msaHome);
-    if (adr.HasType(QStringLiteral("WORK")))
-        address.Attributes |= msBit(msaWork);
-    AddVCardAddress(entry, address);
+        location = FieldLocation::Home;
+    else if (adr.HasType(QStringLiteral("WORK")))
+        location = FieldLocation::Business;
+    // The value's parts are box, extension, street, city, region, postal
+    // code and country; the postal code's field comes before the city's, as
+    // an import has always made them.
+    static constexpr std::pair<qsizetype, TFieldKind> parts[] = {
+        {0, FieldKind::PostOfficeBox}, {1, FieldKind::AddressExtension}, {2, FieldKind::Street},
+        {5, FieldKind::PostalCode},    {3, FieldKind::City},             {4, FieldKind::Region},
+        {6, FieldKind::Country},
+    };
+    const QStringList values = Zandrel::SplitVCardValue(adr.value, QLatin1Char(';'));
+    for (const auto &[part, kind] : parts) {
+        if (part < values.size())
+            AddText(entry, values.at(part), kind, location);
+    }
 }
 
 const TPlainProperty *PlainOf(const TVCardProperty &property)
@@ -637,11 +652,11 @@ void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList
         AddTel(entry, *tel, marksApart);
 
     // Without any e-mail marked preferred, one of no type at all is the
-    // default, as the slot model reads it.
+    // default, as the cards of older programs mean it.
     const QList<const TVCardProperty *> emails = all("EMAIL");
     const bool anyPreferred = std::any_of(emails.cbegin(), emails.cend(),
                                           [](const TVCardProperty *e) { return e->HasType(QStringLiteral("PREF")); });
-    // Kind by kind, in the order the slot model read them.
+    // Kind by kind: e-mails, then web addresses, then notes and the rest.
     for (const TPlainProperty &kind : PlainProperties)
         for (const TVCardProperty &property : card.properties) {
             const TPlainProperty *plain = PlainOf(property);

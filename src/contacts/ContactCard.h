@@ -1,9 +1,9 @@
 #pragma once
-// A contact as a whole vCard 3.0 card and back. Unlike the slot model of
-// Msvcard.h, the card holds every field the contact has: any number of
-// numbers, e-mails, web addresses and addresses, the nickname, the
-// birthday, DTMF strings and the picture; kinds vCard has no property for
-// travel as X- properties that this mapping reads back. The card's text
+// A contact as a whole vCard 3.0 card and back. The card holds every field
+// the contact has: any number of numbers, e-mails, web addresses and
+// addresses, the nickname, the birthday, DTMF strings and the picture; kinds
+// vCard has no property for travel as X- properties that this mapping reads
+// back. The card's text
 // form (escapes, UTF-8, folding) is the desktop folders' writer's.
 
 #include "platform/DesktopVCard.h"

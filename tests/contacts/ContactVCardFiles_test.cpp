@@ -9,7 +9,9 @@
 // birthday), a file with no card at all, a phone's export with two cards of
 // one name, a web address book's cards that give a formatted name only, and
 // a mail program's cards with categories, instant-messaging addresses and
-// pictures given as links. Each ".ref" holds what an import makes of its
+// pictures given as links, a 3.0 card in the shape desktop address books on
+// Linux export ("TYPE=" lists in any case, escapes, a note of several
+// lines), and an older card in Windows-1252 bytes. Each ".ref" holds what an import makes of its
 // file: on a phone model that keeps every kind, and on the Nokia model the
 // other tests use, with what that phone cannot keep, the contacts merged
 // into one of the same name and what no contact holds.

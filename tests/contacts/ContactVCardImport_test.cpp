@@ -1,11 +1,13 @@
 // The import of card files as other programs write them: 2.1 cards with
 // quoted-printable values in their character sets, birthdays and photos,
-// folded lines, cards written by an independent writer, and a property
-// folded over very many lines.
+// numbers by their type words, each property into the fields of its kind,
+// folded lines and line ends, cards written by an independent writer, and a
+// property folded over very many lines.
 
 #include "contacts/ContactVCards.h"
 
-#include "contacts/Msvcard.h"
+#include "contacts/FieldLabels.h"
+#include "contacts/n7650pbk.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
@@ -194,6 +196,158 @@ out.write(card.serialize())
     EXPECT_EQ(picture->ValueData(), jpeg);
 }
 
+// "call sms mms email" for the marks the field carries.
+std::string MarksOf(const TSymbianPhoneNumber *field)
+{
+    QStringList marks;
+    if (field->GetDefaultCall())
+        marks << S("call");
+    if (field->GetDefaultSMS())
+        marks << S("sms");
+    if (field->GetDefaultMMS())
+        marks << S("mms");
+    if (field->GetDefaultEmail())
+        marks << S("email");
+    return marks.join(QLatin1Char(' ')).toStdString();
+}
+
+struct TelCase
+{
+    const char *what;
+    int model;
+    QByteArray tel;
+    std::string field;
+    std::string marks;
+};
+
+// A number of a card that says no mark apart: its type words give its kind
+// and place, PREF marking a mobile for calls and messages at once. Type
+// words are read without case, from a bare list or from TYPE lists, quoted
+// or not; a character set names no type.
+TEST(ContactVCardImport, TelephoneTypesGiveKindLocationAndMarks)
+{
+    const QList<TelCase> cases = {
+        {"preferred cellular", NokiaModel, "TEL;PREF;CELL:1", "2/0 1", "call sms mms"},
+        // This model keeps no general mobile: the field goes to business.
+        {"preferred cellular, UIQ", UIQModel, "TEL;PREF;CELL:1", "2/2 1", "call"},
+        {"messaging", NokiaModel, "TEL;MSG;WORK:1", "2/2 1", ""},
+        {"preferred voice at home", NokiaModel, "TEL;PREF;HOME;VOICE:1", "1/1 1", "call"},
+        {"work wins over home", NokiaModel, "TEL;HOME;WORK:1", "1/2 1", ""},
+        {"fax wins over cellular", NokiaModel, "TEL;FAX;CELL:1", "3/0 1", ""},
+        {"preferred fax", NokiaModel, "TEL;PREF;FAX:1", "3/0 1", ""},
+        {"pager", NokiaModel, "TEL;PAGER:1", "4/0 1", ""},
+        {"no types", NokiaModel, "TEL:1", "1/0 1", ""},
+        {"types in lower case", NokiaModel, "tel;work;voice:123", "1/2 123", ""},
+        {"a type list", NokiaModel, "TEL;TYPE=WORK,VOICE:1", "1/2 1", ""},
+        {"a type list in lower case", NokiaModel, "tel;type=cell:2", "2/0 2", ""},
+        {"quoted type lists", NokiaModel, "TEL;TYPE=HOME;TYPE=\"fax,pref\":3", "3/1 3", ""},
+        {"a character set", NokiaModel, "TEL;CELL;CHARSET=UTF-8:1", "2/0 1", ""},
+    };
+    for (const TelCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TSymbianPhonebook book;
+        book.SetModelNumber(c.model);
+        const TSymbianPhonebookEntry *entry = Imported(book, Card21(c.tel + "\r\n"));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->Fields().Count(), 1) << FieldsOf(entry);
+        EXPECT_EQ(FieldsOf(entry), c.field);
+        EXPECT_EQ(MarksOf(entry->Fields().GetField(0)), c.marks);
+    }
+}
+
+// Names, addresses (a domestic one is at home; the postal code comes before
+// the city), the company, the job title, web addresses and the note, on a
+// phone model that keeps every kind; 3.0's escapes and folded lines.
+TEST(ContactVCardImport, PropertiesBecomeTheFieldsOfTheirKinds)
+{
+    const QList<TextCase> cases = {
+        {"every name part", "N:Lee;Ann;Mary;Dr.;Jr.\r\n", "9/0 Ann; 10/0 Lee; 26/0 Mary; 28/0 Dr.; 27/0 Jr."},
+        {"a name without semicolons", "N:Smith\r\n", "10/0 Smith"},
+        {"addresses and their kinds",
+         "ADR;DOM:;;Home Rd 1;Town;;;\r\n"
+         "ADR;WORK:PO 9;Floor 2;Work St 2;City;Region;12345;Land\r\n"
+         "ADR;HOME;postal:;;Main St 5;Village;;123;Country\r\n",
+         "16/1 Home Rd 1; 18/1 Town; "
+         "14/2 PO 9; 15/2 Floor 2; 16/2 Work St 2; 17/2 12345; 18/2 City; 19/2 Region; 20/2 Land; "
+         "16/1 Main St 5; 17/1 123; 18/1 Village; 20/1 Country"},
+        {"company, title, web addresses and note",
+         "ORG:Acme\r\nTITLE:Boss\r\nURL:http://a.example\r\nURL:http://b.example\r\nNOTE:one\r\n",
+         "11/0 Acme; 12/0 Boss; 6/0 http://a.example; 6/0 http://b.example; 7/0 one"},
+        // Unfolding takes the line break and one blank or tab, nothing else.
+        {"continuation lines", "NOTE:first \r\n  second\r\n\tthird\r\nTEL:1\r\n", "1/0 1; 7/0 first  secondthird"},
+        {"escaped semicolons and backslashes", "N:O\\;Neil\\\\;Ann\r\n", "9/0 Ann; 10/0 O;Neil\\"},
+        {"escaped commas", "ADR;TYPE=home:;;Main St\\, 5;Town\r\nORG:Acme\\, Inc.\r\n",
+         "11/0 Acme, Inc.; 16/1 Main St, 5; 18/1 Town"},
+    };
+    for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TSymbianPhonebook book;
+        const TSymbianPhonebookEntry *entry = Imported(book, "BEGIN:VCARD\r\nVERSION:3.0\r\n" + c.body + "END:VCARD\r\n");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(FieldsOf(entry), c.fields);
+    }
+}
+
+TEST(ContactVCardImport, FieldsTakeTheLabelsOfTheTargetsContainer)
+{
+    TSymbianPhonebook book;
+    book.SetModelNumber(NokiaModel);
+    TFieldLabelList labels;
+    labels.Labels = {{FieldKind::Email, FieldLocation::General, S("Почта")}};
+    book.SetFieldLabels(&labels);
+    const TSymbianPhonebookEntry *entry =
+        Imported(book, Card21("N:Lee;Ann\r\nEMAIL;INTERNET:first@example.com\r\nEMAIL:second@example.com\r\n"));
+    ASSERT_NE(entry, nullptr);
+    const QList<TSymbianPhoneNumber *> emails = entry->Fields().ListKind(FieldKind::Email, FieldLocation::Any);
+    ASSERT_EQ(emails.size(), 2);
+    EXPECT_EQ(emails[0]->FieldLabel(), S("Почта"));
+    EXPECT_EQ(emails[1]->FieldLabel(), S("Почта"));
+    // Without a preferred one, the e-mail of no type is the default.
+    EXPECT_EQ(MarksOf(emails[0]), "");
+    EXPECT_EQ(MarksOf(emails[1]), "email");
+    book.SetFieldLabels(nullptr);
+}
+
+// A card without a name part is named by its formatted name, split as a
+// name is read; one whose formatted name only repeats the company stays a
+// company's card, and a name part given wins over the formatted name.
+TEST(ContactVCardImport, ACardWithoutANameIsNamedByItsFormattedName)
+{
+    const struct
+    {
+        const char *Body;
+        const char *First;
+        const char *Last;
+    } cases[] = {
+        {"FN:Anna Maria van Dijk\r\nTEL:1\r\n", "Anna Maria", "van Dijk"},
+        {"N:;;;;\r\nFN:Berg, Bo\r\nTEL:1\r\n", "Bo", "Berg"},
+        {"FN:Cher\r\nTEL:1\r\n", "Cher", ""},
+        {"FN:Acme Inc.\r\nORG:Acme Inc.;\r\nTEL:1\r\n", "", ""},
+        {"N:Lee;Ann\r\nFN:Someone Else\r\nTEL:1\r\n", "Ann", "Lee"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Body);
+        TSymbianPhonebook book;
+        const TSymbianPhonebookEntry *entry = Imported(book, Card21(c.Body));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetFirstName(), QString::fromUtf8(c.First));
+        EXPECT_EQ(entry->GetLastName(), QString::fromUtf8(c.Last));
+    }
+}
+
+TEST(ContactVCardImport, LinesEndInCarriageReturnsLineFeedsOrBoth)
+{
+    for (const char *lineEnd : {"\r\n", "\n", "\r"}) {
+        const QByteArray end(lineEnd);
+        SCOPED_TRACE(end.toHex().toStdString());
+        TSymbianPhonebook book;
+        const TSymbianPhonebookEntry *entry = Imported(
+            book, "BEGIN:VCARD" + end + "TEL:1" + end + "NOTE:a" + end + " b" + end + "TITLE:T" + end + "END:VCARD" + end);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(FieldsOf(entry), "12/0 T; 1/0 1; 7/0 ab");
+    }
+}
+
 // How long it takes is VCardImport_bench's to measure: read line by line with
 // a removal each, 100,000 continuation lines took seconds; read in one pass
 // they take milliseconds.
@@ -207,14 +361,7 @@ TEST(ContactVCardImport, APropertyFoldedOverManyLinesIsReadWhole)
 
     TSymbianPhonebook book;
     ASSERT_EQ(ImportVCardBytes(card, book, 0), 1);
-    TmsVCard model;
-    model.SetText(QString::fromLatin1(card));
-
     EXPECT_EQ(FieldsOf(book.GetEntry(0)).substr(0, 25), "9/0 Ann; 10/0 Lee; 1/0 1;");
-    // The model keeps the first 4095 characters of the value.
-    ASSERT_EQ(model.ExplanatoryInfo.Comment.size(), 1);
-    EXPECT_EQ(model.ExplanatoryInfo.Comment.first(), S("start") + QString(4090, QLatin1Char('x')));
-    EXPECT_EQ(model.TelecomInfo.Phone1.Number, S("1"));
 }
 
 } // namespace

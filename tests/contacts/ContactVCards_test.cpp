@@ -2,7 +2,6 @@
 
 #include "contacts/CallerGroups.h"
 #include "contacts/FieldLabels.h"
-#include "contacts/Msvcard.h"
 #include "contacts/n7650pbk.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
@@ -24,21 +23,6 @@ namespace {
 
 using PhonebookTest::FieldsOf;
 
-// "call sms mms email" for the marks the field carries.
-std::string MarksOf(const TSymbianPhoneNumber *field)
-{
-    QStringList marks;
-    if (field->GetDefaultCall())
-        marks << S("call");
-    if (field->GetDefaultSMS())
-        marks << S("sms");
-    if (field->GetDefaultMMS())
-        marks << S("mms");
-    if (field->GetDefaultEmail())
-        marks << S("email");
-    return marks.join(QLatin1Char(' ')).toStdString();
-}
-
 QString Card(const char *body)
 {
     return S("BEGIN:VCARD\r\nVERSION:2.1\r\n") + S(body) + S("END:VCARD\r\n");
@@ -46,7 +30,9 @@ QString Card(const char *body)
 
 // ---- writing ---------------------------------------------------------------
 
-TEST(ContactVCards, TheCardKeepsThreeTelephonesAndTheGeneralAndHomeAddresses)
+// Each number with its kind and place, each place's address: nothing is
+// left out for want of room.
+TEST(ContactVCards, TheCardKeepsEveryTelephoneAndEveryAddress)
 {
     TSymbianPhonebook book;
     auto contact = PhonebookTest::MakeContact({1, 0, "Ann", "Lee"});
@@ -60,32 +46,19 @@ TEST(ContactVCards, TheCardKeepsThreeTelephonesAndTheGeneralAndHomeAddresses)
     AddField(contact.get(), FieldKind::City, S("Town"), FieldLocation::General);
     TSymbianPhonebookEntry *held = book.AddEntry(std::move(contact), true);
 
-    TmsVCard card;
-    FillVCard(*held, card);
-    const TmsTelecomInfo &telecom = card.TelecomInfo;
-    EXPECT_EQ(telecom.Phone1.Number, S("1"));
-    EXPECT_EQ(telecom.Phone1.Attributes, msBit(mstVoice));
-    EXPECT_EQ(telecom.Phone2.Number, S("2"));
-    EXPECT_EQ(telecom.Phone2.Attributes, msBit(mstVoice) | msBit(mstCellular) | msBit(mstWork));
-    EXPECT_EQ(telecom.Phone3.Number, S("3"));
-    EXPECT_EQ(telecom.Phone3.Attributes, msBit(mstFax) | msBit(mstHome));
-    // The card text is no slot model: it keeps every number.
-    EXPECT_EQ(GetVCardText(*held).count(S("\r\nTEL;")), 4);
-
-    const TmsDeliveryInfo &delivery = card.DeliveryInfo;
-    EXPECT_EQ(delivery.Address1.Attributes, 0u);
-    EXPECT_EQ(delivery.Address1.Locality, S("Town"));
-    EXPECT_EQ(delivery.Address1.Street, QString());
-    EXPECT_EQ(delivery.Address2.Attributes, msBit(msaHome));
-    EXPECT_EQ(delivery.Address2.Street, S("Home St 1"));
-    EXPECT_TRUE(GetVCardText(*held).contains(S("ADR;TYPE=WORK:;;Work St 2;;;;")));
-
-    // Without a general address the business one has room.
-    held->Fields().DeleteAddress(FieldLocation::General);
-    FillVCard(*held, card);
-    EXPECT_EQ(card.DeliveryInfo.Address1.Attributes, msBit(msaHome));
-    EXPECT_EQ(card.DeliveryInfo.Address2.Attributes, msBit(msaWork));
-    EXPECT_EQ(card.DeliveryInfo.Address2.Street, S("Work St 2"));
+    const QStringList lines = GetVCardText(*held).split(S("\r\n"));
+    QStringList numbers;
+    QStringList addresses;
+    for (const QString &line : lines) {
+        if (line.startsWith(S("TEL")))
+            numbers.append(line);
+        else if (line.startsWith(S("ADR")))
+            addresses.append(line);
+    }
+    EXPECT_EQ(numbers, (QStringList{S("TEL;TYPE=VOICE:1"), S("TEL;TYPE=VOICE,CELL,WORK:2"), S("TEL;TYPE=FAX,HOME:3"),
+                                    S("TEL;TYPE=PAGER:4")}));
+    EXPECT_EQ(addresses, (QStringList{S("ADR:;;;Town;;;"), S("ADR;TYPE=HOME:;;Home St 1;;;;"),
+                                      S("ADR;TYPE=WORK:;;Work St 2;;;;")}));
 }
 
 TEST(ContactVCards, ACyrillicContactRoundTripsThroughItsCardFile)
@@ -153,102 +126,6 @@ TEST(ContactVCards, ARefusedWriteIsReportedAndKeepsTheOldFile)
 }
 
 // ---- reading ---------------------------------------------------------------
-
-TEST(ContactVCards, TelephoneAttributesGiveKindLocationAndMarks)
-{
-    const struct
-    {
-        const char *label;
-        int model;
-        const char *tel;
-        const char *field;
-        const char *marks;
-    } rows[] = {
-        {"preferred cellular, Nokia", NokiaModel, "TEL;PREF;CELL:1", "2/0 1", "call sms mms"},
-        // This model keeps no general mobile: the field goes to business.
-        {"preferred cellular, UIQ", UIQModel, "TEL;PREF;CELL:1", "2/2 1", "call"},
-        {"messaging", NokiaModel, "TEL;MSG;WORK:1", "2/2 1", ""},
-        {"preferred voice at home", NokiaModel, "TEL;PREF;HOME;VOICE:1", "1/1 1", "call"},
-        {"work wins over home", NokiaModel, "TEL;HOME;WORK:1", "1/2 1", ""},
-        {"fax wins over cellular", NokiaModel, "TEL;FAX;CELL:1", "3/0 1", ""},
-        {"preferred fax", NokiaModel, "TEL;PREF;FAX:1", "3/0 1", ""},
-        {"pager", NokiaModel, "TEL;PAGER:1", "4/0 1", ""},
-        {"no attributes", NokiaModel, "TEL:1", "1/0 1", ""},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.label);
-        TSymbianPhonebook book;
-        book.SetModelNumber(row.model);
-        TSymbianPhonebookEntry entry;
-        entry.SetPhonebook(&book);
-        LoadFromVCard(entry, Card((std::string(row.tel) + "\r\n").c_str()));
-        ASSERT_EQ(entry.Fields().Count(), 1);
-        EXPECT_EQ(FieldsOf(&entry), row.field);
-        EXPECT_EQ(MarksOf(entry.Fields().GetField(0)), row.marks);
-    }
-}
-
-TEST(ContactVCards, ACardReplacesTheFieldsWithItsSlots)
-{
-    TSymbianPhonebook book;
-    book.SetModelNumber(NokiaModel);
-    TFieldLabelList labels;
-    labels.Labels = {{FieldKind::Email, FieldLocation::General, S("Почта")}};
-    book.SetFieldLabels(&labels);
-    TSymbianPhonebookEntry entry;
-    entry.SetPhonebook(&book);
-    AddField(&entry, FieldKind::Pager, S("old"));
-
-    LoadFromVCard(entry, Card("N:Lee;Ann;Mary;Dr.;Jr.\r\n"
-                              "ADR;DOM:;;Home Rd 1;Town;;;\r\n"
-                              "ADR;WORK:PO 9;Floor 2;Work St 2;City;Region;12345;Land\r\n"
-                              "EMAIL;INTERNET:first@example.com\r\n"
-                              "EMAIL:second@example.com\r\n"
-                              "ORG:Acme;Sales\r\n"
-                              "TITLE:Boss\r\n"
-                              "URL:http://a.example\r\n"
-                              "URL:http://b.example\r\n"
-                              "NOTE:one\r\n"));
-    EXPECT_EQ(FieldsOf(&entry), "9/0 Ann; 10/0 Lee; 26/0 Mary; 28/0 Dr.; 27/0 Jr.; 11/0 Acme; 12/0 Boss; "
-                                "16/1 Home Rd 1; 18/1 Town; "
-                                "14/2 PO 9; 15/2 Floor 2; 16/2 Work St 2; 17/2 12345; 18/2 City; 19/2 Region; "
-                                "20/2 Land; "
-                                "5/0 first@example.com; 5/0 second@example.com; 6/0 http://a.example; "
-                                "6/0 http://b.example; 7/0 one");
-    // Only an e-mail of the default type takes the mark.
-    const QList<TSymbianPhoneNumber *> emails = entry.Fields().ListKind(FieldKind::Email, FieldLocation::Any);
-    ASSERT_EQ(emails.size(), 2);
-    EXPECT_EQ(MarksOf(emails[0]), "");
-    EXPECT_EQ(MarksOf(emails[1]), "email");
-    EXPECT_EQ(emails[0]->FieldLabel(), S("Почта"));
-    book.SetFieldLabels(nullptr);
-}
-
-// A card without a name part is named by its formatted name, split as a
-// name is read; one whose formatted name only repeats the company stays a
-// company's card, and a name part given wins over the formatted name.
-TEST(ContactVCards, ACardWithoutANameIsNamedByItsFormattedName)
-{
-    const struct
-    {
-        const char *Body;
-        const char *First;
-        const char *Last;
-    } cases[] = {
-        {"FN:Anna Maria van Dijk\r\nTEL:1\r\n", "Anna Maria", "van Dijk"},
-        {"N:;;;;\r\nFN:Berg, Bo\r\nTEL:1\r\n", "Bo", "Berg"},
-        {"FN:Cher\r\nTEL:1\r\n", "Cher", ""},
-        {"FN:Acme Inc.\r\nORG:Acme Inc.;\r\nTEL:1\r\n", "", ""},
-        {"N:Lee;Ann\r\nFN:Someone Else\r\nTEL:1\r\n", "Ann", "Lee"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.Body);
-        TSymbianPhonebookEntry entry;
-        LoadFromVCard(entry, Card(c.Body));
-        EXPECT_EQ(entry.GetFirstName(), QString::fromUtf8(c.First));
-        EXPECT_EQ(entry.GetLastName(), QString::fromUtf8(c.Last));
-    }
-}
 
 TEST(ContactVCards, AFileOfCardsAddsEveryCardThatGivesAField)
 {

@@ -11,7 +11,6 @@
 #include "shell/HintInfo.h"
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
-#include "windows/phonebook/BirthdayPane.h"
 #include "windows/phonebook/ContactActions.h"
 #include "windows/phonebook/PhonebookContactClipboard.h"
 #include "windows/phonebook/PhonebookContext.h"
@@ -21,7 +20,8 @@
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
-#include "windows/phonebook/SpeedDialsPane.h"
+#include "windows/phonebook/panes/BirthdayPane.h"
+#include "windows/phonebook/panes/SpeedDialsPane.h"
 
 #include <QColor>
 #include <QDate>

@@ -127,20 +127,20 @@ struct TPhonebookFileDialogs
 
 namespace {
 
-int ShowBox(IShellHost &host, QMessageBox::Icon icon, const QString &text)
+int ShowFileBox(IShellHost &host, QMessageBox::Icon icon, const QString &text)
 {
     return host.ShowMessageBox(icon, text, int(QMessageBox::Ok));
 }
 
 void ShowFailure(IShellHost &host, const char *what, const QString &fileName, const QString &message)
 {
-    ShowBox(host, QMessageBox::Critical, PhonebookTexts::tr(what).arg(fileName) + message);
+    ShowFileBox(host, QMessageBox::Critical, PhonebookTexts::tr(what).arg(fileName) + message);
 }
 
 constexpr const char *ErrorLoading = QT_TRANSLATE_NOOP("TPhonebookForm", "Error loading %1 :");
 constexpr const char *ErrorSaving = QT_TRANSLATE_NOOP("TPhonebookForm", "Error saving %1 :");
 
-void FocusGrid(QWidget *grid)
+void FocusGridIfShown(QWidget *grid)
 {
     // The grid may be hidden or disabled; the focus then stays where it is.
     if (grid->isVisible() && grid->isEnabled())
@@ -270,7 +270,7 @@ void TPhonebookForm::LoadButtonClick()
         RebuildGrid();
     }
     UpdateActions();
-    FocusGrid(ui_->PBGrid);
+    FocusGridIfShown(ui_->PBGrid);
     ui_->SpeedDialsPanel->Repaint();
     RepaintPhoneNode(host_, Phone);
 }
@@ -364,9 +364,9 @@ void TPhonebookForm::LoadCallerGroupsItemClick()
         return;
     UpdateActions();
     RebuildCallerGroupMenu();
-    FocusGrid(ui_->PBGrid);
+    FocusGridIfShown(ui_->PBGrid);
     RepaintPhoneNode(host_, Phone);
-    ShowBox(host_, QMessageBox::Information,
+    ShowFileBox(host_, QMessageBox::Information,
             PhonebookTexts::tr("Caller group(s) loaded successfully"));
 }
 
@@ -385,7 +385,7 @@ void TPhonebookForm::SaveCallerGroupsItemClick()
         ShowFailure(host_, ErrorSaving, fileName, saved.Error);
         return;
     }
-    ShowBox(host_, QMessageBox::Information,
+    ShowFileBox(host_, QMessageBox::Information,
             PhonebookTexts::tr("Caller groups are saved to %1").arg(fileName));
 }
 
@@ -434,10 +434,10 @@ void TPhonebookForm::SaveButtonClick()
     if (!self || !Phonebook)
         return;
     const int count = Phonebook->Contacts().Count();
-    ShowBox(host_, QMessageBox::Information,
+    ShowFileBox(host_, QMessageBox::Information,
             PhonebookTexts::tr("%1 of %2 phonebook entries were saved").arg(count).arg(count));
     UpdateActions();
-    FocusGrid(ui_->PBGrid);
+    FocusGridIfShown(ui_->PBGrid);
 }
 
 // ---- vCards --------------------------------------------------------------------------
@@ -487,7 +487,7 @@ void TPhonebookForm::LoadVCardItemClick()
     if (!self)
         return;
     UpdateActions();
-    FocusGrid(ui_->PBGrid);
+    FocusGridIfShown(ui_->PBGrid);
     RepaintPhoneNode(host_, Phone);
     if (!failedFile.isEmpty()) {
         ShowFailure(host_, ErrorLoading, failedFile, failure);
@@ -521,7 +521,7 @@ void TPhonebookForm::LoadVCardItemClick()
     for (const QString &line : result.LeftOut)
         text += QLatin1Char('\n') + line;
     const bool whole = withoutCards.isEmpty() && notKept.isEmpty() && result.LeftOut.isEmpty();
-    ShowBox(host_, whole ? QMessageBox::Information : QMessageBox::Warning, text);
+    ShowFileBox(host_, whole ? QMessageBox::Information : QMessageBox::Warning, text);
 }
 
 void TPhonebookForm::SaveVCardItemClick()
@@ -579,7 +579,7 @@ void TPhonebookForm::SaveVCardItemClick()
                     + PhonebookTexts::tr("%1 could not be written: %2")
                           .arg(failed)
                           .arg(firstError);
-        ShowBox(host_, written == rows.size() ? QMessageBox::Information : QMessageBox::Warning, text);
+        ShowFileBox(host_, written == rows.size() ? QMessageBox::Information : QMessageBox::Warning, text);
         return;
     }
 

@@ -9,7 +9,7 @@
 #include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
-#include "windows/phonebook/SpeedDialsPane.h"
+#include "windows/phonebook/panes/SpeedDialsPane.h"
 
 #include <QMessageBox>
 #include <QTableWidget>

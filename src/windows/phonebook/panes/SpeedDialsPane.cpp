@@ -1,4 +1,4 @@
-#include "windows/phonebook/SpeedDialsPane.h"
+#include "windows/phonebook/panes/SpeedDialsPane.h"
 #include "ui_SpeedDialsPane.h"
 
 #include "contacts/ContactsService.h"
@@ -17,7 +17,7 @@
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookRows.h"
-#include "windows/phonebook/SpeedDials.h"
+#include "windows/phonebook/panes/SpeedDials.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -11,7 +11,7 @@
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/SpeedDials.h"
+#include "windows/phonebook/panes/SpeedDials.h"
 
 #include <QAction>
 #include <QApplication>

@@ -45,11 +45,6 @@ public:
     // The cells for the phone model's positions, at its height; a folded
     // pane stays folded as the user left it.
     void ApplyShape(const TPhonebookModelLayout &layout);
-    // The cells draw anew: the contacts they name changed.
-    void Repaint();
-    // The cells take the main font's family and size.
-    void TakeFont(const QFont &main);
-    void Retranslate();
 
     // The fold as shown, and the user's choice, which the window keeps
     // between runs and shows with ShowFoldChoice.
@@ -57,7 +52,6 @@ public:
     void SetCollapsed(bool collapsed);
     bool CollapsedChoice() const { return collapsedChoice_; }
     void SetCollapsedChoice(bool collapsed) { collapsedChoice_ = collapsed; }
-    void ShowFoldChoice();
 
     // The position of a cell of the pane as it is shaped now; 0 for none.
     int SpeedDialOfCell(int row, int column) const;
@@ -73,6 +67,15 @@ public:
     void CellDoubleClicked();
     // Folds the pane or opens it again: the user's choice.
     void CaptionDoubleClicked();
+
+public Q_SLOTS:
+    // The cells draw anew: the contacts they name changed.
+    void Repaint();
+    // The cells take the main font's family and size.
+    void TakeFont(const QFont &main);
+    void Retranslate();
+    // Shows the fold the user chose (CollapsedChoice).
+    void ShowFoldChoice();
     // Binds the contacts grid's focused number to position `position` (0:
     // takes its position away).
     void BindFocusedNumber(int position);

@@ -1,4 +1,4 @@
-#include "windows/phonebook/BirthdayPane.h"
+#include "windows/phonebook/panes/BirthdayPane.h"
 #include "ui_BirthdayPane.h"
 
 #include "options/OptionsModel.h"

@@ -1,4 +1,4 @@
-#include "windows/phonebook/SpeedDials.h"
+#include "windows/phonebook/panes/SpeedDials.h"
 
 int SpeedDialOfCell(int row, int column, int rowCount, int columnCount)
 {

@@ -5,7 +5,7 @@
 // refill after a change of contacts; a contact the user picks in it is
 // told by the pane's signal.
 
-#include "windows/phonebook/BirthdayCentre.h"
+#include "windows/phonebook/panes/BirthdayCentre.h"
 
 #include <QFrame>
 
@@ -31,7 +31,15 @@ public:
     // count only while `windowShown` holds. Both outlive the pane.
     void Attach(IPhonebookContext &context, std::function<bool()> windowShown);
     TBirthdayCentre &Centre() const { return *centre_; }
+    // The list, for holding its repaints over a long change.
+    QWidget *List() const;
+    // The list's date column, kept between runs.
+    int DateColumnWidth() const;
+    void SetDateColumnWidth(int width);
+    // The control under a hint is one of the pane's.
+    bool HoldsHintControl(const QWidget *control) const;
 
+public Q_SLOTS:
     // Refilled while the pane shows; a hidden pane is filled when shown.
     void Refresh();
     // The list takes the main font's family and size, the calendar the
@@ -43,13 +51,6 @@ public:
     // shows; the next Refresh fills it again.
     void Clear();
     void RepaintList();
-    // The list, for holding its repaints over a long change.
-    QWidget *List() const;
-    // The list's date column, kept between runs.
-    int DateColumnWidth() const;
-    void SetDateColumnWidth(int width);
-    // The control under a hint is one of the pane's.
-    bool HoldsHintControl(const QWidget *control) const;
 
 Q_SIGNALS:
     // The user asked for a listed contact in the grid.

@@ -1,4 +1,4 @@
-#include "windows/phonebook/BirthdayList.h"
+#include "windows/phonebook/panes/BirthdayList.h"
 
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"

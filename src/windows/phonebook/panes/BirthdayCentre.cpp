@@ -1,4 +1,4 @@
-#include "windows/phonebook/BirthdayCentre.h"
+#include "windows/phonebook/panes/BirthdayCentre.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/ContactVCards.h"
@@ -6,9 +6,9 @@
 #include "link/core/Guarded.h"
 #include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
-#include "windows/phonebook/BirthdayList.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/panes/BirthdayList.h"
 
 #include <QCalendarWidget>
 #include <QFont>
