@@ -39,7 +39,7 @@ void TGalleryForm::CreatePreviewControls()
             });
     connect(pane, &TGalleryPreviewPane::StepRequested, this, &TGalleryForm::btnFirstClick);
     connect(pane, &TGalleryPreviewPane::ShownChanged, this,
-            [this](bool shown) { Action("ShowPreviewButton")->setEnabled(!shown); });
+            [this](bool shown) { ActionsTable->SetEnabled("ShowPreviewButton", !shown); });
     connect(pane, &TGalleryPreviewPane::Settled, this, &TGalleryForm::UpdateStatusBar);
 }
 

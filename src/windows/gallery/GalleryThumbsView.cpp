@@ -88,7 +88,6 @@ void TGalleryForm::CreateThumbsControls()
     });
     QAction *views = Action("ViewModeButton");
     views->setMenu(ViewsPopupMenu);
-    connect(views, &QAction::triggered, this, &TGalleryForm::ViewModeButtonClick);
 
     Thumbs_SortPopup = new QMenu(this);
     Thumbs_SortPopup->setObjectName(QStringLiteral("Thumbs_SortPopup"));
@@ -103,7 +102,6 @@ void TGalleryForm::CreateThumbsControls()
     });
     QAction *sort = Action("SortButton");
     sort->setMenu(Thumbs_SortPopup);
-    connect(sort, &QAction::triggered, this, &TGalleryForm::Sort_DefClick);
 
     ZoomMenu = new QMenu(this);
     ZoomMenu->setObjectName(QStringLiteral("ZoomMenu"));

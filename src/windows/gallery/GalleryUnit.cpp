@@ -188,27 +188,18 @@ void TGalleryForm::CreateActions()
     BtnExport = ActionsTable->DropDownEntry("BtnExport");
     BtnPrint = ActionsTable->DropDownEntry("BtnPrint");
     MiExpSel = ActionsTable->Action("MiExpSel");
-    MiExpSel->setEnabled(false);
+    ActionsTable->SetEnabled("MiExpSel", false);
     connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateActionTexts);
-    AddPopupMenu = new QMenu(this);
-    AddPopupMenu->setObjectName(QStringLiteral("AddPopupMenu"));
-    AddPopupMenu->addAction(QString())->setData(1);
-    AddPopupMenu->addAction(QString())->setData(3);
-    RetranslateAddMenu();
-    // Help and web support need neither a phone nor a file.
-    Action("HelpButton")->setEnabled(true);
-    Action("SupportButton")->setEnabled(true);
+    AddPopupMenu = ActionsTable->Menu("AddPopupMenu");
+    // The drop-down items carry their location.
+    for (QAction *item : AddPopupMenu->actions())
+        for (const TActionRow &row : ActionsTable->Rows())
+            if (item->objectName() == QLatin1String(row.Name))
+                item->setData(row.Tag);
     ConnectCommands();
     InstallDragAndDrop();
     connect(ui_->FilesPane, &TGalleryFilesPane::PopupMenuRequested, this,
             [this](const QPoint &at) { ImagesPopupMenu->popup(at); });
-}
-
-void TGalleryForm::RetranslateAddMenu()
-{
-    AddPopupMenu->setAccessibleName(tr("Add to"));
-    for (QAction *item : AddPopupMenu->actions())
-        item->setText(item->data().toInt() == 1 ? tr("Phone memory") : tr("Flash card"));
 }
 
 QAction *TGalleryForm::Action(const char *name) const
@@ -485,7 +476,6 @@ void TGalleryForm::UpdateLanguage()
     if (auto *pages = ClientPanel()->findChild<QWidget *>(QStringLiteral("GalleryPages")))
         ui_->retranslateUi(pages);
     FilesToolBar->setAccessibleName(tr("Gallery tools"));
-    RetranslateAddMenu();
     RetranslateThumbsControls();
     FoldersRows->RetranslateHeader();
     SetCaption(KindCaption());

@@ -473,7 +473,6 @@ private:
     // The texts of the controls the window makes itself, in the language
     // now in use.
     void RetranslateThumbsControls();
-    void RetranslateAddMenu();
     // The title of the kind on show, and the link to the other view of it.
     QString KindCaption() const;
     void UpdateShowModeLink();
