@@ -13,11 +13,11 @@
 #include "link/phone/n7650sys.h"
 #include "services/files/n7650files.h"
 #include "shell/controls/HTMLStatusBar.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,13 +11,13 @@
 #include "services/files/n7650files.h"
 #include "shell/ThemePictures.h"
 #include "shell/controls/HTMLStatusBar.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryTexts.h"
-#include "windows/gallery/GalleryThumbs.h"
-#include "windows/gallery/GalleryThumbsPane.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include <QMenu>
 #include <QItemSelectionModel>
@@ -48,7 +48,7 @@ constexpr int ProgressPanelWidth = 150;
 void TGalleryForm::CreateThumbsControls()
 {
     TGalleryThumbsPane *thumbs = ui_->ThumbsPane;
-    thumbs->SetRows(FilesRows);
+    thumbs->SetList(FileList);
     thumbs->IsShowing = [this] { return ShowMode == 2 && FilesViewMode == 1; };
     thumbs->CommandKey = [this](QKeyEvent *event) { return CommandKey(event); };
     connect(thumbs, &TGalleryThumbsPane::SelectionChanged, this, [this] {
@@ -98,7 +98,9 @@ void TGalleryForm::CreateThumbsControls()
     }
     connect(Thumbs_SortPopup, &QMenu::aboutToShow, this, [this] {
         for (QAction *item : Thumbs_SortPopup->actions())
-            item->setIcon(item->data().toInt() != SortColumn ? QIcon() : GalleryImage(SortDirection == 1 ? 65 : 66));
+            item->setIcon(item->data().toInt() != FileList->SortColumn()
+                              ? QIcon()
+                              : GalleryImage(FileList->SortDirection() == 1 ? 65 : 66));
     });
     QAction *sort = Action("SortButton");
     sort->setMenu(Thumbs_SortPopup);
@@ -166,7 +168,7 @@ void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
     ui_->ThumbsPane->Fill(node, MediaKind);
     UpdateStatusBar();
     UpdateActionTexts();
-    SortGrid();
+    FileList->Sort();
     ui_->ThumbsPane->FinishFill();
 }
 
@@ -230,21 +232,14 @@ void TGalleryForm::ViewModeButtonClick()
 
 void TGalleryForm::SortBy_Click(int column)
 {
-    if (column == SortColumn) {
-        SortDirection = SortDirection == 1 ? 0 : 1;
-    } else {
-        SortColumn = column;
-        SortDirection = 1;
-    }
     ui_->ThumbsPane->List()->setUpdatesEnabled(false);
-    SortGrid();
+    FileList->SortByMenu(column);
     ui_->ThumbsPane->List()->setUpdatesEnabled(true);
 }
 
 void TGalleryForm::Sort_DefClick()
 {
-    if (SortColumn == gcName && SortDirection == 1)
-        return;
-    SortDirection = 1;
-    SortBy_Click(gcName);
+    ui_->ThumbsPane->List()->setUpdatesEnabled(false);
+    FileList->SortByName();
+    ui_->ThumbsPane->List()->setUpdatesEnabled(true);
 }

@@ -1,14 +1,15 @@
-#include "windows/gallery/GalleryThumbsPane.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/FileTypeIcons.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryTexts.h"
-#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryFileList.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -76,8 +77,9 @@ TGalleryThumbsPane::TGalleryThumbsPane(QWidget *parent)
     connect(loader_, &QTimer::timeout, this, &TGalleryThumbsPane::LoaderTurn);
 }
 
-void TGalleryThumbsPane::SetRows(TGalleryFilesModel *rows)
+void TGalleryThumbsPane::SetList(TGalleryFileList *list)
 {
+    TGalleryFilesModel *rows = list->Rows();
     rows_ = rows;
     list_->SetRows(rows);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,

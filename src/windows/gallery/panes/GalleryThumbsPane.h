@@ -2,10 +2,10 @@
 // TGalleryThumbsPane: the Thumbnails view of the gallery's Files page. It
 // owns the thumbnail list, the tiles of its items, and the loader that
 // brings their pictures one per turn of the event queue, visible items
-// first. The rows are the window's model, shared with the Details grid;
-// the pane tells the window by signals what the user did and how far the
-// loader is, and asks it only what the window alone knows (whether the
-// list is on show, the commands' keys).
+// first. The rows and their order are the file list it shares with the
+// Details grid; the pane tells the window by signals what the user did and
+// how far the loader is, and asks it only what the window alone knows
+// (whether the list is on show, the commands' keys).
 
 #include <QHash>
 #include <QIcon>
@@ -18,6 +18,7 @@
 class QKeyEvent;
 class QTimer;
 class TFileTreeItem;
+class TGalleryFileList;
 class TGalleryFilesModel;
 class TGalleryThumbsList;
 
@@ -27,8 +28,8 @@ class TGalleryThumbsPane : public QWidget
 public:
     explicit TGalleryThumbsPane(QWidget *parent = nullptr);
 
-    // The window's rows, which the list shows; set once.
-    void SetRows(TGalleryFilesModel *rows);
+    // The rows the list shows, in the list's order; set once.
+    void SetList(TGalleryFileList *list);
     TGalleryThumbsList *List() const { return list_; }
 
     // ---- filling ----
