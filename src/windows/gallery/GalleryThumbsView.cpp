@@ -1,6 +1,6 @@
 // The window's wiring of the thumbnail list's pane: filling it for the
 // folder shown, its loader's progress in the status bar, switching between
-// Details and Thumbnails, and the list's sort and zoom menus.
+// Details and Thumbnails, the Sort button and the list's zoom menu.
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
@@ -33,12 +33,6 @@ namespace {
 // The view menu's items, in the order of the view modes.
 const char *const ViewCaptions[2] = {QT_TRANSLATE_NOOP("TGalleryForm", "Details"),
                                      QT_TRANSLATE_NOOP("TGalleryForm", "Thumbnails")};
-// The sort menu's items and the grid column each sorts by.
-const std::pair<const char *, int> ThumbsSorts[] = {{QT_TRANSLATE_NOOP("TGalleryForm", "Storage"), gcStorage},
-                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Name"), gcName},
-                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Size"), gcSize},
-                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Date/Time"), gcDate},
-                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Path"), gcPath}};
 
 // The loader's progress panel while it has work.
 constexpr int ProgressPanelWidth = 150;
@@ -89,21 +83,8 @@ void TGalleryForm::CreateThumbsControls()
     QAction *views = Action("ViewModeButton");
     views->setMenu(ViewsPopupMenu);
 
-    Thumbs_SortPopup = new QMenu(this);
-    Thumbs_SortPopup->setObjectName(QStringLiteral("Thumbs_SortPopup"));
-    for (const auto &[caption, column] : ThumbsSorts) {
-        QAction *item = Thumbs_SortPopup->addAction(QString());
-        item->setData(column);
-        connect(item, &QAction::triggered, this, [this, column] { SortBy_Click(column); });
-    }
-    connect(Thumbs_SortPopup, &QMenu::aboutToShow, this, [this] {
-        for (QAction *item : Thumbs_SortPopup->actions())
-            item->setIcon(item->data().toInt() != FileList->SortColumn()
-                              ? QIcon()
-                              : GalleryImage(FileList->SortDirection() == 1 ? 65 : 66));
-    });
     QAction *sort = Action("SortButton");
-    sort->setMenu(Thumbs_SortPopup);
+    sort->setMenu(thumbs->SortMenu());
 
     ZoomMenu = new QMenu(this);
     ZoomMenu->setObjectName(QStringLiteral("ZoomMenu"));
@@ -134,13 +115,6 @@ void TGalleryForm::RetranslateThumbsControls()
     const QList<QAction *> views = ViewsPopupMenu->actions();
     for (qsizetype view = 0; view < views.size() && view < qsizetype(std::size(ViewCaptions)); ++view)
         views[view]->setText(tr(ViewCaptions[view]));
-    Thumbs_SortPopup->setAccessibleName(tr("Sort by"));
-    for (QAction *item : Thumbs_SortPopup->actions()) {
-        for (const auto &[caption, column] : ThumbsSorts) {
-            if (item->data().toInt() == column)
-                item->setText(tr(caption));
-        }
-    }
     ZoomMenu->setAccessibleName(tr("Zoom"));
     if (auto *zoom = findChild<QAction *>(QStringLiteral("ZoomButton")))
         zoom->setText(tr("Zoom (relative to 640x480)"));
@@ -230,16 +204,7 @@ void TGalleryForm::ViewModeButtonClick()
     UpdateStatusBar();
 }
 
-void TGalleryForm::SortBy_Click(int column)
-{
-    ui_->ThumbsPane->List()->setUpdatesEnabled(false);
-    FileList->SortByMenu(column);
-    ui_->ThumbsPane->List()->setUpdatesEnabled(true);
-}
-
 void TGalleryForm::Sort_DefClick()
 {
-    ui_->ThumbsPane->List()->setUpdatesEnabled(false);
-    FileList->SortByName();
-    ui_->ThumbsPane->List()->setUpdatesEnabled(true);
+    ui_->ThumbsPane->SortByName();
 }

@@ -116,9 +116,6 @@ public:
     // Switches between Details and Thumbnails, whichever item was chosen,
     // keeping the selection and the focused file.
     void ViewModeButtonClick();
-    // The sort menu: the column sorting already turns its direction, another
-    // takes over with direction 1.
-    void SortBy_Click(int column);
     // The sort button: back to "Name" with direction 1.
     void Sort_DefClick();
     // The zoom menu of the hidden zoom button: records the percentage and
@@ -405,7 +402,6 @@ public:
     // ---- controls ----
     QProgressBar *ProgressPanel = nullptr;
     QMenu *ViewsPopupMenu = nullptr;
-    QMenu *Thumbs_SortPopup = nullptr;
     // The Files page's rows and their order, which the grid and the
     // thumbnail list share; FilesRows are its rows.
     TGalleryFileList *FileList = nullptr;

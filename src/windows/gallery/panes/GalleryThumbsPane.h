@@ -16,6 +16,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QMenu;
 class QTimer;
 class TFileTreeItem;
 class TGalleryFileList;
@@ -54,6 +55,14 @@ public:
     void ShowArrived(int row);
     // The loader; its object name is "ThumbsReader".
     QTimer *Loader() const { return loader_; }
+
+    // ---- order ----
+    // The sort menu (object name "Thumbs_SortPopup"): each item sorts the
+    // file list by its column, the column sorted by turning round.
+    QMenu *SortMenu() const { return sortMenu_; }
+    void SortBy(int column);
+    // Back to names descending (the Sort button).
+    void SortByName();
 
     // ---- selection ----
     // The selected items' rows in ascending order.
@@ -100,8 +109,12 @@ private:
     int TilesOnScreen() const;
     const QIcon &TileTypeIcon(const QString &fileName);
 
+    void RetranslateSortMenu();
+
     TGalleryThumbsList *list_;
+    TGalleryFileList *fileList_ = nullptr;
     TGalleryFilesModel *rows_ = nullptr;
+    QMenu *sortMenu_;
     QTimer *loader_;
     // The media kind of the fill: only images have pictures to load.
     int mediaKind_ = 3;

@@ -23,6 +23,7 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -266,9 +267,9 @@ TEST_F(GalleryThumbsTest, TheSortButtonGoesBackToNameDescending)
         EXPECT_EQ(form->FileList->SortDirection(), c.WantDirection) << c.Column << "/" << c.Direction;
     }
     form->FileList->SetOrder(gcName, 1);
-    form->SortBy_Click(gcName);
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->SortBy(gcName);
     EXPECT_EQ(form->FileList->SortDirection(), 0);
-    form->SortBy_Click(gcDate);
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->SortBy(gcDate);
     EXPECT_EQ(form->FileList->SortColumn(), int(gcDate));
     EXPECT_EQ(form->FileList->SortDirection(), 1);
 }
@@ -455,3 +456,39 @@ TEST_F(GalleryThumbsTest, APressBetweenTilesFocusesNothing)
 }
 
 } // namespace
+
+// The list's sort menu is the pane's own: its items sort the file list the
+// grid shares, the column sorted by turning round, and the open menu marks
+// the column the rows follow.
+TEST(GalleryThumbsPaneSort, TheMenuSortsTheSharedListAndMarksItsColumn)
+{
+    TGalleryFileList fileList;
+    TGalleryThumbsPane pane;
+    pane.SetList(&fileList);
+    QMenu *menu = pane.SortMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), S("Thumbs_SortPopup"));
+    QStringList captions;
+    QAction *byDate = nullptr;
+    for (QAction *item : menu->actions()) {
+        captions << item->text();
+        if (item->data().toInt() == gcDate)
+            byDate = item;
+    }
+    EXPECT_EQ(captions, (QStringList{S("Storage"), S("Name"), S("Size"), S("Date/Time"), S("Path")}));
+    ASSERT_NE(byDate, nullptr);
+
+    fileList.SetOrder(gcSize, 0);
+    byDate->trigger();
+    EXPECT_EQ(fileList.SortColumn(), int(gcDate));
+    EXPECT_EQ(fileList.SortDirection(), 1);
+    byDate->trigger();
+    EXPECT_EQ(fileList.SortDirection(), 0);
+    Q_EMIT menu->aboutToShow();
+    for (QAction *item : menu->actions())
+        EXPECT_EQ(item->icon().isNull(), item != byDate) << item->text().toStdString();
+
+    pane.SortByName();
+    EXPECT_EQ(fileList.SortColumn(), int(gcName));
+    EXPECT_EQ(fileList.SortDirection(), 1);
+}
