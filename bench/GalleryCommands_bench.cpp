@@ -22,7 +22,7 @@
 #include "phonesim/SimFiles.h"
 #include "shell/controls/Wait2.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QElapsedTimer>
 #include <QStackedWidget>

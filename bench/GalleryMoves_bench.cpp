@@ -14,7 +14,7 @@
 
 #include "link/phone/FileTree.h"
 #include "phonesim/SimFiles.h"
-#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QElapsedTimer>
 

@@ -25,10 +25,10 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryThumbs.h"
-#include "windows/gallery/GalleryThumbsPane.h"
 #include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -22,10 +22,10 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -152,7 +152,7 @@ void BM_LoadGridPictures(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         form.FillFileList();
-        form.SortColumn = 3;
+        form.FileList->SetOrder(3, form.FileList->SortDirection());
         form.FilesRows->sort(3, Qt::AscendingOrder);
         state.ResumeTiming();
         meter.Start();

@@ -53,6 +53,9 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
 
     a.Read.Enabled = s.Connected;
     a.ViewMode.Visible = s.FilesViewMode < 2;
+    // Switching views and their order is the window's own: no phone needed.
+    a.ViewMode.Enabled = true;
+    a.Sort.Enabled = true;
     a.Up.Enabled = !s.AtRoot;
     a.AddDropDown = s.AtRoot && !s.Model7650;
     a.Add.Enabled = s.Connected && !s.AllReadOnly;
@@ -128,4 +131,51 @@ TGalleryPreviewButtons GalleryPreviewButtons(const TGalleryPreviewSnapshot &s)
     b.Previous = b.First;
     b.Last = b.Next;
     return b;
+}
+
+const TGalleryButtonState *GalleryRuleState(const TGalleryActionStates &a, int rule)
+{
+    switch (TGalleryRule(rule)) {
+    case grRead: return &a.Read;
+    case grUp: return &a.Up;
+    case grAdd: return &a.Add;
+    case grPaste: return &a.Paste;
+    case grPlay: return &a.Play;
+    case grCopy: return &a.Copy;
+    case grShowPreview: return &a.ShowPreview;
+    case grDelete: return &a.Delete;
+    case grDeleteAll: return &a.DeleteAll;
+    case grSave: return &a.Save;
+    case grNewFolder: return &a.NewFolder;
+    case grViewMode: return &a.ViewMode;
+    case grSort: return &a.Sort;
+    case grSaveItem: return &a.SaveItem;
+    case grSaveAllItem: return &a.SaveAllItem;
+    case grEmailItem: return &a.EmailItem;
+    case grPreviewItem: return &a.PreviewItem;
+    case grWallpaperItem: return &a.WallpaperItem;
+    case grOperatorLogoItem: return &a.OperatorLogoItem;
+    case grCopyItem: return &a.CopyItem;
+    case grPlayItem: return &a.PlayItem;
+    case grReadCurrentFileItem: return &a.ReadCurrentFileItem;
+    case grReadSelectedFilesItem: return &a.ReadSelectedFilesItem;
+    case grReadAllFilesItem: return &a.ReadAllFilesItem;
+    case GalleryRuleEnd: break;
+    }
+    return nullptr;
+}
+
+bool GalleryRuleEnabled(const TGalleryActionStates &a, int rule, bool busy)
+{
+    const TGalleryButtonState *state = GalleryRuleState(a, rule);
+    if (!state || !state->Enabled)
+        return false;
+    const bool windowsOwn = rule == grShowPreview || rule == grViewMode || rule == grSort;
+    return windowsOwn || !busy;
+}
+
+bool GalleryRuleVisible(const TGalleryActionStates &a, int rule)
+{
+    const TGalleryButtonState *state = GalleryRuleState(a, rule);
+    return state && state->Visible;
 }

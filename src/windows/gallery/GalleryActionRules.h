@@ -48,7 +48,8 @@ struct TGalleryButtonState
 
 struct TGalleryActionStates
 {
-    TGalleryButtonState Read, Up, Add, Paste, Play, Copy, ShowPreview, Delete, DeleteAll, Save, NewFolder, ViewMode;
+    TGalleryButtonState Read, Up, Add, Paste, Play, Copy, ShowPreview, Delete, DeleteAll, Save, NewFolder, ViewMode,
+        Sort;
     TGalleryButtonState SaveItem, SaveAllItem, EmailItem, PreviewItem, WallpaperItem, OperatorLogoItem, CopyItem,
         PlayItem, ReadCurrentFileItem, ReadSelectedFilesItem, ReadAllFilesItem;
     // The add button offers the phone memory and the card.
@@ -62,6 +63,43 @@ struct TGalleryActionStates
 };
 
 TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s);
+
+// The numbers by which the gallery's table names its rules (a row's
+// EnabledRule and VisibleRule); 0 is no rule.
+enum TGalleryRule : int {
+    grRead = 1,
+    grUp,
+    grAdd,
+    grPaste,
+    grPlay,
+    grCopy,
+    grShowPreview,
+    grDelete,
+    grDeleteAll,
+    grSave,
+    grNewFolder,
+    grViewMode,
+    grSort,
+    grSaveItem,
+    grSaveAllItem,
+    grEmailItem,
+    grPreviewItem,
+    grWallpaperItem,
+    grOperatorLogoItem,
+    grCopyItem,
+    grPlayItem,
+    grReadCurrentFileItem,
+    grReadSelectedFilesItem,
+    grReadAllFilesItem,
+    GalleryRuleEnd,
+};
+
+// The state a rule stands for; nullptr for a number that names none.
+const TGalleryButtonState *GalleryRuleState(const TGalleryActionStates &states, int rule);
+// A command of the phone waits while the window is busy; the window's own
+// (the preview panel, its views and their order) do not.
+bool GalleryRuleEnabled(const TGalleryActionStates &states, int rule, bool busy);
+bool GalleryRuleVisible(const TGalleryActionStates &states, int rule);
 
 // The preview panel's buttons: read the shown file, and move to the first,
 // previous, next or last row (grid) or item (thumbnails).

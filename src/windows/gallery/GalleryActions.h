@@ -2,8 +2,8 @@
 // The gallery's tool buttons, its drop-downs and the file and folder menus,
 // each named once: the table the window builds its tool bar and its pop-up
 // menus from. Each command's row runs it on the window or on one of the
-// window's command groups; Add, whose location the window keeps, is
-// connected by the window.
+// window's command groups, and names the rule (TGalleryRule) that enables
+// and shows it.
 
 #include "shell/ActionTable.h"
 

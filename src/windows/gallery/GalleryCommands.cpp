@@ -16,12 +16,12 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
-#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTransfers.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -53,17 +53,10 @@ QString GalleryAddedText(int fileModelKind, int written, int chosen)
 void TGalleryForm::ConnectCommands()
 {
     // The table's rows run the commands; what is left is the window's own:
-    // the overview's link, the open gestures, the read drop-down and Add's
-    // drop-down items.
+    // the overview's link, the open gestures and the read drop-down.
     connect(ui_->lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
     ConnectOpenCommands();
     CreateReadMenu();
-    // The drop-down items carry their location.
-    for (QAction *item : AddPopupMenu->actions()) {
-        item->setObjectName(item->data().toInt() == 3 ? QStringLiteral("AddFlashCardItem")
-                                                      : QStringLiteral("AddPhoneMemoryItem"));
-        connect(item, &QAction::triggered, this, [this, item] { AddButtonClick(item->data().toInt()); });
-    }
 }
 
 void TGalleryForm::ReadInfoItemClick()

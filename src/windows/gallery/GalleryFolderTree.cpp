@@ -34,9 +34,10 @@ bool LocalCopyOnDisk(const TMobileFile *file)
     return file && !file->LocalPath.isEmpty() && QFileInfo::exists(file->LocalPath);
 }
 
-void ApplyItemState(QAction *action, const TGalleryMenuItemState &state)
+void ApplyItemState(TActionTable &table, const char *name, const TGalleryMenuItemState &state)
 {
-    action->setEnabled(state.Enabled);
+    table.SetEnabled(name, state.Enabled);
+    QAction *action = table.Action(name);
     if (!state.Caption.isEmpty())
         action->setText(state.Caption);
     if (state.Image >= 0)
@@ -105,14 +106,14 @@ void TGalleryForm::HoldTreePainting(bool hold)
 void TGalleryForm::FoldersPopupMenuPopup()
 {
     const TGalleryFolderMenuStates states = GalleryFolderMenuStates(FolderMenuSnapshot());
-    ApplyItemState(Action("ReadFolderInfoItem"), states.ReadFolderInfo);
-    ApplyItemState(Action("ReadFolderFilesItem"), states.ReadFolderFiles);
-    ApplyItemState(Action("AddFilesItem"), states.AddFiles);
-    ApplyItemState(Action("OpenFolderItem"), states.OpenFolder);
-    ApplyItemState(Action("NewFolderItem"), states.NewFolder);
-    ApplyItemState(Action("RenameItem"), states.Rename);
-    ApplyItemState(Action("DeleteItem"), states.Delete);
-    ApplyItemState(Action("PropertiesFolderItem"), states.Properties);
+    ApplyItemState(*ActionsTable, "ReadFolderInfoItem", states.ReadFolderInfo);
+    ApplyItemState(*ActionsTable, "ReadFolderFilesItem", states.ReadFolderFiles);
+    ApplyItemState(*ActionsTable, "AddFilesItem", states.AddFiles);
+    ApplyItemState(*ActionsTable, "OpenFolderItem", states.OpenFolder);
+    ApplyItemState(*ActionsTable, "NewFolderItem", states.NewFolder);
+    ApplyItemState(*ActionsTable, "RenameItem", states.Rename);
+    ApplyItemState(*ActionsTable, "DeleteItem", states.Delete);
+    ApplyItemState(*ActionsTable, "PropertiesFolderItem", states.Properties);
 }
 
 bool TGalleryForm::FoldersTreeKeyDown(QKeyEvent *event)

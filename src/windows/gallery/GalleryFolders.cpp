@@ -5,8 +5,8 @@
 #include "services/files/n7650files.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryRows.h"
-#include "windows/gallery/GallerySort.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/panes/GallerySort.h"
 
 #include <algorithm>
 #include <utility>

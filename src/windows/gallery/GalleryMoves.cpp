@@ -14,15 +14,15 @@
 #include "shell/ShellHost.h"
 #include "shell/controls/WaitAnim.h"
 #include "windows/gallery/GalleryCommands.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTexts.h"
-#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTransfers.h"
 #include "windows/gallery/GalleryUnit.h"
 #include "windows/gallery/ReplaceForm.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

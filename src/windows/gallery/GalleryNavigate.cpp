@@ -8,12 +8,12 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
 #include "services/files/n7650files.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
-#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/Preview.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -12,13 +12,13 @@
 #include "services/files/n7650files.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryRows.h"
-#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/Preview.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryPreviewPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -10,8 +10,8 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/SoundModule.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -7,12 +7,12 @@
 #include "link/phone/FileTree.h"
 #include "link/phone/Phone.h"
 #include "services/files/n7650files.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryTexts.h"
-#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryPreviewPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -39,7 +39,7 @@ void TGalleryForm::CreatePreviewControls()
             });
     connect(pane, &TGalleryPreviewPane::StepRequested, this, &TGalleryForm::btnFirstClick);
     connect(pane, &TGalleryPreviewPane::ShownChanged, this,
-            [this](bool shown) { Action("ShowPreviewButton")->setEnabled(!shown); });
+            [this](bool shown) { ActionsTable->SetEnabled("ShowPreviewButton", !shown); });
     connect(pane, &TGalleryPreviewPane::Settled, this, &TGalleryForm::UpdateStatusBar);
 }
 

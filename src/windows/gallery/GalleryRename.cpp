@@ -11,11 +11,11 @@
 #include "services/files/n7650files.h"
 #include "shell/ShellHost.h"
 #include "windows/gallery/GalleryCommands.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTransfers.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -138,9 +138,9 @@ void TGalleryForm::FilesGridEdited(int row)
     FilesRows->RowChanged(row);
     // A new name may move the row when the grid is in name order; it keeps
     // the focus wherever it goes.
-    if (SortColumn == gcName) {
+    if (FileList->SortColumn() == gcName) {
         const QString path = rec->Path;
-        SortGrid();
+        FileList->Sort();
         for (int at = 0; at < FilesRows->RowCount(); ++at)
             if (FilesRows->Row(at)->Path == path)
                 row = at;
@@ -152,8 +152,8 @@ void TGalleryForm::FilesGridEdited(int row)
 void TGalleryForm::FilesGridEditCancelled()
 {
     // Only the name column edits.
-    if (SortColumn == gcName)
-        SortGrid();
+    if (FileList->SortColumn() == gcName)
+        FileList->Sort();
     UpdateActionTexts();
 }
 

@@ -9,9 +9,9 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "windows/gallery/GalleryContext.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -10,8 +10,8 @@
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
 #include "windows/gallery/GalleryContext.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryRows.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -13,11 +13,11 @@
 #include "link/phone/n7650sys.h"
 #include "services/files/n7650files.h"
 #include "shell/controls/HTMLStatusBar.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -230,42 +230,9 @@ void TGalleryForm::UpdateActionTexts()
 
 void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
 {
-    const std::pair<const char *, const TGalleryButtonState *> states[] = {
-        {"ReadButton", &a.Read},
-        {"UpButton", &a.Up},
-        {"AddButton", &a.Add},
-        {"PasteButton", &a.Paste},
-        {"PlayButton", &a.Play},
-        {"CopyButton", &a.Copy},
-        {"ShowPreviewButton", &a.ShowPreview},
-        {"DeleteButton", &a.Delete},
-        {"DeleteAllButton", &a.DeleteAll},
-        {"SaveButton", &a.Save},
-        {"NewFolderButton", &a.NewFolder},
-        {"SaveItem", &a.SaveItem},
-        {"SaveAllItem", &a.SaveAllItem},
-        {"EmailItem", &a.EmailItem},
-        {"PreviewItem", &a.PreviewItem},
-        {"WallpaperItem", &a.WallpaperItem},
-        {"OperatorLogoItem", &a.OperatorLogoItem},
-        {"CopyItem", &a.CopyItem},
-        {"PlayItem", &a.PlayItem},
-        {"ReadCurrentFileItem", &a.ReadCurrentFileItem},
-        {"ReadSelectedFilesItem", &a.ReadSelectedFilesItem},
-        {"ReadAllFilesItem", &a.ReadAllFilesItem},
-    };
-    for (const auto &[name, state] : states) {
-        QAction *action = Action(name);
-        action->setVisible(state->Visible);
-        action->setEnabled(state->Enabled && !Busy);
-    }
-    for (QAction *item : AddPopupMenu->actions())
-        item->setEnabled(Action("AddButton")->isEnabled());
-    // Switching views is the window's own: always there in files mode.
-    Action("ViewModeButton")->setVisible(a.ViewMode.Visible);
-    Action("ViewModeButton")->setEnabled(true);
-    Action("SortButton")->setEnabled(true);
-    Action("ShowPreviewButton")->setEnabled(a.ShowPreview.Enabled);
+    ActionsTable->ApplyRules(
+        [this, &a](const TActionRow &row) { return GalleryRuleEnabled(a, row.EnabledRule, Busy); },
+        [&a](const TActionRow &row) { return GalleryRuleVisible(a, row.VisibleRule); });
     const auto caption = [this](const char *name, const QString &text) {
         if (!text.isEmpty())
             Action(name)->setText(text);
@@ -308,8 +275,8 @@ void TGalleryForm::BuildReportMenus()
         if (self)
             self->ReportCallback(report, section, source);
     };
-    BtnExport->setEnabled(BuildExportMenu(PopupExport, {rsFiles}, 3, ExportMenuModes, all));
-    BtnPrint->setEnabled(BuildExportMenu(PopupPrint, {rsFiles}, 3, PrintMenuModes, all));
+    ActionsTable->SetEnabled("BtnExport", BuildExportMenu(PopupExport, {rsFiles}, 3, ExportMenuModes, all));
+    ActionsTable->SetEnabled("BtnPrint", BuildExportMenu(PopupPrint, {rsFiles}, 3, PrintMenuModes, all));
     const ::ReportCallback selected = [self](const void *, ReportSectionId, TReportSource &source) {
         if (!self)
             return;
@@ -319,7 +286,7 @@ void TGalleryForm::BuildReportMenus()
             return self && self->ExportRowFilter(static_cast<const TFileTreeItem *>(item), true);
         };
     };
-    MiExpSel->setEnabled(BuildExportMenu(MiExpSel->menu(), {rsFiles}, 3, ExportMenuModes, selected));
+    ActionsTable->SetEnabled("MiExpSel", BuildExportMenu(MiExpSel->menu(), {rsFiles}, 3, ExportMenuModes, selected));
 }
 
 void TGalleryForm::ReportCallback(const void *, ReportSectionId, TReportSource &source) const

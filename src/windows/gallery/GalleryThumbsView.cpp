@@ -1,6 +1,6 @@
 // The window's wiring of the thumbnail list's pane: filling it for the
 // folder shown, its loader's progress in the status bar, switching between
-// Details and Thumbnails, and the list's sort and zoom menus.
+// Details and Thumbnails, the Sort button and the list's zoom menu.
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
@@ -11,13 +11,13 @@
 #include "services/files/n7650files.h"
 #include "shell/ThemePictures.h"
 #include "shell/controls/HTMLStatusBar.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryTexts.h"
-#include "windows/gallery/GalleryThumbs.h"
-#include "windows/gallery/GalleryThumbsPane.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include <QMenu>
 #include <QItemSelectionModel>
@@ -33,12 +33,6 @@ namespace {
 // The view menu's items, in the order of the view modes.
 const char *const ViewCaptions[2] = {QT_TRANSLATE_NOOP("TGalleryForm", "Details"),
                                      QT_TRANSLATE_NOOP("TGalleryForm", "Thumbnails")};
-// The sort menu's items and the grid column each sorts by.
-const std::pair<const char *, int> ThumbsSorts[] = {{QT_TRANSLATE_NOOP("TGalleryForm", "Storage"), gcStorage},
-                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Name"), gcName},
-                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Size"), gcSize},
-                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Date/Time"), gcDate},
-                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Path"), gcPath}};
 
 // The loader's progress panel while it has work.
 constexpr int ProgressPanelWidth = 150;
@@ -48,7 +42,7 @@ constexpr int ProgressPanelWidth = 150;
 void TGalleryForm::CreateThumbsControls()
 {
     TGalleryThumbsPane *thumbs = ui_->ThumbsPane;
-    thumbs->SetRows(FilesRows);
+    thumbs->SetList(FileList);
     thumbs->IsShowing = [this] { return ShowMode == 2 && FilesViewMode == 1; };
     thumbs->CommandKey = [this](QKeyEvent *event) { return CommandKey(event); };
     connect(thumbs, &TGalleryThumbsPane::SelectionChanged, this, [this] {
@@ -88,22 +82,9 @@ void TGalleryForm::CreateThumbsControls()
     });
     QAction *views = Action("ViewModeButton");
     views->setMenu(ViewsPopupMenu);
-    connect(views, &QAction::triggered, this, &TGalleryForm::ViewModeButtonClick);
 
-    Thumbs_SortPopup = new QMenu(this);
-    Thumbs_SortPopup->setObjectName(QStringLiteral("Thumbs_SortPopup"));
-    for (const auto &[caption, column] : ThumbsSorts) {
-        QAction *item = Thumbs_SortPopup->addAction(QString());
-        item->setData(column);
-        connect(item, &QAction::triggered, this, [this, column] { SortBy_Click(column); });
-    }
-    connect(Thumbs_SortPopup, &QMenu::aboutToShow, this, [this] {
-        for (QAction *item : Thumbs_SortPopup->actions())
-            item->setIcon(item->data().toInt() != SortColumn ? QIcon() : GalleryImage(SortDirection == 1 ? 65 : 66));
-    });
     QAction *sort = Action("SortButton");
-    sort->setMenu(Thumbs_SortPopup);
-    connect(sort, &QAction::triggered, this, &TGalleryForm::Sort_DefClick);
+    sort->setMenu(thumbs->SortMenu());
 
     ZoomMenu = new QMenu(this);
     ZoomMenu->setObjectName(QStringLiteral("ZoomMenu"));
@@ -134,13 +115,6 @@ void TGalleryForm::RetranslateThumbsControls()
     const QList<QAction *> views = ViewsPopupMenu->actions();
     for (qsizetype view = 0; view < views.size() && view < qsizetype(std::size(ViewCaptions)); ++view)
         views[view]->setText(tr(ViewCaptions[view]));
-    Thumbs_SortPopup->setAccessibleName(tr("Sort by"));
-    for (QAction *item : Thumbs_SortPopup->actions()) {
-        for (const auto &[caption, column] : ThumbsSorts) {
-            if (item->data().toInt() == column)
-                item->setText(tr(caption));
-        }
-    }
     ZoomMenu->setAccessibleName(tr("Zoom"));
     if (auto *zoom = findChild<QAction *>(QStringLiteral("ZoomButton")))
         zoom->setText(tr("Zoom (relative to 640x480)"));
@@ -168,7 +142,7 @@ void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
     ui_->ThumbsPane->Fill(node, MediaKind);
     UpdateStatusBar();
     UpdateActionTexts();
-    SortGrid();
+    FileList->Sort();
     ui_->ThumbsPane->FinishFill();
 }
 
@@ -230,23 +204,7 @@ void TGalleryForm::ViewModeButtonClick()
     UpdateStatusBar();
 }
 
-void TGalleryForm::SortBy_Click(int column)
-{
-    if (column == SortColumn) {
-        SortDirection = SortDirection == 1 ? 0 : 1;
-    } else {
-        SortColumn = column;
-        SortDirection = 1;
-    }
-    ui_->ThumbsPane->List()->setUpdatesEnabled(false);
-    SortGrid();
-    ui_->ThumbsPane->List()->setUpdatesEnabled(true);
-}
-
 void TGalleryForm::Sort_DefClick()
 {
-    if (SortColumn == gcName && SortDirection == 1)
-        return;
-    SortDirection = 1;
-    SortBy_Click(gcName);
+    ui_->ThumbsPane->SortByName();
 }

@@ -2,9 +2,9 @@
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <exception>
 

@@ -13,9 +13,9 @@
 #include "services/files/n7650files.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryIcons.h"
-#include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/ItemProperties.h"
+#include "windows/gallery/panes/GalleryPreview.h"
 
 #include <QCheckBox>
 #include <QFileIconProvider>

@@ -25,18 +25,19 @@
 #include "shell/controls/LinkLabelAccess.h"
 #include "ui_GalleryUnit.h"
 #include "windows/gallery/GalleryActions.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
-#include "windows/gallery/GalleryFolderPane.h"
 #include "windows/gallery/GalleryFoldersPane.h"
 #include "windows/gallery/GalleryHints.h"
 #include "windows/gallery/GalleryPie.h"
-#include "windows/gallery/GalleryPreviewPane.h"
 #include "windows/gallery/GalleryTexts.h"
-#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTreeEdit.h"
+#include "windows/gallery/panes/GalleryFileList.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryFolderPane.h"
+#include "windows/gallery/panes/GalleryPreviewPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +86,8 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     FilesToolBar = MainToolBar();
     FilesToolBar->setAccessibleName(tr("Gallery tools"));
 
-    FilesRows = new TGalleryFilesModel(this);
+    FileList = new TGalleryFileList(this);
+    FilesRows = FileList->Rows();
     FilesRows->PictureHint = [this](const TMobileFile &file) {
         if (!ShowPopupImages || file.LocalPath.isEmpty())
             return QImage();
@@ -93,7 +95,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
         return PictureHintOf(file.LocalPath, shown ? shown->size() : QSize(1024, 768));
     };
     TGalleryFilesPane *details = ui_->FilesPane;
-    details->SetRows(FilesRows);
+    details->SetList(FileList);
     details->Grid()->Cells()->SetTreeEditFactory(
         [self = QPointer<TGalleryForm>(this), grid = details->Grid()](const QModelIndex &index) {
             return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, grid, index));
@@ -105,7 +107,6 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     details->CommandKey = [this](QKeyEvent *event) { return CommandKey(event); };
     connect(details, &TGalleryFilesPane::Edited, this, &TGalleryForm::FilesGridEdited);
     connect(details, &TGalleryFilesPane::EditCancelled, this, &TGalleryForm::FilesGridEditCancelled);
-    connect(details, &TGalleryFilesPane::SortClicked, this, &TGalleryForm::FilesGridHeaderClick);
     connect(details, &TGalleryFilesPane::Activated, this, &TGalleryForm::OpenItem);
     // While a command of the window runs, each row it removes moves the
     // selection; the command updates the texts once at its end.
@@ -188,27 +189,18 @@ void TGalleryForm::CreateActions()
     BtnExport = ActionsTable->DropDownEntry("BtnExport");
     BtnPrint = ActionsTable->DropDownEntry("BtnPrint");
     MiExpSel = ActionsTable->Action("MiExpSel");
-    MiExpSel->setEnabled(false);
+    ActionsTable->SetEnabled("MiExpSel", false);
     connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateActionTexts);
-    AddPopupMenu = new QMenu(this);
-    AddPopupMenu->setObjectName(QStringLiteral("AddPopupMenu"));
-    AddPopupMenu->addAction(QString())->setData(1);
-    AddPopupMenu->addAction(QString())->setData(3);
-    RetranslateAddMenu();
-    // Help and web support need neither a phone nor a file.
-    Action("HelpButton")->setEnabled(true);
-    Action("SupportButton")->setEnabled(true);
+    AddPopupMenu = ActionsTable->Menu("AddPopupMenu");
+    // The drop-down items carry their location.
+    for (QAction *item : AddPopupMenu->actions())
+        for (const TActionRow &row : ActionsTable->Rows())
+            if (item->objectName() == QLatin1String(row.Name))
+                item->setData(row.Tag);
     ConnectCommands();
     InstallDragAndDrop();
     connect(ui_->FilesPane, &TGalleryFilesPane::PopupMenuRequested, this,
             [this](const QPoint &at) { ImagesPopupMenu->popup(at); });
-}
-
-void TGalleryForm::RetranslateAddMenu()
-{
-    AddPopupMenu->setAccessibleName(tr("Add to"));
-    for (QAction *item : AddPopupMenu->actions())
-        item->setText(item->data().toInt() == 1 ? tr("Phone memory") : tr("Flash card"));
 }
 
 QAction *TGalleryForm::Action(const char *name) const
@@ -252,8 +244,7 @@ void TGalleryForm::LoadSettings()
             unsized.append(column);
     FitColumnsWhenShown(ui_->FoldersTree, unsized);
     ui_->FilesPane->RestoreColumnWidths(settings_.Columns);
-    SortColumn = settings_.SortColumn;
-    SortDirection = settings_.SortDirection;
+    FileList->SetOrder(settings_.SortColumn, settings_.SortDirection);
     TreeViewMode = settings_.TreeViewMode;
     FilesViewMode = settings_.FilesViewMode;
     ui_->PreviewPane->SetWanted(settings_.VisiblePreviewPanel);
@@ -277,8 +268,8 @@ void TGalleryForm::SaveSettings()
     if (ColumnFillsView(ui_->FoldersTree, fcName))
         settings_.TreeColumns[fcName - 1] = TGallerySettings().TreeColumns[fcName - 1];
     ui_->FilesPane->StoreColumnWidths(settings_.Columns);
-    settings_.SortColumn = SortColumn;
-    settings_.SortDirection = SortDirection;
+    settings_.SortColumn = FileList->SortColumn();
+    settings_.SortDirection = FileList->SortDirection();
     settings_.TreeViewMode = TreeViewMode;
     settings_.FilesViewMode = FilesViewMode;
     settings_.VisiblePreviewPanel = ui_->PreviewPane->Wanted();
@@ -299,7 +290,7 @@ void TGalleryForm::UpdateForm()
 void TGalleryForm::Reattach()
 {
     WatchPhone(Phone());
-    ui_->FilesPane->ShowSortOrder(SortColumn, SortDirection);
+    ui_->FilesPane->ShowSortOrder(FileList->SortColumn(), FileList->SortDirection());
     ApplyFonts();
 }
 
@@ -485,7 +476,6 @@ void TGalleryForm::UpdateLanguage()
     if (auto *pages = ClientPanel()->findChild<QWidget *>(QStringLiteral("GalleryPages")))
         ui_->retranslateUi(pages);
     FilesToolBar->setAccessibleName(tr("Gallery tools"));
-    RetranslateAddMenu();
     RetranslateThumbsControls();
     FoldersRows->RetranslateHeader();
     SetCaption(KindCaption());

@@ -21,6 +21,7 @@
 #include "windows/gallery/GalleryTreeNames.h"
 #include "windows/gallery/GalleryTreeProperties.h"
 #include "windows/gallery/GalleryWallpaperCommands.h"
+#include "windows/gallery/panes/GalleryFileList.h"
 
 #include <QHash>
 #include <QIcon>
@@ -115,9 +116,6 @@ public:
     // Switches between Details and Thumbnails, whichever item was chosen,
     // keeping the selection and the focused file.
     void ViewModeButtonClick();
-    // The sort menu: the column sorting already turns its direction, another
-    // takes over with direction 1.
-    void SortBy_Click(int column);
     // The sort button: back to "Name" with direction 1.
     void Sort_DefClick();
     // The zoom menu of the hidden zoom button: records the percentage and
@@ -389,8 +387,6 @@ public:
     int FilesViewMode = 0;
     int MediaKind = 3;
     bool TreeViewMode = true;
-    int SortColumn = 3;
-    int SortDirection = 1;
     bool ExpandImages = true;
     bool ExpandMelodies = true;
     bool ExpandVideos = true;
@@ -406,7 +402,9 @@ public:
     // ---- controls ----
     QProgressBar *ProgressPanel = nullptr;
     QMenu *ViewsPopupMenu = nullptr;
-    QMenu *Thumbs_SortPopup = nullptr;
+    // The Files page's rows and their order, which the grid and the
+    // thumbnail list share; FilesRows are its rows.
+    TGalleryFileList *FileList = nullptr;
     TGalleryFilesModel *FilesRows = nullptr;
     TGalleryFoldersModel *FoldersRows = nullptr;
     QToolBar *FilesToolBar = nullptr;
@@ -458,12 +456,6 @@ private:
     // phone memory and skips refused files, `toThumbnails` adds list items.
     int WriteFiles(const QStringList &names, int location, int textKind, int folderKind, bool imageWriter,
                    bool toThumbnails);
-    // The rows in the window's order, shown in the grid's header.
-    void SortGrid();
-    // A header click on a column the order may follow: the sort column
-    // toggles its direction, another column takes over with the direction
-    // kept.
-    void FilesGridHeaderClick(int column);
     QList<int> SelectedRows() const override;
     void RestoreFoldersExpansion(const QModelIndex &parent);
     void FoldersExpansionChanged(const QModelIndex &index, bool expanded);
@@ -473,7 +465,6 @@ private:
     // The texts of the controls the window makes itself, in the language
     // now in use.
     void RetranslateThumbsControls();
-    void RetranslateAddMenu();
     // The title of the kind on show, and the link to the other view of it.
     QString KindCaption() const;
     void UpdateShowModeLink();

@@ -12,12 +12,12 @@
 #include "services/files/FileServiceView.h"
 #include "services/files/n7650files.h"
 #include "shell/controls/HTMLStatusBar.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTexts.h"
-#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -237,7 +237,7 @@ void TGalleryForm::FillFileList()
     TGalleryFilesPane *pane = ui_->FilesPane;
     pane->Grid()->setUpdatesEnabled(false);
     FilesRows->SetRows(std::move(rows));
-    SortGrid();
+    FileList->Sort();
     if (MediaKind == 0 && !PendingSelection.isEmpty())
         pane->SelectPaths(PendingSelection);
     pane->FilterStorage();
@@ -245,20 +245,6 @@ void TGalleryForm::FillFileList()
     UpdateStatusBar();
     pane->FocusFirstRow();
     UpdateActionTexts();
-}
-
-void TGalleryForm::SortGrid()
-{
-    ui_->FilesPane->SortBy(SortColumn, SortDirection);
-}
-
-void TGalleryForm::FilesGridHeaderClick(int column)
-{
-    if (column == SortColumn)
-        SortDirection = SortDirection == 1 ? 0 : 1;
-    else
-        SortColumn = column;
-    SortGrid();
 }
 
 QList<int> TGalleryForm::SelectedRows() const

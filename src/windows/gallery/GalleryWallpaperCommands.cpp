@@ -9,11 +9,11 @@
 #include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryContext.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
 #include "windows/gallery/GalleryWriteReport.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

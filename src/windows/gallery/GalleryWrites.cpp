@@ -14,14 +14,14 @@
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryCommands.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
-#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTransfers.h"
 #include "windows/gallery/GalleryWriteReport.h"
 #include "windows/gallery/ReplaceForm.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -281,7 +281,7 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
         ui_->ThumbsPane->List()->setUpdatesEnabled(true);
         ui_->ThumbsPane->List()->setFocus();
     } else {
-        SortGrid();
+        FileList->Sort();
         if (const int row = RowOfPath(*FilesRows, lastPath); row >= 0) {
             const QModelIndex index = FilesRows->index(row, gcName);
             ui_->FilesPane->Grid()->scrollTo(index);

@@ -4,7 +4,7 @@
 // with the caption as its tooltip and its name for a screen reader.
 
 #include "TranslatedIn.h"
-#include "windows/gallery/GalleryPreview.h"
+#include "windows/gallery/panes/GalleryPreview.h"
 
 #include <QApplication>
 #include <QCoreApplication>

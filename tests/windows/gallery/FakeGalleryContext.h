@@ -5,7 +5,7 @@
 
 #include "support/shell/FakeShellHost.h"
 #include "windows/gallery/GalleryContext.h"
-#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QList>
 #include <QWidget>

@@ -2,6 +2,7 @@
 
 #include "support/TestText.h"
 #include "windows/gallery/GalleryActionRules.h"
+#include "windows/gallery/GalleryActions.h"
 
 #include <gtest/gtest.h>
 
@@ -274,4 +275,55 @@ TEST(GalleryActionRules, PreviewButtonsFollowTheFocusedRow)
         EXPECT_EQ(b.Next, c.Next) << c.Index;
         EXPECT_EQ(b.Last, c.Next) << c.Index;
     }
+}
+
+// The table's rows name their rules by number: a row whose number names no
+// state, a state left out of the numbers, or a command of the phone with no
+// rule at all would stand enabled (or greyed) whatever the window holds.
+TEST(GalleryActionRules, EveryRuledRowOfTheTableNamesAState)
+{
+    const TGalleryActionStates states;
+    for (int rule = 1; rule < GalleryRuleEnd; ++rule)
+        EXPECT_NE(GalleryRuleState(states, rule), nullptr) << "rule " << rule;
+    EXPECT_EQ(GalleryRuleState(states, GalleryRuleEnd), nullptr);
+
+    // Help and web support need neither a phone nor a file; the folder
+    // tree's items follow the focused node as their menu opens.
+    const QList<QByteArray> unruled = {"HelpButton", "SupportButton"};
+    bool inFolderMenu = false;
+    for (const TActionRow &row : GalleryActionRows()) {
+        const QByteArray name = row.Name ? QByteArray(row.Name) : QByteArray();
+        if (row.Placement == TActionRow::Menu)
+            inFolderMenu = name == "FoldersPopupMenu";
+        if (row.EnabledRule) {
+            EXPECT_NE(GalleryRuleState(states, row.EnabledRule), nullptr) << name.constData();
+        }
+        if (row.VisibleRule) {
+            EXPECT_NE(GalleryRuleState(states, row.VisibleRule), nullptr) << name.constData();
+        }
+        const bool command = (row.Placement == TActionRow::Item || row.Placement == TActionRow::Command) &&
+                             bool(row.Handler);
+        if (command && !inFolderMenu && !unruled.contains(name)) {
+            EXPECT_NE(row.EnabledRule, 0) << name.constData() << " has no rule";
+        }
+    }
+}
+
+TEST(GalleryActionRules, WhileBusyOnlyTheWindowsOwnCommandsStayOn)
+{
+    TGalleryActionSnapshot s = ImagesFolder();
+    s.FilesViewMode = 1;
+    s.VisiblePreviewPanel = false;
+    const TGalleryActionStates a = GalleryActionStates(s);
+    for (const int own : {grShowPreview, grViewMode, grSort}) {
+        EXPECT_TRUE(GalleryRuleEnabled(a, own, false)) << own;
+        EXPECT_TRUE(GalleryRuleEnabled(a, own, true)) << own;
+    }
+    for (const int phone : {grRead, grDelete, grDeleteAll, grSave}) {
+        EXPECT_TRUE(GalleryRuleEnabled(a, phone, false)) << phone;
+        EXPECT_FALSE(GalleryRuleEnabled(a, phone, true)) << phone;
+    }
+    EXPECT_FALSE(GalleryRuleEnabled(a, 0, false));
+    EXPECT_TRUE(GalleryRuleVisible(a, grCopy));
+    EXPECT_FALSE(GalleryRuleVisible(a, grPlay));
 }

@@ -7,8 +7,8 @@
 #include "support/TestFiles.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryCommands.h"
-#include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/ReplaceForm.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
 
 #include <QAction>
 #include <QFileInfo>

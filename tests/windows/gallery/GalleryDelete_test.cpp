@@ -7,9 +7,9 @@
 #include "support/shell/ModalDialogs.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryCommands.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryThumbs.h"
-#include "windows/gallery/GalleryThumbsPane.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include <QAbstractButton>
 #include <QAction>

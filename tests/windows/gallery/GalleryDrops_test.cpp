@@ -5,9 +5,9 @@
 
 #include "support/TestFiles.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GallerySection.h"
-#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -9,9 +9,9 @@
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryThumbsPane.h"
 #include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -11,11 +11,11 @@
 #include "support/shell/ModalDialogs.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryCommands.h"
-#include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFolders.h"
-#include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/ItemProperties.h"
 #include "windows/gallery/Preview.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryPreview.h"
 #include "shell/NewFolderUnit.h"
 #include "shell/RenameFolderUnit.h"
 

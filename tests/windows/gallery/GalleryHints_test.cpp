@@ -7,9 +7,9 @@
 #include "shell/WindowMessages.h"
 #include "support/TestText.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
 #include "windows/gallery/GalleryHints.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
 
 #include <QHeaderView>
 #include <QScreen>

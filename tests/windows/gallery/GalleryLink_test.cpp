@@ -5,12 +5,12 @@
 #include "GalleryTransferRig.h"
 
 #include "link/transport/AgentRequests.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryPie.h"
-#include "windows/gallery/GalleryPreview.h"
-#include "windows/gallery/GalleryPreviewPane.h"
-#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryPreview.h"
+#include "windows/gallery/panes/GalleryPreviewPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 #include "support/widgets/FormControl.h"
 
 #include <QLabel>

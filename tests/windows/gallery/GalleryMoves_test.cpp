@@ -10,10 +10,10 @@
 #include "shell/PhoneTree.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GallerySection.h"
 #include "windows/gallery/ReplaceForm.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
 
 #include <QPushButton>
 #include <QTreeView>

@@ -6,7 +6,7 @@
 #include "link/core/TraceLog.h"
 #include "platform/DesktopApplications.h"
 #include "shell/DesktopHandoff.h"
-#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
 #include "support/widgets/FormControl.h"
 
 #include <QAction>

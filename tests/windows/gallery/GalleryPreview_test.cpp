@@ -9,13 +9,13 @@
 #include "shell/controls/ANImgViewer.h"
 #include "support/TestText.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryPreview.h"
-#include "windows/gallery/GalleryPreviewPane.h"
-#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/Preview.h"
 #include "windows/gallery/ReplaceForm.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryPreview.h"
+#include "windows/gallery/panes/GalleryPreviewPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,10 +8,10 @@
 #include "support/shell/CommandReach.h"
 #include "support/shell/PopupMenuReach.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFolders.h"
-#include "windows/gallery/GalleryThumbs.h"
-#include "windows/gallery/GalleryThumbsPane.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include <QApplication>
 #include <QClipboard>

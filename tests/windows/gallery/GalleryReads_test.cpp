@@ -7,7 +7,7 @@
 
 #include "shell/controls/WaitAnim.h"
 #include "windows/gallery/GalleryFolders.h"
-#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 #include "support/widgets/FormControl.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "GalleryTransferRig.h"
 
 #include "link/core/Converters.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTreeEdit.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 #include "support/widgets/FormControl.h"
 
 #include <QKeyEvent>
@@ -232,7 +232,7 @@ TEST_F(GalleryRenameTest, TheRenamedRowMovesToItsPlaceAndKeepsTheFocus)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->SortColumn, gcName);
+    ASSERT_EQ(window->FileList->SortColumn(), gcName);
     const int first = RowOf(*window, "p01.png");
     ASSERT_TRUE(first == 0 || first == 9) << first;
 
@@ -309,8 +309,8 @@ TEST_F(GalleryRenameTest, ACancelledNameEditSortsAgainAndSelectsTheFocusedRow)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->SortColumn, gcName);
-    ASSERT_EQ(window->SortDirection, 0);
+    ASSERT_EQ(window->FileList->SortColumn(), gcName);
+    ASSERT_EQ(window->FileList->SortDirection(), 0);
     const struct
     {
         Qt::Key key;

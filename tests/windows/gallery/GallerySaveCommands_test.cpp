@@ -6,8 +6,8 @@
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/gallery/GalleryContext.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GallerySaveCommands.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -6,9 +6,9 @@
 #include "support/FailDevice.h"
 #include "support/TestFiles.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GallerySave.h"
-#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 
 #include "support/StubMailCommand.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -14,7 +14,7 @@
 #include "shell/controls/Wait2.h"
 #include "support/TestText.h"
 #include "support/shell/PhoneSimRig.h"
-#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QBuffer>
 #include <QImage>

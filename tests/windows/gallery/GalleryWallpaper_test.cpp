@@ -10,7 +10,7 @@
 #include "services/files/n7650files.h"
 #include "support/TestFiles.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
 
 #include <QMessageBox>
 

@@ -16,14 +16,15 @@
 #include "support/shell/ShellFakes.h"
 #include "support/widgets/CommandPictureChecks.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesPane.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTreeEdit.h"
 #include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -358,16 +359,16 @@ TEST_F(GalleryWindowTest, HeaderClicksSortTheGrid)
     Show(Nodes().VideosNode);
     ASSERT_EQ(form->FilesRows->rowCount(), 2);
     ClickHeader(gcSize);
-    EXPECT_EQ(form->SortColumn, gcSize);
+    EXPECT_EQ(form->FileList->SortColumn(), gcSize);
     // The direction stays ascending: the 2 GB video first.
-    EXPECT_EQ(form->SortDirection, 0);
+    EXPECT_EQ(form->FileList->SortDirection(), 0);
     EXPECT_EQ(GridColumn(gcName), QStringList({S("clip.mp4"), S("big.mp4")}));
     ClickHeader(gcSize);
-    EXPECT_EQ(form->SortDirection, 1);
+    EXPECT_EQ(form->FileList->SortDirection(), 1);
     EXPECT_EQ(GridColumn(gcName), QStringList({S("big.mp4"), S("clip.mp4")}));
     ClickHeader(gcPicture);
-    EXPECT_EQ(form->SortColumn, gcSize);
-    EXPECT_EQ(form->SortDirection, 1);
+    EXPECT_EQ(form->FileList->SortColumn(), gcSize);
+    EXPECT_EQ(form->FileList->SortDirection(), 1);
     EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header()->sortIndicatorSection(), gcSize);
 }
 
@@ -410,15 +411,14 @@ TEST_F(GalleryWindowTest, TheLayoutSurvivesARestart)
     Show(Nodes().ImagesNode);
     FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header()->resizeSection(gcName, 321);
     FormControl<QTreeView>(*form, "FoldersTree")->header()->resizeSection(fcType, 111);
-    form->SortColumn = gcDate;
-    form->SortDirection = 0;
+    form->FileList->SetOrder(gcDate, 0);
     form->TreeViewMode = false;
     form.reset();
     Show(Nodes().ImagesNode);
     EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header()->sectionSize(gcName), 321);
     EXPECT_EQ(FormControl<QTreeView>(*form, "FoldersTree")->header()->sectionSize(fcType), 111);
-    EXPECT_EQ(form->SortColumn, gcDate);
-    EXPECT_EQ(form->SortDirection, 0);
+    EXPECT_EQ(form->FileList->SortColumn(), gcDate);
+    EXPECT_EQ(form->FileList->SortDirection(), 0);
     EXPECT_EQ(form->ShowMode, 2);
 }
 

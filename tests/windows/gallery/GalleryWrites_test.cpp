@@ -9,8 +9,8 @@
 #include "services/files/n7650files.h"
 #include "support/TestFiles.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/ReplaceForm.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QApplication>
 #include <QMessageBox>

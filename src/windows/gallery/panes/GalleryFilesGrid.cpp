@@ -1,7 +1,7 @@
-#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
 
-#include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GallerySort.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GallerySort.h"
 
 #include <QPainter>
 

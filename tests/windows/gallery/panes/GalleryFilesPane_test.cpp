@@ -3,9 +3,10 @@
 // name hold the focus, and that a header click sorts only from a column
 // the order may follow and never under an open name editor.
 
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryFileList.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -38,8 +39,8 @@ protected:
         QVector<TFileRec> files(3);
         for (int row = 0; row < files.size(); ++row)
             files[row].Path = QStringLiteral("c:\\Images\\p%1.jpg").arg(row);
-        rows.SetRows(std::move(files));
-        pane.SetRows(&rows);
+        list.Rows()->SetRows(std::move(files));
+        pane.SetList(&list);
         Grid()->Cells()->SetTreeEditFactory(
             [](const QModelIndex &) { return std::unique_ptr<ITreeEdit>(new TPlainNameEdit); });
         pane.ShowPictureColumn(true);
@@ -58,7 +59,8 @@ protected:
         Grid()->selectionModel()->setCurrentIndex(rows.index(row, column), QItemSelectionModel::ClearAndSelect);
     }
 
-    TGalleryFilesModel rows;
+    TGalleryFileList list;
+    TGalleryFilesModel &rows = *list.Rows();
     TGalleryFilesPane pane;
     bool showing = true;
     QList<int> commandKeys;
@@ -112,17 +114,23 @@ TEST_F(GalleryFilesPaneTest, OnlyThePictureAndTheNameHoldTheFocus)
 TEST_F(GalleryFilesPaneTest, AHeaderClickSortsFromAColumnThatSortsAndNeverUnderTheEditor)
 {
     QSignalSpy sorts(&pane, &TGalleryFilesPane::SortClicked);
-    pane.ShowSortOrder(gcSize, 1);
+    list.SetOrder(gcSize, 1);
     QHeaderView *header = Grid()->header();
+    EXPECT_EQ(header->sortIndicatorSection(), gcSize);
+    // The click sorts the shared list: another column keeps the direction.
     Q_EMIT header->sectionClicked(gcDate);
     EXPECT_EQ(sorts.size(), 1);
     EXPECT_EQ(sorts.first().first().toInt(), gcDate);
+    EXPECT_EQ(list.SortColumn(), gcDate);
+    EXPECT_EQ(list.SortDirection(), 1);
+    EXPECT_EQ(header->sortIndicatorSection(), gcDate);
 
     // The header turned its arrow to the picture; the order shown comes back.
     header->setSortIndicator(gcPicture, Qt::AscendingOrder);
     Q_EMIT header->sectionClicked(gcPicture);
     EXPECT_EQ(sorts.size(), 1);
-    EXPECT_EQ(header->sortIndicatorSection(), gcSize);
+    EXPECT_EQ(list.SortColumn(), gcDate);
+    EXPECT_EQ(header->sortIndicatorSection(), gcDate);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 
     // A click beside an open editor ends the edit and sorts nothing.
@@ -132,6 +140,7 @@ TEST_F(GalleryFilesPaneTest, AHeaderClickSortsFromAColumnThatSortsAndNeverUnderT
     ASSERT_TRUE(Grid()->Editing());
     Q_EMIT header->sectionClicked(gcName);
     EXPECT_EQ(sorts.size(), 1);
+    EXPECT_EQ(list.SortColumn(), gcDate);
 }
 
 TEST_F(GalleryFilesPaneTest, TheWindowIsAskedAboutTheFocusedRowAsADragBegins)

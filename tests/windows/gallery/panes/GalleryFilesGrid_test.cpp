@@ -1,8 +1,8 @@
 // The gallery's file grid paints a file without a picture yet with the
 // placeholder picture in its own shape, however wide the picture column.
 
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GallerySort.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GallerySort.h"
 
 #include <QIconEngine>
 #include <QImage>

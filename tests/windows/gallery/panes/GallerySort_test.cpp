@@ -3,7 +3,7 @@
 
 #include "link/phone/FileTree.h"
 #include "support/TestText.h"
-#include "windows/gallery/GallerySort.h"
+#include "windows/gallery/panes/GallerySort.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"

@@ -1,11 +1,11 @@
-#include "windows/gallery/GalleryPreviewPane.h"
+#include "windows/gallery/panes/GalleryPreviewPane.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
 #include "windows/gallery/GalleryActionRules.h"
-#include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryPreview.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,8 +1,8 @@
-#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
 #include "shell/controls/TextDrawing.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

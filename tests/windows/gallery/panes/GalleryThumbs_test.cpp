@@ -2,19 +2,20 @@
 // shape, the fill's limit and placeholder, the background loader's order
 // and stops, the pictures' size, and switching views and the list's order.
 
-#include "GalleryFilesFixture.h"
+#include "windows/gallery/GalleryFilesFixture.h"
 
 #include "shell/SectionSwitch.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryPreviewPane.h"
-#include "windows/gallery/GalleryThumbs.h"
-#include "windows/gallery/GalleryThumbsPane.h"
 #include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/panes/GalleryFileList.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryPreviewPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -96,10 +98,11 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
 TEST_F(GalleryThumbsTest, ThePaneWorksWithoutTheWindow)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 12);
-    TGalleryFilesModel rows;
+    TGalleryFileList fileList;
+    TGalleryFilesModel &rows = *fileList.Rows();
     rows.SetFiles(phone->Files);
     TGalleryThumbsPane pane;
-    pane.SetRows(&rows);
+    pane.SetList(&fileList);
     pane.resize(900, 600);
     pane.show();
     bool showing = true;
@@ -258,19 +261,17 @@ TEST_F(GalleryThumbsTest, TheSortButtonGoesBackToNameDescending)
         {gcName, 0, gcName, 0},
     };
     for (const auto &c : cases) {
-        form->SortColumn = c.Column;
-        form->SortDirection = c.Direction;
+        form->FileList->SetOrder(c.Column, c.Direction);
         form->Sort_DefClick();
-        EXPECT_EQ(form->SortColumn, c.WantColumn) << c.Column << "/" << c.Direction;
-        EXPECT_EQ(form->SortDirection, c.WantDirection) << c.Column << "/" << c.Direction;
+        EXPECT_EQ(form->FileList->SortColumn(), c.WantColumn) << c.Column << "/" << c.Direction;
+        EXPECT_EQ(form->FileList->SortDirection(), c.WantDirection) << c.Column << "/" << c.Direction;
     }
-    form->SortColumn = gcName;
-    form->SortDirection = 1;
-    form->SortBy_Click(gcName);
-    EXPECT_EQ(form->SortDirection, 0);
-    form->SortBy_Click(gcDate);
-    EXPECT_EQ(form->SortColumn, int(gcDate));
-    EXPECT_EQ(form->SortDirection, 1);
+    form->FileList->SetOrder(gcName, 1);
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->SortBy(gcName);
+    EXPECT_EQ(form->FileList->SortDirection(), 0);
+    FormControl<TGalleryThumbsPane>(*form, "ThumbsPane")->SortBy(gcDate);
+    EXPECT_EQ(form->FileList->SortColumn(), int(gcDate));
+    EXPECT_EQ(form->FileList->SortDirection(), 1);
 }
 
 TEST_F(GalleryThumbsTest, ListKeysStopAtTheEndsAndSelectOnlyTheFocused)
@@ -455,3 +456,39 @@ TEST_F(GalleryThumbsTest, APressBetweenTilesFocusesNothing)
 }
 
 } // namespace
+
+// The list's sort menu is the pane's own: its items sort the file list the
+// grid shares, the column sorted by turning round, and the open menu marks
+// the column the rows follow.
+TEST(GalleryThumbsPaneSort, TheMenuSortsTheSharedListAndMarksItsColumn)
+{
+    TGalleryFileList fileList;
+    TGalleryThumbsPane pane;
+    pane.SetList(&fileList);
+    QMenu *menu = pane.SortMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), S("Thumbs_SortPopup"));
+    QStringList captions;
+    QAction *byDate = nullptr;
+    for (QAction *item : menu->actions()) {
+        captions << item->text();
+        if (item->data().toInt() == gcDate)
+            byDate = item;
+    }
+    EXPECT_EQ(captions, (QStringList{S("Storage"), S("Name"), S("Size"), S("Date/Time"), S("Path")}));
+    ASSERT_NE(byDate, nullptr);
+
+    fileList.SetOrder(gcSize, 0);
+    byDate->trigger();
+    EXPECT_EQ(fileList.SortColumn(), int(gcDate));
+    EXPECT_EQ(fileList.SortDirection(), 1);
+    byDate->trigger();
+    EXPECT_EQ(fileList.SortDirection(), 0);
+    Q_EMIT menu->aboutToShow();
+    for (QAction *item : menu->actions())
+        EXPECT_EQ(item->icon().isNull(), item != byDate) << item->text().toStdString();
+
+    pane.SortByName();
+    EXPECT_EQ(fileList.SortColumn(), int(gcName));
+    EXPECT_EQ(fileList.SortDirection(), 1);
+}

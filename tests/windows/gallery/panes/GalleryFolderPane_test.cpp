@@ -2,11 +2,11 @@
 // preview shows only where the focus rests while the pane is on screen,
 // and a listing's progress takes its kind's page for the read's length.
 
-#include "GalleryFilesFixture.h"
+#include "windows/gallery/GalleryFilesFixture.h"
 
 #include "support/TestText.h"
 #include "support/widgets/FormControl.h"
-#include "windows/gallery/GalleryFolderPane.h"
+#include "windows/gallery/panes/GalleryFolderPane.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "windows/gallery/GalleryFolderPane.h"
+#include "windows/gallery/panes/GalleryFolderPane.h"
 #include "ui_GalleryFolderPane.h"
 
 #include "link/core/FileSizeText.h"
@@ -6,8 +6,8 @@
 #include "services/files/n7650files.h"
 #include "shell/controls/ANImgViewer.h"
 #include "shell/controls/Wait2.h"
-#include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/panes/GalleryPreview.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>

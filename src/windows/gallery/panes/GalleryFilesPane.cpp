@@ -1,11 +1,12 @@
-#include "windows/gallery/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
-#include "windows/gallery/GalleryFilesGrid.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/panes/GalleryFileList.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -92,8 +93,10 @@ TGalleryFilesPane::~TGalleryFilesPane()
     pictureSlices_->stop();
 }
 
-void TGalleryFilesPane::SetRows(TGalleryFilesModel *rows)
+void TGalleryFilesPane::SetList(TGalleryFileList *list)
 {
+    list_ = list;
+    TGalleryFilesModel *rows = list->Rows();
     rows_ = rows;
     grid_->setModel(rows);
     QHeaderView *header = grid_->header();
@@ -111,6 +114,7 @@ void TGalleryFilesPane::SetRows(TGalleryFilesModel *rows)
     connect(selection, &QItemSelectionModel::currentChanged, this, &TGalleryFilesPane::FocusChanged);
     // A refill makes the rows new: a walk over the old ones stops.
     connect(rows, &QAbstractItemModel::modelReset, this, &TGalleryFilesPane::RowsReset);
+    connect(list, &TGalleryFileList::OrderChanged, this, &TGalleryFilesPane::ShowSortOrder);
 }
 
 // ---- columns, order, font ----
@@ -147,12 +151,6 @@ void TGalleryFilesPane::ShowSortOrder(int column, int direction)
     grid_->header()->setSortIndicator(column, OrderOf(direction));
 }
 
-void TGalleryFilesPane::SortBy(int column, int direction)
-{
-    ShowSortOrder(column, direction);
-    rows_->sort(column, OrderOf(direction));
-}
-
 void TGalleryFilesPane::HeaderClicked(int column)
 {
     // A click beside the editor ends the edit and sorts nothing.
@@ -165,6 +163,7 @@ void TGalleryFilesPane::HeaderClicked(int column)
         ShowSortOrder(sortColumn_, sortDirection_);
         return;
     }
+    list_->SortByHeader(column);
     Q_EMIT SortClicked(column);
     grid_->scrollTo(grid_->currentIndex());
 }

@@ -2,9 +2,9 @@
 // the model the grid shares, so the list opens its own line edit over the
 // item's caption and hands the text to the window.
 
-#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
-#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "windows/gallery/GallerySort.h"
+#include "windows/gallery/panes/GallerySort.h"
 
 #include "link/phone/FileTree.h"
 

@@ -2,10 +2,10 @@
 // TGalleryThumbsPane: the Thumbnails view of the gallery's Files page. It
 // owns the thumbnail list, the tiles of its items, and the loader that
 // brings their pictures one per turn of the event queue, visible items
-// first. The rows are the window's model, shared with the Details grid;
-// the pane tells the window by signals what the user did and how far the
-// loader is, and asks it only what the window alone knows (whether the
-// list is on show, the commands' keys).
+// first. The rows and their order are the file list it shares with the
+// Details grid; the pane tells the window by signals what the user did and
+// how far the loader is, and asks it only what the window alone knows
+// (whether the list is on show, the commands' keys).
 
 #include <QHash>
 #include <QIcon>
@@ -16,8 +16,10 @@
 #include <functional>
 
 class QKeyEvent;
+class QMenu;
 class QTimer;
 class TFileTreeItem;
+class TGalleryFileList;
 class TGalleryFilesModel;
 class TGalleryThumbsList;
 
@@ -27,8 +29,8 @@ class TGalleryThumbsPane : public QWidget
 public:
     explicit TGalleryThumbsPane(QWidget *parent = nullptr);
 
-    // The window's rows, which the list shows; set once.
-    void SetRows(TGalleryFilesModel *rows);
+    // The rows the list shows, in the list's order; set once.
+    void SetList(TGalleryFileList *list);
     TGalleryThumbsList *List() const { return list_; }
 
     // ---- filling ----
@@ -53,6 +55,14 @@ public:
     void ShowArrived(int row);
     // The loader; its object name is "ThumbsReader".
     QTimer *Loader() const { return loader_; }
+
+    // ---- order ----
+    // The sort menu (object name "Thumbs_SortPopup"): each item sorts the
+    // file list by its column, the column sorted by turning round.
+    QMenu *SortMenu() const { return sortMenu_; }
+    void SortBy(int column);
+    // Back to names descending (the Sort button).
+    void SortByName();
 
     // ---- selection ----
     // The selected items' rows in ascending order.
@@ -99,8 +109,12 @@ private:
     int TilesOnScreen() const;
     const QIcon &TileTypeIcon(const QString &fileName);
 
+    void RetranslateSortMenu();
+
     TGalleryThumbsList *list_;
+    TGalleryFileList *fileList_ = nullptr;
     TGalleryFilesModel *rows_ = nullptr;
+    QMenu *sortMenu_;
     QTimer *loader_;
     // The media kind of the fill: only images have pictures to load.
     int mediaKind_ = 3;

@@ -1,4 +1,4 @@
-#include "windows/gallery/GalleryPreview.h"
+#include "windows/gallery/panes/GalleryPreview.h"
 
 #include "link/core/DateTimeValue.h"
 #include "link/core/FileSizeText.h"

@@ -7,7 +7,7 @@
 
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryRows.h"
-#include "windows/gallery/GallerySort.h"
+#include "windows/gallery/panes/GallerySort.h"
 
 #include <QAbstractTableModel>
 #include <QVector>

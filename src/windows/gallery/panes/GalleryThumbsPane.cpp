@@ -1,20 +1,23 @@
-#include "windows/gallery/GalleryThumbsPane.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/FileTypeIcons.h"
-#include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryTexts.h"
-#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryFileList.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -25,6 +28,13 @@
 #include <exception>
 
 namespace {
+
+// The sort menu's items and the grid column each sorts by.
+const std::pair<const char *, int> ThumbsSorts[] = {{QT_TRANSLATE_NOOP("TGalleryForm", "Storage"), gcStorage},
+                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Name"), gcName},
+                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Size"), gcSize},
+                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Date/Time"), gcDate},
+                                                    {QT_TRANSLATE_NOOP("TGalleryForm", "Path"), gcPath}};
 
 // The list's name for a screen reader; the window's texts hold it.
 const char *const ListName = QT_TRANSLATE_NOOP("TGalleryForm", "Thumbnails");
@@ -52,7 +62,7 @@ bool FileExists(const QString &path)
 } // namespace
 
 TGalleryThumbsPane::TGalleryThumbsPane(QWidget *parent)
-    : QWidget(parent), list_(new TGalleryThumbsList(this)), loader_(new QTimer(this))
+    : QWidget(parent), list_(new TGalleryThumbsList(this)), sortMenu_(new QMenu(this)), loader_(new QTimer(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,10 +84,54 @@ TGalleryThumbsPane::TGalleryThumbsPane(QWidget *parent)
     loader_->setSingleShot(true);
     loader_->setInterval(10);
     connect(loader_, &QTimer::timeout, this, &TGalleryThumbsPane::LoaderTurn);
+
+    sortMenu_->setObjectName(QStringLiteral("Thumbs_SortPopup"));
+    for (const auto &[caption, column] : ThumbsSorts) {
+        QAction *item = sortMenu_->addAction(QString());
+        item->setData(column);
+        connect(item, &QAction::triggered, this, [this, column = column] { SortBy(column); });
+    }
+    connect(sortMenu_, &QMenu::aboutToShow, this, [this] {
+        if (!fileList_)
+            return;
+        for (QAction *item : sortMenu_->actions())
+            item->setIcon(item->data().toInt() != fileList_->SortColumn()
+                              ? QIcon()
+                              : GalleryImage(fileList_->SortDirection() == 1 ? 65 : 66));
+    });
+    RetranslateSortMenu();
 }
 
-void TGalleryThumbsPane::SetRows(TGalleryFilesModel *rows)
+void TGalleryThumbsPane::RetranslateSortMenu()
 {
+    sortMenu_->setAccessibleName(QCoreApplication::translate("TGalleryForm", "Sort by"));
+    for (QAction *item : sortMenu_->actions()) {
+        for (const auto &[caption, column] : ThumbsSorts) {
+            if (item->data().toInt() == column)
+                item->setText(QCoreApplication::translate("TGalleryForm", caption));
+        }
+    }
+}
+
+void TGalleryThumbsPane::SortBy(int column)
+{
+    // The items move once, not while the rows are put in order.
+    list_->setUpdatesEnabled(false);
+    fileList_->SortByMenu(column);
+    list_->setUpdatesEnabled(true);
+}
+
+void TGalleryThumbsPane::SortByName()
+{
+    list_->setUpdatesEnabled(false);
+    fileList_->SortByName();
+    list_->setUpdatesEnabled(true);
+}
+
+void TGalleryThumbsPane::SetList(TGalleryFileList *list)
+{
+    fileList_ = list;
+    TGalleryFilesModel *rows = list->Rows();
     rows_ = rows;
     list_->SetRows(rows);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -278,8 +332,10 @@ void TGalleryThumbsPane::LoaderTurn()
 void TGalleryThumbsPane::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         list_->setAccessibleName(QCoreApplication::translate("TGalleryForm", ListName));
+        RetranslateSortMenu();
+    }
 }
 
 bool TGalleryThumbsPane::event(QEvent *event)

@@ -2,11 +2,12 @@
 // TGalleryFilesPane: the Details view of the gallery's Files page. It owns
 // the file grid, its columns and header, the loader that brings the rows'
 // pictures a slice at a time, its keys, its name editor's outcome and its
-// drag. The rows are the window's model, shared with the Thumbnails view,
-// and so is their order: the pane shows the order the window gives it and
-// tells the window by signals what the user did; it asks the window only
-// what the window alone knows (whether the grid is on show, the commands'
-// keys, whether a file may be dragged).
+// drag. The rows and their order are the file list it shares with the
+// Thumbnails view: a click on a column's header sorts the list, and the
+// header shows whatever order the list holds. The pane tells the window by
+// signals what the user did; it asks the window only what the window alone
+// knows (whether the grid is on show, the commands' keys, whether a file
+// may be dragged).
 
 #include "windows/gallery/GallerySettings.h"
 
@@ -17,6 +18,7 @@
 
 class QKeyEvent;
 class QTimer;
+class TGalleryFileList;
 class TGalleryFilesGrid;
 class TGalleryFilesModel;
 
@@ -27,8 +29,8 @@ public:
     explicit TGalleryFilesPane(QWidget *parent = nullptr);
     ~TGalleryFilesPane() override;
 
-    // The window's rows, which the grid shows; set once.
-    void SetRows(TGalleryFilesModel *rows);
+    // The rows the grid shows, in the list's order; set once.
+    void SetList(TGalleryFileList *list);
     TGalleryFilesGrid *Grid() const { return grid_; }
 
     // ---- columns, order, font ----
@@ -41,8 +43,6 @@ public:
     void StoreColumnWidths(decltype(TGallerySettings::Columns) &widths) const;
     // Direction 1 is descending, as the settings store it.
     void ShowSortOrder(int column, int direction);
-    // Sorts the rows and shows the order in the header.
-    void SortBy(int column, int direction);
     void ApplyFont(const QFont &font);
 
     // ---- rows ----
@@ -97,7 +97,8 @@ Q_SIGNALS:
     // The focus rests on a row's picture or name (the other columns hand it
     // to the name); invalid when no row has it.
     void FocusMoved(const QModelIndex &current);
-    // A header click on a column the order may follow.
+    // A header click on a column the order may follow, which sorted the
+    // list.
     void SortClicked(int column);
     // The name editor stored a name in `row`, or was cancelled.
     void Edited(int row);
@@ -124,6 +125,7 @@ private:
     void RowsReset();
 
     TGalleryFilesGrid *grid_;
+    TGalleryFileList *list_ = nullptr;
     TGalleryFilesModel *rows_ = nullptr;
     QTimer *pictureDelay_;
     QTimer *pictureSlices_;
