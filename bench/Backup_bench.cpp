@@ -6,7 +6,9 @@
 // - "password_cost": the median over those pairs of the password backup's
 //   time against the plain one's just before it, less one (target: at most
 //   0.05). Pairs taken in turn see the same machine, so a load that comes
-//   and goes moves both sides of a pair alike.
+//   and goes moves both sides of a pair alike. Its floor is one pass of the
+//   cipher over the file (file_bytes at the rate Rc6BenchEncryptBackup
+//   shows), which can start only once the cabinet is whole.
 // - "line_seconds": the time the same data take on a 115200-baud line at 10
 //   bits a byte, counting only the sections' own file bytes (each record
 //   crosses the line at least once as big as it is stored, so this is a

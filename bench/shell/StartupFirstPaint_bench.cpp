@@ -8,6 +8,16 @@
 // - "text_ms" and "program_per_text": the same bare window showing one line
 //   of text, which pays the font system's set-up that the bare window never
 //   does and any window with a word on it must.
+// - "parts_ms" and "program_per_parts": the same for a plain Qt program of
+//   the parts the program's first frame shows (BareMainWindow --parts: a
+//   splash painted first, then the splitter, folder combo box, tree and
+//   status bar), so the figure shows what the program's own start-up adds
+//   beside what those widgets cost anyway. "parts_per_text" is that plain
+//   program against the one-line window. On a loaded machine these wall
+//   ratios swing by a tenth and more from run to run; the instructions each
+//   process runs to its first paint do not (valgrind --tool=callgrind on the
+//   same command lines, with the same environment), and tell the parts'
+//   cost from the program's own work where the clock cannot.
 // - "splash_ms": the program's first paint of any window (its splash).
 // - "baseline_ms" and "baseline_per_bare": the same for another build of the
 //   program named by $ZANDREL_BASELINE_PROGRAM (an older one, to compare a
@@ -64,19 +74,22 @@ void BM_StartupToFirstPaint(benchmark::State &state)
     std::vector<double> splash;
     std::vector<double> bare;
     std::vector<double> text;
+    std::vector<double> parts;
     std::vector<double> baseline;
     for (auto _ : state) {
         const double b = TimeToPaint(QStringLiteral(ZANDREL_BARE_MAIN_WINDOW), QString());
         const double t = TimeToPaint(QStringLiteral(ZANDREL_BARE_MAIN_WINDOW), QString(), {QStringLiteral("--text")});
+        const double a = TimeToPaint(QStringLiteral(ZANDREL_BARE_MAIN_WINDOW), title, {QStringLiteral("--parts")});
         const double p = TimeToPaint(QStringLiteral(ZANDREL_PROGRAM), title);
         const double s = TimeToPaint(QStringLiteral(ZANDREL_PROGRAM), QString());
         const double o = baselineProgram.isEmpty() ? 0 : TimeToPaint(baselineProgram, title);
-        if (b < 0 || t < 0 || p < 0 || s < 0 || o < 0) {
+        if (b < 0 || t < 0 || a < 0 || p < 0 || s < 0 || o < 0) {
             state.SkipWithError("a program did not reach its first paint");
             return;
         }
         bare.push_back(b);
         text.push_back(t);
+        parts.push_back(a);
         program.push_back(p);
         splash.push_back(s);
         baseline.push_back(o);
@@ -87,6 +100,9 @@ void BM_StartupToFirstPaint(benchmark::State &state)
     state.counters["program_per_bare"] = MedianRatio(program, bare);
     state.counters["text_ms"] = Median(text);
     state.counters["program_per_text"] = MedianRatio(program, text);
+    state.counters["parts_ms"] = Median(parts);
+    state.counters["program_per_parts"] = MedianRatio(program, parts);
+    state.counters["parts_per_text"] = MedianRatio(parts, text);
     if (!baselineProgram.isEmpty()) {
         state.counters["baseline_ms"] = Median(baseline);
         state.counters["baseline_per_bare"] = MedianRatio(baseline, bare);

@@ -199,7 +199,11 @@ struct TPackedBackup
     // The backup file's bytes to `destination`: the plain form as it is,
     // or encrypted piece by piece as it is written and then the encrypted
     // form's trailer, so that the cipher's work overlaps the file's way to
-    // the disk instead of preceding it.
+    // the disk instead of preceding it. It cannot overlap the packing: the
+    // cabinet library writes the header, with the cabinet's total size in
+    // its first block, after everything else, and in CBC every block takes
+    // the one before, so no block can be encrypted before the cabinet is
+    // whole.
     bool WriteTo(QIODevice &destination, QString *why) const
     {
         if (!Cipher)
