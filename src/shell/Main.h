@@ -377,14 +377,14 @@ public:
     QAction *MenuItem(const char *name);
     QMenu *Menu(const char *name);
     // Whether choosing the item runs a command: false for a table item
-    // whose command does not exist yet (it stays disabled whatever its
-    // rule), true for the items built at run time with their handlers.
+    // without one (it stays disabled whatever its rule), true for the items
+    // built at run time with their handlers.
     bool MenuItemHasCommand(const QAction *item) const;
 
     // The main menu's whole table as CreateMenus builds it: the shell's own
     // rows with the rows of `sections` in their place, each section's item
-    // running the section's command and following only the rules the
-    // section gives. The check of every command table walks it too.
+    // running its row's command and following only the rules its row
+    // gives. The check of every command table walks it too.
     static QList<TActionRow> MainMenuRows(const QList<std::shared_ptr<const TSectionRegistration>> &sections);
 
     // Any box the program shows, also for the section windows: a QMessageBox
@@ -462,8 +462,8 @@ private:
     TShellProgress progress_{*this};
     std::unique_ptr<Ui::TMainForm> ui_;
     std::unique_ptr<TActionTable> menuTable_;
-    // The section each of the sections' rows comes from, by the row's name.
-    QHash<QByteArray, std::shared_ptr<const TSectionRegistration>> rowSections_;
+    // The sections' rows that have rules of their own, by the row's name.
+    QHash<QByteArray, TSectionMenuRow> sectionRows_;
     TTipDialog *mxTipDialog1 = nullptr;
     // The tips file's tips, read as the window is made.
     QStringList tips_;

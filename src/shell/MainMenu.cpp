@@ -6,6 +6,7 @@
 
 #include "link/phone/Phone.h"
 #include "shell/ActionTable.h"
+#include "shell/PhoneRemoval.h"
 #include "shell/ThemePictures.h"
 #include "shell/options/Options.h"
 
@@ -68,6 +69,22 @@ bool ShellRuleHolds(int rule, const TMenuState &s)
         return !s.ExternalDir;
     }
     return true;
+}
+
+// A section's row as the main menu's table builds it: its item runs the
+// row's own command with the main window as the shell, and its rules are
+// marked for ApplyMenuRules to ask.
+TActionRow SectionActionRow(const TSectionMenuRow &sectionRow)
+{
+    TActionRow row = sectionRow.Row;
+    row.Handler = {};
+    if (sectionRow.Run && row.Placement == TActionRow::Item) {
+        row.Handler = TActionHandler::TCaptured(
+            [run = sectionRow.Run](QObject &form, int) { run(static_cast<TMainForm &>(form)); });
+    }
+    row.EnabledRule = sectionRow.Enabled ? 1 : 0;
+    row.VisibleRule = sectionRow.Visible ? 1 : 0;
+    return row;
 }
 
 } // namespace
@@ -197,22 +214,10 @@ const QList<TActionRow> &TMainForm::ToolsAndHelpMenuRows()
 
 QList<TActionRow> TMainForm::MainMenuRows(const QList<std::shared_ptr<const TSectionRegistration>> &sections)
 {
-    // A section's item runs the section's command, asked by the item's name.
     QList<TActionRow> rows = PhoneMenuRows();
     for (const std::shared_ptr<const TSectionRegistration> &section : sections) {
-        for (TActionRow row : section->Menu.Rows) {
-            // A rule the section does not give leaves the row as it is.
-            if (!section->Menu.IsCommandEnabled)
-                row.EnabledRule = 0;
-            if (!section->Menu.IsCommandVisible)
-                row.VisibleRule = 0;
-            if (section->Menu.RunCommand && row.Placement == TActionRow::Item) {
-                row.Handler = TActionHandler::TCaptured([section, name = QByteArray(row.Name)](QObject &form, int) {
-                    section->Menu.RunCommand(name, static_cast<TMainForm &>(form));
-                });
-            }
-            rows.append(row);
-        }
+        for (const TSectionMenuRow &row : section->Menu.Rows)
+            rows.append(SectionActionRow(row));
     }
     rows.append(ToolsAndHelpMenuRows());
     return rows;
@@ -222,11 +227,11 @@ void TMainForm::CreateMenus()
 {
     const QList<std::shared_ptr<const TSectionRegistration>> sections = RegisteredSections();
     const QList<TActionRow> rows = MainMenuRows(sections);
-    rowSections_.clear();
+    sectionRows_.clear();
     for (const std::shared_ptr<const TSectionRegistration> &section : sections) {
-        for (const TActionRow &row : section->Menu.Rows) {
-            if (row.Name)
-                rowSections_.insert(row.Name, section);
+        for (const TSectionMenuRow &row : section->Menu.Rows) {
+            if (row.Row.Name && (row.Enabled || row.Visible))
+                sectionRows_.insert(row.Row.Name, row);
         }
     }
 
@@ -234,12 +239,6 @@ void TMainForm::CreateMenus()
     style.Context = "TMainForm";
     // The menu bar's items take their keys wherever the window has the focus.
     style.KeysOnWindow = false;
-    style.CommandExists = [this](const QByteArray &name) {
-        const std::shared_ptr<const TSectionRegistration> section = rowSections_.value(name);
-        if (!section || !section->Menu.HasCommand)
-            return true;
-        return Holds([&] { return section->Menu.HasCommand(name); });
-    };
     menuTable_ = std::make_unique<TActionTable>(*this, rows, std::move(style));
     LanguageItems = new QActionGroup(this);
     LanguageItems->setExclusive(true);
@@ -311,15 +310,15 @@ void TMainForm::ApplyMenuRules()
     const TMenuState state = ReadMenuState();
     // A section's row follows the section's rule, when it has one; the
     // shell's rows follow the shell's.
-    const auto rule = [&](const TActionRow &row, const auto &sectionRule, int shellRule) {
-        const QByteArray name(row.Name);
-        if (const std::shared_ptr<const TSectionRegistration> section = rowSections_.value(name)) {
-            const auto &asked = section->Menu.*sectionRule;
-            return Holds([&] { return asked(name, state, *this); });
+    const auto rule = [&](const TActionRow &row, TSectionMenuRule TSectionMenuRow::*sectionRule, int shellRule) {
+        const auto section = sectionRows_.constFind(QByteArray(row.Name));
+        if (section != sectionRows_.cend()) {
+            const TSectionMenuRule &asked = (*section).*sectionRule;
+            return Holds([&] { return asked(state, *this); });
         }
         return ShellRuleHolds(shellRule, state);
     };
     menuTable_->ApplyRules(
-        [&](const TActionRow &row) { return rule(row, &TSectionMenu::IsCommandEnabled, row.EnabledRule); },
-        [&](const TActionRow &row) { return rule(row, &TSectionMenu::IsCommandVisible, row.VisibleRule); });
+        [&](const TActionRow &row) { return rule(row, &TSectionMenuRow::Enabled, row.EnabledRule); },
+        [&](const TActionRow &row) { return rule(row, &TSectionMenuRow::Visible, row.VisibleRule); });
 }

@@ -51,27 +51,34 @@ struct TMenuState
     bool ReadAll() const { return Phone && !Locked && Connected; }
 };
 
-// What a section adds to the main menu. The shell asks it by the row's
-// name, with the phone's facts and itself.
+// A rule of a section's row over the phone's facts and the shell: whether
+// the row is enabled, or shown, now.
+using TSectionMenuRule = std::function<bool(const TMenuState &state, IShellHost &host)>;
+
+// One row of a section's part of the main menu: where it stands and what it
+// says, what choosing it runs, and the rules that enable and show it.
+struct TSectionMenuRow
+{
+    // A menu, sub-menu, item or separator, named once in the whole menu;
+    // the section's menus go on the menu bar (MenuBarMenu). Captions are
+    // translated in the main menu's context "TMainForm", where the language
+    // files keep every caption of the menu. The shell gives the row its
+    // handler and its rule marks from the three below: what the row itself
+    // holds of them is not read.
+    TActionRow Row = {};
+    // Choosing the item, with the shell; empty: the item has no command and
+    // stays disabled whatever its rule.
+    std::function<void(IShellHost &host)> Run = {};
+    // Asked whenever the status bar is brought up to date; a row without a
+    // rule keeps its state.
+    TSectionMenuRule Enabled = {};
+    TSectionMenuRule Visible = {};
+};
+
+// What a section adds to the main menu.
 struct TSectionMenu
 {
-    // Menus, sub-menus, items and separators, each named once in the whole
-    // menu; the section's menus go on the menu bar (MenuBarMenu). Captions
-    // are translated in the main menu's context "TMainForm", where the
-    // language files keep every caption of the menu. A row with an
-    // EnabledRule or a VisibleRule (any number) follows the section's rule
-    // whenever the status bar is brought up to date; a row without keeps
-    // its state. The items run RunCommand: they carry no handler.
-    QList<TActionRow> Rows;
-    // Whether an item's command exists at all: an item without one stays
-    // disabled whatever its rule. Empty: every item has one while RunCommand
-    // is set.
-    std::function<bool(const QByteArray &name)> HasCommand;
-    // The rules of the rows that have them.
-    std::function<bool(const QByteArray &name, const TMenuState &state, IShellHost &host)> IsCommandEnabled;
-    std::function<bool(const QByteArray &name, const TMenuState &state, IShellHost &host)> IsCommandVisible;
-    // Choosing an item; empty: the section's items run nothing yet.
-    std::function<void(const QByteArray &name, IShellHost &host)> RunCommand;
+    QList<TSectionMenuRow> Rows;
     // Runs after the rules whenever the menu is brought up to date, for what
     // a rule cannot say (a module's entries in an export menu, items shown
     // by phone family); `menu` finds the section's menus by name.

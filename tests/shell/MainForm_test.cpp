@@ -452,8 +452,8 @@ TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
 }
 
 // A section's rows come from its registration: in its menu's place among
-// the sections', enabled and run through the section by the row's name, with
-// the phone's facts and the main window as the shell.
+// the sections', each enabled by its own rule and running its own command,
+// with the phone's facts and the main window as the shell.
 TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
 {
     constexpr int key = 4242;
@@ -461,24 +461,34 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
     QList<QByteArray> run;
     const IShellHost *runIn = nullptr;
     bool readable = false;
+    // Each rule and command says which row asked it.
+    const auto ruleOf = [&](QByteArray name, std::function<bool(const TMenuState &)> rule) -> TSectionMenuRule {
+        return [&asked, name, rule](const TMenuState &state, IShellHost &) {
+            asked.append(name);
+            return rule(state);
+        };
+    };
+    const auto runOf = [&](QByteArray name) {
+        return [&run, &runIn, name](IShellHost &host) {
+            run.append(name);
+            runIn = &host;
+        };
+    };
+    const auto whenReadable = [&](const TMenuState &state) { return readable && state.ReadAll(); };
     TSectionRegistration section;
     section.Key = key;
     section.MenuPlace = 15;
     section.Menu.Rows = {
-        {.Placement = TActionRow::MenuBarMenu, .Name = "OwnMenu", .Caption = "&Own", .EnabledRule = true},
-        {.Name = "OwnReadItem", .Parent = "OwnMenu", .Caption = "Read", .Tag = 2, .EnabledRule = true},
-        {.Placement = TActionRow::Separator, .Parent = "OwnMenu"},
-        {.Name = "OwnLaterItem", .Parent = "OwnMenu", .Caption = "Later", .EnabledRule = true},
-        {.Name = "OwnPlainItem", .Parent = "OwnMenu", .Caption = "Plain"},
-    };
-    section.Menu.HasCommand = [](const QByteArray &name) { return name != "OwnLaterItem"; };
-    section.Menu.IsCommandEnabled = [&](const QByteArray &name, const TMenuState &state, IShellHost &) {
-        asked.append(name);
-        return name == "OwnMenu" ? state.Phone : readable && state.ReadAll();
-    };
-    section.Menu.RunCommand = [&](const QByteArray &name, IShellHost &host) {
-        run.append(name);
-        runIn = &host;
+        {.Row = {.Placement = TActionRow::MenuBarMenu, .Name = "OwnMenu", .Caption = "&Own"},
+         .Enabled = ruleOf("OwnMenu", [](const TMenuState &state) { return state.Phone; })},
+        {.Row = {.Name = "OwnReadItem", .Parent = "OwnMenu", .Caption = "Read", .Tag = 2},
+         .Run = runOf("OwnReadItem"),
+         .Enabled = ruleOf("OwnReadItem", whenReadable)},
+        {.Row = {.Placement = TActionRow::Separator, .Parent = "OwnMenu"}},
+        // A rule, and no command.
+        {.Row = {.Name = "OwnLaterItem", .Parent = "OwnMenu", .Caption = "Later"},
+         .Enabled = ruleOf("OwnLaterItem", whenReadable)},
+        {.Row = {.Name = "OwnPlainItem", .Parent = "OwnMenu", .Caption = "Plain"}, .Run = runOf("OwnPlainItem")},
     };
     QList<QMenu *> refreshed;
     section.Menu.Refresh = [&](IShellHost &, const std::function<QMenu *(const char *)> &menu) {

@@ -19,7 +19,6 @@
 #include "windows/calendaredit/EntryDispatch.h"
 
 #include <QAction>
-#include <QHash>
 #include <QMessageBox>
 #include <QMenu>
 #include <QtGlobal>
@@ -100,59 +99,95 @@ QByteArray DefaultMenuItem(IShellHost &host)
     return nokia ? QByteArray("CalendarAddMeetingItem") : QByteArray("CalendarAddAppointmentItem");
 }
 
-// The window's command behind each item that the window runs while it is
-// the active section window.
-const QHash<QByteArray, QByteArray> &CalendarMenuCommands()
-{
-    static const QHash<QByteArray, QByteArray> commands{
-        {"CalendarReadItem", "ActionReadAllCalendar"},
-        {"CalendarWriteItem", "ActionWriteAllCalendar"},
-        {"CalendarDeleteSelectedItem", "ActionDeleteEvents"},
-        {"CalendarDeleteAllItem", "ActionDeleteAllEvents"},
-    };
-    return commands;
-}
-
 TCalendarForm *ActiveCalendarForm(IShellHost &host)
 {
     return qobject_cast<TCalendarForm *>(host.ActiveSectionForm());
 }
 
-void RunCalendarMenuCommand(const QByteArray &name, IShellHost &host)
+// Runs the calendar window's own command while the window is the active
+// section window; false when it is not, for the item to run its routine.
+bool RunInCalendarWindow(IShellHost &host, const char *action)
 {
     TCalendarForm *window = ActiveCalendarForm(host);
-    if (window && CalendarMenuCommands().contains(name)) {
-        if (QAction *action = window->Actions().Action(CalendarMenuCommands().value(name)))
-            action->trigger();
+    if (!window)
+        return false;
+    if (QAction *command = window->Actions().Action(action))
+        command->trigger();
+    return true;
+}
+
+// The window's command is enabled while the window shows; `otherwise` when
+// it does not.
+bool CalendarWindowAllows(IShellHost &host, const char *action, bool otherwise)
+{
+    const ICalendarMenuWindow *window = ShownCalendarWindow(host);
+    return window ? window->IsCommandEnabled(action) : otherwise;
+}
+
+void ReadCalendarItemClick(IShellHost &host)
+{
+    if (!RunInCalendarWindow(host, "ActionReadAllCalendar"))
+        ReadPhoneCalendar(host.Phone(), host.EntryCallbacks(CalendarEntryTexts()));
+}
+
+void WriteCalendarItemClick(IShellHost &host)
+{
+    if (!RunInCalendarWindow(host, "ActionWriteAllCalendar"))
+        WritePhoneCalendar(host.Phone());
+}
+
+void DeleteAllCalendarItemClick(IShellHost &host)
+{
+    if (RunInCalendarWindow(host, "ActionDeleteAllEvents"))
         return;
-    }
+    DeleteAllCalendarEntries(host.Phone(), [&host](const QString &text) {
+        return host.ShowMessageBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    });
+}
+
+// Any phone's calendar, shown or not; the window follows what came.
+void LoadCalendarItemClick(IShellHost &host)
+{
     IPhone *phone = host.Phone();
-    if (name == "CalendarReadItem") {
-        ReadPhoneCalendar(phone, host.EntryCallbacks(CalendarEntryTexts()));
-    } else if (name == "CalendarWriteItem") {
-        WritePhoneCalendar(phone);
-    } else if (name == "CalendarDeleteAllItem") {
-        DeleteAllCalendarEntries(phone, [&host](const QString &text) {
-            return host.ShowMessageBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
-                   QMessageBox::Yes;
-        });
-    } else if (name == "CalendarLoadFromFileItem" || name == "CalendarSaveToFileItem") {
-        // Any phone's calendar, shown or not; the window follows what came.
-        const std::unique_ptr<ICalendarFileDialogs> dialogs = MakeCalendarDialogs(host, host.ActiveSectionForm());
-        if (name == "CalendarSaveToFileItem") {
-            SaveCalendarFile(phone, *dialogs);
-        } else {
-            LoadCalendarFile(phone, *dialogs, CalendarOptions.LoadNewRecords);
-            if (window && window->EntryPhone() == phone) {
-                window->RefillList();
-                window->RefreshPlannerNow();
-                window->RefreshStates();
-            }
-        }
-    } else if (name == "CalendarFindItem") {
-        // Its first search brings up the calendar when another section shows.
-        ShowCalendarFindWindow(host);
+    TCalendarForm *window = ActiveCalendarForm(host);
+    const std::unique_ptr<ICalendarFileDialogs> dialogs = MakeCalendarDialogs(host, host.ActiveSectionForm());
+    LoadCalendarFile(phone, *dialogs, CalendarOptions.LoadNewRecords);
+    if (window && window->EntryPhone() == phone) {
+        window->RefillList();
+        window->RefreshPlannerNow();
+        window->RefreshStates();
     }
+}
+
+void SaveCalendarItemClick(IShellHost &host)
+{
+    const std::unique_ptr<ICalendarFileDialogs> dialogs = MakeCalendarDialogs(host, host.ActiveSectionForm());
+    SaveCalendarFile(host.Phone(), *dialogs);
+}
+
+bool Always(const TMenuState &, IShellHost &)
+{
+    return true;
+}
+
+bool Never(const TMenuState &, IShellHost &)
+{
+    return false;
+}
+
+// An "Add Event" item: it adds an entry of its kind, once an editor for
+// that kind is there, and shows for the phones whose family has the kind.
+TSectionMenuRow CalendarAddRow(const char *name, const char *caption, int tag)
+{
+    const int kind = tag - 1;
+    return {.Row = {.Name = name, .Parent = "CalendarAddItem", .Caption = caption, .Tag = tag},
+            .Run = [kind](IShellHost &host) { AddCalendarEntry(host.Phone(), kind); },
+            .Enabled = [kind](const TMenuState &, IShellHost &) { return HasEntryEditor(kind); },
+            .Visible = [name = QByteArray(name)](const TMenuState &, IShellHost &host) {
+                IPhone *phone = host.Phone();
+                return phone && CalendarMenuAddItems(ModelOf(*phone)).contains(name);
+            }};
 }
 
 } // namespace
@@ -183,84 +218,62 @@ TSectionRegistration CalendarSectionRegistration()
     // The captions keep the main menu's translation context, where the
     // language files have them.
     calendar.Menu.Rows = {
-        {.Placement = R::MenuBarMenu, .Name = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Calendar"), .EnabledRule = true},
-        {.Name = "CalendarReadItem", .Parent = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone"), .EnabledRule = true},
-        {.Name = "CalendarWriteItem", .Parent = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone"), .EnabledRule = true},
-        {.Placement = R::Separator, .Parent = "CalendarMenu"},
-        // Tagged with the kind of event each adds.
-        {.Placement = R::Menu, .Name = "CalendarAddItem", .Parent = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add Event"), .EnabledRule = true},
-        {.Name = "CalendarAddMeetingItem", .Parent = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Meeting"), .Tag = 1, .VisibleRule = true},
-        {.Name = "CalendarAddMemoItem", .Parent = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Memo"), .Tag = 2, .VisibleRule = true},
-        {.Name = "CalendarAddAnniversaryItem", .Parent = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Anniversary"), .Tag = 3, .VisibleRule = true},
-        {.Name = "CalendarAddAppointmentItem", .Parent = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Appointment"), .Tag = 4, .VisibleRule = true},
-        {.Name = "CalendarAddReminderItem", .Parent = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Reminder"), .Tag = 5, .VisibleRule = true},
-        {.Name = "CalendarAddAllDayEventItem", .Parent = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "All Day Event"), .Tag = 6, .VisibleRule = true},
-        {.Name = "CalendarAddTaskItem", .Parent = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Task"), .Tag = 7, .VisibleRule = true},
-        {.Name = "CalendarDeleteSelectedItem", .Parent = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete selected Events"), .EnabledRule = true},
-        {.Name = "CalendarDeleteAllItem", .Parent = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all Events"), .EnabledRule = true},
-        {.Placement = R::Separator, .Parent = "CalendarMenu"},
-        {.Name = "CalendarFindItem", .Parent = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Find...")},
-        {.Placement = R::Separator, .Parent = "CalendarMenu"},
-        {.Name = "CalendarLoadFromFileItem", .Parent = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load from file..."), .EnabledRule = true},
-        {.Name = "CalendarSaveToFileItem", .Parent = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save to file..."), .EnabledRule = true},
-    };
-    // An "Add Event" item adds an entry of the kind its tag stands for,
-    // once an editor for that kind is there.
-    QHash<QByteArray, int> addKinds;
-    for (const TActionRow &row : calendar.Menu.Rows) {
-        if (row.Parent && qstrcmp(row.Parent, "CalendarAddItem") == 0)
-            addKinds.insert(QByteArray(row.Name), row.Tag - 1);
-    }
-    calendar.Menu.HasCommand = [addKinds](const QByteArray &name) {
-        if (addKinds.contains(name))
-            return HasEntryEditor(addKinds.value(name));
-        return CalendarMenuCommands().contains(name) || name == "CalendarLoadFromFileItem" ||
-               name == "CalendarSaveToFileItem" || name == "CalendarFindItem";
-    };
-    calendar.Menu.RunCommand = [addKinds](const QByteArray &name, IShellHost &host) {
-        if (addKinds.contains(name))
-            AddCalendarEntry(host.Phone(), addKinds.value(name));
-        else
-            RunCalendarMenuCommand(name, host);
-    };
-    calendar.Menu.IsCommandEnabled = [](const QByteArray &name, const TMenuState &s, IShellHost &host) {
-        if (name == "CalendarMenu") {
-            IPhone *phone = host.Phone();
-            return s.Phone && !s.WinCE && !s.Locked && phone &&
-                   CalendarPhoneSays([&] { return phone->HasService(TPhoneServiceRole::Calendar); });
-        }
-        if (name == "CalendarAddItem")
-            return s.Phone;
-        if (name == "CalendarReadItem")
-            return s.Phone && s.Connected;
+        {.Row = {.Placement = R::MenuBarMenu, .Name = "CalendarMenu",
+                 .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Calendar")},
+         .Enabled =
+             [](const TMenuState &s, IShellHost &host) {
+                 IPhone *phone = host.Phone();
+                 return s.Phone && !s.WinCE && !s.Locked && phone &&
+                        CalendarPhoneSays([&] { return phone->HasService(TPhoneServiceRole::Calendar); });
+             }},
+        {.Row = {.Name = "CalendarReadItem", .Parent = "CalendarMenu",
+                 .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone")},
+         .Run = ReadCalendarItemClick,
+         .Enabled = [](const TMenuState &s, IShellHost &) { return s.Phone && s.Connected; }},
         // The calendar is read from the phone but never written to it.
-        if (name == "CalendarWriteItem")
-            return false;
-        const ICalendarMenuWindow *window = ShownCalendarWindow(host);
-        if (name == "CalendarDeleteSelectedItem")
-            return window && window->IsCommandEnabled("ActionDeleteEvents");
-        if (name == "CalendarDeleteAllItem")
-            return !window || window->IsCommandEnabled("ActionDeleteAllEvents");
-        return true;
-    };
-    calendar.Menu.IsCommandVisible = [](const QByteArray &name, const TMenuState &, IShellHost &host) {
-        IPhone *phone = host.Phone();
-        return phone && CalendarMenuAddItems(ModelOf(*phone)).contains(name);
+        {.Row = {.Name = "CalendarWriteItem", .Parent = "CalendarMenu",
+                 .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone")},
+         .Run = WriteCalendarItemClick,
+         .Enabled = Never},
+        {.Row = {.Placement = R::Separator, .Parent = "CalendarMenu"}},
+        // Tagged with the kind of event each adds, one more than the kind.
+        {.Row = {.Placement = R::Menu, .Name = "CalendarAddItem", .Parent = "CalendarMenu",
+                 .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add Event")},
+         .Enabled = [](const TMenuState &s, IShellHost &) { return s.Phone; }},
+        CalendarAddRow("CalendarAddMeetingItem", QT_TRANSLATE_NOOP("TMainForm", "Meeting"), 1),
+        CalendarAddRow("CalendarAddMemoItem", QT_TRANSLATE_NOOP("TMainForm", "Memo"), 2),
+        CalendarAddRow("CalendarAddAnniversaryItem", QT_TRANSLATE_NOOP("TMainForm", "Anniversary"), 3),
+        CalendarAddRow("CalendarAddAppointmentItem", QT_TRANSLATE_NOOP("TMainForm", "Appointment"), 4),
+        CalendarAddRow("CalendarAddReminderItem", QT_TRANSLATE_NOOP("TMainForm", "Reminder"), 5),
+        CalendarAddRow("CalendarAddAllDayEventItem", QT_TRANSLATE_NOOP("TMainForm", "All Day Event"), 6),
+        CalendarAddRow("CalendarAddTaskItem", QT_TRANSLATE_NOOP("TMainForm", "Task"), 7),
+        // Only what the window has selected, so only while it shows.
+        {.Row = {.Name = "CalendarDeleteSelectedItem", .Parent = "CalendarMenu",
+                 .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete selected Events")},
+         .Run = [](IShellHost &host) { RunInCalendarWindow(host, "ActionDeleteEvents"); },
+         .Enabled = [](const TMenuState &, IShellHost &host) {
+             return CalendarWindowAllows(host, "ActionDeleteEvents", false);
+         }},
+        {.Row = {.Name = "CalendarDeleteAllItem", .Parent = "CalendarMenu",
+                 .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all Events")},
+         .Run = DeleteAllCalendarItemClick,
+         .Enabled = [](const TMenuState &, IShellHost &host) {
+             return CalendarWindowAllows(host, "ActionDeleteAllEvents", true);
+         }},
+        {.Row = {.Placement = R::Separator, .Parent = "CalendarMenu"}},
+        // Its first search brings up the calendar when another section shows.
+        {.Row = {.Name = "CalendarFindItem", .Parent = "CalendarMenu",
+                 .Caption = QT_TRANSLATE_NOOP("TMainForm", "Find...")},
+         .Run = ShowCalendarFindWindow},
+        {.Row = {.Placement = R::Separator, .Parent = "CalendarMenu"}},
+        {.Row = {.Name = "CalendarLoadFromFileItem", .Parent = "CalendarMenu",
+                 .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load from file...")},
+         .Run = LoadCalendarItemClick,
+         .Enabled = Always},
+        {.Row = {.Name = "CalendarSaveToFileItem", .Parent = "CalendarMenu",
+                 .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save to file...")},
+         .Run = SaveCalendarItemClick,
+         .Enabled = Always},
     };
     // The default add item is painted bold, as in the window's own menus.
     calendar.Menu.Refresh = [](IShellHost &host, const std::function<QMenu *(const char *name)> &menu) {

@@ -52,23 +52,19 @@ TSectionRegistration MessagesSection()
     messages.MenuPlace = 30;
     messages.NodeView = MessagesNodeView;
     messages.Drops = MessagesTreeDrops();
-    messages.Menu.Rows = {
-        {.Placement = R::MenuBarMenu, .Name = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SMS"),
-         .VisibleRule = true},
-        {.Name = "SendSMSItem", .Parent = "SMSMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Send SMS..."), .EnabledRule = true},
-    };
-    const auto visible = [](const QByteArray &, const TMenuState &s, IShellHost &host) {
+    // Only for a connected phone that has messages, and enabled only while
+    // the program offers an editor to write with.
+    const TSectionMenuRule shown = [](const TMenuState &s, IShellHost &host) {
         return s.Phone && !s.WinCE && !s.Locked && PhoneHasMessages(host) && s.Connected;
     };
-    messages.Menu.IsCommandVisible = visible;
-    // Only while the program offers an editor to write with.
-    messages.Menu.IsCommandEnabled = [visible](const QByteArray &name, const TMenuState &s, IShellHost &host) {
-        return bool(host.Services().NewShortMessageEditor) && visible(name, s, host);
-    };
-    messages.Menu.RunCommand = [](const QByteArray &name, IShellHost &host) {
-        if (name == "SendSMSItem")
-            SendSMSItemClick(host);
+    messages.Menu.Rows = {
+        {.Row = {.Placement = R::MenuBarMenu, .Name = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SMS")},
+         .Visible = shown},
+        {.Row = {.Name = "SendSMSItem", .Parent = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Send SMS...")},
+         .Run = SendSMSItemClick,
+         .Enabled = [shown](const TMenuState &s, IShellHost &host) {
+             return bool(host.Services().NewShortMessageEditor) && shown(s, host);
+         }},
     };
     return messages;
 }

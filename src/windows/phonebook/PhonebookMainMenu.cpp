@@ -19,6 +19,7 @@
 #include <QtGlobal>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -161,13 +162,13 @@ const QList<TActionRow> &PhonebookMenuRows()
     return rows;
 }
 
-const TActionRow *PhonebookMenuRow(const QByteArray &name)
+// One of the table exports' items, not one of the report module's entries.
+bool IsTableExportItem(const QAction &item)
 {
-    for (const TActionRow &row : PhonebookMenuRows()) {
-        if (row.Name && name == row.Name)
-            return &row;
-    }
-    return nullptr;
+    const QByteArray name = item.objectName().toLatin1();
+    const QList<TActionRow> &rows = PhonebookMenuRows();
+    return std::any_of(rows.cbegin(), rows.cend(),
+                       [&name](const TActionRow &row) { return IsTableExportRow(row) && name == row.Name; });
 }
 
 bool PhoneHasContacts(const IPhone *phone)
@@ -175,14 +176,13 @@ bool PhoneHasContacts(const IPhone *phone)
     return phone && phone->HasService(TPhoneServiceRole::Contacts);
 }
 
-bool PhonebookMenuEnabled(const TActionRow &row, const TMenuState &state, IShellHost &host)
+bool PhonebookMenuEnabled(TPhonebookMenuRule rule, int tag, const TMenuState &state, IShellHost &host)
 {
     using Rule = TPhonebookMenuRule;
     IPhone *phone = host.Phone();
     // While the window shows, an item follows its control.
     const auto *window = dynamic_cast<const IPhonebookCommands *>(host.ActiveSectionForm());
-    const int tag = row.Tag;
-    switch (TPhonebookMenuRule(row.EnabledRule)) {
+    switch (rule) {
     case Rule::None:
         return true;
     case Rule::Contacts:
@@ -211,13 +211,32 @@ bool PhonebookMenuEnabled(const TActionRow &row, const TMenuState &state, IShell
 
 // An item brings the window of the current phone's contacts up and runs the
 // control it forwards to, when that is enabled there.
-void RunPhonebookMenuCommand(const TActionRow &row, IShellHost &host)
+void RunPhonebookMenuCommand(int tag, IShellHost &host)
 {
     if (!PhoneHasContacts(host.Phone()))
         return;
     auto *window = dynamic_cast<IPhonebookCommands *>(host.SelectSection(nkPhonebook));
-    if (window && window->IsCommandEnabled(row.Tag))
-        window->RunCommand(row.Tag);
+    if (window && window->IsCommandEnabled(tag))
+        window->RunCommand(tag);
+}
+
+// A row of the Phonebook menu with the command and the rule its tag and
+// its rule number stand for. An item whose control the window lacks
+// (`exists`) stays disabled.
+TSectionMenuRow PhonebookSectionRow(const TActionRow &row, const std::function<bool(int tag)> &exists)
+{
+    TSectionMenuRow sectionRow{.Row = row};
+    const int tag = row.Tag;
+    const bool item = row.Placement == TActionRow::Item;
+    if (item)
+        sectionRow.Run = [tag](IShellHost &host) { RunPhonebookMenuCommand(tag, host); };
+    if (row.EnabledRule) {
+        const auto rule = TPhonebookMenuRule(row.EnabledRule);
+        sectionRow.Enabled = [rule, tag, item, exists](const TMenuState &state, IShellHost &host) {
+            return (!item || exists(tag)) && PhonebookMenuEnabled(rule, tag, state, host);
+        };
+    }
+    return sectionRow;
 }
 
 // The report module's entries in the "&Export" menu: the contacts report on
@@ -246,8 +265,7 @@ void RefreshMainExportMenu(TMainExportEntries &built, IShellHost &host,
     }
     QList<QAction *> tableExports;
     for (QAction *item : exports->actions()) {
-        const TActionRow *row = PhonebookMenuRow(item->objectName().toLatin1());
-        if (row && IsTableExportRow(*row))
+        if (IsTableExportItem(*item))
             tableExports.append(item);
     }
     ShowExportItems(tableExports, {exports});
@@ -287,22 +305,11 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
     section.ChildOrderTrace = QStringLiteral("phonebook");
     section.TreeMenuTrace = QStringLiteral("CallerGroups");
     section.Drops = PhonebookTreeDrops();
-    section.Menu.Rows = PhonebookMenuRows();
-    section.Menu.HasCommand = [exists](const QByteArray &name) {
-        const TActionRow *row = PhonebookMenuRow(name);
-        return row && exists(row->Tag);
-    };
-    section.Menu.IsCommandEnabled = [](const QByteArray &name, const TMenuState &state, IShellHost &host) {
-        const TActionRow *row = PhonebookMenuRow(name);
-        return row && PhonebookMenuEnabled(*row, state, host);
-    };
+    for (const TActionRow &row : PhonebookMenuRows())
+        section.Menu.Rows.append(PhonebookSectionRow(row, exists));
     section.Menu.Refresh = [built = std::make_shared<TMainExportEntries>()](
                                IShellHost &host, const std::function<QMenu *(const char *name)> &menu) {
         RefreshMainExportMenu(*built, host, menu);
-    };
-    section.Menu.RunCommand = [](const QByteArray &name, IShellHost &host) {
-        if (const TActionRow *row = PhonebookMenuRow(name))
-            RunPhonebookMenuCommand(*row, host);
     };
     return section;
 }

@@ -1,6 +1,7 @@
 // The calendar window's entry commands: the kind of a new entry and the
 // editor it opens, deleting with its question, moving entries between the
-// phone and the computer, and the Calendar menu's delete-all routine.
+// phone and the computer, and the Calendar menu's delete-all routine and
+// its add items.
 
 #include "CalendarWindowFixture.h"
 
@@ -230,6 +231,50 @@ TEST_F(CalendarEntryCommandsTest, TheCalendarMenuReachesTheWindowOrTheRoutine)
     EXPECT_EQ(Questions, QStringList({S("3 event(s) will be deleted.\nDo you want to continue?")}));
     EXPECT_TRUE(one->Deleted);
     EXPECT_FALSE(form->MenuItem("CalendarDeleteSelectedItem")->isEnabled());
+}
+
+TEST_F(CalendarEntryCommandsTest, TheCalendarMenusAddItemsOpenTheEditorOfTheirKind)
+{
+    MakePhone();
+    QList<int> toDoKinds;
+    EntryEditorFactories().OtherToDo = [&toDoKinds](IPhone &, TSymbianCalendar &, const TEntryEditRequest &request,
+                                                    QWidget *) { toDoKinds.append(request.Kind); };
+    Open();
+    // From another section as from the calendar's own window.
+    const struct
+    {
+        const char *item;
+        int kind;
+        bool inWindow;
+    } cases[] = {
+        {"CalendarAddMeetingItem", cekMeeting, true},
+        {"CalendarAddMemoItem", cekMemo, true},
+        {"CalendarAddAnniversaryItem", cekAnniversary, false},
+        {"CalendarAddTaskItem", cekTask, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        Select(c.inWindow ? Nodes().CalendarNode : Nodes().PhoneNode);
+        EditorRecord() = TEditorRecord();
+        EditorRecord().Answer = TEditorRecord::Cancel;
+        toDoKinds.clear();
+        form->UpdateStatusBar();
+        QAction *item = form->MenuItem(c.item);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isVisible());
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        if (c.kind == cekTask) {
+            EXPECT_EQ(EditorRecord().Runs, 0);
+            EXPECT_EQ(toDoKinds, QList<int>{cekTask});
+        } else {
+            EXPECT_EQ(EditorRecord().Runs, 1);
+            EXPECT_EQ(EditorRecord().KindAtRun, c.kind);
+            EXPECT_TRUE(toDoKinds.isEmpty());
+        }
+    }
+    // The other families' kinds are not this phone's.
+    EXPECT_FALSE(form->MenuItem("CalendarAddAppointmentItem")->isVisible());
 }
 
 TEST_F(CalendarEntryCommandsTest, ADoubleClickEditsTheFocusedEntry)

@@ -75,8 +75,10 @@ TEST(EveryActionTable, TheMainMenuWithEverySectionsRowsCanBeBuilt)
     (void)registered;
     const QList<std::shared_ptr<const TSectionRegistration>> sections = RegisteredSections();
     QList<TActionRow> sectionRows;
-    for (const std::shared_ptr<const TSectionRegistration> &section : sections)
-        sectionRows += section->Menu.Rows;
+    for (const std::shared_ptr<const TSectionRegistration> &section : sections) {
+        for (const TSectionMenuRow &row : section->Menu.Rows)
+            sectionRows.append(row.Row);
+    }
     ASSERT_FALSE(sectionRows.isEmpty());
 
     const QList<TActionRow> rows = TMainForm::MainMenuRows(sections);

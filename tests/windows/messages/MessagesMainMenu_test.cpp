@@ -16,10 +16,29 @@
 
 #include <functional>
 
+namespace {
+
+// The section's row of that name.
+const TSectionMenuRow &RowNamed(const TSectionRegistration &section, const char *name)
+{
+    for (const TSectionMenuRow &row : section.Menu.Rows) {
+        if (row.Row.Name && qstrcmp(row.Row.Name, name) == 0)
+            return row;
+    }
+    ADD_FAILURE() << "no row " << name;
+    static const TSectionMenuRow none;
+    return none;
+}
+
+} // namespace
+
 TEST(MessagesMainMenu, SmsMenuShowsForAConnectedPhoneWithMessages)
 {
     const TSectionRegistration section = MessagesSection();
     EXPECT_EQ(section.Key, nkMessaging);
+    const TSectionMenuRow &menu = RowNamed(section, "SMSMenu");
+    const TSectionMenuRow &send = RowNamed(section, "SendSMSItem");
+    ASSERT_TRUE(menu.Visible && send.Enabled && send.Run);
     TSymbianPhone phone;
     phone.AddService(std::make_unique<TMessagesPhoneService>(phone));
     TSymbianPhone without;
@@ -42,12 +61,12 @@ TEST(MessagesMainMenu, SmsMenuShowsForAConnectedPhoneWithMessages)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         host.CurrentPhone = c.Phone;
-        EXPECT_EQ(section.Menu.IsCommandVisible("SMSMenu", c.State, host), c.Visible);
+        EXPECT_EQ(menu.Visible(c.State, host), c.Visible);
         // Nothing to send with while the program offers no editor.
         host.ShellServices.NewShortMessageEditor = nullptr;
-        EXPECT_FALSE(section.Menu.IsCommandEnabled("SendSMSItem", c.State, host));
+        EXPECT_FALSE(send.Enabled(c.State, host));
         host.ShellServices.NewShortMessageEditor = CreateShortMessageEditor;
-        EXPECT_EQ(section.Menu.IsCommandEnabled("SendSMSItem", c.State, host), c.Visible);
+        EXPECT_EQ(send.Enabled(c.State, host), c.Visible);
     }
 }
 
@@ -120,7 +139,10 @@ TEST(MessagesMainMenu, SendSmsOpensANewMessageModallyForTheCurrentPhone)
         editorPhone = editor->Phone();
         editor->close();
     });
-    MessagesSection().Menu.RunCommand("SendSMSItem", host);
+    const TSectionRegistration section = MessagesSection();
+    const TSectionMenuRow &send = RowNamed(section, "SendSMSItem");
+    ASSERT_TRUE(send.Run);
+    send.Run(host);
     EXPECT_EQ(mode, int(TShortMessageEditForm::NewMode));
     EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_EQ(editorPhone, &phone);
