@@ -184,6 +184,32 @@ const TOptionRow<Values> *FindOption(TOptionRows<Values> rows, QLatin1StringView
     return nullptr;
 }
 
+// An option named by the value a row keeps, whatever its form: code outside
+// the tables names an option so, and a misspelt one does not compile.
+template <class Values>
+struct TOptionMember
+{
+    constexpr TOptionMember(bool Values::*member) : Flag(member) {}
+    constexpr TOptionMember(qint32 Values::*member) : Number(member) {}
+    constexpr TOptionMember(QString Values::*member) : Text(member) {}
+
+    bool Values::*Flag = nullptr;
+    qint32 Values::*Number = nullptr;
+    QString Values::*Text = nullptr;
+};
+
+// The row that keeps `member`, or null.
+template <class Values>
+const TOptionRow<Values> *FindOption(TOptionRows<Values> rows, TOptionMember<Values> member)
+{
+    for (const TOptionRow<Values> &row : rows) {
+        if ((member.Flag && row.Flag == member.Flag) || (member.Number && row.Number == member.Number)
+            || (member.Text && row.Text == member.Text))
+            return &row;
+    }
+    return nullptr;
+}
+
 // The row's value in `values`, as one value whatever its form.
 template <class Values>
 QVariant OptionValueOf(const Values &values, const TOptionRow<Values> &row)
