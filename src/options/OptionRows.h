@@ -2,8 +2,8 @@
 // An option as one row of its section's table: the value it is kept in, its
 // registry name, its stored form, its default and its bounds. Loading,
 // saving, applying and copying a section are loops over its rows, and the
-// options window binds a control to a row by its name, so that each option
-// is named once (in OptionTables.cpp).
+// options window binds a control to a row by the value the row keeps, so
+// that each option is named once (in OptionTables.cpp).
 
 #include "link/core/Colors.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of every option section (OptionRows.h): each option's registry
 // name, the value it is kept in, its default and its bounds, once. The
-// options model loads, saves, applies and copies the sections over them, and
-// the options window finds the row of a control by its name.
+// options model loads, saves, applies and copies the sections over them;
+// the options window and the followers of a change find a row by the value
+// it keeps.
 
 #include "options/OptionChanges.h"
 #include "options/OptionRows.h"

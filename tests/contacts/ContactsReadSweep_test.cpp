@@ -171,8 +171,8 @@ private:
     std::thread watch_;
 };
 
-// One fault a suite, so that a parallel run spreads the sweep's rows over
-// its processes.
+// One fault a suite, a suite for each kind of read (below), so that a
+// parallel run spreads the sweep's rows over its processes.
 class ContactsReadSweep : public SimSessionRig, public ::testing::WithParamInterface<TReadFault>
 {
 protected:
@@ -380,20 +380,32 @@ void ContactsReadSweep::Sweep(bool smart, const TReadFault fault)
                 FaultName(fault), rows, failedRows);
 }
 
-TEST_P(ContactsReadSweep, AtEveryRequestOfAFullReadChangesNothingTheUserDidNot)
+class ContactsFullReadSweep : public ContactsReadSweep
+{
+};
+
+class ContactsFastReadSweep : public ContactsReadSweep
+{
+};
+
+TEST_P(ContactsFullReadSweep, AtEveryRequestOfAFullReadChangesNothingTheUserDidNot)
 {
     Sweep(false, GetParam());
 }
 
-TEST_P(ContactsReadSweep, AtEveryRequestOfAFastReadChangesNothingTheUserDidNot)
+TEST_P(ContactsFastReadSweep, AtEveryRequestOfAFastReadChangesNothingTheUserDidNot)
 {
     Sweep(true, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Refused, ContactsReadSweep, ::testing::Values(TReadFault::Refused));
-INSTANTIATE_TEST_SUITE_P(ReplyLost, ContactsReadSweep, ::testing::Values(TReadFault::ReplyLost));
-INSTANTIATE_TEST_SUITE_P(LinkCut, ContactsReadSweep, ::testing::Values(TReadFault::LinkCut));
-INSTANTIATE_TEST_SUITE_P(Cancel, ContactsReadSweep, ::testing::Values(TReadFault::Cancel));
+INSTANTIATE_TEST_SUITE_P(Refused, ContactsFullReadSweep, ::testing::Values(TReadFault::Refused));
+INSTANTIATE_TEST_SUITE_P(ReplyLost, ContactsFullReadSweep, ::testing::Values(TReadFault::ReplyLost));
+INSTANTIATE_TEST_SUITE_P(LinkCut, ContactsFullReadSweep, ::testing::Values(TReadFault::LinkCut));
+INSTANTIATE_TEST_SUITE_P(Cancel, ContactsFullReadSweep, ::testing::Values(TReadFault::Cancel));
+INSTANTIATE_TEST_SUITE_P(Refused, ContactsFastReadSweep, ::testing::Values(TReadFault::Refused));
+INSTANTIATE_TEST_SUITE_P(ReplyLost, ContactsFastReadSweep, ::testing::Values(TReadFault::ReplyLost));
+INSTANTIATE_TEST_SUITE_P(LinkCut, ContactsFastReadSweep, ::testing::Values(TReadFault::LinkCut));
+INSTANTIATE_TEST_SUITE_P(Cancel, ContactsFastReadSweep, ::testing::Values(TReadFault::Cancel));
 
 
 // ---- the user's edits and the phone's changes between two sessions ----
