@@ -43,7 +43,7 @@ inline void ExpectSetAsideBeforeASave(const QString &fileName, std::span<const T
         for (const QString &folder : {roomy, cramped}) {
             SCOPED_TRACE(folder == roomy ? "roomy" : "no room to set aside");
             const QString path = QDir(folder).filePath(fileName);
-            WriteFile(path, row.Bytes);
+            ::WriteFile(path, row.Bytes);
             QString error;
             const bool saved = loadAndSave(folder, folder == roomy, &error);
             const QFileInfo file(path);
@@ -51,12 +51,12 @@ inline void ExpectSetAsideBeforeASave(const QString &fileName, std::span<const T
             if (folder == roomy) {
                 EXPECT_TRUE(saved) << error.toStdString();
                 ASSERT_EQ(kept.size(), 1);
-                EXPECT_EQ(ReadFile(file.dir().filePath(kept.first())), row.Bytes);
+                EXPECT_EQ(::ReadFile(file.dir().filePath(kept.first())), row.Bytes);
             } else {
                 EXPECT_FALSE(saved);
                 EXPECT_TRUE(error.contains(file.fileName())) << error.toStdString();
                 EXPECT_TRUE(kept.isEmpty());
-                EXPECT_EQ(ReadFile(path), row.Bytes);
+                EXPECT_EQ(::ReadFile(path), row.Bytes);
             }
         }
     }
