@@ -38,6 +38,7 @@
 #include "services/calendar/CalendarPhoneService.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
+#include "support/ProgramServices.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -62,10 +63,10 @@ constexpr double kLineBytesPerSecond = 115200.0 / 10.0;
 
 std::unique_ptr<TSymbianPhone> BenchBackupPhone()
 {
-    RegisterContactsService();
-    RegisterCalendarServices();
-    RegisterMessagesService();
-    RegisterProfilesService();
+    // Kept to the program's end: the factories' list goes before any object
+    // of this file's would.
+    static TProgramServices &services = *new TProgramServices;
+    services.RegisterBackupSections();
     const QString imei = QStringLiteral("350000000000099");
     const QString folder = PhoneDataFolder::PathOf(imei);
     QDir().mkpath(folder);

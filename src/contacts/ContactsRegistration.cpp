@@ -9,7 +9,7 @@
 #include "link/phone/n7650sys.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
-#include "options/OptionChanges.h"
+#include "options/OptionTables.h"
 #include "options/OptionsModel.h"
 
 #include <memory>
@@ -65,7 +65,7 @@ void RegisterContactsService()
     RegisterPhoneServiceFactory(&MakeContactsService);
     // The contacts compose their postal addresses by the options' format;
     // a format without the parts every address needs is refused.
-    FollowOption("Contacts", {PhonebookSection, "AddressFormat"}, [](IPhone &phone) {
+    FollowOption("Contacts", OptionKey(&TPhonebookPage::AddressFormat), [](IPhone &phone) {
         if (TSymbianPhonebook *contacts = phone.Service<TSymbianPhonebook>())
             contacts->SetAddressFormat(AddressFormat);
     });

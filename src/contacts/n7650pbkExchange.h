@@ -144,8 +144,8 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
 // included) and the others into new records. The number of records written
 // (changed or made), or exNoStore when the book does not open, the export
 // is cancelled or fails: the book is then left as it was and `entries`
-// whole. On success the matched contacts leave `entries`. A file that does
-// not exist yet is made; `reason`, when given, gets the book's own words for
+// whole. On success the matched contacts leave `entries`. A missing file
+// is made; `reason`, when given, gets the book's own words for
 // a failure (empty for a cancel).
 qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, const QString &fileName,
                    const TPBExchangeProgress &matching, const TPBExchangeProgress &creating,

@@ -2,8 +2,8 @@
 // An option as one row of its section's table: the value it is kept in, its
 // registry name, its stored form, its default and its bounds. Loading,
 // saving, applying and copying a section are loops over its rows, and the
-// options window binds a control to a row by its name, so that each option
-// is named once (in OptionTables.cpp).
+// options window binds a control to a row by the value the row keeps, so
+// that each option is named once (in OptionTables.cpp).
 
 #include "link/core/Colors.h"
 
@@ -179,6 +179,32 @@ const TOptionRow<Values> *FindOption(TOptionRows<Values> rows, QLatin1StringView
 {
     for (const TOptionRow<Values> &row : rows) {
         if (name == QLatin1StringView(row.Name))
+            return &row;
+    }
+    return nullptr;
+}
+
+// An option named by the value a row keeps, whatever its form: code outside
+// the tables names an option so, and a misspelt one does not compile.
+template <class Values>
+struct TOptionMember
+{
+    constexpr TOptionMember(bool Values::*member) : Flag(member) {}
+    constexpr TOptionMember(qint32 Values::*member) : Number(member) {}
+    constexpr TOptionMember(QString Values::*member) : Text(member) {}
+
+    bool Values::*Flag = nullptr;
+    qint32 Values::*Number = nullptr;
+    QString Values::*Text = nullptr;
+};
+
+// The row that keeps `member`, or null.
+template <class Values>
+const TOptionRow<Values> *FindOption(TOptionRows<Values> rows, TOptionMember<Values> member)
+{
+    for (const TOptionRow<Values> &row : rows) {
+        if ((member.Flag && row.Flag == member.Flag) || (member.Number && row.Number == member.Number)
+            || (member.Text && row.Text == member.Text))
             return &row;
     }
     return nullptr;

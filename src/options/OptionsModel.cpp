@@ -125,11 +125,10 @@ constexpr TFixedRow FixedRows[] = {
 
 // The rows' values as loaded: what applying tells its changes against.
 template <class Values>
-void RememberLoaded(QHash<TOptionKey, QVariant> &loaded, QHash<TOptionKey, QVariant> &inForce, const char *section,
-                    const Values &values, TOptionRows<Values> rows)
+void RememberLoaded(QHash<TOptionKey, QVariant> &loaded, QHash<TOptionKey, QVariant> &inForce, const Values &values)
 {
-    for (const TOptionRow<Values> &row : rows) {
-        const TOptionKey key{QByteArray(section), QByteArray(row.Name)};
+    for (const TOptionRow<Values> &row : TOptionTable<Values>::Rows()) {
+        const TOptionKey key = OptionKeyOf(row);
         const QVariant value = OptionValueOf(values, row);
         loaded.insert(key, value);
         inForce.insert(key, value);
@@ -140,13 +139,13 @@ void RememberLoaded(QHash<TOptionKey, QVariant> &loaded, QHash<TOptionKey, QVari
 // values are in force from now.
 template <class Values>
 QList<TOptionKey> ChangesOf(const QHash<TOptionKey, QVariant> &loaded, QHash<TOptionKey, QVariant> &inForce,
-                            const char *section, const Values &values, TOptionRows<Values> rows)
+                            const Values &values)
 {
     QList<TOptionKey> told;
-    for (const TOptionRow<Values> &row : rows) {
+    for (const TOptionRow<Values> &row : TOptionTable<Values>::Rows()) {
         if (!OptionTaken(values, row))
             continue;
-        const TOptionKey key{QByteArray(section), QByteArray(row.Name)};
+        const TOptionKey key = OptionKeyOf(row);
         const QVariant value = OptionValueOf(values, row);
         const QVariant before = row.Has(orToldAgainstLoaded) ? loaded.value(key) : inForce.value(key);
         if (row.Has(orToldWhenApplied) || value != before)
@@ -284,7 +283,7 @@ void TOptionsModel::LoadCommonOptions(RegIniFile &ini, TProxyPasswordRead passwo
                      [](const TPortRow &a, const TPortRow &b) { return a.Code < b.Code; });
 
     LoadOptionRows(ini, section, page, CommonOptionRows(), TOptionFallback::Held);
-    RememberLoaded(told_.Loaded, told_.InForce, CommonSection, page, CommonOptionRows());
+    RememberLoaded<TCommonPage>(told_.Loaded, told_.InForce, page);
     // A branded build never checks for updates, whatever was kept.
     page.CheckForUpdatesEnabled = !(host_ && host_->ResellerBuild());
     if (!page.CheckForUpdatesEnabled)
@@ -374,7 +373,7 @@ void TOptionsModel::ApplyCommonOptions()
     ApplyConnectionOptions();
     ApplyOptionRows(Common, CommonOptionRows());
     TellChanges("OptionsForm.ApplyCommonOptions",
-                ChangesOf(told_.Loaded, told_.InForce, CommonSection, Common, CommonOptionRows()));
+                ChangesOf<TCommonPage>(told_.Loaded, told_.InForce, Common));
 
     if (host_) {
         const TProxySettings proxy = ProxySettings();
@@ -458,7 +457,7 @@ void TOptionsModel::LoadPhonebookOptions(RegIniFile &ini)
     TOptionsTrace trace("LoadPhonebookOptions");
     LoadOptionRows(ini, QString::fromLatin1(PhonebookSection), Phonebook, PhonebookOptionRows(),
                    TOptionFallback::Held);
-    RememberLoaded(told_.Loaded, told_.InForce, PhonebookSection, Phonebook, PhonebookOptionRows());
+    RememberLoaded<TPhonebookPage>(told_.Loaded, told_.InForce, Phonebook);
 
     if (host_)
         Guarded("OptionsForm.LoadPhonebookOptions", [&] { host_->LoadImportOptions(); });
@@ -478,7 +477,7 @@ void TOptionsModel::ApplyPhonebookOptions()
     TOptionsTrace trace("ApplyPhonebookOptions");
     ApplyOptionRows(Phonebook, PhonebookOptionRows());
     TellChanges("OptionsForm.ApplyPhonebookOptions",
-                ChangesOf(told_.Loaded, told_.InForce, PhonebookSection, Phonebook, PhonebookOptionRows()));
+                ChangesOf<TPhonebookPage>(told_.Loaded, told_.InForce, Phonebook));
 
     if (host_)
         Guarded("OptionsForm.ApplyPhonebookOptions", [&] { host_->ApplyImportOptions(); });
@@ -498,8 +497,8 @@ void TOptionsModel::LoadSMSOptions(RegIniFile &ini)
 
     static_cast<TSMSShrinking &>(SMS) = SMSOptions;
     static_cast<TSMSApplied &>(SMS) = applied;
-    RememberLoaded(told_.Loaded, told_.InForce, SMSSection, shrinking, SMSShrinkingOptionRows());
-    RememberLoaded(told_.Loaded, told_.InForce, SMSSection, applied, SMSAppliedOptionRows());
+    RememberLoaded<TSMSShrinking>(told_.Loaded, told_.InForce, shrinking);
+    RememberLoaded<TSMSApplied>(told_.Loaded, told_.InForce, applied);
 }
 
 void TOptionsModel::SaveSMSOptions(RegIniFile &ini)
@@ -526,8 +525,8 @@ void TOptionsModel::ApplySMSOptions()
     if (host_)
         Guarded("OptionsForm.ApplySMSOptions", [&] { host_->ApplyCountryList(); });
     QList<TOptionKey> changes =
-        ChangesOf(told_.Loaded, told_.InForce, SMSSection, shrinking, SMSShrinkingOptionRows());
-    changes += ChangesOf(told_.Loaded, told_.InForce, SMSSection, applied, SMSAppliedOptionRows());
+        ChangesOf<TSMSShrinking>(told_.Loaded, told_.InForce, shrinking);
+    changes += ChangesOf<TSMSApplied>(told_.Loaded, told_.InForce, applied);
     TellChanges("OptionsForm.ApplySMSOptions", changes);
 }
 
@@ -536,7 +535,7 @@ void TOptionsModel::ApplySMSOptions()
 void TOptionsModel::LoadGalleryOptions(RegIniFile &ini)
 {
     LoadOptionRows(ini, QString::fromLatin1(GallerySection), Gallery, GalleryOptionRows(), TOptionFallback::Held);
-    RememberLoaded(told_.Loaded, told_.InForce, GallerySection, Gallery, GalleryOptionRows());
+    RememberLoaded<TGalleryPage>(told_.Loaded, told_.InForce, Gallery);
 }
 
 void TOptionsModel::SaveGalleryOptions(RegIniFile &ini)
@@ -550,7 +549,7 @@ void TOptionsModel::ApplyGalleryOptions()
     TOptionsTrace trace("ApplyGalleryOptions");
     PhoneTreeOptions().ShowAllFlashFolders = Gallery.ShowAllFlashFolders;
     TellChanges("OptionsForm.ApplyGalleryOptions",
-                ChangesOf(told_.Loaded, told_.InForce, GallerySection, Gallery, GalleryOptionRows()));
+                ChangesOf<TGalleryPage>(told_.Loaded, told_.InForce, Gallery));
 }
 
 // --- Calendar ---------------------------------------------------------------
@@ -572,7 +571,7 @@ void TOptionsModel::LoadCalendarOptions(RegIniFile &ini)
 
         static_cast<TCalendarShown &>(Calendar) = shown;
         Calendar.WeekStartIndex = c.WeekStart == 1 ? 0 : 1;
-        RememberLoaded(told_.Loaded, told_.InForce, CalendarSection, shown, CalendarShownOptionRows());
+        RememberLoaded<TCalendarShown>(told_.Loaded, told_.InForce, shown);
     } catch (const std::exception &) {
         // The calendar keeps what it had; the other sections are not held up.
     }
@@ -600,7 +599,7 @@ void TOptionsModel::ApplyCalendarOptions()
     // What the calendar record holds now: an unordered active time is refused.
     const TCalendarShown &shown = CalendarOptions;
     TellChanges("OptionsForm.ApplyCalendarOptions",
-                ChangesOf(told_.Loaded, told_.InForce, CalendarSection, shown, CalendarShownOptionRows()));
+                ChangesOf<TCalendarShown>(told_.Loaded, told_.InForce, shown));
 }
 
 void TOptionsModel::SaveCalendarOptions(RegIniFile &ini)

@@ -168,6 +168,6 @@ std::unique_ptr<IDesktopContactStore> OpenDesktopContactStore();
 // The address book: an empty name for the current one, else the name of an
 // address-book file. Never null; Active() tells whether it opened.
 std::unique_ptr<IDesktopAddressBook> OpenDesktopAddressBook(const QString &fileName);
-// The same for writing: a file that does not exist yet (or is empty) opens
+// The same for writing: a missing file (or an empty one) opens
 // as an empty book that Close makes.
 std::unique_ptr<IDesktopAddressBook> OpenDesktopAddressBookForWriting(const QString &fileName);

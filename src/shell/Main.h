@@ -377,8 +377,8 @@ public:
     QAction *MenuItem(const char *name);
     QMenu *Menu(const char *name);
     // Whether choosing the item runs a command: false for a table item
-    // without one (it stays disabled whatever its rule), true for the items
-    // built at run time with their handlers.
+    // that has no handler (it stays disabled whatever its rule), true for
+    // the items built at run time with their handlers.
     bool MenuItemHasCommand(const QAction *item) const;
 
     // The main menu's whole table as CreateMenus builds it: the shell's own

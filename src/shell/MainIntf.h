@@ -86,9 +86,10 @@ public:
     virtual void FormKeyDown(int &key, Qt::KeyboardModifiers shift) = 0;
 };
 
-// Everything the main window is handed at creation. Null pointers and empty
-// functions mean "that part does not exist yet": the main window then does
-// what the design does without it (no phones, defaults, nothing to call).
+// Everything the main window is handed at creation. A null pointer or an
+// empty function is a part left out (a test's main window leaves out most):
+// the main window then does without it (no phones, defaults, nothing to
+// call).
 struct TShellServices
 {
     IPhoneList *Phones = nullptr;

@@ -105,6 +105,15 @@ QByteArray RefusalOf(TAgentRequest request)
 
 enum class TReadFault { Refused, ReplyLost, LinkCut, Cancel };
 
+// One fault over every `Parts`th request of the read, from the `Part`th on:
+// the parts of a long sweep run as suites of their own.
+struct TSweepPart
+{
+    TReadFault Fault;
+    int Part = 0;
+    int Parts = 1;
+};
+
 const char *FaultName(TReadFault fault)
 {
     switch (fault) {
@@ -171,9 +180,10 @@ private:
     std::thread watch_;
 };
 
-// One fault a suite, so that a parallel run spreads the sweep's rows over
-// its processes.
-class ContactsReadSweep : public SimSessionRig, public ::testing::WithParamInterface<TReadFault>
+// One fault a suite, a suite for each kind of read (below) and for each
+// part of the long full read's rows, so that a parallel run spreads the
+// sweep's rows over its processes.
+class ContactsReadSweep : public SimSessionRig, public ::testing::WithParamInterface<TSweepPart>
 {
 protected:
     void TearDown() override
@@ -225,16 +235,17 @@ protected:
         return index >= 0 ? book->GetEntry(index) : nullptr;
     }
 
-    // Every request of the read (fast or not) met by the fault in turn;
-    // prints the table.
-    void Sweep(bool smart, TReadFault fault);
+    // Every request of the read (fast or not) of the part met by its fault
+    // in turn; prints the table.
+    void Sweep(bool smart, const TSweepPart &part);
 
     std::unique_ptr<T7650Phonebook> book;
 };
 
 
-void ContactsReadSweep::Sweep(bool smart, const TReadFault fault)
+void ContactsReadSweep::Sweep(bool smart, const TSweepPart &part)
 {
+    const TReadFault fault = part.Fault;
     int rows = 0;
     int failedRows = 0;
     {
@@ -252,7 +263,7 @@ void ContactsReadSweep::Sweep(bool smart, const TReadFault fault)
         std::printf("contacts read sweep, fast reading %s, %s: %lld requests; request -> read result and "
                     "contacts 11 12 13 after it (o old copy, n new whole copy, m marked, - none)\n",
                     smart ? "on" : "off", FaultName(fault), static_cast<long long>(order.size()));
-        for (int n = 0; n < order.size(); ++n) {
+        for (int n = part.Part; n < order.size(); n += part.Parts) {
             const TAgentRequest request = order.at(n);
             const int occurrence = int(order.mid(0, n + 1).count(request));
             QString line = QStringLiteral("  %1 %2/%3").arg(n, 3).arg(request.Group).arg(request.Command, -2);
@@ -380,20 +391,38 @@ void ContactsReadSweep::Sweep(bool smart, const TReadFault fault)
                 FaultName(fault), rows, failedRows);
 }
 
-TEST_P(ContactsReadSweep, AtEveryRequestOfAFullReadChangesNothingTheUserDidNot)
+class ContactsFullReadSweep : public ContactsReadSweep
+{
+};
+
+class ContactsFastReadSweep : public ContactsReadSweep
+{
+};
+
+TEST_P(ContactsFullReadSweep, AtEveryRequestOfAFullReadChangesNothingTheUserDidNot)
 {
     Sweep(false, GetParam());
 }
 
-TEST_P(ContactsReadSweep, AtEveryRequestOfAFastReadChangesNothingTheUserDidNot)
+TEST_P(ContactsFastReadSweep, AtEveryRequestOfAFastReadChangesNothingTheUserDidNot)
 {
     Sweep(true, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Refused, ContactsReadSweep, ::testing::Values(TReadFault::Refused));
-INSTANTIATE_TEST_SUITE_P(ReplyLost, ContactsReadSweep, ::testing::Values(TReadFault::ReplyLost));
-INSTANTIATE_TEST_SUITE_P(LinkCut, ContactsReadSweep, ::testing::Values(TReadFault::LinkCut));
-INSTANTIATE_TEST_SUITE_P(Cancel, ContactsReadSweep, ::testing::Values(TReadFault::Cancel));
+// The full read has about twice the fast read's requests: its rows run in
+// two parts (a cancel has a row only where a contact begins: one part).
+INSTANTIATE_TEST_SUITE_P(Refused, ContactsFullReadSweep, ::testing::Values(TSweepPart{TReadFault::Refused, 0, 2}));
+INSTANTIATE_TEST_SUITE_P(RefusedRest, ContactsFullReadSweep, ::testing::Values(TSweepPart{TReadFault::Refused, 1, 2}));
+INSTANTIATE_TEST_SUITE_P(ReplyLost, ContactsFullReadSweep, ::testing::Values(TSweepPart{TReadFault::ReplyLost, 0, 2}));
+INSTANTIATE_TEST_SUITE_P(ReplyLostRest, ContactsFullReadSweep,
+                         ::testing::Values(TSweepPart{TReadFault::ReplyLost, 1, 2}));
+INSTANTIATE_TEST_SUITE_P(LinkCut, ContactsFullReadSweep, ::testing::Values(TSweepPart{TReadFault::LinkCut, 0, 2}));
+INSTANTIATE_TEST_SUITE_P(LinkCutRest, ContactsFullReadSweep, ::testing::Values(TSweepPart{TReadFault::LinkCut, 1, 2}));
+INSTANTIATE_TEST_SUITE_P(Cancel, ContactsFullReadSweep, ::testing::Values(TSweepPart{TReadFault::Cancel}));
+INSTANTIATE_TEST_SUITE_P(Refused, ContactsFastReadSweep, ::testing::Values(TSweepPart{TReadFault::Refused}));
+INSTANTIATE_TEST_SUITE_P(ReplyLost, ContactsFastReadSweep, ::testing::Values(TSweepPart{TReadFault::ReplyLost}));
+INSTANTIATE_TEST_SUITE_P(LinkCut, ContactsFastReadSweep, ::testing::Values(TSweepPart{TReadFault::LinkCut}));
+INSTANTIATE_TEST_SUITE_P(Cancel, ContactsFastReadSweep, ::testing::Values(TSweepPart{TReadFault::Cancel}));
 
 
 // ---- the user's edits and the phone's changes between two sessions ----

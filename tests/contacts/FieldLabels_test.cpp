@@ -6,7 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
-#include "support/NoRoomToSetAside.h"
+#include "support/SetAsideBeforeSave.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
@@ -175,32 +175,17 @@ TEST(FieldLabelsFile, AFileNotReadWholeIsSetAsideBeforeTheContactsSaveWritesOver
 {
     const QByteArray damaged = "2\t1\t0054\t\r\n"
                                "2\tx\t0042\t\r\n";
-    QTemporaryDir dir;
-    const QString roomy = dir.filePath(QStringLiteral("roomy"));
-    const QString cramped = FolderLeavingNoRoomToSetAside(dir.path(), QStringLiteral("DefLabels.dat"));
-    ASSERT_FALSE(cramped.isEmpty());
-    for (const QString &folder : {roomy, cramped}) {
-        SCOPED_TRACE(folder.size());
-        const QString path = QDir(folder).filePath(QStringLiteral("DefLabels.dat"));
-        WriteFile(path, damaged);
+    const TUnreadCacheRow rows[] = {{"a line that does not read", damaged}};
+    ExpectSetAsideBeforeASave(QStringLiteral("DefLabels.dat"), rows, [](const QString &folder, bool roomy, QString *error) {
         T7650Phonebook book;
         book.LoadFromDisk(folder);
         EXPECT_EQ(book.FieldLabelList().GetFieldLabel(TFieldKind(2), 1), QStringLiteral("T"));
-        QString error;
-        const bool saved = book.SaveToDisk(folder, true, &error);
-        const QStringList kept = QDir(folder).entryList({QStringLiteral("DefLabels.dat.*.err")}, QDir::Files);
-        if (folder == roomy) {
-            EXPECT_TRUE(saved) << error.toStdString();
-            ASSERT_EQ(kept.size(), 1);
-            EXPECT_EQ(Bytes(QDir(folder).filePath(kept.first())), damaged);
-            EXPECT_EQ(Bytes(path), "2\t1\t0054\t\r\n");
-        } else {
-            EXPECT_FALSE(saved);
-            EXPECT_TRUE(error.contains(QStringLiteral("DefLabels.dat"))) << error.toStdString();
-            EXPECT_TRUE(kept.isEmpty());
-            EXPECT_EQ(Bytes(path), damaged);
-        }
-    }
+        const bool saved = book.SaveToDisk(folder, true, error);
+        // What did read is what is written.
+        if (roomy)
+            EXPECT_EQ(Bytes(QDir(folder).filePath(QStringLiteral("DefLabels.dat"))), "2\t1\t0054\t\r\n");
+        return saved;
+    });
 }
 
 } // namespace

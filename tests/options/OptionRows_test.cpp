@@ -32,6 +32,19 @@ void ExpectDefaults(const Values &values, TOptionRows<Values> rows)
     }
 }
 
+// Every row is found again by the value it keeps, under its table's
+// section: a follower that names that value gets the key the row's change is
+// raised by.
+template <class Values>
+void ExpectFoundByValue(TOptionRows<Values> rows, const char *section)
+{
+    for (const TOptionRow<Values> &row : rows) {
+        SCOPED_TRACE(row.Name);
+        const TOptionKey key = row.Flag ? OptionKey(row.Flag) : row.Number ? OptionKey(row.Number) : OptionKey(row.Text);
+        EXPECT_EQ(key.Section + '/' + key.Name, QByteArray(section) + '/' + row.Name);
+    }
+}
+
 } // namespace
 
 // Two rows of one name would write the same registry value twice, the
@@ -66,6 +79,24 @@ TEST(OptionRows, AControlFindsItsRowByName)
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(gallery->Flag, &TGalleryPage::ShowAllFlashFolders);
     EXPECT_EQ(FindOption(GalleryOptionRows(), QLatin1StringView("ShowAllFlashFolders")), nullptr);
+}
+
+// Two rows that keep one value would have a follower of either follow the
+// first only.
+TEST(OptionRows, EveryRowIsFoundByTheValueItKeepsUnderItsSection)
+{
+    ExpectFoundByValue(CommonOptionRows(), CommonSection);
+    ExpectFoundByValue(PhonebookOptionRows(), PhonebookSection);
+    ExpectFoundByValue(SMSShrinkingOptionRows(), SMSSection);
+    ExpectFoundByValue(SMSRecordOptionRows(), SMSSection);
+    ExpectFoundByValue(SMSAppliedOptionRows(), SMSSection);
+    ExpectFoundByValue(SMSPageOptionRows(), SMSSection);
+    ExpectFoundByValue(GalleryOptionRows(), GallerySection);
+    ExpectFoundByValue(CalendarShownOptionRows(), CalendarSection);
+    ExpectFoundByValue(CalendarRecordOptionRows(), CalendarSection);
+    // The registry name, not the member's.
+    const TOptionKey flash = OptionKey(&TGalleryPage::ShowAllFlashFolders);
+    EXPECT_EQ(flash.Section + '/' + flash.Name, QByteArray("Gallery/ShowFullFlashTree"));
 }
 
 TEST(OptionRows, RecordsAndPagesStartAtTheDefaults)

@@ -275,8 +275,8 @@ TEST(ActionTable, PutsMenusOnTheMenuBarAndFollowsTheWindowsRulesAndCommands)
 
     table.Action("OpenItem")->trigger();
     EXPECT_EQ(ran, QList<QByteArray>({"OpenItem3"}));
-    // A command that does not exist yet is off from the start, and stays so
-    // whatever its rule, until it exists.
+    // An action without a handler is off from the start, and stays so
+    // whatever its rule, until it is given one.
     EXPECT_FALSE(table.Action("LaterItem")->isEnabled());
     EXPECT_FALSE(table.HasHandler("LaterItem"));
 

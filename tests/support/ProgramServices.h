@@ -38,10 +38,19 @@ public:
         RegisterApplicationsService();
         if (messages == WithMessages)
             RegisterMessagesService();
-        for (const TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(before.begin(), before.end(), factory) == before.end())
-                added_.push_back(factory);
-        }
+        KeepAdded(before);
+    }
+
+    // The services whose data a whole-phone backup holds: the contacts, the
+    // calendar and to-do list, the messages and the profiles.
+    void RegisterBackupSections()
+    {
+        const std::vector<TPhoneServiceFactory> before = PhoneServiceFactories();
+        RegisterContactsService();
+        RegisterCalendarServices();
+        RegisterMessagesService();
+        RegisterProfilesService();
+        KeepAdded(before);
     }
 
     // The factories Register added, taken back.
@@ -53,5 +62,13 @@ public:
     }
 
 private:
+    void KeepAdded(const std::vector<TPhoneServiceFactory> &before)
+    {
+        for (const TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(before.begin(), before.end(), factory) == before.end())
+                added_.push_back(factory);
+        }
+    }
+
     std::vector<TPhoneServiceFactory> added_;
 };

@@ -48,7 +48,7 @@ int TFileTypeIconList::IndexOf(const QString &path, bool open)
                     : IndexOfKey(QStringLiteral("inode/directory"),
                                  QIcon::fromTheme(QStringLiteral("folder"), StandardIcon(QStyle::SP_DirIcon)));
     }
-    // By the name alone: the local copy may not exist yet, and its bytes
+    // By the name alone: the local copy may not have been fetched, and its bytes
     // come from the phone.
     static const QMimeDatabase mimeTypes;
     const QList<QMimeType> types = mimeTypes.mimeTypesForFileName(QFileInfo(path).fileName());

@@ -14,96 +14,96 @@
 
 namespace {
 
-constexpr TOptionBinding CommonBindings[] = {
-    {"UnknownPhoneColorButton", "clUnknownPhone"},
-    {"NotConnectedPhoneColorButton", "clPhoneNotConnected"},
-    {"PhoneModelColorButton", "clPhoneModel"},
-    {"InternetLinkColorButton", "clInternetLink"},
-    {"NotStoredInPhoneColorButton", "clNotStoredInPhone"},
-    {"IllegalColorButton", "clIllegal"},
-    {"CommonMarkChangedCheck", "MarkChanged"},
-    {"CommonSyncPhoneTimeCheck", "SyncPhoneTime"},
-    {"CommonCheckUpdatesCheck", "CheckForUpdates"},
-    {"CommonWarnUnsavedChangesCheck", "WarnUnsavedChanges"},
-    {"CommonMinimizeToTrayCheck", "MinimizeToTray"},
-    {"CommonExpandPhoneNodeCheck", "ExpandPhoneNode"},
-    {"CommonLoadAllDataAtStartupCheck", "LoadAllDataAtStartup"},
-    {"UpdateUseProxyCheck", "UpdateUseProxy"},
-    {"ProxyAddrEdit", "ProxyAddress"},
-    {"ProxyUserEdit", "ProxyUser"},
-    {"AntivirusEdit", "Antivirus"},
-    {"AntivirusParamsEdit", "AntivirusParams"},
+constexpr TOptionBinding<TCommonPage> CommonBindings[] = {
+    {"UnknownPhoneColorButton", &TCommonPage::UnknownPhoneColor},
+    {"NotConnectedPhoneColorButton", &TCommonPage::NotConnectedPhoneColor},
+    {"PhoneModelColorButton", &TCommonPage::PhoneModelColor},
+    {"InternetLinkColorButton", &TCommonPage::InternetLinkColor},
+    {"NotStoredInPhoneColorButton", &TCommonPage::NotStoredInPhoneColor},
+    {"IllegalColorButton", &TCommonPage::IllegalColor},
+    {"CommonMarkChangedCheck", &TCommonPage::MarkChanged},
+    {"CommonSyncPhoneTimeCheck", &TCommonPage::SyncPhoneTime},
+    {"CommonCheckUpdatesCheck", &TCommonPage::CheckForUpdates},
+    {"CommonWarnUnsavedChangesCheck", &TCommonPage::WarnUnsavedChanges},
+    {"CommonMinimizeToTrayCheck", &TCommonPage::MinimizeToTray},
+    {"CommonExpandPhoneNodeCheck", &TCommonPage::ExpandPhoneNode},
+    {"CommonLoadAllDataAtStartupCheck", &TCommonPage::LoadAllDataAtStartup},
+    {"UpdateUseProxyCheck", &TCommonPage::UpdateUseProxy},
+    {"ProxyAddrEdit", &TCommonPage::ProxyAddress},
+    {"ProxyUserEdit", &TCommonPage::ProxyUser},
+    {"AntivirusEdit", &TCommonPage::Antivirus},
+    {"AntivirusParamsEdit", &TCommonPage::AntivirusParams},
 };
 
-constexpr TOptionBinding PhonebookBindings[] = {
-    {"WarnPBItemDeleteCheck", "WarnPhonebookItemDelete"},
-    {"WarnPBAllItemsDeleteCheck", "WarnPhonebookAllItemsDelete"},
-    {"WarnPBContactDeleteCheck", "WarnPhonebookContactDelete"},
-    {"CSVDelimiterEdit", "CSVDelimiter"},
-    {"EnterReplacementEdit", "EnterReplacement"},
-    {"PBAddressFormatEdit", "AddressFormat"},
-    {"PBDefaultNameFormatCombo", "DefaultFullNameFormat"},
-    {"PBHighlightFixedColumnsCheck", "HighlightFixedColumns"},
-    {"PBFixedColorButton", "FixedColumnsColor"},
-    {"PBShowDeletedCheck", "ShowDeletedContacts"},
-    {"PBAcceptEditCheck", "AutoAcceptEdit"},
-    {"PBUnicodeCheck", "Unicode"},
-    {"PBSmartReadingCheck", "SmartReading"},
-    {"PBShowCombinedAddressesCheck", "ShowCombinedAddresses"},
-    {"PBShowNumbersCheck", "NumbersColumn"},
-    {"PBBoldDefaultNumbersCheck", "BoldDefaultNumbers"},
-    {"PhoneNumberIndexColorButton", "clPhoneNumberIndex"},
-    {"PBHighlightIncorrectItemsCheck", "HighlightIncorrect"},
-    {"PhoneNumbersDelimiterEdit", "PhoneNumbersDelimiter"},
-    {"PhoneNotesDelimiterEdit", "PhoneNotesDelimiter"},
+constexpr TOptionBinding<TPhonebookPage> PhonebookBindings[] = {
+    {"WarnPBItemDeleteCheck", &TPhonebookPage::WarnPhonebookItemDelete},
+    {"WarnPBAllItemsDeleteCheck", &TPhonebookPage::WarnPhonebookAllItemsDelete},
+    {"WarnPBContactDeleteCheck", &TPhonebookPage::WarnPhonebookContactDelete},
+    {"CSVDelimiterEdit", &TPhonebookPage::CSVDelimiter},
+    {"EnterReplacementEdit", &TPhonebookPage::EnterReplacement},
+    {"PBAddressFormatEdit", &TPhonebookPage::AddressFormat},
+    {"PBDefaultNameFormatCombo", &TPhonebookPage::DefaultFullNameFormat},
+    {"PBHighlightFixedColumnsCheck", &TPhonebookPage::HighlightFixedColumns},
+    {"PBFixedColorButton", &TPhonebookPage::FixedColumnsColor},
+    {"PBShowDeletedCheck", &TPhonebookPage::ShowDeletedContacts},
+    {"PBAcceptEditCheck", &TPhonebookPage::AutoAcceptEdit},
+    {"PBUnicodeCheck", &TPhonebookPage::Unicode},
+    {"PBSmartReadingCheck", &TPhonebookPage::SmartReading},
+    {"PBShowCombinedAddressesCheck", &TPhonebookPage::ShowCombinedAddresses},
+    {"PBShowNumbersCheck", &TPhonebookPage::NumbersColumn},
+    {"PBBoldDefaultNumbersCheck", &TPhonebookPage::BoldDefaultNumbers},
+    {"PhoneNumberIndexColorButton", &TPhonebookPage::PhoneNumberIndexColor},
+    {"PBHighlightIncorrectItemsCheck", &TPhonebookPage::HighlightIncorrect},
+    {"PhoneNumbersDelimiterEdit", &TPhonebookPage::PhoneNumbersDelimiter},
+    {"PhoneNotesDelimiterEdit", &TPhonebookPage::PhoneNotesDelimiter},
 };
 
-constexpr TOptionBinding SMSShrinkingBindings[] = {
-    {"ShrinkTrackBar", "ShrinkType"},
-    {"CheckCheckBox", "CheckMessage"},
-    {"VowelsEdit", "Vowels"},
-    {"PunctEdit", "Punctuation"},
+constexpr TOptionBinding<TSMSShrinking> SMSShrinkingBindings[] = {
+    {"ShrinkTrackBar", &TSMSShrinking::ShrinkType},
+    {"CheckCheckBox", &TSMSShrinking::CheckMessage},
+    {"VowelsEdit", &TSMSShrinking::Vowels},
+    {"PunctEdit", &TSMSShrinking::Punctuation},
 };
 
-constexpr TOptionBinding SMSAppliedBindings[] = {
-    {"IncludeMsgInReplyCheck", "IncludeMsgInReply"},
-    {"IncludePrefixInReplyCheck", "IncludePrefixInReply"},
-    {"IncludePrefixInForwardCheck", "IncludePrefixInForward"},
-    {"MarkReadCheck", "MarkRead"},
-    {"MarkReadTime", "MarkReadTime"},
-    {"TotalMessagesCheck", "ShowTotalMessages"},
+constexpr TOptionBinding<TSMSApplied> SMSAppliedBindings[] = {
+    {"IncludeMsgInReplyCheck", &TSMSApplied::IncludeMsgInReply},
+    {"IncludePrefixInReplyCheck", &TSMSApplied::IncludePrefixInReply},
+    {"IncludePrefixInForwardCheck", &TSMSApplied::IncludePrefixInForward},
+    {"MarkReadCheck", &TSMSApplied::MarkRead},
+    {"MarkReadTime", &TSMSApplied::MarkReadTime},
+    {"TotalMessagesCheck", &TSMSApplied::ShowTotalMessages},
 };
 
-constexpr TOptionBinding SMSPageBindings[] = {
-    {"ConfirmMessageDeletionCheck", "ConfirmMessageDeletion"},
-    {"MarkUnreadDraftsCheck", "SaveUnreadInDrafts"},
-    {"MarkUnreadOutboxCheck", "SaveUnreadInOutbox"},
-    {"FocusNewMessageCheck", "FocusNewMessage"},
-    {"CSVTextDelimiterEdit", "CSVDelimiter"},
+constexpr TOptionBinding<TSMSPage> SMSPageBindings[] = {
+    {"ConfirmMessageDeletionCheck", &TSMSPage::ConfirmMessageDeletion},
+    {"MarkUnreadDraftsCheck", &TSMSPage::SaveUnreadInDrafts},
+    {"MarkUnreadOutboxCheck", &TSMSPage::SaveUnreadInOutbox},
+    {"FocusNewMessageCheck", &TSMSPage::FocusNewMessage},
+    {"CSVTextDelimiterEdit", &TSMSPage::CSVDelimiter},
 };
 
-constexpr TOptionBinding GalleryBindings[] = {
-    {"ShowPopupImagesCheck", "ShowPopupImages"},
-    {"ShowAllFlashFoldersCheck", "ShowFullFlashTree"},
+constexpr TOptionBinding<TGalleryPage> GalleryBindings[] = {
+    {"ShowPopupImagesCheck", &TGalleryPage::ShowPopupImages},
+    {"ShowAllFlashFoldersCheck", &TGalleryPage::ShowAllFlashFolders},
 };
 
-constexpr TOptionBinding CalendarBindings[] = {
-    {"CheckAllowHighlightTodayEvents", "AllowHighlightTodayEvents"},
-    {"CheckAllowHighlightSameDate", "AllowHighlightSameDate"},
-    {"BtnSameDateColor", "HighlightSameDateColor"},
-    {"BtnInfoColor", "InfoColor"},
-    {"CheckAllowHighlightLocation", "AllowHighlightLocation"},
-    {"BtnLocationColor", "HighlightLocationColor"},
-    {"BtnOutdatedColor", "HighlightOutdatedColor"},
-    {"EditDaysCount", "MarkOutdatedAfterDays"},
-    {"CheckShowToDoList", "ShowToDoList"},
-    {"EditActiveTimeStartsOn", "ActiveTimeStartsOn"},
-    {"EditActiveTimeEndsOn", "ActiveTimeEndsOn"},
-    {"BtnActiveTimeColor", "ActiveTimeColor"},
-    {"BtnNonActiveTimeColor", "NonActiveTimeColor"},
-    {"CheckShowOnlyActiveTime", "ShowOnlyActiveTime"},
-    {"CheckLoadNewRecords", "LoadNewRecords"},
-    {"ComboHourType", "HourType"},
+constexpr TOptionBinding<TCalendarShown> CalendarBindings[] = {
+    {"CheckAllowHighlightTodayEvents", &TCalendarShown::AllowHighlightTodayEvents},
+    {"CheckAllowHighlightSameDate", &TCalendarShown::AllowHighlightSameDate},
+    {"BtnSameDateColor", &TCalendarShown::HighlightSameDateColor},
+    {"BtnInfoColor", &TCalendarShown::InfoColor},
+    {"CheckAllowHighlightLocation", &TCalendarShown::AllowHighlightLocation},
+    {"BtnLocationColor", &TCalendarShown::HighlightLocationColor},
+    {"BtnOutdatedColor", &TCalendarShown::HighlightOutdatedColor},
+    {"EditDaysCount", &TCalendarShown::MarkOutdatedAfterDays},
+    {"CheckShowToDoList", &TCalendarShown::ShowToDoList},
+    {"EditActiveTimeStartsOn", &TCalendarShown::ActiveTimeStartsOn},
+    {"EditActiveTimeEndsOn", &TCalendarShown::ActiveTimeEndsOn},
+    {"BtnActiveTimeColor", &TCalendarShown::ActiveTimeColor},
+    {"BtnNonActiveTimeColor", &TCalendarShown::NonActiveTimeColor},
+    {"CheckShowOnlyActiveTime", &TCalendarShown::ShowOnlyActiveTime},
+    {"CheckLoadNewRecords", &TCalendarShown::LoadNewRecords},
+    {"ComboHourType", &TCalendarShown::HourType},
 };
 
 // Moves values one way between a section's controls and its values.
@@ -111,14 +111,14 @@ template <class Values>
 class TBinder
 {
 public:
-    TBinder(TOptionRows<Values> rows, std::span<const TOptionBinding> bindings)
-        : rows_(rows), bindings_(bindings)
+    explicit TBinder(std::span<const TOptionBinding<Values>> bindings)
+        : rows_(TOptionTable<Values>::Rows()), bindings_(bindings)
     {
     }
 
     void Show(QWidget &window, const Values &values) const
     {
-        for (const TOptionBinding &binding : bindings_) {
+        for (const TOptionBinding<Values> &binding : bindings_) {
             const TOptionRow<Values> *row = RowOf(binding);
             QWidget *control = ControlOf(window, binding);
             if (!row || !control)
@@ -134,7 +134,7 @@ public:
 
     void Take(const QWidget &window, Values &values) const
     {
-        for (const TOptionBinding &binding : bindings_) {
+        for (const TOptionBinding<Values> &binding : bindings_) {
             const TOptionRow<Values> *row = RowOf(binding);
             QWidget *control = ControlOf(window, binding);
             if (!row || !control)
@@ -150,22 +150,24 @@ public:
 
     void Missing(const QWidget &window, QStringList &missing) const
     {
-        for (const TOptionBinding &binding : bindings_) {
-            if (!FindOption(rows_, QLatin1StringView(binding.Option)) || !ControlOf(window, binding))
-                missing << QStringLiteral("%1 -> %2").arg(QLatin1String(binding.Control), QLatin1String(binding.Option));
+        for (const TOptionBinding<Values> &binding : bindings_) {
+            const TOptionRow<Values> *row = FindOption(rows_, binding.Option);
+            if (!row || !ControlOf(window, binding))
+                missing << QStringLiteral("%1 -> %2").arg(QLatin1String(binding.Control),
+                                                          row ? QLatin1String(row->Name) : QLatin1String("(no row)"));
         }
     }
 
 private:
-    const TOptionRow<Values> *RowOf(const TOptionBinding &binding) const
+    const TOptionRow<Values> *RowOf(const TOptionBinding<Values> &binding) const
     {
-        const TOptionRow<Values> *row = FindOption(rows_, QLatin1StringView(binding.Option));
+        const TOptionRow<Values> *row = FindOption(rows_, binding.Option);
         if (!row)
-            CallLogger.Log(QByteArray("OptionsForm - no option ") + binding.Option);
+            CallLogger.Log(QByteArray("OptionsForm - no option for ") + binding.Control);
         return row;
     }
 
-    static QWidget *ControlOf(const QWidget &window, const TOptionBinding &binding)
+    static QWidget *ControlOf(const QWidget &window, const TOptionBinding<Values> &binding)
     {
         return window.findChild<QWidget *>(QString::fromLatin1(binding.Control));
     }
@@ -221,42 +223,42 @@ private:
     }
 
     TOptionRows<Values> rows_;
-    std::span<const TOptionBinding> bindings_;
+    std::span<const TOptionBinding<Values>> bindings_;
 };
 
 } // namespace
 
 void ShowOptionValues(QWidget &window, const TOptionsModel &model)
 {
-    TBinder<TCommonPage>(CommonOptionRows(), CommonBindings).Show(window, model.Common);
-    TBinder<TPhonebookPage>(PhonebookOptionRows(), PhonebookBindings).Show(window, model.Phonebook);
-    TBinder<TSMSShrinking>(SMSShrinkingOptionRows(), SMSShrinkingBindings).Show(window, model.SMS);
-    TBinder<TSMSApplied>(SMSAppliedOptionRows(), SMSAppliedBindings).Show(window, model.SMS);
-    TBinder<TSMSPage>(SMSPageOptionRows(), SMSPageBindings).Show(window, model.SMS);
-    TBinder<TGalleryPage>(GalleryOptionRows(), GalleryBindings).Show(window, model.Gallery);
-    TBinder<TCalendarShown>(CalendarShownOptionRows(), CalendarBindings).Show(window, model.Calendar);
+    TBinder<TCommonPage>(CommonBindings).Show(window, model.Common);
+    TBinder<TPhonebookPage>(PhonebookBindings).Show(window, model.Phonebook);
+    TBinder<TSMSShrinking>(SMSShrinkingBindings).Show(window, model.SMS);
+    TBinder<TSMSApplied>(SMSAppliedBindings).Show(window, model.SMS);
+    TBinder<TSMSPage>(SMSPageBindings).Show(window, model.SMS);
+    TBinder<TGalleryPage>(GalleryBindings).Show(window, model.Gallery);
+    TBinder<TCalendarShown>(CalendarBindings).Show(window, model.Calendar);
 }
 
 void TakeOptionValues(const QWidget &window, TOptionsModel &model)
 {
-    TBinder<TCommonPage>(CommonOptionRows(), CommonBindings).Take(window, model.Common);
-    TBinder<TPhonebookPage>(PhonebookOptionRows(), PhonebookBindings).Take(window, model.Phonebook);
-    TBinder<TSMSShrinking>(SMSShrinkingOptionRows(), SMSShrinkingBindings).Take(window, model.SMS);
-    TBinder<TSMSApplied>(SMSAppliedOptionRows(), SMSAppliedBindings).Take(window, model.SMS);
-    TBinder<TSMSPage>(SMSPageOptionRows(), SMSPageBindings).Take(window, model.SMS);
-    TBinder<TGalleryPage>(GalleryOptionRows(), GalleryBindings).Take(window, model.Gallery);
-    TBinder<TCalendarShown>(CalendarShownOptionRows(), CalendarBindings).Take(window, model.Calendar);
+    TBinder<TCommonPage>(CommonBindings).Take(window, model.Common);
+    TBinder<TPhonebookPage>(PhonebookBindings).Take(window, model.Phonebook);
+    TBinder<TSMSShrinking>(SMSShrinkingBindings).Take(window, model.SMS);
+    TBinder<TSMSApplied>(SMSAppliedBindings).Take(window, model.SMS);
+    TBinder<TSMSPage>(SMSPageBindings).Take(window, model.SMS);
+    TBinder<TGalleryPage>(GalleryBindings).Take(window, model.Gallery);
+    TBinder<TCalendarShown>(CalendarBindings).Take(window, model.Calendar);
 }
 
 QStringList MissingOptionBindings(const QWidget &window)
 {
     QStringList missing;
-    TBinder<TCommonPage>(CommonOptionRows(), CommonBindings).Missing(window, missing);
-    TBinder<TPhonebookPage>(PhonebookOptionRows(), PhonebookBindings).Missing(window, missing);
-    TBinder<TSMSShrinking>(SMSShrinkingOptionRows(), SMSShrinkingBindings).Missing(window, missing);
-    TBinder<TSMSApplied>(SMSAppliedOptionRows(), SMSAppliedBindings).Missing(window, missing);
-    TBinder<TSMSPage>(SMSPageOptionRows(), SMSPageBindings).Missing(window, missing);
-    TBinder<TGalleryPage>(GalleryOptionRows(), GalleryBindings).Missing(window, missing);
-    TBinder<TCalendarShown>(CalendarShownOptionRows(), CalendarBindings).Missing(window, missing);
+    TBinder<TCommonPage>(CommonBindings).Missing(window, missing);
+    TBinder<TPhonebookPage>(PhonebookBindings).Missing(window, missing);
+    TBinder<TSMSShrinking>(SMSShrinkingBindings).Missing(window, missing);
+    TBinder<TSMSApplied>(SMSAppliedBindings).Missing(window, missing);
+    TBinder<TSMSPage>(SMSPageBindings).Missing(window, missing);
+    TBinder<TGalleryPage>(GalleryBindings).Missing(window, missing);
+    TBinder<TCalendarShown>(CalendarBindings).Missing(window, missing);
     return missing;
 }

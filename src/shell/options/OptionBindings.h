@@ -1,6 +1,6 @@
 #pragma once
 // The options window's controls bound to the option rows (options/
-// OptionTables.h) by name: a control shows the value of its row and hands
+// OptionTables.h) by the values the rows keep: a control shows the value of its row and hands
 // it back, whatever section the row belongs to. What kind of value a
 // control holds follows from its class: a check box or radio button a flag,
 // a line edit or an editable combo box a text, a spin box, a slider or a
@@ -11,11 +11,15 @@
 #include <QStringList>
 #include <QWidget>
 
-// One control and the row whose value it shows.
+#include "options/OptionRows.h"
+
+// One control and the row whose value it shows, named by the value it
+// keeps.
+template <class Values>
 struct TOptionBinding
 {
     const char *Control;
-    const char *Option;
+    TOptionMember<Values> Option;
 };
 
 // Fills the window's bound controls from the model's edited values.
@@ -24,5 +28,5 @@ void ShowOptionValues(QWidget &window, const TOptionsModel &model);
 void TakeOptionValues(const QWidget &window, TOptionsModel &model);
 
 // The bindings whose control or row does not exist ("control -> option"),
-// so that a renamed control or option shows at once.
+// so that a renamed control or a value that no row keeps shows at once.
 QStringList MissingOptionBindings(const QWidget &window);

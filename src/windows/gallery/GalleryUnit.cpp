@@ -7,7 +7,7 @@
 #include "link/phone/FileTree.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
-#include "options/OptionChanges.h"
+#include "options/OptionTables.h"
 #include "options/OptionsModel.h"
 #include "link/phone/PhoneSystemView.h"
 #include "services/files/GalleryNodes.h"
@@ -521,7 +521,7 @@ void RegisterGalleryWindow()
     section.Drops = GalleryTreeDrops();
     RegisterSection(std::move(section));
     // The memory card's folders show in the tree as the options say.
-    FollowOption("Gallery", {GallerySection, "ShowFullFlashTree"}, [](IPhone &phone) {
+    FollowOption("Gallery", OptionKey(&TGalleryPage::ShowAllFlashFolders), [](IPhone &phone) {
         phone.UpdatePhoneTree(TTreeChange::Of(phone.Service(TPhoneServiceRole::Files)));
     });
 }

@@ -4,7 +4,7 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
-#include "options/OptionChanges.h"
+#include "options/OptionTables.h"
 #include "options/OptionsModel.h"
 #include "services/messages/MessageFolderNodes.h"
 #include "services/messages/MessagesPhoneService.h"
@@ -925,7 +925,7 @@ void RegisterMessagesWindow()
                           [](IShellHost &host, QWidget *parent) -> QWidget * { return new TMessagesForm(host, parent); });
     RegisterSection(MessagesSection());
     // The folders' nodes show their message totals as the options say.
-    FollowOption("Messages", {SMSSection, "ShowTotalMessages"}, [](IPhone &phone) {
+    FollowOption("Messages", OptionKey(&TSMSApplied::ShowTotalMessages), [](IPhone &phone) {
         phone.UpdatePhoneTree(TTreeChange::Of(phone.Service(TPhoneServiceRole::Messages)));
     });
     static bool hooked = false;

@@ -156,7 +156,7 @@ void TPhonebookForm::ApplyActionStates(const TActionStates &states)
         QAction *action = Actions().Action(name.constData());
         if (!action)
             continue;
-        // A command that does not exist yet stays disabled whatever its rule.
+        // An action without a handler stays disabled whatever its rule.
         const bool enabled = state.Enabled && Actions().HasHandler(name);
         action->setEnabled(enabled);
         if (enabled)

@@ -23,6 +23,7 @@
 #include "support/FailDevice.h"
 #include "support/FullDisk.h"
 #include "support/Golden.h"
+#include "support/ProgramServices.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 
@@ -91,12 +92,12 @@ TEST(BackupIni, AProfilesOnlyBackupOfAPhoneIsDescribedByteForByte)
 class BackupFileTest : public ::testing::Test
 {
 protected:
+    // First, so that it goes last.
+    TProgramServices services;
+
     void SetUp() override
     {
-        RegisterContactsService();
-        RegisterCalendarServices();
-        RegisterMessagesService();
-        RegisterProfilesService();
+        services.RegisterBackupSections();
         ASSERT_TRUE(outDir.isValid());
         ASSERT_TRUE(tempDir.isValid());
         oldTmp = qgetenv("TMPDIR");

@@ -14,6 +14,7 @@
 #include "services/messages/MessagesPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
 
+#include "support/ProgramServices.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 
@@ -33,12 +34,12 @@ namespace {
 class BackupSimPhone : public ::testing::Test
 {
 protected:
+    // First, so that it goes last.
+    TProgramServices services;
+
     void SetUp() override
     {
-        RegisterContactsService();
-        RegisterCalendarServices();
-        RegisterMessagesService();
-        RegisterProfilesService();
+        services.RegisterBackupSections();
         sim = std::make_unique<PhoneSim>(PhoneDescription::Load(S(PHONESIM_PHONES_DIR "/everysection.json")));
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
         auto link = std::make_unique<TComReader>();

@@ -8,7 +8,7 @@
 #include "link/media/AppIconImage.h"
 #include "link/phone/n7650Phone.h"
 
-#include "support/NoRoomToSetAside.h"
+#include "support/SetAsideBeforeSave.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -87,37 +87,12 @@ TEST_F(AppsCacheTest, AFileNotReadWholeIsSetAsideBeforeASaveWritesOverIt)
     const QByteArray whole = ReadFile(cache.filePath(QStringLiteral("Apps.dat")));
     QByteArray foreign = whole;
     foreign[1] = 'X';
-    const struct
-    {
-        const char *name;
-        QByteArray bytes;
-    } cases[] = {{"cut", whole.left(whole.size() - 3)}, {"foreign", foreign}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString roomy = dir.filePath(QStringLiteral("roomy"));
-        const QString cramped = FolderLeavingNoRoomToSetAside(dir.path(), QStringLiteral("Apps.dat"));
-        ASSERT_FALSE(cramped.isEmpty());
-        for (const QString &folder : {roomy, cramped}) {
-            const QString path = QDir(folder).filePath(QStringLiteral("Apps.dat"));
-            WriteFile(path, c.bytes);
-            T7650AppMan loaded(nullptr);
-            loaded.LoadFromDisk(folder);
-            QString error;
-            const bool saved = loaded.SaveToDisk(folder, &error);
-            const QStringList kept = QDir(folder).entryList({QStringLiteral("Apps.dat.*.err")}, QDir::Files);
-            if (folder == roomy) {
-                EXPECT_TRUE(saved) << error.toStdString();
-                ASSERT_EQ(kept.size(), 1);
-                EXPECT_EQ(ReadFile(QDir(folder).filePath(kept.first())), c.bytes);
-            } else {
-                EXPECT_FALSE(saved);
-                EXPECT_TRUE(error.contains(QStringLiteral("Apps.dat"))) << error.toStdString();
-                EXPECT_TRUE(kept.isEmpty());
-                EXPECT_EQ(ReadFile(path), c.bytes);
-            }
-        }
-    }
+    const TUnreadCacheRow rows[] = {{"cut", whole.left(whole.size() - 3)}, {"foreign", foreign}};
+    ExpectSetAsideBeforeASave(QStringLiteral("Apps.dat"), rows, [](const QString &folder, bool, QString *error) {
+        T7650AppMan loaded(nullptr);
+        loaded.LoadFromDisk(folder);
+        return loaded.SaveToDisk(folder, error);
+    });
 }
 
 TEST(ApplicationsPhoneService, EveryPhoneOwnsOneAndSavesItWhenChangedOrForced)

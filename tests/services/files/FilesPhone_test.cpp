@@ -9,7 +9,7 @@
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
 #include "services/files/FilesPhoneService.h"
-#include "support/NoRoomToSetAside.h"
+#include "support/SetAsideBeforeSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,45 +118,19 @@ TEST(FilesPhoneCache, SpecialFoldersNotReadWholeAreSetAsideBeforeASaveWritesOver
     // "c:\A\" as the hex of its wide text, then a line that does not read.
     const QByteArray damaged = "1\t0063003A005C0041005C\r\n"
                                "x\t0041\r\n";
-    QTemporaryDir dir;
-    const QString roomy = dir.filePath(QStringLiteral("roomy"));
-    const QString specials = QString::fromLatin1(TFilesPhoneService::SpecialsFileName);
-    const QString cramped = FolderLeavingNoRoomToSetAside(dir.path(), specials);
-    ASSERT_FALSE(cramped.isEmpty());
-    for (const QString &folder : {roomy, cramped}) {
-        SCOPED_TRACE(folder.size());
-        const QString path = QDir(folder).filePath(specials);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_EQ(file.write(damaged), damaged.size());
-        }
-        const auto bytesOf = [](const QString &name) {
-            QFile file(name);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-        };
-        TSymbianPhone phone;
-        phone.AddService(std::make_unique<TFilesPhoneService>(phone));
-        TFilesPhoneService *files = PhoneFiles(phone);
-        ASSERT_NE(files, nullptr);
-        files->LoadFromDisk(folder);
-        EXPECT_GE(files->SpecialFolders().IndexOf(QStringLiteral("c:\\A\\")), 0);
-        QString error;
-        const bool saved = files->SaveToDisk(folder, true, &error);
-        const QStringList kept =
-            QFileInfo(path).dir().entryList({QStringLiteral("Specials.dat.*.err")}, QDir::Files);
-        if (folder == roomy) {
-            EXPECT_TRUE(saved) << error.toStdString();
-            ASSERT_EQ(kept.size(), 1);
-            EXPECT_EQ(bytesOf(QFileInfo(path).dir().filePath(kept.first())), damaged);
-        } else {
-            EXPECT_FALSE(saved);
-            EXPECT_TRUE(error.contains(QStringLiteral("Specials.dat"))) << error.toStdString();
-            EXPECT_TRUE(kept.isEmpty());
-            EXPECT_EQ(bytesOf(path), damaged);
-        }
-    }
+    const TUnreadCacheRow rows[] = {{"a line that does not read", damaged}};
+    ExpectSetAsideBeforeASave(QString::fromLatin1(TFilesPhoneService::SpecialsFileName), rows,
+                              [](const QString &folder, bool, QString *error) {
+                                  TSymbianPhone phone;
+                                  phone.AddService(std::make_unique<TFilesPhoneService>(phone));
+                                  TFilesPhoneService *files = PhoneFiles(phone);
+                                  EXPECT_NE(files, nullptr);
+                                  if (!files)
+                                      return false;
+                                  files->LoadFromDisk(folder);
+                                  EXPECT_GE(files->SpecialFolders().IndexOf(QStringLiteral("c:\\A\\")), 0);
+                                  return files->SaveToDisk(folder, true, error);
+                              });
 }
 
 TEST_F(FilesPhoneTest, TheFileTreeSurvivesASaveAndARestart)

@@ -5,7 +5,7 @@
 #include "services/profiles/SymbianProfileTypes.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
-#include "support/NoRoomToSetAside.h"
+#include "support/SetAsideBeforeSave.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -177,42 +177,19 @@ TEST(ProfileFiles, AFailingLineIsSkippedAndMarkedUnchangedWithTheFlag)
 TEST(ProfileFiles, ACacheNotReadWholeIsSetAsideBeforeASaveWritesOverIt)
 {
     const QByteArray good = "1\t" + NameAb + "\t\t0\t2\t\t\t0\t0\t0\t\r\n";
-    const struct
-    {
-        const char *name;
-        QByteArray bytes;
-    } cases[] = {
+    const TUnreadCacheRow rows[] = {
         {"a line that fails", good + "2\t" + NameAb + "\t\t0\tx\t\t\t0\t0\t0\t\r\n"},
         {"beyond any cache's size", good + QByteArray(1 << 20, ' ')},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString roomy = dir.filePath(QStringLiteral("roomy"));
-        const QString cramped = FolderLeavingNoRoomToSetAside(dir.path(), QStringLiteral("Profiles.dat"));
-        ASSERT_FALSE(cramped.isEmpty());
-        for (const QString &folder : {roomy, cramped}) {
-            const QString path = QDir(folder).filePath(QStringLiteral("Profiles.dat"));
-            WriteFile(path, c.bytes);
-            TNokiaProfiles list;
-            list.LoadFromDisk(folder, true);
-            EXPECT_EQ(list.Profiles[0]->Volume, 2);
-            QString error;
-            const bool saved = list.SaveToDisk(folder, &error);
-            const QStringList kept = QDir(folder).entryList({QStringLiteral("Profiles.dat.*.err")}, QDir::Files);
-            if (folder == roomy) {
-                EXPECT_TRUE(saved) << error.toStdString();
-                ASSERT_EQ(kept.size(), 1);
-                EXPECT_EQ(ReadFile(QDir(folder).filePath(kept.first())), c.bytes);
-            } else {
-                EXPECT_FALSE(saved);
-                EXPECT_FALSE(list.UpToDate);
-                EXPECT_TRUE(error.contains(QStringLiteral("Profiles.dat"))) << error.toStdString();
-                EXPECT_TRUE(kept.isEmpty());
-                EXPECT_EQ(ReadFile(path), c.bytes);
-            }
-        }
-    }
+    ExpectSetAsideBeforeASave(QStringLiteral("Profiles.dat"), rows, [](const QString &folder, bool roomy, QString *error) {
+        TNokiaProfiles list;
+        list.LoadFromDisk(folder, true);
+        EXPECT_EQ(list.Profiles[0]->Volume, 2);
+        const bool saved = list.SaveToDisk(folder, error);
+        if (!roomy)
+            EXPECT_FALSE(list.UpToDate);
+        return saved;
+    });
 }
 
 class ProfilesGolden : public GoldenTest

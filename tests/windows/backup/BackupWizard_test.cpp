@@ -15,6 +15,7 @@
 #include "shell/ThemePictures.h"
 
 #include "support/FullDisk.h"
+#include "support/ProgramServices.h"
 #include "support/SmallDisk.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
@@ -91,12 +92,12 @@ TEST(BackupWizardRules, PasswordsMustBeMoreThanBlanksAndRepeatedExactly)
 class BackupWizardTest : public ::testing::Test
 {
 protected:
+    // First, so that it goes last.
+    TProgramServices services;
+
     void SetUp() override
     {
-        RegisterContactsService();
-        RegisterCalendarServices();
-        RegisterMessagesService();
-        RegisterProfilesService();
+        services.RegisterBackupSections();
         ASSERT_TRUE(outDir.isValid());
         QFile::remove(BackupHistoryFileName());
     }
