@@ -471,7 +471,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
     s.Connected = Phone && Phone->IsConnected();
     s.Page = ViewPage;
     s.FolderFilter = FolderFilter;
-    s.SaveContentEnabled = view_ && view_->Action("btnSaveContentItem")->isEnabled();
+    s.SaveContentEnabled = view_ && view_->SaveContentEnabled();
     if (ViewPage == 0) {
         if (const TMessageData *folder = folderModel_->EntryOf(ui->MsgFoldersGrid->currentIndex())) {
             s.Focused = true;
