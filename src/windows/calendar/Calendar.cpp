@@ -443,7 +443,7 @@ void TCalendarForm::UpdateActions()
     for (auto it = states.Actions.cbegin(); it != states.Actions.cend(); ++it) {
         if (it->Enabled)
             ActionsTable->SetEnabled(it.key(), *it->Enabled);
-        // A drop-down's entry is only enabled.
+        // A drop-down button is only enabled: it has no action of its own.
         QAction *action = ActionsTable->Action(it.key());
         if (!action)
             continue;

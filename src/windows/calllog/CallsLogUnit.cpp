@@ -207,8 +207,9 @@ void TCallsLogForm::CreateActions()
     connect(AddPhonepopup, &QMenu::aboutToShow, this, [this] {
         const IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
         const bool anyContact = contacts && contacts->Contacts().Count() > 0;
-        ActionsTable->FollowRules(
-            [anyContact](int rule) { return rule == clrExistingContact ? std::optional<bool>(anyContact) : std::nullopt; });
+        ActionsTable->FollowRules([anyContact](int rule) {
+            return rule == clrExistingContact ? std::optional<bool>(anyContact) : std::nullopt;
+        });
     });
 }
 
