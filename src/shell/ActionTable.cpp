@@ -56,7 +56,7 @@ TActionTable::TActionTable(QWidget &window, const QList<TActionRow> &rows, TActi
     // A mistake in a table costs its row, never the window: the row is
     // named where a report of the run finds it.
     QSet<int> faulty;
-    for (const TActionRowFault &fault : CheckRows(rows, barNames, qobject_cast<QMainWindow *>(&window_))) {
+    for (const TActionRowFault &fault : CheckRows(rows, barNames, qobject_cast<QMainWindow *>(&window_), &window_)) {
         faulty.insert(fault.Row);
         CallLogger.Log(QStringLiteral("ActionTable %1: row %2 left out: %3")
                            .arg(QString::fromLatin1(style_.Context), QString::number(fault.Row), fault.Text));
@@ -136,6 +136,12 @@ void TActionTable::Hold(QHash<QByteArray, T *> &held, const QByteArray &name, T 
 QList<TActionRowFault> TActionTable::CheckRows(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars,
                                                bool mainWindow)
 {
+    return CheckRows(rows, toolBars, mainWindow, nullptr);
+}
+
+QList<TActionRowFault> TActionTable::CheckRows(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars,
+                                               bool mainWindow, const QObject *window)
+{
     QList<TActionRowFault> faults;
     QSet<QByteArray> names;
     QSet<QByteArray> commands;
@@ -166,6 +172,10 @@ QList<TActionRowFault> TActionTable::CheckRows(const QList<TActionRow> &rows, co
                     || row.Placement == TActionRow::DropDownButton)
                    && !row.Caption && !row.Hint) {
             fault(QStringLiteral("it says nothing of what it does"));
+        } else if (window && row.Handler && !row.Handler.RunsOn(*window)) {
+            // Its call would treat the window as what it is not.
+            fault(QStringLiteral("its handler runs on another type of window than %1")
+                      .arg(QString::fromLatin1(window->metaObject()->className())));
         } else if (row.Placement == TActionRow::Use && !commands.contains(row.Name)) {
             fault(QStringLiteral("no command of that name is made before it"));
         } else if ((row.Placement == TActionRow::Menu || row.Placement == TActionRow::MenuBarMenu) && onBar) {
@@ -338,6 +348,26 @@ void TActionTable::ApplyRules(const TRule &enabled, const TRule &visible)
         if (row.VisibleRule) {
             if (QAction *action = actions_.value(row.Name))
                 action->setVisible(visible(row));
+        }
+    }
+}
+
+void TActionTable::FollowRules(const TRuleNow &enabled, const TRuleNow &visible)
+{
+    for (const TActionRow &row : rows_) {
+        if (!row.Name || row.Placement == TActionRow::Use || row.Placement == TActionRow::Separator)
+            continue;
+        if (row.EnabledRule && enabled) {
+            if (const std::optional<bool> on = enabled(row.EnabledRule))
+                SetEnabled(row.Name, *on);
+        }
+        if (row.VisibleRule && visible) {
+            if (const std::optional<bool> shown = visible(row.VisibleRule)) {
+                if (QAction *action = actions_.value(row.Name))
+                    action->setVisible(*shown);
+                else if (QAction *entry = dropDowns_.value(row.Name))
+                    entry->setVisible(*shown);
+            }
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 class QAction;
@@ -31,7 +32,9 @@ class QWidget;
 // without captures, so that each window writes its handlers over its own
 // form type while one builder serves them all. A row made at run time (a
 // registered section's row of the main menu) may instead carry a captured
-// handler, which gets the window as the QObject it is.
+// handler, which gets the window as the QObject it is. A plain function is
+// written over one window type: the table it is built into checks that its
+// window is of that type, since the call casts to it unchecked.
 class TActionHandler
 {
 public:
@@ -43,7 +46,7 @@ public:
 
     template <class TWindow>
     TActionHandler(void (*handler)(TWindow &window, int tag))
-        : handler_(reinterpret_cast<TErased>(handler)), call_(&Call<TWindow>)
+        : handler_(reinterpret_cast<TErased>(handler)), call_(&Call<TWindow>), runsOn_(&RunsOn<TWindow>)
     {
         static_assert(std::is_base_of_v<QObject, TWindow>, "a handler runs on a window");
     }
@@ -54,6 +57,9 @@ public:
     }
 
     explicit operator bool() const { return handler_ != nullptr || captured_; }
+    // Whether `window` is of the type the handler was written over; a
+    // captured handler takes any window.
+    bool RunsOn(const QObject &window) const { return !handler_ || runsOn_(window); }
     // The same plain function; captured handlers are never the same.
     bool operator==(const TActionHandler &other) const { return handler_ && handler_ == other.handler_; }
     void operator()(QObject &window, int tag) const
@@ -72,8 +78,15 @@ private:
         reinterpret_cast<void (*)(TWindow &, int)>(handler)(static_cast<TWindow &>(window), tag);
     }
 
+    template <class TWindow>
+    static bool RunsOn(const QObject &window)
+    {
+        return dynamic_cast<const TWindow *>(&window) != nullptr;
+    }
+
     TErased handler_ = nullptr;
     void (*call_)(TErased, QObject &, int) = nullptr;
+    bool (*runsOn_)(const QObject &) = nullptr;
     TCaptured captured_;
 };
 
@@ -202,6 +215,10 @@ public:
     // under a row at fault is at fault too.
     static QList<TActionRowFault> CheckRows(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars,
                                             bool mainWindow);
+    // The same, and a row whose handler was written over another type of
+    // window than `window`, the one the table is built into.
+    static QList<TActionRowFault> CheckRows(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars,
+                                            bool mainWindow, const QObject *window);
 
     // A command, item or sub-menu's entry; nullptr for an unknown name.
     QAction *Action(const QByteArray &name) const { return actions_.value(name); }
@@ -225,6 +242,13 @@ public:
     // VisibleRule, as the window's rules say for them.
     using TRule = std::function<bool(const TActionRow &row)>;
     void ApplyRules(const TRule &enabled, const TRule &visible);
+    // What a window's rules say at one moment (a bar after every change, a
+    // menu as it opens), by a row's EnabledRule or VisibleRule: on, off, or
+    // nothing, when the rule is not of that moment.
+    using TRuleNow = std::function<std::optional<bool>(int rule)>;
+    // Enables and shows the commands, menus and drop-downs whose rules speak
+    // now; the others keep their state.
+    void FollowRules(const TRuleNow &enabled, const TRuleNow &visible = {});
 
     // Captions, titles, hints and accessible names in the current language;
     // also run whenever the window's language changes.

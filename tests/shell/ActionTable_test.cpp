@@ -307,4 +307,78 @@ TEST(ActionTable, PutsMenusOnTheMenuBarAndFollowsTheWindowsRulesAndCommands)
     }
 }
 
+// A plain handler is written over one type of window and called with the
+// window cast to it: in a table built into another type of window its row
+// is named and left out, never run with a window it is not.
+TEST(ActionTable, LeavesOutARowWhoseHandlerIsWrittenOverAnotherWindow)
+{
+    using R = TActionRow;
+    const QList<TActionRow> rows = {
+        {.Placement = R::Command, .Name = "Mine", .Caption = QT_TRANSLATE_NOOP("TSample", "Mine"), .Tag = 1,
+         .Handler = Remember},
+        {.Placement = R::Command, .Name = "Theirs", .Caption = QT_TRANSLATE_NOOP("TSample", "Theirs"),
+         .Handler = [](QMainWindow &window, int) { window.setWindowTitle(QStringLiteral("mistaken")); }},
+        {.Placement = R::Use, .Name = "Theirs", .Parent = "SampleBar"},
+        {.Placement = R::Command, .Name = "Anyone", .Caption = QT_TRANSLATE_NOOP("TSample", "Anyone"),
+         .Handler = TActionHandler::TCaptured([](QObject &, int) {})},
+    };
+    TSampleWindow window;
+    QList<int> faulty;
+    for (const TActionRowFault &fault : TActionTable::CheckRows(rows, {"SampleBar"}, false, &window))
+        faulty << fault.Row;
+    EXPECT_EQ(faulty, QList<int>({1, 2}));
+    // Without a window to check against, the rows themselves are sound.
+    EXPECT_TRUE(TActionTable::CheckRows(rows, {"SampleBar"}, false).isEmpty());
+
+    TActionTable table(window, rows, {.Context = "TSample"}, {window.Bar});
+    EXPECT_EQ(table.Action("Theirs"), nullptr);
+    ASSERT_NE(table.Action("Mine"), nullptr);
+    EXPECT_NE(table.Action("Anyone"), nullptr);
+    table.Action("Mine")->trigger();
+    EXPECT_EQ(window.Ran, QList<int>({1}));
+}
+
+// A window whose rules are asked at different moments: each moment sets
+// the rows its rules speak for, a row without a handler stays off whatever
+// its rule says, and the other rows keep their state.
+TEST(ActionTable, FollowsTheRulesOfTheMomentAndLeavesTheOthers)
+{
+    using R = TActionRow;
+    enum : int { BarRule = 1, MenuRule = 2, ShownRule = 3 };
+    const QList<TActionRow> rows = {
+        {.Placement = R::Menu, .Name = "PopupMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Popup")},
+        {.Name = "BarItem", .Parent = "SampleBar", .Hint = QT_TRANSLATE_NOOP("TSample", "Bar"), .Handler = Remember,
+         .EnabledRule = BarRule, .VisibleRule = ShownRule},
+        {.Name = "Unhandled", .Parent = "SampleBar", .Hint = QT_TRANSLATE_NOOP("TSample", "Unhandled"),
+         .EnabledRule = BarRule},
+        {.Name = "MenuItem", .Parent = "PopupMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Menu"),
+         .Handler = Remember, .EnabledRule = MenuRule},
+        {.Placement = R::DropDownButton, .Name = "DropButton", .Parent = "SampleBar",
+         .Caption = QT_TRANSLATE_NOOP("TSample", "Drop"), .DropDown = "PopupMenu", .EnabledRule = BarRule},
+    };
+    TSampleWindow window;
+    TActionTable table(window, rows, {.Context = "TSample"}, {window.Bar});
+    const auto bar = [](bool on) {
+        return [on](int rule) { return rule == BarRule ? std::optional<bool>(on) : std::nullopt; };
+    };
+    table.FollowRules(bar(false));
+    EXPECT_FALSE(table.Action("BarItem")->isEnabled());
+    EXPECT_FALSE(table.DropDownEntry("DropButton")->isEnabled());
+    EXPECT_TRUE(table.Action("MenuItem")->isEnabled());
+
+    table.FollowRules([](int rule) { return rule == MenuRule ? std::optional<bool>(false) : std::nullopt; },
+                      [](int rule) { return rule == ShownRule ? std::optional<bool>(false) : std::nullopt; });
+    EXPECT_FALSE(table.Action("MenuItem")->isEnabled());
+    EXPECT_FALSE(table.Action("BarItem")->isEnabled());
+    EXPECT_FALSE(table.Action("BarItem")->isVisible());
+
+    table.FollowRules(bar(true), [](int rule) { return rule == ShownRule ? std::optional<bool>(true) : std::nullopt; });
+    EXPECT_TRUE(table.Action("BarItem")->isVisible());
+    EXPECT_TRUE(table.Action("BarItem")->isEnabled());
+    EXPECT_TRUE(table.DropDownEntry("DropButton")->isEnabled());
+    EXPECT_FALSE(table.Action("Unhandled")->isEnabled());
+    EXPECT_TRUE(table.RuleEnabled("Unhandled"));
+    EXPECT_FALSE(table.Action("MenuItem")->isEnabled());
+}
+
 } // namespace

@@ -441,24 +441,19 @@ void TCalendarForm::UpdateActions()
 {
     const TCalendarActionStates states = CalendarActionStates(Snapshot());
     for (auto it = states.Actions.cbegin(); it != states.Actions.cend(); ++it) {
-        if (QAction *menuEntry = ActionsTable->DropDownEntry(it.key())) {
-            if (it->Enabled)
-                menuEntry->setEnabled(*it->Enabled);
-            continue;
-        }
+        if (it->Enabled)
+            ActionsTable->SetEnabled(it.key(), *it->Enabled);
+        // A drop-down button is only enabled: it has no action of its own.
         QAction *action = ActionsTable->Action(it.key());
         if (!action)
             continue;
-        if (it->Enabled)
-            ActionsTable->SetEnabled(it.key(), *it->Enabled);
         if (it->Visible)
             action->setVisible(*it->Visible);
         if (it->Checked)
             action->setChecked(*it->Checked);
     }
     // Print has nothing to offer until the report module fills its menu.
-    if (QAction *print = ActionsTable->DropDownEntry("BtnPrint"))
-        print->setEnabled(!ActionsTable->Menu("PrintPopup")->isEmpty());
+    ActionsTable->SetEnabled("BtnPrint", !ActionsTable->Menu("PrintPopup")->isEmpty());
     ui_->LabelSwitchTo->setText(states.SwitchCaption);
     ui_->LabelSwitchTo->setAccessibleName(states.SwitchCaption);
     UpdateCalendarMenu();

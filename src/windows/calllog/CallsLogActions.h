@@ -11,6 +11,21 @@
 // The section windows' shared tool bar, by its objectName.
 inline constexpr const char CallsLogToolBarName[] = "MainToolBar";
 
+// The rules of the window's rows (their EnabledRule): the commands follow
+// every change of the log, the selection and the link, "Existing contact"
+// the phonebook as its menu opens, Export and Print what the report module
+// put into their menus.
+enum TCallsLogRule : int {
+    clrRead = 1,
+    clrSendSms,
+    clrMakeCall,
+    clrAddToPhonebook,
+    clrDeleteEvents,
+    clrExistingContact,
+    clrExports,
+    clrPrints,
+};
+
 const QList<TActionRow> &CallsLogActionRows();
 
 // The texts' context, and keys that work where the window puts them (the

@@ -11,6 +11,7 @@
 #include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"
 #include "shell/controls/BarControls.h"
+#include "windows/calllog/CallsLogActions.h"
 #include "windows/calllog/CallsLogGrid.h"
 
 #include <QAction>
@@ -44,9 +45,14 @@ void TCallsLogForm::BuildReportMenus()
     const bool exports = BuildExportMenu(ExportPopup, sections, 3, ExportMenuModes, callback(false));
     const bool selected = BuildExportMenu(MIExpSel, sections, 3, ExportMenuModes, callback(true));
     const bool prints = BuildExportMenu(PopupPrint, sections, 3, PrintMenuModes, callback(false));
-    BtnExport->setEnabled(exports);
     MIExpSel->setEnabled(selected);
-    BtnPrint->setEnabled(prints);
+    ActionsTable->FollowRules([exports, prints](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case clrExports: return exports;
+        case clrPrints: return prints;
+        default: return std::nullopt;
+        }
+    });
 }
 
 void TCallsLogForm::ReportCallback(bool selectedOnly, const void *report, int section, TReportSource &source) const

@@ -206,7 +206,10 @@ void TCallsLogForm::CreateActions()
     // Only a phonebook with a contact has one to pick.
     connect(AddPhonepopup, &QMenu::aboutToShow, this, [this] {
         const IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
-        ActionsTable->Action("Existsingcontact1")->setEnabled(contacts && contacts->Contacts().Count() > 0);
+        const bool anyContact = contacts && contacts->Contacts().Count() > 0;
+        ActionsTable->FollowRules([anyContact](int rule) {
+            return rule == clrExistingContact ? std::optional<bool>(anyContact) : std::nullopt;
+        });
     });
 }
 
@@ -698,7 +701,6 @@ void TCallsLogForm::UpdateActions()
     snapshot.FilterActive = Settings.Filter.FilterBy != cfNoFilter;
     const TCallsLogActionStates states = CallsLogActionStates(snapshot);
 
-    aReadReport->setEnabled(snapshot.Phone && snapshot.Connected);
     aShowPhotos->setChecked(Settings.ShowPhotos);
     aShowNames->setChecked(Settings.ShowNames);
     aShowDeleted->setChecked(Settings.ShowDeleted);
@@ -710,10 +712,17 @@ void TCallsLogForm::UpdateActions()
     SetSubCaption(tr(subCaptions[filterBy <= cfDateRange ? filterBy : 0]));
     SetSubCaptionColor(filterBy != cfNoFilter ? QColor(255, 255, 144) : QColor(Qt::white));
     Q_EMIT Rows->headerDataChanged(Qt::Horizontal, lcNumber, lcNumber);
-    aSendSms->setEnabled(states.SendSms);
-    aMakeCall->setEnabled(states.MakeCall);
-    ToolButtonatpb->setEnabled(states.AddToPhonebook);
-    aDeleteEvents->setEnabled(states.DeleteEvents);
+    const bool readable = snapshot.Phone && snapshot.Connected;
+    ActionsTable->FollowRules([&](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case clrRead: return readable;
+        case clrSendSms: return states.SendSms;
+        case clrMakeCall: return states.MakeCall;
+        case clrAddToPhonebook: return states.AddToPhonebook;
+        case clrDeleteEvents: return states.DeleteEvents;
+        default: return std::nullopt;
+        }
+    });
     UpdateStatusText();
 }
 

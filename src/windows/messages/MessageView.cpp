@@ -607,19 +607,37 @@ TContentSnapshot TMessageView::ContentSnapshot() const
 void TMessageView::UpdateContentButtons()
 {
     const TContentButtons b = ContentButtonStates(ContentSnapshot());
-    Action("btnReadContentItem")->setEnabled(b.Read);
-    Action("btnSaveContentItem")->setEnabled(b.Save);
     // The bar never shows the delete button (a hidden action is disabled
     // too): the parts list's Delete key runs its command while PartsDeletable.
     partsDeletable_ = b.Delete;
-    Action("btnDeleteContentItem")->setEnabled(false);
-    Action("btnDeleteContentItem")->setVisible(false);
-    Action("btnRestoreContentItem")->setVisible(b.RestoreVisible);
-    Action("btnRestoreContentItem")->setEnabled(b.RestoreVisible);
-    Action("btnPlay")->setEnabled(b.Play);
-    Action("btnStopPlay")->setEnabled(b.Stop);
-    Action("btnCopyToImages")->setEnabled(b.CopyToImages);
-    Action("btnCopyToMelodies")->setEnabled(b.CopyToMelodies);
+    const auto bar = [&b](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case mvrReadContent: return b.Read;
+        case mvrSaveContent: return b.Save;
+        case mvrRestoreContent: return b.RestoreVisible;
+        case mvrPlay: return b.Play;
+        case mvrStopPlay: return b.Stop;
+        case mvrNever: return false;
+        default: return std::nullopt;
+        }
+    };
+    actions_->FollowRules(bar, bar);
+}
+
+bool TMessageView::SaveContentEnabled() const
+{
+    return Action("btnSaveContentItem")->isEnabled();
+}
+
+void TMessageView::FollowPlaying(bool playing)
+{
+    actions_->FollowRules([playing](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case mvrPlay: return !playing;
+        case mvrStopPlay: return playing;
+        default: return std::nullopt;
+        }
+    });
 }
 
 void TMessageView::PlayClick()
@@ -697,14 +715,12 @@ void TMessageView::SelectAllItemClick()
 
 void TMessageView::PlayStarted()
 {
-    Action("btnPlay")->setEnabled(false);
-    Action("btnStopPlay")->setEnabled(true);
+    FollowPlaying(true);
 }
 
 void TMessageView::PlayStopped()
 {
-    Action("btnPlay")->setEnabled(true);
-    Action("btnStopPlay")->setEnabled(false);
+    FollowPlaying(false);
 }
 
 void TMessageView::SetStretchModeByTag(int tag)
@@ -719,9 +735,17 @@ void TMessageView::SetStretchModeByTag(int tag)
 void TMessageView::ContentMenuPopup(const QPoint &at)
 {
     QTextEdit *text = ui->edPlainText;
-    Action("CopyTextItem")->setEnabled(text->textCursor().hasSelection());
-    Action("SelectAllItem")->setEnabled(!text->document()->isEmpty());
-    Action("SaveTextItem")->setEnabled(!text->document()->isEmpty() && Action("btnSaveContentItem")->isEnabled());
+    const bool selected = text->textCursor().hasSelection();
+    const bool hasText = !text->document()->isEmpty();
+    const bool saveContent = SaveContentEnabled();
+    actions_->FollowRules([&](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case mvrCopyText: return selected;
+        case mvrSelectAllText: return hasText;
+        case mvrSaveText: return hasText && saveContent;
+        default: return std::nullopt;
+        }
+    });
     Menu("ContentMenu")->popup(text->mapToGlobal(at));
 }
 
@@ -729,9 +753,14 @@ void TMessageView::FilesPopupMenuPopup(const QPoint &at)
 {
     try {
         const TFilesPopupState state = commands_.FilesPopupMenuPopup();
-        Action("ReadSelectedFilesItem")->setEnabled(state.ReadSelected);
-        Action("ReadAllFilesItem")->setEnabled(state.ReadAll);
-        Action("SaveAsFileItem")->setEnabled(state.SaveAs);
+        actions_->FollowRules([&state](int rule) -> std::optional<bool> {
+            switch (rule) {
+            case mvrReadSelectedFiles: return state.ReadSelected;
+            case mvrReadAllFiles: return state.ReadAll;
+            case mvrSaveAsFile: return state.SaveAs;
+            default: return std::nullopt;
+            }
+        });
     } catch (...) {
         TraceCaughtException("MessagesForm.FilesPopupMenuPopup");
     }

@@ -64,6 +64,8 @@ public:
     // The focused part, else the first, shown again.
     void ShowFocusedPart();
     void UpdateContentButtons();
+    // Whether the content bar offers to save what is shown.
+    bool SaveContentEnabled() const;
     // The content bar's hidden delete button would be enabled: parts are
     // selected.
     bool PartsDeletable() const { return partsDeletable_; }
@@ -138,6 +140,7 @@ private:
     void PartsGridFocusChanged();
     void PlayStarted();
     void PlayStopped();
+    void FollowPlaying(bool playing);
     void PlayOnDesktop(const TMessageData &part, const QByteArray &bytes);
     void ContentMenuPopup(const QPoint &at);
     void FilesPopupMenuPopup(const QPoint &at);

@@ -299,11 +299,12 @@ void TMessagesForm::SaveSettings()
     layout_.SortColumn = SortColumn;
     layout_.SortDirection = SortDirection;
     layout_.ShowDeletedDialog = ShowDeletedDialog;
-    layout_.ShowSMSMessages = Action("ShowSMSItem")->isChecked();
-    layout_.ShowMMSMessages = Action("ShowMMSItem")->isChecked();
-    layout_.ShowEmailMessages = Action("ShowEmailItem")->isChecked();
-    layout_.ShowBioMessages = Action("ShowBioItem")->isChecked();
-    layout_.ShowBeamedMessages = Action("ShowBeamedItem")->isChecked();
+    const std::array<bool, 7> shown = ShownCategories();
+    layout_.ShowSMSMessages = shown[1];
+    layout_.ShowMMSMessages = shown[2];
+    layout_.ShowEmailMessages = shown[3];
+    layout_.ShowBioMessages = shown[4];
+    layout_.ShowBeamedMessages = shown[5];
     SaveMessagesLayout(layout_);
 }
 
@@ -471,7 +472,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
     s.Connected = Phone && Phone->IsConnected();
     s.Page = ViewPage;
     s.FolderFilter = FolderFilter;
-    s.SaveContentEnabled = view_ && view_->Action("btnSaveContentItem")->isEnabled();
+    s.SaveContentEnabled = view_ && view_->SaveContentEnabled();
     if (ViewPage == 0) {
         if (const TMessageData *folder = folderModel_->EntryOf(ui->MsgFoldersGrid->currentIndex())) {
             s.Focused = true;
@@ -656,18 +657,22 @@ void TMessagesForm::FillMessages(bool focusFirst)
     UpdateActions();
 }
 
+std::array<bool, 7> TMessagesForm::ShownCategories() const
+{
+    static const char *const items[] = {"ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem",
+                                        "ShowBeamedItem"};
+    std::array<bool, 7> shown{};
+    for (int category = 1; category <= 5; ++category)
+        shown[category] = Action(items[category - 1])->isChecked();
+    return shown;
+}
+
 void TMessagesForm::ApplyMessageFilter()
 {
     TMessageListView *grid = ui->MsgFilesGrid;
     // By category: 1 short messages ... 5 beamed; 0 and 6 show never once
     // any filter applies.
-    const bool shown[7] = {false,
-                           Action("ShowSMSItem")->isChecked(),
-                           Action("ShowMMSItem")->isChecked(),
-                           Action("ShowEmailItem")->isChecked(),
-                           Action("ShowBioItem")->isChecked(),
-                           Action("ShowBeamedItem")->isChecked(),
-                           false};
+    const std::array<bool, 7> shown = ShownCategories();
     const bool allTicked = shown[1] && shown[2] && shown[3] && shown[4] && shown[5];
     if (allTicked && VisibleMessageCount() == listModel_->rowCount()) {
         grid->UpdateEmptyText();

@@ -15,6 +15,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class IPhone;
@@ -117,6 +118,9 @@ public:
     // Shows exactly the rows whose kind's filter item is ticked; returns at
     // once when every row shows and every item is ticked.
     void ApplyMessageFilter();
+    // Which categories the filter menu ticks: 1 short messages ... 5 beamed;
+    // 0 and 6 never.
+    std::array<bool, 7> ShownCategories() const;
     // The filter, then the focused row kept (or the first shown focused).
     void RefreshMessageView();
     // The five filter items, once the item has ticked or unticked itself.

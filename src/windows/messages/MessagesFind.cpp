@@ -39,6 +39,13 @@ struct FindFormTexts
     Q_DECLARE_TR_FUNCTIONS(TMessagesFindForm)
 };
 
+// The rules of the menu's rows (their EnabledRule), said as it opens.
+enum TFindRule : int {
+    frReply = 1,
+    frForward,
+    frDelete,
+};
+
 const QList<TActionRow> &FindPopupRows()
 {
     using R = TActionRow;
@@ -47,11 +54,11 @@ const QList<TActionRow> &FindPopupRows()
         {.Placement = R::Menu, .Name = "FindPopupMenu"},
         {.Name = "ReplyItem", .Parent = "FindPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender"),
-         .Handler = [](F &f, int) { f.ReplyItemClick(false); }},
+         .Handler = [](F &f, int) { f.ReplyItemClick(false); }, .EnabledRule = frReply},
         {.Name = "ForwardItem", .Parent = "FindPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Forward"),
-         .Handler = [](F &f, int) { f.ReplyItemClick(true); }},
+         .Handler = [](F &f, int) { f.ReplyItemClick(true); }, .EnabledRule = frForward},
         {.Name = "DeleteItem", .Parent = "FindPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Delete"),
-         .Handler = [](F &f, int) { f.DeleteItemClick(); }},
+         .Handler = [](F &f, int) { f.DeleteItemClick(); }, .EnabledRule = frDelete},
         // Moving a hit has no command yet: the row stays hidden and off.
         {.Name = "MoveItem", .Parent = "FindPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Move to folder..."), .Hidden = true},
@@ -390,9 +397,15 @@ void TMessagesFindForm::UpdatePopupItems()
         reply = kind == mfkInbox || kind == mfkMyFolders || kind == mfkUserFolder;
         forward = reply || kind == mfkSent;
     }
-    Action("ReplyItem")->setEnabled(reply);
-    Action("ForwardItem")->setEnabled(forward);
-    Action("DeleteItem")->setEnabled(phone_ && hit && !SelectedHits().isEmpty());
+    const bool deletable = phone_ && hit && !SelectedHits().isEmpty();
+    actions_->FollowRules([&](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case frReply: return reply;
+        case frForward: return forward;
+        case frDelete: return deletable;
+        default: return std::nullopt;
+        }
+    });
 }
 
 void TMessagesFindForm::FindPopupMenuPopup(const QPoint &position)

@@ -212,18 +212,17 @@ void TShortMessageEditForm::SetEditMode(int mode)
     // The header takes the height of its page, not of the taller one.
     ui->NBHeaders->setMaximumHeight(ui->NBHeaders->currentWidget()->sizeHint().height());
     ui->MessageText->setReadOnly(view);
-    if (mode == NewMode) {
-        Action("btnSave")->setVisible(false);
-        Action("btnWrite")->setVisible(true);
-        Action("btnSend")->setVisible(true);
+    if (mode == NewMode || mode == EditMode) {
+        const bool written = mode == NewMode;
+        editActions_->FollowRules({}, [written](int rule) -> std::optional<bool> {
+            switch (rule) {
+            case serNewMessage: return written;
+            case serStoredMessage: return !written;
+            default: return std::nullopt;
+            }
+        });
         if (ToolSeparator1)
-            ToolSeparator1->setVisible(true);
-    } else if (mode == EditMode) {
-        Action("btnWrite")->setVisible(false);
-        Action("btnSend")->setVisible(false);
-        if (ToolSeparator1)
-            ToolSeparator1->setVisible(false);
-        Action("btnSave")->setVisible(true);
+            ToolSeparator1->setVisible(written);
     }
     SayOwnTexts();
 }
@@ -268,30 +267,38 @@ void TShortMessageEditForm::UpdateButtons()
     ViewToolbar->setVisible(view);
     SMSToolbar->setVisible(!view);
     const bool connected = phone_ && phone_->IsConnected();
-    Action("btnSave")->setEnabled(connected && modified_);
-    Action("btnWrite")->setEnabled(connected);
-    Action("btnSend")->setEnabled(connected);
-    Action("btnDelete")->setEnabled(view);
     const bool selected = ui->MessageText->textCursor().hasSelection();
-    Action("btnCut")->setEnabled(selected);
-    Action("btnCopy")->setEnabled(selected);
-    Action("btnPaste")->setEnabled(ui->MessageText->canPaste());
-    QTextDocument *document = ui->MessageText->document();
-    Action("btnUndo")->setEnabled(document->isUndoAvailable());
-    Action("btnRedo")->setEnabled(document->isRedoAvailable());
+    const bool paste = ui->MessageText->canPaste();
+    const QTextDocument *document = ui->MessageText->document();
+    const auto bars = [&](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case serSave: return connected && modified_;
+        case serSending: return connected;
+        case serDelete: return view;
+        case serSelection: return selected;
+        case serPaste: return paste;
+        case serUndo: return document->isUndoAvailable();
+        case serRedo: return document->isRedoAvailable();
+        default: return std::nullopt;
+        }
+    };
+    editActions_->FollowRules(bars);
+    viewActions_->FollowRules(bars);
+}
+
+void TShortMessageEditForm::FollowSending(bool on)
+{
+    editActions_->FollowRules([on](int rule) { return rule == serSending ? std::optional<bool>(on) : std::nullopt; });
 }
 
 void TShortMessageEditForm::EnableSending()
 {
-    const bool connected = phone_ && phone_->IsConnected();
-    Action("btnWrite")->setEnabled(connected);
-    Action("btnSend")->setEnabled(connected);
+    FollowSending(phone_ && phone_->IsConnected());
 }
 
 void TShortMessageEditForm::DisableSending()
 {
-    Action("btnWrite")->setEnabled(false);
-    Action("btnSend")->setEnabled(false);
+    FollowSending(false);
 }
 
 void TShortMessageEditForm::FillServiceCentres()
@@ -616,10 +623,20 @@ void TShortMessageEditForm::PasteText()
 void TShortMessageEditForm::ShowTextMenu(const QPoint &position)
 {
     const bool view = editMode_ == ViewMode;
-    Action("CopyItem")->setEnabled(Action("btnCopy")->isEnabled());
-    Action("CutItem")->setEnabled(!view && Action("btnCut")->isEnabled());
-    Action("PasteItem")->setEnabled(!view && Action("btnPaste")->isEnabled());
-    Action("SelectAllItem")->setEnabled(!ui->MessageText->toPlainText().isEmpty());
+    // The menu offers what the bar does, and no change to a message on view.
+    const bool copy = Action("btnCopy")->isEnabled();
+    const bool cut = Action("btnCut")->isEnabled();
+    const bool paste = Action("btnPaste")->isEnabled();
+    const bool hasText = !ui->MessageText->toPlainText().isEmpty();
+    editActions_->FollowRules([&](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case serCopyItem: return copy;
+        case serCutItem: return !view && cut;
+        case serPasteItem: return !view && paste;
+        case serSelectAllItem: return hasText;
+        default: return std::nullopt;
+        }
+    });
     Menu("ShortMessagesPopupMenu")->popup(ui->MessageText->viewport()->mapToGlobal(position));
 }
 

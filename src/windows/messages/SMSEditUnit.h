@@ -206,6 +206,8 @@ private:
     void EditToChanged();
     void UnicodeClicked();
     void ShowTextMenu(const QPoint &position);
+    // Write and Send, on or off.
+    void FollowSending(bool on);
     void HideCaretTimerTimer();
     bool TransportBusy() const;
     void ShowWaitWindow(int mode);

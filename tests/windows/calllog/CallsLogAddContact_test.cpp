@@ -24,6 +24,7 @@
 #include "windows/phonebook/ContactNumberList.h"
 #include "windows/phonebook/VCardEdit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -300,4 +301,24 @@ TEST_F(CallsLogAddContactTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
             {"aDeleteEvents", false},
             {"afedelete", true},
             {"ToolButtonatpb", true}});
+}
+
+// "Existing contact..." is offered, as its menu opens, only while the
+// phonebook holds a contact to add the number to.
+TEST_F(CallsLogAddContactTest, ExistingContactIsOfferedWhileThePhonebookHoldsOne)
+{
+    PhoneLog(*phone)->AddEvent(MakeEvent({.id = 1, .number = "+491701234567"}));
+    TCallsLogForm *form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+    const auto done = qScopeGuard([form] { delete form; });
+    form->SetPhone(phone.get());
+    form->LogRecordsList->setCurrentIndex(form->Rows->index(0, 0));
+    auto *existing = form->findChild<QAction *>(QStringLiteral("Existsingcontact1"));
+    ASSERT_NE(existing, nullptr);
+    Q_EMIT form->AddPhonepopup->aboutToShow();
+    EXPECT_FALSE(existing->isEnabled());
+    auto ann = std::make_unique<TSymbianPhonebookEntry>();
+    ann->SetFirstName(S("Ann"));
+    ASSERT_NE(contacts->Contacts().AddEntry(std::move(ann), true), nullptr);
+    Q_EMIT form->AddPhonepopup->aboutToShow();
+    EXPECT_TRUE(existing->isEnabled());
 }

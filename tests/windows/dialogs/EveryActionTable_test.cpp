@@ -63,6 +63,24 @@ TEST(EveryActionTable, EachRowIsNamedOnceSaysWhatItDoesAndFollowsWhatItNames)
     EXPECT_EQ(std::size(LinkedTables), 11u);
 }
 
+// A row a window's rules enable is a command the user can run: one without
+// a handler would stand enabled and do nothing.
+TEST(EveryActionTable, EveryRowARuleEnablesRunsAHandler)
+{
+    int ruled = 0;
+    for (const TRegisteredActionTable &table : RegisteredActionTables()) {
+        for (const TActionRow &row : table.Rows()) {
+            if (!row.EnabledRule || row.Placement == TActionRow::Menu || row.Placement == TActionRow::MenuBarMenu
+                || row.Placement == TActionRow::DropDownButton)
+                continue;
+            ++ruled;
+            EXPECT_TRUE(bool(row.Handler)) << table.Window << ": " << row.Name;
+        }
+    }
+    // The walk finds the windows' rules at all.
+    EXPECT_GT(ruled, 0);
+}
+
 // The main menu is composed at start from what the program's units
 // register: a section's row that names a menu of another section, or a name
 // the shell or another section uses, would be left out of the menu.

@@ -19,6 +19,8 @@
 #include <QToolBar>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
+#include <QTextEdit>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -320,4 +322,35 @@ TEST_F(MessageViewWindowTest, PartsColumnsAndWidthAreKeptBetweenRuns)
 
     Show(Node(S("Inbox")));
     EXPECT_EQ(form->View()->PartsGrid()->header()->sectionSize(TMessagePartsModel::ColumnDetails), 150);
+}
+
+// The text view's and the parts list's menus offer, as they open, what the
+// message shown allows.
+TEST_F(MessageViewWindowTest, TheMenusOfferWhatTheShownMessageAllows)
+{
+    const auto enabledAfter = [&](QWidget *opened, const char *menu) {
+        Q_EMIT opened->customContextMenuRequested(QPoint());
+        view->Menu(menu)->hide();
+        QStringList enabled;
+        for (QAction *item : view->Menu(menu)->actions()) {
+            if (item->isEnabled())
+                enabled << item->objectName();
+        }
+        return enabled;
+    };
+    auto *text = view->findChild<QTextEdit *>(S("edPlainText"));
+    ASSERT_NE(text, nullptr);
+
+    Focus(0x5003);
+    EXPECT_EQ(enabledAfter(text, "ContentMenu"), QStringList({"SaveTextItem", "SelectAllItem"}));
+    text->selectAll();
+    EXPECT_EQ(enabledAfter(text, "ContentMenu"), QStringList({"CopyTextItem", "SaveTextItem", "SelectAllItem"}));
+    // Without a link nothing is read from the phone; what was read is saved.
+    Focus(0x5001);
+    EXPECT_EQ(enabledAfter(view->PartsGrid(), "FilesPopupMenu"), QStringList({"SaveAsFileItem"}));
+    FocusPart(wave);
+    EXPECT_EQ(enabledAfter(view->PartsGrid(), "FilesPopupMenu"), QStringList({"SaveAsFileItem"}));
+    Focus(0x5002);
+    EXPECT_EQ(enabledAfter(view->PartsGrid(), "FilesPopupMenu"), QStringList({}));
+    EXPECT_EQ(enabledAfter(text, "ContentMenu"), QStringList({"SaveTextItem", "SelectAllItem"}));
 }

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -335,6 +336,66 @@ TEST_F(SMSEditorTest, ToolbarsFollowTheMode)
     EXPECT_TRUE(editor->Action("btnSave")->isVisible());
     EXPECT_EQ(editor->windowTitle(), S("Edit short message"));
     EXPECT_EQ(TShortMessageEditForm::Instance(), editor.get());
+}
+
+// What the editor's bar and its text menu offer, as the link, the text and
+// the mode stand.
+TEST_F(SMSEditorTest, CommandsFollowTheLinkTheTextAndTheMode)
+{
+    TEventLog log;
+    TFakePhone linked(log, S("350000000000009"));
+    linked.Connected = true;
+    struct TCase
+    {
+        const char *Name;
+        int Mode;
+        bool Connected;
+        bool Modified;
+        bool Typed;
+        bool Selected;
+        bool Clipboard;
+        QStringList Enabled;
+    };
+    const TCase cases[] = {
+        {"new, no link, empty", TShortMessageEditForm::NewMode, false, false, false, false, false, {}},
+        {"new, linked, typed", TShortMessageEditForm::NewMode, true, false, true, false, true,
+         {"btnWrite", "btnSend", "btnPaste", "btnUndo", "PasteItem", "SelectAllItem"}},
+        // Save is hidden while a new message is written, and so off.
+        {"new, linked, selected", TShortMessageEditForm::NewMode, true, true, true, true, false,
+         {"btnWrite", "btnSend", "btnCut", "btnCopy", "btnUndo", "CutItem", "CopyItem", "SelectAllItem"}},
+        {"edit, no link, modified", TShortMessageEditForm::EditMode, false, true, true, true, true,
+         {"btnCut", "btnCopy", "btnPaste", "btnUndo", "CutItem", "CopyItem", "PasteItem", "SelectAllItem"}},
+        {"view, linked, selected", TShortMessageEditForm::ViewMode, true, false, true, true, true,
+         {"btnWrite", "btnSend", "btnDelete", "btnCut", "btnCopy", "btnUndo", "CopyItem", "SelectAllItem"}},
+    };
+    const char *const names[] = {"btnSave", "btnWrite", "btnSend", "btnDelete", "btnCut", "btnCopy", "btnPaste",
+                                 "btnUndo", "btnRedo", "CutItem", "CopyItem", "PasteItem", "SelectAllItem"};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        editor.reset();
+        editor = std::make_unique<TShortMessageEditForm>(host);
+        editor->SetPhone(c.Connected ? static_cast<IPhone *>(&linked) : &phone);
+        editor->SetEditMode(c.Mode);
+        Show();
+        QApplication::clipboard()->setText(c.Clipboard ? S("pasted") : QString());
+        if (c.Typed) {
+            Text()->setReadOnly(false);
+            Text()->insertPlainText(S("Hello"));
+            Text()->setReadOnly(c.Mode == TShortMessageEditForm::ViewMode);
+        }
+        if (c.Selected)
+            Text()->selectAll();
+        editor->SetModified(c.Modified);
+        editor->UpdateButtons();
+        Q_EMIT Text()->customContextMenuRequested(QPoint());
+        editor->Menu("ShortMessagesPopupMenu")->hide();
+        QStringList enabled;
+        for (const char *name : names) {
+            if (editor->Action(name)->isEnabled())
+                enabled << QString::fromLatin1(name);
+        }
+        EXPECT_EQ(enabled, c.Enabled);
+    }
 }
 
 } // namespace
