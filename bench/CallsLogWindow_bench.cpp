@@ -14,8 +14,8 @@
 //   the names are resolved too (to hold under 50 ms). The first of the five
 //   openings is cold, as for a user who opens the log at once after the
 //   start: the window is made, the contacts' numbers filed and every
-//   thumbnail drawn for the first time, the progress window comes up, and
-//   the main window's idle warm-up is not waited for. "max_gap_ms" is the
+//   thumbnail drawn for the first time, its progress window may come up,
+//   and the main window's idle warm-up is not waited for. "max_gap_ms" is the
 //   longest of all five, so the cold one's as a rule; "median_gap_ms" the
 //   warm ones'.
 
