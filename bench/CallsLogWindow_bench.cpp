@@ -11,7 +11,13 @@
 // - BM_CallsLogOpenWindow: a click on a stored phone's "Log" node in the real main
 //   window, 10,000 events and the same contacts: "filled_ms" until the grid
 //   lists every event and "max_gap_ms", the longest event-loop pass until
-//   the names are resolved too (to hold under 50 ms).
+//   the names are resolved too (to hold under 50 ms). The first of the five
+//   openings is cold, as for a user who opens the log at once after the
+//   start: the window is made, the contacts' numbers filed and every
+//   thumbnail drawn for the first time, its progress window may come up,
+//   and the main window's idle warm-up is not waited for. "max_gap_ms" is the
+//   longest of all five, so the cold one's as a rule; "median_gap_ms" the
+//   warm ones'.
 
 #include "BenchShell.h"
 #include "LoopGapMeter.h"

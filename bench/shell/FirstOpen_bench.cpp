@@ -15,11 +15,17 @@
 // - "<section>_filled_ms": from the click until the window's list holds
 //   every row, median of the iterations.
 //
+// BM_FirstOpenWithBridge opens them the same way with Qt's accessibility
+// bridge on and a client listening on the accessibility bus, as on a desktop
+// with a screen reader: the bridge builds an accessible object for what each
+// event names and sends the event on.
+//
 // Storing the phone takes a minute or two. ZANDREL_FIRSTOPEN_HOME names a
 // program folder to keep it in: a later run over the same folder starts
 // with the phone stored there.
 
 #include "../BenchSimulatedPhone.h"
+#include "AccessibilityBus.h"
 #include "../LoopGapMeter.h"
 #include "../PairedRatio.h"
 #include "OnXServer.h"
@@ -39,6 +45,7 @@
 #include "shell/ThemeStyle.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -165,14 +172,21 @@ bool ServeUntil(const QElapsedTimer &clock, const std::function<bool()> &done)
 constexpr char kSectionVariable[] = "ZANDREL_FIRSTOPEN_SECTION";
 // The program folder with the stored phone, handed to that process.
 constexpr char kHomeVariable[] = "ZANDREL_FIRSTOPEN_HOME";
+// Set when that process runs with the accessibility bridge on.
+constexpr char kBridgeVariable[] = "ZANDREL_FIRSTOPEN_BRIDGE";
 
 // One new process on the X server `display` that opens `section` once; its
 // longest gap and its time to fill, or nothing with `why` set.
 std::optional<std::pair<double, double>> OpenInNewProcess(const QString &display, const QString &home,
-                                                          const std::string &section, QString &why)
+                                                          const std::string &section,
+                                                          const BenchShell::TAccessibilityBus *bridge, QString &why)
 {
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (bridge) {
+        environment = bridge->Environment(environment);
+        environment.insert(QString::fromLatin1(kBridgeVariable), QStringLiteral("1"));
+    }
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QString::fromLatin1(kSectionVariable), QString::fromStdString(section));
@@ -203,7 +217,7 @@ std::optional<std::pair<double, double>> OpenInNewProcess(const QString &display
     return std::nullopt;
 }
 
-void BM_FirstOpen(benchmark::State &state)
+void FirstOpen(benchmark::State &state, bool withBridge)
 {
     RegisterProgramUnits();
     QTemporaryDir temporaryHome;
@@ -227,11 +241,19 @@ void BM_FirstOpen(benchmark::State &state)
             return;
         }
     }
+    std::optional<BenchShell::TAccessibilityBus> bridge;
+    if (withBridge) {
+        QString why;
+        if (!bridge.emplace().Start(why)) {
+            state.SkipWithError(why.toStdString().c_str());
+            return;
+        }
+    }
     std::map<std::string, std::vector<double>> gaps, filled;
     for (auto _ : state) {
         for (const TSection &section : Sections()) {
             QString why;
-            const auto times = OpenInNewProcess(display, home, section.Name, why);
+            const auto times = OpenInNewProcess(display, home, section.Name, bridge ? &*bridge : nullptr, why);
             if (!times) {
                 state.SkipWithError((section.Name + ": " + why.toStdString()).c_str());
                 return;
@@ -245,7 +267,18 @@ void BM_FirstOpen(benchmark::State &state)
     for (const auto &[name, values] : filled)
         state.counters[name + "_filled_ms"] = BenchPairs::Median(values);
 }
+
+void BM_FirstOpen(benchmark::State &state)
+{
+    FirstOpen(state, false);
+}
 BENCHMARK(BM_FirstOpen)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstOpenWithBridge(benchmark::State &state)
+{
+    FirstOpen(state, true);
+}
+BENCHMARK(BM_FirstOpenWithBridge)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The process of one opening: the program's style and units, the main
 // window over the stored phone, and one click on the section's node.
@@ -289,6 +322,10 @@ void BM_FirstOpenInNewProcess(benchmark::State &state)
         quiet.start();
         while (quiet.elapsed() < kIdleBeforeClickMs)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (qEnvironmentVariableIsSet(kBridgeVariable) && !QAccessible::isActive()) {
+            state.SkipWithError("the accessibility bridge did not come on");
+            break;
+        }
         // From the phone's own page, as a user comes to a section.
         form.PhoneTree->FocusNode(phone->Nodes().PhoneNode);
         form.SectionSwitcher->ChangeNodeTimerTimer();

@@ -6,6 +6,8 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int KeyLength = 7;
@@ -78,7 +80,13 @@ int FindNumberKey(const QString &key, const QStringList &keys)
 void TNumberIndex::Build(const TSymbianPhonebook &phonebook)
 {
     ByKey.clear();
-    for (int position = 0; position < phonebook.Count(); ++position) {
+    BuildPart(phonebook, 0, QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+int TNumberIndex::BuildPart(const TSymbianPhonebook &phonebook, int position, const QDeadlineTimer &deadline)
+{
+    const int count = phonebook.Count();
+    for (bool first = true; position < count && (first || !deadline.hasExpired()); ++position, first = false) {
         const TSymbianPhonebookEntry *entry = phonebook.GetEntry(position);
         if (!entry)
             continue;
@@ -92,6 +100,7 @@ void TNumberIndex::Build(const TSymbianPhonebook &phonebook)
                 ByKey.insert(key, TOwner{entry->ID(), position});
         }
     }
+    return std::min(position, count);
 }
 
 std::optional<qint32> TNumberIndex::ContactIdOf(const QString &key) const

@@ -7,6 +7,7 @@
 // ids, never contact pointers, so a phonebook that is read again or replaced
 // cannot leave it pointing at freed contacts: a stale id simply finds nobody.
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,12 @@ public:
     // field of the phonebook's contacts, in phonebook and field order; the
     // first contact to file a key keeps it.
     void Build(const TSymbianPhonebook &phonebook);
+    // Files, as Build does, the contacts from `position` on until `deadline`
+    // has passed (one contact at least), over an index cleared before the
+    // first part; where the next part starts, the phonebook's count once
+    // every contact is filed. A big phonebook takes longer to file than an
+    // event-loop pass may last.
+    int BuildPart(const TSymbianPhonebook &phonebook, int position, const QDeadlineTimer &deadline);
     void Clear() { ByKey.clear(); }
 
     bool IsEmpty() const { return ByKey.isEmpty(); }

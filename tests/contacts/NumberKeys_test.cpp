@@ -84,3 +84,37 @@ TEST(NumberIndex, AContactThatLeftIsFoundByNobody)
     ASSERT_NE(index.ContactOf(book, NumberKey(S("7654321"))), nullptr);
     EXPECT_EQ(index.ContactOf(book, NumberKey(S("7654321")))->ID(), 12);
 }
+
+TEST(NumberIndex, FiledInPartsItHoldsWhatOneBuildHolds)
+{
+    TSymbianPhonebook book;
+    AddField(book.AddEntry(MakeContact({.id = 10, .first = "Ann"}), true), FieldKind::Mobile, S("1234567"));
+    AddField(book.AddEntry(MakeContact({.id = 11, .first = "Bob"}), true), FieldKind::Email, S("b@mail.example"));
+    // Bob's key again: the contact first in phonebook order keeps it, in
+    // whichever part each is filed.
+    AddField(book.AddEntry(MakeContact({.id = 12, .first = "Cy"}), true), FieldKind::Telephone, S("+491234567"));
+    AddField(book.AddEntry(MakeContact({.id = 13, .first = "Di"}), true), FieldKind::Fax, S("0307654321"));
+    TNumberIndex whole;
+    whole.Build(book);
+
+    // A deadline already passed: one contact a part.
+    TNumberIndex parts;
+    int position = 0;
+    int calls = 0;
+    while (position < book.Count() && calls <= book.Count()) {
+        const int next = parts.BuildPart(book, position, QDeadlineTimer(0));
+        EXPECT_EQ(next, position + 1);
+        position = next;
+        ++calls;
+    }
+    EXPECT_EQ(calls, book.Count());
+    EXPECT_EQ(parts.Count(), whole.Count());
+    for (const char *number : {"1234567", "7654321", "b@mail.example"}) {
+        const QString key = NumberKey(S(number));
+        EXPECT_EQ(parts.ContactIdOf(key), whole.ContactIdOf(key)) << number;
+        EXPECT_EQ(parts.ContactOf(book, key), whole.ContactOf(book, key)) << number;
+    }
+    EXPECT_EQ(parts.ContactIdOf(NumberKey(S("1234567"))), 10);
+    // Past the phonebook's end (it shrank meanwhile): nothing left to file.
+    EXPECT_EQ(parts.BuildPart(book, book.Count() + 3, QDeadlineTimer(0)), book.Count());
+}

@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -63,7 +64,6 @@ constexpr int StoredColumns[StoredColumnCount] = {lcDirection,   lcKind,     lcN
 constexpr int DescriptionSlot = 4;
 static_assert(StoredColumns[DescriptionSlot] == lcDescription);
 constexpr int NamesTimerInterval = 250;
-constexpr int WaitFormDelay = 250;
 // Name resolving also ends a slice after this long: contacts' pictures may
 // be far larger than a phone's screen.
 constexpr int ResolveSliceMs = 10;
@@ -129,7 +129,12 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
     connect(tmGetNames, &QTimer::timeout, this, &TCallsLogForm::StartResolvingNames);
     // A slice a pass of the event loop, whatever other work in slices runs
     // beside it: input and painting are served between any two.
-    namesPass_ = new TEventLoopPasses([this] { ResolveNamesSlice(); }, this);
+    namesPass_ = new TEventLoopPasses(
+        [this] {
+            if (!namesProgressServing_)
+                ResolveNamesSlice();
+        },
+        this);
     // A sort or a deletion while names come moves rows past the run's place:
     // a sort starts the rows over (the names met so far come from the
     // cache), a deletion before that place moves it back.
@@ -368,15 +373,17 @@ void TCallsLogForm::ContactsChanged()
     nameCache_.clear();
     numberIndex_.Clear();
     numberIndexStale_ = true;
+    numberIndexNext_ = 0;
 }
 
 const TNumberIndex &TCallsLogForm::ContactNumbers() const
 {
     if (numberIndexStale_) {
-        numberIndexStale_ = false;
-        numberIndex_.Clear();
+        // On from where the names' run left it.
         if (const TSymbianPhonebook *book = Phonebook())
-            numberIndex_.Build(*book);
+            numberIndex_.BuildPart(*book, numberIndexNext_, QDeadlineTimer(QDeadlineTimer::Forever));
+        numberIndexStale_ = false;
+        numberIndexNext_ = 0;
     }
     return numberIndex_;
 }
@@ -473,6 +480,14 @@ bool TCallsLogForm::ResolveNamesSlice()
     }
     QElapsedTimer slice;
     slice.start();
+    if (numberIndexStale_) {
+        // The contacts' numbers are filed in slices of their own first.
+        numberIndexNext_ = numberIndex_.BuildPart(*Phonebook(), numberIndexNext_, QDeadlineTimer(ResolveSliceMs));
+        if (numberIndexNext_ < Phonebook()->Count())
+            return false;
+        numberIndexStale_ = false;
+        numberIndexNext_ = 0;
+    }
     const int count = Rows->rowCount();
     int sliceRows = 0;
     int sliceContacts = 0;
@@ -516,21 +531,39 @@ bool TCallsLogForm::ResolveNamesSlice()
     }
 
     if (namesRow_ < count) {
+        // The progress window serves the queue as it changes: the passes
+        // that come meanwhile leave their slices to the passes after this
+        // one, or the run would go on inside this pass, each slice inside
+        // the one before. The window may be closed, its rows made anew or
+        // the run ended meanwhile.
+        const QPointer<TCallsLogForm> self(this);
         if (namesWaitShown_ && WaitForm2) {
+            namesProgressServing_ = true;
             WaitForm2->SetFullPosition(namesRow_);
-        } else if (!namesWaitShown_ && namesStarted_.elapsed() > WaitFormDelay && namesRow_ <= count / 2) {
-            // Showing the progress window serves the queue: the window
-            // may be closed or its rows made anew meanwhile.
-            const QPointer<TCallsLogForm> self(this);
+            if (!self)
+                return true;
+            namesProgressServing_ = false;
+        } else if (!namesWaitShown_ && namesStarted_.elapsed() > NamesProgressDelayMs && namesRow_ <= count / 2) {
+            const quint64 generation = namesGeneration_;
+            namesProgressServing_ = true;
             const bool shown = ShowWaitForm();
             if (!self)
                 return true;
+            if (!ResolvingNames() || namesGeneration_ != generation) {
+                namesProgressServing_ = false;
+                if (shown)
+                    HideWaitForm();
+                return !ResolvingNames();
+            }
             namesWaitShown_ = shown;
             if (shown && WaitForm2) {
                 WaitForm2->SetFullText(tr("Processing information ..."));
                 WaitForm2->SetFullRange(0, count);
                 WaitForm2->SetFullPosition(namesRow_);
             }
+            if (!self)
+                return true;
+            namesProgressServing_ = false;
         }
         return false;
     }

@@ -71,6 +71,8 @@ public:
     void ResolveNames();
     static constexpr int ResolveRowsPerPass = 1000;
     static constexpr int ResolveContactsPerPass = 16;
+    // How long a run goes before its progress window shows.
+    static constexpr int NamesProgressDelayMs = 250;
     void UpdateStatusText();
     void SetShowPhotos(bool on);
     void SetShowNames(bool on);
@@ -200,6 +202,8 @@ private:
     TCallsLogDelegate *delegate_ = nullptr;
     mutable TNumberIndex numberIndex_;
     mutable bool numberIndexStale_ = true;
+    // Where filing the contacts' numbers goes on while it is stale.
+    mutable int numberIndexNext_ = 0;
     TNameCache nameCache_;
     // Counts the refills, so that a name pass that let the event loop run
     // notices its rows were replaced.
@@ -210,6 +214,8 @@ private:
     int namesRow_ = 0;
     QElapsedTimer namesStarted_;
     bool namesWaitShown_ = false;
+    // The progress window is serving the queue from within a slice.
+    bool namesProgressServing_ = false;
     // The window as the report functions reach it, while it exists.
     std::unique_ptr<TCallsLogReportSide> reportSide_;
     std::unique_ptr<TActionTable> ActionsTable;

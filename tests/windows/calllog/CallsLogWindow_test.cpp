@@ -17,6 +17,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/EventLoopPasses.h"
 #include "shell/MainIntf.h"
+#include "shell/controls/Wait2.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/CommandPictureChecks.h"
@@ -32,6 +33,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QLabel>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QScopeGuard>
@@ -412,6 +414,46 @@ TEST_F(CallsLogWindowTest, RowsMovedWhileNamesComeAllGetTheirNames)
         EXPECT_EQ(nameless, 0) << c.what;
         EXPECT_EQ(host.Busy, 0) << c.what;
     }
+}
+
+TEST_F(CallsLogWindowTest, TheNamesProgressWindowComesUpWithinOneSlice)
+{
+    // Rows for many slices, so that the run is far from its half when the
+    // progress window is due.
+    const int eventCount = 10 * TCallsLogForm::ResolveRowsPerPass;
+    std::vector<TEventFacts> events;
+    for (int i = 0; i < eventCount; ++i)
+        events.push_back({.id = i + 1, .number = "1234567", .time = Noon.addSecs(i)});
+    TSymbianPhone &phone = NewPhone(events, {{1, "Ann", "1234567"}});
+    form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+    form->show();
+    form->SetPhone(&phone);
+    form->tmGetNames->stop();
+    form->StartResolvingNames();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->ResolvingNames());
+    QThread::msleep(2 * TCallsLogForm::NamesProgressDelayMs);
+
+    // The slice that shows the window serves the queue as the window comes
+    // up and takes its texts: the run's later slices wait for passes of
+    // their own rather than run inside that one, one inside the other.
+    const auto resolvedRows = [this] {
+        int rows = 0;
+        for (int row = 0; row < form->Rows->rowCount(); ++row)
+            rows += form->Rows->RowData(row).HasContact ? 1 : 0;
+        return rows;
+    };
+    const int before = resolvedRows();
+    QCoreApplication::processEvents();
+    EXPECT_LE(resolvedRows() - before, TCallsLogForm::ResolveRowsPerPass);
+    EXPECT_TRUE(form->ResolvingNames());
+
+    for (int pass = 0; pass <= eventCount && form->ResolvingNames(); ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(form->ResolvingNames());
+    EXPECT_EQ(host.Busy, 0);
+    EXPECT_TRUE(form->Rows->RowData(eventCount - 1).HasContact);
+    EXPECT_FALSE(WaitForm2 && WaitForm2->isVisible());
 }
 
 TEST_F(CallsLogWindowTest, ARefillEndsTheNamesRunOfTheRowsItReplaced)
