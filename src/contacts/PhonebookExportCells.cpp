@@ -9,6 +9,7 @@
 #include <array>
 #include <list>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,9 @@ namespace {
 // LF), becomes the enter replacement, which the CSV import turns back.
 QString OneLine(QString value, const TPhonebookExportDelimiters &delimiters)
 {
+    // Most values are one line already: they are handed on as they are.
+    if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')))
+        return value;
     value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     value.replace(QLatin1Char('\n'), delimiters.EnterReplacement);
@@ -131,23 +135,43 @@ QList<TPhonebookExportColumn> MakeColumns()
     return columns;
 }
 
+// A field of the contact with its kind and place, read once for all the
+// columns: asking each of seventy columns of every field's kind made the
+// export of a large book take most of its time there.
+struct TPlacedField
+{
+    TFieldKind Kind;
+    int Location;
+    const TSymbianPhoneNumber *Field;
+};
+
+std::vector<TPlacedField> PlacedFields(const TSymbianPhonebookEntry &entry)
+{
+    std::vector<TPlacedField> placed;
+    const TSymbianPhoneNumberList &fields = entry.Fields();
+    placed.reserve(size_t(std::max(fields.Count(), 0)));
+    for (int i = 0; i < fields.Count(); ++i) {
+        if (const TSymbianPhoneNumber *field = fields.GetField(i))
+            placed.push_back({field->GetKind(), field->GetLocation(), field});
+    }
+    return placed;
+}
+
 // The values of `kind` at `location`, in the contact's field order, joined
-// as the column's kind is joined.
-QString ValuesAt(const TSymbianPhonebookEntry &entry, TFieldKind kind, int location,
-                 const TPhonebookExportDelimiters &delimiters, bool text)
+// as the column's kind is joined. `numbersParted`: the numbers delimiter
+// is one a number may hold and the address delimiter is not.
+QString ValuesAt(const std::vector<TPlacedField> &fields, TFieldKind kind, int location,
+                 const TPhonebookExportDelimiters &delimiters, bool text, bool numbersParted)
 {
     // A number written in groups holds blanks, so the numbers are parted
     // as the texts are when the numbers delimiter is one a number may hold.
-    const bool texts = IsTextKind(kind)
-                       || (NumberMayHold(delimiters.Numbers) && !NumberMayHold(delimiters.Address));
+    const bool texts = IsTextKind(kind) || numbersParted;
     QString values;
     bool first = true;
-    const TSymbianPhoneNumberList &fields = entry.Fields();
-    for (int i = 0; i < fields.Count(); ++i) {
-        const TSymbianPhoneNumber *field = fields.GetField(i);
-        if (!field || field->GetKind() != kind || field->GetLocation() != location)
+    for (const TPlacedField &placed : fields) {
+        if (placed.Kind != kind || placed.Location != location)
             continue;
-        const QString value = field->GetValueText();
+        const QString value = placed.Field->GetValueText();
         if (texts) {
             // An empty part (the editor's placeholder of an address) is no
             // value: it would only leave a stray delimiter.
@@ -207,6 +231,8 @@ QList<QVariant> PhonebookExportCells(const TSymbianPhonebookEntry &entry, const 
                                      bool text, const std::optional<QString> &groupNames)
 {
     const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
+    const std::vector<TPlacedField> fields = PlacedFields(entry);
+    const bool numbersParted = NumberMayHold(delimiters.Numbers) && !NumberMayHold(delimiters.Address);
     QList<QVariant> cells(columns.size());
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const TPhonebookExportColumn &column = columns.at(i);
@@ -241,7 +267,7 @@ QList<QVariant> PhonebookExportCells(const TSymbianPhonebookEntry &entry, const 
                 cells[i] = DatePart(birthday);
             break;
         default:
-            cells[i] = ValuesAt(entry, column.Kind, column.Location, delimiters, text);
+            cells[i] = ValuesAt(fields, column.Kind, column.Location, delimiters, text, numbersParted);
             break;
         }
     }

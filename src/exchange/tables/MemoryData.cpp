@@ -286,6 +286,27 @@ bool TMemoryData::SetValue(int field, const QVariant &value)
     return true;
 }
 
+QList<QVariant> TMemoryData::ConvertedRow(QList<QVariant> values) const
+{
+    // Converted where they are: a table of ten thousand rows is made
+    // without a second list per row.
+    values.resize(FieldCount());
+    for (qsizetype field = 0; field < values.size(); ++field) {
+        QVariant &cell = values[field];
+        if (cell.isValid())
+            cell = fields_[std::size_t(field)]->Converted(cell);
+    }
+    return values;
+}
+
+void TMemoryData::AppendRow(QList<QVariant> cells)
+{
+    cells.resize(FieldCount());
+    rows_.push_back(std::move(cells));
+    current_ = RecordCount() - 1;
+    active_ = true;
+}
+
 bool TMemoryData::SetValue(const QString &fieldName, const QVariant &value)
 {
     const IExportField *field = FindField(fieldName);

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,15 @@ public:
     // An invalid QVariant makes the cell null.
     bool SetValue(int field, const QVariant &value);
     bool SetValue(const QString &fieldName, const QVariant &value);
+    // A row of `values` (one per field, in the fields' order) as SetValue
+    // keeps them: each converted to its field's kind, null where it does
+    // not convert or is missing. Reads the fields only, so threads may make
+    // rows side by side while the table is not changed.
+    QList<QVariant> ConvertedRow(QList<QVariant> values) const;
+    // A new row of `cells` as ConvertedRow made them at the end, which
+    // becomes the current row.
+    void AppendRow(QList<QVariant> cells);
+    void Reserve(int rows) { rows_.reserve(std::size_t(std::max(rows, 0))); }
     int RecordCount() const { return int(rows_.size()); }
 
     int FieldCount() const override { return int(fields_.size()); }

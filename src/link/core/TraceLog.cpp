@@ -46,6 +46,23 @@ QByteArray Stamp(const QDateTime &when)
     return QByteArray(text, qBound(0, length, int(sizeof text) - 1));
 }
 
+// The stamp of the current second. The local time of a second of the epoch
+// asks the time-zone rules, which cost more than the rest of a line: a
+// command that notes a line per contact of ten thousand would spend most of
+// its time there, so the stamp is made once a second (per thread, so no
+// thread waits for another's).
+QByteArray StampNow()
+{
+    thread_local qint64 stampedSecond = -1;
+    thread_local QByteArray stamp;
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != stampedSecond) {
+        stamp = Stamp(QDateTime::fromSecsSinceEpoch(second));
+        stampedSecond = second;
+    }
+    return stamp;
+}
+
 } // namespace
 
 void TCallLogger::Log(const QByteArray &message)
@@ -58,8 +75,7 @@ void TCallLogger::Log(const QByteArray &message)
     const auto done = qScopeGuard([this] { busyThread_.store(nullptr); });
     if (lines_.size() > MaxLines)
         lines_.remove(0, TrimCount);
-    const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
-    lines_.append(Stamp(now) + message);
+    lines_.append((clock_ ? Stamp(clock_()) : StampNow()) + message);
     const QByteArray &line = lines_.constLast();
     const quint32 slot = signalNext_.load(std::memory_order_relaxed);
     char *copy = signalLines_[slot % MaxLines];

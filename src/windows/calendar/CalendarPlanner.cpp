@@ -182,16 +182,27 @@ QSet<QDate> MarkedDaysOfMonth(TSymbianCalendar *calendar, int entryFilter, int y
         return marked;
     const QDate first(year, month, 1);
     const QDate last = first.addDays(first.daysInMonth() - 1);
+    // The entries that fall on one day first: in a full calendar they mark
+    // nearly every day, and a repeat is asked only about the days left (its
+    // rule is what a month of a large calendar spent its time on, three
+    // months at each refresh of the planner).
+    std::vector<T7650CalendarBasicEntry *> repeats;
     for (int i = 0; i < calendar->GetCount(); ++i) {
         T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
         if (!EntryMatchesFilter(entryFilter, *entry))
             continue;
-        const QDate start = DatePart(entry->GetStartDate());
-        if (!entry->GetRepeating()) {
-            if (start >= first && start <= last)
-                marked.insert(start);
+        if (entry->GetRepeating()) {
+            repeats.push_back(entry);
             continue;
         }
+        const QDate start = DatePart(entry->GetStartDate());
+        if (start >= first && start <= last)
+            marked.insert(start);
+    }
+    for (T7650CalendarBasicEntry *entry : repeats) {
+        if (marked.size() == first.daysInMonth())
+            break;
+        const QDate start = DatePart(entry->GetStartDate());
         if (start > last)
             continue;
         for (QDate day = std::max(first, start); day <= last; day = day.addDays(1)) {

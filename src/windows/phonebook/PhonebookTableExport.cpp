@@ -129,6 +129,7 @@ void TPhonebookTableExport::FillExportTable(bool oneLineValues)
     MemData.Close();
     MemData.EmptyTable();
     MemData.Open();
+    MemData.Reserve(int(contacts.size()));
     // A column of values at a place, or of address parts, is written only
     // when a contact fills it: the files keep where each value is, and a
     // book without such values keeps its twenty columns.
@@ -136,14 +137,14 @@ void TPhonebookTableExport::FillExportTable(bool oneLineValues)
     std::vector<bool> filled(size_t(columns.size()), false);
     for (const TSymbianPhonebookEntry *entry : contacts) {
         const std::optional<QString> groups = GroupNames ? std::optional(GroupNames(entry)) : std::nullopt;
-        const QList<QVariant> cells = PhonebookExportCells(*entry, delimiters, oneLineValues, groups);
-        MemData.Append();
-        for (int column = 0; column < cells.size(); ++column) {
-            if (cells.at(column).isValid())
-                MemData.SetValue(column, cells.at(column));
-            if (!cells.at(column).toString().isEmpty())
+        QList<QVariant> cells = PhonebookExportCells(*entry, delimiters, oneLineValues, groups);
+        for (qsizetype column = 0; column < cells.size() && size_t(column) < filled.size(); ++column) {
+            if (!filled[size_t(column)] && !cells.at(column).toString().isEmpty())
                 filled[size_t(column)] = true;
         }
+        // The row is converted and taken whole: a table of ten thousand
+        // rows is made without a second list and a search per cell.
+        MemData.AppendRow(MemData.ConvertedRow(std::move(cells)));
         // A long table is made with the event loop served in between.
         if (clock.elapsed() >= ProgressIntervalMs) {
             if (ProcessMessages)

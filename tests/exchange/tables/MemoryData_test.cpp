@@ -56,6 +56,39 @@ TEST(MemoryData, KeepsValuesInTheirFieldsKind)
     EXPECT_EQ(table.Field(0).AsString(), QString());
 }
 
+// A row made at once (on another thread) holds what setting each value of
+// it would have kept: converted, cut, and null where a value is refused or
+// missing.
+TEST(MemoryData, ARowMadeAtOnceKeepsWhatSetValueKeeps)
+{
+    const QList<QVariant> values = {S("abcdefgh"), 70000, S("3,25"), S("not a date"), QVariant(), S("TRUE")};
+    TMemoryData one;
+    TMemoryData whole;
+    for (TMemoryData *table : {&one, &whole}) {
+        table->AddField(S("Name"), TFieldType::ftString, 5);
+        table->AddField(S("Word"), TFieldType::ftWord);
+        table->AddField(S("Price"), TFieldType::ftCurrency);
+        table->AddField(S("Day"), TFieldType::ftDate);
+        table->AddField(S("Memo"), TFieldType::ftMemo);
+        table->AddField(S("Yes"), TFieldType::ftBoolean);
+        table->AddField(S("Missing"), TFieldType::ftString, 10);
+    }
+    one.Append();
+    for (int field = 0; field < values.size(); ++field)
+        one.SetValue(field, values.at(field));
+    whole.AppendRow(whole.ConvertedRow(values));
+
+    ASSERT_EQ(whole.RecordCount(), 1);
+    for (int field = 0; field < one.FieldCount(); ++field) {
+        EXPECT_EQ(whole.Field(field).IsNull(), one.Field(field).IsNull()) << field;
+        EXPECT_EQ(whole.Field(field).AsString(), one.Field(field).AsString()) << field;
+    }
+    EXPECT_EQ(whole.Field(0).AsString(), S("abcde"));
+    EXPECT_TRUE(whole.Field(1).IsNull());
+    EXPECT_TRUE(whole.Field(3).IsNull());
+    EXPECT_TRUE(whole.Field(6).IsNull());
+}
+
 TEST(MemoryData, DescribesItsFields)
 {
     TMemoryData table;
