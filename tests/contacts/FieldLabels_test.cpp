@@ -182,8 +182,9 @@ TEST(FieldLabelsFile, AFileNotReadWholeIsSetAsideBeforeTheContactsSaveWritesOver
         EXPECT_EQ(book.FieldLabelList().GetFieldLabel(TFieldKind(2), 1), QStringLiteral("T"));
         const bool saved = book.SaveToDisk(folder, true, error);
         // What did read is what is written.
-        if (roomy)
+        if (roomy) {
             EXPECT_EQ(Bytes(QDir(folder).filePath(QStringLiteral("DefLabels.dat"))), "2\t1\t0054\t\r\n");
+        }
         return saved;
     });
 }
