@@ -186,8 +186,9 @@ TEST(ProfileFiles, ACacheNotReadWholeIsSetAsideBeforeASaveWritesOverIt)
         list.LoadFromDisk(folder, true);
         EXPECT_EQ(list.Profiles[0]->Volume, 2);
         const bool saved = list.SaveToDisk(folder, error);
-        if (!roomy)
+        if (!roomy) {
             EXPECT_FALSE(list.UpToDate);
+        }
         return saved;
     });
 }
