@@ -134,12 +134,6 @@ void TActionTable::Hold(QHash<QByteArray, T *> &held, const QByteArray &name, T 
 }
 
 QList<TActionRowFault> TActionTable::CheckRows(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars,
-                                               bool mainWindow)
-{
-    return CheckRows(rows, toolBars, mainWindow, nullptr);
-}
-
-QList<TActionRowFault> TActionTable::CheckRows(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars,
                                                bool mainWindow, const QObject *window)
 {
     QList<TActionRowFault> faults;

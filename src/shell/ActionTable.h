@@ -213,12 +213,10 @@ public:
     // row whose menu, tool bar, command or drop-down is not made before it,
     // a menu on a tool bar, a menu-bar menu outside a main window. A row
     // under a row at fault is at fault too.
+    // Given `window`, the one the table is built into, a row whose handler
+    // was written over another type of window is at fault too.
     static QList<TActionRowFault> CheckRows(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars,
-                                            bool mainWindow);
-    // The same, and a row whose handler was written over another type of
-    // window than `window`, the one the table is built into.
-    static QList<TActionRowFault> CheckRows(const QList<TActionRow> &rows, const QList<QByteArray> &toolBars,
-                                            bool mainWindow, const QObject *window);
+                                            bool mainWindow, const QObject *window = nullptr);
 
     // A command, item or sub-menu's entry; nullptr for an unknown name.
     QAction *Action(const QByteArray &name) const { return actions_.value(name); }
