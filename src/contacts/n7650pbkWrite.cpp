@@ -259,6 +259,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
                 break;
             case TWriteOutcome::Skip:
             case TWriteOutcome::Write:
+            case TWriteOutcome::SettleAsRead:
                 notAgain.insert(entry);
                 break;
             }

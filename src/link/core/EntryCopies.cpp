@@ -18,8 +18,12 @@ TWriteOutcome ResolveWrite(const TEntryCopies &copies, bool knownGone)
 {
     if (!copies.UserChanged)
         return TWriteOutcome::Skip;
-    if (copies.BoundToPhone && knownGone)
+    if (!copies.BoundToPhone)
+        return TWriteOutcome::Write;
+    if (knownGone || copies.IdHoldsAnother)
         return TWriteOutcome::AskBeforeMakingAgain;
+    if (copies.OnPhone && copies.PhoneChanged)
+        return TWriteOutcome::SettleAsRead;
     return TWriteOutcome::Write;
 }
 

@@ -26,9 +26,14 @@ struct TEntryCopies
     bool ReadWhole = false;
     // The phone's copy is no longer the one the two copies last agreed on.
     bool PhoneChanged = false;
-    // The user changed the computer's copy since the copies last agreed
-    // (its change mark): an edit, a delete or a new entry not yet written.
+    // The user changed the computer's copy since the copies last agreed:
+    // an edit, a delete or a new entry not yet written. A change mark whose
+    // edit was undone (the copy equals the agreed one again) is no change.
     bool UserChanged = false;
+    // The phone's entry at the bound id is proven to be another entry (its
+    // UID or identity key differs): the phone gave the id away, so the
+    // computer's copy is bound to nothing there.
+    bool IdHoldsAnother = false;
 };
 
 enum class TCopyOutcome {
@@ -65,12 +70,21 @@ enum class TWriteOutcome {
     Skip,
     // The phone no longer holds the entry the computer's copy was bound to:
     // making it again needs the user's word (or the entry's change mark from
-    // an edit made after the phone's delete was known).
+    // an edit made after the phone's delete was known). Nothing is written
+    // or deleted under the old id, which may now hold another entry.
     AskBeforeMakingAgain,
+    // The phone's copy changed since the two copies last agreed: the write
+    // puts nothing over it (nor deletes it); the entry is settled as a read
+    // settles it (both kept, the user's beside the phone's, and named).
+    SettleAsRead,
 };
 
-// `KnownGone` is true when a complete read, or a look at the phone made
-// for this write, found the bound entry absent.
+// A write is conditional: it changes or deletes an entry on the phone only
+// while the phone's copy is still the one the two copies last agreed on.
+// The caller looks at the phone's copy first (from the reply it reads
+// anyway, or one listing before the write) and fills `OnPhone`,
+// `PhoneChanged` and `IdHoldsAnother` from that look. `KnownGone` is true
+// when a complete read, or that look, found the bound entry absent.
 TWriteOutcome ResolveWrite(const TEntryCopies &copies, bool knownGone);
 
 // A short name of the outcome for traces and test rows.

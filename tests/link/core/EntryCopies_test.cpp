@@ -36,26 +36,37 @@ TEST(EntryCopies, EachStateOfTheTwoCopiesHasOneOutcome)
     }
 }
 
-TEST(EntryCopies, AWriteSendsOnlyTheUsersChangesAndAsksBeforeMakingAgainWhatThePhoneDeleted)
+TEST(EntryCopies, AWriteSendsOnlyTheUsersChangesOverTheAgreedCopyAndAsksBeforeMakingAgainWhatThePhoneDeleted)
 {
     const struct
     {
-        bool Bound, UserChanged, KnownGone;
+        bool Bound, UserChanged, KnownGone, OnPhone, PhoneChanged, IdHoldsAnother;
         TWriteOutcome Outcome;
     } cases[] = {
-        {true, false, false, TWriteOutcome::Skip},
-        {true, false, true, TWriteOutcome::Skip},
-        {true, true, false, TWriteOutcome::Write},
-        {true, true, true, TWriteOutcome::AskBeforeMakingAgain},
-        {false, true, false, TWriteOutcome::Write},
-        {false, false, false, TWriteOutcome::Skip},
+        {true, false, false, true, false, false, TWriteOutcome::Skip},
+        {true, false, true, false, false, false, TWriteOutcome::Skip},
+        {true, true, false, true, false, false, TWriteOutcome::Write},
+        {true, true, true, false, false, false, TWriteOutcome::AskBeforeMakingAgain},
+        {false, true, false, false, false, false, TWriteOutcome::Write},
+        {false, false, false, false, false, false, TWriteOutcome::Skip},
+        // The phone's copy changed since the two last agreed: nothing goes
+        // over it, whatever the user did.
+        {true, true, false, true, true, false, TWriteOutcome::SettleAsRead},
+        {true, false, false, true, true, false, TWriteOutcome::Skip},
+        // The id now holds another entry: never written over or deleted.
+        {true, true, false, true, true, true, TWriteOutcome::AskBeforeMakingAgain},
+        {true, true, false, true, false, true, TWriteOutcome::AskBeforeMakingAgain},
     };
     for (const auto &c : cases) {
         TEntryCopies copies;
         copies.BoundToPhone = c.Bound;
         copies.UserChanged = c.UserChanged;
+        copies.OnPhone = c.OnPhone;
+        copies.PhoneChanged = c.PhoneChanged;
+        copies.IdHoldsAnother = c.IdHoldsAnother;
         EXPECT_EQ(ResolveWrite(copies, c.KnownGone), c.Outcome)
-            << "bound " << c.Bound << " changed " << c.UserChanged << " gone " << c.KnownGone;
+            << "bound " << c.Bound << " changed " << c.UserChanged << " gone " << c.KnownGone << " on phone "
+            << c.OnPhone << " phone changed " << c.PhoneChanged << " id holds another " << c.IdHoldsAnother;
     }
 }
 
