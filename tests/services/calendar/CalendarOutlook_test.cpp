@@ -160,10 +160,17 @@ TEST_F(CalendarOutlookTest, ImportOfTheDefaultFoldersOnASeries60Phone)
     EXPECT_EQ(Find(*calendar, QStringLiteral("Payday")), nullptr);
     EXPECT_EQ(calls.starts, 1);
     EXPECT_EQ(calls.finishes, 1);
-    ASSERT_EQ(calls.progress.size(), 11);
-    EXPECT_EQ(calls.progress.first(), (std::array<qint32, 3>{11, 1, 0}));
+    // The folders' reads report their own progress over their file counts
+    // (9 and 2), as often as their worker is asked, so more often on a busy
+    // machine; the import's own steps count the eleven items.
+    QList<std::array<qint32, 3>> steps;
+    for (const std::array<qint32, 3> &step : std::as_const(calls.progress))
+        if (step[0] == 11)
+            steps.append(step);
+    ASSERT_EQ(steps.size(), 11);
+    EXPECT_EQ(steps.first(), (std::array<qint32, 3>{11, 1, 0}));
     // Index is the count so far plus one: the skipped item leaves a gap.
-    EXPECT_EQ(calls.progress.last(), (std::array<qint32, 3>{11, 10, 9}));
+    EXPECT_EQ(steps.last(), (std::array<qint32, 3>{11, 10, 9}));
     EXPECT_TRUE(calendar->MatchPhoneIds);
     EXPECT_FALSE(calendar->IsSaved());
 

@@ -333,7 +333,11 @@ TEST_F(ProfilesReadInPart, EveryRequestOfAReadMetByEachFaultChangesOnlyTheUsersE
                 sim->ClearRequests();
                 // Many times a reply's way, and a lost one costs this. A reply
                 // later still makes a read in part, which each row allows.
-                profiles.Timeout = 100;
+                // Only a lost reply waits it out: with the other faults a
+                // short wait on a busy machine would end the read before
+                // the request the fault is set at.
+                if (fault == TFault::Lost)
+                    profiles.Timeout = 100;
                 const int read = profiles.ReadFromPhone(0, true, callbacks);
                 profiles.Timeout = TNokiaProfiles::DefaultTimeout;
                 callbacks = IgnoreEveryError();
