@@ -34,6 +34,7 @@
 #include "shell/TipDialog.h"
 #include "shell/UpdateCheck.h"
 #include "shell/controls/BarControls.h"
+#include "shell/controls/AltLetterKey.h"
 #include "shell/controls/ContextMenuKey.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
@@ -265,6 +266,7 @@ void TMainForm::CreateLayout()
     // F1 shows the topic of the window, menu or control the user is in.
     new THelpKeyHook([this](int context) { ShowHelpContext(context); }, this);
     new TContextMenuKeyHook(this);
+    new TAltLetterKeyHook(this);
     MainHTMLHint = new THintHook({[this] { return ActiveSectionForm(); },
                                   [this] { return ui_->DataFormContainer->isEnabled(); },
                                   [this](const QWidget *control) {
