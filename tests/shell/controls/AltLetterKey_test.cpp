@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 // Alt with a letter that no control claims leaves a selected text as it was;
-// a key the window claims still reaches its command, AltGr (Control with Alt) and plain
-// letters still type.
+// a key the window claims still reaches its command; AltGr (Control with
+// Alt) and plain letters still type.
 TEST(AltLetterKey, AnUnclaimedAltLetterTypesNothingOverTheSelection)
 {
     QWidget window;
