@@ -20,6 +20,7 @@
 #include "shell/options/OptionsCategories.h"
 #include "shell/options/OptionsPorts.h"
 #include "shell/options/PBNFieldsMapping.h"
+#include "support/shell/CellEditors.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
@@ -824,7 +825,7 @@ TEST_F(OptionsWindowTest, GroupsAreAddedAndDeletedAfterAsking)
     EXPECT_EQ(form->EditState(), esInserted);
     EXPECT_EQ(tree->topLevelItemCount(), 3);
     QApplication::processEvents();
-    auto *editor = tree->viewport()->findChild<QLineEdit *>();
+    auto *editor = OpenCellEditor<QLineEdit>(*tree);
     ASSERT_NE(editor, nullptr);
     editor->setText(S("Family"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -1032,7 +1033,7 @@ TEST_F(OptionsWindowTest, KeysOfTheTwoListsRunTheirCommands)
     auto *groups = Find<QTreeWidget>("PBOCategoryMappingTree");
     groups->setCurrentItem(groups->topLevelItem(0), 1);
     press(groups, Qt::Key_Return);
-    auto *editor = groups->viewport()->findChild<QLineEdit *>();
+    auto *editor = OpenCellEditor<QLineEdit>(*groups);
     ASSERT_NE(editor, nullptr);
     editor->setText(S("Business"));
     press(editor, Qt::Key_Return);

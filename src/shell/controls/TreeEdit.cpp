@@ -515,6 +515,15 @@ TTreeEditDelegate::TTreeEditDelegate(QObject *parent, TTreeEditFactory factory)
 
 TTreeEditDelegate::~TTreeEditDelegate() = default;
 
+QWidget *TTreeEditDelegate::OpenEditor() const
+{
+    for (const auto &[editor, link] : Links) {
+        if (!link->Stopping() && link->Editor())
+            return link->Editor();
+    }
+    return nullptr;
+}
+
 TPropertyEditLink *TTreeEditDelegate::LinkOf(const QWidget *editor) const
 {
     const auto found = Links.find(editor);

@@ -149,10 +149,15 @@ public:
     void SetTreeEditFactory(TTreeEditFactory factory) { Factory = std::move(factory); }
     // The editors open on the view's parent, over their cell, rather than
     // inside the view: an item view shows a screen reader its cells only,
-    // so an editor within it is out of the reader's reach.
+    // so an editor within it is out of the reader's reach, and the reader
+    // goes on reading the cell's old value while the user types. On by
+    // default; only a view without a parent keeps its editors inside.
     void SetEditorsOverView(bool over) { EditorsOverView = over; }
     // The link behind an open editor; null for any other widget.
     TPropertyEditLink *LinkOf(const QWidget *editor) const;
+    // The editor of the edit in progress, wherever it opened; null when no
+    // cell is being edited.
+    QWidget *OpenEditor() const;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -169,7 +174,7 @@ protected:
 
 private:
     TTreeEditFactory Factory;
-    bool EditorsOverView = false;
+    bool EditorsOverView = true;
     // Shared so that a link stays alive while one of its own handlers runs
     // the view's closing of the editor.
     mutable std::unordered_map<const QWidget *, std::shared_ptr<TPropertyEditLink>> Links;

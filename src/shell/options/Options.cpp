@@ -220,8 +220,6 @@ TOptionsForm::TOptionsForm(TOptionsModel &model, TImportOptions *importOptions, 
             return std::make_unique<TPortEdit>(ui_->PortsTree, serialPorts_);
         },
         [this](QTreeWidgetItem *item, bool stored) { TreeEditEnded(ui_->PortsTree, item, stored); });
-    // The port picker is where a screen reader can reach it.
-    portsDelegate_->SetEditorsOverView(true);
     ui_->PortsTree->setItemDelegate(portsDelegate_);
     categoryDelegate_ = new TOptionsTreeDelegate(
         ui_->PBOCategoryMappingTree,

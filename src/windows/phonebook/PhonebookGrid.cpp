@@ -161,11 +161,8 @@ void TPhonebookGrid::CancelEdit()
 {
     if (!IsEditing())
         return;
-    // The open editor is the focus widget inside the viewport.
-    QWidget *editor = QApplication::focusWidget();
-    while (editor && editor->parentWidget() != viewport())
-        editor = editor->parentWidget();
-    if (editor)
+    const auto *delegate = qobject_cast<const TTreeEditDelegate *>(itemDelegate());
+    if (QWidget *editor = delegate ? delegate->OpenEditor() : nullptr)
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 

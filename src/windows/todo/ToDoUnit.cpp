@@ -684,8 +684,10 @@ void TToDoListForm::EndCellEditing()
     // The editor takes the focus; giving it to the grid ends the edit as
     // leaving the cell does.
     ui_->TasksGrid->setFocus();
-    if (QWidget *editor = QApplication::focusWidget(); editor && ui_->TasksGrid->viewport()->isAncestorOf(editor))
-        editor->clearFocus();
+    const auto *delegate = qobject_cast<const TTreeEditDelegate *>(ui_->TasksGrid->itemDelegate());
+    QWidget *editor = delegate ? delegate->OpenEditor() : nullptr;
+    if (QWidget *focus = QApplication::focusWidget(); editor && focus && (focus == editor || editor->isAncestorOf(focus)))
+        focus->clearFocus();
 }
 
 void TToDoListForm::TasksGridHeaderClick(int column)

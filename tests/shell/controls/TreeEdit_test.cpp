@@ -9,6 +9,7 @@
 #include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -527,7 +528,9 @@ TEST_F(TreeEditTest, EditorsGetTheCellsLimitsHintsAndBounds)
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->toolTip(), c.hint);
         EXPECT_EQ(editor->accessibleName(), QStringLiteral("Number"));
-        EXPECT_EQ(editor->geometry(), View->visualRect(Cell1(EditedRow)).adjusted(0, 0, 0, 10));
+        EXPECT_EQ(editor->geometry(), View->visualRect(Cell1(EditedRow))
+                                          .translated(View->viewport()->mapTo(editor->parentWidget(), QPoint()))
+                                          .adjusted(0, 0, 0, 10));
         if (auto *memoEditor = qobject_cast<QPlainTextEdit *>(editor)) {
             memoEditor->setPlainText(QStringLiteral("123456789"));
             EXPECT_EQ(memoEditor->toPlainText(), QStringLiteral("12345"));
@@ -649,3 +652,46 @@ TEST(TreeMaskEditTest, LeavingWithInputTheMaskDoesNotTakePointsAtTheGap)
 }
 
 } // namespace
+
+namespace {
+
+// The accessible object of `widget`, found by walking the tree a screen
+// reader walks from the window down; null when the walk never meets it.
+QAccessibleInterface *ReachedFrom(QAccessibleInterface *node, const QObject *widget, int depth = 0)
+{
+    if (!node || depth > 12)
+        return nullptr;
+    if (node->object() == widget)
+        return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface *found = ReachedFrom(node->child(i), widget, depth + 1))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// A screen reader walking the window meets the open editor of every kind of
+// text cell, with what the user has typed so far, not the cell's old value.
+TEST_F(TreeEditTest, AScreenReaderReachesTheEditorAndHearsWhatIsTyped)
+{
+    for (const TEditorClass cls : {TEditorClass::Edit, TEditorClass::FilteredEdit, TEditorClass::Memo}) {
+        SCOPED_TRACE(int(cls));
+        Cell.Class = cls;
+        Cell.Value = QStringLiteral("old");
+        QWidget *editor = Edit();
+        ASSERT_NE(editor, nullptr);
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+            memo->setPlainText(QStringLiteral("typed"));
+        else
+            static_cast<QLineEdit *>(editor)->setText(QStringLiteral("typed"));
+        QAccessibleInterface *reached = ReachedFrom(QAccessible::queryAccessibleInterface(&Window), editor);
+        ASSERT_NE(reached, nullptr) << "the editor is out of a screen reader's reach";
+        EXPECT_EQ(reached->text(QAccessible::Name), QStringLiteral("Number"));
+        const QAccessibleTextInterface *text = reached->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("typed"));
+        Key(Qt::Key_Escape);
+        ASSERT_FALSE(Editing());
+    }
+}

@@ -14,6 +14,7 @@
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "support/shell/CellEditors.h"
 #include "support/ServePosted.h"
 #include "support/widgets/ServeEvents.h"
 #include "windows/phonebook/Phonebook.h"
@@ -88,12 +89,7 @@ protected:
     // The open editor, once it has been shown.
     QLineEdit *Editor() const
     {
-        QApplication::processEvents();
-        for (QLineEdit *edit : grid->viewport()->findChildren<QLineEdit *>()) {
-            if (edit->isVisible())
-                return edit;
-        }
-        return nullptr;
+        return OpenCellEditor<QLineEdit>(*grid);
     }
 
     static void Press(QWidget *target, int key, const QString &text = QString())
@@ -290,7 +286,7 @@ TEST_F(PhonebookCellEditTest, AddItemInAnEmptyBirthdayCellPicksADateThatBecomesT
     window->AddItemButtonClick();
     ASSERT_TRUE(grid->IsEditing());
     QApplication::processEvents();
-    QDateEdit *picker = grid->viewport()->findChild<QDateEdit *>();
+    QDateEdit *picker = OpenCellEditor<QDateEdit>(*grid);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->date(), QDate::currentDate());
     picker->setDate(QDate(1985, 3, 2));
@@ -333,7 +329,7 @@ TEST_F(PhonebookCellEditTest, ATypedBirthdayIsReadInTheUsersLocaleOrRefusedWithT
             window->EditFocusedCell();
         ASSERT_TRUE(grid->IsEditing());
         QApplication::processEvents();
-        QDateEdit *picker = grid->viewport()->findChild<QDateEdit *>();
+        QDateEdit *picker = OpenCellEditor<QDateEdit>(*grid);
         ASSERT_NE(picker, nullptr);
         for (const QChar ch : QString::fromLatin1(c.typed))
             Press(picker, ch.toUpper().unicode(), QString(ch));

@@ -17,6 +17,7 @@
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "support/shell/CellEditors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,12 +90,7 @@ protected:
     // The open in-place editor.
     QLineEdit *Editor() const
     {
-        QApplication::processEvents();
-        for (QLineEdit *edit : Grid()->viewport()->findChildren<QLineEdit *>()) {
-            if (edit->isVisible())
-                return edit;
-        }
-        return nullptr;
+        return OpenCellEditor<QLineEdit>(*Grid());
     }
 
     bool Enabled(const char *name) const { return window->Actions().Action(name)->isEnabled(); }

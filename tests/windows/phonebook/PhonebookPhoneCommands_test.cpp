@@ -17,6 +17,7 @@
 #include "platform/Exception.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/SectionSwitch.h"
+#include "support/shell/CellEditors.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/ContactNumberList.h"
 #include "windows/phonebook/Phonebook.h"
@@ -774,12 +775,7 @@ TEST_F(PhonebookPhoneCommandsTest, ANumberEditedInPlaceAndAFieldDeletedReachTheP
     PhonebookForm->LocateContact(daniel, telephone);
     QApplication::processEvents();
     PhonebookForm->EditFocusedCell();
-    QApplication::processEvents();
-    QLineEdit *editor = nullptr;
-    for (QLineEdit *edit :
-         FormControl<TPhonebookGrid>(*PhonebookForm, "PBGrid")->viewport()->findChildren<QLineEdit *>())
-        if (edit->isVisible())
-            editor = edit;
+    QLineEdit *editor = OpenCellEditor<QLineEdit>(*FormControl<TPhonebookGrid>(*PhonebookForm, "PBGrid"));
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("+442079460999"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -14,6 +14,7 @@
 #include "windows/calendaredit/TaskEditUnit.h"
 #include "windows/calendaredit/ToDoEditors.h"
 #include "windows/todo/TasksGrid.h"
+#include "support/shell/CellEditors.h"
 #include "support/widgets/FormControl.h"
 #include "support/shell/MainFormControls.h"
 
@@ -98,7 +99,7 @@ protected:
     // The in-place editor of a new to-do's subject, left with Escape.
     void EndSubjectEdit()
     {
-        QLineEdit *editor = FormControl<TTasksGrid>(*window, "TasksGrid")->viewport()->findChild<QLineEdit *>();
+        QLineEdit *editor = OpenCellEditor<QLineEdit>(*FormControl<TTasksGrid>(*window, "TasksGrid"));
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, Qt::Key_Escape);
         QApplication::processEvents();
