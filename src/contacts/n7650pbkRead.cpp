@@ -187,8 +187,11 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     };
     // A contact dropped as the computer's copy of a phone contact is no
     // removal of the user's: a local id first keeps it off the deleted list.
-    const auto dropCopy = [this](TSymbianPhonebookEntry *entry) {
+    // What it was before goes with it, so that a copy made later at the same
+    // address takes none of its marks.
+    const auto dropCopy = [this, &before](TSymbianPhonebookEntry *entry) {
         entry->RebindID(NewLocalID());
+        before.remove(entry);
         RemoveEntry(entry);
     };
     // Settles the phone's copy of contact `id` with the computer's by the
