@@ -130,8 +130,6 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
     }
     if (changedRead)
         Changed = changed;
-    // A contact loaded unchanged holds the copy the two last agreed on.
-    AgreedDigest = Changed ? AgreedDigest : ContentDigest();
     Loading = wasLoading;
     ResetCache();
     if (Container)

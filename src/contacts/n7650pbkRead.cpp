@@ -212,9 +212,11 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             }
         }
         // What was read is the copy the two now agree on.
-        fresh->RecordAgreed();
+        const auto takePhoneCopy = [this](std::unique_ptr<TSymbianPhonebookEntry> copy) {
+            AddPhoneCopy(std::move(copy))->RecordAgreed();
+        };
         if (!cached) {
-            AddPhoneCopy(std::move(fresh));
+            takePhoneCopy(std::move(fresh));
             return;
         }
         TEntryCopies copies;
@@ -231,7 +233,6 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             cached->RebindID(id);
             cached->LastModified = fresh->LastModified;
             cached->StringUid = fresh->StringUid;
-            cached->AgreedDigest = fresh->AgreedDigest;
             return;
         case TCopyOutcome::KeepBoth:
             // The user's copy stays beside the phone's, on the computer
@@ -240,11 +241,11 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             cached->PreviousStorage = 0;
             cached->UnreadFields.clear();
             ContactsKeptBeside.append(cached->GetDisplayName());
-            AddPhoneCopy(std::move(fresh));
+            takePhoneCopy(std::move(fresh));
             return;
         default:
             dropCopy(cached);
-            AddPhoneCopy(std::move(fresh));
+            takePhoneCopy(std::move(fresh));
             return;
         }
     };

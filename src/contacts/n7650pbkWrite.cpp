@@ -112,7 +112,6 @@ std::unique_ptr<TSymbianPhonebookEntry> AsRead(std::unique_ptr<TSymbianPhonebook
     for (const int location : kAddressLocations)
         fields.RemoveEmptyAddress(location);
     copy->Changed = false;
-    copy->RecordAgreed();
     return copy;
 }
 
@@ -415,12 +414,12 @@ void T7650Phonebook::SettleUnagreed(TSymbianPhonebookEntry *entry, TPhoneCopyMet
         entry->PreviousStorage = 0;
         entry->UnreadFields.clear();
         ContactsKeptBeside.append(entry->GetDisplayName());
-        AddPhoneCopy(std::move(met.PhoneCopy));
+        AddPhoneCopy(std::move(met.PhoneCopy))->RecordAgreed();
         return;
     case TWriteOutcome::AskBeforeMakingAgain:
         entry->RebindID(NewLocalID());
         entry->UnreadFields.clear();
-        AddPhoneCopy(std::move(met.PhoneCopy));
+        AddPhoneCopy(std::move(met.PhoneCopy))->RecordAgreed();
         heldByAnother.append(entry);
         return;
     case TWriteOutcome::Skip:

@@ -942,6 +942,24 @@ TEST_F(PhonebookWriteTest, AWritePutsNothingOverAContactTheHandsetChangedWhileUn
     }
 }
 
+TEST_F(PhonebookWriteTest, TheCopyAWriteLeavesOnThePhoneIsTheAgreedOneForTheNextWrite)
+{
+    // The time the commit answers is the one the phone's header gives: a
+    // second edit after a write goes out like the first.
+    TSymbianPhonebookEntry *anna = Entry(11);
+    for (const QString &company : {QStringLiteral("First"), QStringLiteral("Second")}) {
+        SCOPED_TRACE(company.toStdString());
+        anna->SetCompany(company);
+        ASSERT_EQ(book.WriteToPhone(true, 0, false), 1);
+        EXPECT_EQ(Entry(11), anna);
+        EXPECT_FALSE(anna->Changed);
+        EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+        const std::unique_ptr<T7650Phonebook> fresh = ReadAgain();
+        ASSERT_GE(fresh->IndexOfID(11), 0);
+        EXPECT_EQ(fresh->GetEntry(fresh->IndexOfID(11))->GetCompany(), company);
+    }
+}
+
 TEST_F(PhonebookWriteTest, ASpeedDialOnAContactKeptOnTheComputerIsLeftOutAndTheOthersGo)
 {
     TSymbianPhonebookEntry *local = NewContact(QStringLiteral("Nur"), QStringLiteral("Lokal"));
