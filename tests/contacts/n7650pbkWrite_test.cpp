@@ -911,6 +911,8 @@ TEST_F(PhonebookWriteTest, AWritePutsNothingOverAContactTheHandsetChangedWhileUn
         for (const QByteArray &payload : PayloadsOf(OpenContactForEdit))
             opened.append(GetBE32(payload, 1));
         EXPECT_FALSE(opened.contains(11u));
+        // The look costs no request: one header a contact written, as ever.
+        EXPECT_EQ(CountOf(ReadContactHeader), c.changedOnly ? 1 : held);
 
         if (c.edit) {
             // Settled as a read settles it: the phone's copy comes in, the
