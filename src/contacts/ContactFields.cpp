@@ -6,6 +6,11 @@
 
 #include "link/core/ModelTables.h"
 
+#include <QCryptographicHash>
+#include <QStringList>
+
+#include <algorithm>
+
 namespace {
 
 // Whether GetValueText would be non-empty, without widening binary data.
@@ -85,6 +90,49 @@ void GetFieldValuesOfKind(const TSymbianPhonebookEntry *entry, TFieldKind kind, 
         if (field->GetKind() == kind)
             values->append(field->ValueText());
     }
+}
+
+QByteArray TSymbianPhonebookEntry::ContentDigest() const
+{
+    // One line a field, sorted: the phone keeps a contact's fields in its
+    // own order, which says nothing of a change. Each part with its length,
+    // so that no two lists of parts read alike.
+    QStringList lines;
+    for (int i = 0; i < FieldList.Count(); ++i) {
+        const TSymbianPhoneNumber *field = FieldList.GetField(i);
+        QStringList parts{QString::number(int(field->GetKind())), QString::number(field->GetLocation()),
+                          field->FieldLabel(), field->GetValueText(),
+                          QString::number(int(field->Hidden()) | int(field->Disabled()) << 1 |
+                                          int(field->VoiceDial()) << 2),
+                          QString::number(field->VCardFieldType())};
+        QList<qint32> types = field->FieldTypes().Values();
+        std::sort(types.begin(), types.end());
+        for (const qint32 type : std::as_const(types))
+            parts.append(QString::number(type));
+        QString line;
+        for (const QString &part : std::as_const(parts))
+            line += QString::number(part.size()) + QLatin1Char(':') + part;
+        lines.append(line);
+    }
+    lines.sort();
+    QList<qint32> groups = Groups.Values();
+    std::sort(groups.begin(), groups.end());
+    QString groupLine = QStringLiteral("groups");
+    for (const qint32 group : std::as_const(groups))
+        groupLine += QLatin1Char(',') + QString::number(group);
+    lines.append(groupLine);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &line : std::as_const(lines)) {
+        const QByteArray bytes = line.toUtf8();
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    }
+    return hash.result().toHex();
+}
+
+bool TSymbianPhonebookEntry::ChangedSinceAgreed() const
+{
+    return Changed && (AgreedDigest.isEmpty() || ContentDigest() != AgreedDigest);
 }
 
 bool SameFields(const TSymbianPhonebookEntry *a, const TSymbianPhonebookEntry *b)

@@ -47,6 +47,10 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
         record.Add("DesktopDigest", DesktopDigest);
     if (!DesktopItemDigest.isEmpty())
         record.Add("DesktopItemDigest", DesktopItemDigest);
+    // Only while changed: an unchanged contact is its own agreed copy, and
+    // the records of the contacts held read as before.
+    if (Changed && !AgreedDigest.isEmpty())
+        record.Add("AgreedDigest", AgreedDigest);
     record.AddNumbers("Groups", Groups.Values());
     if constexpr (std::is_same_v<TRecord, TRecordTextSize>)
         record.AddList("Numbers", FieldList.TextSize());
@@ -99,6 +103,7 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         DesktopUid = HexToWideStr(record.ValueView("DesktopUid"));
         DesktopDigest = record.Value("DesktopDigest");
         DesktopItemDigest = record.Value("DesktopItemDigest");
+        AgreedDigest = record.Value("AgreedDigest");
         const QByteArrayView format = record.ValueView("FullNameFormat");
         if (!format.isEmpty())
             NameFormat = HexToWideStr(format);

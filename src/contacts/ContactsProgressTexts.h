@@ -16,9 +16,9 @@ QString ProgressLinkLostText(const QString &resultText);
 // reads again next time (none: the result alone).
 QString WithReadInPartText(const QString &resultText, qint32 readInPart);
 
-// The result of a read, and the contacts the user changed that the read
-// found changed or gone on the phone too, kept on the computer only beside
-// the phone's copy (none: the result alone).
+// The result of a read or a write, and the contacts the user changed that
+// it found changed or gone on the phone too, kept on the computer only
+// beside the phone's copy (none: the result alone).
 QString WithKeptBesideText(const QString &resultText, const QStringList &names);
 
 // The result of a write, and the contacts the user changed that the phone

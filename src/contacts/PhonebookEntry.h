@@ -70,6 +70,22 @@ public:
     // side changed since; keeping them is bookkeeping, never an edit.
     QByteArray DesktopDigest;
     QByteArray DesktopItemDigest;
+    // A digest of what the contact held when it and the phone's copy last
+    // agreed (a read or a write): a change of the user's is a difference
+    // from it, so an edit undone is none. Empty while not known. Keeping it
+    // is bookkeeping, never an edit; the record keeps it only while the
+    // contact is changed, as an unchanged contact is its own agreed copy.
+    QByteArray AgreedDigest;
+    // The digest of what the contact holds now, in AgreedDigest's terms:
+    // the fields as a write compares them with the phone's (kind, location,
+    // label, value, flags, marks; in any order) and the caller groups.
+    QByteArray ContentDigest() const;
+    // The copies agree on what the contact holds now.
+    void RecordAgreed() { AgreedDigest = ContentDigest(); }
+    // The user changed the contact since the copies last agreed: its change
+    // mark, unless it holds the agreed copy again. Without a known agreed
+    // copy the mark alone tells.
+    bool ChangedSinceAgreed() const;
     qint32 AccessCount = 0;
     bool MarkDeleted = false;
     bool Hidden = false;

@@ -151,6 +151,7 @@ bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const st
     });
     if (!found)
         return false;
+    std::vector<TSymbianPhonebookEntry *> agreed;
     for (auto &entry : read) {
         if (!entry)
             continue;
@@ -170,7 +171,19 @@ bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const st
         TSymbianPhonebookEntry *held = AddEntry(std::move(entry), trusted);
         if (held && unwritten)
             held->Changed = true;
+        else if (held && trusted)
+            agreed.push_back(held);
     }
+    // A contact the cache holds unchanged is the copy it and the phone's
+    // last agreed on, as the container keeps it (its record holds no
+    // digest); each is digested on its own, so the slices run side by side.
+    // (One the container merged two records into is met once.)
+    std::sort(agreed.begin(), agreed.end());
+    agreed.erase(std::unique(agreed.begin(), agreed.end()), agreed.end());
+    RunInSlices(qsizetype(agreed.size()), RecordsPerSlice / 4, [&agreed](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            agreed[size_t(i)]->RecordAgreed();
+    });
     RebuildSpeedDials(trusted);
     RebuildNameIndex();
     return true;

@@ -21,6 +21,7 @@
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
 #include "link/core/DateTimeValue.h"
+#include "link/core/EntryCopies.h"
 #include "link/phone/AgentChannel.h"
 #include "link/phone/CallerGroupNodes.h"
 #include "link/phone/PhoneProgress.h"
@@ -263,9 +264,9 @@ public:
     // (their UnreadFields): the next read reads them again.
     qint32 ContactsReadInPart = 0;
     // The names of the contacts the user changed that the last read of all
-    // contacts found changed or gone on the phone too: each is kept on the
-    // computer only, marked, beside the phone's copy where there is one,
-    // for the user to settle.
+    // contacts, or the last write, found changed or gone on the phone too:
+    // each is kept on the computer only, marked, beside the phone's copy
+    // where there is one, for the user to settle.
     QStringList ContactsKeptBeside;
 
     // The result ReadContact gives when the link broke under it.
@@ -301,15 +302,40 @@ public:
     // The number of contacts written, or a negative code. The contacts
     // written before a failure are committed on the phone and unchanged;
     // the others keep their Changed mark. A contact the phone no longer
-    // lists is not made again unless the user changed it and OnMakeAgain
-    // says so.
+    // lists, or whose id the phone gave another contact, is not made again
+    // unless the user changed it and OnMakeAgain says so; nothing is
+    // written over the other contact, which comes in as a read brings it.
+    // A contact changed on both sides since the two last agreed is settled
+    // as a read settles it: the phone's copy comes in, the user's stays
+    // beside it (ContactsKeptBeside). One the user did not change is left
+    // for the next read.
     qint32 WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPhoneCallbacks &callbacks = {});
+    // What a write met under the id of a contact bound to the phone when
+    // the phone's copy there is not the one the two last agreed on.
+    struct TPhoneCopyMet
+    {
+        // Skip (the user did not change the contact), SettleAsRead (the
+        // phone changed it too) or AskBeforeMakingAgain (the id holds
+        // another contact now).
+        TWriteOutcome Outcome = TWriteOutcome::Skip;
+        // The phone's copy as a read keeps it.
+        std::unique_ptr<TSymbianPhonebookEntry> PhoneCopy;
+    };
+    // WriteContact's result for a contact it left as it was, because the
+    // phone's copy under its id is not the agreed one.
+    static constexpr qint32 ContactNotWritten = 2;
     // One contact: 1 when something was sent for it, 0 when nothing had to
-    // be, or a negative code. `phoneIds` are the phone's contacts. The
-    // contact's fields carry their indexes on the phone afterwards, which
-    // is what the speed-dial and field requests address.
+    // be, ContactNotWritten, or a negative code. `phoneIds` are the phone's
+    // contacts. The write is conditional: a contact bound to the phone is
+    // changed there only while the phone's copy (its header's time and
+    // string UID, from the read the write makes anyway) is the one the two
+    // last agreed on; else nothing is opened or sent and `met` (when given)
+    // says what was found. The contact's fields carry their indexes on the
+    // phone afterwards, which is what the speed-dial and field requests
+    // address.
     qint32 WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
-                        const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 written);
+                        const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 written,
+                        TPhoneCopyMet *met = nullptr);
     // The number of changed positions handled, or a negative code. A
     // position bound to a contact the phone does not hold (one kept on the
     // computer) is left out, keeps its mark and is listed in
@@ -434,6 +460,13 @@ private:
     // found among `phoneIds`, lowest first, for the write to fill instead
     // of creating more.
     QList<qint32> FindUnansweredCreates(const QList<qint32> &phoneIds);
+    // Settles a contact WriteContact left as it was by what it met; one
+    // whose id holds another contact now joins `heldByAnother`.
+    void SettleUnagreed(TSymbianPhonebookEntry *entry, TPhoneCopyMet &met,
+                        QList<TSymbianPhonebookEntry *> &heldByAnother);
+    // OnMakeAgain's answer for the names; no without a question or when
+    // asking failed.
+    bool AskMakeAgain(const QStringList &names);
     // False when the phone has the picture's file and its bytes did not
     // come.
     bool FetchPicture(TSymbianPhoneNumber &field);

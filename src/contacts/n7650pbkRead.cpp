@@ -143,6 +143,8 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         quint8 Storage;
         quint8 PreviousStorage;
         bool Changed;
+        // Changed since the copies last agreed: an edit undone is none.
+        bool Edited;
     };
     QHash<const TSymbianPhonebookEntry *, TBefore> before;
     // The computer's copies bound to a phone contact, by its id, until the
@@ -154,10 +156,13 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     ContactsKeptBeside.clear();
     for (int i = 0; i < Count(); ++i) {
         TSymbianPhonebookEntry *entry = GetEntry(i);
-        before.insert(entry, {entry->ID(), entry->PhoneStorage(), entry->PreviousStorage, entry->Changed});
+        before.insert(entry, {entry->ID(), entry->PhoneStorage(), entry->PreviousStorage, entry->Changed,
+                              entry->ChangedSinceAgreed()});
         if (entry->ID() >= 1 && entry->PhoneStorage() != 1 && !awaiting.contains(entry->ID()))
             awaiting.insert(entry->ID(), entry);
-        if (smart && !entry->Changed && entry->ID() >= 1 && entry->PhoneStorage() != 1 && !entry->ReadInPart())
+        // The header's time tells whether the phone's copy changed, the
+        // user's edit or not: a copy the phone did not change is not read.
+        if (smart && entry->ID() >= 1 && entry->PhoneStorage() != 1 && !entry->ReadInPart())
             keepable.insert(entry->ID());
     }
     // New copies take the place of the contacts the speed dials name, and
@@ -182,8 +187,11 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     };
     // A contact dropped as the computer's copy of a phone contact is no
     // removal of the user's: a local id first keeps it off the deleted list.
-    const auto dropCopy = [this](TSymbianPhonebookEntry *entry) {
+    // What it was before goes with it, so that a copy made later at the same
+    // address takes none of its marks.
+    const auto dropCopy = [this, &before](TSymbianPhonebookEntry *entry) {
         entry->RebindID(NewLocalID());
+        before.remove(entry);
         RemoveEntry(entry);
     };
     // Settles the phone's copy of contact `id` with the computer's by the
@@ -203,8 +211,12 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
                 }
             }
         }
+        // What was read is the copy the two now agree on.
+        const auto takePhoneCopy = [this](std::unique_ptr<TSymbianPhonebookEntry> copy) {
+            AddPhoneCopy(std::move(copy))->RecordAgreed();
+        };
         if (!cached) {
-            AddPhoneCopy(std::move(fresh));
+            takePhoneCopy(std::move(fresh));
             return;
         }
         TEntryCopies copies;
@@ -212,7 +224,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         copies.OnPhone = true;
         copies.ReadWhole = true;
         copies.PhoneChanged = !SamePhoneTime(cached->LastModified, fresh->LastModified);
-        copies.UserChanged = before.value(cached).Changed;
+        copies.UserChanged = before.value(cached).Edited;
         switch (ResolveCopies(copies)) {
         case TCopyOutcome::KeepUser:
             // The phone's copy is the one the user's edit was made on: the
@@ -229,11 +241,11 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             cached->PreviousStorage = 0;
             cached->UnreadFields.clear();
             ContactsKeptBeside.append(cached->GetDisplayName());
-            AddPhoneCopy(std::move(fresh));
+            takePhoneCopy(std::move(fresh));
             return;
         default:
             dropCopy(cached);
-            AddPhoneCopy(std::move(fresh));
+            takePhoneCopy(std::move(fresh));
             return;
         }
     };
@@ -277,9 +289,18 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         const qint32 total = qint32(ids.size());
         const TDeferredContactEnds deferredEnds(*this);
         // The user took a contact out; the phone has it still, as no request
-        // of the agent deletes a contact: it stays out and is not read.
+        // of the agent deletes a contact: it stays out while the phone holds
+        // the copy the user took out. Its header tells: under another time
+        // the id holds another contact, or one changed on the phone since,
+        // and that comes in. A removal without a known time is not read.
+        QHash<qint32, TDateTime> removedAt;
+        for (int i = 0; i < DeletedCount(); ++i) {
+            const TSymbianPhonebookEntry *removed = GetDeletedEntry(i);
+            if (removed->LastModified != 0)
+                removedAt.insert(removed->ID(), removed->LastModified);
+        }
         const auto nextToRead = [&](qint32 from) {
-            while (from < total && IsRemoved(ids.at(from)))
+            while (from < total && IsRemoved(ids.at(from)) && !removedAt.contains(ids.at(from)))
                 ++from;
             return from;
         };
@@ -288,14 +309,17 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             const qint32 after = nextToRead(i + 1);
             ContactAfter = after < total ? std::optional<qint32>(ids.at(after)) : std::nullopt;
             TSymbianPhonebookEntry *old = smart && keepable.contains(id) ? awaiting.value(id) : nullptr;
+            const auto removed = removedAt.constFind(id);
+            const TDateTime oldTime = old ? old->LastModified : removed != removedAt.cend() ? *removed : 0;
             std::unique_ptr<TSymbianPhonebookEntry> fresh;
-            const qint32 read = ReadContact(id, old, fresh, memory, false, old ? old->LastModified : 0, callbacks,
-                                            total, i + 1, added);
+            const qint32 read = ReadContact(id, old, fresh, memory, false, oldTime, callbacks, total, i + 1, added);
             if (read == ContactLinkLost)
                 throw TPBException(pbReadContactError);
             if (read != 0)
                 throw TPBException(2);
             if (fresh) {
+                if (removed != removedAt.cend())
+                    ForgetRemoved(id);
                 // The phone's copy is bound to the cached one of its id,
                 // whatever names either holds (one read in part may lack a
                 // name); only a contact the phone lists under an id new
@@ -319,7 +343,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             copies.BoundToPhone = true;
             copies.OnPhone = false;
             copies.ReadWhole = true;
-            copies.UserChanged = before.value(entry).Changed;
+            copies.UserChanged = before.value(entry).Edited;
             if (ResolveCopies(copies) == TCopyOutcome::DropLocal) {
                 dropCopy(entry);
                 continue;
@@ -407,10 +431,13 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
                 return 2;
         }
 
-        if (oldEntry) {
+        // The phone's groups are the cached copy's while the user did not
+        // change it; an unwritten change keeps the user's.
+        if (oldEntry && !oldEntry->Changed) {
             oldEntry->Groups.Clear();
             for (const qint32 group : header.Groups)
                 oldEntry->Groups.Add(group);
+            oldEntry->RecordAgreed();
         }
 
         TSymbianPhoneNumber *picture = nullptr;

@@ -93,6 +93,28 @@ void DropEmptyAdditions(TFieldActionScheduler &plan)
     }
 }
 
+// The phone's copy as the write read it (every field kept) in the form a
+// read keeps: without empty and hidden fields and empty addresses. A
+// picture it names was not fetched: the copy counts as read in part there,
+// so the next read brings it.
+std::unique_ptr<TSymbianPhonebookEntry> AsRead(std::unique_ptr<TSymbianPhonebookEntry> copy)
+{
+    TSymbianPhoneNumberList &fields = copy->Fields();
+    for (int f = fields.Count() - 1; f >= 0; --f) {
+        const TSymbianPhoneNumber *field = fields.GetField(f);
+        const bool unfetched = field->GetKind() == FieldKind::Picture && !field->ValueText().isEmpty() &&
+                               field->ValueData().isEmpty();
+        if (unfetched)
+            copy->UnreadFields.append(field->ID());
+        if (unfetched || field->GetValueText().isEmpty() || field->Hidden())
+            fields.DeleteField(f);
+    }
+    for (const int location : kAddressLocations)
+        fields.RemoveEmptyAddress(location);
+    copy->Changed = false;
+    return copy;
+}
+
 } // namespace
 
 void T7650Phonebook::Pause(qint32 ms)
@@ -228,6 +250,8 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
     TPhoneCallbacks contactCallbacks = callbacks;
     contactCallbacks.OnFinish = nullptr;
     qint32 result = pbDone;
+    ContactsNotMadeAgain.clear();
+    ContactsKeptBeside.clear();
     try {
         QList<qint32> phoneIds;
         if (ReadContactIDs(phoneIds) != 0)
@@ -238,7 +262,6 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         // again (the next read of all contacts lets it go); what the user
         // changed is made again, as a new contact, only when the user says
         // so. Either way it is not written under the id the phone lost.
-        ContactsNotMadeAgain.clear();
         IdsNotOnPhone.clear();
         QSet<const TSymbianPhonebookEntry *> notAgain;
         QList<TSymbianPhonebookEntry *> toAsk;
@@ -251,7 +274,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
             copies.BoundToPhone = true;
             copies.OnPhone = false;
             copies.ReadWhole = true;
-            copies.UserChanged = entry->Changed;
+            copies.UserChanged = entry->ChangedSinceAgreed();
             switch (ResolveWrite(copies, true)) {
             case TWriteOutcome::AskBeforeMakingAgain:
                 toAsk.append(entry);
@@ -267,14 +290,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         for (const TSymbianPhonebookEntry *entry : std::as_const(notAgain))
             IdsNotOnPhone.insert(entry->ID());
         if (!toAsk.isEmpty()) {
-            bool makeAgain = false;
-            if (OnMakeAgain) {
-                try {
-                    makeAgain = OnMakeAgain(namesToAsk);
-                } catch (...) {
-                    CallLogger.Log("The question before making contacts again failed");
-                }
-            }
+            const bool makeAgain = AskMakeAgain(namesToAsk);
             for (TSymbianPhonebookEntry *entry : std::as_const(toAsk)) {
                 // The question ran the event queue.
                 if (IndexOf(entry) < 0)
@@ -304,28 +320,59 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         qint32 index = 0;
         qint32 written = 0;
         qint32 lastPack = 0;
+        QList<TSymbianPhonebookEntry *> heldByAnother;
+        const auto writeOne = [&](TSymbianPhonebookEntry *entry, qint32 of) {
+            TPhoneCopyMet met;
+            const qint32 r =
+                WriteContact(entry, phoneIds, pbPhoneMemory, contactCallbacks, of, index + 1, written, &met);
+            if (r == ContactNotWritten) {
+                SettleUnagreed(entry, met, heldByAnother);
+            } else {
+                if (entry->ID() >= 1 && !phoneIds.contains(entry->ID()))
+                    phoneIds.append(entry->ID());
+                if (r < 0)
+                    throw TPBException(r);
+                // The phone holds what the contact holds now.
+                entry->Changed = false;
+                entry->RecordAgreed();
+                if (r > 0)
+                    ++written;
+            }
+            ++index;
+            if (index < of) {
+                Pause(WritePauses.AfterContactMs);
+                if (r == 1 && written % WrittenPerBatch == 0)
+                    Pause(WritePauses.AfterBatchMs);
+                if (written - lastPack >= WrittenPerPack) {
+                    CompactDatabase();
+                    lastPack = written;
+                }
+            }
+        };
         for (TSymbianPhonebookEntry *entry : due) {
             // The event queue runs during every request: a contact the user
             // removed meanwhile is not written.
             if (IndexOf(entry) < 0)
                 continue;
-            const qint32 r =
-                WriteContact(entry, phoneIds, pbPhoneMemory, contactCallbacks, total, index + 1, written);
-            if (entry->ID() >= 1 && !phoneIds.contains(entry->ID()))
-                phoneIds.append(entry->ID());
-            if (r < 0)
-                throw TPBException(r);
-            entry->Changed = false;
-            if (r > 0)
-                ++written;
-            ++index;
-            if (index < total) {
-                Pause(WritePauses.AfterContactMs);
-                if (r > 0 && written % WrittenPerBatch == 0)
-                    Pause(WritePauses.AfterBatchMs);
-                if (written - lastPack >= WrittenPerPack) {
-                    CompactDatabase();
-                    lastPack = written;
+            writeOne(entry, total);
+        }
+        // The user's copies of contacts whose ids the phone gave others are
+        // bound to nothing now: made on the phone as new contacts when the
+        // user says so, else kept on the computer only.
+        if (!heldByAnother.isEmpty()) {
+            QStringList names;
+            for (const TSymbianPhonebookEntry *entry : std::as_const(heldByAnother))
+                names.append(entry->GetDisplayName());
+            const bool makeAgain = AskMakeAgain(names);
+            for (TSymbianPhonebookEntry *entry : std::as_const(heldByAnother)) {
+                if (IndexOf(entry) < 0)
+                    continue;
+                if (makeAgain) {
+                    writeOne(entry, total + qint32(heldByAnother.size()));
+                } else {
+                    entry->MoveStorage(1);
+                    entry->PreviousStorage = 0;
+                    ContactsNotMadeAgain.append(entry->GetDisplayName());
                 }
             }
         }
@@ -353,6 +400,46 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
 
     CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
     return result;
+}
+
+void T7650Phonebook::SettleUnagreed(TSymbianPhonebookEntry *entry, TPhoneCopyMet &met,
+                                    QList<TSymbianPhonebookEntry *> &heldByAnother)
+{
+    switch (met.Outcome) {
+    case TWriteOutcome::SettleAsRead:
+        // As a read keeps a contact changed on both sides: the user's copy
+        // on the computer only and marked, beside the phone's.
+        entry->MoveStorage(1);
+        entry->RebindID(NewLocalID());
+        entry->PreviousStorage = 0;
+        entry->UnreadFields.clear();
+        ContactsKeptBeside.append(entry->GetDisplayName());
+        AddPhoneCopy(std::move(met.PhoneCopy))->RecordAgreed();
+        return;
+    case TWriteOutcome::AskBeforeMakingAgain:
+        entry->RebindID(NewLocalID());
+        entry->UnreadFields.clear();
+        AddPhoneCopy(std::move(met.PhoneCopy))->RecordAgreed();
+        heldByAnother.append(entry);
+        return;
+    case TWriteOutcome::Skip:
+    case TWriteOutcome::Write:
+        // The user did not change it: the next read takes the phone's copy,
+        // whose time differs from the one the two agreed on.
+        return;
+    }
+}
+
+bool T7650Phonebook::AskMakeAgain(const QStringList &names)
+{
+    if (!OnMakeAgain)
+        return false;
+    try {
+        return OnMakeAgain(names);
+    } catch (...) {
+        CallLogger.Log("The question before making contacts again failed");
+        return false;
+    }
 }
 
 QList<qint32> T7650Phonebook::FindUnansweredCreates(const QList<qint32> &phoneIds)
@@ -388,7 +475,8 @@ QList<qint32> T7650Phonebook::FindUnansweredCreates(const QList<qint32> &phoneId
 }
 
 qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
-                                    const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 written)
+                                    const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 written,
+                                    TPhoneCopyMet *met)
 {
     if (!entry)
         return pbAccessError;
@@ -399,7 +487,8 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
             return pbInterrupted;
 
         bool sent = false;
-        if (entry->ID() <= 0 || !phoneIds.contains(entry->ID())) {
+        const bool bound = entry->ID() > 0 && phoneIds.contains(entry->ID());
+        if (!bound) {
             qint32 id = 0;
             if (!RecordsToReuse.isEmpty()) {
                 // The empty contact an earlier create left takes this one,
@@ -426,6 +515,25 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
         if (ReadContact(entry->ID(), nullptr, phoneCopy, pbPhoneMemory, true, 0, readCallbacks, 1, 1, 0) != 0 ||
             !phoneCopy || phoneCopy->ReadInPart())
             return pbReadContactError;
+        if (bound) {
+            // The phone's copy must still be the one the two last agreed on:
+            // its time, and its string UID where both have one (an id the
+            // phone gave another contact).
+            TEntryCopies copies;
+            copies.BoundToPhone = true;
+            copies.OnPhone = true;
+            copies.PhoneChanged = !SamePhoneTime(entry->LastModified, phoneCopy->LastModified);
+            copies.IdHoldsAnother = !entry->StringUid.isEmpty() && !phoneCopy->StringUid.isEmpty() &&
+                                    entry->StringUid != phoneCopy->StringUid;
+            copies.UserChanged = entry->ChangedSinceAgreed();
+            if (copies.PhoneChanged || copies.IdHoldsAnother) {
+                if (met) {
+                    met->Outcome = ResolveWrite(copies, false);
+                    met->PhoneCopy = AsRead(std::move(phoneCopy));
+                }
+                return ContactNotWritten;
+            }
+        }
         if (OpenContactForEdit(entry->ID()) != 0)
             return pbModifyContactError;
 

@@ -9,7 +9,8 @@
 // Then what a single fault cannot show: the user's edits made in an earlier
 // session, before the read, and a phone changed between two sessions (a
 // contact changed or deleted there, every contact numbered anew), with a
-// full read, a fast read or no read before a changed-only write. Each row
+// full read, a fast read or no read before a changed-only write; an edit
+// the user undid; an id the phone gave another contact. Each row
 // holds the copies of both sides to the one rule between them: the phone's
 // store read back and the computer's copy after the read and after the write.
 
@@ -441,8 +442,8 @@ constexpr quint32 kCopiesFirstNameUid = 0x1000137c;
 // Пётр's mobile number as the phone's own user changed it.
 const QString kCopiesPhoneNumber = QStringLiteral("+74950000000");
 
-enum class TCopiesUser { None, EditPetr, NewContact };
-enum class TCopiesPhone { None, ChangePetr, DeletePetr, DeleteHanako, Renumber };
+enum class TCopiesUser { None, EditPetr, UndoneEditPetr, RemovePetr, NewContact };
+enum class TCopiesPhone { None, ChangePetr, DeletePetr, DeleteHanako, Renumber, PetrsIdToZed };
 enum class TCopiesRead { Full, Fast, None };
 
 const char *CopiesReadName(TCopiesRead read)
@@ -481,6 +482,24 @@ void ChangeBetweenSessions(PhoneDescription &phone, TCopiesPhone change)
         phone.contacts.speedDials.removeIf([id](const SimSpeedDial &d) { return d.contact == id; });
         return;
     }
+    case TCopiesPhone::PetrsIdToZed:
+        // Пётр deleted on the phone and his id given to a new contact, Zed,
+        // with a number of his own (as another program that numbers the
+        // contacts anew may do): the same id, another contact.
+        for (SimContact &contact : phone.contacts.entries) {
+            if (contact.id != 12)
+                continue;
+            contact.modified = contact.modified.addDays(40);
+            contact.uid = contact.uid.section(QLatin1Char('-'), 0, 0) + QStringLiteral("-112");
+            for (SimContactField &field : contact.fields) {
+                if (field.uids.contains(kCopiesFirstNameUid))
+                    field.value = U(QStringLiteral("Zed"));
+                if (field.label == QLatin1String("Mobil"))
+                    field.value = U(kCopiesPhoneNumber);
+            }
+        }
+        phone.contacts.speedDials.removeIf([](const SimSpeedDial &d) { return d.contact == 12; });
+        return;
     case TCopiesPhone::Renumber:
         // As after the phone's contacts were put back from a backup: the
         // same contacts and times under ids the computer never saw.
@@ -495,9 +514,12 @@ void ChangeBetweenSessions(PhoneDescription &phone, TCopiesPhone change)
     }
 }
 
-// A letter for each person: Anna, Пётр, 花子 and the user's new Nina.
+// A letter for each person: Anna, Пётр, 花子, the user's new Nina and the
+// phone's new Zed.
 QChar CopiesPerson(const QString &firstName)
 {
+    if (firstName == QLatin1String("Zed"))
+        return QLatin1Char('Z');
     if (firstName == QLatin1String("Anna"))
         return QLatin1Char('A');
     if (firstName == QStringLiteral("Пётр"))
@@ -528,6 +550,18 @@ QString ComputerCopies(const T7650Phonebook &book)
     return copies.join(QLatin1Char(' '));
 }
 
+// The person of a phone's contact.
+QChar PhonePerson(const SimContact &contact)
+{
+    // A field the program added carries the phone's label for its kind as
+    // none: the first name is found by its field type.
+    for (const SimContactField &field : contact.fields) {
+        if (field.uids.contains(kCopiesFirstNameUid))
+            return CopiesPerson(UCS2ToWideStr(field.value));
+    }
+    return CopiesPerson(QString());
+}
+
 // The phone's contacts: per contact its person, "*" when it holds the
 // user's company and "~" when it holds the number the phone's user gave;
 // sorted, blank-separated.
@@ -535,18 +569,13 @@ QString PhoneCopies(const PhoneDescription &phone)
 {
     QStringList copies;
     for (const SimContact &contact : phone.contacts.entries) {
-        QString first;
         bool edited = false;
         bool phoneNumber = false;
         for (const SimContactField &field : contact.fields) {
-            // A field the program added carries the phone's label for its
-            // kind as none.
-            if (field.uids.contains(kCopiesFirstNameUid))
-                first = UCS2ToWideStr(field.value);
             edited = edited || field.value == U(kSweepCompany);
             phoneNumber = phoneNumber || field.value == U(kCopiesPhoneNumber);
         }
-        QString copy(CopiesPerson(first));
+        QString copy(PhonePerson(contact));
         if (edited)
             copy += QLatin1Char('*');
         if (phoneNumber)
@@ -575,7 +604,7 @@ struct TCopiesRow
     const char *ComputerAfterWrite;
     // How many contacts the read tells as kept beside the phone's copy or
     // on the computer only, and the write with no read before it as not
-    // made again.
+    // made again or kept beside.
     int ToldByRead;
     int ToldByWrite;
 };
@@ -584,7 +613,18 @@ const TCopiesRow kCopiesRows[] = {
     {"the user's edit, the phone unchanged", TCopiesUser::EditPetr, TCopiesPhone::None, false,
      "A0 H0 P0*", "A H P*", "A0 H0 P0", "A H P*", "A0 H0 P0", 0, 0},
     {"changed on both sides", TCopiesUser::EditPetr, TCopiesPhone::ChangePetr, false,
-     "A0 H0 P0 P1n*", "A H P~", "A0 H0 P0 P1n*", "", "", 1, 0},
+     "A0 H0 P0 P1n*", "A H P~", "A0 H0 P0 P1n*", "A H P~", "A0 H0 P0 P1n*", 1, 1},
+    {"the user's edit undone, changed on the phone", TCopiesUser::UndoneEditPetr, TCopiesPhone::ChangePetr, false,
+     "A0 H0 P0", "A H P~", "A0 H0 P0", "A H P~", "A0 H0 P0*", 0, 0},
+    {"the user's edit, the id given to another on the phone", TCopiesUser::EditPetr, TCopiesPhone::PetrsIdToZed,
+     false, "A0 H0 P1n* Z0", "A H Z~", "A0 H0 P1n* Z0", "A H Z~", "A0 H0 P1n* Z0", 1, 1},
+    {"the user's edit, the id given to another on the phone, made again", TCopiesUser::EditPetr,
+     TCopiesPhone::PetrsIdToZed, true, "A0 H0 P1n* Z0", "A H Z~", "A0 H0 P1n* Z0", "A H P* Z~", "A0 H0 P0 Z0", 1,
+     0},
+    {"taken out by the user, the id given to another on the phone", TCopiesUser::RemovePetr,
+     TCopiesPhone::PetrsIdToZed, false, "A0 H0 Z0", "A H Z~", "A0 H0 Z0", "A H Z~", "A0 H0", 0, 0},
+    {"taken out by the user, the phone unchanged", TCopiesUser::RemovePetr, TCopiesPhone::None, false, "A0 H0",
+     "A H P", "A0 H0", "A H P", "A0 H0", 0, 0},
     {"the user's edit, deleted on the phone", TCopiesUser::EditPetr, TCopiesPhone::DeletePetr, false,
      "A0 H0 P1n*", "A H", "A0 H0 P1n*", "A H", "A0 H0 P0*", 1, 1},
     {"the user's edit, deleted on the phone, made again", TCopiesUser::EditPetr, TCopiesPhone::DeletePetr, true,
@@ -642,8 +682,17 @@ protected:
         SettleSession();
         ASSERT_EQ(book->ReadFromPhone(0, false), 0);
         ASSERT_EQ(ComputerCopies(*book), QStringLiteral("A0 H0 P0"));
+        TSymbianPhonebookEntry *petr = book->GetEntry(book->IndexOfID(12));
         if (row.User == TCopiesUser::EditPetr) {
-            ASSERT_NO_FATAL_FAILURE(Edit(book->GetEntry(book->IndexOfID(12)), QStringLiteral("Firma"), kSweepCompany));
+            ASSERT_NO_FATAL_FAILURE(Edit(petr, QStringLiteral("Firma"), kSweepCompany));
+        } else if (row.User == TCopiesUser::UndoneEditPetr) {
+            const TSymbianPhoneNumber *company = FieldLabelled(petr, QStringLiteral("Firma"));
+            ASSERT_NE(company, nullptr);
+            const QString was = company->ValueText();
+            ASSERT_NO_FATAL_FAILURE(Edit(petr, QStringLiteral("Firma"), kSweepCompany));
+            ASSERT_NO_FATAL_FAILURE(Edit(petr, QStringLiteral("Firma"), was));
+        } else if (row.User == TCopiesUser::RemovePetr) {
+            book->RemoveEntry(petr);
         } else if (row.User == TCopiesUser::NewContact) {
             auto nina = std::make_unique<TSymbianPhonebookEntry>();
             nina->SetFirstName(QStringLiteral("Nina"));
@@ -711,14 +760,14 @@ TEST_P(ContactsCopiesSweep, EachSideKeepsWhatTheRuleBetweenCopiesGivesIt)
         EXPECT_EQ(ComputerCopies(*book), QLatin1String(read ? row.ComputerAfterReadWrite : row.ComputerAfterWrite))
             << "the computer after the write";
         if (!read) {
-            EXPECT_EQ(book->ContactsNotMadeAgain.size(), row.ToldByWrite);
+            EXPECT_EQ(book->ContactsNotMadeAgain.size() + book->ContactsKeptBeside.size(), row.ToldByWrite);
         }
         // The contacts the phone held before the write changed by the
         // user's edit alone.
         TPhoneStore expected = before;
         for (const SimContact &contact : phone.contacts.entries) {
             if (contact.id == 12 + (row.Phone == TCopiesPhone::Renumber ? 100 : 0) &&
-                PhoneCopies(phone).contains(QLatin1String("P*")))
+                PhonePerson(contact) == QLatin1Char('P') && PhoneCopies(phone).contains(QLatin1String("P*")))
                 expected = WithText(expected, qint32(contact.id), QStringLiteral("Firma"), kSweepCompany);
         }
         TPhoneStore after = StoreOf(phone);

@@ -5,10 +5,12 @@
 // simulated agent is kept for the next run.
 
 #include "contacts/CallerGroups.h"
+#include "contacts/ContactsProgressTexts.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
+#include "link/phone/EntryTexts.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/transport/ComReader.h"
@@ -108,6 +110,23 @@ TEST_F(ContactsSessionTest, EveryPhoneOwnsOneContactsServiceThatKnowsItsPhone)
     phone.SetPassword(kDigestA);
     EXPECT_EQ(contacts->KeyText(), kDigestA.toLatin1());
     EXPECT_EQ(contacts->CallerGroupList().KeyText(), kDigestA.toLatin1());
+}
+
+TEST_F(ContactsSessionTest, AWritesNoticeNamesTheContactsItKeptBesideOrDidNotMakeAgain)
+{
+    TSymbianPhone phone;
+    T7650Phonebook *contacts = PhoneContacts(phone);
+    const IEntryTexts &texts = PhonebookEntryTexts();
+    EXPECT_FALSE(texts.ResultIsNotice(pbOpWrite, 1, &phone));
+
+    contacts->ContactsKeptBeside = {QStringLiteral("Anna Berg")};
+    contacts->ContactsNotMadeAgain = {QStringLiteral("Jörg Ærø")};
+    EXPECT_TRUE(texts.ResultIsNotice(pbOpWrite, 1, &phone));
+    const QString text = texts.ResultText(pbOpWrite, 1, &phone);
+    EXPECT_TRUE(text.contains(QStringLiteral("Anna Berg"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Jörg Ærø"))) << text.toStdString();
+    // A failed write tells its failure, not what it kept.
+    EXPECT_FALSE(texts.ResultIsNotice(pbOpWrite, pbSaveContactError, &phone));
 }
 
 TEST_F(ContactsSessionTest, ContactsGroupsAndLabelsSurviveASaveAndAReload)

@@ -88,6 +88,20 @@ protected:
         return ids;
     }
 
+    // The contacts whose fields the requests asked for, in order.
+    QList<qint32> ContactsWhoseFieldsWereRead() const
+    {
+        QList<qint32> owners;
+        qint32 open = -1;
+        for (const SimFrame &f : sim->Requests()) {
+            if (f.Request() == ReadContactHeader)
+                open = GetBE32(f.payload, 1);
+            if (f.Request() == ReadContactField && (owners.isEmpty() || owners.last() != open))
+                owners.append(open);
+        }
+        return owners;
+    }
+
     bool DatabaseOpenOnPhone() const
     {
         return sim->WithPhone([](PhoneDescription &p) { return p.contacts.databaseOpen; });
@@ -211,15 +225,7 @@ TEST_F(PhonebookReadTest, SmartReadingReadsOnlyChangedContactsAgain)
     ASSERT_EQ(book.ReadFromPhone(0, true, log.Callbacks()), 0);
 
     // Fields are read for the template and 13 only.
-    QList<qint32> fieldOwners;
-    qint32 open = -1;
-    for (const SimFrame &f : sim->Requests()) {
-        if (f.Request() == ReadContactHeader)
-            open = GetBE32(f.payload, 1);
-        if (f.Request() == ReadContactField && (fieldOwners.isEmpty() || fieldOwners.last() != open))
-            fieldOwners.append(open);
-    }
-    EXPECT_EQ(fieldOwners, (QList<qint32>{1, 13}));
+    EXPECT_EQ(ContactsWhoseFieldsWereRead(), (QList<qint32>{1, 13}));
     EXPECT_EQ(CountOf(EndReadContact), 5);
     EXPECT_EQ(CountOf(GetFileInfo), 0);
     EXPECT_EQ(Entry(11)->Groups.Values(), QList<qint32>{102});
@@ -227,6 +233,37 @@ TEST_F(PhonebookReadTest, SmartReadingReadsOnlyChangedContactsAgain)
     EXPECT_GE(Entry(13)->Fields().FindNumber(QStringLiteral("Calls"), true, -1), 0);
     EXPECT_EQ(Entry(13)->Fields().FindNumber(QStringLiteral("Prefers"), true, -1), -1);
     EXPECT_EQ(book.Count(), 4);
+}
+
+TEST_F(PhonebookReadTest, SmartReadingReadsAContactTheUserChangedOnlyWhenThePhoneChangedItToo)
+{
+    ASSERT_EQ(book.ReadFromPhone(0, true), 0);
+    Entry(11)->SetCompany(QStringLiteral("Edited here"));
+    Entry(13)->SetCompany(QStringLiteral("Edited here too"));
+    ASSERT_TRUE(Entry(11)->Changed);
+    // The phone changes 13 as well.
+    sim->WithPhone([](PhoneDescription &p) {
+        for (SimContact &c : p.contacts.entries) {
+            if (c.id == 13) {
+                c.modified = c.modified.addSecs(60);
+                c.fields[2].value = QByteArray::fromHex("0043 0061 006c 006c 0073");  // "Calls"
+            }
+        }
+    });
+    sim->ClearRequests();
+    ASSERT_EQ(book.ReadFromPhone(0, true), 0);
+
+    // The header's time tells: fields are read for the template and 13 only.
+    EXPECT_EQ(ContactsWhoseFieldsWereRead(), (QList<qint32>{1, 13}));
+    // 11's edit stays to be written, bound to the phone's contact.
+    ASSERT_NE(Entry(11), nullptr);
+    EXPECT_EQ(Entry(11)->GetCompany(), QStringLiteral("Edited here"));
+    EXPECT_TRUE(Entry(11)->Changed);
+    EXPECT_EQ(Entry(11)->PhoneStorage(), 0);
+    // 13, changed on both sides: the phone's copy and the user's beside it.
+    ASSERT_NE(Entry(13), nullptr);
+    EXPECT_GE(Entry(13)->Fields().FindNumber(QStringLiteral("Calls"), true, -1), 0);
+    EXPECT_EQ(book.ContactsKeptBeside.size(), 1);
 }
 
 TEST_F(PhonebookReadTest, AContactThePhoneNoLongerListsGoesUnlessTheUserChangedIt)

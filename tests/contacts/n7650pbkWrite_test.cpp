@@ -3,6 +3,7 @@
 // read back by a fresh service, and writes that fail, are cancelled or lose
 // the link half-way.
 
+#include "ContactsPhoneStore.h"
 #include "n7650pbkReadRig.h"
 
 #include "contacts/FieldKinds.h"
@@ -845,6 +846,120 @@ TEST_F(PhonebookWriteTest, AContactDeletedInBothStagesDoesNotComeBackWithTheNext
     ASSERT_EQ(book.ReadFromPhone(0, false), 0);
     EXPECT_EQ(book.DeletedCount(), 0);
     EXPECT_EQ(book.IndexOfID(12), -1);
+}
+
+// The phone's own user changes Anna (another first name, a new number)
+// after the computer's read, with the time of that change.
+void ChangeAnnaOnPhone(PhoneDescription &phone)
+{
+    for (SimContact &contact : phone.contacts.entries) {
+        if (contact.id != 11)
+            continue;
+        contact.modified = contact.modified.addDays(2);
+        for (qsizetype f = 0; f < contact.fields.size(); ++f) {
+            if (contact.fields[f].label == QLatin1String("Vorname"))
+                contact.fields[f].value = U(QStringLiteral("Anna-P"));
+            if (contact.fields[f].label == QLatin1String("Mobil")) {
+                SimContactField business = contact.fields[f];
+                business.label = QStringLiteral("Mobil (geschäftlich)");
+                business.value = U(QStringLiteral("+447700900077"));
+                contact.fields.append(business);
+                break;
+            }
+        }
+    }
+}
+
+struct UnagreedWriteCase
+{
+    const char *what;
+    // The user's unwritten edit of Anna's last name.
+    bool edit;
+    // "Changed data only", else "All contacts".
+    bool changedOnly;
+};
+
+TEST_F(PhonebookWriteTest, AWritePutsNothingOverAContactTheHandsetChangedWhileUnplugged)
+{
+    const UnagreedWriteCase cases[] = {
+        {"the user's edit, changed data only", true, true},
+        {"the user's edit, all contacts", true, false},
+        {"no edit, all contacts", false, false},
+    };
+    for (const UnagreedWriteCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Restart(ContactsPhone()));
+        TSymbianPhonebookEntry *anna = Entry(11);
+        ASSERT_NE(anna, nullptr);
+        if (c.edit) {
+            anna->SetLastName(QStringLiteral("Edited"));
+            ASSERT_TRUE(anna->Changed);
+        }
+        // Unplugged, changed on the handset, plugged back in the same session.
+        link->OnDisconnect = nullptr;
+        link->Close();
+        sim->WithPhone([](PhoneDescription &p) { ChangeAnnaOnPhone(p); });
+        ASSERT_NO_FATAL_FAILURE(Reconnect());
+        const QStringList annaOnPhone = StoreOf(sim->Phone()).value(QStringLiteral("11"));
+        const int held = book.Count();
+
+        EXPECT_EQ(book.WriteToPhone(c.changedOnly, 0, false), 0);
+        // The phone keeps its own change, and the write went no further
+        // into Anna than its read of her copy.
+        EXPECT_EQ(StoreOf(sim->Phone()).value(QStringLiteral("11")), annaOnPhone);
+        QList<quint32> opened;
+        for (const QByteArray &payload : PayloadsOf(OpenContactForEdit))
+            opened.append(GetBE32(payload, 1));
+        EXPECT_FALSE(opened.contains(11u));
+        // The look costs no request: one header a contact written, as ever.
+        EXPECT_EQ(CountOf(ReadContactHeader), c.changedOnly ? 1 : held);
+
+        if (c.edit) {
+            // Settled as a read settles it: the phone's copy comes in, the
+            // user's stays beside it, on the computer only and marked, and
+            // is named.
+            const TSymbianPhonebookEntry *phoneCopy = Entry(11);
+            ASSERT_NE(phoneCopy, nullptr);
+            EXPECT_NE(phoneCopy, anna);
+            EXPECT_EQ(phoneCopy->GetFirstName(), QStringLiteral("Anna-P"));
+            EXPECT_GE(phoneCopy->Fields().FindNumber(QStringLiteral("+447700900077"), true, -1), 0);
+            EXPECT_FALSE(phoneCopy->Changed);
+            ASSERT_GE(book.IndexOf(anna), 0);
+            EXPECT_LT(anna->ID(), 1);
+            EXPECT_EQ(anna->PhoneStorage(), 1);
+            EXPECT_TRUE(anna->Changed);
+            EXPECT_EQ(anna->GetLastName(), QStringLiteral("Edited"));
+            EXPECT_EQ(book.ContactsKeptBeside, QStringList{anna->GetDisplayName()});
+        } else {
+            // Nothing of the user's to keep: the computer's copy waits, as it
+            // was, for the next read to take the phone's.
+            EXPECT_EQ(Entry(11), anna);
+            EXPECT_FALSE(anna->Changed);
+            EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+            ASSERT_EQ(book.ReadFromPhone(0, true), 0);
+            EXPECT_EQ(Entry(11)->GetFirstName(), QStringLiteral("Anna-P"));
+        }
+        EXPECT_EQ(book.Count(), held + (c.edit ? 1 : 0));
+        EXPECT_TRUE(book.ContactsNotMadeAgain.isEmpty());
+    }
+}
+
+TEST_F(PhonebookWriteTest, TheCopyAWriteLeavesOnThePhoneIsTheAgreedOneForTheNextWrite)
+{
+    // The time the commit answers is the one the phone's header gives: a
+    // second edit after a write goes out like the first.
+    TSymbianPhonebookEntry *anna = Entry(11);
+    for (const QString &company : {QStringLiteral("First"), QStringLiteral("Second")}) {
+        SCOPED_TRACE(company.toStdString());
+        anna->SetCompany(company);
+        ASSERT_EQ(book.WriteToPhone(true, 0, false), 1);
+        EXPECT_EQ(Entry(11), anna);
+        EXPECT_FALSE(anna->Changed);
+        EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+        const std::unique_ptr<T7650Phonebook> fresh = ReadAgain();
+        ASSERT_GE(fresh->IndexOfID(11), 0);
+        EXPECT_EQ(fresh->GetEntry(fresh->IndexOfID(11))->GetCompany(), company);
+    }
 }
 
 TEST_F(PhonebookWriteTest, ASpeedDialOnAContactKeptOnTheComputerIsLeftOutAndTheOthersGo)
