@@ -386,6 +386,35 @@ void InsertMemoryCard(PhoneDescription &phone, const PhoneDrive &card)
         phone.drives.append(card);
 }
 
+namespace {
+
+bool OnDrive(const PhoneFile &file, QChar letter)
+{
+    return !file.path.isEmpty() && file.path.at(0).toUpper() == letter.toUpper();
+}
+
+} // namespace
+
+std::optional<PhoneCard> TakeOutMemoryCard(PhoneDescription &phone)
+{
+    std::optional<PhoneDrive> drive = EjectMemoryCard(phone);
+    if (!drive)
+        return std::nullopt;
+    PhoneCard card{*drive, {}};
+    for (const PhoneFile &file : std::as_const(phone.files))
+        if (OnDrive(file, drive->letter))
+            card.files << file;
+    phone.files.removeIf([&](const PhoneFile &file) { return OnDrive(file, drive->letter); });
+    return card;
+}
+
+void PutInMemoryCard(PhoneDescription &phone, const PhoneCard &card)
+{
+    phone.files.removeIf([&](const PhoneFile &file) { return OnDrive(file, card.drive.letter); });
+    phone.files << card.files;
+    InsertMemoryCard(phone, card.drive);
+}
+
 void InstallFileHandlers(PhoneSim &sim)
 {
     auto state = std::make_shared<FileState>();

@@ -13,6 +13,9 @@ void TGalleryWriteReport::Add(TReplaceOutcome outcome, const QString &name)
     case TReplaceOutcome::Unknown:
         Unknown << name;
         break;
+    case TReplaceOutcome::MayBeReplaced:
+        MayBeReplaced << name;
+        break;
     case TReplaceOutcome::Written:
         Written << name;
         break;
@@ -31,7 +34,8 @@ QString TGalleryWriteReport::Text() const
     text << Failures;
     // A file the write left changed is told on its own line, never among
     // those kept as they were.
-    const bool changed = !Pending.isEmpty() || !Unknown.isEmpty() || !Written.isEmpty() || !Replaced.isEmpty();
+    const bool changed = !Pending.isEmpty() || !Unknown.isEmpty() || !MayBeReplaced.isEmpty() || !Written.isEmpty()
+        || !Replaced.isEmpty();
     if (!Failures.isEmpty() || (LinkLost && !changed))
         text << GalleryFormTexts::tr("Files already on the phone under these names were kept as they were.");
     text << PendingFailures;
@@ -42,6 +46,11 @@ QString TGalleryWriteReport::Text() const
     for (const QString &name : Unknown)
         text << GalleryFormTexts::tr("\"%1\" may not have taken its name: the phone's last answer was lost. Read the "
                                      "folder again once the phone is connected.")
+                    .arg(name);
+    for (const QString &name : MayBeReplaced)
+        text << GalleryFormTexts::tr("\"%1\" may have been replaced: the phone's answer was lost as the new file took "
+                                     "its name. At the next connection the old file goes if the new one has its name, "
+                                     "else it takes its name again, and you are told which.")
                     .arg(name);
     for (const QString &name : Written)
         text << GalleryFormTexts::tr("\"%1\" was written; the phone's last answer was lost.").arg(name);

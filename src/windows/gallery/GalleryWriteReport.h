@@ -20,6 +20,7 @@ struct TGalleryWriteReport
     // kept as it was.
     QStringList PendingFailures;
     QStringList Unknown;
+    QStringList MayBeReplaced;
     QStringList Written;
     QStringList Replaced;
     // The link went on the way; files not written stay on the computer.
