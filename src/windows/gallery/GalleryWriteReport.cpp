@@ -58,3 +58,36 @@ QString TGalleryWriteReport::Text() const
         text << GalleryFormTexts::tr("\"%1\" was replaced; the phone's last answer was lost.").arg(name);
     return text.join(u'\n');
 }
+
+QString GallerySettleNotesText(const QList<TUploadSettleNote> &notes)
+{
+    if (notes.isEmpty())
+        return QString();
+    QStringList text{GalleryFormTexts::tr("Writes to the phone cut off earlier left files behind:")};
+    for (const TUploadSettleNote &note : notes) {
+        switch (note.Kind) {
+        case TUploadSettleNote::NewFileKept:
+            text << GalleryFormTexts::tr("\"%1\" was replaced: the new file had taken its name, and the old file "
+                                         "set aside as \"%2\" was deleted.")
+                        .arg(note.Target, note.Path);
+            break;
+        case TUploadSettleNote::OldFileBack:
+            text << GalleryFormTexts::tr("\"%1\" was not replaced: the new file had not taken its name, and the old "
+                                         "file has it again.")
+                        .arg(note.Target);
+            break;
+        case TUploadSettleNote::OtherVolume:
+            text << GalleryFormTexts::tr("\"%1\" was left as it is: it was written to another memory card than the "
+                                         "one in the phone now. It is settled when that card is back.")
+                        .arg(note.Path);
+            break;
+        case TUploadSettleNote::UnprovenVolume:
+            text << GalleryFormTexts::tr("\"%1\" was left as it is: a write cut off on a memory card left it, and "
+                                         "the card in the phone now cannot be proved the one written to. If it is "
+                                         "not your own file, delete it yourself.")
+                        .arg(note.Path);
+            break;
+        }
+    }
+    return text.join(u'\n');
+}

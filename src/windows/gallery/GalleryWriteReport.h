@@ -44,3 +44,8 @@ struct TGalleryWriteReport
     // The error box; empty when nothing is to be told.
     QString Text() const;
 };
+
+// What the settles of writes cut off earlier found and did (for the files
+// of the list of them, TFileManager::TakeSettleNotes), one line each under
+// a heading; empty when nothing.
+QString GallerySettleNotesText(const QList<TUploadSettleNote> &notes);

@@ -224,16 +224,17 @@ TEST_F(GalleryReadsTest, ThePreviewPanelsReadFileButtonReadsTheFocusedFile)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    window->FocusFileRow(2);
-    window->UpdatePreviewButtons();
+    // The panel's own step to the first row updates its buttons.
+    window->btnFirstClick(0);
+    ASSERT_EQ(window->FocusedFileRow(), 0);
     auto *button = FormControl<QToolButton>(*window, "btnReadFile");
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
 
     button->click();
 
-    EXPECT_TRUE(RowRead(*window, 2));
-    EXPECT_FALSE(RowRead(*window, 3));
+    EXPECT_TRUE(RowRead(*window, 0));
+    EXPECT_FALSE(RowRead(*window, 1));
     // A read file has nothing more to read.
     EXPECT_FALSE(button->isEnabled());
 }

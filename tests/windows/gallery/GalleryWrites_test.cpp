@@ -120,6 +120,48 @@ protected:
         EXPECT_EQ(settled.File(TFileManager::UploadTempName(phonePath)), nullptr);
     }
 
+    // A replace of p01.png cut at the rename that gives the new file its
+    // name, before the phone carried it out or with its answer; `found`
+    // is what the next connection's settle tells.
+    void CutAsTheNewFileTakesTheName(bool renamed, const char *found)
+    {
+        Connect([](PhoneDescription &phone) { phone.uploadsInPlace = true; });
+        ASSERT_FALSE(HasFatalFailure());
+        TGalleryForm *window = OpenTen();
+        ASSERT_NE(window, nullptr);
+        const QString phonePath = S("C:\\Nokia\\Images\\Ten\\p01.png");
+        const QByteArray old = sim->Phone().File(phonePath)->Content();
+        const QString name = local.filePath(S("p01.png"));
+        const QByteArray bytes(20000, 'n');
+        WriteFile(name, bytes);
+        const QStringList names{name};
+        window->AskReplaceHook = [](const QString &, const QString &, bool) { return int(raYes); };
+        if (renamed)
+            sim->DropReplyAt(AgentRequest::RenameFile, 2);
+        else
+            sim->HangUpAt(AgentRequest::RenameFile, 2);
+
+        EXPECT_EQ(window->WriteImages(1, &names), 0);
+
+        EXPECT_EQ(boxes, QStringList{S("Connection lost.\n\"p01.png\" may have been replaced: the phone's answer was "
+                                       "lost as the new file took its name. At the next connection the old file goes "
+                                       "if the new one has its name, else it takes its name again, and you are told "
+                                       "which.")});
+        boxes.clear();
+        StartSim();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs));
+        ASSERT_TRUE(sim->WaitForIdle(3000));
+        const PhoneDescription settled = sim->Phone();
+        ASSERT_NE(settled.File(phonePath), nullptr);
+        EXPECT_TRUE(settled.File(phonePath)->Content() == (renamed ? bytes : old));
+        EXPECT_EQ(settled.File(TFileManager::SetAsideName(phonePath)), nullptr);
+        EXPECT_EQ(settled.File(TFileManager::UploadTempName(phonePath)), nullptr);
+        // The window open on the phone tells what the settle found.
+        EXPECT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
+        EXPECT_EQ(boxes, QStringList{S("Writes to the phone cut off earlier left files behind:\n") + S(found)});
+    }
+
     QTemporaryDir local;
     const QString lowMemory = S("Not enough phone memory space. Do you want to cancel writing process?");
 };
@@ -329,41 +371,22 @@ TEST_F(GalleryWritesTest, TheNewFileRefusingTheNameKeepsTheOldOneAndTellsTheUser
     EXPECT_EQ(sim->Phone().File(TFileManager::UploadTempName(S("C:\\Nokia\\Images\\Ten\\p01.png"))), nullptr);
 }
 
-TEST_F(GalleryWritesTest, ALinkCutAtARenameWhileWritingOverAPhoneFileKeepsItWholeAndSaysSo)
+// The old file is aside and the new one is to take its name as the cable
+// goes: the program cannot know whether the phone renamed it, so it says
+// the file may have been replaced, and the next connection says which.
+TEST_F(GalleryWritesTest, ACutBeforeTheNewFileTookTheNameIsToldAsMaybeReplacedAndTheOldFileComesBack)
 {
-    Connect([](PhoneDescription &phone) { phone.uploadsInPlace = true; });
-    ASSERT_FALSE(HasFatalFailure());
-    TGalleryForm *window = OpenTen();
-    ASSERT_NE(window, nullptr);
-    const QString phonePath = S("C:\\Nokia\\Images\\Ten\\p01.png");
-    const QByteArray old = sim->Phone().File(phonePath)->Content();
-    const QString name = local.filePath(S("p01.png"));
-    WriteFile(name, QByteArray(20000, 'n'));
-    const QStringList names{name};
-    window->AskReplaceHook = [](const QString &, const QString &, bool) { return int(raYes); };
-    // The old file is aside, the new one not named yet.
-    sim->HangUpAt(AgentRequest::RenameFile, 2);
+    CutAsTheNewFileTakesTheName(false,
+                                "\"C:\\Nokia\\Images\\Ten\\p01.png\" was not replaced: the new file had not "
+                                "taken its name, and the old file has it again.");
+}
 
-    EXPECT_EQ(window->WriteImages(1, &names), 0);
-
-    EXPECT_EQ(boxes, QStringList{S("Connection lost. The files not written stay on the computer only.\n"
-                                   "\"p01.png\" could not be replaced to the end. The phone keeps its old file "
-                                   "whole; at the next connection it goes if the new file took its name, else it "
-                                   "takes its name again.")});
-    const PhoneDescription cut = sim->Phone();
-    const PhoneFile *aside = cut.File(TFileManager::SetAsideName(phonePath));
-    ASSERT_NE(aside, nullptr);
-    EXPECT_TRUE(aside->Content() == old);
-
-    StartSim();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs));
-    ASSERT_TRUE(sim->WaitForIdle(3000));
-    const PhoneDescription settled = sim->Phone();
-    ASSERT_NE(settled.File(phonePath), nullptr);
-    EXPECT_TRUE(settled.File(phonePath)->Content() == old);
-    EXPECT_EQ(settled.File(TFileManager::SetAsideName(phonePath)), nullptr);
-    EXPECT_EQ(settled.File(TFileManager::UploadTempName(phonePath)), nullptr);
+TEST_F(GalleryWritesTest, ACutAsTheNewFileTookTheNameIsToldAsMaybeReplacedAndTheNewFileStays)
+{
+    CutAsTheNewFileTakesTheName(true,
+                                "\"C:\\Nokia\\Images\\Ten\\p01.png\" was replaced: the new file had taken its "
+                                "name, and the old file set aside as \"C:\\Nokia\\Images\\Ten\\p01.png.old\" "
+                                "was deleted.");
 }
 
 // The new file has the name; the set-aside old one's delete is cut.
