@@ -4842,6 +4842,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Das Telefon ist beschäftigt. Bitte versuchen Sie es später erneut.</translation>
     </message>
     <message>
+        <source>The folder &quot;%1&quot; was deleted only in part: the phone would not delete &quot;%2&quot;. %3</source>
+        <translation>Der Ordner „%1“ wurde nur teilweise gelöscht: Das Telefon hat „%2“ nicht gelöscht. %3</translation>
+    </message>
+    <message>
         <source>Cannot delete &quot;%1&quot;: %2</source>
         <translation>„%1“ kann nicht gelöscht werden: %2</translation>
     </message>

@@ -96,6 +96,14 @@ bool DriveReady(const PhoneDescription &phone, const QString &path)
     return !path.isEmpty() && phone.Drive(path[0]) != nullptr;
 }
 
+// The drive of the path is the phone's ROM (media type 7), which the file
+// server will not change.
+bool OnRomDrive(const PhoneDescription &phone, const QString &path)
+{
+    const PhoneDrive *drive = path.isEmpty() ? nullptr : phone.Drive(path[0]);
+    return drive && drive->mediaType == 7;
+}
+
 quint64 SizeOf(const PhoneFile &file)
 {
     if (file.IsFolder())
@@ -597,7 +605,7 @@ void InstallFileHandlers(PhoneSim &sim)
             Status(rp, FolderExists(rq.phone, path) ? SimErrAccessDenied : SimErrNotFound);
             return;
         }
-        if (rq.phone.files[file].attributes & SimAttReadOnly) {
+        if ((rq.phone.files[file].attributes & SimAttReadOnly) || OnRomDrive(rq.phone, path)) {
             Status(rp, SimErrAccessDenied);
             return;
         }
