@@ -170,7 +170,9 @@ public:
             std::optional<TVolumeInfo> read;
             if (system_.GetVolumeInfo(letter, info))
                 read = info;
-            else if (!system_.Transport() || !system_.Transport()->Active)
+            // A drive the phone says is not there loses its record; one it
+            // did not answer for keeps it.
+            else if (!system_.Transport() || !system_.Transport()->Active || system_.Volume(letter))
                 return std::nullopt;
             it = volumes_.insert(letter, read);
         }
@@ -213,8 +215,11 @@ void TFileManager::SettleUnfinishedUploads()
     QStringList settled;
     for (const TUnfinishedUpload &file : files) {
         const std::optional<TListedVolume> volume = volumes.Of(file);
-        if (!volume)
+        if (!volume) {
+            // The link went: the rest waits for the next connection.
+            unfinished.Forget(settled);
             return;
+        }
         switch (*volume) {
         case TListedVolume::Same:
             here << file;
