@@ -1,7 +1,8 @@
 // Replacing a file on the phone without ever holding neither file: the old
 // file is set aside under a free name, the new one takes the name, and only
 // then does the old one go. A cut link in between leaves files the next
-// connection settles.
+// connection settles, each on the volume it was written to only: another
+// memory card in the drive may hold the user's files of those names.
 
 #include "services/files/n7650files.h"
 
