@@ -4842,6 +4842,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Das Telefon ist beschäftigt. Bitte versuchen Sie es später erneut.</translation>
     </message>
     <message>
+        <source>The folder &quot;%1&quot; was deleted only in part: the phone would not delete &quot;%2&quot;. %3</source>
+        <translation>Der Ordner „%1“ wurde nur teilweise gelöscht: Das Telefon hat „%2“ nicht gelöscht. %3</translation>
+    </message>
+    <message>
         <source>Cannot delete &quot;%1&quot;: %2</source>
         <translation>„%1“ kann nicht gelöscht werden: %2</translation>
     </message>
@@ -5124,6 +5128,30 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>&quot;%1&quot; may not have taken its name: the phone&apos;s last answer was lost. Read the folder again once the phone is connected.</source>
         <translation>„%1“ hat seinen Namen möglicherweise nicht erhalten: Die letzte Antwort des Telefons ging verloren. Lesen Sie den Ordner erneut, sobald das Telefon verbunden ist.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; may have been replaced: the phone&apos;s answer was lost as the new file took its name. At the next connection the old file goes if the new one has its name, else it takes its name again, and you are told which.</source>
+        <translation>„%1“ wurde möglicherweise ersetzt: Die Antwort des Telefons ging verloren, als die neue Datei ihren Namen erhielt. Bei der nächsten Verbindung wird die alte Datei gelöscht, wenn die neue ihren Namen hat, sonst erhält sie ihren Namen zurück, und Sie erfahren, was geschah.</translation>
+    </message>
+    <message>
+        <source>Writes to the phone cut off earlier left files behind:</source>
+        <translation>Früher unterbrochene Schreibvorgänge haben Dateien auf dem Telefon hinterlassen:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was replaced: the new file had taken its name, and the old file set aside as &quot;%2&quot; was deleted.</source>
+        <translation>„%1“ wurde ersetzt: Die neue Datei hatte ihren Namen erhalten, und die als „%2“ beiseitegelegte alte Datei wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not replaced: the new file had not taken its name, and the old file has it again.</source>
+        <translation>„%1“ wurde nicht ersetzt: Die neue Datei hatte ihren Namen nicht erhalten, und die alte Datei trägt ihn wieder.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was left as it is: it was written to another memory card than the one in the phone now. It is settled when that card is back.</source>
+        <translation>„%1“ blieb unverändert: Die Datei wurde auf eine andere Speicherkarte geschrieben als die, die jetzt im Telefon steckt. Sie wird bereinigt, sobald diese Karte wieder eingesetzt ist.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was left as it is: a write cut off on a memory card left it, and the card in the phone now cannot be proved the one written to. If it is not your own file, delete it yourself.</source>
+        <translation>„%1“ blieb unverändert: Ein unterbrochener Schreibvorgang auf einer Speicherkarte hat sie hinterlassen, und es lässt sich nicht belegen, dass die Karte im Telefon dieselbe ist. Wenn es nicht Ihre eigene Datei ist, löschen Sie sie selbst.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; was written; the phone&apos;s last answer was lost.</source>

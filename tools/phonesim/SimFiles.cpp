@@ -96,6 +96,14 @@ bool DriveReady(const PhoneDescription &phone, const QString &path)
     return !path.isEmpty() && phone.Drive(path[0]) != nullptr;
 }
 
+// The drive of the path is the phone's ROM (media type 7), which the file
+// server will not change.
+bool OnRomDrive(const PhoneDescription &phone, const QString &path)
+{
+    const PhoneDrive *drive = path.isEmpty() ? nullptr : phone.Drive(path[0]);
+    return drive && drive->mediaType == 7;
+}
+
 quint64 SizeOf(const PhoneFile &file)
 {
     if (file.IsFolder())
@@ -386,6 +394,35 @@ void InsertMemoryCard(PhoneDescription &phone, const PhoneDrive &card)
         phone.drives.append(card);
 }
 
+namespace {
+
+bool OnDrive(const PhoneFile &file, QChar letter)
+{
+    return !file.path.isEmpty() && file.path.at(0).toUpper() == letter.toUpper();
+}
+
+} // namespace
+
+std::optional<PhoneCard> TakeOutMemoryCard(PhoneDescription &phone)
+{
+    std::optional<PhoneDrive> drive = EjectMemoryCard(phone);
+    if (!drive)
+        return std::nullopt;
+    PhoneCard card{*drive, {}};
+    for (const PhoneFile &file : std::as_const(phone.files))
+        if (OnDrive(file, drive->letter))
+            card.files << file;
+    phone.files.removeIf([&](const PhoneFile &file) { return OnDrive(file, drive->letter); });
+    return card;
+}
+
+void PutInMemoryCard(PhoneDescription &phone, const PhoneCard &card)
+{
+    phone.files.removeIf([&](const PhoneFile &file) { return OnDrive(file, card.drive.letter); });
+    phone.files << card.files;
+    InsertMemoryCard(phone, card.drive);
+}
+
 void InstallFileHandlers(PhoneSim &sim)
 {
     auto state = std::make_shared<FileState>();
@@ -568,7 +605,7 @@ void InstallFileHandlers(PhoneSim &sim)
             Status(rp, FolderExists(rq.phone, path) ? SimErrAccessDenied : SimErrNotFound);
             return;
         }
-        if (rq.phone.files[file].attributes & SimAttReadOnly) {
+        if ((rq.phone.files[file].attributes & SimAttReadOnly) || OnRomDrive(rq.phone, path)) {
             Status(rp, SimErrAccessDenied);
             return;
         }

@@ -54,3 +54,16 @@ void AddGeneratedFiles(PhoneDescription &phone, const QString &folder, int count
 // and come back when it is put in again. None when there is no card.
 std::optional<PhoneDrive> EjectMemoryCard(PhoneDescription &phone);
 void InsertMemoryCard(PhoneDescription &phone, const PhoneDrive &card);
+
+// A memory card out of the phone, with the files it holds: another card
+// put into the same drive shows only its own files.
+struct PhoneCard
+{
+    PhoneDrive drive;
+    QList<PhoneFile> files;
+};
+// Takes the memory card out with its files; none when there is no card.
+std::optional<PhoneCard> TakeOutMemoryCard(PhoneDescription &phone);
+// Puts the card in (in place of one still in its drive, whose files go
+// with it and are lost to the phone).
+void PutInMemoryCard(PhoneDescription &phone, const PhoneCard &card);

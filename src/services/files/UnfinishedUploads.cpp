@@ -27,7 +27,8 @@ QByteArray UnfinishedText(const QList<TUnfinishedUpload> &files)
 {
     QByteArray text;
     for (const TUnfinishedUpload &file : files)
-        text += WideStrToHex(file.Path) + '\t' + WideStrToHex(file.Target) + "\r\n";
+        text += WideStrToHex(file.Path) + '\t' + WideStrToHex(file.Target) + '\t' + QByteArray::number(file.VolumeId)
+                + "\r\n";
     return text;
 }
 
@@ -102,12 +103,15 @@ QList<TUnfinishedUpload> TUnfinishedUploads::Load(bool *dropped) const
     lines.removeFirst();
     for (const QByteArray &line : std::as_const(lines)) {
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 2) {
+        // An older list has no volume id: its lines keep 0.
+        bool volumeRead = fields.size() == 2;
+        const quint32 volume = fields.size() == 3 ? fields[2].toUInt(&volumeRead) : 0;
+        if ((fields.size() != 2 && fields.size() != 3) || !volumeRead) {
             if (dropped && !line.isEmpty())
                 *dropped = true;
             continue;
         }
-        const TUnfinishedUpload upload{HexToWideStr(fields[0]), HexToWideStr(fields[1])};
+        const TUnfinishedUpload upload{HexToWideStr(fields[0]), HexToWideStr(fields[1]), volume};
         if (upload.IsWorkingName()) {
             files.append(upload);
         } else if (!line.isEmpty()) {

@@ -5,7 +5,14 @@
 // cache folder from the moment before the phone may hold them, so that a
 // restart does not forget them, and are settled at the next connection
 // (TFileManager::SettleUnfinishedUploads). One line each: the phone path and
-// the target as hex of their UCS-2 form, parted by a TAB, ended by CR LF.
+// the target as hex of their UCS-2 form and the unique id of the drive the
+// file was written to (decimal), parted by TABs, ended by CR LF.
+//
+// A memory card is a drive of its own: another card in the same phone may
+// hold files of the user's under the very same names. So a line is settled
+// only on the volume it was made on. Lines of an older list carry no
+// volume id; they are read all the same and settled only where the drive
+// cannot have changed (a drive of the phone's own, not a memory card).
 //
 // The list is read and written whole at every change and kept nowhere else:
 // the gallery's and the applications' file managers share it. It travels
@@ -32,6 +39,9 @@ struct TUnfinishedUpload
     // For an old file set aside, the name it goes back to unless the new
     // file took that name; empty for a temporary copy, which simply goes.
     QString Target;
+    // The unique id of the drive the file was written to; 0 when it was
+    // not known (a line of an older list has none).
+    quint32 VolumeId = 0;
 };
 
 class TUnfinishedUploads

@@ -79,11 +79,41 @@ enum class TReplaceOutcome {
     // its name: the phone holds it under the name, or the next connection
     // deletes what is left of it.
     Unknown,
+    // The link broke as the new file was given the name of an old one set
+    // aside: the phone may hold either under the name. The next
+    // connection keeps the new file when it took the name, else puts the
+    // old one back, and says which (TakeSettleNotes).
+    MayBeReplaced,
     // The new file has the name; the phone's answer to a later step was
     // lost (the status is then 0, but the file has no node).
     Written,
     // The same, and the new file replaced an old one.
     Replaced,
+};
+
+// What the settle of a cut write's file found, for the user: the files a
+// write set aside under a name of the user's, and those it left as they
+// are for want of proof that the drive is the one they were made on.
+struct TUploadSettleNote
+{
+    enum TKind {
+        // The new file had taken the name; the old one set aside went.
+        NewFileKept,
+        // The new file never took the name; the old one has it again.
+        OldFileBack,
+        // Another memory card, or none, is in the drive the file was
+        // written to: left as it is and kept listed for that card.
+        OtherVolume,
+        // A line of an older list (no volume id) on a memory card: the
+        // card cannot be proved the one it was made on, so the file is
+        // left as it is on the phone and no longer listed.
+        UnprovenVolume,
+    };
+    TKind Kind = NewFileKept;
+    // The phone file the write made or set aside, and the name it was for
+    // (for a temporary copy its own name without the suffix).
+    QString Path;
+    QString Target;
 };
 
 class TFileManager : public TAbstractFileManager
@@ -198,8 +228,13 @@ public:
     // Settles, at a connection, each file a cut write left: a temporary copy
     // goes while the phone holds it; an old file set aside goes when a new
     // file took its name, else takes its name again. Those the phone could
-    // not settle now stay listed for the next connection.
+    // not settle now stay listed for the next connection. A file is
+    // settled only on the volume it was written to (the drive's unique id
+    // read at this connection); on another memory card it stays as it is.
     void SettleUnfinishedUploads();
+    // What the settles found that the user should hear of, oldest first;
+    // taking them forgets them, so each is told once.
+    QList<TUploadSettleNote> TakeSettleNotes();
     // The list of those files in the phone's cache folder.
     TUnfinishedUploads UnfinishedUploads() const;
     // A folder whose content a lost answer left unsure (a rename, move,
@@ -251,6 +286,7 @@ public:
 
 private:
     QStringList foldersInDoubt_;
+    QList<TUploadSettleNote> settleNotes_;
     class TSessionPhone;
     // The opening steps of an operation on the phone (n7650filesOperation.h).
     class TOperation;
@@ -275,6 +311,9 @@ private:
     void DropLocalFiles(TMobileFile &entry);
     // True when the file is settled: gone, or an old file back in place.
     bool SettleUnfinishedUpload(const TUnfinishedUpload &file);
+    // The unique id of the path's drive, read from the phone when no scan
+    // has read it yet; 0 when unknown.
+    quint32 VolumeIdOf(const QString &path);
     // DropLocalFiles for every file in the folder's subtree.
     void DropLocalFilesBelow(TFileTreeItem &folder);
 

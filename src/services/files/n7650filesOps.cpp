@@ -491,7 +491,7 @@ int TFileManager::PutFile(TOperation &operation, TFileTreeItem *folderNode, cons
         return status;
     // Listed before the phone may hold it: a cut from here on leaves it.
     TUnfinishedUploads unfinished = UnfinishedUploads();
-    unfinished.Remember({upload, QString()});
+    unfinished.Remember({upload, QString(), VolumeIdOf(upload)});
     status = system->UploadLocalFile(upload, localFile, false, progress);
     if (status == fsDone) {
         status = operation.ReplaceWith(

@@ -1,7 +1,8 @@
 // Replacing a file on the phone without ever holding neither file: the old
 // file is set aside under a free name, the new one takes the name, and only
 // then does the old one go. A cut link in between leaves files the next
-// connection settles.
+// connection settles, each on the volume it was written to only: another
+// memory card in the drive may hold the user's files of those names.
 
 #include "services/files/n7650files.h"
 
@@ -9,8 +10,11 @@
 #include "services/files/n7650filesOperation.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -93,7 +97,7 @@ int TFileManager::TOperation::ReplaceWith(TFileTreeItem *folder, const QString &
         return status;
     // Listed before the rename is sent: its answer may never come.
     TUnfinishedUploads unfinished = Files.UnfinishedUploads();
-    unfinished.Remember({aside, target});
+    unfinished.Remember({aside, target, Files.VolumeIdOf(target)});
     status = system->RenameFile(target, aside);
     if (status != fsDone) {
         if (status == fsNoReply)
@@ -103,12 +107,18 @@ int TFileManager::TOperation::ReplaceWith(TFileTreeItem *folder, const QString &
         return status;
     }
     status = bringIn();
+    if (status == fsNoReply) {
+        // Only the answer may be lost: the phone may hold the new file
+        // under the name already. The next connection looks.
+        outcome = TReplaceOutcome::MayBeReplaced;
+        return status;
+    }
     if (status != fsDone) {
         // A phone that just refused the new file may hold the name a moment
         // longer: the old file is given its name back more than once before
         // it is left to the next connection.
         int back = fsNoReply;
-        for (int attempt = 0; status != fsNoReply && attempt < RenameBackAttempts; ++attempt) {
+        for (int attempt = 0; attempt < RenameBackAttempts; ++attempt) {
             back = system->RenameFile(aside, target);
             if (back == fsDone || back == fsNoReply)
                 break;
@@ -133,6 +143,62 @@ int TFileManager::TOperation::ReplaceWith(TFileTreeItem *folder, const QString &
     return fsDone;
 }
 
+namespace {
+
+// Whether a listed file lies on the volume it was made on.
+enum class TListedVolume {
+    Same,
+    // Another volume, or none, is in the drive: the file waits for its own.
+    Other,
+    // An older list's line on a memory card: nothing proves the card.
+    Unproven,
+};
+
+// The volumes of the drives as the phone names them at this connection,
+// each read once.
+class TVolumesNow
+{
+public:
+    explicit TVolumesNow(T7650System &system) : system_(system) {}
+
+    // Unknown when the phone did not answer for the drive.
+    std::optional<TListedVolume> Of(const TUnfinishedUpload &file)
+    {
+        const QChar letter = file.Path.at(0).toUpper();
+        auto it = volumes_.constFind(letter);
+        if (it == volumes_.cend()) {
+            TVolumeInfo info;
+            std::optional<TVolumeInfo> read;
+            if (system_.GetVolumeInfo(letter, info))
+                read = info;
+            // A drive the phone says is not there loses its record; one it
+            // did not answer for keeps it.
+            else if (!system_.Transport() || !system_.Transport()->Active || system_.Volume(letter))
+                return std::nullopt;
+            it = volumes_.insert(letter, read);
+        }
+        const std::optional<TVolumeInfo> &now = *it;
+        if (!now)
+            return TListedVolume::Other;
+        if (file.VolumeId != 0)
+            return file.VolumeId == now->UniqueId ? TListedVolume::Same : TListedVolume::Other;
+        // A drive of the phone's own is the same drive whatever list
+        // named it; a card may have been changed since.
+        return now->MediaType == MemoryCardMediaType ? TListedVolume::Unproven : TListedVolume::Same;
+    }
+
+private:
+    T7650System &system_;
+    QHash<QChar, std::optional<TVolumeInfo>> volumes_;
+};
+
+QString TargetOf(const TUnfinishedUpload &file)
+{
+    return file.Target.isEmpty() ? file.Path.left(file.Path.lastIndexOf(QLatin1Char('.'))) : file.Target;
+}
+
+} // namespace
+
 void TFileManager::SettleUnfinishedUploads()
 {
     TUnfinishedUploads unfinished = UnfinishedUploads();
@@ -145,12 +211,36 @@ void TFileManager::SettleUnfinishedUploads()
     const TOperation operation(*this, true, true);
     if (!operation)
         return;
-    // A temporary copy cut off by a lost link may still be open on the
-    // agent, which then refuses its delete: the dead transfer ends first.
-    if (std::any_of(files.cbegin(), files.cend(), [](const TUnfinishedUpload &file) { return file.Target.isEmpty(); }))
-        System()->AbortUpload();
+    TVolumesNow volumes(*System());
+    QList<TUnfinishedUpload> here;
     QStringList settled;
     for (const TUnfinishedUpload &file : files) {
+        const std::optional<TListedVolume> volume = volumes.Of(file);
+        if (!volume) {
+            // The link went: the rest waits for the next connection.
+            unfinished.Forget(settled);
+            return;
+        }
+        switch (*volume) {
+        case TListedVolume::Same:
+            here << file;
+            break;
+        case TListedVolume::Other:
+            settleNotes_.append({TUploadSettleNote::OtherVolume, file.Path, TargetOf(file)});
+            break;
+        case TListedVolume::Unproven:
+            // Kept on the phone, and no longer listed: no later connection
+            // could prove the card either.
+            settleNotes_.append({TUploadSettleNote::UnprovenVolume, file.Path, TargetOf(file)});
+            settled << file.Path;
+            break;
+        }
+    }
+    // A temporary copy cut off by a lost link may still be open on the
+    // agent, which then refuses its delete: the dead transfer ends first.
+    if (std::any_of(here.cbegin(), here.cend(), [](const TUnfinishedUpload &file) { return file.Target.isEmpty(); }))
+        System()->AbortUpload();
+    for (const TUnfinishedUpload &file : std::as_const(here)) {
         if (SettleUnfinishedUpload(file))
             settled << file.Path;
     }
@@ -165,12 +255,39 @@ bool TFileManager::SettleUnfinishedUpload(const TUnfinishedUpload &file)
         // The new file never took the name: the old one takes it again. A
         // phone that does not say leaves both as they are, for the next
         // connection.
-        if (ProvedAbsent(there))
-            return Gone(system->RenameFile(file.Path, file.Target, Root()));
+        // Only what the phone did is told: a name the cut came before left
+        // nothing set aside.
+        if (ProvedAbsent(there)) {
+            const int back = system->RenameFile(file.Path, file.Target, Root());
+            if (back == fsDone)
+                settleNotes_.append({TUploadSettleNote::OldFileBack, file.Path, file.Target});
+            return Gone(back);
+        }
         if (there != fsDone)
             return false;
+        const int dropped = system->DeleteFile(file.Path, Root());
+        if (dropped == fsDone)
+            settleNotes_.append({TUploadSettleNote::NewFileKept, file.Path, file.Target});
+        return Gone(dropped);
     }
     return Gone(system->DeleteFile(file.Path, Root()));
+}
+
+QList<TUploadSettleNote> TFileManager::TakeSettleNotes()
+{
+    return std::exchange(settleNotes_, {});
+}
+
+quint32 TFileManager::VolumeIdOf(const QString &path)
+{
+    T7650System *system = System();
+    if (!system || path.isEmpty())
+        return 0;
+    if (!system->Volume(path.at(0))) {
+        TVolumeInfo info;
+        system->GetVolumeInfo(path.at(0), info);
+    }
+    return system->GetVolumeUniqueId(path);
 }
 
 void TFileManager::ReadAgainAtConnection(const QString &folderPath)

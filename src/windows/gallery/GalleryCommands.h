@@ -50,6 +50,12 @@ QString GalleryBadNameText(const QString &name);
 // Why a delete of `status` failed: "The file locked or already in use." for
 // 14 and 22, else "Unknown error."; empty for a success (0 or 1).
 QString GalleryDeleteReason(int status);
+// One file or folder the phone would not delete, with its reason: a file
+// `onRom` names its read-only drive.
+QString GalleryDeleteFailureLine(int status, const QString &path, bool onRom);
+// A folder deleted item by item that the phone refused midway: the item it
+// would not delete (the folder itself or one inside it) and why.
+QString GalleryFolderDeleteRefusedText(const QString &folder, const QString &item, int status);
 // The question before a folder is deleted from the folder tree, which
 // shows the files of one kind only: the files of other kinds it holds go
 // with it, so their number is named when there are any.

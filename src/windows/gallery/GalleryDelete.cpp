@@ -53,6 +53,22 @@ QString GalleryDeleteReason(int status)
     return GalleryStatusReason(fsNoReply, QString());
 }
 
+QString GalleryDeleteFailureLine(int status, const QString &path, bool onRom)
+{
+    return GalleryFormTexts::tr("Cannot delete \"%1\": %2")
+        .arg(path, onRom ? GalleryStatusReason(21, path) : GalleryDeleteReason(status));
+}
+
+QString GalleryFolderDeleteRefusedText(const QString &folder, const QString &item, int status)
+{
+    if (item.isEmpty() || item.compare(folder, Qt::CaseInsensitive) == 0)
+        return status == 14 || status == 22
+            ? GalleryFormTexts::tr("Cannot delete \"%1\": %2").arg(folder, GalleryDeleteReason(status))
+            : GalleryFormTexts::tr("Error deleting \"%1\". Unknown error.").arg(folder);
+    return GalleryFormTexts::tr("The folder \"%1\" was deleted only in part: the phone would not delete \"%2\". %3")
+        .arg(folder, item, GalleryDeleteReason(status));
+}
+
 QString GalleryDeleteFolderQuestion(int otherFiles)
 {
     const QString question = GalleryFormTexts::tr("Are you sure you want to delete the folder?");
@@ -208,6 +224,7 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     int processed = 0;
     int deleted = 0;
     QStringList lost;
+    QStringList refused;
     bool linkLost = false;
     try {
         for (const QString &path : paths) {
@@ -238,6 +255,9 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
                 lost << path;
                 if (!IsPhoneConnected())
                     break;
+            } else if (status != fsPathNotFound) {
+                // The phone said no: the file stays, and the user hears why.
+                refused << GalleryDeleteFailureLine(status, path, files_ && files_->GetDriveKind(path) == dkROM);
             }
             ++processed;
             if (WaitForm2) {
@@ -259,7 +279,7 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     HideWaitForm();
     FocusFileRow(std::min(firstRow > 0 ? firstRow - 1 : 0, FilesRows->RowCount() - 1));
     AfterDelete();
-    QStringList told;
+    QStringList told = refused;
     for (const QString &path : std::as_const(lost))
         told << GalleryDeleteLostText(path);
     if (linkLost)

@@ -252,7 +252,8 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
             if (!moved && outcome != TReplaceOutcome::Kept) {
                 // The phone's answer was lost once the file was on its way:
                 // it may be in the target, over a file of its name there.
-                const bool over = outcome == TReplaceOutcome::Pending || outcome == TReplaceOutcome::Replaced;
+                const bool over = outcome == TReplaceOutcome::Pending || outcome == TReplaceOutcome::MayBeReplaced
+                    || outcome == TReplaceOutcome::Replaced;
                 failures << GalleryMoveLostText(name, targetPath, over, acrossDrives);
                 anyMoved = true;
                 if (!files_ || !IsPhoneConnected()) {

@@ -139,6 +139,8 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
             return;
     }
     UpdateActionTexts();
+    // A file read has nothing more for the panel's "Read file" to do.
+    UpdatePreviewButtons();
     view->setFocus();
 }
 

@@ -137,6 +137,9 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     int status = fsNoReply;
     // The delete was sent: a missing answer then leaves the folder unsure.
     bool sent = false;
+    // The item the phone would not delete, and its answer.
+    QString refused;
+    int refusal = fsDone;
     std::vector<TMobileFile> localCopies;
     // The phone may have gone during the pause: its system is asked anew.
     if (T7650System *system = self && files_ && files_->IsLinkOpen() ? files_->System() : nullptr) {
@@ -146,7 +149,12 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
             localCopies = files_->LocalCopiesBelow(*folder);
         try {
             status = system->DeleteFolderRecursive(
-                path, true, files_->Root(), [self](const QString &name, qint32, qint32, quint8, bool &cancel) {
+                path, true, files_->Root(),
+                [self, &refused, &refusal](const QString &name, qint32 answer, qint32, quint8, bool &cancel) {
+                    if (answer > fsNotFound && answer != fsPathNotFound && answer != fsNoReply) {
+                        refused = name;
+                        refusal = answer;
+                    }
                     if (self)
                         self->ShowDeleteProgress(name);
                     cancel = !self || (WaitAnimForm && WaitAnimForm->Cancelled);
@@ -172,12 +180,13 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
             left->Parent()->DeleteChild(left->Parent()->IndexOfChild(left));
     }
     // The folder goes file by file: an answer lost on the way leaves any of
-    // them deleted or not. The folder, every folder below it and its parent
+    // them deleted or not, and a refusal or a cancel midway leaves those
+    // before it deleted. The folder, every folder below it and its parent
     // are read again (now, when the link stayed; else at the next
     // connection), so the tree shows what the phone holds; until then the
     // local copies stay.
     const bool lost = sent && status == fsNoReply;
-    if (lost && files_) {
+    if (sent && !deleted && files_) {
         if (const TFileTreeItem *folder = files_->FindItem(path)) {
             QStringList below{folder->GetPath()};
             for (int at = 0; at < below.size(); ++at)
@@ -199,7 +208,8 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     if (!deleted && self)
         host_.ShowMessageBox(QMessageBox::Critical,
                              lost ? GalleryFolderDeleteLostText(shown)
-                                  : GalleryFormTexts::tr("Error deleting \"%1\". Unknown error.").arg(path),
+                                  : GalleryFolderDeleteRefusedText(path, refused.isEmpty() ? path : refused,
+                                                                   refused.isEmpty() ? status : refusal),
                              QMessageBox::Ok);
     return deleted;
 }

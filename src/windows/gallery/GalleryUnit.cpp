@@ -31,6 +31,7 @@
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTreeEdit.h"
+#include "windows/gallery/GalleryWriteReport.h"
 #include "windows/gallery/panes/GalleryFileList.h"
 #include "windows/gallery/panes/GalleryFilesGrid.h"
 #include "windows/gallery/panes/GalleryFilesModel.h"
@@ -330,6 +331,7 @@ void TGalleryForm::SetSectionTarget(const TSectionTarget &target)
     }
     if (!reattaching_)
         UpdateView();
+    TellSettledUploadsLater();
 }
 
 void TGalleryForm::SectionUpdate(const TSectionTarget &)
@@ -426,6 +428,22 @@ void TGalleryForm::PhoneDataChanged()
     else if (ShowMode == 0)
         UpdateSummary();
     UpdatePreviewButtons();
+    TellSettledUploadsLater();
+}
+
+void TGalleryForm::TellSettledUploadsLater()
+{
+    // Outside the update that found them: the box waits for the user.
+    QMetaObject::invokeMethod(this, &TGalleryForm::TellSettledUploads, Qt::QueuedConnection);
+}
+
+void TGalleryForm::TellSettledUploads()
+{
+    if (!files_)
+        return;
+    const QString text = GallerySettleNotesText(files_->TakeSettleNotes());
+    if (!text.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool TGalleryForm::event(QEvent *event)

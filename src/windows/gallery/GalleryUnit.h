@@ -102,6 +102,10 @@ public:
     void UpdateSummary();
     void UpdateActionTexts();
     void UpdatePreviewButtons();
+    // Tells what the settle of writes cut off earlier found at this
+    // connection (each once); Later from inside an update.
+    void TellSettledUploads();
+    void TellSettledUploadsLater();
     void ClipboardChanged();
 
     // ---- the thumbnail list (its pane: TGalleryThumbsPane) ----

@@ -20,6 +20,7 @@ struct TGalleryWriteReport
     // kept as it was.
     QStringList PendingFailures;
     QStringList Unknown;
+    QStringList MayBeReplaced;
     QStringList Written;
     QStringList Replaced;
     // The link went on the way; files not written stay on the computer.
@@ -43,3 +44,8 @@ struct TGalleryWriteReport
     // The error box; empty when nothing is to be told.
     QString Text() const;
 };
+
+// What the settles of writes cut off earlier found and did (for the files
+// of the list of them, TFileManager::TakeSettleNotes), one line each under
+// a heading; empty when nothing.
+QString GallerySettleNotesText(const QList<TUploadSettleNote> &notes);

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Paths in failure messages as text.
@@ -675,17 +676,21 @@ TEST_F(FileManagerSimTest, AReplaceRefusedOrCutAtARenameLeavesTheOldFileOrTheNew
         std::function<void()> Arm;
         TReplaceOutcome Outcome;
         QByteArray Holds; // under the name, once the next connection settled it
+        // What that settle tells; none for a write that left nothing.
+        std::optional<TUploadSettleNote::TKind> Found;
     } faults[] = {
         {"the old file refused its new name", [&] { sim.RefuseRequest(AgentRequest::RenameFile, accessDenied, 1); },
-         TReplaceOutcome::Kept, old},
+         TReplaceOutcome::Kept, old, std::nullopt},
         {"the new file refused the name", [&] { sim.RefuseRequest(AgentRequest::RenameFile, accessDenied, 2); },
-         TReplaceOutcome::Kept, old},
+         TReplaceOutcome::Kept, old, std::nullopt},
         {"the cable pulled as the old file was set aside", [&] { sim.HangUpAt(AgentRequest::RenameFile, 1); },
-         TReplaceOutcome::Pending, old},
+         TReplaceOutcome::Pending, old, std::nullopt},
+        // The program cannot tell these two apart until the phone is back:
+        // either may have happened.
         {"the cable pulled as the new file was named", [&] { sim.HangUpAt(AgentRequest::RenameFile, 2); },
-         TReplaceOutcome::Pending, old},
+         TReplaceOutcome::MayBeReplaced, old, TUploadSettleNote::OldFileBack},
         {"the new file named as the cable went", [&] { sim.DropReplyAt(AgentRequest::RenameFile, 2); },
-         TReplaceOutcome::Pending, written},
+         TReplaceOutcome::MayBeReplaced, written, TUploadSettleNote::NewFileKept},
     };
     for (const auto &fault : faults) {
         TFileTreeItem *oldNode = Node("c:\\data\\big.bin");
@@ -708,6 +713,14 @@ TEST_F(FileManagerSimTest, AReplaceRefusedOrCutAtARenameLeavesTheOldFileOrTheNew
         } else {
             ASSERT_NO_FATAL_FAILURE(Reconnect()) << fault.Fault;
             files.SettleUnfinishedUploads();
+        }
+        const QList<TUploadSettleNote> notes = files.TakeSettleNotes();
+        if (fault.Found) {
+            ASSERT_EQ(notes.size(), 1) << fault.Fault;
+            EXPECT_EQ(notes.first().Kind, *fault.Found) << fault.Fault;
+            EXPECT_EQ(notes.first().Target, phonePath) << fault.Fault;
+        } else {
+            EXPECT_TRUE(notes.isEmpty()) << fault.Fault;
         }
         EXPECT_EQ(PhoneContent(phonePath), fault.Holds) << fault.Fault;
         EXPECT_EQ(PhoneNamesIn(QStringLiteral("C:\\Data\\")), before) << fault.Fault;
@@ -1006,3 +1019,111 @@ TEST_F(FileManagerSimTest, AnUploadBringsTheFileIntoTheTreeWithItsLocalCopy)
 }
 
 } // namespace
+
+// Another memory card in the same phone may hold files of the user's under
+// the names a cut write left on the first: the next connection settles a
+// file only on the card it was written to, and tells of the others.
+TEST_F(FileManagerSimTest, WhatACutWriteLeftOnACardIsSettledOnlyOnThatCard)
+{
+    sim.WithPhone([](PhoneDescription &p) { StoreSimFile(p, "E:\\Images\\Sunset.png", "old sunset", QDateTime()); });
+    ReadAllFolders();
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("Sunset.png"));
+    ASSERT_TRUE(WriteFile(local, "new sunset"));
+    const QString target = QStringLiteral("E:\\Images\\Sunset.png");
+    const struct
+    {
+        const char *Write;
+        std::function<void()> Run;
+        qsizetype Lines;
+    } writes[] = {
+        {"a new image written onto the card",
+         [&] {
+             int status = 0;
+             files.UploadFile(Node("e:\\images\\"), QStringLiteral("Sunset.png"), true, {}, status, local);
+         },
+         2},
+        {"a move onto the card",
+         [&] {
+             int status = 0;
+             TReplaceOutcome outcome = TReplaceOutcome::Kept;
+             files.MoveFile(Node("c:\\nokia\\images\\a.jpg"), Node("e:\\images\\"), true,
+                            QStringLiteral("Sunset.png"), true, status, outcome);
+         },
+         1},
+    };
+    const QList<PhoneFile> users = {
+        {QStringLiteral("E:\\Images\\Sunset.png"), "user's", {}, {}, 0},
+        {QStringLiteral("E:\\Images\\Sunset.png.old"), "user's old", {}, {}, 0},
+        {QStringLiteral("E:\\Images\\Sunset.png.new"), "user's new", {}, {}, 0},
+    };
+    for (const auto &write : writes) {
+        SCOPED_TRACE(write.Write);
+        // Cut as the old file was to be set aside.
+        sim.HangUpAt(AgentRequest::RenameFile, 1);
+        write.Run();
+        ASSERT_EQ(files.UnfinishedUploads().Load().size(), write.Lines);
+
+        // The user's other card goes in before the phone is connected again.
+        std::optional<PhoneCard> written;
+        sim.WithPhone([&](PhoneDescription &p) {
+            written = TakeOutMemoryCard(p);
+            PhoneCard other{written->drive, users};
+            other.drive.uniqueId = 0x0BADCAFE;
+            PutInMemoryCard(p, other);
+        });
+        ASSERT_TRUE(written);
+        ASSERT_NO_FATAL_FAILURE(Reconnect());
+        files.SettleUnfinishedUploads();
+        for (const PhoneFile &file : users)
+            EXPECT_EQ(PhoneContent(file.path), file.data) << file.path.toStdString();
+        EXPECT_EQ(files.UnfinishedUploads().Load().size(), write.Lines);
+        const QList<TUploadSettleNote> notes = files.TakeSettleNotes();
+        EXPECT_EQ(notes.size(), write.Lines);
+        for (const TUploadSettleNote &note : notes) {
+            EXPECT_EQ(note.Kind, TUploadSettleNote::OtherVolume);
+            EXPECT_EQ(note.Target, target);
+        }
+
+        // The card written to comes back: what the cut left goes.
+        sim.WithPhone([&](PhoneDescription &p) {
+            TakeOutMemoryCard(p);
+            PutInMemoryCard(p, *written);
+        });
+        ASSERT_NO_FATAL_FAILURE(Reconnect());
+        files.SettleUnfinishedUploads();
+        EXPECT_EQ(PhoneContent(target), "old sunset");
+        EXPECT_EQ(PhoneNamesIn(QStringLiteral("E:\\Images\\")), (QStringList{"card.jpg", "Sunset.png"}));
+        EXPECT_TRUE(files.UnfinishedUploads().Load().isEmpty());
+        EXPECT_TRUE(files.TakeSettleNotes().isEmpty());
+    }
+}
+
+// A list of an older program run names no volume: its lines are settled
+// on the phone's own drives, while on a memory card, which may have been
+// changed since, the file is left as it is, told, and no longer listed.
+TEST_F(FileManagerSimTest, AnOlderListsLineOnACardLeavesTheFileAndTellsOfIt)
+{
+    sim.WithPhone([](PhoneDescription &p) {
+        StoreSimFile(p, "E:\\Images\\Sunset.png", "user's", QDateTime());
+        StoreSimFile(p, "E:\\Images\\Sunset.png.old", "user's old", QDateTime());
+        StoreSimFile(p, "C:\\Data\\big.bin.new", "left", QDateTime());
+    });
+    const QByteArray owner = UnfinishedListOwner(QString(), cache.path());
+    const QByteArray text = UnfinishedListOwnerLine(owner) + "\r\n"
+        + WideStrToHex(QStringLiteral("E:\\Images\\Sunset.png.old")) + '\t'
+        + WideStrToHex(QStringLiteral("E:\\Images\\Sunset.png")) + "\r\n"
+        + WideStrToHex(QStringLiteral("C:\\Data\\big.bin.new")) + "\t\r\n";
+    const QString list = QDir(cache.path()).filePath(QStringLiteral("UnfinishedUploads.dat"));
+    ASSERT_TRUE(WriteFile(list, text));
+
+    files.SettleUnfinishedUploads();
+
+    EXPECT_EQ(PhoneContent(QStringLiteral("E:\\Images\\Sunset.png")), "user's");
+    EXPECT_EQ(PhoneContent(QStringLiteral("E:\\Images\\Sunset.png.old")), "user's old");
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\big.bin.new")), "<missing>");
+    EXPECT_FALSE(QFileInfo::exists(list));
+    const QList<TUploadSettleNote> notes = files.TakeSettleNotes();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first().Kind, TUploadSettleNote::UnprovenVolume);
+    EXPECT_EQ(notes.first().Path, QStringLiteral("E:\\Images\\Sunset.png.old"));
+}

@@ -4,6 +4,7 @@
 #include "GalleryTransferRig.h"
 
 #include "link/core/Converters.h"
+#include "phonesim/SimFiles.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GalleryCommands.h"
@@ -76,6 +77,9 @@ TEST(GalleryDeleteTextTest, ReasonsAndProgress)
     EXPECT_EQ(GalleryDeleteReason(22), S("The file locked or already in use."));
     EXPECT_EQ(GalleryDeleteReason(255), S("Unknown error."));
     EXPECT_EQ(GalleryDeleteProgressText(3, 3, 2), S("Deleting items...\r\nDeleting item 3 of 3. Deleted: 2"));
+    EXPECT_EQ(GalleryDeleteFailureLine(21, S("Z:\\a.png"), true),
+              S("Cannot delete \"Z:\\a.png\": Drive \"Z:\" is read-only or not accessible"));
+    EXPECT_EQ(GalleryDeleteFailureLine(21, S("C:\\a.png"), false), S("Cannot delete \"C:\\a.png\": Unknown error."));
 }
 
 TEST_F(GalleryDeleteTest, ALockedFileAmongSeveralStaysAndTheOthersGo)
@@ -95,7 +99,10 @@ TEST_F(GalleryDeleteTest, ALockedFileAmongSeveralStaysAndTheOthersGo)
 
     del->trigger();
 
-    EXPECT_EQ(boxes, QStringList{S("Are you sure you want to delete 3 items?")});
+    // The file the phone would not delete is named, with its reason.
+    EXPECT_EQ(boxes, (QStringList{S("Are you sure you want to delete 3 items?"),
+                                  S("Cannot delete \"C:\\Nokia\\Images\\Ten\\p02.png\": The file locked or already "
+                                    "in use.")}));
     EXPECT_FALSE(OnPhone("p01.png"));
     EXPECT_TRUE(OnPhone("p02.png"));
     EXPECT_FALSE(OnPhone("p03.png"));
@@ -262,4 +269,33 @@ TEST_F(GalleryDeleteTest, TheThumbnailLoaderRestsDuringTheDelete)
     EXPECT_TRUE(FormControl<TGalleryThumbsPane>(*window, "ThumbsPane")->Loader()->isActive());
     EXPECT_EQ(FormControl<TGalleryThumbsList>(*window, "ThumbsList")->Tag(), tag);
     EXPECT_EQ(window->FilesRows->RowCount(), 7);
+}
+
+// "Delete ALL images" over files of the phone's ROM drive: the phone
+// deletes none, and each is named with why.
+TEST_F(GalleryDeleteTest, DeletingAllFilesOfTheRomDriveNamesEachOneNotDeleted)
+{
+    Connect([](PhoneDescription &phone) {
+        StoreSimFile(phone, S("Z:\\Nokia\\Images\\Rom\\r1.png"), SmallPng(10), {});
+        StoreSimFile(phone, S("Z:\\Nokia\\Images\\Rom\\r2.png"), SmallPng(20), {});
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(files->ReadTree(files->Root(), 0, true, true, {}));
+    phone->UpdatePhoneTree();
+    TTreeNode *rom = Child(Child(Child(Child(phone->Nodes().ImagesNode, "ROM Disk (Z:)"), "Nokia"), "Images"), "Rom");
+    ASSERT_NE(rom, nullptr);
+    TGalleryForm *window = Select(rom);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->FilesRows->RowCount(), 2);
+    boxAnswer = QMessageBox::Yes;
+
+    window->DeleteAllButtonClick();
+
+    EXPECT_EQ(boxes, (QStringList{S("Are you sure you want to delete 2 items?"),
+                                  S("Cannot delete \"Z:\\Nokia\\Images\\Rom\\r1.png\": Drive \"Z:\" is read-only "
+                                    "or not accessible\nCannot delete \"Z:\\Nokia\\Images\\Rom\\r2.png\": Drive "
+                                    "\"Z:\" is read-only or not accessible")}));
+    EXPECT_NE(sim->Phone().File(S("Z:\\Nokia\\Images\\Rom\\r1.png")), nullptr);
+    EXPECT_NE(sim->Phone().File(S("Z:\\Nokia\\Images\\Rom\\r2.png")), nullptr);
+    EXPECT_EQ(window->FilesRows->RowCount(), 2);
 }

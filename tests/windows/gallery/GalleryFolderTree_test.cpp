@@ -268,8 +268,11 @@ TEST_F(GalleryFolderTreeTest, AFolderTheWholeDeleteFailsOnStaysAndIsReported)
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[1], S("Error deleting \"C:\\Nokia\\Images\\Moving\\\". Unknown error."));
     EXPECT_TRUE(InTree(*window, "c:\\Nokia\\Images\\Moving\\"));
-    // The folder stays listed with its files, and their copies stay too.
-    EXPECT_TRUE(QFileInfo::exists(localCopy));
+    // The files went before the folder was refused: the folder is read
+    // again, and they leave the tree with their copies.
+    EXPECT_FALSE(OnPhone("C:\\Nokia\\Images\\Moving\\wave.gif"));
+    EXPECT_FALSE(InTree(*window, "c:\\Nokia\\Images\\Moving\\wave.gif"));
+    EXPECT_FALSE(QFileInfo::exists(localCopy));
     EXPECT_FALSE(window->Busy);
 }
 
@@ -308,6 +311,35 @@ TEST_F(GalleryFolderTreeTest, AFolderDeleteCutMidwayIsToldAndReadAgainAtTheNextC
     EXPECT_EQ(shown, (QStringList{S("p05.png"), S("p06.png"), S("p07.png"), S("p08.png"), S("p09.png"),
                                   S("p10.png")}));
     EXPECT_FALSE(QFileInfo::exists(localCopy));
+}
+
+// The phone refuses the third file of a folder (in use): the user reads
+// which file and why, and the tree shows what the phone still holds.
+TEST_F(GalleryFolderTreeTest, AFolderDeleteRefusedMidwayNamesTheFileAndReadsTheFolderAgain)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTreeAt("c:\\Nokia\\Images\\Ten\\");
+    ASSERT_NE(window, nullptr);
+    const QString localCopy = ReadToComputer("c:\\Nokia\\Images\\Ten\\p01.png");
+    sim->RefuseRequest(AgentRequest::DeleteFile, BE16ToBytes(quint16(-14)), 3);
+    boxAnswer = QMessageBox::Yes;
+
+    RunMenuItem(*window, "DeleteItem");
+
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1], S("The folder \"C:\\Nokia\\Images\\Ten\\\" was deleted only in part: the phone would not "
+                          "delete \"C:\\Nokia\\Images\\Ten\\p03.png\". The file locked or already in use."));
+    for (int i = 1; i <= 10; ++i) {
+        const QString name = S("C:\\Nokia\\Images\\Ten\\p%1.png").arg(i, 2, 10, QLatin1Char('0'));
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(sim->Phone().File(name) != nullptr, i >= 3);
+        EXPECT_EQ(files->FindItem(name) != nullptr, i >= 3);
+    }
+    EXPECT_TRUE(InTree(*window, "c:\\Nokia\\Images\\Ten\\p03.png"));
+    EXPECT_FALSE(InTree(*window, "c:\\Nokia\\Images\\Ten\\p01.png"));
+    EXPECT_FALSE(QFileInfo::exists(localCopy));
+    EXPECT_FALSE(window->Busy);
 }
 
 TEST_F(GalleryFolderTreeTest, ANewFolderThatExistsIsReadWhenAsked)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -213,4 +214,27 @@ TEST_F(GalleryReadsTest, DeleteProgressNamesTheItemInTheWaitWindow)
     window->ShowDeleteProgress(S("C:\\Nokia\\Images\\Ten\\"));
     EXPECT_EQ(FormControl<QLabel>(*WaitAnimForm, "WaitLabel")->text(), S("Deleting item \"C:\\Nokia\\Images\\Ten\""));
     WaitAnimForm->HideForm();
+}
+
+// The preview panel tells the user to press its "Read file" button for a
+// file not read yet: the button is on then, and reads the focused file.
+TEST_F(GalleryReadsTest, ThePreviewPanelsReadFileButtonReadsTheFocusedFile)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    // The panel's own step to the first row updates its buttons.
+    window->btnFirstClick(0);
+    ASSERT_EQ(window->FocusedFileRow(), 0);
+    auto *button = FormControl<QToolButton>(*window, "btnReadFile");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+
+    button->click();
+
+    EXPECT_TRUE(RowRead(*window, 0));
+    EXPECT_FALSE(RowRead(*window, 1));
+    // A read file has nothing more to read.
+    EXPECT_FALSE(button->isEnabled());
 }

@@ -186,14 +186,15 @@ TEST_F(GalleryWallpaperTest, TheOldWallpaperGoesOnlyOnceTheNewOneHasItsName)
     EXPECT_FALSE(PhoneHas(aside));
 
     // The cable goes as the new file is to take the name: both stay, listed
-    // for the next connection, which puts the old one back.
+    // for the next connection, which puts the old one back. The program
+    // cannot know the phone did not rename it.
     boxes.clear();
     sim->HangUpAt(AgentRequest::RenameFile, 2);
     window->WallpaperCommands().WallpaperItemClick();
-    EXPECT_EQ(boxes, QStringList{S("Connection lost. The files not written stay on the computer only.\n"
-                                   "\"backgroundimage.mbm\" could not be replaced to the end. The phone keeps its "
-                                   "old file whole; at the next connection it goes if the new file took its name, "
-                                   "else it takes its name again.")});
+    EXPECT_EQ(boxes, QStringList{S("Connection lost.\n\"backgroundimage.mbm\" may have been replaced: the phone's "
+                                   "answer was lost as the new file took its name. At the next connection the old "
+                                   "file goes if the new one has its name, else it takes its name again, and you are "
+                                   "told which.")});
     EXPECT_EQ(PhoneContent(aside), QByteArray("old"));
     EXPECT_EQ(form->BusyCount(), 0);
     StartSim();
@@ -341,5 +342,58 @@ TEST_F(GalleryWallpaperTest, TheReconnectionAfterAWallpaperWriteWhoseLastAnswerI
         ASSERT_TRUE(sim->WaitForIdle(30000));
         EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
         EXPECT_FALSE(PhoneHas(TFileManager::SetAsideName(PhoneWallpaper)));
+    }
+}
+
+// The phone gives the new file the name, and the answer goes with the
+// cable: the phone holds the new wallpaper or logo, which is never told as
+// not written.
+TEST_F(GalleryWallpaperTest, ANewWallpaperOrLogoWhoseNamingAnswerIsLostIsToldAsMaybeReplaced)
+{
+    const struct
+    {
+        bool Logo;
+        const char *Name;
+    } writes[] = {{false, "backgroundimage.mbm"}, {true, "operatorlogo.mbm"}};
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) {
+        phone.uploadsInPlace = true;
+        WithDataFolder(phone, "old");
+        PhoneFile logo;
+        logo.path = S("C:\\system\\Data\\operatorlogo.mbm");
+        logo.data = "old logo";
+        phone.files << logo;
+    });
+    ASSERT_NE(window, nullptr);
+    for (const auto &write : writes) {
+        SCOPED_TRACE(write.Name);
+        const QString phonePath = S("C:\\system\\Data\\") + S(write.Name);
+        sim->DropReplyAt(AgentRequest::RenameFile, 2);
+        boxes.clear();
+
+        if (write.Logo)
+            window->WallpaperCommands().OperatorLogoItemClick();
+        else
+            window->WallpaperCommands().WallpaperItemClick();
+
+        EXPECT_EQ(boxes, QStringList{S("Connection lost.\n\"%1\" may have been replaced: the phone's answer was lost "
+                                       "as the new file took its name. At the next connection the old file goes if "
+                                       "the new one has its name, else it takes its name again, and you are told "
+                                       "which.")
+                                         .arg(S(write.Name))});
+        EXPECT_EQ(PhoneContent(phonePath), ReadFile(Zandrel::ProgramPath(S("Data/") + S(write.Name))));
+        EXPECT_EQ(form->BusyCount(), 0);
+        boxes.clear();
+        StartSim();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs));
+        ASSERT_TRUE(sim->WaitForIdle(3000));
+        EXPECT_FALSE(PhoneHas(TFileManager::SetAsideName(phonePath)));
+        EXPECT_EQ(PhoneContent(phonePath), ReadFile(Zandrel::ProgramPath(S("Data/") + S(write.Name))));
+        // The settle says what it found.
+        EXPECT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
+        EXPECT_EQ(boxes, QStringList{S("Writes to the phone cut off earlier left files behind:\n\"%1\" was replaced: "
+                                       "the new file had taken its name, and the old file set aside as \"%2\" was "
+                                       "deleted.")
+                                         .arg(phonePath, TFileManager::SetAsideName(phonePath))});
     }
 }

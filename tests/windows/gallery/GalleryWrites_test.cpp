@@ -85,42 +85,52 @@ protected:
     }
 
     // Writes a picture as "C:\Nokia\Images\Ten\<name>" (replacing a file
-    // of that name), the phone carrying out `cut` while its answer is lost
-    // with the cable: the user reads `box`, the phone holds the new file,
-    // and the next connection leaves nothing beside it.
-    void WriteCutAsTheNameIsTaken(const char *fileName, TAgentRequest cut, int written, const QString &box)
+    // of that name), `arm` cutting the cable on the way: the user reads
+    // `box`, and once the next connection settled what the cut left, the
+    // phone holds the new file (`newFileStays`) or the old one, nothing
+    // beside it, and the user reads `found` when that settle has news.
+    void WriteCutAsTheNameIsTaken(const char *fileName, const std::function<void(PhoneSim &)> &arm, int written,
+                                  const QString &box, bool newFileStays = true, const QString &found = {})
     {
         Connect([](PhoneDescription &phone) { phone.uploadsInPlace = true; });
         ASSERT_FALSE(HasFatalFailure());
         TGalleryForm *window = OpenTen();
         ASSERT_NE(window, nullptr);
         const QString phonePath = S("C:\\Nokia\\Images\\Ten\\") + QString::fromLatin1(fileName);
+        const PhoneFile *before = sim->Phone().File(phonePath);
+        const QByteArray old = before ? before->Content() : QByteArray();
         const QString name = local.filePath(QString::fromLatin1(fileName));
         const QByteArray bytes(20000, 'n');
         WriteFile(name, bytes);
         const QStringList names{name};
         window->AskReplaceHook = [](const QString &, const QString &, bool) { return int(raYes); };
-        sim->DropReplyAt(cut);
+        arm(*sim);
 
         EXPECT_EQ(window->WriteImages(1, &names), written);
 
         EXPECT_EQ(boxes, QStringList{box});
-        const PhoneFile *file = sim->Phone().File(phonePath);
-        ASSERT_NE(file, nullptr);
-        EXPECT_TRUE(file->Content() == bytes);
-
+        boxes.clear();
         StartSim();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs));
         ASSERT_TRUE(sim->WaitForIdle(3000));
         const PhoneDescription settled = sim->Phone();
         ASSERT_NE(settled.File(phonePath), nullptr);
-        EXPECT_TRUE(settled.File(phonePath)->Content() == bytes);
+        EXPECT_TRUE(settled.File(phonePath)->Content() == (newFileStays ? bytes : old));
         EXPECT_EQ(settled.File(TFileManager::SetAsideName(phonePath)), nullptr);
         EXPECT_EQ(settled.File(TFileManager::UploadTempName(phonePath)), nullptr);
+        if (!found.isEmpty()) {
+            // The window open on the phone tells what the settle found.
+            EXPECT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
+            EXPECT_EQ(boxes, QStringList{S("Writes to the phone cut off earlier left files behind:\n") + found});
+        }
     }
 
     QTemporaryDir local;
+    const QString maybeReplaced = S("Connection lost.\n\"p01.png\" may have been replaced: the phone's answer was "
+                                    "lost as the new file took its name. At the next connection the old file goes "
+                                    "if the new one has its name, else it takes its name again, and you are told "
+                                    "which.");
     const QString lowMemory = S("Not enough phone memory space. Do you want to cancel writing process?");
 };
 
@@ -329,54 +339,36 @@ TEST_F(GalleryWritesTest, TheNewFileRefusingTheNameKeepsTheOldOneAndTellsTheUser
     EXPECT_EQ(sim->Phone().File(TFileManager::UploadTempName(S("C:\\Nokia\\Images\\Ten\\p01.png"))), nullptr);
 }
 
-TEST_F(GalleryWritesTest, ALinkCutAtARenameWhileWritingOverAPhoneFileKeepsItWholeAndSaysSo)
+// The old file is aside and the new one is to take its name as the cable
+// goes: the program cannot know whether the phone renamed it, so it says
+// the file may have been replaced, and the next connection says which.
+TEST_F(GalleryWritesTest, ACutBeforeTheNewFileTookTheNameIsToldAsMaybeReplacedAndTheOldFileComesBack)
 {
-    Connect([](PhoneDescription &phone) { phone.uploadsInPlace = true; });
-    ASSERT_FALSE(HasFatalFailure());
-    TGalleryForm *window = OpenTen();
-    ASSERT_NE(window, nullptr);
-    const QString phonePath = S("C:\\Nokia\\Images\\Ten\\p01.png");
-    const QByteArray old = sim->Phone().File(phonePath)->Content();
-    const QString name = local.filePath(S("p01.png"));
-    WriteFile(name, QByteArray(20000, 'n'));
-    const QStringList names{name};
-    window->AskReplaceHook = [](const QString &, const QString &, bool) { return int(raYes); };
-    // The old file is aside, the new one not named yet.
-    sim->HangUpAt(AgentRequest::RenameFile, 2);
+    WriteCutAsTheNameIsTaken(
+        "p01.png", [](PhoneSim &sim) { sim.HangUpAt(AgentRequest::RenameFile, 2); }, 0, maybeReplaced, false,
+        S("\"C:\\Nokia\\Images\\Ten\\p01.png\" was not replaced: the new file had not taken its name, and the "
+          "old file has it again."));
+}
 
-    EXPECT_EQ(window->WriteImages(1, &names), 0);
-
-    EXPECT_EQ(boxes, QStringList{S("Connection lost. The files not written stay on the computer only.\n"
-                                   "\"p01.png\" could not be replaced to the end. The phone keeps its old file "
-                                   "whole; at the next connection it goes if the new file took its name, else it "
-                                   "takes its name again.")});
-    const PhoneDescription cut = sim->Phone();
-    const PhoneFile *aside = cut.File(TFileManager::SetAsideName(phonePath));
-    ASSERT_NE(aside, nullptr);
-    EXPECT_TRUE(aside->Content() == old);
-
-    StartSim();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }, kArrivalMs));
-    ASSERT_TRUE(sim->WaitForIdle(3000));
-    const PhoneDescription settled = sim->Phone();
-    ASSERT_NE(settled.File(phonePath), nullptr);
-    EXPECT_TRUE(settled.File(phonePath)->Content() == old);
-    EXPECT_EQ(settled.File(TFileManager::SetAsideName(phonePath)), nullptr);
-    EXPECT_EQ(settled.File(TFileManager::UploadTempName(phonePath)), nullptr);
+TEST_F(GalleryWritesTest, ACutAsTheNewFileTookTheNameIsToldAsMaybeReplacedAndTheNewFileStays)
+{
+    WriteCutAsTheNameIsTaken(
+        "p01.png", [](PhoneSim &sim) { sim.DropReplyAt(AgentRequest::RenameFile, 2); }, 0, maybeReplaced, true,
+        S("\"C:\\Nokia\\Images\\Ten\\p01.png\" was replaced: the new file had taken its name, and the old "
+          "file set aside as \"C:\\Nokia\\Images\\Ten\\p01.png.old\" was deleted."));
 }
 
 // The new file has the name; the set-aside old one's delete is cut.
 TEST_F(GalleryWritesTest, AReplaceWhoseLastAnswerIsLostIsToldAsWritten)
 {
-    WriteCutAsTheNameIsTaken("p01.png", AgentRequest::DeleteFile, 1,
+    WriteCutAsTheNameIsTaken("p01.png", [](PhoneSim &sim) { sim.DropReplyAt(AgentRequest::DeleteFile); }, 1,
                              S("Connection lost.\n\"p01.png\" was replaced; the phone's last answer was lost."));
 }
 
 // A new name: its rename went through as the cable went.
 TEST_F(GalleryWritesTest, ANewFileWhoseRenameAnswerIsLostIsNotToldAsKept)
 {
-    WriteCutAsTheNameIsTaken("fresh.png", AgentRequest::RenameFile, 0,
+    WriteCutAsTheNameIsTaken("fresh.png", [](PhoneSim &sim) { sim.DropReplyAt(AgentRequest::RenameFile); }, 0,
                              S("Connection lost.\n\"fresh.png\" may not have taken its name: the phone's last "
                                "answer was lost. Read the folder again once the phone is connected."));
 }

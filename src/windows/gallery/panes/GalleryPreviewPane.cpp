@@ -131,6 +131,5 @@ void TGalleryPreviewPane::SetShown(bool shown)
 
 void TGalleryPreviewPane::SetStepButtons(const TGalleryPreviewButtons &buttons)
 {
-    // Reading a file is the read commands' to offer; until then it is off.
-    panel_->SetButtons(false, buttons.First, buttons.Previous, buttons.Next, buttons.Last);
+    panel_->SetButtons(buttons.ReadFile, buttons.First, buttons.Previous, buttons.Next, buttons.Last);
 }
