@@ -52,7 +52,8 @@ public:
         if (operation == pbOpRead && book)
             return WithKeptBesideText(WithReadInPartText(text, book->ContactsReadInPart), book->ContactsKeptBeside);
         if (operation == pbOpWrite && book && result >= 0)
-            return WithNotMadeAgainText(text, book->ContactsNotMadeAgain);
+            return WithKeptBesideText(WithNotMadeAgainText(text, book->ContactsNotMadeAgain),
+                                      book->KeptBesideByLastWrite());
         return text;
     }
 
@@ -64,7 +65,7 @@ public:
         if (!book)
             return false;
         if (operation == pbOpWrite)
-            return result >= 0 && !book->ContactsNotMadeAgain.isEmpty();
+            return result >= 0 && (!book->ContactsNotMadeAgain.isEmpty() || !book->KeptBesideByLastWrite().isEmpty());
         return book->ContactsReadInPart > 0 || !book->ContactsKeptBeside.isEmpty();
     }
 };
