@@ -221,12 +221,15 @@ qint32 TWinCEPhonebook::ReadAllDirect(quint8 memory, const TPhoneCallbacks &call
 {
     // A device not reached reads nothing and says nothing here: the speed
     // dials' read that follows fails and ends the read.
-    return TransferDirect(int(pbOpRead), memory, callbacks, [&](TWinCEContacts &contacts) {
-               return MergeDeviceContacts(contacts.RecordCount,
-                                          [this](quint32 index) { return ReadContactDirect(index); }, memory,
-                                          callbacks);
-           })
-        .value_or(0);
+    qint32 result = TransferDirect(int(pbOpRead), memory, callbacks, [&](TWinCEContacts &contacts) {
+                        return MergeDeviceContacts(contacts.RecordCount,
+                                                   [this](quint32 index) { return ReadContactDirect(index); },
+                                                   memory, callbacks);
+                    }).value_or(0);
+    // The device is there but its contacts database did not open.
+    if (result == pbOpenDatabaseError)
+        CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpRead), result);
+    return result;
 }
 
 std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactDirect(quint32 index)
