@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -324,6 +325,47 @@ TEST_F(WinCEPhonebookReadTest, SpeedDialsAreBoundByTheirNumbersPropertyIdentifie
     EXPECT_EQ(phonebook->GetSpeedDial(2)->Entry(), Named(S("Anna")));
     EXPECT_EQ(phonebook->GetSpeedDial(2)->GetKind(), FieldKind::Mobile);
     EXPECT_EQ(phonebook->GetSpeedDial(3), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The copy the two last agreed on is kept with the contacts: after a
+// restart a read still tells the device's later change from the user's.
+TEST_F(WinCEPhonebookReadTest, TheAgreedCopyOutlivesARestart)
+{
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    const int onDevice = phonebook->Count();
+    Named(S("Anna"))->SetLastName(S("Bergman"));
+    Named(S("Carl"))->SetLastName(S("Here"));
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(phonebook->SaveToFolder(folder.path()));
+    {
+        // Another program changes Anna on the device meanwhile.
+        TFreshRead other = FreshRead();
+        NamedIn(*other.Phonebook, S("Anna"))->SetFirstName(S("Anna-P"));
+        ASSERT_EQ(other.Phonebook->WriteToPhone(true, 0, false), 1);
+    }
+
+    TWinCEPhone restarted;
+    auto *book = dynamic_cast<TWinCEPhonebook *>(restarted.GetPhonebook());
+    ASSERT_NE(book, nullptr);
+    book->SetAccessMode(TWinCEAccessMode::Direct);
+    ASSERT_TRUE(book->LoadFromFolder(folder.path(), true));
+    ASSERT_EQ(book->ReadFromPhone(0, false), 0);
+    // Anna: both kept and named; Carl: the user's edit stays to be written.
+    EXPECT_EQ(book->Count(), onDevice + 1);
+    EXPECT_EQ(book->ContactsKeptBeside, QStringList{NamedIn(*book, S("Anna"))->GetDisplayName()});
+    EXPECT_TRUE(NamedIn(*book, S("Anna"))->Changed);
+    EXPECT_EQ(NamedIn(*book, S("Anna"))->PhoneStorage(), 1);
+    ASSERT_NE(NamedIn(*book, S("Anna-P")), nullptr);
+    EXPECT_EQ(NamedIn(*book, S("Anna-P"))->GetLastName(), S("Berg"));
+    EXPECT_TRUE(NamedIn(*book, S("Carl"))->Changed);
+    EXPECT_EQ(NamedIn(*book, S("Carl"))->PhoneStorage(), 0);
+    EXPECT_EQ(NamedIn(*book, S("Carl"))->GetLastName(), S("Here"));
 }
 
 } // namespace
