@@ -105,6 +105,8 @@ qint32 TWinCEPhonebook::ReadFromPhone(quint8 memory, bool, const TPhoneCallbacks
         return result;
     }
     SetSaved(false);
+    // What the last read kept beside is told of that read only.
+    ContactsKeptBeside.clear();
     const bool direct = accessMode_ == TWinCEAccessMode::Direct;
     qint32 result = direct ? ReadAllDirect(memory, callbacks) : ReadAllViaAgent(memory, callbacks);
     if (result >= 0)
@@ -405,6 +407,9 @@ qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, cons
     if (device_.BasicInfo)
         busy.emplace(*device_.BasicInfo);
     qint32 result = pbOpenDatabaseError;
+    // What the last write settled is told of that write only.
+    keptBesideByWrite_.clear();
+    ContactsNotMadeAgain.clear();
     if (!device_.ContactsReader) {
         CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
         return result;
