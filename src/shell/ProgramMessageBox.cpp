@@ -18,9 +18,12 @@ std::unique_ptr<QMessageBox> MakeProgramMessageBox(QWidget *parent, int icon, co
     } else {
         QStringList shown;
         for (const QString &line : lines) {
-            if (!line.startsWith(QLatin1String("  ")) && shown.size() < MessageBoxShownLines)
+            if (!line.startsWith(QLatin1String("  ")))
                 shown.append(line);
         }
+        // The last line stays in view: a question asks it there.
+        if (shown.size() > MessageBoxShownLines)
+            shown = shown.mid(0, MessageBoxShownLines - 1) << shown.constLast();
         shown.append(QString());
         shown.append(QCoreApplication::translate("TMainForm", "The whole list is under \"Show Details...\"."));
         box->setText(shown.join(QLatin1Char('\n')));

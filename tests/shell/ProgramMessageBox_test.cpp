@@ -32,6 +32,20 @@ TEST(ProgramMessageBox, ALongListKeepsItsHeadingsInViewAndGoesWholeUnderTheDetai
     EXPECT_LE(box->text().count(QLatin1Char('\n')), MessageBoxShownLines + 2);
 }
 
+TEST(ProgramMessageBox, ALongTextWithoutAListKeepsItsLastLineTheQuestionInView)
+{
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    lines << QStringLiteral("Write them?");
+    const auto box = MakeProgramMessageBox(nullptr, QMessageBox::Warning, QString(), lines.join(QLatin1Char('\n')),
+                                           QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Line 0\n")));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("\nWrite them?\n")));
+    EXPECT_FALSE(box->text().contains(QStringLiteral("Line 99")));
+    EXPECT_LE(box->text().count(QLatin1Char('\n')), MessageBoxShownLines + 2);
+}
+
 TEST(ProgramMessageBox, AQuestionWithTheSafeDefaultDefaultsToNoElseCancel)
 {
     const struct

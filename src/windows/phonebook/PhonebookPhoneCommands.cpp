@@ -430,11 +430,16 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
             book->SetMakeAgainQuestion([this, self, stop](const QStringList &names) {
                 if (!self)
                     return false;
+                // Indented, the names are the list a long box keeps under
+                // its details, the question in view.
+                QStringList lines;
+                for (const QString &name : names)
+                    lines.append(QStringLiteral("  ") + name);
                 const int answer = AskBeforeWriting(
                     host_, tr("These contacts were changed here, but the phone no longer has them:\n%1\n"
                               "The phone may hold them under new numbers; reading the phone first "
                               "finds them. Write them to the phone as new contacts?")
-                               .arg(names.join(QLatin1Char('\n'))));
+                               .arg(lines.join(QLatin1Char('\n'))));
                 *stop = StopsTheWrite(answer);
                 return answer == QMessageBox::Yes;
             });
