@@ -299,6 +299,9 @@ public:
     // leaves the groups it did not reach as they were.
     qint32 WriteCallerGroups(bool changedOnly, bool standAlone);
     qint32 WriteCallerGroups(bool changedOnly) override { return WriteCallerGroups(changedOnly, true); }
+    // The write clears ContactsKeptBeside as it starts, so after a write it
+    // names what that write kept beside.
+    QStringList KeptBesideByLastWrite() const override { return ContactsKeptBeside; }
     // The number of contacts written, or a negative code. The contacts
     // written before a failure are committed on the phone and unchanged;
     // the others keep their Changed mark. A contact the phone no longer
