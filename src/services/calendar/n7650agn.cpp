@@ -205,6 +205,17 @@ bool T7650Calendar::PhoneCopyChanged(T7650CalendarBasicEntry &held, T7650Calenda
     return held.ContentDigest() != read.PhoneDigest;
 }
 
+bool T7650Calendar::UserChangedCopy(T7650CalendarBasicEntry &entry)
+{
+    if (entry.Deleted || entry.GetStorage() == 1)
+        return true;
+    if (!entry.GetChanged())
+        return false;
+    // Without the agreed copy (a cache kept before digests were, an entry
+    // never agreed on) the mark is all there is to go by.
+    return entry.PhoneDigest.isEmpty() || entry.ContentDigest() != entry.PhoneDigest;
+}
+
 void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry, const THeldCopy &held)
 {
     entry->PhoneDigest = entry->ContentDigest();
@@ -220,7 +231,7 @@ void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entr
     // An entry the user moved to the computer whose delete on the phone is
     // still to come (the phone refused it, or the write did not get there)
     // is the user's change too, change mark or not.
-    copies.UserChanged = held.IsRemovedCopy || mine->GetChanged() || mine->Deleted || mine->GetStorage() == 1;
+    copies.UserChanged = held.IsRemovedCopy || UserChangedCopy(*mine);
     copies.PhoneChanged = PhoneCopyChanged(*mine, *entry);
     TCopyOutcome outcome = ResolveCopies(copies);
     // Both sides made the same change: nothing to keep apart.
@@ -281,7 +292,7 @@ void T7650Calendar::SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlis
         copies.BoundToPhone = entry->HasPhoneIdentity();
         copies.OnPhone = false;
         copies.ReadWhole = true;
-        copies.UserChanged = entry->GetChanged() || entry->Deleted || entry->GetStorage() == 1;
+        copies.UserChanged = UserChangedCopy(*entry);
         switch (ResolveCopies(copies)) {
         case TCopyOutcome::DropLocal:
             entry->ForgetPhoneIdentity();
@@ -319,7 +330,8 @@ QList<T7650CalendarBasicEntry *> T7650Calendar::EntriesToWrite(bool onlyChanged,
     return list;
 }
 
-void T7650Calendar::AfterWritePhase(const QList<TPhoneDelete> &deletes)
+void T7650Calendar::AfterWritePhase(const QList<TPhoneDelete> &deletes,
+                                    const QSet<const T7650CalendarBasicEntry *> &notSent)
 {
     QSet<const T7650CalendarBasicEntry *> pending;
     for (const TPhoneDelete &d : deletes)
@@ -327,6 +339,8 @@ void T7650Calendar::AfterWritePhase(const QList<TPhoneDelete> &deletes)
             pending.insert(d.Entry);
     for (int i = 0; i < GetCount(); ++i) {
         T7650CalendarBasicEntry *entry = GetEntry(i);
+        if (notSent.contains(entry))
+            continue;
         if (entry->GetStorage() == 1 && !pending.contains(entry))
             entry->ForgetPhoneIdentity();
         entry->SetChanged(false);

@@ -446,6 +446,11 @@ private:
     void MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry, const THeldCopy &held);
     // Whether the phone's copy changed since the two copies last agreed.
     static bool PhoneCopyChanged(T7650CalendarBasicEntry &held, T7650CalendarBasicEntry &read);
+    // Whether the user changed the computer's copy since the two copies
+    // last agreed: deleted it, moved it to the computer, or edited it so
+    // that it differs from the agreed copy. A change mark whose edit was
+    // undone is no change.
+    static bool UserChangedCopy(T7650CalendarBasicEntry &entry);
     struct TBothKept
     {
         T7650CalendarBasicEntry *Users = nullptr;
@@ -471,8 +476,9 @@ private:
     };
     // After a completed write phase: local entries lose their phone
     // identity and no entry is changed any more; those whose delete the
-    // phone has not confirmed keep it, so that the next write deletes them.
-    void AfterWritePhase(const QList<TPhoneDelete> &deletes);
+    // phone has not confirmed keep it, so that the next write deletes them,
+    // and those the write did not send (`notSent`) keep both.
+    void AfterWritePhase(const QList<TPhoneDelete> &deletes, const QSet<const T7650CalendarBasicEntry *> &notSent);
     // The delete phase of a write: `deleteOne` deletes one entry on the
     // phone (0 when deleted), with the progress and error callbacks. Only a
     // confirmed delete takes the entry's phone identity: one the phone
@@ -482,6 +488,27 @@ private:
     // when the user abandons; else forgets the removed copies deleted.
     void DeleteOnPhone(QList<TPhoneDelete> &deletes, quint8 mode, const TPhoneCallbacks &callbacks,
                        qint32 cancelResult, const std::function<int(const TPhoneDelete &)> &deleteOne);
+    // The conditional write (n7650agnConfirm.h). The phone's copy under the
+    // key, read quietly, with its digest; null when it could not be read.
+    template <class Keys>
+    std::unique_ptr<T7650CalendarBasicEntry> ReadPhoneCopy(const typename Keys::Key &key, quint8 mode);
+    // Before the write sends anything: each entry it would change or
+    // delete on the phone goes on only while the phone's copy is the one
+    // the two copies last agreed on. The others leave both lists: settled
+    // as a read settles them (the phone's copy in, the user's beside it,
+    // named), or, when the phone's copy could not be read, left to the
+    // next write; these are returned. An entry whose ID the phone gave to another entry is
+    // never sent there; where the phone keeps it under another ID (proven
+    // by its agreed copy) the write goes to it there.
+    template <class Keys>
+    QSet<const T7650CalendarBasicEntry *> ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650CalendarBasicEntry *> &toWrite,
+                            const QList<typename Keys::Key> &phoneKeys, const QSet<typename Keys::Key> &unfinished,
+                            quint8 mode);
+    // After the entry was written: the copy the two now agree on is what
+    // the phone keeps of it, which may differ from what was sent (a subject
+    // cut to the phone's length).
+    template <class Keys>
+    void LearnPhoneCopy(T7650CalendarBasicEntry &entry, quint8 mode);
     // The user skipped the last entry ReadEntryOld or ReadEntryNew read.
     bool LastEntrySkipped = false;
     // The entry a read asks for after the current one (ID 0 or an empty UID:

@@ -5,6 +5,7 @@
 #include "services/calendar/n7650agn.h"
 
 #include "services/calendar/CalendarKeyIndex.h"
+#include "services/calendar/n7650agnConfirm.h"
 #include "services/calendar/n7650agnKeys.h"
 #include "services/calendar/n7650agnOperation.h"
 
@@ -231,7 +232,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                 continue;
             TEntryCopies copies;
             copies.BoundToPhone = true;
-            copies.UserChanged = entry->GetChanged();
+            copies.UserChanged = UserChangedCopy(*entry);
             if (ResolveWrite(copies, true) == TWriteOutcome::Skip) {
                 RemoveEntry(entry);
             } else {
@@ -260,6 +261,12 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
             }
         }
 
+        // Nothing goes over a copy the phone changed since the two last
+        // agreed, nor to an ID the phone gave to another entry.
+        QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
+        const QSet<const T7650CalendarBasicEntry *> notSent =
+            ConfirmPhoneCopies<Keys>(toDelete, list, phoneKeys, unfinished, mode);
+
         toDelete += Keys::LostCreateLeftovers(*this, phoneKeys);
         if (LinkLost())
             throw TCalendarException(clCommunicationError);
@@ -267,7 +274,6 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                       [this](const TPhoneDelete &d) { return Keys::DeleteOne(*this, d); });
         SettleLostCreate(toDelete);
 
-        const QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
         const qint32 total = qint32(list.size());
         qint32 added = 0;
         for (qint32 index = 0; index < total; ++index) {
@@ -289,13 +295,13 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                 throw TCalendarException(stored);
             list[index]->SetChanged(false);
             if (stored == 1) {
-                list[index]->PhoneDigest = list[index]->ContentDigest();
                 LastWrite.Written << list[index]->GetText();
                 ++added;
+                LearnPhoneCopy<Keys>(*list[index], mode);
             }
         }
         result = clDone;
-        AfterWritePhase(toDelete);
+        AfterWritePhase(toDelete, notSent);
     } catch (const TCalendarException &e) {
         result = e.Result;
         // What the next write still has to do: the user's changes and
