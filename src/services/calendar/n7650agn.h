@@ -32,6 +32,12 @@
 //   - An entry the user chose to skip after it failed to read is remembered
 //     (UnreadableIds, or the container's UnreadableUids); a write never
 //     deletes it on the phone.
+//   - A write is conditional: it reads the phone's copy of each entry it
+//     would change or delete and goes on only while that copy is the one
+//     the two last agreed on; a copy the phone changed since is settled as
+//     a read settles it, and an ID the phone gave to another entry is
+//     never written over or deleted (n7650agnConfirm.h). After a write the
+//     agreed copy is what the phone kept of what was sent.
 //   - A write deletes on the phone only what the user deleted here: entries
 //     marked Deleted or moved to the computer (Storage 1) that still carry a
 //     phone identity, and the removed entries' copies. An entry the desktop
