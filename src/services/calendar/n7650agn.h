@@ -276,7 +276,8 @@ public:
     };
     TLostCreate LostCreate;
     // The records that an entry here holds and that a write made but could
-    // not fill (see above), by command set.
+    // not fill (see above), by command set; the entries carry the mark
+    // (MadeUnfinished) into the cache.
     QSet<qint32> UnfinishedIds;
     QSet<QByteArray> UnfinishedUids;
 
@@ -480,6 +481,12 @@ private:
         bool IsRemovedCopy = false;
         bool Confirmed = false;
     };
+    // The records a write left unfinished, between the entries' marks
+    // (kept in the cache) and the set a read or write works with.
+    template <class Keys>
+    void RecallUnfinished();
+    template <class Keys>
+    void MarkUnfinished();
     // After a completed write phase: local entries lose their phone
     // identity and no entry is changed any more; those whose delete the
     // phone has not confirmed keep it, so that the next write deletes them,

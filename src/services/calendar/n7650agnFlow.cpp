@@ -24,6 +24,23 @@ bool HoldsNoEntryText(const T7650CalendarBasicEntry &entry)
 
 } // namespace
 
+template <class Keys>
+void T7650Calendar::RecallUnfinished()
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetEntry(i)->MadeUnfinished && Keys::IsSet(Keys::Of(*GetEntry(i))))
+            Keys::Unfinished(*this).insert(Keys::Of(*GetEntry(i)));
+}
+
+template <class Keys>
+void T7650Calendar::MarkUnfinished()
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        T7650CalendarBasicEntry *entry = GetEntry(i);
+        entry->MadeUnfinished = Keys::IsSet(Keys::Of(*entry)) && Keys::Unfinished(*this).contains(Keys::Of(*entry));
+    }
+}
+
 qint32 T7650Calendar::ReadAll(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks)
 {
     if (!LinkAlive())
@@ -56,6 +73,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     result = clDone;
     CopyNotices.clear();
     BothKept.clear();
+    RecallUnfinished<Keys>();
 
     // Change reports off and the duplicate search indexed, so that reading
     // thousands of entries stays linear.
@@ -173,6 +191,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
             OnReadWhole();
     }
 
+    MarkUnfinished<Keys>();
     // Only the older set closes the agenda (CloseAgenda sends nothing for
     // the newer one).
     if (openClose && LinkAlive())
@@ -197,6 +216,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
     result = clDone;
     CopyNotices.clear();
     LastWrite = TWriteReport();
+    RecallUnfinished<Keys>();
     Keys::BeginWrite(*this);
 
     try {
@@ -318,6 +338,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                 LastWrite.Left << GetDeletedEntry(i)->GetText();
     }
 
+    MarkUnfinished<Keys>();
     Keys::EndWrite(*this);
     operation.Finish(result);
     if (openClose && LinkAlive())

@@ -8,7 +8,10 @@
 
 #include "CalendarServiceRig.h"
 
+#include "services/calendar/CalendarEntryKinds.h"
+
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +223,67 @@ TEST_F(CalendarConditionalWriteTest, AnIdThePhoneGaveToAnotherEntryIsNeverWritte
         EXPECT_EQ(PhoneTexts().count(edited), 0);
         EXPECT_EQ(PhoneTexts().count(edited + QStringLiteral("-E")), 1);
     }
+}
+
+// As above, but the entry the user deleted was also changed where it is
+// now: it is not found, so nothing is deleted, and the user is told.
+TEST_F(CalendarConditionalWriteTest, ADeleteThatFindsNeitherItsIdNorItsEntryIsNamed)
+{
+    const TKind &toDo = kKinds[1];
+    ASSERT_NO_FATAL_FAILURE(Start(toDo));
+    const QString removed = QString::fromLatin1(toDo.Removed);
+    const quint32 removedId = PhoneEntry(removed).id;
+    sim->WithPhone([&](PhoneDescription &p) {
+        for (SimCalendarEntry &e : p.calendar.entries) {
+            if (e.id == removedId) {
+                SimCalendarEntry renew = e;
+                renew.uid = "u-renew";
+                renew.text = QStringLiteral("Renew passport");
+                e.id += 100;
+                e.text += QStringLiteral(" today");
+                p.calendar.entries << renew;
+                break;
+            }
+        }
+    });
+    const QMap<quint32, QString> before = StoreOf(sim->Phone());
+
+    calendar.DeleteEntry(Find(calendar, removed));
+    EXPECT_EQ(calendar.WriteChanges(true, 0, true, toDo.Types), clDone);
+    EXPECT_EQ(StoreOf(sim->Phone()), before);
+    EXPECT_EQ(Notices(TCopyOutcome::KeepBoth), QStringList{removed});
+}
+
+// A to-do write: the phone refused a step of the fill, and the reply to
+// the delete that took the half-made record away was lost; the program
+// restarts. The user's new to-do is still the user's new one, not one the
+// phone deleted: the next write makes it.
+TEST_F(CalendarConditionalWriteTest, ANewToDoWhoseWriteLostItsRepliesIsWrittenAfterARestart)
+{
+    const TKind &toDo = kKinds[1];
+    ASSERT_NO_FATAL_FAILURE(Start(toDo));
+    auto plants = std::make_unique<T7650CalendarToDo>(&calendar);
+    plants->SetText(QStringLiteral("Water plants"));
+    plants->SetPriority(2);
+    plants->SetChanged(true);
+    calendar.AddEntry(std::move(plants));
+    sim->RefuseRequest(AgentRequest::WriteToDoPart, QByteArray::fromHex("ffee"));
+    sim->LoseReplyAt(AgentRequest::DeleteEntry);
+    calendar.Timeout = 300;
+    EXPECT_LT(calendar.WriteChanges(true, 0, true, toDo.Types), 0);
+    ASSERT_FALSE(PhoneTexts().contains(QStringLiteral("Water plants")));
+
+    // The restart: the list as its cache keeps it.
+    QTemporaryDir folder;
+    ASSERT_TRUE(calendar.SaveToDisk(folder.path(), TCalendarSet{2}));
+    T7650Calendar restarted(nullptr);
+    ASSERT_TRUE(restarted.LoadFromDisk(folder.path(), TCalendarSet{2}, true));
+    restarted.SetTransport(link.get());
+
+    EXPECT_EQ(restarted.WriteChanges(true, 0, true, toDo.Types), clDone);
+    EXPECT_TRUE(restarted.CopyNotices.isEmpty());
+    EXPECT_EQ(PhoneTexts().count(QStringLiteral("Water plants")), 1);
+    restarted.SetTransport(nullptr);
 }
 
 // The user changed an entry and changed it back; the phone changed it
