@@ -392,6 +392,10 @@ public:
     int ReadUidList(QList<QByteArray> &uids);
     int ReadPagedText(TAgentRequest request, QString &text, const QByteArray &firstPage = QByteArray());
     int ReadEntryData(const QByteArray &uid, T7650CalEventData &data);
+    // The time of the phone's last change of the entry, from the head of
+    // its 4/87 reply alone (the entry is closed again): 0 and the time, or
+    // the status.
+    int ReadLastChange(const QByteArray &uid, TDateTime &lastModified);
     // 0, clDeleteAbandoned, or clLastEntryUnreadable for an entry that
     // could not be read or that the user skipped.
     int ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry, quint8 mode, const QByteArray &uid,

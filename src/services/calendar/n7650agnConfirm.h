@@ -3,8 +3,9 @@
 // before a write changes or deletes an entry on the phone it reads the
 // phone's copy under the entry's ID or UID, and it goes on only while that
 // copy is the one the two copies last agreed on (the newer set tells by the
-// time of the phone's last change, the older set and the to-do list by the
-// digest of the agreed copy). Not for use outside the service.
+// time of the phone's last change, read from the head of one reply, the
+// older set and the to-do list by the digest of the agreed copy). Not for
+// use outside the service.
 
 #include "services/calendar/n7650agn.h"
 #include "services/calendar/n7650agnKeys.h"
@@ -73,6 +74,14 @@ QSet<const T7650CalendarBasicEntry *> T7650Calendar::ConfirmPhoneCopies(QList<TP
         const Key key = Keys::Of(held);
         // The record a cut write of ours made holds nothing of the phone's.
         if (unfinished.contains(key))
+            return true;
+        // Where the phone dates its changes, the same date is the same copy,
+        // told by the head of one reply.
+        TDateTime lastChange = 0;
+        const bool dated = held.GetLastModifiedDate() != 0 && Keys::ReadLastChange(*this, key, lastChange);
+        if (LinkLost())
+            throw TCalendarException(clCommunicationError);
+        if (dated && lastChange == held.GetLastModifiedDate())
             return true;
         std::unique_ptr<T7650CalendarBasicEntry> phone = ReadPhoneCopy<Keys>(key, mode);
         if (!phone) {
@@ -151,6 +160,16 @@ void T7650Calendar::LearnPhoneCopy(T7650CalendarBasicEntry &entry, quint8 mode)
     // a link lost now leaves the copy agreed.
     entry.PhoneDigest = entry.ContentDigest();
     entry.SetChanged(false);
+    // Where the phone dates its changes, the date of this one is enough:
+    // a later look finds the copy unchanged by it.
+    TDateTime lastChange = 0;
+    if (Keys::ReadLastChange(*this, Keys::Of(entry), lastChange)) {
+        entry.SetLastModifiedDate(lastChange);
+        entry.SetChanged(false);
+        return;
+    }
+    if (LinkLost())
+        throw TCalendarException(clCommunicationError);
     const std::unique_ptr<T7650CalendarBasicEntry> kept = ReadPhoneCopy<Keys>(Keys::Of(entry), mode);
     if (!kept)
         return;

@@ -37,6 +37,8 @@ struct T7650Calendar::TIdKeys
     // another entry.
     static constexpr bool MayBeGivenAway = true;
     static void Bind(T7650CalendarBasicEntry &entry, const Key &key) { entry.SetID(key); }
+    // The older set dates no change: only the whole copy tells.
+    static bool ReadLastChange(T7650Calendar &, const Key &, TDateTime &) { return false; }
     static void Forget(T7650CalendarBasicEntry &entry) { entry.ForgetPhoneIdentity(); }
     static int IndexOf(const T7650Calendar &c, const Key &key) { return c.IndexOfID(key); }
 
@@ -91,6 +93,10 @@ struct T7650Calendar::TUidKeys
     // A UID is the entry's own for good.
     static constexpr bool MayBeGivenAway = false;
     static void Bind(T7650CalendarBasicEntry &entry, const Key &key) { entry.SetStrUid(key); }
+    static bool ReadLastChange(T7650Calendar &c, const Key &key, TDateTime &lastModified)
+    {
+        return c.ReadLastChange(key, lastModified) == 0 && lastModified != 0;
+    }
     static void Forget(T7650CalendarBasicEntry &entry) { entry.ForgetPhoneIdentity(); }
     static int IndexOf(const T7650Calendar &c, const Key &key) { return c.IndexOfStrUid(key); }
 
