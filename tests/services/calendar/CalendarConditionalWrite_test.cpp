@@ -106,23 +106,36 @@ protected:
     }
 };
 
-// The phone changed the entry after the last read; the user edits it (or
-// deletes it) and writes, in the same session or the next one: the phone
+// The phone changed the entry after the last complete read; the user
+// edits it (or deletes it) and writes: in the same session, in the next
+// one, or after a read that was cancelled at its first entry. The phone
 // keeps its change, the user's copy stays beside the phone's and is named.
 TEST_F(CalendarConditionalWriteTest, AWriteOverAChangeMadeOnThePhoneKeepsBoth)
 {
+    enum class Before { Nothing, NextSession, CutRead };
+    const struct
+    {
+        const char *Name;
+        Before Step;
+    } befores[] = {{"same session", Before::Nothing},
+                   {"next session", Before::NextSession},
+                   {"after a cut read", Before::CutRead}};
     for (const TKind &kind : kKinds) {
-        for (const bool nextSession : {false, true}) {
-            SCOPED_TRACE(testing::Message() << kind.Name << (nextSession ? ", next session" : ", same session"));
+        for (const auto &before : befores) {
+            SCOPED_TRACE(testing::Message() << kind.Name << ", " << before.Name);
             ASSERT_NO_FATAL_FAILURE(Start(kind));
             const QString edited = QString::fromLatin1(kind.Edited);
             const QString removed = QString::fromLatin1(kind.Removed);
             ChangeOnPhone(edited, edited + QStringLiteral("-P"));
             ChangeOnPhone(removed, removed + QStringLiteral("-P"));
-            if (nextSession) {
+            if (before.Step == Before::NextSession) {
                 ASSERT_NO_FATAL_FAILURE(Reconnect());
+            } else if (before.Step == Before::CutRead) {
+                CalendarServiceTest::TCallbackLog log;
+                log.CancelAt = 1;
+                ASSERT_EQ(calendar.ReadAll(0, kind.Types, true, log.Callbacks()), clDone);
             }
-            const QMap<quint32, QString> before = StoreOf(sim->Phone());
+            const QMap<quint32, QString> store = StoreOf(sim->Phone());
 
             T7650CalendarBasicEntry *mine = Find(calendar, edited);
             ASSERT_NE(mine, nullptr);
@@ -131,7 +144,7 @@ TEST_F(CalendarConditionalWriteTest, AWriteOverAChangeMadeOnThePhoneKeepsBoth)
             calendar.DeleteEntry(Find(calendar, removed));
 
             EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
-            EXPECT_EQ(StoreOf(sim->Phone()), before) << "nothing is written over the phone's change";
+            EXPECT_EQ(StoreOf(sim->Phone()), store) << "nothing is written over the phone's change";
             QStringList both{edited, removed};
             both.sort();
             EXPECT_EQ(Notices(TCopyOutcome::KeepBoth), both);
