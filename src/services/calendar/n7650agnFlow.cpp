@@ -215,6 +215,9 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         return clCommunicationError;
     result = clDone;
     CopyNotices.clear();
+    // What a write cut off in its look at the phone's copies had begun to
+    // settle is settled again by this one.
+    BothKept.clear();
     LastWrite = TWriteReport();
     RecallUnfinished<Keys>();
     Keys::BeginWrite(*this);
