@@ -190,6 +190,37 @@ TEST_F(CalendarConditionalWriteTest, AWriteOverTheAgreedCopyGoesThrough)
     }
 }
 
+// The line goes while the write looks at the phone's copy: nothing is
+// written, the edit keeps its mark and its bond, and the next write sends it.
+TEST_F(CalendarConditionalWriteTest, AWriteCutWhileItLooksAtThePhonesCopyLosesNothing)
+{
+    const struct
+    {
+        const TKind &Kind;
+        TAgentRequest Look;
+    } rows[] = {{kKinds[1], AgentRequest::ReadEntryCommon}, {kKinds[2], AgentRequest::ReadEntryByUid}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Kind.Name);
+        ASSERT_NO_FATAL_FAILURE(Start(row.Kind));
+        const QString edited = QString::fromLatin1(row.Kind.Edited);
+        const QMap<quint32, QString> store = StoreOf(sim->Phone());
+        T7650CalendarBasicEntry *mine = Find(calendar, edited);
+        ASSERT_NE(mine, nullptr);
+        mine->Location = QStringLiteral("Beach");
+        mine->SetChanged(true);
+        sim->HangUpAt(row.Look);
+        EXPECT_EQ(calendar.WriteChanges(true, 0, true, row.Kind.Types), clCommunicationError);
+        EXPECT_EQ(StoreOf(sim->Phone()), store);
+        EXPECT_TRUE(mine->GetChanged());
+        EXPECT_TRUE(mine->HasPhoneIdentity());
+
+        ASSERT_NO_FATAL_FAILURE(Reconnect());
+        EXPECT_EQ(calendar.WriteChanges(true, 0, true, row.Kind.Types), clDone);
+        EXPECT_EQ(PhoneEntry(edited).location, QStringLiteral("Beach"));
+        EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+    }
+}
+
 // Another program renumbered the phone's to-dos and gave the old IDs to
 // new ones: the user's edit and delete reach the entries where they are
 // now, and the entries that hold the old IDs stay as they are.
