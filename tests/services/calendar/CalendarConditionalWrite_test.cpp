@@ -408,5 +408,4 @@ TEST_F(CalendarConditionalWriteTest, APhoneThatCutsTheSubjectDoesNotDoubleTheEnt
     }
 }
 
-
 } // namespace CalendarConditionalWrite
