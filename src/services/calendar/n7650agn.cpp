@@ -221,7 +221,7 @@ void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entr
     entry->PhoneDigest = entry->ContentDigest();
     T7650CalendarBasicEntry *mine = held.Entry;
     if (!mine) {
-        AddedByRead.append(AddEntry(std::move(entry)));
+        AddEntry(std::move(entry));
         return;
     }
     TEntryCopies copies;
@@ -258,38 +258,10 @@ void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entr
     }
 }
 
-T7650CalendarBasicEntry *T7650Calendar::TakeMovedCopy(const T7650CalendarBasicEntry &held)
-{
-    if (held.GetID() == 0 || !held.GetStrUid().isEmpty() || held.PhoneDigest.isEmpty())
-        return nullptr;
-    qsizetype found = -1;
-    for (qsizetype i = 0; i < AddedByRead.size(); ++i) {
-        if (AddedByRead.at(i)->PhoneDigest != held.PhoneDigest)
-            continue;
-        if (found >= 0)
-            return nullptr;
-        found = i;
-    }
-    return found >= 0 ? AddedByRead.takeAt(found) : nullptr;
-}
-
 void T7650Calendar::SettleBothKept()
 {
     for (TBothKept &both : BothKept) {
         const QString text = both.Users->GetText();
-        // The phone gave the ID to another entry and keeps ours, as the two
-        // copies last agreed on it, under a new one: the user's change
-        // stands there, and the entry under the old ID is the phone's own.
-        if (T7650CalendarBasicEntry *moved = TakeMovedCopy(*both.Users)) {
-            const qint32 id = moved->GetID();
-            moved->ForgetPhoneIdentity();
-            RemoveEntry(moved);
-            both.Users->SetID(id);
-            const bool matchIds = std::exchange(MatchPhoneIds, true);
-            AddEntry(std::move(both.Phones));
-            MatchPhoneIds = matchIds;
-            continue;
-        }
         if (both.IsRemovedCopy) {
             // The user removed it, the phone changed it: the phone's copy
             // comes back, and nothing of it is deleted on the phone.
@@ -311,7 +283,6 @@ void T7650Calendar::SettleBothKept()
         CopyNotices.append({text, TCopyOutcome::KeepBoth});
     }
     BothKept.clear();
-    AddedByRead.clear();
 }
 
 void T7650Calendar::SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlisted)

@@ -470,13 +470,6 @@ private:
     };
     std::vector<TBothKept> BothKept;
     void SettleBothKept();
-    // The entries the read at hand brought that no entry here held. Among
-    // them an entry of ours may come back under a new ID when the phone
-    // was renumbered and gave its old ID to another entry.
-    QList<T7650CalendarBasicEntry *> AddedByRead;
-    // The entry of AddedByRead that holds the agreed copy of `held` (bound
-    // by an ID), taken from the list; null unless exactly one does.
-    T7650CalendarBasicEntry *TakeMovedCopy(const T7650CalendarBasicEntry &held);
     // After a read that listed everything: the entries of its types that the
     // phone no longer holds, by the rule between copies.
     void SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlisted);

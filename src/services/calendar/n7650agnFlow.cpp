@@ -73,7 +73,6 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     result = clDone;
     CopyNotices.clear();
     BothKept.clear();
-    AddedByRead.clear();
     RecallUnfinished<Keys>();
 
     // Change reports off and the duplicate search indexed, so that reading

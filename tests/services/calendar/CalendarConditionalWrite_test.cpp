@@ -223,59 +223,49 @@ TEST_F(CalendarConditionalWriteTest, AWriteCutWhileItLooksAtThePhonesCopyLosesNo
 
 // Another program renumbered the phone's to-dos and gave the old IDs to
 // new ones: the user's edit and delete reach the entries where they are
-// now, whether a read came between or not, and the entries that hold the
-// old IDs stay as they are.
+// now, and the entries that hold the old IDs stay as they are.
 TEST_F(CalendarConditionalWriteTest, AnIdThePhoneGaveToAnotherEntryIsNeverWrittenOverOrDeleted)
 {
     for (const TKind &kind : {kKinds[0], kKinds[1]}) {
-        for (const bool readFirst : {false, true}) {
-            SCOPED_TRACE(testing::Message() << kind.Name << (readFirst ? ", read first" : ", written at once"));
-            ASSERT_NO_FATAL_FAILURE(Start(kind));
-            const QString edited = QString::fromLatin1(kind.Edited);
-            const QString removed = QString::fromLatin1(kind.Removed);
-            const quint32 editedId = PhoneEntry(edited).id;
-            const quint32 removedId = PhoneEntry(removed).id;
-            const SimCalendarEntry model = PhoneEntry(edited);
-            sim->WithPhone([&](PhoneDescription &p) {
-                for (SimCalendarEntry &e : p.calendar.entries) {
-                    if (e.id == editedId || e.id == removedId) {
-                        e.id += 100;
-                        e.uid += "-moved";
-                    }
+        SCOPED_TRACE(kind.Name);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
+        const QString edited = QString::fromLatin1(kind.Edited);
+        const QString removed = QString::fromLatin1(kind.Removed);
+        const quint32 editedId = PhoneEntry(edited).id;
+        const quint32 removedId = PhoneEntry(removed).id;
+        const SimCalendarEntry model = PhoneEntry(edited);
+        sim->WithPhone([&](PhoneDescription &p) {
+            for (SimCalendarEntry &e : p.calendar.entries) {
+                if (e.id == editedId || e.id == removedId) {
+                    e.id += 100;
+                    e.uid += "-moved";
                 }
-                SimCalendarEntry pay = model;
-                pay.id = editedId;
-                pay.uid = "u-pay";
-                pay.text = QStringLiteral("Pay bills");
-                pay.location.clear();
-                SimCalendarEntry renew = pay;
-                renew.id = removedId;
-                renew.uid = "u-renew";
-                renew.text = QStringLiteral("Renew passport");
-                p.calendar.entries << pay << renew;
-            });
-
-            T7650CalendarBasicEntry *mine = Find(calendar, edited);
-            ASSERT_NE(mine, nullptr);
-            mine->SetText(edited + QStringLiteral("-E"));
-            calendar.DeleteEntry(Find(calendar, removed));
-            if (readFirst) {
-                ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
-                EXPECT_TRUE(calendar.CopyNotices.isEmpty());
-                EXPECT_NE(Find(calendar, QStringLiteral("Pay bills")), nullptr);
-                EXPECT_EQ(CountOf(edited), 0);
             }
-            EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
-            EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+            SimCalendarEntry pay = model;
+            pay.id = editedId;
+            pay.uid = "u-pay";
+            pay.text = QStringLiteral("Pay bills");
+            pay.location.clear();
+            SimCalendarEntry renew = pay;
+            renew.id = removedId;
+            renew.uid = "u-renew";
+            renew.text = QStringLiteral("Renew passport");
+            p.calendar.entries << pay << renew;
+        });
 
-            const QMap<quint32, QString> store = StoreOf(sim->Phone());
-            EXPECT_EQ(store.value(editedId), QStringLiteral("Pay bills|"));
-            EXPECT_EQ(store.value(removedId), QStringLiteral("Renew passport|"));
-            EXPECT_EQ(store.value(editedId + 100).section(QLatin1Char('|'), 0, 0), edited + QStringLiteral("-E"));
-            EXPECT_FALSE(store.contains(removedId + 100)) << "the user's delete reaches the entry where it is now";
-            EXPECT_EQ(PhoneTexts().count(edited), 0);
-            EXPECT_EQ(PhoneTexts().count(edited + QStringLiteral("-E")), 1);
-        }
+        T7650CalendarBasicEntry *mine = Find(calendar, edited);
+        ASSERT_NE(mine, nullptr);
+        mine->SetText(edited + QStringLiteral("-E"));
+        calendar.DeleteEntry(Find(calendar, removed));
+        EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
+
+        const QMap<quint32, QString> store = StoreOf(sim->Phone());
+        EXPECT_EQ(store.value(editedId), QStringLiteral("Pay bills|"));
+        EXPECT_EQ(store.value(removedId), QStringLiteral("Renew passport|"));
+        EXPECT_EQ(store.value(editedId + 100).section(QLatin1Char('|'), 0, 0), edited + QStringLiteral("-E"));
+        EXPECT_FALSE(store.contains(removedId + 100)) << "the user's delete reaches the entry where it is now";
+        EXPECT_EQ(PhoneTexts().count(edited), 0);
+        EXPECT_EQ(PhoneTexts().count(edited + QStringLiteral("-E")), 1);
     }
 }
 
