@@ -511,16 +511,18 @@ private:
     std::unique_ptr<T7650CalendarBasicEntry> ReadPhoneCopy(const typename Keys::Key &key, quint8 mode);
     // Before the write sends anything: each entry it would change or
     // delete on the phone goes on only while the phone's copy is the one
-    // the two copies last agreed on. The others leave both lists: settled
-    // as a read settles them (the phone's copy in, the user's beside it,
-    // named), or, when the phone's copy could not be read, left to the
-    // next write; these are returned. An entry whose ID the phone gave to another entry is
-    // never sent there; where the phone keeps it under another ID (proven
-    // by its agreed copy) the write goes to it there.
+    // the two copies last agreed on. The others leave both lists and are
+    // returned: changed on the phone, settled as a read settles them (the
+    // phone's copy in, the user's beside it, named); under an ID the phone
+    // gave to another entry (the agreed copy is found under an ID no entry
+    // here holds), never sent there, the entry there taken as the phone's
+    // own and the user's copy bound to nothing, the computer's own, named;
+    // not readable, left to the next write.
     template <class Keys>
-    QSet<const T7650CalendarBasicEntry *> ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650CalendarBasicEntry *> &toWrite,
-                            const QList<typename Keys::Key> &phoneKeys, const QSet<typename Keys::Key> &unfinished,
-                            quint8 mode);
+    QSet<const T7650CalendarBasicEntry *> ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete,
+                                                             QList<T7650CalendarBasicEntry *> &toWrite,
+                                                             const QList<typename Keys::Key> &phoneKeys,
+                                                             const QSet<typename Keys::Key> &unfinished, quint8 mode);
     // After the entry was written: the copy the two now agree on is what
     // the phone keeps of it, which may differ from what was sent (a subject
     // cut to the phone's length).

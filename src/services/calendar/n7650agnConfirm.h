@@ -10,7 +10,7 @@
 #include "services/calendar/n7650agn.h"
 #include "services/calendar/n7650agnKeys.h"
 
-#include <QMultiHash>
+#include <QSet>
 
 #include <optional>
 
@@ -35,19 +35,20 @@ std::unique_ptr<T7650CalendarBasicEntry> T7650Calendar::ReadPhoneCopy(const type
 }
 
 template <class Keys>
-QSet<const T7650CalendarBasicEntry *> T7650Calendar::ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650CalendarBasicEntry *> &toWrite,
-                                       const QList<typename Keys::Key> &phoneKeys,
-                                       const QSet<typename Keys::Key> &unfinished, quint8 mode)
+QSet<const T7650CalendarBasicEntry *>
+T7650Calendar::ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650CalendarBasicEntry *> &toWrite,
+                                  const QList<typename Keys::Key> &phoneKeys,
+                                  const QSet<typename Keys::Key> &unfinished, quint8 mode)
 {
     using Key = typename Keys::Key;
     const QSet<Key> onPhone(phoneKeys.begin(), phoneKeys.end());
 
-    // The phone's entries under keys no entry here holds, by the digest of
-    // their copies: read once, and only when an entry's ID turned out to
-    // hold another entry. An entry of ours is found among them only by its
-    // agreed copy, and only when exactly one matches.
-    std::optional<QMultiHash<QByteArray, Key>> strays;
-    const auto whereNow = [&](const QByteArray &agreed) -> std::optional<Key> {
+    // The digests of the phone's entries under keys no entry here holds:
+    // read once, and only when an entry's copy on the phone differs from
+    // the agreed one. The agreed copy found among them proves that the
+    // phone renumbered its entries and gave the entry's ID to another.
+    std::optional<QSet<QByteArray>> strays;
+    const auto keptElsewhere = [&](const QByteArray &agreed) {
         if (!strays) {
             strays.emplace();
             QSet<Key> held;
@@ -59,15 +60,14 @@ QSet<const T7650CalendarBasicEntry *> T7650Calendar::ConfirmPhoneCopies(QList<TP
                 if (held.contains(key) || Keys::IsUnreadable(*this, key))
                     continue;
                 if (const auto copy = ReadPhoneCopy<Keys>(key, mode))
-                    strays->insert(copy->PhoneDigest, key);
+                    strays->insert(copy->PhoneDigest);
             }
         }
-        const QList<Key> found = strays->values(agreed);
-        if (found.size() != 1)
-            return std::nullopt;
-        strays->remove(agreed);
-        return found.first();
+        return strays->contains(agreed);
     };
+    // The entries whose ID holds another entry, with the phone's copy
+    // there, settled once both lists are done with them.
+    std::vector<TBothKept> givenAway;
 
     // Whether the entry goes to the phone in this write.
     const auto confirmed = [&](T7650CalendarBasicEntry &held, bool removedCopy) {
@@ -93,20 +93,14 @@ QSet<const T7650CalendarBasicEntry *> T7650Calendar::ConfirmPhoneCopies(QList<TP
         copies.OnPhone = true;
         copies.UserChanged = true;
         copies.PhoneChanged = PhoneCopyChanged(held, *phone);
-        std::optional<Key> now;
-        if (copies.PhoneChanged && Keys::MayBeGivenAway && !held.PhoneDigest.isEmpty()) {
-            now = whereNow(held.PhoneDigest);
-            copies.IdHoldsAnother = now.has_value();
-        }
+        copies.IdHoldsAnother = copies.PhoneChanged && Keys::MayBeGivenAway && !held.PhoneDigest.isEmpty()
+                                && keptElsewhere(held.PhoneDigest);
         switch (ResolveWrite(copies, false)) {
         case TWriteOutcome::Write:
             return true;
         case TWriteOutcome::AskBeforeMakingAgain:
-            // The phone gave the ID to another entry, which stays as it is,
-            // and keeps this one, as agreed, under another: the change goes
-            // there, and nothing is made again.
-            Keys::Bind(held, *now);
-            return true;
+            givenAway.push_back({&held, removedCopy, std::move(phone)});
+            return false;
         case TWriteOutcome::SettleAsRead:
             // Both sides made the same change: nothing to keep apart.
             if (!removedCopy && !held.Deleted && held.GetStorage() == 0 && held.ContentDigest() == phone->PhoneDigest) {
@@ -149,6 +143,28 @@ QSet<const T7650CalendarBasicEntry *> T7650Calendar::ConfirmPhoneCopies(QList<TP
         }
     }
     toWrite.removeIf([&notSent](T7650CalendarBasicEntry *entry) { return notSent.contains(entry); });
+    // The entry under the ID is the phone's own, new here; the user's copy
+    // is bound to nothing: the computer's own, named, and not sent again
+    // unless the user moves it to the phone. (A removed entry's copy goes:
+    // where the phone keeps that entry now is not known here.)
+    for (TBothKept &another : givenAway) {
+        const QString text = another.Users->GetText();
+        if (another.IsRemovedCopy) {
+            QSet<const T7650CalendarBasicEntry *> keep;
+            for (int i = 0; i < GetDeletedCount(); ++i)
+                if (GetDeletedEntry(i) != another.Users)
+                    keep.insert(GetDeletedEntry(i));
+            ClearDeletedEntriesExcept(keep);
+        } else {
+            another.Users->ForgetPhoneIdentity();
+            another.Users->PhoneDigest.clear();
+            another.Users->MoveStorage(1);
+        }
+        const bool matchIds = std::exchange(MatchPhoneIds, true);
+        AddEntry(std::move(another.Phones));
+        MatchPhoneIds = matchIds;
+        CopyNotices.append({text, TCopyOutcome::KeepLocalOnly});
+    }
     SettleBothKept();
     return notSent;
 }

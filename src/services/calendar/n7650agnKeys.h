@@ -36,7 +36,6 @@ struct T7650Calendar::TIdKeys
     // Another program may renumber the phone's entries and give an ID to
     // another entry.
     static constexpr bool MayBeGivenAway = true;
-    static void Bind(T7650CalendarBasicEntry &entry, const Key &key) { entry.SetID(key); }
     // The older set dates no change: only the whole copy tells.
     static bool ReadLastChange(T7650Calendar &, const Key &, TDateTime &) { return false; }
     static void Forget(T7650CalendarBasicEntry &entry) { entry.ForgetPhoneIdentity(); }
@@ -92,7 +91,6 @@ struct T7650Calendar::TUidKeys
     static bool IsSet(const Key &key) { return !key.isEmpty(); }
     // A UID is the entry's own for good.
     static constexpr bool MayBeGivenAway = false;
-    static void Bind(T7650CalendarBasicEntry &entry, const Key &key) { entry.SetStrUid(key); }
     static bool ReadLastChange(T7650Calendar &c, const Key &key, TDateTime &lastModified)
     {
         return c.ReadLastChange(key, lastModified) == 0 && lastModified != 0;

@@ -221,51 +221,69 @@ TEST_F(CalendarConditionalWriteTest, AWriteCutWhileItLooksAtThePhonesCopyLosesNo
     }
 }
 
-// Another program renumbered the phone's to-dos and gave the old IDs to
-// new ones: the user's edit and delete reach the entries where they are
-// now, and the entries that hold the old IDs stay as they are.
+// Another program renumbered the phone's entries and gave the old IDs to
+// new ones ("Pay bills", "Renew passport"). The user edits one entry and
+// deletes another, and writes, with a read before or not: nothing is
+// written over or deleted under the old IDs, the phone keeps every entry,
+// and the user is told of both.
 TEST_F(CalendarConditionalWriteTest, AnIdThePhoneGaveToAnotherEntryIsNeverWrittenOverOrDeleted)
 {
     for (const TKind &kind : {kKinds[0], kKinds[1]}) {
-        SCOPED_TRACE(kind.Name);
-        ASSERT_NO_FATAL_FAILURE(Start(kind));
-        const QString edited = QString::fromLatin1(kind.Edited);
-        const QString removed = QString::fromLatin1(kind.Removed);
-        const quint32 editedId = PhoneEntry(edited).id;
-        const quint32 removedId = PhoneEntry(removed).id;
-        const SimCalendarEntry model = PhoneEntry(edited);
-        sim->WithPhone([&](PhoneDescription &p) {
-            for (SimCalendarEntry &e : p.calendar.entries) {
-                if (e.id == editedId || e.id == removedId) {
-                    e.id += 100;
-                    e.uid += "-moved";
+        for (const bool readFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << kind.Name << (readFirst ? ", read first" : ", written at once"));
+            ASSERT_NO_FATAL_FAILURE(Start(kind));
+            const QString edited = QString::fromLatin1(kind.Edited);
+            const QString removed = QString::fromLatin1(kind.Removed);
+            const quint32 editedId = PhoneEntry(edited).id;
+            const quint32 removedId = PhoneEntry(removed).id;
+            const SimCalendarEntry model = PhoneEntry(edited);
+            sim->WithPhone([&](PhoneDescription &p) {
+                for (SimCalendarEntry &e : p.calendar.entries) {
+                    if (e.id == editedId || e.id == removedId) {
+                        e.id += 100;
+                        e.uid += "-moved";
+                    }
                 }
+                SimCalendarEntry pay = model;
+                pay.id = editedId;
+                pay.uid = "u-pay";
+                pay.text = QStringLiteral("Pay bills");
+                pay.location.clear();
+                SimCalendarEntry renew = pay;
+                renew.id = removedId;
+                renew.uid = "u-renew";
+                renew.text = QStringLiteral("Renew passport");
+                p.calendar.entries << pay << renew;
+            });
+            const QMap<quint32, QString> before = StoreOf(sim->Phone());
+
+            T7650CalendarBasicEntry *mine = Find(calendar, edited);
+            ASSERT_NE(mine, nullptr);
+            mine->SetText(edited + QStringLiteral("-E"));
+            calendar.DeleteEntry(Find(calendar, removed));
+            QStringList told;
+            if (readFirst) {
+                ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
+                told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepLocalOnly);
             }
-            SimCalendarEntry pay = model;
-            pay.id = editedId;
-            pay.uid = "u-pay";
-            pay.text = QStringLiteral("Pay bills");
-            pay.location.clear();
-            SimCalendarEntry renew = pay;
-            renew.id = removedId;
-            renew.uid = "u-renew";
-            renew.text = QStringLiteral("Renew passport");
-            p.calendar.entries << pay << renew;
-        });
+            EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
+            told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepLocalOnly);
+            told.sort();
 
-        T7650CalendarBasicEntry *mine = Find(calendar, edited);
-        ASSERT_NE(mine, nullptr);
-        mine->SetText(edited + QStringLiteral("-E"));
-        calendar.DeleteEntry(Find(calendar, removed));
-        EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
-
-        const QMap<quint32, QString> store = StoreOf(sim->Phone());
-        EXPECT_EQ(store.value(editedId), QStringLiteral("Pay bills|"));
-        EXPECT_EQ(store.value(removedId), QStringLiteral("Renew passport|"));
-        EXPECT_EQ(store.value(editedId + 100).section(QLatin1Char('|'), 0, 0), edited + QStringLiteral("-E"));
-        EXPECT_FALSE(store.contains(removedId + 100)) << "the user's delete reaches the entry where it is now";
-        EXPECT_EQ(PhoneTexts().count(edited), 0);
-        EXPECT_EQ(PhoneTexts().count(edited + QStringLiteral("-E")), 1);
+            QMap<quint32, QString> store = StoreOf(sim->Phone());
+            // A user's copy kept beside the phone's at a read is the user's
+            // new entry, which the write makes.
+            if (readFirst) {
+                EXPECT_EQ(PhoneTexts().count(edited + QStringLiteral("-E")), 1);
+            }
+            store.removeIf([&](const auto &it) { return it.value().startsWith(edited + QStringLiteral("-E")); });
+            EXPECT_EQ(store, before) << "every entry of the phone stays as it was";
+            QStringList both{edited + QStringLiteral("-E"), removed};
+            both.sort();
+            EXPECT_EQ(told, both);
+            EXPECT_NE(Find(calendar, QStringLiteral("Pay bills")), nullptr);
+            EXPECT_NE(Find(calendar, QStringLiteral("Renew passport")), nullptr);
+        }
     }
 }
 
