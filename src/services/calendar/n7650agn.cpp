@@ -260,11 +260,17 @@ void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entr
 
 void T7650Calendar::SettleBothKept()
 {
-    for (TBothKept &both : BothKept) {
+    SettleKeptApart(BothKept, TCopyOutcome::KeepBoth);
+}
+
+void T7650Calendar::SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome outcome)
+{
+    for (TBothKept &both : pairs) {
         const QString text = both.Users->GetText();
         if (both.IsRemovedCopy) {
-            // The user removed it, the phone changed it: the phone's copy
-            // comes back, and nothing of it is deleted on the phone.
+            // The user removed it, the phone changed it (or holds another
+            // entry there): the phone's copy comes in, and nothing of it is
+            // deleted on the phone.
             QSet<const T7650CalendarBasicEntry *> keep;
             for (int i = 0; i < GetDeletedCount(); ++i)
                 if (GetDeletedEntry(i) != both.Users)
@@ -272,17 +278,20 @@ void T7650Calendar::SettleBothKept()
             ClearDeletedEntriesExcept(keep);
         } else {
             // The user's copy stays beside the phone's as an entry of the
-            // user's not yet written, with its change mark.
+            // user's not yet written, with its change mark; bound to nothing
+            // on the phone, it is the computer's own until the user sends it.
             both.Users->ForgetPhoneIdentity();
             both.Users->PhoneDigest.clear();
+            if (outcome == TCopyOutcome::KeepLocalOnly)
+                both.Users->MoveStorage(1);
         }
         // Told apart by their phone identity, whatever the window's setting.
         const bool matchIds = std::exchange(MatchPhoneIds, true);
         AddEntry(std::move(both.Phones));
         MatchPhoneIds = matchIds;
-        CopyNotices.append({text, TCopyOutcome::KeepBoth});
+        CopyNotices.append({text, outcome});
     }
-    BothKept.clear();
+    pairs.clear();
 }
 
 void T7650Calendar::SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlisted)

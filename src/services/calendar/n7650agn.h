@@ -470,6 +470,10 @@ private:
     };
     std::vector<TBothKept> BothKept;
     void SettleBothKept();
+    // The phone's copy of each pair comes in beside the user's, which is
+    // bound to nothing after (KeepBoth: to be written as a new entry;
+    // KeepLocalOnly: the computer's own), and the user is told.
+    void SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome outcome);
     // After a read that listed everything: the entries of its types that the
     // phone no longer holds, by the rule between copies.
     void SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlisted);

@@ -147,24 +147,7 @@ T7650Calendar::ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650Cale
     // is bound to nothing: the computer's own, named, and not sent again
     // unless the user moves it to the phone. (A removed entry's copy goes:
     // where the phone keeps that entry now is not known here.)
-    for (TBothKept &another : givenAway) {
-        const QString text = another.Users->GetText();
-        if (another.IsRemovedCopy) {
-            QSet<const T7650CalendarBasicEntry *> keep;
-            for (int i = 0; i < GetDeletedCount(); ++i)
-                if (GetDeletedEntry(i) != another.Users)
-                    keep.insert(GetDeletedEntry(i));
-            ClearDeletedEntriesExcept(keep);
-        } else {
-            another.Users->ForgetPhoneIdentity();
-            another.Users->PhoneDigest.clear();
-            another.Users->MoveStorage(1);
-        }
-        const bool matchIds = std::exchange(MatchPhoneIds, true);
-        AddEntry(std::move(another.Phones));
-        MatchPhoneIds = matchIds;
-        CopyNotices.append({text, TCopyOutcome::KeepLocalOnly});
-    }
+    SettleKeptApart(givenAway, TCopyOutcome::KeepLocalOnly);
     SettleBothKept();
     return notSent;
 }

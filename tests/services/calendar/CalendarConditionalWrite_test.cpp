@@ -4,7 +4,8 @@
 // phone since is kept and the user's copy kept beside it; an ID the phone
 // gave to another entry is never written over or deleted; an edit the user
 // undid is no change; a phone that cuts what it stores does not double the
-// entry. The older calendar set, the to-do list and the newer set.
+// entry; a new to-do whose write was cut stays the user's new one across a
+// restart. The older calendar set, the to-do list and the newer set.
 
 #include "CalendarServiceRig.h"
 
