@@ -1656,6 +1656,10 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
         <source>Error deleting contact</source>
         <translation>Fehler beim Löschen des Kontakts</translation>
     </message>
+    <message>
+        <source>The phone could not be reached. Nothing was written; your changes stay marked for the next write.</source>
+        <translation>Das Telefon war nicht erreichbar. Es wurde nichts geschrieben; Ihre Änderungen bleiben für das nächste Schreiben markiert.</translation>
+    </message>
 </context>
 <context>
     <name>TAFQuickMail</name>
@@ -6214,8 +6218,8 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Das Telefon ist nicht verbunden</translation>
     </message>
     <message>
-        <source>If there were unsaved changes, they will be discarded. Do you want to read all data from the phone?</source>
-        <translation>Nicht gespeicherte Änderungen gehen verloren. Möchten Sie alle Daten vom Telefon lesen?</translation>
+        <source>A read keeps the changes you have not written to the phone yet; where the phone changed the same entry too, yours is kept beside the phone&apos;s. Do you want to read all data from the phone?</source>
+        <translation>Beim Lesen bleiben Ihre noch nicht auf das Telefon geschriebenen Änderungen erhalten; wo das Telefon denselben Eintrag ebenfalls geändert hat, bleibt Ihre Fassung neben der des Telefons erhalten. Möchten Sie alle Daten vom Telefon lesen?</translation>
     </message>
     <message>
         <source>All phone data is read successfully</source>
@@ -6396,6 +6400,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>%d contact(s) you changed were changed or deleted on the phone too. Your copies are kept on the computer only, marked as changed, beside the phone&apos;s:</source>
         <translation>%d von Ihnen geänderte(r) Kontakt(e) wurde(n) auch auf dem Telefon geändert oder gelöscht. Ihre Fassungen bleiben nur auf dem Computer erhalten, als geändert markiert, neben denen des Telefons:</translation>
+    </message>
+    <message>
+        <source>The whole list is under &quot;Show Details...&quot;.</source>
+        <translation>Die ganze Liste steht unter „Details einblenden...“.</translation>
+    </message>
+    <message>
+        <source>To write one of them to the phone, choose &quot;Location&quot; &gt; &quot;Phone memory&quot; in its context menu, then write to the phone.</source>
+        <translation>Um eine davon auf das Telefon zu schreiben, wählen Sie in ihrem Kontextmenü „Speicherort“ &gt; „Telefonspeicher“ und schreiben dann auf das Telefon.</translation>
     </message>
     <message>
         <source>%d contact(s) you changed are no longer on the phone and were not written. Read the phone&apos;s contacts to see them beside the phone&apos;s:</source>

@@ -61,6 +61,8 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
     else
         record.AddHex("WideDisplayName", DeviceDisplayName);
     // Only where set: the records of the contacts held read as before.
+    if (!DeviceDigest.isEmpty())
+        record.Add("DeviceDigest", DeviceDigest);
     if (Removed)
         record.AddFlag("Removed", true);
     if (!UnreadFields.isEmpty())
@@ -109,6 +111,7 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         const QByteArrayView wideDisplayName = record.ValueView("WideDisplayName");
         DeviceDisplayName = !wideDisplayName.isEmpty() ? HexToWideStr(wideDisplayName)
                                                        : Zandrel::AnsiCodec::toUnicode(record.Value("DisplayName"));
+        DeviceDigest = record.Value("DeviceDigest");
         Removed = record.Flag("Removed");
         qint32 previous = PreviousStorage;
         if (record.ReadNumber("PreviousStorage", &previous))

@@ -47,6 +47,9 @@ QString PBResultText(int result, int operation)
     case pbAddToGroupError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error adding contact to caller group"));
     case pbReadContactsListError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error reading contacts list"));
     case pbDeleteContactError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error deleting contact"));
+    case pbNotReached:
+        return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "The phone could not be reached. Nothing was written; your "
+                                                      "changes stay marked for the next write."));
     default: return QString();
     }
 }

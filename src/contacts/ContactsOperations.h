@@ -38,6 +38,9 @@ enum : int {
     pbAddToGroupError = -36,
     pbReadContactsListError = -37,
     pbDeleteContactError = -38,
+    // The phone (a mobile device) could not be reached at the start of a
+    // write: nothing was written, every change keeps its mark.
+    pbNotReached = -39,
     // A field request that was not sent: its data cannot travel whole, or
     // the file that carries it could not be put on the phone.
     pbFieldNotSent = 254,

@@ -52,7 +52,8 @@ public:
         if (operation == pbOpRead && book)
             return WithKeptBesideText(WithReadInPartText(text, book->ContactsReadInPart), book->ContactsKeptBeside);
         if (operation == pbOpWrite && book && result >= 0)
-            return WithNotMadeAgainText(text, book->ContactsNotMadeAgain);
+            return WithKeptBesideText(WithNotMadeAgainText(text, book->ContactsNotMadeAgain),
+                                      book->KeptBesideByLastWrite());
         return text;
     }
 
@@ -64,7 +65,7 @@ public:
         if (!book)
             return false;
         if (operation == pbOpWrite)
-            return result >= 0 && !book->ContactsNotMadeAgain.isEmpty();
+            return result >= 0 && (!book->ContactsNotMadeAgain.isEmpty() || !book->KeptBesideByLastWrite().isEmpty());
         return book->ContactsReadInPart > 0 || !book->ContactsKeptBeside.isEmpty();
     }
 };
@@ -109,7 +110,10 @@ QString WithKeptBesideText(const QString &resultText, const QStringList &names)
                                                "Your copies are kept on the computer only, marked as changed, beside "
                                                "the phone's:")),
         {QString::number(names.size())});
-    return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
+    const QString advice = EntryTr(QT_TRANSLATE_NOOP("TMainForm", "To write one of them to the phone, choose "
+                                                                  "\"Location\" > \"Phone memory\" in its context "
+                                                                  "menu, then write to the phone."));
+    return Joined(resultText, part + QLatin1Char('\n') + advice + QLatin1Char('\n') + NameLines(names));
 }
 
 QString WithNotMadeAgainText(const QString &resultText, const QStringList &names)

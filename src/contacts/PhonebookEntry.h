@@ -96,6 +96,12 @@ public:
     }
     // A display name the device gives (mobile devices only).
     QString DeviceDisplayName;
+    // A digest of the device's copy of the contact as the two copies last
+    // agreed on it, at a read or a write (mobile devices only, which keep
+    // no change time): it tells whether the device changed the contact
+    // since, and whether the user's copy still differs from it. Keeping
+    // it is bookkeeping, never an edit.
+    QByteArray DeviceDigest;
 
     // Name format with "%First", "%Last" and "%Middle"; new contacts take
     // the program-wide default.

@@ -4,6 +4,7 @@
 #include "shell/Main.h"
 #include "shell/ExceptionNotify.h"
 #include "shell/HintHook.h"
+#include "shell/ProgramMessageBox.h"
 
 #include "link/core/Guarded.h"
 #include "link/core/LocalFiles.h"
@@ -1410,7 +1411,7 @@ void TMainForm::ShowError(const QString &text)
     if (services_.ShowError)
         services_.ShowError(this, text);
     else
-        QMessageBox::critical(this, windowTitle(), text);
+        MakeProgramMessageBox(this, QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok)->exec();
 }
 
 // ---- phone arrival and departure (TPhoneArrival) and removal ---------------------
@@ -1487,12 +1488,12 @@ int TMainForm::ShowMessageBox(int icon, const QString &caption, const QString &t
         return services_.MessageBox(this, icon, text, buttons);
     // The box is about what the user was doing: F1 in it opens that topic.
     const int topic = TopicWhereTheUserIs();
-    QMessageBox box(QMessageBox::Icon(icon), caption, text, QMessageBox::StandardButtons(buttons), this);
-    SetHelpContext(&box, topic > 0 ? topic : MainHelpContext);
-    box.exec();
+    const std::unique_ptr<QMessageBox> box = MakeProgramMessageBox(this, icon, caption, text, buttons);
+    SetHelpContext(box.get(), topic > 0 ? topic : MainHelpContext);
+    box->exec();
     // A box closed from its frame without an escape button has no clicked
     // button: the caller then decides what closing means.
-    return box.clickedButton() ? box.standardButton(box.clickedButton()) : int(QMessageBox::NoButton);
+    return box->clickedButton() ? box->standardButton(box->clickedButton()) : int(QMessageBox::NoButton);
 }
 
 void TMainForm::SetHintDuration(int milliseconds)

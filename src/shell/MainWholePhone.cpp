@@ -159,8 +159,9 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
     }
     if (!silent && phone->IsModified()
         && ShowMessageBox(QMessageBox::Question,
-                          tr("If there were unsaved changes, they will be discarded. Do you want to read all data "
-                             "from the phone?"),
+                          tr("A read keeps the changes you have not written to the phone yet; where the phone "
+                             "changed the same entry too, yours is kept beside the phone's. Do you want to read "
+                             "all data from the phone?"),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                != QMessageBox::Yes) {
         CallLogger.Log("Exit - ReadAllPhoneData");

@@ -17,6 +17,11 @@ class IReadAllProgress;
 struct TPhoneCallbacks;
 struct TShellServices;
 
+// Or'ed into a box's buttons: a question whose Yes may lose data defaults
+// to its safe answer, so that Enter does not take the risk. (The bit is
+// QMessageBox's obsolete Default flag, which no button uses.)
+inline constexpr int SafeDefaultButton = 0x100;
+
 class IShellHost
 {
 public:
@@ -33,7 +38,10 @@ public:
     virtual QFont MainFont() const = 0;
 
     // Any box the program shows: a QMessageBox icon, text and buttons; the
-    // button chosen, QMessageBox::NoButton when closed without one.
+    // button chosen, QMessageBox::NoButton when closed without one. A text
+    // too long for the screen shows its headings, the whole of it under the
+    // box's details (ProgramMessageBox.h). With SafeDefaultButton among the
+    // buttons, No (else Cancel) is the default, not the first button.
     virtual int ShowMessageBox(int icon, const QString &text, int buttons) = 0;
     // The same box under its own caption ("Warning" over a question that
     // destroys data) instead of the program's name. A host without

@@ -11,6 +11,7 @@
 #include "services/profiles/ProfilesProgressTexts.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
+#include "support/shell/ModalDialogs.h"
 #include "support/shell/ShellFakes.h"
 #include "support/widgets/FormControl.h"
 
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -329,6 +332,40 @@ TEST_F(MainProgressTest, FinishTellsContactsReadInPartAsAWarning)
         }
     }
     phone.MoreServices.clear();
+}
+
+// A read that keeps a thousand contacts beside the phone's tells them in a
+// box that fits the screen: the count and what to do in view, the names
+// under the details.
+TEST_F(MainProgressTest, AThousandContactsKeptBesideAreToldInABoxThatFitsTheScreen)
+{
+    T7650Phonebook book;
+    for (int i = 0; i < 1000; ++i)
+        book.ContactsKeptBeside.append(QStringLiteral("Contact %1").arg(i));
+    phone.MoreServices.append(&book);
+    shell.Services.MessageBox = nullptr;
+    QString shown;
+    QString details;
+    int height = 0;
+    int screenHeight = 0;
+    OnModal([&](QDialog &dialog) {
+        auto *box = qobject_cast<QMessageBox *>(&dialog);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        details = box->detailedText();
+        height = box->frameGeometry().height();
+        screenHeight = box->screen()->availableGeometry().height();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Finish(Phonebook, &phone, pbOpRead, 0);
+    phone.MoreServices.clear();
+
+    EXPECT_TRUE(shown.contains(QStringLiteral("1000 contact(s) you changed")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"Phone memory\"")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Contact 999")));
+    EXPECT_EQ(details.count(QStringLiteral("  Contact ")), 1000);
+    EXPECT_GT(height, 0);
+    EXPECT_LE(height, screenHeight);
 }
 
 TEST_F(MainProgressTest, FinishHidesTheWindowUnlessTheWholePhoneReadKeepsIt)

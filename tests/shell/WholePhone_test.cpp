@@ -261,7 +261,8 @@ TEST_F(WholePhoneTest, RefusesADisconnectedOrBusyPhoneAndDeclinedChangesWithoutT
          },
          {},
          {QString::number(QMessageBox::Question)
-          + ":If there were unsaved changes, they will be discarded. Do you want to read all data from the phone?"}},
+          + ":A read keeps the changes you have not written to the phone yet; where the phone changed the same entry "
+            "too, yours is kept beside the phone's. Do you want to read all data from the phone?"}},
         {"busy", [&] { busy.emplace(static_cast<TSymbianPhone *>(phone)->Transport()); },
          {"The program is checking connection. Please repeat later."},
          {}},

@@ -151,7 +151,7 @@ std::optional<QByteArray> PlayedDevice::LibraryAnswerLocked(const QString &funct
     }
     if (function == u"fGetContactData") {
         const CEItemRequest request = CEItemRequest::FromBytes(input);
-        const DeviceLibraryContact *contact = LibraryContactLocked(0, request.ItemNumber);
+        const DeviceLibraryContact *contact = LibraryContactLocked(request.ObjectId, request.ItemNumber);
         return contact ? CEContactData{contact->Birthday, std::int32_t(contact->Oid)}.ToBytes()
                        : CEContactData().ToBytes();
     }

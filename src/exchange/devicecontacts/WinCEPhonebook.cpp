@@ -4,6 +4,7 @@
 
 #include "contacts/ContactsOperations.h"
 #include "contacts/PhonebookEntry.h"
+#include "exchange/devicecontacts/WinCEContactCopies.h"
 #include "exchange/devicecontacts/WinCEContactTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
@@ -104,6 +105,8 @@ qint32 TWinCEPhonebook::ReadFromPhone(quint8 memory, bool, const TPhoneCallbacks
         return result;
     }
     SetSaved(false);
+    // What the last read kept beside is told of that read only.
+    ContactsKeptBeside.clear();
     const bool direct = accessMode_ == TWinCEAccessMode::Direct;
     qint32 result = direct ? ReadAllDirect(memory, callbacks) : ReadAllViaAgent(memory, callbacks);
     if (result >= 0)
@@ -140,87 +143,6 @@ bool TWinCEPhonebook::SelectContactsVolume()
     return true;
 }
 
-qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readOne, quint8 memory,
-                                            const TPhoneCallbacks &callbacks)
-{
-    // Kept so that a device that goes in the middle leaves the contacts it
-    // did not reach as they were.
-    QHash<TSymbianPhonebookEntry *, quint8> storageBefore;
-    // The contacts the user marked deleted that the device holds, by id.
-    QHash<qint32, TSymbianPhonebookEntry *> markedOnDevice;
-    for (int i = 0; i < Count(); ++i) {
-        TSymbianPhonebookEntry *held = GetEntry(i);
-        storageBefore.insert(held, held->PhoneStorage());
-        if (held->Deleted && held->ID() > 0 && held->PhoneStorage() == 0)
-            markedOnDevice.insert(held->ID(), held);
-        held->SetStorage(1);
-    }
-    qint32 added = 0;
-    bool stopped = false;
-    bool vanished = false;
-    QSet<qint32> onDevice;
-    for (quint32 index = 0; index < count && !stopped; ++index) {
-        std::unique_ptr<TSymbianPhonebookEntry> entry = readOne(index);
-        if (!entry) {
-            // A record that cannot be read is passed over; a device that
-            // has gone ends the read.
-            vanished = !DeviceStillThere();
-            if (vanished)
-                break;
-            continue;
-        }
-        onDevice.insert(entry->ID());
-        // Taken out by the user and not yet deleted on the device: it stays
-        // out, as the agent's phones keep theirs out.
-        if (IsRemoved(entry->ID())) {
-            ReportReadProgress(count, index, added, memory, callbacks, stopped);
-            continue;
-        }
-        entry->SetStorage(0);
-        entry->Deleted = false;
-        // A contact marked deleted is the device's contact of its id, even
-        // when its names changed meanwhile: the device's record comes back
-        // into it, never as a second contact beside it.
-        TSymbianPhonebookEntry *held = markedOnDevice.take(entry->ID());
-        if (!held || IndexOf(held) < 0 || held->ID() != entry->ID())
-            held = FindSameContact(entry.get());
-        if (held) {
-            // The device's record replaces the held one; the user's mark
-            // of a deletion the device has not seen yet stays, and the
-            // fields take the labels a contact added here gets.
-            const bool deleted = held->Deleted;
-            held->LoadFromString(entry->SaveToString());
-            held->Deleted = deleted;
-            TSymbianPhoneNumberList &fields = held->Fields();
-            for (int f = 0; f < fields.Count(); ++f)
-                TSymbianPhoneNumberList::UpdateDefaultFieldLabel(fields.GetField(f));
-            held->SetStorage(0);
-            storageBefore.remove(held);
-        } else {
-            AddEntry(std::move(entry), true);
-        }
-        ReportReadProgress(count, index, added, memory, callbacks, stopped);
-        ++added;
-    }
-    qint32 result = added;
-    if (vanished) {
-        for (auto it = storageBefore.cbegin(); it != storageBefore.cend(); ++it) {
-            if (IndexOf(it.key()) >= 0)
-                it.key()->SetStorage(it.value());
-        }
-        result = pbReadContactError;
-    } else if (stopped) {
-        result = pbInterrupted;
-    } else {
-        for (int i = 0; i < Count(); ++i)
-            GetEntry(i)->Changed = false;
-        // A removed contact the device no longer has needs no deleting.
-        ForgetRemovedNotOnPhone(onDevice);
-    }
-    CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpRead), result);
-    return result;
-}
-
 void TWinCEPhonebook::ReportReadProgress(quint32 count, quint32 index, qint32 added, quint8 memory,
                                          const TPhoneCallbacks &callbacks, bool &stopped)
 {
@@ -243,35 +165,40 @@ bool TWinCEPhonebook::StartTransfer(TRAPIConnection &connection, int operation, 
     return continueOn;
 }
 
-qint32 TWinCEPhonebook::TransferDirect(int operation, quint8 memory, const TPhoneCallbacks &callbacks,
-                                       const std::function<qint32(TWinCEContacts &contacts)> &transfer)
+std::optional<qint32> TWinCEPhonebook::TransferDirect(
+    int operation, quint8 memory, const TPhoneCallbacks &callbacks,
+    const std::function<std::optional<qint32>(TWinCEContacts &contacts)> &transfer)
 {
     SelectContactsVolume();
     TWinCEContacts &contacts = *device_.ContactsReader;
     photoReader_->VolumeName = contacts.VolumeName;
     TRAPIConnection *connection = device_.Connection;
     if (!connection)
-        return 0;
+        return std::nullopt;
     TDeviceWork work(connection);
     if (!StartTransfer(*connection, operation, memory, callbacks))
-        return 0;
+        return std::nullopt;
     work.Opened(contacts);
     work.Opened(*photoReader_);
-    contacts.Open();
+    // A database that did not open holds nothing the transfer could tell:
+    // read as empty, it would let every contact go.
+    if (!contacts.Open())
+        return DeviceStillThere() ? std::optional<qint32>(pbOpenDatabaseError) : std::nullopt;
     if (photoReader_->Open())
         photoReader_->LoadIndex();
     return transfer(contacts);
 }
 
-qint32 TWinCEPhonebook::TransferViaAgent(int operation, quint8 memory, const TPhoneCallbacks &callbacks,
-                                         const std::function<qint32(const QString &workFolder)> &transfer)
+std::optional<qint32> TWinCEPhonebook::TransferViaAgent(
+    int operation, quint8 memory, const TPhoneCallbacks &callbacks,
+    const std::function<std::optional<qint32>(const QString &workFolder)> &transfer)
 {
     TRAPIConnection *connection = device_.Agent ? device_.Agent->Connection : nullptr;
     if (!connection)
-        return 0;
+        return std::nullopt;
     TDeviceWork work(connection);
     if (!StartTransfer(*connection, operation, memory, callbacks))
-        return 0;
+        return std::nullopt;
     std::optional<QTemporaryDir> folder = MakeTransferFolder();
     return transfer(folder ? folder->path() : QString());
 }
@@ -294,10 +221,17 @@ qint32 TWinCEPhonebook::TransferSpeedDials(const std::function<qint32(TWinCESpee
 
 qint32 TWinCEPhonebook::ReadAllDirect(quint8 memory, const TPhoneCallbacks &callbacks)
 {
-    return TransferDirect(int(pbOpRead), memory, callbacks, [&](TWinCEContacts &contacts) {
-        return MergeDeviceContacts(contacts.RecordCount, [this](quint32 index) { return ReadContactDirect(index); },
-                                   memory, callbacks);
-    });
+    // A device not reached reads nothing and says nothing here: the speed
+    // dials' read that follows fails and ends the read.
+    qint32 result = TransferDirect(int(pbOpRead), memory, callbacks, [&](TWinCEContacts &contacts) {
+                        return MergeDeviceContacts(contacts.RecordCount,
+                                                   [this](quint32 index) { return ReadContactDirect(index); },
+                                                   memory, callbacks);
+                    }).value_or(0);
+    // The device is there but its contacts database did not open.
+    if (result == pbOpenDatabaseError)
+        CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpRead), result);
+    return result;
 }
 
 std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactDirect(quint32 index)
@@ -312,6 +246,15 @@ std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactDirect(quint
             entry->SetPicture(&picture);
     }
     return entry;
+}
+
+std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactByIdDirect(TWinCEContacts &contacts, qint32 id)
+{
+    const std::int32_t index = id > 0 ? contacts.FindByOid(std::uint32_t(id)) : -1;
+    if (index < 0)
+        return nullptr;
+    std::unique_ptr<TSymbianPhonebookEntry> entry = ReadContactDirect(quint32(index));
+    return entry && entry->ID() == id ? std::move(entry) : nullptr;
 }
 
 TRAPIConnection *TWinCEPhonebook::ConnectAgent()
@@ -329,19 +272,45 @@ TRAPIConnection *TWinCEPhonebook::ConnectAgent()
 qint32 TWinCEPhonebook::ReadAllViaAgent(quint8 memory, const TPhoneCallbacks &callbacks)
 {
     return TransferViaAgent(int(pbOpRead), memory, callbacks, [&](const QString &workFolder) {
-        const quint32 count = device_.Agent->fGetItemsCount(CEItemRequest::Contacts);
-        return MergeDeviceContacts(
-            count, [&](quint32 index) { return ReadContactViaAgent(index + 1, workFolder); }, memory, callbacks);
-    });
+               // Without the count nothing is known of the device's contacts:
+               // taken as none, it would let every contact go.
+               const std::optional<quint32> count = LibraryContactCount();
+               if (!count) {
+                   qint32 result = DeviceStillThere() ? pbReadContactsListError : pbReadContactError;
+                   CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpRead), result);
+                   return result;
+               }
+               return MergeDeviceContacts(
+                   *count, [&](quint32 index) { return ReadContactViaAgent(index + 1, workFolder); }, memory,
+                   callbacks);
+           })
+        .value_or(0);
+}
+
+std::optional<quint32> TWinCEPhonebook::LibraryContactCount()
+{
+    CEItemRequest request;
+    request.ItemKind = CEItemRequest::Contacts;
+    const std::optional<QByteArray> answer = device_.Agent->Invoke(
+        request.ToBytes(), CERecordKind::ItemRequest, QStringLiteral("fGetItemsCount"), CERecordKind::ItemRequest);
+    if (!answer)
+        return std::nullopt;
+    return CEItemRequest::FromBytes(*answer).ItemNumber;
 }
 
 std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactViaAgent(quint32 number,
                                                                              const QString &workFolder)
 {
+    return ReadLibraryContact(CEItemRequest{CEItemRequest::Contacts, number, 0}, workFolder);
+}
+
+std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadLibraryContact(const CEItemRequest &asked,
+                                                                            const QString &workFolder)
+{
     TWinCEAgent &agent = *device_.Agent;
-    CEItemRequest request{CEItemRequest::Contacts, number, 0};
+    CEItemRequest request = asked;
     const CEContactData data = agent.fGetContactData(request);
-    if (data.Contact == 0)
+    if (data.Contact == 0 || (asked.ObjectId != 0 && std::uint32_t(data.Contact) != asked.ObjectId))
         return nullptr;
     request.ObjectId = std::uint32_t(data.Contact);
     std::unique_ptr<TSymbianPhonebookEntry> entry = EntryFromLibraryContact(data, agent.fGetContactStrings(request));
@@ -438,6 +407,9 @@ qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, cons
     if (device_.BasicInfo)
         busy.emplace(*device_.BasicInfo);
     qint32 result = pbOpenDatabaseError;
+    // What the last write settled is told of that write only.
+    keptBesideByWrite_.clear();
+    ContactsNotMadeAgain.clear();
     if (!device_.ContactsReader) {
         CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
         return result;
@@ -456,155 +428,30 @@ qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, cons
     return result;
 }
 
-qint32 TWinCEPhonebook::SendContacts(bool changedOnly, const TWriteOne &writeOne, quint8 memory,
-                                     const TPhoneCallbacks &callbacks)
-{
-    QList<TSymbianPhonebookEntry *> qualifying;
-    for (int i = 0; i < Count(); ++i) {
-        TSymbianPhonebookEntry *entry = GetEntry(i);
-        if ((!changedOnly || entry->Changed) && entry->PhoneStorage() != 1 && !entry->Deleted)
-            qualifying.append(entry);
-    }
-    if (!qualifying.isEmpty())
-        SetSaved(false);
-    const qint32 total = qint32(qualifying.size());
-    qint32 written = 0;
-    bool stopped = false;
-    bool vanished = false;
-    for (qint32 position = 0; position < total && !stopped; ++position) {
-        TSymbianPhonebookEntry *entry = qualifying[position];
-        if (writeOne(*entry)) {
-            // Only what the device took is on it and unchanged; a refused
-            // contact keeps its mark and its storage for the next write.
-            entry->SetStorage(0);
-            entry->Changed = false;
-            ++written;
-        } else if (!DeviceStillThere()) {
-            // Nothing more can be written; what was not is kept for the
-            // next write.
-            vanished = true;
-            break;
-        } else {
-            // The window's handler has always been told a read here.
-            qint32 choice = callbacks.OnError ? qint32(pbActionRetry) : qint32(pbActionAbort);
-            CallHandler(callbacks.OnError, OwnerPhone(), int(memory), int(pbOpRead), qint32(IndexOf(entry) + 1),
-                        choice);
-            if (choice == pbActionAbort) {
-                stopped = true;
-                break;
-            }
-        }
-        bool cancel = false;
-        CallHandler(callbacks.OnProgress, OwnerPhone(), int(memory), int(pbOpWrite), total, position + 1, written,
-                    cancel);
-        stopped = cancel;
-    }
-    if (vanished)
-        return pbSaveContactError;
-    return stopped ? qint32(pbInterrupted) : written;
-}
-
-QList<qint32> TWinCEPhonebook::DeletionsForDevice() const
-{
-    QList<qint32> ids;
-    for (int i = 0; i < DeletedCount(); ++i)
-        ids.append(GetDeletedEntry(i)->ID());
-    for (int i = 0; i < Count(); ++i) {
-        const TSymbianPhonebookEntry *entry = GetEntry(i);
-        if (entry->Deleted && entry->ID() > 0 && entry->PhoneStorage() == 0)
-            ids.append(entry->ID());
-    }
-    return ids;
-}
-
-bool TWinCEPhonebook::DeleteOnDevice(TWinCEContacts &contacts)
-{
-    // Without the database nothing can be told gone: every deletion waits.
-    if (!contacts.IsOpen())
-        return true;
-    int deleted = 0;
-    for (const qint32 id : DeletionsForDevice()) {
-        const std::int32_t index = contacts.FindByOid(std::uint32_t(id));
-        if (index < 0 && !DeviceStillThere())
-            return false;
-        if (index >= 0) {
-            contacts.CurrentIndex = std::uint32_t(index);
-            if (!contacts.DeleteRecord()) {
-                if (!DeviceStillThere())
-                    return false;
-                // Refused: the user's deletion waits for the next write.
-                CallLogger.Log(QStringLiteral("TWinCEPhonebook: the device kept contact %1").arg(id));
-                continue;
-            }
-        }
-        // Gone from the device, now or before.
-        if (photoReader_->IsInstalled())
-            photoReader_->DeletePhoto(std::uint32_t(id));
-        ForgetDeletedOnDevice(id);
-        ++deleted;
-    }
-    if (deleted > 0)
-        SetSaved(false);
-    return true;
-}
-
-void TWinCEPhonebook::ForgetDeletedOnDevice(qint32 id)
-{
-    if (IsRemoved(id)) {
-        ForgetRemoved(id);
-        return;
-    }
-    const int position = IndexOfID(id);
-    TSymbianPhonebookEntry *entry = GetEntry(position);
-    if (!entry)
-        return;
-    // Its numbers are no longer dialled from the device.
-    const TSymbianPhoneNumberList &fields = entry->Fields();
-    for (int f = 0; f < fields.Count(); ++f) {
-        const int key = fields.GetField(f)->SpeedDial();
-        if (key >= 1 && key <= SpeedDialCount && GetSpeedDial(key) == fields.GetField(f))
-            SetSpeedDial(key, nullptr);
-    }
-    // Still among the deleted items, as a contact of this computer only:
-    // restored, it is the user's to put on the device again.
-    entry->SetID(NewLocalID());
-    entry->SetStorage(1);
-    entry->PreviousStorage = 3;
-    entry->Changed = false;
-}
-
-void TWinCEPhonebook::KeepRemovedOnDevice()
-{
-    if (DeletedCount() == 0)
-        return;
-    // The device library deletes no contact: those the user took out stay
-    // on the device, kept out of every read until it loses them, and this
-    // write has met them.
-    CallLogger.Log(QStringLiteral("%1 removed contact(s) remain on the device: its library deletes none")
-                       .arg(DeletedCount()));
-    for (int i = 0; i < DeletedCount(); ++i)
-        GetDeletedEntry(i)->Changed = false;
-}
-
 qint32 TWinCEPhonebook::WriteAllDirect(bool changedOnly, quint8 memory, const TPhoneCallbacks &callbacks)
 {
-    return TransferDirect(int(pbOpWrite), memory, callbacks, [&](TWinCEContacts &contacts) {
-        const qint32 result = SendContacts(
-            changedOnly,
-            [&](TSymbianPhonebookEntry &entry) {
-                quint32 index = contacts.RecordCount;
-                if (entry.ID() > 0) {
-                    const std::int32_t found = contacts.FindByOid(std::uint32_t(entry.ID()));
-                    if (found >= 0)
-                        index = quint32(found);
-                }
-                return WriteContactDirect(entry, index);
-            },
-            memory, callbacks);
-        if (result >= 0 && !DeleteOnDevice(contacts))
-            return qint32(pbSaveContactError);
-        return result;
-    });
+    return TransferDirect(int(pbOpWrite), memory, callbacks, [&](TWinCEContacts &contacts) -> std::optional<qint32> {
+               const TReadById readById = [&](qint32 id) { return ReadContactByIdDirect(contacts, id); };
+               const std::optional<qint32> written = SendContacts(
+                   changedOnly, readById,
+                   [&](TSymbianPhonebookEntry &entry) {
+                       quint32 index = contacts.RecordCount;
+                       if (entry.ID() > 0) {
+                           const std::int32_t found = contacts.FindByOid(std::uint32_t(entry.ID()));
+                           if (found >= 0)
+                               index = quint32(found);
+                       }
+                       return WriteContactDirect(entry, index);
+                   },
+                   memory, callbacks);
+               if (!written || *written < 0)
+                   return written;
+               const std::optional<qint32> deleted = DeleteOnDevice(contacts, readById);
+               if (!deleted)
+                   return qint32(pbSaveContactError);
+               return *written + *deleted;
+           })
+        .value_or(qint32(pbNotReached));
 }
 
 bool TWinCEPhonebook::WriteContactDirect(TSymbianPhonebookEntry &entry, quint32 index)
@@ -623,14 +470,23 @@ bool TWinCEPhonebook::WriteContactDirect(TSymbianPhonebookEntry &entry, quint32 
 
 qint32 TWinCEPhonebook::WriteAllViaAgent(bool changedOnly, quint8 memory, const TPhoneCallbacks &callbacks)
 {
-    return TransferViaAgent(int(pbOpWrite), memory, callbacks, [&](const QString &workFolder) {
-        const qint32 result = SendContacts(
-            changedOnly, [&](TSymbianPhonebookEntry &entry) { return WriteContactViaAgent(entry, workFolder); },
-            memory, callbacks);
-        if (result >= 0)
-            KeepRemovedOnDevice();
-        return result;
-    });
+    return TransferViaAgent(int(pbOpWrite), memory, callbacks,
+                            [&](const QString &workFolder) -> std::optional<qint32> {
+                                const std::optional<qint32> result = SendContacts(
+                                    changedOnly,
+                                    [&](qint32 id) {
+                                        return id > 0 ? ReadLibraryContact(
+                                                            CEItemRequest{CEItemRequest::Contacts, 0, std::uint32_t(id)},
+                                                            workFolder)
+                                                      : nullptr;
+                                    },
+                                    [&](TSymbianPhonebookEntry &entry) { return WriteContactViaAgent(entry, workFolder); },
+                                    memory, callbacks);
+                                if (result && *result >= 0)
+                                    KeepRemovedOnDevice();
+                                return result;
+                            })
+        .value_or(qint32(pbNotReached));
 }
 
 bool TWinCEPhonebook::WriteContactViaAgent(TSymbianPhonebookEntry &entry, const QString &workFolder)

@@ -18,12 +18,16 @@
 #include "contacts/n7650pbk.h"
 #include "winmobile/WinCEPhonebookLink.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TWinCEContacts;
 class TWinCEPhotoContacts;
 class TWinCESpeedDials;
+struct CEItemRequest;
 
 class TWinCEPhonebook : public T7650Phonebook, public IWinCEPhonebook
 {
@@ -35,15 +39,23 @@ public:
     void AttachTransport(TBasicReader *transport, qint32 modelNumber) override;
     void DetachTransport() override {}
 
-    // Every contact of the device merged into the list, with pictures, then
-    // the speed dials: 0, pbOpenDatabaseError, or the failed step's code
-    // made positive (6 cancelled, 1 speed dials unread). `smart` is not
-    // used: the device has no change times to compare.
+    // Every contact of the device, with pictures, settled with the
+    // computer's copy bound to its record id by the rule between copies
+    // (link/core/EntryCopies.h), then the speed dials: 0,
+    // pbOpenDatabaseError, or the failed step's code made positive (6
+    // cancelled, 1 speed dials unread). `smart` is not used: the device has
+    // no change times to compare.
     qint32 ReadFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks = {}) override;
-    // The contacts (every one on the phone, or the changed ones), then the
-    // changed speed dials: the number of contacts the device took, or a
-    // negative code. `pack` is not used.
+    // The contacts (every one on the phone, or the changed ones) and, over
+    // the databases, the deletions, then the changed speed dials: the
+    // number of contacts the device took or deleted, or a negative code
+    // (pbNotReached when the device could not be reached at all: nothing
+    // was written and every mark stays). The write is conditional: the
+    // device's copy of a bound contact is read first, and one the device
+    // changed since the two copies last agreed is neither written over nor
+    // deleted; it is settled as a read settles it. `pack` is not used.
     qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks = {}) override;
+    QStringList KeptBesideByLastWrite() const override { return keptBesideByWrite_; }
 
     // Over the databases a contact the user deleted is deleted on the
     // device at the next write; the device library deletes none. Until the
@@ -94,25 +106,45 @@ public:
 
 private:
     using TReadOne = std::function<std::unique_ptr<TSymbianPhonebookEntry>(quint32 index)>;
+    // The device's copy of the contact of a record id; null when the device
+    // holds none (or went: DeviceStillThere tells which).
+    using TReadById = std::function<std::unique_ptr<TSymbianPhonebookEntry>(qint32 id)>;
     using TWriteOne = std::function<bool(TSymbianPhonebookEntry &entry)>;
-    // The record loop both modes share: Added, pbInterrupted, or
-    // pbReadContactError when the device went in the middle (the contacts
-    // not reached then keep their storage).
+    // The record loop both modes share (WinCEPhonebookSettle.cpp): Added,
+    // pbInterrupted, or pbReadContactError when the device went in the
+    // middle (the contacts not reached then stay as they were). Each
+    // device contact settles with the computer's copy of its record id; a
+    // copy the device no longer lists is let go unless the user changed
+    // it, and only after a read that listed every record.
     qint32 MergeDeviceContacts(quint32 count, const TReadOne &readOne, quint8 memory,
                                const TPhoneCallbacks &callbacks);
     void ReportReadProgress(quint32 count, quint32 index, qint32 added, quint8 memory,
                             const TPhoneCallbacks &callbacks, bool &stopped);
+    // The user's copy stays beside the device's (which joins the list),
+    // on the computer only and marked, and is named in `told`.
+    void KeepBesideDeviceCopy(TSymbianPhonebookEntry &held, std::unique_ptr<TSymbianPhonebookEntry> device,
+                              QStringList &told);
     // The write loop both modes share: the number written, pbInterrupted,
-    // or pbSaveContactError when the device went in the middle.
-    qint32 SendContacts(bool changedOnly, const TWriteOne &writeOne, quint8 memory,
-                        const TPhoneCallbacks &callbacks);
-    // The ids of the contacts the user deleted that the device holds: the
-    // ones taken out, and the ones marked deleted.
-    QList<qint32> DeletionsForDevice() const;
-    // Deletes them in the open contacts database, with their caller
-    // photos; one the device refuses waits for the next write. False when
-    // the device went in the middle.
-    bool DeleteOnDevice(TWinCEContacts &contacts);
+    // or pbSaveContactError when the device went in the middle; none when
+    // the device went before anything was written.
+    std::optional<qint32> SendContacts(bool changedOnly, const TReadById &readById, const TWriteOne &writeOne,
+                                       quint8 memory, const TPhoneCallbacks &callbacks);
+    // The contacts due to be written, the device's copy of each bound one
+    // looked at first by the rule of a conditional write; those it may not
+    // write are settled here. Asks the user before making again what the
+    // device deleted. None when the device went.
+    std::optional<QList<TSymbianPhonebookEntry *>> PlanWrite(bool changedOnly, const TReadById &readById);
+    // After a write the device's copy, read back, is the one the two agree
+    // on.
+    void RecordAgreedCopy(TSymbianPhonebookEntry &entry, const TReadById &readById);
+    // The contacts the user deleted that the device holds: the ones taken
+    // out, and the ones marked deleted.
+    QList<TSymbianPhonebookEntry *> DeletionsForDevice() const;
+    // Deletes them in the open contacts database, with their caller photos,
+    // where the device's copy is still the agreed one; one the device
+    // changed comes back instead, and one it refuses waits for the next
+    // write. The number deleted; none when the device went in the middle.
+    std::optional<qint32> DeleteOnDevice(TWinCEContacts &contacts, const TReadById &readById);
     // The device no longer holds the contact: a removed one is done with,
     // a marked one stays among the deleted items as a contact of this
     // computer, its speed dials cleared.
@@ -132,13 +164,23 @@ private:
     // The three ways to the device, each ending its connection and
     // closing what it opened on every way out. Straight to the contacts
     // database: its volume chosen, it and the picture store opened for
-    // `transfer`; 0 when the device or the start handler refuses.
-    qint32 TransferDirect(int operation, quint8 memory, const TPhoneCallbacks &callbacks,
-                          const std::function<qint32(TWinCEContacts &contacts)> &transfer);
+    // `transfer`; none when the device was not reached or the start
+    // handler refused; pbOpenDatabaseError when the device is there but
+    // its contacts database does not open.
+    std::optional<qint32> TransferDirect(int operation, quint8 memory, const TPhoneCallbacks &callbacks,
+                                         const std::function<std::optional<qint32>(TWinCEContacts &contacts)> &transfer);
     // Through the device library, pictures passing through a private
-    // work folder (empty when none could be made); 0 when refused.
-    qint32 TransferViaAgent(int operation, quint8 memory, const TPhoneCallbacks &callbacks,
-                            const std::function<qint32(const QString &workFolder)> &transfer);
+    // work folder (empty when none could be made); none when not reached.
+    std::optional<qint32> TransferViaAgent(int operation, quint8 memory, const TPhoneCallbacks &callbacks,
+                                           const std::function<std::optional<qint32>(const QString &workFolder)> &transfer);
+    // The device library's contact asked for by `request` (by record id, or
+    // by its 1-based number when the id is 0) as a new entry; its picture
+    // passes through `workFolder`. Null when the device has none.
+    std::unique_ptr<TSymbianPhonebookEntry> ReadLibraryContact(const CEItemRequest &request, const QString &workFolder);
+    // The number of the library's contacts; none when it did not answer.
+    std::optional<quint32> LibraryContactCount();
+    // The contact of a record id over the open databases.
+    std::unique_ptr<TSymbianPhonebookEntry> ReadContactByIdDirect(TWinCEContacts &contacts, qint32 id);
     // The speed-dial table on the contacts' volume, opened when it can be;
     // -1 without a device.
     qint32 TransferSpeedDials(const std::function<qint32(TWinCESpeedDials &reader)> &transfer);
@@ -147,6 +189,7 @@ private:
     TWinCEAccessMode accessMode_ = TWinCEAccessMode::Undetermined;
     std::unique_ptr<TWinCEPhotoContacts> photoReader_;
     std::unique_ptr<TWinCESpeedDials> speedDialReader_;
+    QStringList keptBesideByWrite_;
 };
 
 // Makes TWinCEPhonebook the contacts service of every mobile-device phone

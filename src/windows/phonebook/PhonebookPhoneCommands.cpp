@@ -40,6 +40,8 @@
 #include <QScopeGuard>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 int ShowBox(IShellHost &host, QMessageBox::Icon icon, const QString &text,
@@ -62,6 +64,20 @@ bool AskYes(IShellHost &host, const QString &text)
 {
     return ShowBox(host, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
            == QMessageBox::Yes;
+}
+
+// A question before a write that may lose data: No is its default, and the
+// answer is the button chosen (Cancel, or none for a box closed without
+// one, stops the write).
+int AskBeforeWriting(IShellHost &host, const QString &text)
+{
+    return host.ShowMessageBox(QMessageBox::Warning, text,
+                               int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) | SafeDefaultButton);
+}
+
+bool StopsTheWrite(int answer)
+{
+    return answer != QMessageBox::Yes && answer != QMessageBox::No;
 }
 
 // The common checks of the commands that talk to the phone; each failure
@@ -382,8 +398,9 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
     if (!PhoneReady(host_, Phone))
         return;
     if (!Phonebook->WasReadFromPhone()
-        && !AskYes(host_, tr("You haven't read phonebook from phone yet. Rewriting phonebook now may result in a some "
-                             "contacts loss. Do you want to rewrite the phonebook?")))
+        && AskBeforeWriting(host_, tr("You haven't read phonebook from phone yet. Rewriting phonebook now may result "
+                                      "in a some contacts loss. Do you want to rewrite the phonebook?"))
+               != QMessageBox::Yes)
         return;
 
     const QPointer<TPhonebookForm> self(this);
@@ -407,15 +424,35 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
             IPhone *phone = Phone;
             // Contacts the user changed that the phone lost since they were
             // read are made again only when the user says so: the phone may
-            // have them still under new ids.
-            book->SetMakeAgainQuestion([this, self](const QStringList &names) {
-                return self
-                       && AskYes(host_, tr("These contacts were changed here, but the phone no longer has them:\n%1\n"
-                                           "The phone may hold them under new numbers; reading the phone first "
-                                           "finds them. Write them to the phone as new contacts?")
-                                            .arg(names.join(QLatin1Char('\n'))));
+            // have them still under new ids. Cancel stops the write: the
+            // service hears it at the next contact, before that is sent.
+            const auto stop = std::make_shared<bool>(false);
+            book->SetMakeAgainQuestion([this, self, stop](const QStringList &names) {
+                if (!self)
+                    return false;
+                // Indented, the names are the list a long box keeps under
+                // its details, the question in view.
+                QStringList lines;
+                for (const QString &name : names)
+                    lines.append(QStringLiteral("  ") + name);
+                const int answer = AskBeforeWriting(
+                    host_, tr("These contacts were changed here, but the phone no longer has them:\n%1\n"
+                              "The phone may hold them under new numbers; reading the phone first "
+                              "finds them. Write them to the phone as new contacts?")
+                               .arg(lines.join(QLatin1Char('\n'))));
+                *stop = StopsTheWrite(answer);
+                return answer == QMessageBox::Yes;
             });
-            result = book->WriteToPhone(changedOnly, pbPhoneMemory, false, host_.EntryCallbacks(PhonebookEntryTexts()));
+            TPhoneCallbacks callbacks = host_.EntryCallbacks(PhonebookEntryTexts());
+            callbacks.OnProgress = [shown = callbacks.OnProgress, stop](IPhone *sender, int memory, int operation,
+                                                                        qint32 total, qint32 index, qint32 done,
+                                                                        bool &cancel) {
+                if (shown)
+                    shown(sender, memory, operation, total, index, done, cancel);
+                cancel = cancel || *stop;
+            };
+            result = book->WriteToPhone(changedOnly, pbPhoneMemory, false, callbacks);
+            book->SetMakeAgainQuestion({});
             if (!self || Phone != phone || Phonebook != book)
                 return;
             // The change marks the write cleared and the ids the phone gave

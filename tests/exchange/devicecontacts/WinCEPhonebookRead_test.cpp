@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,27 +67,72 @@ TEST_F(WinCEPhonebookReadTest, TheLibraryFillsThePhonebookWithPicturesAndSpeedDi
         EXPECT_FALSE(phonebook->SpeedDialChanged(key)) << key;
 }
 
-TEST_F(WinCEPhonebookReadTest, ALocalContactOfTheSamePersonTakesTheDevicesRecord)
+TEST_F(WinCEPhonebookReadTest, ARecordIsBoundByItsIdAndTheUsersUnwrittenWorkSurvivesARead)
 {
-    for (const auto &[device, mode, first, last, id] :
-         {std::tuple{"wm-direct.json", TWinCEAccessMode::Direct, "Anna", "Berg", 4097},
-          std::tuple{"wm5-library.json", TWinCEAccessMode::Library, "Anna", "Berg", 20481}}) {
+    for (const auto &[device, mode, renamed, id] :
+         {std::tuple{"wm-direct.json", TWinCEAccessMode::Direct, "Carl", 4097},
+          std::tuple{"wm5-library.json", TWinCEAccessMode::Library, "Clara", 20481}}) {
         SCOPED_TRACE(device);
         SetUp();
-        TSymbianPhonebookEntry *same = AddLocal(QString::fromUtf8(first), QString::fromUtf8(last));
-        TSymbianPhonebookEntry *other = AddLocal(S("Otto"), S("Only"));
+        expectedKind = pbOpRead;
         ASSERT_TRUE(Play(device, mode));
-        ASSERT_EQ(phonebook->ReadFromPhone(0, false, callbacks), 0);
-        EXPECT_EQ(Named(QString::fromUtf8(first)), same);
-        EXPECT_EQ(same->ID(), id);
-        EXPECT_EQ(same->PhoneStorage(), 0);
-        EXPECT_FALSE(same->Changed);
-        EXPECT_EQ(other->PhoneStorage(), 1);
+        ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+        const int onDevice = phonebook->Count();
+        // An unwritten edit, a rename, and a new contact that looks like one
+        // the device holds.
+        TSymbianPhonebookEntry *edited = Named(S("Anna"));
+        ASSERT_NE(edited, nullptr);
+        ASSERT_EQ(edited->ID(), id);
+        edited->SetLastName(S("Bergman"));
+        TSymbianPhonebookEntry *renamedHere = Named(QString::fromUtf8(renamed));
+        ASSERT_NE(renamedHere, nullptr);
+        const qint32 renamedId = renamedHere->ID();
+        renamedHere->SetFirstName(S("Karl"));
+        TSymbianPhonebookEntry *lookAlike = AddLocal(S("Anna"), S("Berg"));
+        lookAlike->SetStorage(0);
+        const qint32 newId = lookAlike->ID();
+
+        for (int read = 0; read < 2; ++read) {
+            SCOPED_TRACE(read);
+            ASSERT_EQ(phonebook->ReadFromPhone(0, false, callbacks), 0);
+            EXPECT_EQ(phonebook->Count(), onDevice + 1);
+            EXPECT_EQ(edited->GetLastName(), S("Bergman"));
+            EXPECT_EQ(edited->ID(), id);
+            EXPECT_TRUE(edited->Changed);
+            EXPECT_EQ(edited->PhoneStorage(), 0);
+            EXPECT_EQ(renamedHere->GetFirstName(), S("Karl"));
+            EXPECT_EQ(renamedHere->ID(), renamedId);
+            EXPECT_TRUE(renamedHere->Changed);
+            EXPECT_EQ(renamedHere->PhoneStorage(), 0);
+            EXPECT_EQ(Named(QString::fromUtf8(renamed)), nullptr);
+            EXPECT_EQ(lookAlike->ID(), newId);
+            EXPECT_TRUE(lookAlike->Changed);
+            EXPECT_EQ(lookAlike->PhoneStorage(), 0);
+            EXPECT_TRUE(phonebook->ContactsKeptBeside.isEmpty());
+        }
+        // All three reach the device at the next write.
+        expectedKind = pbOpWrite;
+        EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 3);
+        TFreshRead fresh = FreshRead();
+        ASSERT_EQ(fresh.Phonebook->Count(), onDevice + 1);
+        EXPECT_NE(NamedIn(*fresh.Phonebook, S("Karl")), nullptr);
+        EXPECT_EQ(NamedIn(*fresh.Phonebook, QString::fromUtf8(renamed)), nullptr);
+        int annas = 0;
+        QStringList lastNames;
+        for (int i = 0; i < fresh.Phonebook->Count(); ++i) {
+            if (fresh.Phonebook->GetEntry(i)->GetFirstName() == S("Anna")) {
+                ++annas;
+                lastNames << fresh.Phonebook->GetEntry(i)->GetLastName();
+            }
+        }
+        EXPECT_EQ(annas, 2);
+        lastNames.sort();
+        EXPECT_EQ(lastNames, (QStringList{S("Berg"), S("Bergman")}));
         TearDown();
     }
 }
 
-TEST_F(WinCEPhonebookReadTest, ADeviceWithoutContactsLeavesEveryContactLocal)
+TEST_F(WinCEPhonebookReadTest, ADeviceWithoutContactsLeavesTheUsersNewContactAsItIs)
 {
     QJsonObject description = DeviceSimRig::Description("wm5-library.json");
     QJsonObject library = description[u"Library"].toObject();
@@ -101,7 +147,9 @@ TEST_F(WinCEPhonebookReadTest, ADeviceWithoutContactsLeavesEveryContactLocal)
     EXPECT_EQ(phonebook->ReadFromPhone(0, false, callbacks), 0);
     EXPECT_EQ(finished, QList<qint32>{0});
     ASSERT_EQ(phonebook->Count(), 1);
-    EXPECT_EQ(kept->PhoneStorage(), 1);
+    // Never written to the device: still the user's new contact, to be sent.
+    EXPECT_EQ(kept->PhoneStorage(), 0);
+    EXPECT_TRUE(kept->Changed);
 }
 
 TEST_F(WinCEPhonebookReadTest, ACancelEndsTheReadAsInterrupted)
@@ -277,6 +325,47 @@ TEST_F(WinCEPhonebookReadTest, SpeedDialsAreBoundByTheirNumbersPropertyIdentifie
     EXPECT_EQ(phonebook->GetSpeedDial(2)->Entry(), Named(S("Anna")));
     EXPECT_EQ(phonebook->GetSpeedDial(2)->GetKind(), FieldKind::Mobile);
     EXPECT_EQ(phonebook->GetSpeedDial(3), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The copy the two last agreed on is kept with the contacts: after a
+// restart a read still tells the device's later change from the user's.
+TEST_F(WinCEPhonebookReadTest, TheAgreedCopyOutlivesARestart)
+{
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    const int onDevice = phonebook->Count();
+    Named(S("Anna"))->SetLastName(S("Bergman"));
+    Named(S("Carl"))->SetLastName(S("Here"));
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(phonebook->SaveToFolder(folder.path()));
+    {
+        // Another program changes Anna on the device meanwhile.
+        TFreshRead other = FreshRead();
+        NamedIn(*other.Phonebook, S("Anna"))->SetFirstName(S("Anna-P"));
+        ASSERT_EQ(other.Phonebook->WriteToPhone(true, 0, false), 1);
+    }
+
+    TWinCEPhone restarted;
+    auto *book = dynamic_cast<TWinCEPhonebook *>(restarted.GetPhonebook());
+    ASSERT_NE(book, nullptr);
+    book->SetAccessMode(TWinCEAccessMode::Direct);
+    ASSERT_TRUE(book->LoadFromFolder(folder.path(), true));
+    ASSERT_EQ(book->ReadFromPhone(0, false), 0);
+    // Anna: both kept and named; Carl: the user's edit stays to be written.
+    EXPECT_EQ(book->Count(), onDevice + 1);
+    EXPECT_EQ(book->ContactsKeptBeside, QStringList{NamedIn(*book, S("Anna"))->GetDisplayName()});
+    EXPECT_TRUE(NamedIn(*book, S("Anna"))->Changed);
+    EXPECT_EQ(NamedIn(*book, S("Anna"))->PhoneStorage(), 1);
+    ASSERT_NE(NamedIn(*book, S("Anna-P")), nullptr);
+    EXPECT_EQ(NamedIn(*book, S("Anna-P"))->GetLastName(), S("Berg"));
+    EXPECT_TRUE(NamedIn(*book, S("Carl"))->Changed);
+    EXPECT_EQ(NamedIn(*book, S("Carl"))->PhoneStorage(), 0);
+    EXPECT_EQ(NamedIn(*book, S("Carl"))->GetLastName(), S("Here"));
 }
 
 } // namespace

@@ -227,8 +227,9 @@ TEST_P(WinCEPhonebookWriteTest, ADeviceThatGoesMidwayKeepsTheChangesNotWritten)
     TSymbianPhonebookEntry *second = phonebook->GetEntry(1);
     first->SetLastName(S("First"));
     second->SetLastName(S("Second"));
+    // Progress is told before each contact: the second one meets no device.
     callbacks.OnProgress = [](IPhone *, int, int, qint32, qint32 index, qint32, bool &) {
-        if (index == 1)
+        if (index == 2)
             DeviceSimRig::SetPresent(false);
     };
     EXPECT_EQ(phonebook->WriteToPhone(true, 0, false, callbacks), pbSaveContactError);
@@ -262,6 +263,190 @@ TEST_F(WinCEPhonebookPictureTest, TheCallerPhotoApplicationTakesAReplacedPicture
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->width(), 5);
     EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Иван"))->GetPicture(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Another program's change to the device: a second phone reads the device,
+// changes what `change` changes and writes it.
+void ChangeOnDevice(const std::function<void(TWinCEPhonebook &)> &change, TWinCEAccessMode mode)
+{
+    TWinCEPhone other;
+    auto *book = dynamic_cast<TWinCEPhonebook *>(other.GetPhonebook());
+    ASSERT_NE(book, nullptr);
+    book->SetAccessMode(mode);
+    ASSERT_EQ(book->ReadFromPhone(0, false), 0);
+    change(*book);
+    ASSERT_GE(book->WriteToPhone(true, 0, false), 0);
+}
+
+TEST_P(WinCEPhonebookWriteTest, AWriteNeverPutsTheComputersCopyOverOneTheDeviceChanged)
+{
+    ReadDevice();
+    const int before = phonebook->Count();
+    TSymbianPhonebookEntry *anna = Named(S("Anna"));
+    ASSERT_NE(anna, nullptr);
+    const qint32 id = anna->ID();
+    ChangeOnDevice([](TWinCEPhonebook &book) { NamedIn(book, S("Anna"))->SetFirstName(S("Anna-P")); }, GetParam());
+    anna->SetLastName(S("Bergman"));
+
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false, callbacks), 0);
+    EXPECT_EQ(finished, QList<qint32>{0});
+    EXPECT_EQ(phonebook->KeptBesideByLastWrite(), QStringList{anna->GetDisplayName()});
+    // The device keeps its own change.
+    TFreshRead fresh = FreshRead();
+    ASSERT_NE(NamedIn(*fresh.Phonebook, S("Anna-P")), nullptr);
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Anna-P"))->GetLastName(), S("Berg"));
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Anna")), nullptr);
+    // Here both: the device's copy under its id, the user's beside it on
+    // the computer only, marked.
+    ASSERT_EQ(phonebook->Count(), before + 1);
+    ASSERT_NE(Named(S("Anna-P")), nullptr);
+    EXPECT_EQ(Named(S("Anna-P"))->ID(), id);
+    EXPECT_EQ(Named(S("Anna-P"))->PhoneStorage(), 0);
+    EXPECT_FALSE(Named(S("Anna-P"))->Changed);
+    EXPECT_EQ(anna->GetLastName(), S("Bergman"));
+    EXPECT_EQ(anna->PhoneStorage(), 1);
+    EXPECT_LE(anna->ID(), 0);
+    EXPECT_TRUE(anna->Changed);
+    // A read finds the two as they are.
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    EXPECT_EQ(phonebook->Count(), before + 1);
+    EXPECT_TRUE(anna->Changed);
+}
+
+TEST_P(WinCEPhonebookWriteTest, AnEditUndoneIsNoChangeAndTheDevicesLaterCopyComesIn)
+{
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write);
+        SetUp();
+        ReadDevice();
+        const int before = phonebook->Count();
+        TSymbianPhonebookEntry *anna = Named(S("Anna"));
+        ASSERT_NE(anna, nullptr);
+        ChangeOnDevice([](TWinCEPhonebook &book) { NamedIn(book, S("Anna"))->SetFirstName(S("Anna-P")); },
+                       GetParam());
+        anna->SetLastName(S("Bergman"));
+        anna->SetLastName(S("Berg"));
+        ASSERT_TRUE(anna->Changed);
+
+        if (write)
+            EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 0);
+        else
+            EXPECT_EQ(phonebook->ReadFromPhone(0, false), 0);
+        EXPECT_EQ(phonebook->Count(), before);
+        EXPECT_EQ(anna->GetFirstName(), S("Anna-P"));
+        EXPECT_FALSE(anna->Changed);
+        EXPECT_TRUE(phonebook->ContactsKeptBeside.isEmpty());
+        EXPECT_TRUE(phonebook->KeptBesideByLastWrite().isEmpty());
+        EXPECT_EQ(NamedIn(*FreshRead().Phonebook, S("Anna-P"))->GetLastName(), S("Berg"));
+        TearDown();
+    }
+}
+
+// ---- the device was not reached ----
+
+TEST_P(WinCEPhonebookWriteTest, ADeviceNotReachedAtTheWriteWritesNothingAndSaysSo)
+{
+    for (const bool atStart : {false, true}) {
+        SCOPED_TRACE(atStart);
+        SetUp();
+        ReadDevice();
+        TSymbianPhonebookEntry *anna = Named(S("Anna"));
+        anna->SetLastName(S("Bergman"));
+        phonebook->RemoveEntry(phonebook->GetEntry(phonebook->Count() - 1));
+        ASSERT_EQ(phonebook->DeletedCount(), 1);
+        // Gone before the write, or as the write's first call starts it.
+        if (atStart)
+            callbacks.OnStart = [](IPhone *, int, int, bool &) { DeviceSimRig::SetPresent(false); };
+        else
+            DeviceSimRig::SetPresent(false);
+
+        EXPECT_EQ(phonebook->WriteToPhone(true, 0, false, callbacks), pbNotReached);
+        EXPECT_EQ(finished, QList<qint32>{pbNotReached});
+        EXPECT_FALSE(PBResultText(pbNotReached, pbOpWrite).isEmpty());
+        EXPECT_TRUE(anna->Changed);
+        EXPECT_EQ(phonebook->DeletedCount(), 1);
+        EXPECT_TRUE(phonebook->IsModified());
+        EXPECT_EQ(DeviceSimRig::OpenConnections(), 0);
+        EXPECT_FALSE(phone->BasicInfo().Busy);
+
+        // Back again, the same write goes through, the deletion counted
+        // where the device's way deletes.
+        DeviceSimRig::SetPresent(true);
+        callbacks.OnStart = nullptr;
+        EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), GetParam() == TWinCEAccessMode::Direct ? 2 : 1);
+        EXPECT_FALSE(anna->Changed);
+        EXPECT_EQ(NamedIn(*FreshRead().Phonebook, S("Anna"))->GetLastName(), S("Bergman"));
+        TearDown();
+    }
+}
+
+} // namespace
+
+namespace {
+
+using WinCEPhonebookDeviceDeleteTest = WinCEPhonebookTransferTest;
+
+TEST_F(WinCEPhonebookDeviceDeleteTest, AContactTheDeviceDeletedIsMadeAgainOnlyWhenTheUserSaysSo)
+{
+    for (const std::optional<bool> answer : {std::optional<bool>(), std::optional<bool>(false), std::optional<bool>(true)}) {
+        SCOPED_TRACE(answer ? int(*answer) : -1);
+        SetUp();
+        ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+        ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+        const int before = phonebook->Count();
+        TSymbianPhonebookEntry *carl = Named(S("Carl"));
+        ASSERT_NE(carl, nullptr);
+        const qint32 id = carl->ID();
+        ChangeOnDevice([](TWinCEPhonebook &book) { book.MarkDeleted(NamedIn(book, S("Carl"))); },
+                       TWinCEAccessMode::Direct);
+        carl->SetLastName(S("Neu"));
+        QList<QStringList> asked;
+        if (answer)
+            phonebook->SetMakeAgainQuestion([&](const QStringList &names) {
+                asked.append(names);
+                return *answer;
+            });
+
+        const bool made = answer.value_or(false);
+        EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), made ? 1 : 0);
+        EXPECT_EQ(asked, answer ? QList<QStringList>{{carl->GetDisplayName()}} : QList<QStringList>());
+        TFreshRead fresh = FreshRead();
+        EXPECT_EQ(fresh.Phonebook->Count(), made ? before : before - 1);
+        if (made) {
+            ASSERT_NE(NamedIn(*fresh.Phonebook, S("Carl")), nullptr);
+            EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Carl"))->GetLastName(), S("Neu"));
+            EXPECT_NE(carl->ID(), id);
+            EXPECT_FALSE(carl->Changed);
+        } else {
+            EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Carl")), nullptr);
+            EXPECT_EQ(phonebook->ContactsNotMadeAgain, QStringList{carl->GetDisplayName()});
+            EXPECT_TRUE(carl->Changed);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(WinCEPhonebookDeviceDeleteTest, ADeletionDoesNotTakeAContactTheDeviceChangedSince)
+{
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    const int before = phonebook->Count();
+    ChangeOnDevice([](TWinCEPhonebook &book) { NamedIn(book, S("Carl"))->SetLastName(S("Later")); },
+                   TWinCEAccessMode::Direct);
+    const QString name = Named(S("Carl"))->GetDisplayName();
+    phonebook->RemoveEntry(Named(S("Carl")));
+
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 0);
+    EXPECT_EQ(phonebook->KeptBesideByLastWrite(), QStringList{name});
+    ASSERT_NE(NamedIn(*FreshRead().Phonebook, S("Carl")), nullptr);
+    ASSERT_NE(Named(S("Carl")), nullptr);
+    EXPECT_EQ(Named(S("Carl"))->GetLastName(), S("Later"));
+    EXPECT_EQ(phonebook->Count(), before);
+    EXPECT_EQ(phonebook->DeletedCount(), 0);
 }
 
 } // namespace

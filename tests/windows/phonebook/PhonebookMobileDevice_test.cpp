@@ -3,6 +3,7 @@
 // name and a new contact are written, and a fresh read of the device gives
 // what the grid shows.
 
+#include "contacts/ContactsOperations.h"
 #include "contacts/PhonebookEntry.h"
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 #include "platform/MobileDevice.h"
@@ -136,6 +137,36 @@ TEST_P(PhonebookMobileDeviceTest, ReadEditWriteAndReadAgain)
     ASSERT_EQ(freshBook->ReadFromPhone(0, false), 0);
     EXPECT_EQ(Names(*freshBook), GridNames());
     EXPECT_TRUE(GridNames().contains(QStringLiteral("Ольга Neu")));
+}
+
+// A device gone by the write's first call: the window says the device was
+// not reached and that the changes stay, never that it wrote 0 contacts.
+TEST_P(PhonebookMobileDeviceTest, AWriteThatMeetsNoDeviceSaysSoAndKeepsTheChanges)
+{
+    TWinCEPhone *phone = FindDevice();
+    ASSERT_NE(phone, nullptr);
+    ShowPhonebookOf(phone);
+    auto *book = dynamic_cast<TWinCEPhonebook *>(phone->GetPhonebook());
+    ASSERT_NE(book, nullptr);
+    PhonebookForm->ReadAllContactsItemClick();
+    ASSERT_GT(book->Count(), 0);
+    TSymbianPhonebookEntry *edited = book->GetEntry(0);
+    edited->SetLastName(QStringLiteral("Жуковский"));
+    boxes.clear();
+    errors.clear();
+
+    DeviceSimRig::SetPresent(false);
+    PhonebookForm->WriteChangedItemClick();
+    DeviceSimRig::SetPresent(true);
+
+    EXPECT_TRUE(std::none_of(boxes.cbegin(), boxes.cend(),
+                             [](const QString &box) { return box.contains(QLatin1String("updated successfully")); }))
+        << qPrintable(boxes.join(QLatin1Char('\n')));
+    EXPECT_TRUE(std::any_of(errors.cbegin(), errors.cend(),
+                            [](const QString &error) { return error.contains(PBResultText(pbNotReached, pbOpWrite)); }))
+        << qPrintable(errors.join(QLatin1Char('\n')));
+    EXPECT_TRUE(edited->Changed);
+    EXPECT_TRUE(book->IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, PhonebookMobileDeviceTest,

@@ -17,6 +17,7 @@
 #include "platform/Exception.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/SectionSwitch.h"
+#include "shell/ShellHost.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/ContactNumberList.h"
 #include "windows/phonebook/Phonebook.h"
@@ -434,6 +435,56 @@ TEST_F(PhonebookPhoneCommandsTest, AWriteAsksBeforeMakingAgainAChangedContactThe
         EXPECT_EQ(book->IsModified(), !makeAgain);
         ExpectNothingHeld();
     }
+}
+
+// The questions before a write default to their safe answer, and Cancel in
+// one stops the write before anything is sent.
+TEST_F(PhonebookPhoneCommandsTest, AQuestionBeforeAWriteDefaultsToNoAndItsCancelStopsTheWrite)
+{
+    QList<int> buttons;
+    services.MessageBox = [this, &buttons](QWidget *, int icon, const QString &text, int shown) {
+        boxes << Box(QMessageBox::Icon(icon), text);
+        buttons << shown;
+        return boxAnswer;
+    };
+    ASSERT_TRUE(OpenPhonebook());
+    boxAnswer = QMessageBox::Cancel;
+    PhonebookForm->WriteAllItemClick();
+    EXPECT_EQ(boxes, QStringList{kWriteWarning});
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_TRUE(buttons.at(0) & SafeDefaultButton);
+    EXPECT_TRUE(buttons.at(0) & QMessageBox::Cancel);
+
+    boxAnswer = QMessageBox::Ok;
+    PhonebookForm->ReadAllContactsItemClick();
+    TSymbianPhonebookEntry *pizza = LocalContact(kPizzaId);
+    ASSERT_NE(pizza, nullptr);
+    TSymbianPhonebookEntry *other = nullptr;
+    for (int i = 0; i < book->Count() && !other; ++i) {
+        if (book->GetEntry(i)->ID() > 0 && book->GetEntry(i) != pizza)
+            other = book->GetEntry(i);
+    }
+    ASSERT_NE(other, nullptr);
+    const qint32 otherId = other->ID();
+    pizza->SetCompany(QStringLiteral("Corner Pizza & Pasta"));
+    other->SetCompany(QStringLiteral("Written only when asked"));
+    sim->WithPhone([](PhoneDescription &p) {
+        p.contacts.entries.removeIf([](const SimContact &c) { return c.id == kPizzaId; });
+    });
+    boxes.clear();
+    buttons.clear();
+    boxAnswer = QMessageBox::Cancel;
+    PhonebookForm->WriteChangedItemClick();
+
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.at(0).contains(QStringLiteral("Write them to the phone as new contacts?")));
+    EXPECT_TRUE(buttons.at(0) & SafeDefaultButton);
+    for (const QString &box : std::as_const(boxes))
+        EXPECT_FALSE(box.contains(QStringLiteral("updated successfully"))) << box.toStdString();
+    EXPECT_NE(CompanyOnPhone(quint32(otherId)), QStringLiteral("Written only when asked"));
+    EXPECT_TRUE(other->Changed);
+    EXPECT_TRUE(book->IsModified());
+    ExpectNothingHeld();
 }
 
 TEST_F(PhonebookPhoneCommandsTest, AWriteLeavesTheCacheAsTheNextStartLoadsIt)
