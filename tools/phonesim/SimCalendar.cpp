@@ -361,6 +361,8 @@ void TakeNewerRepeat(SimCalendarEntry &e, PayloadReader &in)
 void StoreEdited(SimCalendarBook &book, SimCalendarEntry entry, const QDateTime &now)
 {
     entry.lastModified = now;
+    if (book.subjectLength > 0)
+        entry.text.truncate(book.subjectLength);
     qsizetype at = book.IndexOfUid(entry.uid);
     if (at < 0)
         at = book.IndexOfId(entry.id);

@@ -126,6 +126,7 @@ SimCalendarBook SimCalendarBook::FromJson(const QJsonValue &section, const QStri
     book.pageSize = std::max(1, ReadInt(object, QStringLiteral("pageSize"), where, 10000, DefaultPageSize));
     book.uiq3 = ReadFlag(object, QStringLiteral("uiq3"), where, false);
     book.openStatus = quint16(ReadInt(object, QStringLiteral("openStatus"), where, 0xFFFF, 0));
+    book.subjectLength = ReadInt(object, QStringLiteral("subjectLength"), where, 0xFFFF, 0);
     const QJsonArray shortUids = ReadArray(object, QStringLiteral("shortReadUids"), where);
     for (const QJsonValue &uid : shortUids)
         book.shortReadUids.insert(uid.toString().toLatin1());

@@ -122,6 +122,9 @@ public:
     // 4/87 of these UIDs answers a payload cut short (the entry cannot be
     // read).
     QSet<QByteArray> shortReadUids;
+    // The characters of a subject the phone keeps (0: all): a longer one
+    // is cut when an entry is stored, as phones with a short field do.
+    int subjectLength = 0;
 
     // --- Agent state, not part of the description ----------------------
     bool agendaOpen = false;

@@ -350,6 +350,7 @@ void T7650CalendarBasicEntry::Assign(T7650CalendarBasicEntry *source)
     StrUid = source->StrUid;
     LastModifiedDate = source->LastModifiedDate;
     PhoneDigest = source->PhoneDigest;
+    MadeUnfinished = source->MadeUnfinished;
     EntryType = source->EntryType;
     // Only UIQ 3 phones have reminders; elsewhere one becomes an appointment.
     if (EntryType == 5 && !(FlagSymbian9() && FlagUIQ3()))

@@ -83,6 +83,12 @@ public:
     // ContentDigest; empty when not known. A later read tells by it whether
     // the phone's copy has changed since.
     QByteArray PhoneDigest;
+    // A write made the phone's record of this entry and could not fill it,
+    // nor learn whether it went again: the record holds nothing of the
+    // phone's own, so the next write fills it or, when the phone has it no
+    // more, makes the entry anew. Kept in the cache, so that after a
+    // restart the entry is not taken for one the phone deleted.
+    bool MadeUnfinished = false;
     // A digest of the entry's content as the phone keeps it: without the
     // phone's identity, the time of its last change and either side's
     // bookkeeping, and without the values that only mean something when

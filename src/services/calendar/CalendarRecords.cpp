@@ -158,6 +158,8 @@ void T7650CalendarBasicEntry::SaveToRecord(TRecordText &record)
     if (!DesktopItemDigest.isEmpty())
         record.Add("DesktopItemDigest", DesktopItemDigest);
     record.Add("PhoneDigest", PhoneDigest);
+    if (MadeUnfinished)
+        record.AddFlag("MadeUnfinished", true);
 }
 
 QByteArray T7650CalendarBasicEntry::ContentDigest()
@@ -260,6 +262,7 @@ void T7650CalendarBasicEntry::LoadFromRecord(const TRecordText &record)
     DesktopDigest = record.Value("DesktopDigest");
     DesktopItemDigest = record.Value("DesktopItemDigest");
     PhoneDigest = record.Value("PhoneDigest");
+    MadeUnfinished = record.Flag("MadeUnfinished");
     MarkChanged();
 }
 

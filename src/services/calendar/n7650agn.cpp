@@ -205,6 +205,17 @@ bool T7650Calendar::PhoneCopyChanged(T7650CalendarBasicEntry &held, T7650Calenda
     return held.ContentDigest() != read.PhoneDigest;
 }
 
+bool T7650Calendar::UserChangedCopy(T7650CalendarBasicEntry &entry)
+{
+    if (entry.Deleted || entry.GetStorage() == 1)
+        return true;
+    if (!entry.GetChanged())
+        return false;
+    // Without the agreed copy (a cache kept before digests were, an entry
+    // never agreed on) the mark is all there is to go by.
+    return entry.PhoneDigest.isEmpty() || entry.ContentDigest() != entry.PhoneDigest;
+}
+
 void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry, const THeldCopy &held)
 {
     entry->PhoneDigest = entry->ContentDigest();
@@ -220,7 +231,7 @@ void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entr
     // An entry the user moved to the computer whose delete on the phone is
     // still to come (the phone refused it, or the write did not get there)
     // is the user's change too, change mark or not.
-    copies.UserChanged = held.IsRemovedCopy || mine->GetChanged() || mine->Deleted || mine->GetStorage() == 1;
+    copies.UserChanged = held.IsRemovedCopy || UserChangedCopy(*mine);
     copies.PhoneChanged = PhoneCopyChanged(*mine, *entry);
     TCopyOutcome outcome = ResolveCopies(copies);
     // Both sides made the same change: nothing to keep apart.
@@ -249,11 +260,17 @@ void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entr
 
 void T7650Calendar::SettleBothKept()
 {
-    for (TBothKept &both : BothKept) {
+    SettleKeptApart(BothKept, TCopyOutcome::KeepBoth);
+}
+
+void T7650Calendar::SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome outcome)
+{
+    for (TBothKept &both : pairs) {
         const QString text = both.Users->GetText();
         if (both.IsRemovedCopy) {
-            // The user removed it, the phone changed it: the phone's copy
-            // comes back, and nothing of it is deleted on the phone.
+            // The user removed it, the phone changed it (or holds another
+            // entry there): the phone's copy comes in, and nothing of it is
+            // deleted on the phone.
             QSet<const T7650CalendarBasicEntry *> keep;
             for (int i = 0; i < GetDeletedCount(); ++i)
                 if (GetDeletedEntry(i) != both.Users)
@@ -261,17 +278,20 @@ void T7650Calendar::SettleBothKept()
             ClearDeletedEntriesExcept(keep);
         } else {
             // The user's copy stays beside the phone's as an entry of the
-            // user's not yet written, with its change mark.
+            // user's not yet written, with its change mark; bound to nothing
+            // on the phone, it is the computer's own until the user sends it.
             both.Users->ForgetPhoneIdentity();
             both.Users->PhoneDigest.clear();
+            if (outcome == TCopyOutcome::KeepLocalOnly)
+                both.Users->MoveStorage(1);
         }
         // Told apart by their phone identity, whatever the window's setting.
         const bool matchIds = std::exchange(MatchPhoneIds, true);
         AddEntry(std::move(both.Phones));
         MatchPhoneIds = matchIds;
-        CopyNotices.append({text, TCopyOutcome::KeepBoth});
+        CopyNotices.append({text, outcome});
     }
-    BothKept.clear();
+    pairs.clear();
 }
 
 void T7650Calendar::SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlisted)
@@ -281,7 +301,7 @@ void T7650Calendar::SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlis
         copies.BoundToPhone = entry->HasPhoneIdentity();
         copies.OnPhone = false;
         copies.ReadWhole = true;
-        copies.UserChanged = entry->GetChanged() || entry->Deleted || entry->GetStorage() == 1;
+        copies.UserChanged = UserChangedCopy(*entry);
         switch (ResolveCopies(copies)) {
         case TCopyOutcome::DropLocal:
             entry->ForgetPhoneIdentity();
@@ -319,7 +339,8 @@ QList<T7650CalendarBasicEntry *> T7650Calendar::EntriesToWrite(bool onlyChanged,
     return list;
 }
 
-void T7650Calendar::AfterWritePhase(const QList<TPhoneDelete> &deletes)
+void T7650Calendar::AfterWritePhase(const QList<TPhoneDelete> &deletes,
+                                    const QSet<const T7650CalendarBasicEntry *> &notSent)
 {
     QSet<const T7650CalendarBasicEntry *> pending;
     for (const TPhoneDelete &d : deletes)
@@ -327,6 +348,8 @@ void T7650Calendar::AfterWritePhase(const QList<TPhoneDelete> &deletes)
             pending.insert(d.Entry);
     for (int i = 0; i < GetCount(); ++i) {
         T7650CalendarBasicEntry *entry = GetEntry(i);
+        if (notSent.contains(entry))
+            continue;
         if (entry->GetStorage() == 1 && !pending.contains(entry))
             entry->ForgetPhoneIdentity();
         entry->SetChanged(false);

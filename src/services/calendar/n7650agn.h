@@ -32,6 +32,12 @@
 //   - An entry the user chose to skip after it failed to read is remembered
 //     (UnreadableIds, or the container's UnreadableUids); a write never
 //     deletes it on the phone.
+//   - A write is conditional: it reads the phone's copy of each entry it
+//     would change or delete and goes on only while that copy is the one
+//     the two last agreed on; a copy the phone changed since is settled as
+//     a read settles it, and an ID the phone gave to another entry is
+//     never written over or deleted (n7650agnConfirm.h). After a write the
+//     agreed copy is what the phone kept of what was sent.
 //   - A write deletes on the phone only what the user deleted here: entries
 //     marked Deleted or moved to the computer (Storage 1) that still carry a
 //     phone identity, and the removed entries' copies. An entry the desktop
@@ -270,7 +276,8 @@ public:
     };
     TLostCreate LostCreate;
     // The records that an entry here holds and that a write made but could
-    // not fill (see above), by command set.
+    // not fill (see above), by command set; the entries carry the mark
+    // (MadeUnfinished) into the cache.
     QSet<qint32> UnfinishedIds;
     QSet<QByteArray> UnfinishedUids;
 
@@ -385,6 +392,10 @@ public:
     int ReadUidList(QList<QByteArray> &uids);
     int ReadPagedText(TAgentRequest request, QString &text, const QByteArray &firstPage = QByteArray());
     int ReadEntryData(const QByteArray &uid, T7650CalEventData &data);
+    // The time of the phone's last change of the entry, from the head of
+    // its 4/87 reply alone (the entry is closed again): 0 and the time, or
+    // the status.
+    int ReadLastChange(const QByteArray &uid, TDateTime &lastModified);
     // 0, clDeleteAbandoned, or clLastEntryUnreadable for an entry that
     // could not be read or that the user skipped.
     int ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry, quint8 mode, const QByteArray &uid,
@@ -446,6 +457,11 @@ private:
     void MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry, const THeldCopy &held);
     // Whether the phone's copy changed since the two copies last agreed.
     static bool PhoneCopyChanged(T7650CalendarBasicEntry &held, T7650CalendarBasicEntry &read);
+    // Whether the user changed the computer's copy since the two copies
+    // last agreed: deleted it, moved it to the computer, or edited it so
+    // that it differs from the agreed copy. A change mark whose edit was
+    // undone is no change.
+    static bool UserChangedCopy(T7650CalendarBasicEntry &entry);
     struct TBothKept
     {
         T7650CalendarBasicEntry *Users = nullptr;
@@ -454,6 +470,10 @@ private:
     };
     std::vector<TBothKept> BothKept;
     void SettleBothKept();
+    // The phone's copy of each pair comes in beside the user's, which is
+    // bound to nothing after (KeepBoth: to be written as a new entry;
+    // KeepLocalOnly: the computer's own), and the user is told.
+    void SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome outcome);
     // After a read that listed everything: the entries of its types that the
     // phone no longer holds, by the rule between copies.
     void SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlisted);
@@ -469,10 +489,17 @@ private:
         bool IsRemovedCopy = false;
         bool Confirmed = false;
     };
+    // The records a write left unfinished, between the entries' marks
+    // (kept in the cache) and the set a read or write works with.
+    template <class Keys>
+    void RecallUnfinished();
+    template <class Keys>
+    void MarkUnfinished();
     // After a completed write phase: local entries lose their phone
     // identity and no entry is changed any more; those whose delete the
-    // phone has not confirmed keep it, so that the next write deletes them.
-    void AfterWritePhase(const QList<TPhoneDelete> &deletes);
+    // phone has not confirmed keep it, so that the next write deletes them,
+    // and those the write did not send (`notSent`) keep both.
+    void AfterWritePhase(const QList<TPhoneDelete> &deletes, const QSet<const T7650CalendarBasicEntry *> &notSent);
     // The delete phase of a write: `deleteOne` deletes one entry on the
     // phone (0 when deleted), with the progress and error callbacks. Only a
     // confirmed delete takes the entry's phone identity: one the phone
@@ -482,6 +509,29 @@ private:
     // when the user abandons; else forgets the removed copies deleted.
     void DeleteOnPhone(QList<TPhoneDelete> &deletes, quint8 mode, const TPhoneCallbacks &callbacks,
                        qint32 cancelResult, const std::function<int(const TPhoneDelete &)> &deleteOne);
+    // The conditional write (n7650agnConfirm.h). The phone's copy under the
+    // key, read quietly, with its digest; null when it could not be read.
+    template <class Keys>
+    std::unique_ptr<T7650CalendarBasicEntry> ReadPhoneCopy(const typename Keys::Key &key, quint8 mode);
+    // Before the write sends anything: each entry it would change or
+    // delete on the phone goes on only while the phone's copy is the one
+    // the two copies last agreed on. The others leave both lists and are
+    // returned: changed on the phone, settled as a read settles them (the
+    // phone's copy in, the user's beside it, named); under an ID the phone
+    // gave to another entry (the agreed copy is found under an ID no entry
+    // here holds), never sent there, the entry there taken as the phone's
+    // own and the user's copy bound to nothing, the computer's own, named;
+    // not readable, left to the next write.
+    template <class Keys>
+    QSet<const T7650CalendarBasicEntry *> ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete,
+                                                             QList<T7650CalendarBasicEntry *> &toWrite,
+                                                             const QList<typename Keys::Key> &phoneKeys,
+                                                             const QSet<typename Keys::Key> &unfinished, quint8 mode);
+    // After the entry was written: the copy the two now agree on is what
+    // the phone keeps of it, which may differ from what was sent (a subject
+    // cut to the phone's length).
+    template <class Keys>
+    void LearnPhoneCopy(T7650CalendarBasicEntry &entry, quint8 mode);
     // The user skipped the last entry ReadEntryOld or ReadEntryNew read.
     bool LastEntrySkipped = false;
     // The entry a read asks for after the current one (ID 0 or an empty UID:

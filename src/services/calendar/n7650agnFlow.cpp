@@ -5,6 +5,7 @@
 #include "services/calendar/n7650agn.h"
 
 #include "services/calendar/CalendarKeyIndex.h"
+#include "services/calendar/n7650agnConfirm.h"
 #include "services/calendar/n7650agnKeys.h"
 #include "services/calendar/n7650agnOperation.h"
 
@@ -22,6 +23,23 @@ bool HoldsNoEntryText(const T7650CalendarBasicEntry &entry)
 }
 
 } // namespace
+
+template <class Keys>
+void T7650Calendar::RecallUnfinished()
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetEntry(i)->MadeUnfinished && Keys::IsSet(Keys::Of(*GetEntry(i))))
+            Keys::Unfinished(*this).insert(Keys::Of(*GetEntry(i)));
+}
+
+template <class Keys>
+void T7650Calendar::MarkUnfinished()
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        T7650CalendarBasicEntry *entry = GetEntry(i);
+        entry->MadeUnfinished = Keys::IsSet(Keys::Of(*entry)) && Keys::Unfinished(*this).contains(Keys::Of(*entry));
+    }
+}
 
 qint32 T7650Calendar::ReadAll(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks)
 {
@@ -55,6 +73,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     result = clDone;
     CopyNotices.clear();
     BothKept.clear();
+    RecallUnfinished<Keys>();
 
     // Change reports off and the duplicate search indexed, so that reading
     // thousands of entries stays linear.
@@ -172,6 +191,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
             OnReadWhole();
     }
 
+    MarkUnfinished<Keys>();
     // Only the older set closes the agenda (CloseAgenda sends nothing for
     // the newer one).
     if (openClose && LinkAlive())
@@ -195,7 +215,11 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         return clCommunicationError;
     result = clDone;
     CopyNotices.clear();
+    // What a write cut off in its look at the phone's copies had begun to
+    // settle is settled again by this one.
+    BothKept.clear();
     LastWrite = TWriteReport();
+    RecallUnfinished<Keys>();
     Keys::BeginWrite(*this);
 
     try {
@@ -231,7 +255,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                 continue;
             TEntryCopies copies;
             copies.BoundToPhone = true;
-            copies.UserChanged = entry->GetChanged();
+            copies.UserChanged = UserChangedCopy(*entry);
             if (ResolveWrite(copies, true) == TWriteOutcome::Skip) {
                 RemoveEntry(entry);
             } else {
@@ -260,6 +284,12 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
             }
         }
 
+        // Nothing goes over a copy the phone changed since the two last
+        // agreed, nor to an ID the phone gave to another entry.
+        QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
+        const QSet<const T7650CalendarBasicEntry *> notSent =
+            ConfirmPhoneCopies<Keys>(toDelete, list, phoneKeys, unfinished, mode);
+
         toDelete += Keys::LostCreateLeftovers(*this, phoneKeys);
         if (LinkLost())
             throw TCalendarException(clCommunicationError);
@@ -267,7 +297,6 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                       [this](const TPhoneDelete &d) { return Keys::DeleteOne(*this, d); });
         SettleLostCreate(toDelete);
 
-        const QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
         const qint32 total = qint32(list.size());
         qint32 added = 0;
         for (qint32 index = 0; index < total; ++index) {
@@ -289,13 +318,13 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                 throw TCalendarException(stored);
             list[index]->SetChanged(false);
             if (stored == 1) {
-                list[index]->PhoneDigest = list[index]->ContentDigest();
                 LastWrite.Written << list[index]->GetText();
                 ++added;
+                LearnPhoneCopy<Keys>(*list[index], mode);
             }
         }
         result = clDone;
-        AfterWritePhase(toDelete);
+        AfterWritePhase(toDelete, notSent);
     } catch (const TCalendarException &e) {
         result = e.Result;
         // What the next write still has to do: the user's changes and
@@ -312,6 +341,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                 LastWrite.Left << GetDeletedEntry(i)->GetText();
     }
 
+    MarkUnfinished<Keys>();
     Keys::EndWrite(*this);
     operation.Finish(result);
     if (openClose && LinkAlive())

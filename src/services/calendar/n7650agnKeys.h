@@ -33,6 +33,11 @@ struct T7650Calendar::TIdKeys
 
     static Key Of(const T7650CalendarBasicEntry &entry) { return entry.GetID(); }
     static bool IsSet(const Key &key) { return key != 0; }
+    // Another program may renumber the phone's entries and give an ID to
+    // another entry.
+    static constexpr bool MayBeGivenAway = true;
+    // The older set dates no change: only the whole copy tells.
+    static bool ReadLastChange(T7650Calendar &, const Key &, TDateTime &) { return false; }
     static void Forget(T7650CalendarBasicEntry &entry) { entry.ForgetPhoneIdentity(); }
     static int IndexOf(const T7650Calendar &c, const Key &key) { return c.IndexOfID(key); }
 
@@ -84,6 +89,12 @@ struct T7650Calendar::TUidKeys
 
     static Key Of(const T7650CalendarBasicEntry &entry) { return entry.GetStrUid(); }
     static bool IsSet(const Key &key) { return !key.isEmpty(); }
+    // A UID is the entry's own for good.
+    static constexpr bool MayBeGivenAway = false;
+    static bool ReadLastChange(T7650Calendar &c, const Key &key, TDateTime &lastModified)
+    {
+        return c.ReadLastChange(key, lastModified) == 0 && lastModified != 0;
+    }
     static void Forget(T7650CalendarBasicEntry &entry) { entry.ForgetPhoneIdentity(); }
     static int IndexOf(const T7650Calendar &c, const Key &key) { return c.IndexOfStrUid(key); }
 

@@ -225,6 +225,23 @@ int T7650Calendar::ReadEntryData(const QByteArray &uid, T7650CalEventData &data)
     return whole ? status : clNoReply;
 }
 
+int T7650Calendar::ReadLastChange(const QByteArray &uid, TDateTime &lastModified)
+{
+    lastModified = 0;
+    const QByteArray reply = Request(AgentRequest::ReadEntryByUid, uid);
+    if (reply.isEmpty())
+        return clNoReply;
+    const int status = CalendarReplyStatus(reply);
+    if (status != 0)
+        return status;
+    if (LinkAlive())
+        Request(AgentRequest::CloseEntryByUid, QByteArray());
+    if (GetBE16(reply, 5) < 46 || reply.size() < 52)
+        return clNoReply;
+    lastModified = GetDateTime7(reply, 19);
+    return 0;
+}
+
 int T7650Calendar::ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry, quint8 mode, const QByteArray &uid,
                                 const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 added)
 {

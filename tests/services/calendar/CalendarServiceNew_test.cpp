@@ -176,7 +176,10 @@ TEST_F(NewerCalendarTest, ARefusedStepLeavesTheEntryChangedAndUnsaved)
         EXPECT_EQ(desk->WriteChanges(true, 0, true, clAllTypes, log.Callbacks()), -14);
         EXPECT_EQ(log.FinishResult, -14);
         EXPECT_EQ(CountOf(AgentRequest::SaveEntryByUid), 0);
-        EXPECT_EQ(CountOf(AgentRequest::CloseEntryByUid), 1);
+        // The look at the phone's copy before the write closes what it
+        // read; the refused write closes the entry it opened, last.
+        EXPECT_EQ(CountOf(AgentRequest::CloseEntryByUid), 2);
+        EXPECT_EQ(RequestKeys().last(), AgentRequest::CloseEntryByUid);
         EXPECT_TRUE(review->GetChanged());
         EXPECT_EQ(PhoneEntry(QStringLiteral("Review")).notes, QStringLiteral("Slides"));
         sim->RefuseRequest(refused, {}, 0);
