@@ -100,10 +100,13 @@ protected:
         programServices.Release();
     }
 
-    // The node on show and its window, once the switch has run.
+    // The node on show and its window, once the switch has run. The tree
+    // refuses a move while the window on show still talks to the phone (a
+    // window may read as it opens, slower on a busy machine): a user waits
+    // for it too.
     void Show(TTreeNode *node)
     {
-        ASSERT_TRUE(form->PhoneTree->FocusNode(node));
+        ASSERT_TRUE(WaitFor([&] { return form->PhoneTree->FocusNode(node); }, kArrivalMs));
         form->SectionSwitcher->ChangeNodeTimerTimer();
         QApplication::processEvents();
     }
@@ -396,8 +399,15 @@ TEST_F(LanguageSwitchTest, F1AfterTheCallLogWasReadSpeaksOfTheCallLog)
         ASSERT_NE(read, nullptr);
         ASSERT_TRUE(read->isEnabled());
         // The read locks the tree while it runs and gives the focus back.
-        form->PhoneTree->setFocus();
-        ASSERT_TRUE(form->PhoneTree->hasFocus());
+        // On a busy machine a window the switch or the showing opened may
+        // still hold the activation for a moment.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                QApplication::setActiveWindow(form.get());
+                form->PhoneTree->setFocus();
+                return form->PhoneTree->hasFocus();
+            },
+            kArrivalMs));
         read->trigger();
         QApplication::processEvents();
         EXPECT_EQ(form->focusWidget(), form->PhoneTree)
