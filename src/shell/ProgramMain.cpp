@@ -16,6 +16,7 @@
 #include "link/transport/PhoneFind.h"
 #include "options/OptionsModel.h"
 #include "platform/ProgramDir.h"
+#include "platform/RegularFiles.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/TermSignals.h"
@@ -108,17 +109,27 @@ void CopyShippedLanguages(const QString &from, const QString &to)
         // differs from it in size and is made again at the next start. So a
         // first start waits for no disk. The program holds its one-copy
         // lock, so the name of the copy in the making is its own.
-        QFile out(QDir(to).filePath(QStringLiteral(".") + file.fileName() + QStringLiteral(".part")));
+        // Made anew: a link put under that name is removed, never written
+        // through.
+        const QString part = QDir(to).filePath(QStringLiteral(".") + file.fileName() + QStringLiteral(".part"));
+        // (A file opened on a descriptor forgets its name when closed.)
+        QFile out(part);
+        QString why;
         // Written straight from the mapped file, with no buffer of its size.
         const uchar *bytes = in.map(0, in.size());
-        const bool written = bytes && out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        const bool written = bytes && CreateKeptFile(out, &why)
                              && out.write(reinterpret_cast<const char *>(bytes), in.size()) == file.size()
                              && out.flush();
+        if (why.isEmpty() && !written)
+            why = out.errorString();
+        const bool opened = out.isOpen();
         out.close();
-        if (!written || std::rename(QFile::encodeName(out.fileName()).constData(),
+        if (!written || std::rename(QFile::encodeName(part).constData(),
                                     QFile::encodeName(target.filePath()).constData()) != 0) {
-            CallLogger.Log(QStringLiteral("CopyShippedLanguages - %1").arg(target.filePath()));
-            out.remove();
+            CallLogger.Log(QStringLiteral("CopyShippedLanguages - %1: %2").arg(target.filePath(), why));
+            // Only a file this copy made is removed.
+            if (opened)
+                QFile::remove(part);
         }
     }
 }

@@ -8,16 +8,24 @@
 #include "shell/controls/Wait2.h"
 #include "shell/Main.h"
 #include "shell/ProgramMain.h"
+#include "shell/options/Options.h"
+#include "options/OptionsModel.h"
 #include "support/shell/ShellFakes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QWizard>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -284,6 +292,116 @@ TEST(Program, SigtermClosesTheMainWindowAsExitDoes)
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     EXPECT_TRUE(ini.ValueExists(QString(), QStringLiteral("InstallPath")));
     FreeWaitForm();
+}
+
+// A log-out ends the program whatever window waits for the user: each kind
+// of modal window is open when SIGTERM comes, and the main window closes
+// (saving every phone) within the bound. Past the bound every window left is
+// ended from outside, so that a window the log-out does not reach fails the
+// test instead of holding it.
+TEST(Program, SigtermEndsTheProgramWhateverModalWindowIsOpen)
+{
+    const auto wizard = [](QWidget *owner) {
+        QWizard pages(owner);
+        pages.setWindowTitle(QStringLiteral("Backup wizard"));
+        pages.addPage(new QWizardPage);
+        pages.addPage(new QWizardPage);
+        pages.exec();
+    };
+    const struct
+    {
+        const char *label;
+        // Opens the window (and waits for it) from the main window.
+        std::function<void(TMainForm &form, TFakeShell &shell)> open;
+        // The window is up: the one that must be on top when the log-out comes.
+        const char *topClass;
+    } cases[] = {
+        {"the backup wizard",
+         [&](TMainForm &form, TFakeShell &shell) {
+             shell.Services.ExecuteBackupWizard = [&](TMainForm &main, IPhone *) { wizard(&main); };
+             form.BackupPhone(shell.Phones.GetPhone(0), true);
+         },
+         "QWizard"},
+        {"a box over the backup wizard",
+         [&](TMainForm &form, TFakeShell &shell) {
+             shell.Services.ExecuteBackupWizard = [&](TMainForm &main, IPhone *) {
+                 QTimer::singleShot(0, &main, [] {
+                     QMessageBox::critical(QApplication::activeModalWidget(), QStringLiteral("Backup"),
+                                           QStringLiteral("The backup failed."));
+                 });
+                 wizard(&main);
+             };
+             form.BackupPhone(shell.Phones.GetPhone(0), true);
+         },
+         "QMessageBox"},
+        {"the options window",
+         [](TMainForm &form, TFakeShell &) {
+             TOptionsModel model;
+             TOptionsForm options(model, nullptr, nullptr, &form);
+             options.exec();
+         },
+         "TOptionsForm"},
+        {"an editor",
+         [](TMainForm &form, TFakeShell &) {
+             QDialog editor(&form);
+             new QLineEdit(&editor);
+             editor.exec();
+         },
+         "QDialog"},
+        {"a question with no escape button",
+         [](TMainForm &form, TFakeShell &shell) {
+             shell.Services.MessageBox = nullptr;
+             form.ShowMessageBox(QMessageBox::Question, QStringLiteral("Go on?"),
+                                 QMessageBox::Yes | QMessageBox::No);
+         },
+         "QMessageBox"},
+    };
+    // Ten times what the close needs at most: the retries and a link's wait.
+    constexpr int kClosedWithinMs = 10 * 3000;
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.label);
+        ClearProgramSettings();
+        TFakeShell shell;
+        shell.Phones.Add(QStringLiteral("350000000000001")).Modified = true;
+        bool terminated = false;
+        Zandrel::TTermSignals signals;
+        CloseOnTermination(signals, terminated);
+        TMainForm form(shell.Services);
+        form.show();
+        QApplication::processEvents();
+        QElapsedTimer sinceSignal;
+        qint64 closedAfterMs = -1;
+        QObject::connect(&form, &TMainForm::FormClosed, [&] { closedAfterMs = sinceSignal.elapsed(); });
+
+        QTimer logOut;
+        logOut.setInterval(5);
+        QObject::connect(&logOut, &QTimer::timeout, [&] {
+            QWidget *top = QApplication::activeModalWidget();
+            if (!top || !top->inherits(row.topClass))
+                return;
+            logOut.stop();
+            sinceSignal.start();
+            ::raise(SIGTERM);
+        });
+        logOut.start();
+        QTimer watchdog;
+        watchdog.setInterval(kClosedWithinMs);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->done(QDialog::Rejected);
+        });
+        watchdog.start();
+        row.open(form, shell);
+        EXPECT_TRUE(WaitFor([&] { return closedAfterMs >= 0; }, 2 * kClosedWithinMs));
+        watchdog.stop();
+        EXPECT_TRUE(terminated);
+        EXPECT_GE(closedAfterMs, 0);
+        EXPECT_LT(closedAfterMs, kClosedWithinMs);
+        // Closed as a log-out closes it: the phones saved, nothing asked.
+        EXPECT_EQ(shell.Questions, 0);
+        EXPECT_EQ(shell.Log.Events.filter(QStringLiteral("SaveAll")).size(), 1);
+        FreeWaitForm();
+    }
 }
 
 TEST(Program, TheReadmeStepsEnableAPortAndEveryStopEndsAProbeAtOnce)

@@ -8,21 +8,27 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "platform/UnreadableFiles.h"
+#include "platform/TermSignals.h"
 #include "services/log/n7650log.h"
+#include "shell/ProgramMain.h"
 #include "support/ProgramServices.h"
 #include "support/TestFiles.h"
 #include "support/shell/PhoneSimRig.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -95,6 +101,53 @@ TEST_F(SetAsideCachesTest, TheUserIsToldOnceWhichCachesWereSetAsideAndWhere)
     // Once: the next refill of the tree tells nothing.
     form->FillPhoneTree();
     EXPECT_EQ(boxes.size(), 1);
+}
+
+// A log-out while the start-up's box about a set-aside cache waits for the
+// user ends the box, the first showing and the program: the box is no
+// reason to stay. Past the bound the box is ended from outside, so that a
+// start that waits for it fails the test instead of holding it.
+TEST_F(SetAsideCachesTest, ALogOutWhileAStartUpBoxWaitsEndsTheProgram)
+{
+    StorePhone(kIMEI);
+    WriteFile(PhoneDataFolder::PathOf(kIMEI) + QStringLiteral("/PB.dat"), QByteArrayLiteral("not a cache file"));
+    services.MessageBox = nullptr; // the box the user sees
+    bool terminated = false;
+    TTermSignals signals;
+    CloseOnTermination(signals, terminated);
+    constexpr int kClosedWithinMs = 10 * 3000;
+    QElapsedTimer sinceSignal;
+    QTimer logOut;
+    logOut.setInterval(5);
+    QObject::connect(&logOut, &QTimer::timeout, [&] {
+        if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            return;
+        logOut.stop();
+        sinceSignal.start();
+        ::raise(SIGTERM);
+    });
+    logOut.start();
+    QTimer watchdog;
+    watchdog.setInterval(kClosedWithinMs);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->done(QDialog::Rejected);
+    });
+    watchdog.start();
+    form = std::make_unique<TMainForm>(services);
+    qint64 closedAfterMs = -1;
+    QObject::connect(form.get(), &TMainForm::FormClosed, [&] { closedAfterMs = sinceSignal.elapsed(); });
+    OptionsModel().SetHost(form.get());
+    OptionsModel().SetFinder(finder.get());
+    OptionsModel().LoadOptions();
+    OptionsModel().Common.LoadAllDataAtStartup = true;
+    form->show();
+    EXPECT_TRUE(WaitFor([&] { return closedAfterMs >= 0; }, 2 * kClosedWithinMs));
+    watchdog.stop();
+    EXPECT_TRUE(terminated);
+    EXPECT_TRUE(sinceSignal.isValid());
+    EXPECT_GE(closedAfterMs, 0);
+    EXPECT_LT(closedAfterMs, kClosedWithinMs);
 }
 
 TEST_F(SetAsideCachesTest, CachesNamedByWhatIsNoFileBlockNoStart)
