@@ -55,6 +55,11 @@ namespace {
 
 const QString MainWindowSection = QStringLiteral("MainWindow");
 
+// How long a second start waits for the running program's answer: it
+// answers from its event loop, which a busy start-up serves within
+// moments.
+constexpr int HolderAnswerWaitMs = 10000;
+
 // When a main window that the desktop does not paint starts its finder and
 // makes the progress windows.
 constexpr int FinderStartAtTheLatestMs = 2000;
@@ -160,11 +165,26 @@ int ProgramMain(int argc, char **argv)
     // the first one's (trace file, folders) or opens a window.
     Zandrel::TSingleInstance instance(QString::fromLatin1(Zandrel::ProgramInstanceName));
     const Zandrel::TSingleInstance::TAcquired acquired = instance.Acquire(10);
-    if (acquired == Zandrel::TSingleInstance::TAcquired::HeldElsewhere)
+    // The running program answers at once; one that hangs would keep every
+    // later start out without a word.
+    qint64 holder = 0;
+    if (acquired == Zandrel::TSingleInstance::TAcquired::HeldElsewhere
+        && instance.HolderAnswers(HolderAnswerWaitMs, &holder))
         return 0;
 
     // What leaves an event handler is caught at delivery and reported.
     TProgramApplication app(argc, argv);
+    if (acquired == Zandrel::TSingleInstance::TAcquired::HeldElsewhere) {
+        NameApplication();
+        const QString text
+            = holder > 0 ? QObject::tr("The program is running already (process %1), but it does not answer. Wait "
+                                       "until it does, or end it and start the program again.")
+                               .arg(holder)
+                         : QObject::tr("The program is running already, but it does not answer. Wait until it "
+                                       "does, or end it and start the program again.");
+        QMessageBox::warning(nullptr, QCoreApplication::applicationName(), text);
+        return 1;
+    }
     // A data folder that cannot hold the lock cannot hold the program's
     // files either: the user is told why nothing opens, and nothing starts.
     if (acquired == Zandrel::TSingleInstance::TAcquired::Unavailable) {
@@ -174,6 +194,8 @@ int ProgramMain(int argc, char **argv)
                                   .arg(QDir::toNativeSeparators(instance.FileName()), instance.ErrorText()));
         return 1;
     }
+    if (!instance.StartAnswering())
+        CallLogger.Log("ProgramMain - later starts cannot be answered");
     // The shipped picture theme is registered by the first picture asked
     // for (the main window's, after its first frame), not here: the splash
     // and that frame show none.

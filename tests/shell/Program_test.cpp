@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -135,6 +136,41 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
     ASSERT_TRUE(again->waitForFinished(20000));
     EXPECT_EQ(again->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(again->exitCode(), 0);
+}
+
+// A running program that does not answer (here stopped; a start-up that
+// hangs alike) keeps a second start out, and that start says so in a box
+// instead of ending without a word.
+TEST(Program, ASecondStartTellsWhenTheRunningOneDoesNotAnswer)
+{
+    TProgramHome home;
+    QObject owner;
+    QProcess *first = home.Start(&owner);
+    ASSERT_TRUE(first->waitForStarted(10000));
+    const QString lock = home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock");
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000));
+    const pid_t firstId = pid_t(first->processId());
+    ASSERT_EQ(::kill(firstId, SIGSTOP), 0);
+    const auto goOn = qScopeGuard([&] { ::kill(firstId, SIGCONT); });
+
+    const QString widgetsFile = home.Path() + QStringLiteral("/widgets.txt");
+    QProcessEnvironment painting;
+    painting.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
+    painting.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), home.Path() + QStringLiteral("/maps.txt"));
+    painting.insert(QStringLiteral("ZANDREL_TEST_WIDGETS_FILE"), widgetsFile);
+    QProcess *second = home.Start(&owner, painting);
+    ASSERT_TRUE(second->waitForFinished(120000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    QFile file(widgetsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the start ended without a word";
+    const QByteArray widgets = file.readAll();
+    EXPECT_TRUE(widgets.contains("QMessageBox")) << widgets.constData();
+    EXPECT_FALSE(widgets.contains("TMainForm")) << widgets.constData();
+
+    ::kill(firstId, SIGCONT);
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitCode(), 0);
 }
 
 // A data folder that cannot hold the one-instance lock is not taken for a
