@@ -276,6 +276,26 @@ TEST_F(SetAsideCachesTest, ADamagedSettingsFileIsToldAtStart)
 }
 
 
+// A registry file that is no file at all (a FIFO) gave nothing: the box says
+// so, instead of telling that what was sound in it was read.
+TEST_F(SetAsideCachesTest, ASettingsFileThatGaveNothingIsToldSo)
+{
+    const QString file = Registry::FilePath(HKEY_CURRENT_USER);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile::remove(file);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    Registry::DiscardLoadedState();
+    ShowMainWindow(false, true);
+
+    ASSERT_EQ(boxes.size(), 1);
+    QTextDocument shown;
+    shown.setHtml(boxes.first());
+    const QString plain = shown.toPlainText();
+    EXPECT_TRUE(plain.contains(QStringLiteral("Nothing could be read from it"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("What was sound in it was read"))) << plain.toStdString();
+    QFile::remove(file + QStringLiteral(".damaged"));
+}
+
 // Every file the program keeps for itself (each cache of a phone, its basic
 // facts and read times, the backup history, the registry), damaged, too
 // big, a link, a FIFO, or damaged with the name it would be set aside under
