@@ -155,7 +155,8 @@ TSingleInstance::TAcquired TSingleInstance::Acquire(int waitMs)
     const QByteArray path = QFile::encodeName(fileName_);
     const QDeadlineTimer deadline(qMax(0, waitMs));
     for (;;) {
-        const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Never through a link: a dangling one would make its target.
+        const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (handle < 0) {
             if (errno == EINTR)
                 continue;
