@@ -10,6 +10,7 @@
 #include "shell/ProgramMain.h"
 #include "shell/options/Options.h"
 #include "options/OptionsModel.h"
+#include "support/shell/LogOutWhenUp.h"
 #include "support/shell/ShellFakes.h"
 
 #include <QApplication>
@@ -33,6 +34,18 @@
 
 namespace {
 
+bool WaitFor(const std::function<bool()> &condition, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
 // A fresh program folder whose settings keep the start-up free of questions.
 class TProgramHome
 {
@@ -52,6 +65,30 @@ public:
         Zandrel::SetProgramDirOverride(previous);
     }
     QString Path() const { return dir_.path(); }
+
+    // Starts the program and waits until it holds its one-copy lock; null
+    // when it did not in time.
+    QProcess *StartHoldingTheLock(QObject *parent)
+    {
+        QProcess *process = Start(parent);
+        const QString lock = dir_.path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock");
+        if (!process->waitForStarted(10000) || !WaitFor([&] { return QFile::exists(lock); }, 20000))
+            return nullptr;
+        return process;
+    }
+
+    // Starts the program with the preloaded library that writes the
+    // classes of the windows it paints to WidgetsFile() and ends it at the
+    // first one.
+    QProcess *StartRecordingPaints(QObject *parent)
+    {
+        QProcessEnvironment painting;
+        painting.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
+        painting.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), dir_.path() + QStringLiteral("/maps.txt"));
+        painting.insert(QStringLiteral("ZANDREL_TEST_WIDGETS_FILE"), WidgetsFile());
+        return Start(parent, painting);
+    }
+    QString WidgetsFile() const { return dir_.path() + QStringLiteral("/widgets.txt"); }
 
     QProcess *Start(QObject *parent, const QProcessEnvironment &extra = {})
     {
@@ -80,17 +117,6 @@ bool StartSimIn(PhoneSim &sim, const QString &home, int com)
     return started;
 }
 
-bool WaitFor(const std::function<bool()> &condition, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -145,20 +171,14 @@ TEST(Program, ASecondStartTellsWhenTheRunningOneDoesNotAnswer)
 {
     TProgramHome home;
     QObject owner;
-    QProcess *first = home.Start(&owner);
-    ASSERT_TRUE(first->waitForStarted(10000));
-    const QString lock = home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock");
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000));
+    QProcess *first = home.StartHoldingTheLock(&owner);
+    ASSERT_NE(first, nullptr);
     const pid_t firstId = pid_t(first->processId());
     ASSERT_EQ(::kill(firstId, SIGSTOP), 0);
     const auto goOn = qScopeGuard([&] { ::kill(firstId, SIGCONT); });
 
-    const QString widgetsFile = home.Path() + QStringLiteral("/widgets.txt");
-    QProcessEnvironment painting;
-    painting.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
-    painting.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), home.Path() + QStringLiteral("/maps.txt"));
-    painting.insert(QStringLiteral("ZANDREL_TEST_WIDGETS_FILE"), widgetsFile);
-    QProcess *second = home.Start(&owner, painting);
+    const QString widgetsFile = home.WidgetsFile();
+    QProcess *second = home.StartRecordingPaints(&owner);
     ASSERT_TRUE(second->waitForFinished(120000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     QFile file(widgetsFile);
@@ -181,12 +201,8 @@ TEST(Program, ADataFolderThatCannotHoldTheLockIsToldInAMessageBox)
     TProgramHome home;
     ASSERT_TRUE(QDir().mkpath(home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock")));
     QObject owner;
-    const QString widgetsFile = home.Path() + QStringLiteral("/widgets.txt");
-    QProcessEnvironment painting;
-    painting.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
-    painting.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), home.Path() + QStringLiteral("/maps.txt"));
-    painting.insert(QStringLiteral("ZANDREL_TEST_WIDGETS_FILE"), widgetsFile);
-    QProcess *program = home.Start(&owner, painting);
+    const QString widgetsFile = home.WidgetsFile();
+    QProcess *program = home.StartRecordingPaints(&owner);
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0) << "no window painted";
@@ -304,17 +320,37 @@ TEST(Program, CtrlCAtAnyMomentOfTheStartUpEndsIt)
     }
 }
 
-TEST(Program, SigtermClosesTheMainWindowAsExitDoes)
+namespace {
+
+// A main window over fakes, with a phone of unsaved changes, shown, that a
+// log-out closes as the program's does.
+struct TTerminableMainWindow
 {
-    ClearProgramSettings();
+    TTerminableMainWindow()
+    {
+        ClearProgramSettings();
+        shell.Phones.Add(QStringLiteral("350000000000001")).Modified = true;
+        CloseOnTermination(signals, terminated);
+        form = std::make_unique<TMainForm>(shell.Services);
+        form->show();
+        QApplication::processEvents();
+    }
+
     TFakeShell shell;
-    shell.Phones.Add(QStringLiteral("350000000000001")).Modified = true;
     bool terminated = false;
     Zandrel::TTermSignals signals;
-    CloseOnTermination(signals, terminated);
-    TMainForm form(shell.Services);
-    form.show();
-    QApplication::processEvents();
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+TEST(Program, SigtermClosesTheMainWindowAsExitDoes)
+{
+    TTerminableMainWindow window;
+    TFakeShell &shell = window.shell;
+    bool &terminated = window.terminated;
+    Zandrel::TTermSignals &signals = window.signals;
+    TMainForm &form = *window.form;
     bool closed = false;
     QObject::connect(&form, &TMainForm::FormClosed, [&] { closed = true; });
 
@@ -396,46 +432,17 @@ TEST(Program, SigtermEndsTheProgramWhateverModalWindowIsOpen)
     constexpr int kClosedWithinMs = 10 * 3000;
     for (const auto &row : cases) {
         SCOPED_TRACE(row.label);
-        ClearProgramSettings();
-        TFakeShell shell;
-        shell.Phones.Add(QStringLiteral("350000000000001")).Modified = true;
-        bool terminated = false;
-        Zandrel::TTermSignals signals;
-        CloseOnTermination(signals, terminated);
-        TMainForm form(shell.Services);
-        form.show();
-        QApplication::processEvents();
-        QElapsedTimer sinceSignal;
-        qint64 closedAfterMs = -1;
-        QObject::connect(&form, &TMainForm::FormClosed, [&] { closedAfterMs = sinceSignal.elapsed(); });
-
-        QTimer logOut;
-        logOut.setInterval(5);
-        QObject::connect(&logOut, &QTimer::timeout, [&] {
-            QWidget *top = QApplication::activeModalWidget();
-            if (!top || !top->inherits(row.topClass))
-                return;
-            logOut.stop();
-            sinceSignal.start();
-            ::raise(SIGTERM);
-        });
-        logOut.start();
-        QTimer watchdog;
-        watchdog.setInterval(kClosedWithinMs);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                dialog->done(QDialog::Rejected);
-        });
-        watchdog.start();
-        row.open(form, shell);
-        EXPECT_TRUE(WaitFor([&] { return closedAfterMs >= 0; }, 2 * kClosedWithinMs));
-        watchdog.stop();
-        EXPECT_TRUE(terminated);
-        EXPECT_GE(closedAfterMs, 0);
-        EXPECT_LT(closedAfterMs, kClosedWithinMs);
+        TTerminableMainWindow window;
+        TLogOutWhenUp logOut([&row](QWidget *top) { return top->inherits(row.topClass); }, kClosedWithinMs);
+        logOut.Follow(window.form.get(), &TMainForm::FormClosed);
+        row.open(*window.form, window.shell);
+        EXPECT_TRUE(WaitFor([&] { return logOut.ClosedAfterMs() >= 0; }, 2 * kClosedWithinMs));
+        EXPECT_TRUE(window.terminated);
+        EXPECT_GE(logOut.ClosedAfterMs(), 0);
+        EXPECT_LT(logOut.ClosedAfterMs(), kClosedWithinMs);
         // Closed as a log-out closes it: the phones saved, nothing asked.
-        EXPECT_EQ(shell.Questions, 0);
-        EXPECT_EQ(shell.Log.Events.filter(QStringLiteral("SaveAll")).size(), 1);
+        EXPECT_EQ(window.shell.Questions, 0);
+        EXPECT_EQ(window.shell.Log.Events.filter(QStringLiteral("SaveAll")).size(), 1);
         FreeWaitForm();
     }
 }

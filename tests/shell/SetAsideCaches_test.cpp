@@ -13,6 +13,7 @@
 #include "shell/ProgramMain.h"
 #include "support/ProgramServices.h"
 #include "support/TestFiles.h"
+#include "support/shell/LogOutWhenUp.h"
 #include "support/shell/PhoneSimRig.h"
 
 #include <QApplication>
@@ -116,38 +117,19 @@ TEST_F(SetAsideCachesTest, ALogOutWhileAStartUpBoxWaitsEndsTheProgram)
     TTermSignals signals;
     CloseOnTermination(signals, terminated);
     constexpr int kClosedWithinMs = 10 * 3000;
-    QElapsedTimer sinceSignal;
-    QTimer logOut;
-    logOut.setInterval(5);
-    QObject::connect(&logOut, &QTimer::timeout, [&] {
-        if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            return;
-        logOut.stop();
-        sinceSignal.start();
-        ::raise(SIGTERM);
-    });
-    logOut.start();
-    QTimer watchdog;
-    watchdog.setInterval(kClosedWithinMs);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->done(QDialog::Rejected);
-    });
-    watchdog.start();
+    TLogOutWhenUp logOut([](QWidget *top) { return qobject_cast<QMessageBox *>(top) != nullptr; }, kClosedWithinMs);
     form = std::make_unique<TMainForm>(services);
-    qint64 closedAfterMs = -1;
-    QObject::connect(form.get(), &TMainForm::FormClosed, [&] { closedAfterMs = sinceSignal.elapsed(); });
+    logOut.Follow(form.get(), &TMainForm::FormClosed);
     OptionsModel().SetHost(form.get());
     OptionsModel().SetFinder(finder.get());
     OptionsModel().LoadOptions();
     OptionsModel().Common.LoadAllDataAtStartup = true;
     form->show();
-    EXPECT_TRUE(WaitFor([&] { return closedAfterMs >= 0; }, 2 * kClosedWithinMs));
-    watchdog.stop();
+    EXPECT_TRUE(WaitFor([&] { return logOut.ClosedAfterMs() >= 0; }, 2 * kClosedWithinMs));
     EXPECT_TRUE(terminated);
-    EXPECT_TRUE(sinceSignal.isValid());
-    EXPECT_GE(closedAfterMs, 0);
-    EXPECT_LT(closedAfterMs, kClosedWithinMs);
+    EXPECT_TRUE(logOut.Raised());
+    EXPECT_GE(logOut.ClosedAfterMs(), 0);
+    EXPECT_LT(logOut.ClosedAfterMs(), kClosedWithinMs);
 }
 
 TEST_F(SetAsideCachesTest, CachesNamedByWhatIsNoFileBlockNoStart)
@@ -217,6 +199,14 @@ const char *TroubleName(TTrouble trouble)
     return "";
 }
 
+// What a box's HTML shows.
+QString PlainText(const QString &html)
+{
+    QTextDocument shown;
+    shown.setHtml(html);
+    return shown.toPlainText();
+}
+
 bool IsFifo(const QString &path)
 {
     struct stat status = {};
@@ -240,9 +230,7 @@ TEST_F(SetAsideCachesTest, ACacheThatCannotBeSetAsideIsToldAtStart)
     ShowMainWindow(false, true);
 
     ASSERT_EQ(boxes.size(), 1);
-    QTextDocument shown;
-    shown.setHtml(boxes.first());
-    const QString plain = shown.toPlainText();
+    const QString plain = PlainText(boxes.first());
     EXPECT_TRUE(plain.contains(QStringLiteral("PB.dat, left as it is"))) << plain.toStdString();
     EXPECT_FALSE(plain.contains(QStringLiteral("kept as"))) << plain.toStdString();
 
@@ -288,9 +276,7 @@ TEST_F(SetAsideCachesTest, ASettingsFileThatGaveNothingIsToldSo)
     ShowMainWindow(false, true);
 
     ASSERT_EQ(boxes.size(), 1);
-    QTextDocument shown;
-    shown.setHtml(boxes.first());
-    const QString plain = shown.toPlainText();
+    const QString plain = PlainText(boxes.first());
     EXPECT_TRUE(plain.contains(QStringLiteral("Nothing could be read from it"))) << plain.toStdString();
     EXPECT_FALSE(plain.contains(QStringLiteral("What was sound in it was read"))) << plain.toStdString();
     QFile::remove(file + QStringLiteral(".damaged"));
