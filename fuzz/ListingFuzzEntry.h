@@ -61,15 +61,20 @@ inline QByteArray Written(TListingOnly &manager)
 
 inline int RunOne(const uint8_t *data, size_t size)
 {
+    // In memory: a damaged listing's file would be set aside under a name of
+    // its own at each run, and each run would look past all the earlier ones.
+    // The file's part (the guard, the bound) is the loader tests'.
     const QString base = FuzzInput::ScratchFolder() + QStringLiteral("/Files/");
     TListingOnly first;
     first.ListingBase = base;
-    first.LoadListing(FuzzInput::ScratchFile(QStringLiteral("Files.dat"), FuzzInput::Bytes(data, size)), false);
+    const QByteArray bytes = FuzzInput::Bytes(data, size);
+    if (bytes.size() <= TAbstractFileManager::MaxListingSize)
+        first.LoadListingFrom(bytes, QStringLiteral("Files.dat"));
     const QByteArray written = Written(first);
 
     TListingOnly second;
     second.ListingBase = base;
-    ZANDREL_FUZZ_CHECK(second.LoadListing(FuzzInput::ScratchFile(QStringLiteral("Again.dat"), written), false));
+    ZANDREL_FUZZ_CHECK(second.LoadListingFrom(written, QStringLiteral("Again.dat")));
     ZANDREL_FUZZ_CHECK(Written(second) == written);
     return 0;
 }

@@ -1218,6 +1218,14 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
         <source>The program cannot start: its lock file &quot;%1&quot; cannot be created (%2).</source>
         <translation>Das Programm kann nicht starten: Seine Sperrdatei „%1“ kann nicht angelegt werden (%2).</translation>
     </message>
+    <message>
+        <source>The program is running already (process %1), but it does not answer. Wait until it does, or end it and start the program again.</source>
+        <translation>Das Programm läuft bereits (Prozess %1), antwortet aber nicht. Warten Sie, bis es antwortet, oder beenden Sie es und starten Sie das Programm erneut.</translation>
+    </message>
+    <message>
+        <source>The program is running already, but it does not answer. Wait until it does, or end it and start the program again.</source>
+        <translation>Das Programm läuft bereits, antwortet aber nicht. Warten Sie, bis es antwortet, oder beenden Sie es und starten Sie das Programm erneut.</translation>
+    </message>
 </context>
 <context>
     <name>Resample</name>
@@ -6473,6 +6481,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>The profiles could not be read from the phone.</source>
         <translation>Die Profile konnten nicht vom Telefon gelesen werden.</translation>
     </message>
+    <message>
+        <source>Nothing could be read from it; the settings are back at their defaults.</source>
+        <translation>Daraus konnte nichts gelesen werden; die Einstellungen haben wieder ihre Standardwerte.</translation>
+    </message>
 </context>
 <context>
     <name>TMelodyDialog</name>
@@ -8953,6 +8965,10 @@ kinderleicht ....</translation>
     <message>
         <source>Linked port (%1)</source>
         <translation>Verknüpfter Anschluss (%1)</translation>
+    </message>
+    <message>
+        <source>The country and operator codes could not be saved:</source>
+        <translation>Die Länder- und Netzbetreiberkennungen konnten nicht gespeichert werden:</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "options/DataTextFile.h"
 #include "options/ListOrder.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,15 +63,16 @@ void SetCodesError(QString *error, const QString &text)
         *error = text;
 }
 
+// The world's codes are some thousand lines, some hundred kilobytes; what is
+// far bigger is no list of them, and would cost its size many times over.
+constexpr qint64 CodesFileLimit = 16 << 20;
+
 bool ReadCodesFile(const QString &fileName, QByteArray &bytes, QString *error)
 {
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return true;
-    }
-    SetCodesError(error, QStringLiteral("Can't read file \"%1\": %2").arg(fileName, file.errorString()));
+    QString why;
+    if (ReadKeptFile(fileName, CodesFileLimit, bytes, &why) == TKeptFileRead::Read)
+        return true;
+    SetCodesError(error, why.isEmpty() ? QStringLiteral("Can't read file \"%1\": it is not there").arg(fileName) : why);
     return false;
 }
 

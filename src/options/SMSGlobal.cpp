@@ -1,7 +1,9 @@
 #include "options/SMSGlobal.h"
 
 #include "link/core/StrF.h"
+#include "link/core/TraceLog.h"
 #include "options/DataTextFile.h"
+#include "platform/RegularFiles.h"
 
 #include <QFile>
 #include <QHash>
@@ -128,12 +130,15 @@ QString DropVowels(const QString &text, const QString &vowels, const QString &pu
 
 QStringList ReadLongWords(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Some hundred words; what is far bigger is no list of them.
+    constexpr qint64 LongWordsLimit = 4 << 20;
+    QByteArray bytes;
+    QString why;
+    if (ReadKeptFile(fileName, LongWordsLimit, bytes, &why) != TKeptFileRead::Read) {
+        if (!why.isEmpty())
+            CallLogger.Log(QStringLiteral("ReadLongWords - ") + why);
         return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
+    }
     return DataTextLines(DecodeDataText(bytes));
 }
 

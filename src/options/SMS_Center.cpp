@@ -4,6 +4,7 @@
 #include "options/ListOrder.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -91,13 +92,17 @@ bool TSMSCenterList::LoadFromFile(const QString &fileName, QString *error)
     }
     if (!QFileInfo::exists(fileName) && !SaveToFile(fileName, error))
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A list of some dozen centres; what is far bigger is none.
+    constexpr qint64 CenterFileLimit = 4 << 20;
+    QByteArray bytes;
+    QString why;
+    if (ReadKeptFile(fileName, CenterFileLimit, bytes, &why) != TKeptFileRead::Read) {
         LoadFailed = true;
-        SetCenterError(error, QStringLiteral("Can't read file \"%1\": %2").arg(fileName, file.errorString()));
+        SetCenterError(error, why.isEmpty() ? QStringLiteral("Can't read file \"%1\"").arg(fileName) : why);
         return false;
     }
-    QString why;
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
     if (!LoadFromDevice(file, &why)) {
         SetCenterError(error, QStringLiteral("Can't read file \"%1\": %2").arg(fileName, why));
         return false;

@@ -4,7 +4,9 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -125,8 +127,63 @@ TFileBatch *TFileBatch::Current()
     return currentBatch;
 }
 
+bool TFileBatch::IsLeftoverOf(QStringView name, QStringView suffix)
+{
+    // "<base><suffix>.<six letters>.tmp", as CreateTemporary names them.
+    const QStringView tmp = u".tmp";
+    constexpr qsizetype uniqueLetters = 6;
+    if (!name.endsWith(tmp) || name.size() <= suffix.size() + 1 + uniqueLetters + tmp.size())
+        return false;
+    const QStringView stem = name.chopped(tmp.size());
+    const QStringView unique = stem.right(uniqueLetters);
+    const QStringView target = stem.chopped(uniqueLetters + 1);
+    if (stem.at(stem.size() - uniqueLetters - 1) != QLatin1Char('.') || !target.endsWith(suffix)
+        || target.size() == suffix.size())
+        return false;
+    return std::all_of(unique.begin(), unique.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+}
+
+void TFileBatch::SweepLeftovers(const QString &fileName)
+{
+    // A batch that a kill ended before its commit left its temporary files
+    // beside their targets, each a whole item: the first write of a later
+    // batch into that folder removes those of its files' kind. The program
+    // runs once, and a batch lives only while it writes, so none of them is
+    // in use.
+    const QFileInfo target(fileName);
+    const QString folder = target.absolutePath();
+    if (!swept_.insert(folder).second)
+        return;
+    const QString suffix = target.suffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
+    if (suffix.isEmpty())
+        return;
+    const QStringList names = QDir(folder).entryList({QLatin1Char('*') + suffix + QStringLiteral(".*.tmp")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!IsLeftoverOf(name, suffix))
+            continue;
+        const QString full = folder + QLatin1Char('/') + name;
+        // A batch around this one may be writing there too.
+        bool held = false;
+        for (const TFileBatch *batch = this; batch && !held; batch = batch->outer_)
+            held = std::any_of(batch->pending_.begin(), batch->pending_.end(), [&](const TPending &each) {
+                return QFileInfo(each.temporary).absoluteFilePath() == full;
+            });
+        if (held)
+            continue;
+        const QByteArray path = QFile::encodeName(full);
+        struct stat info {};
+        // Only a regular file of its own; a link goes without what it names.
+        if (::lstat(path.constData(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
+            ::unlink(path.constData());
+    }
+}
+
 bool TFileBatch::Write(const QString &fileName, const QByteArray &bytes, QString *reason)
 {
+    SweepLeftovers(fileName);
     QString temporary;
     const int fd = CreateTemporary(fileName, temporary);
     if (fd < 0) {

@@ -12,7 +12,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
+#include <set>
 #include <vector>
 
 namespace Zandrel {
@@ -46,7 +48,13 @@ public:
     // empty afterwards either way.
     bool Commit(QString *reason = nullptr);
 
+    // Whether `name` (without its folder) is a temporary file a batch
+    // makes for a file whose name ends in `suffix` (".ics").
+    static bool IsLeftoverOf(QStringView name, QStringView suffix);
+
 private:
+    void SweepLeftovers(const QString &fileName);
+
     struct TPending
     {
         QString target;
@@ -56,6 +64,8 @@ private:
     void RemoveTemporaries(size_t from);
 
     std::vector<TPending> pending_;
+    // The folders whose leftovers this batch removed.
+    std::set<QString> swept_;
     TFileBatch *outer_;
 };
 

@@ -681,11 +681,11 @@ void Store::Load()
     QFile file(filePath_);
     QString why;
     if (!OpenRegularFileForReading(file, &why)) {
-        problems_.append(QStringLiteral("cannot be read: %1").arg(why));
+        problems_.append(QLatin1String(RegistryUnopenedReason) + why);
     } else {
         QByteArray bytes = ReadAtMost(file, MaxFileSize + 1);
         if (file.error() != QFileDevice::NoError)
-            problems_.append(QStringLiteral("cannot be read: %1").arg(file.errorString()));
+            problems_.append(QStringLiteral("could not be read whole: %1").arg(file.errorString()));
         if (bytes.size() > MaxFileSize) {
             bytes.truncate(MaxFileSize);
             problems_.append(QStringLiteral("too large; only its beginning was read"));

@@ -25,6 +25,10 @@
 
 namespace Zandrel {
 
+// How the reason of a registry file that could not be opened at all (no
+// regular file, or unreadable) begins: nothing of it was read.
+inline constexpr char RegistryUnopenedReason[] = "cannot be read: ";
+
 enum class RootKey { CurrentUser, LocalMachine };
 
 inline constexpr RootKey HKEY_CURRENT_USER = RootKey::CurrentUser;

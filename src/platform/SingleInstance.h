@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QSocketNotifier;
+
 namespace Zandrel {
 
 class TSingleInstance
@@ -33,10 +37,23 @@ public:
     // The system's reason of the last Unavailable.
     QString ErrorText() const { return errorText_; }
 
+    // The holder answers the starts that find the lock held, from the
+    // event loop of the calling thread (which needs an application object),
+    // so that they can tell a running program from one that hangs. False
+    // when it cannot (then every later start takes it for hung).
+    bool StartAnswering();
+
+    // After HeldElsewhere: whether the holder answers within `waitMs`.
+    // `holderId` receives the holder's process id when it is known (it
+    // may be known of one that does not answer), else 0.
+    bool HolderAnswers(int waitMs, qint64 *holderId = nullptr) const;
+
 private:
     QString fileName_;
     QString errorText_;
     int handle_ = -1; // the locked file while held
+    int listener_ = -1;
+    std::unique_ptr<QSocketNotifier> answering_;
 };
 
 // The name the program's lock goes by.

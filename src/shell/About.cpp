@@ -1,6 +1,7 @@
 // The About window.
 
 #include "shell/About.h"
+#include "shell/ResellerLogo.h"
 
 #include "platform/ProgramDir.h"
 #include "shell/AboutTexts.h"
@@ -103,9 +104,7 @@ void TAboutForm::FormCreate()
                              .scaled(ui_->LogoImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     ui_->SymbianImage->setPixmap(DrawSignedBadge(ui_->SymbianImage->size(), ratio));
 
-    const QString logo = Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg"));
-    QPixmap picture;
-    if (QFile::exists(logo) && picture.load(logo)) {
+    if (const QPixmap picture = ReadResellerLogo(); !picture.isNull()) {
         ui_->ResellerLogoImage->setPixmap(
             picture.scaled(ui_->ResellerLogoImage->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else {

@@ -1,10 +1,10 @@
 #include "shell/CrashReport.h"
 
+#include "platform/AtomicFile.h"
 #include "shell/AFQuickMail.h"
 #include "ui_CrashReport.h"
 
 #include <QFileDialog>
-#include <QSaveFile>
 
 TCrashReportForm::TCrashReportForm(const QString &message, const QStringList &lines, const QString &logPath,
                                    TAFQuickMail *mailer, QWidget *parent)
@@ -35,11 +35,11 @@ QString TCrashReportForm::ReportText() const
 
 bool TCrashReportForm::SaveReport(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(ReportText().toUtf8());
-    return file.commit();
+    // A link under the name the user gave is replaced, not written through.
+    const QByteArray text = ReportText().toUtf8();
+    return Zandrel::SaveFileAtomically(path, [&text](QIODevice &file, QString *why) {
+               return Zandrel::WriteAllTo(file, text, why);
+           }) == Zandrel::SaveResult::Saved;
 }
 
 bool TCrashReportForm::SendReport()

@@ -7,13 +7,13 @@
 #include "link/phone/PhoneSystemView.h"
 #include "link/transport/ComReader.h"
 #include "platform/Abort.h"
+#include "platform/AtomicFile.h"
 #include "platform/DesktopCalendar.h"
 #include "platform/NotesSession.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <new>
@@ -129,15 +129,10 @@ QStringList CrashCustomDataLines(const TCrashEnvironment &environment)
 
 bool SaveCallLoggerFile(const QString &path, QString *error)
 {
-    QFile::remove(path);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        for (const QByteArray &line : CallLogger.Lines())
-            file.write(line + "\r\n");
-        if (file.commit())
-            return true;
-    }
-    if (error)
-        *error = file.errorString();
-    return false;
+    QByteArray text;
+    for (const QByteArray &line : CallLogger.Lines())
+        text += line + "\r\n";
+    return Zandrel::SaveFileAtomically(path, [&text](QIODevice &file, QString *why) {
+               return Zandrel::WriteAllTo(file, text, why);
+           }, error) == Zandrel::SaveResult::Saved;
 }

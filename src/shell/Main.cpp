@@ -56,6 +56,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -704,10 +705,34 @@ void TMainForm::FormDestroy()
 void TMainForm::RequestClose()
 {
     terminationRequested_ = true;
-    // Before the first showing has finished, its end closes the window.
-    if (!shown_ || insideFormShow_)
+    // A window that waits for the user (a message box, the backup wizard,
+    // an editor, the options) would hold what opened it, and with it the
+    // close; and a box of the first showing would hold that showing.
+    EndWindowWaitingForUser();
+    if (!shown_)
         return;
+    // Before the first showing has finished, its end closes the window;
+    // meanwhile every box it opens is ended too.
+    if (insideFormShow_) {
+        QTimer::singleShot(CloseRetryMs, this, &TMainForm::RequestClose);
+        return;
+    }
     CloseStoppingOperation();
+}
+
+void TMainForm::EndWindowWaitingForUser()
+{
+    // The one on top, as its Cancel or its frame's close ends it; the one
+    // below it, if any, at the next try. What opened it goes on as after
+    // that answer, and asks nothing more (ShowMessageBox).
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == this)
+        return;
+    CallLogger.Log(QStringLiteral("RequestClose - ending the window \"%1\"").arg(modal->windowTitle()));
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
 }
 
 void TMainForm::ExitClick()
@@ -757,6 +782,10 @@ void TMainForm::CloseStoppingOperation()
     // operation of several steps clears it between them.
     if (!stoppingForClose_)
         CallLogger.Log("CloseStoppingOperation - stopping the running operation");
+    // A whole-phone operation that waits for the user (the backup wizard on
+    // any of its pages) reads no stop: its window is ended.
+    if (terminationRequested_)
+        EndWindowWaitingForUser();
     stoppingForClose_ = true;
     if (WaitForm2)
         WaitForm2->SetCancelled(true);

@@ -98,6 +98,8 @@ public:
     // middle of a request does not hold the end for that request's whole
     // time-out.
     void CloseStoppingOperation();
+    // Ends the window on top that waits for the user's answer, if any.
+    void EndWindowWaitingForUser();
     // A phone handler or a whole-phone operation runs, or a phone's link
     // is in a transaction or held by an operation.
     bool PhoneOperationRunning() const;

@@ -73,7 +73,11 @@ void TMainForm::TellSetAsideSettings()
     if (files.isEmpty())
         return;
     QString names;
+    // A file that could not be opened at all (no regular file, say) gave
+    // nothing; one read in part gave what was sound in it.
+    bool somethingRead = false;
     for (const TSetAsideFile &file : files) {
+        somethingRead = somethingRead || !file.Reason.startsWith(QLatin1String(Zandrel::RegistryUnopenedReason));
         const QString name = QDir::toNativeSeparators(file.FileName);
         names += UnbrokenParagraph(file.KeptAs.isEmpty()
                                        ? tr("%1, left as it is: it could not be set aside, and the settings are "
@@ -83,7 +87,9 @@ void TMainForm::TellSetAsideSettings()
     }
     const QString text = QStringLiteral("<p>") + tr("The settings file could not be read whole:").toHtmlEscaped()
                          + QStringLiteral("</p>") + names + QStringLiteral("<p>")
-                         + tr("What was sound in it was read; the other settings are back at their defaults.")
+                         + (somethingRead
+                                ? tr("What was sound in it was read; the other settings are back at their defaults.")
+                                : tr("Nothing could be read from it; the settings are back at their defaults."))
                                .toHtmlEscaped()
                          + QStringLiteral("</p>");
     ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);

@@ -4,6 +4,7 @@
 // widths are kept per user under the program's key, section "My Phones".
 
 #include "shell/MyPhones.h"
+#include "shell/ResellerLogo.h"
 
 #include "ui_MyPhones.h"
 
@@ -171,10 +172,7 @@ QString TMyPhonesForm::SupportUrl() const
 
 void TMyPhonesForm::ShowResellerLogo()
 {
-    const QString path = Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg"));
-    QPixmap logo;
-    if (QFileInfo(path).isFile())
-        logo.load(path);
+    const QPixmap logo = ReadResellerLogo();
     resellerLogo_ = logo;
     if (logo.isNull()) {
         ui_->ResellerLogoPanel->hide();

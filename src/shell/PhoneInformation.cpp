@@ -21,6 +21,7 @@
 #include "link/transport/IrReader.h"
 #include "options/OptionsModel.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 #include "shell/controls/HelpContext.h"
 #include "shell/controls/HoverLabel.h"
@@ -48,7 +49,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimer>
@@ -820,11 +820,10 @@ TPhoneInfoForm::TWebCopyResult TPhoneInfoForm::DownloadPicture(const QString &ad
         return TWebCopyResult::Failed;
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(answer->Body) < 0 || !file.commit()) {
-        errorText = file.errorString();
+    if (Zandrel::SaveFileAtomically(target, [&answer](QIODevice &file, QString *why) {
+            return Zandrel::WriteAllTo(file, answer->Body, why);
+        }, &errorText) != Zandrel::SaveResult::Saved)
         return TWebCopyResult::Failed;
-    }
     return TWebCopyResult::Done;
 }
 

@@ -16,6 +16,7 @@
 #include "link/transport/PhoneFind.h"
 #include "options/OptionsModel.h"
 #include "platform/ProgramDir.h"
+#include "platform/RegularFiles.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/TermSignals.h"
@@ -53,6 +54,11 @@
 namespace {
 
 const QString MainWindowSection = QStringLiteral("MainWindow");
+
+// How long a second start waits for the running program's answer: it
+// answers from its event loop, which a busy start-up serves within
+// moments.
+constexpr int HolderAnswerWaitMs = 10000;
 
 // When a main window that the desktop does not paint starts its finder and
 // makes the progress windows.
@@ -108,17 +114,27 @@ void CopyShippedLanguages(const QString &from, const QString &to)
         // differs from it in size and is made again at the next start. So a
         // first start waits for no disk. The program holds its one-copy
         // lock, so the name of the copy in the making is its own.
-        QFile out(QDir(to).filePath(QStringLiteral(".") + file.fileName() + QStringLiteral(".part")));
+        // Made anew: a link put under that name is removed, never written
+        // through.
+        const QString part = QDir(to).filePath(QStringLiteral(".") + file.fileName() + QStringLiteral(".part"));
+        // (A file opened on a descriptor forgets its name when closed.)
+        QFile out(part);
+        QString why;
         // Written straight from the mapped file, with no buffer of its size.
         const uchar *bytes = in.map(0, in.size());
-        const bool written = bytes && out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        const bool written = bytes && CreateKeptFile(out, &why)
                              && out.write(reinterpret_cast<const char *>(bytes), in.size()) == file.size()
                              && out.flush();
+        if (why.isEmpty() && !written)
+            why = out.errorString();
+        const bool opened = out.isOpen();
         out.close();
-        if (!written || std::rename(QFile::encodeName(out.fileName()).constData(),
+        if (!written || std::rename(QFile::encodeName(part).constData(),
                                     QFile::encodeName(target.filePath()).constData()) != 0) {
-            CallLogger.Log(QStringLiteral("CopyShippedLanguages - %1").arg(target.filePath()));
-            out.remove();
+            CallLogger.Log(QStringLiteral("CopyShippedLanguages - %1: %2").arg(target.filePath(), why));
+            // Only a file this copy made is removed.
+            if (opened)
+                QFile::remove(part);
         }
     }
 }
@@ -149,11 +165,26 @@ int ProgramMain(int argc, char **argv)
     // the first one's (trace file, folders) or opens a window.
     Zandrel::TSingleInstance instance(QString::fromLatin1(Zandrel::ProgramInstanceName));
     const Zandrel::TSingleInstance::TAcquired acquired = instance.Acquire(10);
-    if (acquired == Zandrel::TSingleInstance::TAcquired::HeldElsewhere)
+    // The running program answers at once; one that hangs would keep every
+    // later start out without a word.
+    qint64 holder = 0;
+    if (acquired == Zandrel::TSingleInstance::TAcquired::HeldElsewhere
+        && instance.HolderAnswers(HolderAnswerWaitMs, &holder))
         return 0;
 
     // What leaves an event handler is caught at delivery and reported.
     TProgramApplication app(argc, argv);
+    if (acquired == Zandrel::TSingleInstance::TAcquired::HeldElsewhere) {
+        NameApplication();
+        const QString text
+            = holder > 0 ? QObject::tr("The program is running already (process %1), but it does not answer. Wait "
+                                       "until it does, or end it and start the program again.")
+                               .arg(holder)
+                         : QObject::tr("The program is running already, but it does not answer. Wait until it "
+                                       "does, or end it and start the program again.");
+        QMessageBox::warning(nullptr, QCoreApplication::applicationName(), text);
+        return 1;
+    }
     // A data folder that cannot hold the lock cannot hold the program's
     // files either: the user is told why nothing opens, and nothing starts.
     if (acquired == Zandrel::TSingleInstance::TAcquired::Unavailable) {
@@ -163,6 +194,8 @@ int ProgramMain(int argc, char **argv)
                                   .arg(QDir::toNativeSeparators(instance.FileName()), instance.ErrorText()));
         return 1;
     }
+    if (!instance.StartAnswering())
+        CallLogger.Log("ProgramMain - later starts cannot be answered");
     // The shipped picture theme is registered by the first picture asked
     // for (the main window's, after its first frame), not here: the splash
     // and that frame show none.

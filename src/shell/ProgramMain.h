@@ -12,8 +12,9 @@
 #include <functional>
 
 // Runs the program; returns its exit code when the main window has closed,
-// at once (0) when another instance is running, or 1 once the user has been
-// told that the data folder cannot hold the instance lock.
+// at once (0) when another instance is running and answers, or 1 once the
+// user has been told that the running one does not answer, or that the data
+// folder cannot hold the instance lock.
 int ProgramMain(int argc, char **argv);
 
 // Names the application for the desktop and the settings. It gets no display

@@ -1,6 +1,7 @@
 // The start-up splash window and its progress.
 
 #include "shell/Splash.h"
+#include "shell/ResellerLogo.h"
 
 #include "link/core/ProductInfo.h"
 #include "link/transport/Timers.h"
@@ -48,9 +49,8 @@ void TSplashForm::FormCreate()
     big.setBold(true);
     ui_->ProductLabel->setFont(big);
 
-    const QString logo = Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg"));
-    QPixmap picture;
-    if (QFile::exists(logo) && picture.load(logo))
+    const QPixmap picture = ReadResellerLogo();
+    if (!picture.isNull())
         ui_->ResellerLogoImage->setPixmap(picture.scaled(160, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
         ui_->ResellerLogoImage->hide();

@@ -22,6 +22,7 @@
 #include "link/core/TraceLog.h"
 #include "platform/Abort.h"
 #include "platform/ProgramDir.h"
+#include "platform/RegularFiles.h"
 #include "shell/MainIntf.h"
 #include "shell/PowMod.h"
 
@@ -37,6 +38,9 @@ constexpr char BuiltInExponent[] = "AQAB";
 constexpr char BuiltInModulus[] =
     "tBrCN+iNg9O2Zo8CxdKD9kAfMzoZum5kqnaU7URrTZK1KFH8HuuUshFwcNtvcTrdKiU2J2VXYYnGH+m67HmILtWo7cYCF1HB";
 constexpr TURLCipherKey BuiltInCipher{0x5A17, 0x6F3B, 0x2C49};
+
+// The signed list holds a few dozen addresses per language: some kilobytes.
+constexpr qint64 URLListLimit = 1 << 20;
 
 int SixBitsOf(char c)
 {
@@ -212,10 +216,16 @@ QString LocaleIdOf(const QString &localeName)
 void TURLContainer::Load(const QString &path, const TURLVerificationKey &key, const TURLCipherKey &cipher)
 {
     items_.clear();
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    // A list of a few dozen addresses; what is no file of the program's
+    // (a link, a FIFO that would hold the start) or far bigger is not read.
+    QByteArray bytes;
+    QString why;
+    if (ReadKeptFile(path, URLListLimit, bytes, &why) != TKeptFileRead::Read) {
+        if (!why.isEmpty())
+            CallLogger.Log(QStringLiteral("URLs.dat not read, the built-in addresses stay: ") + why);
         return;
-    QList<QByteArray> lines = file.readAll().split('\n');
+    }
+    QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray &line : lines)
         line = line.trimmed();
     if (lines.isEmpty())

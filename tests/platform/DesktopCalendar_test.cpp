@@ -5,6 +5,7 @@
 
 #include "platform/DesktopCalendar.h"
 #include "platform/DesktopContacts.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/ProgramModule.h"
 #include "platform/Registry.h"
 #include "platform/calendar/DesktopCalendarMapping.h"
@@ -734,6 +735,32 @@ TEST_F(DesktopCalendarTest, AFileOfTooManyLinesIsPassedOverWithALine)
     EXPECT_EQ(TICalendar::Parse(refusedCases[0].Bytes, &why, &wasRefused), nullptr);
     EXPECT_TRUE(wasRefused);
     EXPECT_TRUE(why.contains(QString::number(ICalendarLineLimit))) << why.toStdString();
+}
+
+// The line bound is an item's: a year's calendar of a thousand
+// appointments in one file (twelve thousand lines) comes in whole, while a
+// file of more lines than any real calendar holds is passed over.
+TEST_F(DesktopCalendarTest, ACalendarOfAThousandAppointmentsInOneFileIsRead)
+{
+    QByteArray items;
+    QStringList subjects;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray number = QByteArray::number(i).rightJustified(4, '0');
+        subjects << QStringLiteral("Meeting ") + QString::fromLatin1(number);
+        items += "BEGIN:VEVENT\r\nUID:year-" + number + "\r\nDTSTAMP:20240101T000000Z\r\nSUMMARY:Meeting " + number
+                 + "\r\nDTSTART:20240510T100000\r\nDTEND:20240510T110000\r\nLOCATION:Room 1\r\n"
+                   "DESCRIPTION:Weekly\r\nCATEGORIES:Work\r\nCLASS:PUBLIC\r\nTRANSP:OPAQUE\r\nEND:VEVENT\r\n";
+    }
+    const QByteArray year = Wrap(items);
+    ASSERT_EQ(year.count('\n'), 12004);
+    WriteFile(In("default", "year.ics"), year);
+    QByteArray huge = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < ICalendarFileLineLimit / 3; ++i)
+        huge += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(i) + "\r\nEND:VEVENT\r\n";
+    huge += "END:VCALENDAR\r\n";
+    ASSERT_LT(huge.size(), DesktopFileSizeLimit);
+    WriteFile(In("default", "huge.ics"), huge);
+    ExpectFolderReadsWithin([this] { return Open(); }, {In("default", "huge.ics")}, subjects);
 }
 
 // A folder of many files libical is slow on reads for minutes: the reading

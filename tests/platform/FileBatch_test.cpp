@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using Zandrel::TFileBatch;
 
 namespace {
@@ -96,4 +101,44 @@ TEST(FileBatch, FailuresLeaveTheFilesNotRenamedWhole)
     EXPECT_EQ(ReadFile(last), "old c");
     EXPECT_EQ(NamesIn(dir.path()),
               (QStringList{QStringLiteral("a.vcf"), QStringLiteral("b.vcf"), QStringLiteral("c.vcf")}));
+}
+
+// A batch that a kill ended before its commit leaves its temporary files,
+// each a whole item, in the user's folder: the next batch that writes there
+// removes those of its files' kind, and nothing else.
+TEST(FileBatch, WhatAKilledBatchLeftIsRemovedByTheNextOne)
+{
+    QTemporaryDir dir;
+    const QString event = dir.filePath(QStringLiteral("event.ics"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TFileBatch batch;
+        QString why;
+        for (const char *name : {"event.ics", "other.ics", "third.ics"})
+            if (!batch.Write(dir.filePath(QString::fromLatin1(name)), "BEGIN:VCALENDAR", &why))
+                std::_Exit(1);
+        // Killed before the commit: no destructor runs.
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(NamesIn(dir.path()).filter(QStringLiteral(".tmp")).size(), 3);
+    // The user's own files, whatever their names.
+    const QStringList users = {QStringLiteral("notes.abcdef.tmp"), QStringLiteral("my.ics.tmp"),
+                               QStringLiteral("card.vcf.abcdef.tmp"), QStringLiteral("my.ics.abc123.tmp")};
+    for (const QString &name : users)
+        WriteFile(dir.filePath(name), "mine");
+
+    {
+        TFileBatch batch;
+        QString why;
+        ASSERT_TRUE(batch.Write(event, "BEGIN:VCALENDAR", &why)) << why.toStdString();
+        ASSERT_TRUE(batch.Commit(&why)) << why.toStdString();
+    }
+    QStringList expected = users + QStringList{QStringLiteral("event.ics")};
+    expected.sort();
+    EXPECT_EQ(NamesIn(dir.path()), expected);
+    EXPECT_TRUE(TFileBatch::IsLeftoverOf(u"a.ics.AbcDef.tmp", u".ics"));
+    EXPECT_FALSE(TFileBatch::IsLeftoverOf(u".ics.AbcDef.tmp", u".ics"));
 }

@@ -732,6 +732,35 @@ TEST_F(OptionsWindowTest, CountryPageEditsTheCopyAndOkWritesIt)
     EXPECT_EQ(ReadFile(DataDir() + S("/Codes.txt")), written);
 }
 
+// The data folder gone from under the window (a file in its place, which
+// refuses even root): OK tells that the codes were not saved, and the end's
+// saves of the codes and the SMS centres leave their reasons in the trace.
+TEST_F(OptionsWindowTest, ACountryCodeOrSmsCentreSaveThatFailsIsTold)
+{
+    WriteFile(DataDir() + S("/Codes.txt"), "Russia\tMTS\t250\t01\r\n");
+    Make();
+    ASSERT_TRUE(QDir(DataDir()).removeRecursively());
+    WriteFile(DataDir(), "no folder");
+    const auto restore = qScopeGuard([this] {
+        QFile::remove(DataDir());
+        QDir().mkpath(DataDir());
+    });
+    Find<QComboBox>("EditActiveTimeEndsOn")->setCurrentIndex(40);
+    Find<QPushButton>("OkButton")->click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes.front().Icon, QMessageBox::Warning);
+    EXPECT_TRUE(Boxes.front().Text.contains(S("Codes.txt"))) << Boxes.front().Text.toStdString();
+
+    CallLogger.Clear();
+    form.reset();
+    QStringList traced;
+    for (const QByteArray &line : CallLogger.Lines())
+        traced << QString::fromLatin1(line);
+    for (const char *name : {"Codes.txt", "SMSCenter.txt"})
+        EXPECT_EQ(traced.filter(S("OptionsForm.FormDestroy")).filter(QString::fromLatin1(name)).size(), 1)
+            << name << "\n" << traced.join('\n').toStdString();
+}
+
 TEST_F(OptionsWindowTest, CountryCodeTakesDigitsOnly)
 {
     Make();

@@ -8,21 +8,43 @@
 #include "shell/controls/Wait2.h"
 #include "shell/Main.h"
 #include "shell/ProgramMain.h"
+#include "shell/options/Options.h"
+#include "options/OptionsModel.h"
+#include "support/shell/LogOutWhenUp.h"
 #include "support/shell/ShellFakes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QWizard>
 #include <gtest/gtest.h>
 
 #include <csignal>
 
 namespace {
+
+bool WaitFor(const std::function<bool()> &condition, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
 
 // A fresh program folder whose settings keep the start-up free of questions.
 class TProgramHome
@@ -43,6 +65,30 @@ public:
         Zandrel::SetProgramDirOverride(previous);
     }
     QString Path() const { return dir_.path(); }
+
+    // Starts the program and waits until it holds its one-copy lock; null
+    // when it did not in time.
+    QProcess *StartHoldingTheLock(QObject *parent)
+    {
+        QProcess *process = Start(parent);
+        const QString lock = dir_.path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock");
+        if (!process->waitForStarted(10000) || !WaitFor([&] { return QFile::exists(lock); }, 20000))
+            return nullptr;
+        return process;
+    }
+
+    // Starts the program with the preloaded library that writes the
+    // classes of the windows it paints to WidgetsFile() and ends it at the
+    // first one.
+    QProcess *StartRecordingPaints(QObject *parent)
+    {
+        QProcessEnvironment painting;
+        painting.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
+        painting.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), dir_.path() + QStringLiteral("/maps.txt"));
+        painting.insert(QStringLiteral("ZANDREL_TEST_WIDGETS_FILE"), WidgetsFile());
+        return Start(parent, painting);
+    }
+    QString WidgetsFile() const { return dir_.path() + QStringLiteral("/widgets.txt"); }
 
     QProcess *Start(QObject *parent, const QProcessEnvironment &extra = {})
     {
@@ -71,17 +117,6 @@ bool StartSimIn(PhoneSim &sim, const QString &home, int com)
     return started;
 }
 
-bool WaitFor(const std::function<bool()> &condition, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -129,6 +164,35 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
     EXPECT_EQ(again->exitCode(), 0);
 }
 
+// A running program that does not answer (here stopped; a start-up that
+// hangs alike) keeps a second start out, and that start says so in a box
+// instead of ending without a word.
+TEST(Program, ASecondStartTellsWhenTheRunningOneDoesNotAnswer)
+{
+    TProgramHome home;
+    QObject owner;
+    QProcess *first = home.StartHoldingTheLock(&owner);
+    ASSERT_NE(first, nullptr);
+    const pid_t firstId = pid_t(first->processId());
+    ASSERT_EQ(::kill(firstId, SIGSTOP), 0);
+    const auto goOn = qScopeGuard([&] { ::kill(firstId, SIGCONT); });
+
+    const QString widgetsFile = home.WidgetsFile();
+    QProcess *second = home.StartRecordingPaints(&owner);
+    ASSERT_TRUE(second->waitForFinished(120000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    QFile file(widgetsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the start ended without a word";
+    const QByteArray widgets = file.readAll();
+    EXPECT_TRUE(widgets.contains("QMessageBox")) << widgets.constData();
+    EXPECT_FALSE(widgets.contains("TMainForm")) << widgets.constData();
+
+    ::kill(firstId, SIGCONT);
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitCode(), 0);
+}
+
 // A data folder that cannot hold the one-instance lock is not taken for a
 // running instance: the start tells why in a message box and makes no main
 // window. A folder in the lock file's place refuses the file even to root.
@@ -137,12 +201,8 @@ TEST(Program, ADataFolderThatCannotHoldTheLockIsToldInAMessageBox)
     TProgramHome home;
     ASSERT_TRUE(QDir().mkpath(home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock")));
     QObject owner;
-    const QString widgetsFile = home.Path() + QStringLiteral("/widgets.txt");
-    QProcessEnvironment painting;
-    painting.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_MAPS));
-    painting.insert(QStringLiteral("ZANDREL_TEST_MAPS_FILE"), home.Path() + QStringLiteral("/maps.txt"));
-    painting.insert(QStringLiteral("ZANDREL_TEST_WIDGETS_FILE"), widgetsFile);
-    QProcess *program = home.Start(&owner, painting);
+    const QString widgetsFile = home.WidgetsFile();
+    QProcess *program = home.StartRecordingPaints(&owner);
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0) << "no window painted";
@@ -260,17 +320,37 @@ TEST(Program, CtrlCAtAnyMomentOfTheStartUpEndsIt)
     }
 }
 
-TEST(Program, SigtermClosesTheMainWindowAsExitDoes)
+namespace {
+
+// A main window over fakes, with a phone of unsaved changes, shown, that a
+// log-out closes as the program's does.
+struct TTerminableMainWindow
 {
-    ClearProgramSettings();
+    TTerminableMainWindow()
+    {
+        ClearProgramSettings();
+        shell.Phones.Add(QStringLiteral("350000000000001")).Modified = true;
+        CloseOnTermination(signals, terminated);
+        form = std::make_unique<TMainForm>(shell.Services);
+        form->show();
+        QApplication::processEvents();
+    }
+
     TFakeShell shell;
-    shell.Phones.Add(QStringLiteral("350000000000001")).Modified = true;
     bool terminated = false;
     Zandrel::TTermSignals signals;
-    CloseOnTermination(signals, terminated);
-    TMainForm form(shell.Services);
-    form.show();
-    QApplication::processEvents();
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+TEST(Program, SigtermClosesTheMainWindowAsExitDoes)
+{
+    TTerminableMainWindow window;
+    TFakeShell &shell = window.shell;
+    bool &terminated = window.terminated;
+    Zandrel::TTermSignals &signals = window.signals;
+    TMainForm &form = *window.form;
     bool closed = false;
     QObject::connect(&form, &TMainForm::FormClosed, [&] { closed = true; });
 
@@ -284,6 +364,87 @@ TEST(Program, SigtermClosesTheMainWindowAsExitDoes)
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     EXPECT_TRUE(ini.ValueExists(QString(), QStringLiteral("InstallPath")));
     FreeWaitForm();
+}
+
+// A log-out ends the program whatever window waits for the user: each kind
+// of modal window is open when SIGTERM comes, and the main window closes
+// (saving every phone) within the bound. Past the bound every window left is
+// ended from outside, so that a window the log-out does not reach fails the
+// test instead of holding it.
+TEST(Program, SigtermEndsTheProgramWhateverModalWindowIsOpen)
+{
+    const auto wizard = [](QWidget *owner) {
+        QWizard pages(owner);
+        pages.setWindowTitle(QStringLiteral("Backup wizard"));
+        pages.addPage(new QWizardPage);
+        pages.addPage(new QWizardPage);
+        pages.exec();
+    };
+    const struct
+    {
+        const char *label;
+        // Opens the window (and waits for it) from the main window.
+        std::function<void(TMainForm &form, TFakeShell &shell)> open;
+        // The window is up: the one that must be on top when the log-out comes.
+        const char *topClass;
+    } cases[] = {
+        {"the backup wizard",
+         [&](TMainForm &form, TFakeShell &shell) {
+             shell.Services.ExecuteBackupWizard = [&](TMainForm &main, IPhone *) { wizard(&main); };
+             form.BackupPhone(shell.Phones.GetPhone(0), true);
+         },
+         "QWizard"},
+        {"a box over the backup wizard",
+         [&](TMainForm &form, TFakeShell &shell) {
+             shell.Services.ExecuteBackupWizard = [&](TMainForm &main, IPhone *) {
+                 QTimer::singleShot(0, &main, [] {
+                     QMessageBox::critical(QApplication::activeModalWidget(), QStringLiteral("Backup"),
+                                           QStringLiteral("The backup failed."));
+                 });
+                 wizard(&main);
+             };
+             form.BackupPhone(shell.Phones.GetPhone(0), true);
+         },
+         "QMessageBox"},
+        {"the options window",
+         [](TMainForm &form, TFakeShell &) {
+             TOptionsModel model;
+             TOptionsForm options(model, nullptr, nullptr, &form);
+             options.exec();
+         },
+         "TOptionsForm"},
+        {"an editor",
+         [](TMainForm &form, TFakeShell &) {
+             QDialog editor(&form);
+             new QLineEdit(&editor);
+             editor.exec();
+         },
+         "QDialog"},
+        {"a question with no escape button",
+         [](TMainForm &form, TFakeShell &shell) {
+             shell.Services.MessageBox = nullptr;
+             form.ShowMessageBox(QMessageBox::Question, QStringLiteral("Go on?"),
+                                 QMessageBox::Yes | QMessageBox::No);
+         },
+         "QMessageBox"},
+    };
+    // Ten times what the close needs at most: the retries and a link's wait.
+    constexpr int kClosedWithinMs = 10 * 3000;
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.label);
+        TTerminableMainWindow window;
+        TLogOutWhenUp logOut([&row](QWidget *top) { return top->inherits(row.topClass); }, kClosedWithinMs);
+        logOut.Follow(window.form.get(), &TMainForm::FormClosed);
+        row.open(*window.form, window.shell);
+        EXPECT_TRUE(WaitFor([&] { return logOut.ClosedAfterMs() >= 0; }, 2 * kClosedWithinMs));
+        EXPECT_TRUE(window.terminated);
+        EXPECT_GE(logOut.ClosedAfterMs(), 0);
+        EXPECT_LT(logOut.ClosedAfterMs(), kClosedWithinMs);
+        // Closed as a log-out closes it: the phones saved, nothing asked.
+        EXPECT_EQ(window.shell.Questions, 0);
+        EXPECT_EQ(window.shell.Log.Events.filter(QStringLiteral("SaveAll")).size(), 1);
+        FreeWaitForm();
+    }
 }
 
 TEST(Program, TheReadmeStepsEnableAPortAndEveryStopEndsAProbeAtOnce)

@@ -8,21 +8,28 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "platform/UnreadableFiles.h"
+#include "platform/TermSignals.h"
 #include "services/log/n7650log.h"
+#include "shell/ProgramMain.h"
 #include "support/ProgramServices.h"
 #include "support/TestFiles.h"
+#include "support/shell/LogOutWhenUp.h"
 #include "support/shell/PhoneSimRig.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -97,6 +104,34 @@ TEST_F(SetAsideCachesTest, TheUserIsToldOnceWhichCachesWereSetAsideAndWhere)
     EXPECT_EQ(boxes.size(), 1);
 }
 
+// A log-out while the start-up's box about a set-aside cache waits for the
+// user ends the box, the first showing and the program: the box is no
+// reason to stay. Past the bound the box is ended from outside, so that a
+// start that waits for it fails the test instead of holding it.
+TEST_F(SetAsideCachesTest, ALogOutWhileAStartUpBoxWaitsEndsTheProgram)
+{
+    StorePhone(kIMEI);
+    WriteFile(PhoneDataFolder::PathOf(kIMEI) + QStringLiteral("/PB.dat"), QByteArrayLiteral("not a cache file"));
+    services.MessageBox = nullptr; // the box the user sees
+    bool terminated = false;
+    TTermSignals signals;
+    CloseOnTermination(signals, terminated);
+    constexpr int kClosedWithinMs = 10 * 3000;
+    TLogOutWhenUp logOut([](QWidget *top) { return qobject_cast<QMessageBox *>(top) != nullptr; }, kClosedWithinMs);
+    form = std::make_unique<TMainForm>(services);
+    logOut.Follow(form.get(), &TMainForm::FormClosed);
+    OptionsModel().SetHost(form.get());
+    OptionsModel().SetFinder(finder.get());
+    OptionsModel().LoadOptions();
+    OptionsModel().Common.LoadAllDataAtStartup = true;
+    form->show();
+    EXPECT_TRUE(WaitFor([&] { return logOut.ClosedAfterMs() >= 0; }, 2 * kClosedWithinMs));
+    EXPECT_TRUE(terminated);
+    EXPECT_TRUE(logOut.Raised());
+    EXPECT_GE(logOut.ClosedAfterMs(), 0);
+    EXPECT_LT(logOut.ClosedAfterMs(), kClosedWithinMs);
+}
+
 TEST_F(SetAsideCachesTest, CachesNamedByWhatIsNoFileBlockNoStart)
 {
     // A FIFO's open waits for a writer that never comes; the phone's load
@@ -164,6 +199,14 @@ const char *TroubleName(TTrouble trouble)
     return "";
 }
 
+// What a box's HTML shows.
+QString PlainText(const QString &html)
+{
+    QTextDocument shown;
+    shown.setHtml(html);
+    return shown.toPlainText();
+}
+
 bool IsFifo(const QString &path)
 {
     struct stat status = {};
@@ -187,9 +230,7 @@ TEST_F(SetAsideCachesTest, ACacheThatCannotBeSetAsideIsToldAtStart)
     ShowMainWindow(false, true);
 
     ASSERT_EQ(boxes.size(), 1);
-    QTextDocument shown;
-    shown.setHtml(boxes.first());
-    const QString plain = shown.toPlainText();
+    const QString plain = PlainText(boxes.first());
     EXPECT_TRUE(plain.contains(QStringLiteral("PB.dat, left as it is"))) << plain.toStdString();
     EXPECT_FALSE(plain.contains(QStringLiteral("kept as"))) << plain.toStdString();
 
@@ -222,6 +263,24 @@ TEST_F(SetAsideCachesTest, ADamagedSettingsFileIsToldAtStart)
     QFile::remove(file + QStringLiteral(".damaged"));
 }
 
+
+// A registry file that is no file at all (a FIFO) gave nothing: the box says
+// so, instead of telling that what was sound in it was read.
+TEST_F(SetAsideCachesTest, ASettingsFileThatGaveNothingIsToldSo)
+{
+    const QString file = Registry::FilePath(HKEY_CURRENT_USER);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile::remove(file);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    Registry::DiscardLoadedState();
+    ShowMainWindow(false, true);
+
+    ASSERT_EQ(boxes.size(), 1);
+    const QString plain = PlainText(boxes.first());
+    EXPECT_TRUE(plain.contains(QStringLiteral("Nothing could be read from it"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("What was sound in it was read"))) << plain.toStdString();
+    QFile::remove(file + QStringLiteral(".damaged"));
+}
 
 // Every file the program keeps for itself (each cache of a phone, its basic
 // facts and read times, the backup history, the registry), damaged, too

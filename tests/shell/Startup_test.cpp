@@ -131,6 +131,35 @@ TEST(Startup, ShippedLanguagesAreCopiedWhenMissingOrOlder)
     EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// The copy in the making is the program's own name: a link put there, to a
+// file or to nothing, is removed, and what it named is neither written nor
+// made.
+TEST(Startup, ALinkInPlaceOfALanguageCopyInTheMakingIsNotWrittenThrough)
+{
+    const QTemporaryDir home;
+    const QString from = home.filePath(QStringLiteral("shipped"));
+    const QString to = home.filePath(QStringLiteral("Languages"));
+    WriteFile(from + QStringLiteral("/de.qm"), "new german");
+    const QString outside = home.filePath(QStringLiteral("outside.txt"));
+    const QString nowhere = home.filePath(QStringLiteral("nowhere.txt"));
+    for (const QString &target : {outside, nowhere}) {
+        SCOPED_TRACE(target.toStdString());
+        QDir(to).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(to));
+        if (target == outside)
+            WriteFile(outside, "someone else's");
+        ASSERT_TRUE(QFile::link(target, to + QStringLiteral("/.de.qm.part")));
+        CopyShippedLanguages(from, to);
+        EXPECT_EQ(ReadFile(to + QStringLiteral("/de.qm")), QByteArray("new german"));
+        if (target == outside)
+            EXPECT_EQ(ReadFile(outside), QByteArray("someone else's"));
+        else
+            EXPECT_FALSE(QFileInfo::exists(nowhere));
+        EXPECT_EQ(QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("de.qm")});
+    }
+}
+
 TEST(Startup, KnownPhonesComeFromTheirCacheFolders)
 {
     // A program folder of its own: tests before it in the program may leave

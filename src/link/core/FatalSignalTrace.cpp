@@ -2,6 +2,8 @@
 
 #include "link/core/TraceLog.h"
 #include "platform/AnsiCodec.h"
+#include "platform/RegularFiles.h"
+#include "platform/UnreadableFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,6 +57,9 @@ QByteArray RunLines;
 alignas(16) char HandlerStack[64 * 1024];
 
 constexpr int MaxStackFrames = 64;
+
+// A report holds the 200 trace lines and 64 frames: a few dozen kilobytes.
+constexpr qint64 FatalSignalReportLimit = 1 << 20;
 
 void WriteText(int fd, const char *text)
 {
@@ -192,12 +197,16 @@ void OnFatalSignal(int signalNumber, siginfo_t *info, void *)
 bool InstallFatalSignalTrace(const QString &path)
 {
     const QByteArray nativePath = QFile::encodeName(path);
-    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // Made anew, never through a link put under its name: the handler
+    // writes a report, and the next start offers it to be sent, only in a
+    // file of the program's own.
+    QString why;
+    const int fd = CreateKeptFile(nativePath, S_IRUSR | S_IWUSR, &why);
     if (fd < 0) {
-        CallLogger.Log(QStringLiteral("InstallFatalSignalTrace - cannot open ") + path);
+        CallLogger.Log(QStringLiteral("InstallFatalSignalTrace - ") + why);
         return false;
     }
-    // A file that was there before keeps its old mode on open.
+    // Whatever the umask.
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     if (const int old = ReportFd.exchange(fd); old >= 0)
         ::close(old);
@@ -262,12 +271,22 @@ void RemoveFatalSignalTrace()
 
 QString TakeFatalSignalTrace(const QString &path, const QString &keptPath)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A report is a few hundred lines; a bigger file is not one of ours,
+    // nor is a link, whose target's text would be offered as the report, nor
+    // a FIFO, whose open would hold the start for good. Such a thing is set
+    // aside, so that this run's report file can be made.
+    QByteArray text;
+    QString why;
+    switch (ReadKeptFile(path, FatalSignalReportLimit, text, &why)) {
+    case TKeptFileRead::Missing:
         return {};
-    // A report is a few hundred lines; a bigger file is not one of ours.
-    const QByteArray text = file.read(1 << 20);
-    file.close();
+    case TKeptFileRead::Refused:
+        CallLogger.Log(QStringLiteral("TakeFatalSignalTrace - ") + why);
+        SetAsideUnreadableFile(path, why);
+        return {};
+    case TKeptFileRead::Read:
+        break;
+    }
     if (text.trimmed().isEmpty()) {
         QFile::remove(path);
         return {};

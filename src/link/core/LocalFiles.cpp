@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 // Works on entries seen as they are (lstat): a link is an entry to remove,
@@ -49,12 +52,14 @@ bool SetFileDateTime(const QString &fileName, TDateTime dateTime)
     const QDateTime when = DecodeDateTime(dateTime);
     if (!when.isValid())
         return false;
-    QFile file(fileName);
-    // Opened for writing, as setting the time needs, but never made or
-    // truncated.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
-        return false;
-    return file.setFileTime(when, QFileDevice::FileModificationTime);
+    // Set by name, without opening the file (a FIFO's open would wait for a
+    // reader) and on a link itself, never on what it leads to.
+    timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT;
+    const qint64 ms = when.toMSecsSinceEpoch();
+    times[1].tv_sec = time_t(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+    times[1].tv_nsec = long((ms % 1000 + 1000) % 1000) * 1000000L;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(fileName).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool DeleteDirectory(const QString &folder, bool removeFolders)

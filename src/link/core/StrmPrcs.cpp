@@ -2,9 +2,11 @@
 
 #include "link/core/StrmPrcs.h"
 
+#include "platform/RegularFiles.h"
 #include "platform/ShellFolders.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -245,11 +247,15 @@ qint64 TStreamExt::Size() const
 TFileStreamExt::TFileStreamExt(const QString &fileName, TFileStreamMode mode)
     : Name(fileName), UncaughtAtOpen(std::uncaught_exceptions())
 {
+    // The file is read as a regular file of its own, and written only in
+    // place of one or of nothing: QSaveFile would write where a link leads.
+    if (mode != TFileStreamMode::OpenRead && QFileInfo(fileName).isSymLink())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\": it is a link").arg(fileName));
     switch (mode) {
     case TFileStreamMode::OpenRead: {
         auto file = std::make_unique<QFile>(fileName);
-        if (!file->open(QIODevice::ReadOnly))
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file->errorString()));
+        if (QString why; !OpenRegularFileForReading(*file, &why))
+            throw EFOpenError(why);
         File = std::move(file);
         break;
     }
@@ -265,8 +271,8 @@ TFileStreamExt::TFileStreamExt(const QString &fileName, TFileStreamMode mode)
         // The content is carried over into the new file, so writes land on it
         // as they would in place while the old file stays whole until commit.
         QFile old(fileName);
-        if (!old.open(QIODevice::ReadOnly))
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, old.errorString()));
+        if (QString why; !OpenRegularFileForReading(old, &why))
+            throw EFOpenError(why);
         auto file = std::make_unique<QSaveFile>(fileName);
         if (!file->open(QIODevice::WriteOnly))
             throw EFOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file->errorString()));

@@ -1,12 +1,12 @@
 #include "link/core/TraceLog.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 #include "platform/PlatformTrace.h"
 #include "platform/ProgramDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <cstdio>
@@ -132,11 +132,9 @@ bool TCallLogger::SaveToFile(const QString &fileName) const
     QByteArray text;
     for (const QByteArray &line : lines)
         text += line + "\r\n";
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text);
-    return file.commit();
+    return Zandrel::SaveFileAtomically(fileName, [&text](QIODevice &file, QString *why) {
+               return Zandrel::WriteAllTo(file, text, why);
+           }) == Zandrel::SaveResult::Saved;
 }
 
 QString TCallLogger::SaveForCrashReport() const

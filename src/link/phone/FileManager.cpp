@@ -365,6 +365,19 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
         return false;
     }
     unreadListing_.LoadedWhole(file);
+    int damaged = 0;
+    if (LoadListingFrom(bytes, file, &damaged))
+        return true;
+    // What the skipped lines held is kept aside, not written over by a
+    // listing that lacks them.
+    if (damaged > 0)
+        unreadListing_.LoadedInPart(file, listingError_);
+    return false;
+}
+
+bool TAbstractFileManager::LoadListingFrom(const QByteArray &bytes, const QString &name, int *damagedLines)
+{
+    listingError_.clear();
     // Behind the mark, UTF-8 whose first name may itself begin with U+FEFF.
     // Listings of older versions wrote a first name beginning with "ï»¿" in
     // Windows-1252: such a file that is not UTF-8 reads as Windows-1252.
@@ -461,10 +474,8 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
         problems << QStringLiteral("%1 local file name(s) outside the folder \"%2\" refused")
                         .arg(refusedLocal)
                         .arg(ListingBase);
-    listingError_ = QStringLiteral("File \"%1\" is damaged: %2").arg(file, problems.join(QStringLiteral("; ")));
-    // What the skipped lines held is kept aside, not written over by a
-    // listing that lacks them.
-    if (damaged > 0)
-        unreadListing_.LoadedInPart(file, listingError_);
+    listingError_ = QStringLiteral("File \"%1\" is damaged: %2").arg(name, problems.join(QStringLiteral("; ")));
+    if (damagedLines)
+        *damagedLines = damaged;
     return false;
 }

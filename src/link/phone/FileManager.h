@@ -122,6 +122,11 @@ public:
     // MaxListingSize is refused and set aside (UnreadableFiles.h). When it
     // cannot be set aside, every save to it is refused until it can.
     virtual bool LoadListing(const QString &file, bool setUpSpecialsWhenMissing);
+    // The listing's bytes as LoadListing reads them from its file, into the
+    // tree; false, with ListingError() naming `name` and `damagedLines`
+    // (when given) counting the lines skipped, when lines were damaged or
+    // refused. Nothing is set aside: that is the file's load's part.
+    bool LoadListingFrom(const QByteArray &bytes, const QString &name, int *damagedLines = nullptr);
     // A phone's tree of tens of thousands of files lists in a few megabytes.
     static constexpr qint64 MaxListingSize = 64 * 1024 * 1024;
     // Written atomically; false (ListingError() says why) when it failed,

@@ -105,8 +105,12 @@ bool TPhoneArchiveImport::Open(const QString &archivePath)
     error_.clear();
     installed_ = false;
 
-    if (!QFileInfo(archivePath).isFile())
+    // A name the user chose that stands for no file is told for what it is:
+    // a FIFO or a device is no archive, nor a folder.
+    if (const QFileInfo archive(archivePath); !archive.exists())
         return Fail(QStringLiteral("The archive \"%1\" does not exist").arg(archivePath));
+    else if (!archive.isFile())
+        return Fail(QStringLiteral("The archive \"%1\" is not a regular file").arg(archivePath));
     const QString phones = SymbianPhonesFolder();
     QString why;
     if (!CreateFolderPath(phones, &why))

@@ -53,13 +53,18 @@ struct TICalRule
 // year at most since 1601, a few thousand changes; a rule turning every
 // minute lists half a million a year.
 inline constexpr int ICalendarZoneChangeLimit = 100000;
-// How many lines (unfolded) a file may hold before it is refused: libical
-// spends time growing with the square of the lines it cannot read or must
-// set aside (a million lines would take it hours), and a file is one item.
-// A real item holds tens of lines; a meeting of a thousand guests, or a
-// repeat with a thousand exceptions, a thousand or two. At the bound
-// libical's worst still takes well under a second.
+// How many lines (unfolded) one item of a file may hold, and the file
+// outside its items, before the file is refused: libical spends time
+// growing with the square of the lines of one component it cannot read or
+// must set aside (a million lines would take it hours). A real item holds
+// tens of lines; a meeting of a thousand guests, or a repeat with a
+// thousand exceptions, a thousand or two. At the bound libical's worst
+// still takes well under a second.
 inline constexpr int ICalendarLineLimit = 10000;
+// How many lines a whole file may hold: a calendar of ten thousand
+// appointments holds some hundred thousand. It keeps the time of a file
+// whose every item stands just below the item bound to some seconds.
+inline constexpr int ICalendarFileLineLimit = 250000;
 
 class TICalendar
 {

@@ -133,8 +133,10 @@ int T7650Messages::StoreEntry(std::unique_ptr<TMessageData> record, bool update,
         return -1;
     // An entry is never its own child, whatever a damaged store says: the
     // folder views would show it inside itself and count it twice.
+    // Every time it lists itself, not only the first.
     if (record->Children.IndexOf(record->Message.Id) >= 0) {
-        record->Children.Remove(record->Message.Id);
+        while (record->Children.IndexOf(record->Message.Id) >= 0)
+            record->Children.Remove(record->Message.Id);
         record->ChildCount = quint16(record->Children.Count());
     }
     const int same = update ? FindSameEntry(*record) : -1;

@@ -174,16 +174,21 @@ TOptionsForm::TOptionsForm(TOptionsModel &model, TImportOptions *importOptions, 
     ReadSerialPorts();
     dataDir_ = Zandrel::ProgramPath(QStringLiteral("Data")) + QLatin1Char('/');
     countriesList_ = std::make_unique<TCountriesList>();
-    if (QFileInfo::exists(dataDir_ + QStringLiteral("Codes.txt")))
-        countriesList_->LoadFromFile(dataDir_ + QStringLiteral("Codes.txt"));
+    // A list that could not be read is traced, and kept as it is (its save
+    // is refused and told).
+    QString why;
+    if (QFileInfo::exists(dataDir_ + QStringLiteral("Codes.txt"))
+        && !countriesList_->LoadFromFile(dataDir_ + QStringLiteral("Codes.txt"), &why))
+        CallLogger.Log(QStringLiteral("OptionsForm.FormCreate - ") + why);
     const QString update = dataDir_ + QStringLiteral("Codes_Upd.txt");
     if (QFileInfo::exists(update)) {
         countriesList_->MergeFromFile(update);
         QFile::remove(update);
     }
     smsCenterList_ = std::make_unique<TSMSCenterList>();
-    if (QFileInfo::exists(dataDir_ + QStringLiteral("SMSCenter.txt")))
-        smsCenterList_->LoadFromFile(dataDir_ + QStringLiteral("SMSCenter.txt"));
+    if (QFileInfo::exists(dataDir_ + QStringLiteral("SMSCenter.txt"))
+        && !smsCenterList_->LoadFromFile(dataDir_ + QStringLiteral("SMSCenter.txt"), &why))
+        CallLogger.Log(QStringLiteral("OptionsForm.FormCreate - ") + why);
     // The long words have no duplicates: the first line of a word wins.
     LongWords.clear();
     for (const QString &line : ReadLongWords(dataDir_ + QStringLiteral("LongWords.txt"))) {
@@ -314,8 +319,13 @@ TOptionsForm::~TOptionsForm()
         TakeModel();
         model_.SaveOptions();
     });
-    countriesList_->SaveToFile(dataDir_ + QStringLiteral("Codes.txt"));
-    smsCenterList_->SaveToFile(dataDir_ + QStringLiteral("SMSCenter.txt"));
+    // The program ends: no box holds it (a log-out among others), but what
+    // was not saved is traced.
+    QString why;
+    if (!countriesList_->SaveToFile(dataDir_ + QStringLiteral("Codes.txt"), &why))
+        CallLogger.Log(QStringLiteral("OptionsForm.FormDestroy - ") + why);
+    if (!smsCenterList_->SaveToFile(dataDir_ + QStringLiteral("SMSCenter.txt"), &why))
+        CallLogger.Log(QStringLiteral("OptionsForm.FormDestroy - ") + why);
     LongWords.clear();
 }
 
@@ -485,7 +495,12 @@ void TOptionsForm::ApplyAndSave()
 void TOptionsForm::ApplyCountryList()
 {
     countriesList_->Assign(editedCountriesList_.get());
-    countriesList_->SaveToFile(dataDir_ + QStringLiteral("Codes.txt"));
+    QString why;
+    if (countriesList_->SaveToFile(dataDir_ + QStringLiteral("Codes.txt"), &why))
+        return;
+    CallLogger.Log(QStringLiteral("OptionsForm.ApplyCountryList - ") + why);
+    Ask(QMessageBox::Warning, OptionsTexts::tr("The country and operator codes could not be saved:") + QLatin1Char('\n') + why,
+        QMessageBox::Ok);
 }
 
 void TOptionsForm::OkButtonClick()

@@ -2,7 +2,9 @@
 
 #include "link/core/TraceLog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -130,6 +132,77 @@ TEST(FatalSignalTrace, AnEmptyReportFromAKilledRunIsNoReport)
     file.close();
     EXPECT_TRUE(Zandrel::TakeFatalSignalTrace(path, home.filePath(QStringLiteral("kept.log"))).isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The report's name taken by what is no report of the program's: a link
+// (whose target's text would be offered as the report, or which would make
+// its target), a FIFO (whose open waits for good), a folder, a file too big
+// to be one. The next start offers none of it, writes nothing through it,
+// and still makes its own report file there.
+TEST(FatalSignalTrace, WhatStandsUnderTheReportsNameIsNeitherOfferedNorWrittenThrough)
+{
+    enum class TThing { DanglingLink, LinkToAFile, Fifo, Folder, TooBig };
+    const struct
+    {
+        const char *label;
+        TThing thing;
+    } cases[] = {{"a dangling link", TThing::DanglingLink},
+                 {"a link to a file elsewhere", TThing::LinkToAFile},
+                 {"a FIFO", TThing::Fifo},
+                 {"a folder", TThing::Folder},
+                 {"a file too big to be a report", TThing::TooBig}};
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.label);
+        QTemporaryDir home;
+        const QString path = home.filePath(QString::fromLatin1(Zandrel::FatalSignalFileName));
+        const QString outside = home.filePath(QStringLiteral("elsewhere.txt"));
+        const QString nowhere = home.filePath(QStringLiteral("nowhere.txt"));
+        const QByteArray outsideText = "Fatal signal 11 someone else's text\n";
+        {
+            QFile file(outside);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(outsideText);
+        }
+        switch (row.thing) {
+        case TThing::DanglingLink: ASSERT_TRUE(QFile::link(nowhere, path)); break;
+        case TThing::LinkToAFile: ASSERT_TRUE(QFile::link(outside, path)); break;
+        case TThing::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+        case TThing::Folder: ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside"))); break;
+        case TThing::TooBig: {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("Fatal signal 11 SIGSEGV\n");
+            ASSERT_TRUE(file.resize(qint64(64) << 20));
+            break;
+        }
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // A refusal takes no time at all; the bound only ends a start
+            // that waits on the FIFO.
+            ::alarm(30);
+            if (!Zandrel::TakeFatalSignalTrace(path, home.filePath(QStringLiteral("kept.log"))).isEmpty())
+                ::_exit(5);
+            if (!Zandrel::InstallFatalSignalTrace(path))
+                ::_exit(3);
+            ::raise(SIGSEGV);
+            ::_exit(4);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+        QFile report(path);
+        struct stat status2 = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status2), 0);
+        EXPECT_TRUE(S_ISREG(status2.st_mode));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(report.readAll().startsWith("Fatal signal 11 SIGSEGV"));
+        QFile kept(outside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), outsideText);
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+    }
 }
 
 TEST(FatalSignalTrace, TheReportNamesTheBuildTheRunAndTheMemoryLoadBeforeTheStack)

@@ -152,6 +152,26 @@ TEST_F(PhoneArchiveTest, ArchivesThatMustNotBecomeAPhoneFolder)
     EXPECT_FALSE(QFileInfo::exists(PhonesFolder() + "/Symbian/x"));
 }
 
+// A name that stands for no file at all is told for what it is, not as a
+// missing archive.
+TEST_F(PhoneArchiveTest, WhatIsNoFileIsToldAsSuchNotAsMissing)
+{
+    const QString fifo = dir.filePath("fifo.qfp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.qfp");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &path : {fifo, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        TPhoneArchiveImport import;
+        EXPECT_FALSE(import.Open(path));
+        EXPECT_TRUE(import.Error().contains("is not a regular file")) << import.Error().toStdString();
+        EXPECT_TRUE(SymbianEntries().isEmpty());
+    }
+    TPhoneArchiveImport import;
+    EXPECT_FALSE(import.Open(dir.filePath("missing.qfp")));
+    EXPECT_TRUE(import.Error().contains("does not exist")) << import.Error().toStdString();
+}
+
 TEST_F(PhoneArchiveTest, ExistingPhoneIsReplacedOnlyWhenAsked)
 {
     ASSERT_TRUE(PackPhoneFolder(source, archive));

@@ -394,6 +394,28 @@ TEST(MessageBackupRead, FoldersThatNoPhoneHoldsAreAnError)
     }
 }
 
+// A folder that lists itself, twice: it is read without itself, and what
+// was read is written as the next read takes it.
+TEST(MessageBackupRead, AFolderListingItselfTwiceIsReadWithoutItself)
+{
+    constexpr qint32 folder = 0x2000;
+    T7650Messages messages;
+    messages.AddOrUpdateEntry(MakeEntry(msgRootId, 0, mekRoot), false);
+    AddChild(messages, MakeEntry(folder, msgRootId, mekFolder, 0, QStringLiteral("Work")));
+    messages.FindEntry(folder)->Children.Add(folder);
+    messages.FindEntry(folder)->Children.Add(folder);
+    T7650Messages target;
+    QString error;
+    ASSERT_TRUE(LoadBackupBytes(target, BackupOf(messages), &error)) << error.toStdString();
+    ASSERT_NE(target.FindEntry(folder), nullptr);
+    EXPECT_EQ(target.FindEntry(folder)->Children.IndexOf(folder), -1);
+    EXPECT_EQ(target.FindEntry(folder)->ChildCount, 0);
+    const QByteArray written = BackupOf(target);
+    T7650Messages again;
+    ASSERT_TRUE(LoadBackupBytes(again, written, &error)) << error.toStdString();
+    EXPECT_EQ(BackupOf(again), written);
+}
+
 // Many folders each listed by two others: read once each, not once per way
 // down, so a file of a few kilobytes cannot hold the read for ever.
 TEST(MessageBackupRead, FoldersListedByManyFoldersAreReadOnce)

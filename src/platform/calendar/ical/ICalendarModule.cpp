@@ -467,10 +467,10 @@ char *NextPiece(char *out, size_t room, void *data)
 // component deeper than the nesting bound ends the reading with `tooDeep`:
 // libical would build, and later walk, the tree as deep as the file asks.
 // A line past the line bound ends it with `tooLong`.
-icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep, bool *tooLong)
+icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep, QString *tooLong)
 {
     *tooDeep = false;
-    *tooLong = false;
+    tooLong->clear();
     TTextPieces pieces{text, std::strrchr(text, '\n')};
     icalparser *parser = icalparser_new();
     if (!parser)
@@ -480,21 +480,38 @@ icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep, bool *tooLong)
     icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
     TICalendarDepth depth;
     icalcomponent *calendar = nullptr;
-    int lines = 0;
+    // Each item (a component inside the calendar) is bounded on its own,
+    // and so are the calendar's lines outside them, and the file.
+    int fileLines = 0;
+    int itemLines = 0;
+    int calendarLines = 0;
     while (!calendar) {
         char *line = icalparser_get_line(parser, NextPiece);
         if (!line)
             break;
-        if (++lines > ICalendarLineLimit) {
-            icalmemory_free_buffer(line);
-            *tooLong = true;
-            break;
-        }
+        const int outer = depth.Current();
         if (depth.Line(line)) {
             icalmemory_free_buffer(line);
             *tooDeep = true;
             break;
         }
+        const int inner = depth.Current();
+        const bool inItem = outer >= 2 || inner >= 2;
+        if (++fileLines > ICalendarFileLineLimit)
+            *tooLong = QStringLiteral("The file holds more than the %1 lines a calendar file may have")
+                           .arg(ICalendarFileLineLimit);
+        else if (inItem && ++itemLines > ICalendarLineLimit)
+            *tooLong = QStringLiteral("The file holds an item of more than the %1 lines a calendar item may have")
+                           .arg(ICalendarLineLimit);
+        else if (!inItem && ++calendarLines > ICalendarLineLimit)
+            *tooLong = QStringLiteral("The file holds more than the %1 lines a calendar may have outside its items")
+                           .arg(ICalendarLineLimit);
+        if (!tooLong->isEmpty()) {
+            icalmemory_free_buffer(line);
+            break;
+        }
+        if (inItem && inner <= 1)
+            itemLines = 0;
         icalcomponent *whole = icalparser_add_line(parser, line);
         icalmemory_free_buffer(line);
         // Only the first calendar is the file's; anything before it goes.
@@ -631,13 +648,12 @@ std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *
     if (bytes.contains('\0'))
         return fail(QStringLiteral("The file is not a text file"));
     bool tooDeep = false;
-    bool tooLong = false;
+    QString tooLong;
     icalcomponent *parsed = FirstCalendarOf(bytes.constData(), &tooDeep, &tooLong);
     if (tooDeep)
         return refuse(QStringLiteral("The file's components nest deeper than %1 levels").arg(ICalendarNestingLimit));
-    if (tooLong)
-        return refuse(QStringLiteral("The file holds more than the %1 lines a calendar item may have")
-                          .arg(ICalendarLineLimit));
+    if (!tooLong.isEmpty())
+        return refuse(tooLong);
     if (!parsed)
         return fail(QStringLiteral("The file holds no iCalendar object"));
     auto parts = std::make_unique<TLibICalendarParts>();
