@@ -7902,6 +7902,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>%1 (not read from the phone)</source>
         <translation>%1 (nicht vom Telefon gelesen)</translation>
     </message>
+    <message>
+        <source>%1 (changed on the phone too)</source>
+        <translation>%1 (auch auf dem Telefon geändert)</translation>
+    </message>
 </context>
 <context>
     <name>TOpenWithDlg</name>
