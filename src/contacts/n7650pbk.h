@@ -16,6 +16,7 @@
 // the windows learn of progress and failures only through the callbacks.
 // Contact data never go to the trace log.
 
+#include "contacts/CallerGroupCopies.h"
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
@@ -267,6 +268,11 @@ public:
     // computer only, marked, beside the phone's copy where there is one,
     // for the user to settle.
     QStringList ContactsKeptBeside;
+
+    // The caller groups the last read or write of the groups kept against
+    // the phone's copy (renamed on both sides, or deleted on the phone and
+    // renamed here), for the window to tell the user.
+    TCallerGroupsSettled GroupsSettled;
 
     // The result ReadContact gives when the link broke under it.
     static constexpr qint32 ContactLinkLost = 3;

@@ -6,6 +6,7 @@
 #include "contacts/n7650pbkReplies.h"
 #include "contacts/n7650pbkBracket.h"
 
+#include "contacts/CallerGroupCopies.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/SpeedDialBindings.h"
@@ -89,14 +90,14 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
         names.append(name);
     }
 
+    // The phone's groups settle with the list's by the rule between
+    // copies: the user's unwritten renames and new groups stay.
+    QList<TPhoneCallerGroup> phone;
     for (qsizetype i = 0; i < ids.size(); ++i)
-        Groups.NewGroup(ids.at(i), names.at(i), true);
-    // The list holds exactly the phone's groups.
-    const QSet<qint32> phoneIds(ids.cbegin(), ids.cend());
-    for (int i = Groups.Count() - 1; i >= 0; --i) {
-        if (!phoneIds.contains(Groups.GetGroup(i)->ID()))
-            Groups.Delete(i);
-    }
+        phone.append({ids.at(i), names.at(i)});
+    GroupsSettled.Clear();
+    SettleCallerGroupsRead(Groups, phone, [this](qint32 oldId, qint32 newId) { ReplaceGroupID(oldId, newId, false); },
+                           GroupsSettled);
     RemoveUnknownGroups();
     return pbDone;
 }

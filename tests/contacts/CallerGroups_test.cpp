@@ -510,7 +510,8 @@ TEST_F(CallerGroupsFile, FailedWriteLeavesTheOldFileWhole)
     FailDevice roomy(FailDevice::Unlimited);
     ASSERT_TRUE(big.SaveToDevice(roomy));
     QByteArrayList lines;
+    // The cache's records, with the names the phone agreed on.
     for (int i = 0; i < big.Count(); ++i)
-        lines.append(big.GetGroup(i)->SaveToString());
+        lines.append(big.GetGroup(i)->SaveToString(true));
     EXPECT_EQ(roomy.Written(), MakeCacheFileBytes(lines, QByteArray()));
 }
