@@ -21,6 +21,7 @@
 #include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
+#include "contacts/SpeedDialCopies.h"
 #include "link/core/DateTimeValue.h"
 #include "link/phone/AgentChannel.h"
 #include "link/phone/CallerGroupNodes.h"
@@ -324,6 +325,13 @@ public:
     // The positions the last speed-dial write left out, for the window to
     // tell the user.
     QList<int> SpeedDialsLeftOut;
+    // The speed-dial positions the last read or write of them found changed
+    // here and on the handset: the user's value stays, marked (the next
+    // write sends it), for the window to tell the user.
+    QList<int> SpeedDialsKeptBoth;
+    // What each speed-dial position was when the phone and the computer
+    // last agreed on it.
+    TSpeedDialCopies SpeedDialAgreement;
     // Asked by a write with the names of the contacts the user changed that
     // the phone no longer lists: true makes them on the phone again as new
     // contacts. Without it none is made again.

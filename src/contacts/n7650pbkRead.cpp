@@ -647,17 +647,12 @@ qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
         if (result == 0)
             held.append({position, contact, number});
     }
-    for (int position = 1; position <= PhonebookReply::LastSpeedDial; ++position)
-        SetSpeedDial(position, nullptr);
-    for (const TPhoneSpeedDial &dial : std::as_const(held)) {
-        TSymbianPhonebookEntry *entry = FindEntry(0, qint16(dial.Contact));
-        const int at = entry ? entry->Fields().FindNumber(dial.Number, false, -1) : -1;
-        if (at >= 0)
-            SetSpeedDial(dial.Position, entry->Fields().GetField(at));
-    }
-    // The table now is the phone's: no position waits to be written. (The
-    // container clears marks only all at once.)
-    RebuildSpeedDials(true);
+    // The phone's table settles with the book's by the rule between copies:
+    // the user's unwritten changes stay, marked; the handset's are taken.
+    TSpeedDialTable phone;
+    for (const TPhoneSpeedDial &dial : std::as_const(held))
+        phone[size_t(dial.Position - 1)] = {dial.Contact, dial.Number};
+    SpeedDialsKeptBoth = SpeedDialAgreement.SettleRead(*this, phone, GetPhonebookKind(ModelNumber()));
     return pbDone;
 }
 

@@ -13,6 +13,7 @@
 #include "contacts/FieldAction.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "contacts/SpeedDialCopies.h"
 #include "link/core/EntryCopies.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
@@ -514,6 +515,7 @@ qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
 
     qint32 count = 0;
     SpeedDialsLeftOut.clear();
+    SpeedDialsKeptBoth.clear();
     for (int position = GetPhonebookKind(ModelNumber()); position <= PhonebookReply::LastSpeedDial; ++position) {
         if (!SpeedDialChanged(position))
             continue;
@@ -527,25 +529,32 @@ qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
                                .arg(position));
             continue;
         }
+        // What the phone holds there now: the write is conditional on it,
+        // and the phone frees a position only for the contact that holds it.
+        qint32 holder = 0;
+        QString number;
+        const int read = ReadSpeedDial(quint16(position), holder, number);
+        if (read == pbNoReply)
+            return pbReadSpeedDialError;
+        const TSpeedDialValue phone = read == 0 && holder >= 1 ? TSpeedDialValue{holder, number} : TSpeedDialValue();
+        const TSpeedDialCopies::TWrite outcome = SpeedDialAgreement.BeforeWrite(*this, position, phone);
+        if (outcome == TSpeedDialCopies::TWrite::SettleAsRead) {
+            // Changed on the handset too: nothing is put over it; the user's
+            // stays, marked, and goes with the next write.
+            SpeedDialsKeptBoth.append(position);
+            continue;
+        }
         ++count;
+        if (outcome == TSpeedDialCopies::TWrite::Skip)
+            continue;
         if (entry) {
-            // The phone frees a position only for the contact that holds it.
-            qint32 holder = 0;
-            QString number;
-            if (ReadSpeedDial(quint16(position), holder, number) != 0 || holder < 1)
-                holder = entry->ID();
-            ClearSpeedDial(holder, quint16(position));
+            ClearSpeedDial(phone.Contact >= 1 ? phone.Contact : entry->ID(), quint16(position));
             if (SetSpeedDial(entry->ID(), quint16(field->ID()), quint16(position)) != 0)
                 return pbWriteSpeedDialError;
-        } else {
-            qint32 holder = 0;
-            QString number;
-            const int read = ReadSpeedDial(quint16(position), holder, number);
-            if (read == pbNoReply)
-                return pbReadSpeedDialError;
-            if (read == 0 && holder >= 1 && ClearSpeedDial(holder, quint16(position)) != 0)
-                return pbDeleteSpeedDialError;
+        } else if (phone.Contact >= 1 && ClearSpeedDial(phone.Contact, quint16(position)) != 0) {
+            return pbDeleteSpeedDialError;
         }
+        SpeedDialAgreement.Agree(position, TSpeedDialCopies::Held(*this, position));
         ClearSpeedDialMark(position);
     }
     return count;
