@@ -6,6 +6,7 @@
 #include "n7650pbkReadRig.h"
 
 #include "contacts/CallerGroupCopies.h"
+#include "contacts/GroupAndDialNotices.h"
 
 #include <QMap>
 
@@ -145,6 +146,8 @@ TEST_F(CallerGroupCopiesTest, ReadsAndWritesSettleTheGroupsByTheRuleBetweenCopie
         // puts nothing over the phone's name.
         const QStringList keptByWrite = c.readFirst ? QStringList() : c.keptBoth;
         EXPECT_EQ(book.GroupsSettled.KeptBoth, keptByWrite);
+        // The write's result text names the group kept.
+        EXPECT_EQ(WithGroupAndDialNotices(QString(), book).contains(team), !keptByWrite.isEmpty());
         EXPECT_EQ(PhoneGroups(), c.phone);
         EXPECT_EQ(ListGroups(), c.list);
         for (const qint32 id : c.list.keys())

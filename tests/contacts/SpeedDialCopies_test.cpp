@@ -5,6 +5,7 @@
 
 #include "n7650pbkReadRig.h"
 
+#include "contacts/GroupAndDialNotices.h"
 #include "contacts/SpeedDialCopies.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,7 @@ TEST_F(SpeedDialCopiesTest, ReadsAndWritesSettleThePositionsByTheRuleBetweenCopi
         }
         ASSERT_GE(book.WriteToPhone(true, 0, false), 0);
         EXPECT_EQ(book.SpeedDialsKeptBoth, c.readFirst ? QList<int>() : c.told);
+        EXPECT_EQ(HasGroupAndDialNotices(book), !c.readFirst && !c.told.isEmpty());
         const std::optional<TSpeedDialValue> phone = OnPhone(c.position);
         EXPECT_EQ(phone ? phone->Contact : 0, c.phoneContact);
         EXPECT_EQ(HereContact(c.position), c.hereContact);
