@@ -3,7 +3,7 @@
 // one or makes one with members, and a read or a write meets both; the
 // phone's store is read back.
 
-#include "n7650pbkReadRig.h"
+#include "PhonebookCopiesRig.h"
 
 #include "contacts/CallerGroupCopies.h"
 #include "contacts/GroupAndDialNotices.h"
@@ -18,17 +18,9 @@ namespace {
 
 using TGroupNames = QMap<qint32, QString>;
 
-class CallerGroupCopiesTest : public PhonebookRig
+class CallerGroupCopiesTest : public PhonebookCopiesRig
 {
 public:
-    void SetUp() override
-    {
-        Begin();
-        book.WritePauses.AfterContactMs = 0;
-        book.WritePauses.AfterBatchMs = 0;
-        ASSERT_EQ(book.ReadFromPhone(0, false), 0);
-    }
-
     TGroupNames PhoneGroups() const
     {
         return sim->WithPhone([](PhoneDescription &p) {

@@ -3,7 +3,7 @@
 // user changes one (or changes it and back), and a read or a write meets
 // both; the phone's table is read back.
 
-#include "n7650pbkReadRig.h"
+#include "PhonebookCopiesRig.h"
 
 #include "contacts/GroupAndDialNotices.h"
 #include "contacts/SpeedDialCopies.h"
@@ -15,17 +15,9 @@
 
 namespace {
 
-class SpeedDialCopiesTest : public PhonebookRig
+class SpeedDialCopiesTest : public PhonebookCopiesRig
 {
 public:
-    void SetUp() override
-    {
-        Begin();
-        book.WritePauses.AfterContactMs = 0;
-        book.WritePauses.AfterBatchMs = 0;
-        ASSERT_EQ(book.ReadFromPhone(0, false), 0);
-    }
-
     // The phone's position: its contact and number, none when free.
     std::optional<TSpeedDialValue> OnPhone(int position) const
     {
@@ -49,8 +41,6 @@ public:
         TSymbianPhonebookEntry *entry = book.GetEntry(book.IndexOfID(contact));
         return entry->Fields().GetField(entry->Fields().FindNumber(number, false, -1));
     }
-
-    T7650Phonebook &Book() { return book; }
 
     void Handset(const std::function<void(SimContactsBook &)> &change)
     {
