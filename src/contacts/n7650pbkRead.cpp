@@ -79,6 +79,7 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
 
     // Everything is read before anything changes: a read that fails half-way
     // leaves the groups and the contacts' memberships as they were.
+    GroupsSettled.Clear();
     QList<qint32> ids;
     if (!ReadCallerGroupIDs(ids))
         return pbReadCallerGroupsError;
@@ -95,7 +96,6 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
     QList<TPhoneCallerGroup> phone;
     for (qsizetype i = 0; i < ids.size(); ++i)
         phone.append({ids.at(i), names.at(i)});
-    GroupsSettled.Clear();
     SettleCallerGroupsRead(Groups, phone, [this](qint32 oldId, qint32 newId) { ReplaceGroupID(oldId, newId, false); },
                            GroupsSettled);
     RemoveUnknownGroups();
@@ -628,6 +628,7 @@ qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
     if (bracket.Begin(standAlone, -1) != 0)
         return -1;
 
+    SpeedDialsKeptBoth.clear();
     // Every position is read before the table changes: a read that fails
     // half-way leaves it as it was, marks and all, so that a write does not
     // take the positions it did not reach for ones the user cleared.

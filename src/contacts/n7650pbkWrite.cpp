@@ -153,6 +153,7 @@ qint32 T7650Phonebook::WriteCallerGroups(bool changedOnly, bool standAlone)
     if (bracket.Begin(standAlone, pbOpenDatabaseError) != 0)
         return pbOpenDatabaseError;
 
+    GroupsSettled.Clear();
     QList<TPhoneCallerGroup> phone;
     QList<qint32> phoneIds;
     if (!ReadCallerGroupIDs(phoneIds))
@@ -164,7 +165,6 @@ qint32 T7650Phonebook::WriteCallerGroups(bool changedOnly, bool standAlone)
         phone.append({id, name});
     }
 
-    GroupsSettled.Clear();
     const TReplaceGroupID replace = [this](qint32 oldId, qint32 newId) { ReplaceGroupID(oldId, newId, false); };
     BindNewGroupsByName(Groups, phone, replace);
     for (const TPhoneCallerGroup &theirs : std::as_const(phone)) {
