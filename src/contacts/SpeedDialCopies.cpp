@@ -3,6 +3,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "link/core/Converters.h"
 #include "link/core/EntryCopies.h"
 
 #include <QSet>
@@ -76,6 +77,43 @@ void TSpeedDialCopies::Agree(int position, const TSpeedDialValue &value)
 void TSpeedDialCopies::Forget()
 {
     AgreedValues.fill(std::nullopt);
+}
+
+QByteArrayList TSpeedDialCopies::ToLines() const
+{
+    QByteArrayList lines;
+    for (int position = 1; position <= int(AgreedValues.size()); ++position) {
+        if (const std::optional<TSpeedDialValue> &value = AgreedValues[size_t(position - 1)])
+            lines.append(QByteArray::number(position) + ',' + QByteArray::number(value->Contact) + ','
+                         + WideStrToHex(value->Number));
+    }
+    return lines;
+}
+
+void TSpeedDialCopies::FromLines(const QByteArrayList &lines)
+{
+    Forget();
+    for (const QByteArray &line : lines) {
+        const QByteArrayList parts = line.split(',');
+        bool positionOk = false;
+        bool contactOk = false;
+        const int position = parts.value(0).toInt(&positionOk);
+        const qint32 contact = parts.value(1).toInt(&contactOk);
+        if (parts.size() != 3 || !positionOk || !contactOk)
+            continue;
+        Agree(position, {contact, HexToWideStr(parts.at(2))});
+    }
+}
+
+QList<int> TSpeedDialCopies::ChangedPositions(const TSymbianPhonebook &book) const
+{
+    QList<int> changed;
+    for (int position = 1; position <= int(AgreedValues.size()); ++position) {
+        const std::optional<TSpeedDialValue> &agreed = AgreedValues[size_t(position - 1)];
+        if (agreed && !Binds(book, position, *agreed))
+            changed.append(position);
+    }
+    return changed;
 }
 
 void TSpeedDialCopies::TakePhone(TSymbianPhonebook &book, int position, const TSpeedDialValue &phone)

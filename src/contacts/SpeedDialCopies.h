@@ -6,6 +6,7 @@
 // handset's where only the handset changed it, and a write changes a
 // position on the phone only while the phone still holds the agreed value.
 
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 
@@ -43,6 +44,15 @@ public:
     void Agree(int position, const TSpeedDialValue &value);
     // Nothing agreed any more (another phone's contacts).
     void Forget();
+
+    // The agreed values as the cache keeps them, one line a known position
+    // ("position,contact,number in hex"), and back; lines that do not
+    // convert are passed over (that position is unknown).
+    QByteArrayList ToLines() const;
+    void FromLines(const QByteArrayList &lines);
+    // The positions the book binds otherwise than agreed: the user's changes
+    // not yet written, whose marks the contacts' cache does not keep.
+    QList<int> ChangedPositions(const TSymbianPhonebook &book) const;
 
     // A read of the whole table (`phone`; positions below `first` are none
     // the model has, and become free) settled with the book's: the positions the handset

@@ -330,7 +330,7 @@ public:
     // write sends it), for the window to tell the user.
     QList<int> SpeedDialsKeptBoth;
     // What each speed-dial position was when the phone and the computer
-    // last agreed on it.
+    // last agreed on it; kept in the cache folder beside the contacts.
     TSpeedDialCopies SpeedDialAgreement;
     // Asked by a write with the names of the contacts the user changed that
     // the phone no longer lists: true makes them on the phone again as new
@@ -387,6 +387,11 @@ public:
     bool InAgentFolder(const QString &path) const;
 
 private:
+    // "SpeedDials.dat" of the cache folder (n7650pbkDisk.cpp); a load marks
+    // the positions bound otherwise than agreed as the user's changes.
+    void LoadSpeedDialAgreement(const QString &folder);
+    bool SaveSpeedDialAgreement(const QString &folder, QString *error);
+
     // The database bracket of one operation (n7650pbkRead.cpp).
     class TDatabaseBracket;
     // A read of all contacts sends each contact's end together with the next

@@ -8,6 +8,8 @@
 #include "contacts/GroupAndDialNotices.h"
 #include "contacts/SpeedDialCopies.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -129,6 +131,41 @@ TEST_F(SpeedDialCopiesTest, ReadsAndWritesSettleThePositionsByTheRuleBetweenCopi
         TearDown();
         SetUp();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The user sets a position and the program ends before it is written: the
+// cache keeps what the phone and the computer last agreed on, so that after
+// a restart the position is still the user's change, kept by the next read
+// and sent by the next write.
+TEST_F(SpeedDialCopiesTest, AnUnwrittenChangeSurvivesARestart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    book.SetSpeedDial(7, Number(13, kHanako));
+    QString error;
+    ASSERT_TRUE(book.SaveToDisk(folder.path(), true, &error)) << error.toStdString();
+
+    T7650Phonebook again;
+    again.SetOwner(nullptr, &sys);
+    again.LoadFromDisk(folder.path());
+    ASSERT_NE(again.GetSpeedDial(7), nullptr);
+    EXPECT_TRUE(again.SpeedDialChanged(7));
+    EXPECT_FALSE(again.SpeedDialChanged(2));
+    book.DetachTransport();
+    again.AttachTransport(link.get(), book.ModelNumber());
+    again.WritePauses.AfterContactMs = 0;
+    ASSERT_EQ(again.ReadFromPhone(0, false), 0);
+    EXPECT_TRUE(again.SpeedDialChanged(7));
+    ASSERT_GE(again.WriteToPhone(true, 0, false), 0);
+    const std::optional<TSpeedDialValue> phone = OnPhone(7);
+    ASSERT_TRUE(phone.has_value());
+    EXPECT_EQ(phone->Contact, 13);
+    EXPECT_FALSE(again.SpeedDialChanged(7));
+    again.DetachTransport();
 }
 
 } // namespace
