@@ -6434,6 +6434,18 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>%d Nachrichtendatei(en) konnten nicht vom Telefon gelesen werden. Sie werden beim nächsten Lesen erneut gelesen.</translation>
     </message>
     <message>
+        <source>%d caller group(s) were renamed here and on the phone. Your names are kept, marked, and the next write sends them:</source>
+        <translation>%d Anrufergruppe(n) wurde(n) hier und auf dem Telefon umbenannt. Ihre Namen bleiben erhalten, als geändert markiert, und werden beim nächsten Schreiben gesendet:</translation>
+    </message>
+    <message>
+        <source>%d caller group(s) you renamed were deleted on the phone. They are kept on the computer, and the next write makes them again:</source>
+        <translation>%d von Ihnen umbenannte Anrufergruppe(n) wurde(n) auf dem Telefon gelöscht. Sie bleiben auf dem Computer erhalten und werden beim nächsten Schreiben neu angelegt:</translation>
+    </message>
+    <message>
+        <source>%d speed dial(s) were changed here and on the phone. Yours are kept, marked, and the next write sends them:</source>
+        <translation>%d Kurzwahl(en) wurde(n) hier und auf dem Telefon geändert. Ihre bleiben erhalten, als geändert markiert, und werden beim nächsten Schreiben gesendet:</translation>
+    </message>
+    <message>
         <source>%d contact(s) you changed were changed or deleted on the phone too. Your copies are kept on the computer only, marked as changed, beside the phone&apos;s:</source>
         <translation>%d von Ihnen geänderte(r) Kontakt(e) wurde(n) auch auf dem Telefon geändert oder gelöscht. Ihre Fassungen bleiben nur auf dem Computer erhalten, als geändert markiert, neben denen des Telefons:</translation>
     </message>
@@ -7953,6 +7965,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>%1 (not read from the phone)</source>
         <translation>%1 (nicht vom Telefon gelesen)</translation>
+    </message>
+    <message>
+        <source>%1 (changed on the phone too)</source>
+        <translation>%1 (auch auf dem Telefon geändert)</translation>
     </message>
 </context>
 <context>

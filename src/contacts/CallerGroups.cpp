@@ -44,13 +44,17 @@ void TSymbianCallerGroup::SetStorage(quint8 storage)
     NotifyChange();
 }
 
-QByteArray TSymbianCallerGroup::SaveToString() const
+QByteArray TSymbianCallerGroup::SaveToString(bool withAgreed) const
 {
     TRecordText record;
     record.AddNumber("ID", Id);
     record.Add("Name", WideStrToHex(GroupName));
     record.Add("Ringtone", WideStrToHex(Tone));
     record.AddNumber("Storage", StorageValue);
+    if (withAgreed && AgreedName) {
+        record.AddFlag("Agreed", true);
+        record.Add("AgreedName", WideStrToHex(*AgreedName));
+    }
     return record.ToBase64();
 }
 
@@ -63,6 +67,9 @@ void TSymbianCallerGroup::LoadFromString(const QByteArray &text)
         StorageValue = static_cast<quint8>(storage);
     GroupName = HexToWideStr(record.Value("Name"));
     Tone = HexToWideStr(record.Value("Ringtone"));
+    AgreedName.reset();
+    if (record.Flag("Agreed"))
+        AgreedName = HexToWideStr(record.Value("AgreedName"));
     ChangedFlag = true;
 }
 
@@ -154,6 +161,8 @@ int TSymbianCallerGroupList::NewGroup(int id, const QString &name, bool trusted)
     group->SetID(id);
     group->SetName(name);
     group->SetStorage(trusted ? TSymbianCallerGroup::StoragePhone : TSymbianCallerGroup::StorageComputerOnly);
+    if (trusted && id > 0)
+        group->AgreedName = name;
     group->SetChanged(false);
     return AddGroup(std::move(group), trusted);
 }
@@ -178,8 +187,16 @@ bool TSymbianCallerGroupList::LoadFromFile(const QString &fileName, bool trusted
     for (const QByteArray &line : std::as_const(lines)) {
         auto group = std::make_unique<TSymbianCallerGroup>();
         group->LoadFromString(line);
+        // A cache from before the agreed name was kept: a phone group's
+        // name is the one the two copies last agreed on.
+        if (trusted && !group->AgreedName && group->ID() > 0)
+            group->AgreedName = group->Name();
         group->SetChanged(false);
-        AddGroup(std::move(group), trusted);
+        // The user's rename not yet written keeps its mark.
+        const bool renamed = trusted && group->AgreedName && group->Name() != *group->AgreedName;
+        const int at = AddGroup(std::move(group), trusted);
+        if (renamed && at >= 0)
+            GetGroup(at)->SetChanged(true);
     }
     return true;
 }
@@ -191,7 +208,7 @@ QByteArrayList Records(const std::vector<std::unique_ptr<TSymbianCallerGroup>> &
     QByteArrayList lines;
     lines.reserve(static_cast<qsizetype>(groups.size()));
     for (const auto &group : groups)
-        lines.append(group->SaveToString());
+        lines.append(group->SaveToString(true));
     return lines;
 }
 

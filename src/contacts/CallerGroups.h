@@ -53,9 +53,18 @@ public:
     // Fired by SetID, SetName and SetStorage with this group.
     TChangeEvent OnChange;
 
+    // The name the phone and the computer last agreed on (a complete read
+    // of the groups, or a write); none for a group the phone never had.
+    // The user changed the group when its name differs from it: a rename
+    // undone is no change, and the cache keeps it, so a restart does not
+    // pass the user's rename off as the phone's name.
+    std::optional<QString> AgreedName;
+
     // The group's record: Base64 of the comma text of "ID", "Name",
-    // "Ringtone" and "Storage".
-    QByteArray SaveToString() const;
+    // "Ringtone" and "Storage"; the phone's cache (`withAgreed`) adds the
+    // agreed name ("Agreed", "AgreedName"), which is no part of the
+    // contact files the user exchanges.
+    QByteArray SaveToString(bool withAgreed = false) const;
     // Items that are absent or do not convert keep their old values, except
     // the texts, which are empty when absent. The group ends up Changed;
     // readers of trusted data clear that again.
@@ -114,8 +123,11 @@ public:
     // name a listed group already has is merged into that group by name.
     int AddGroup(std::unique_ptr<TSymbianCallerGroup> group, bool trusted);
     // A group of that id and name (Storage 0 when trusted, else 1) passed to
-    // AddGroup.
+    // AddGroup. A trusted group with a phone id is the phone's as it lists
+    // it: its name is the agreed one.
     int NewGroup(int id, const QString &name, bool trusted);
+    // A local id no listed group has: -10 or below.
+    int NewLocalID() const { return NextLocalID(); }
 
     // Some group is Changed.
     bool IsModified() const;

@@ -1,5 +1,6 @@
 #include "contacts/ContactsProgressTexts.h"
 
+#include "contacts/GroupAndDialNotices.h"
 #include "contacts/n7650pbk.h"
 #include "link/phone/EntryTexts.h"
 #include "link/phone/Phone.h"
@@ -50,10 +51,12 @@ public:
             return ProgressLinkLostText(text);
         const T7650Phonebook *book = sender ? sender->Service<T7650Phonebook>() : nullptr;
         if (operation == pbOpRead && book)
-            return WithKeptBesideText(WithReadInPartText(text, book->ContactsReadInPart), book->ContactsKeptBeside);
+            return WithGroupAndDialNotices(
+                WithKeptBesideText(WithReadInPartText(text, book->ContactsReadInPart), book->ContactsKeptBeside), *book);
         if (operation == pbOpWrite && book && result >= 0)
-            return WithKeptBesideText(WithNotMadeAgainText(text, book->ContactsNotMadeAgain),
-                                      book->KeptBesideByLastWrite());
+            return WithGroupAndDialNotices(WithKeptBesideText(WithNotMadeAgainText(text, book->ContactsNotMadeAgain),
+                                                              book->KeptBesideByLastWrite()),
+                                           *book);
         return text;
     }
 
@@ -64,6 +67,8 @@ public:
         const T7650Phonebook *book = sender->Service<T7650Phonebook>();
         if (!book)
             return false;
+        if (HasGroupAndDialNotices(*book) && (operation == pbOpRead || result >= 0))
+            return true;
         if (operation == pbOpWrite)
             return result >= 0 && (!book->ContactsNotMadeAgain.isEmpty() || !book->KeptBesideByLastWrite().isEmpty());
         return book->ContactsReadInPart > 0 || !book->ContactsKeptBeside.isEmpty();

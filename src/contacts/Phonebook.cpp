@@ -619,6 +619,12 @@ void TSymbianPhonebook::ClearSpeedDialMark(int position)
         SpeedDialMarks[size_t(position - 1)] = false;
 }
 
+void TSymbianPhonebook::MarkSpeedDialChanged(int position)
+{
+    if (position >= 1 && position <= SpeedDialCount)
+        SpeedDialMarks[size_t(position - 1)] = true;
+}
+
 void TSymbianPhonebook::SetSpeedDial(int position, TSymbianPhoneNumber *field)
 {
     if (position < 1 || position > SpeedDialCount)

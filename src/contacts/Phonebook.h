@@ -202,6 +202,9 @@ public:
     bool SpeedDialChanged(int position) const;
     // The position is on the phone as it is here.
     void ClearSpeedDialMark(int position);
+    // The position differs from the phone's as the two last agreed on it:
+    // the user's change, found again after a restart.
+    void MarkSpeedDialChanged(int position);
     void RebuildSpeedDials(bool clearMarks);
     // Positions whose field is in no held contact become empty.
     void ValidateSpeedDials();

@@ -16,10 +16,12 @@
 // the windows learn of progress and failures only through the callbacks.
 // Contact data never go to the trace log.
 
+#include "contacts/CallerGroupCopies.h"
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
+#include "contacts/SpeedDialCopies.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/EntryCopies.h"
 #include "link/phone/AgentChannel.h"
@@ -269,6 +271,11 @@ public:
     // where there is one, for the user to settle.
     QStringList ContactsKeptBeside;
 
+    // The caller groups the last read or write of the groups kept against
+    // the phone's copy (renamed on both sides, or deleted on the phone and
+    // renamed here), for the window to tell the user.
+    TCallerGroupsSettled GroupsSettled;
+
     // The result ReadContact gives when the link broke under it.
     static constexpr qint32 ContactLinkLost = 3;
 
@@ -347,6 +354,13 @@ public:
     // The positions the last speed-dial write left out, for the window to
     // tell the user.
     QList<int> SpeedDialsLeftOut;
+    // The speed-dial positions the last read or write of them found changed
+    // here and on the handset: the user's value stays, marked (the next
+    // write sends it), for the window to tell the user.
+    QList<int> SpeedDialsKeptBoth;
+    // What each speed-dial position was when the phone and the computer
+    // last agreed on it; kept in the cache folder beside the contacts.
+    TSpeedDialCopies SpeedDialAgreement;
     // Asked by a write with the names of the contacts the user changed that
     // the phone no longer lists: true makes them on the phone again as new
     // contacts. Without it none is made again.
@@ -402,6 +416,11 @@ public:
     bool InAgentFolder(const QString &path) const;
 
 private:
+    // "SpeedDials.dat" of the cache folder (n7650pbkDisk.cpp); a load marks
+    // the positions bound otherwise than agreed as the user's changes.
+    void LoadSpeedDialAgreement(const QString &folder);
+    bool SaveSpeedDialAgreement(const QString &folder, QString *error);
+
     // The database bracket of one operation (n7650pbkRead.cpp).
     class TDatabaseBracket;
     // A read of all contacts sends each contact's end together with the next

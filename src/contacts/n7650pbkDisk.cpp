@@ -1,9 +1,13 @@
 // The contacts service's side of the phone's cache folder: the caller
-// groups ("CallerGroups.dat"), the contacts ("PB.dat") and the field labels
-// the phone reported ("DefLabels.dat"), in the order the phone loads and
+// groups ("CallerGroups.dat"), the contacts ("PB.dat"), the speed dials as
+// last agreed with the phone ("SpeedDials.dat") and the field labels the
+// phone reported ("DefLabels.dat"), in the order the phone loads and
 // saves them, keyed by the phone's password.
 
 #include "contacts/n7650pbk.h"
+
+#include "link/core/TraceLog.h"
+#include "link/store/CacheFile.h"
 
 #include <QDir>
 
@@ -14,6 +18,15 @@ const QString FieldLabelsFileName = QStringLiteral("DefLabels.dat");
 QString FieldLabelsFile(const QString &folder)
 {
     return QDir(folder).filePath(FieldLabelsFileName);
+}
+
+// What each speed-dial position was when the phone and the computer last
+// agreed on it.
+const QString SpeedDialsFileName = QStringLiteral("SpeedDials.dat");
+
+QString SpeedDialsFile(const QString &folder)
+{
+    return QDir(folder).filePath(SpeedDialsFileName);
 }
 
 bool Fail(QString *error, const QString &why)
@@ -42,6 +55,7 @@ void T7650Phonebook::LoadFromDisk(const QString &folder)
     if (KeepsCallerGroups())
         Groups.LoadFromFolder(folder, true);
     LoadFromFolder(folder, true);
+    LoadSpeedDialAgreement(folder);
     // A missing label file leaves the built-in labels.
     bool whole = true;
     if (!LoadFieldLabels(Labels, FieldLabelsFile(folder), &whole))
@@ -63,6 +77,8 @@ bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *erro
         if (!SaveToFolder(folder, &why))
             return Fail(error, why.isEmpty() ? QStringLiteral("The contacts could not be saved") : why);
     }
+    if (!SaveSpeedDialAgreement(folder, error))
+        return false;
     QString refused;
     if (!UnreadLabelsFile.MayWrite(FieldLabelsFile(folder),
                                    QStringLiteral("\"%1\" could not be read and is kept; the field labels were not "
@@ -71,6 +87,36 @@ bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *erro
         return Fail(error, refused);
     if (!SaveFieldLabels(Labels, FieldLabelsFile(folder)))
         return Fail(error, QStringLiteral("\"%1\" could not be written").arg(FieldLabelsFileName));
+    return true;
+}
+
+void T7650Phonebook::LoadSpeedDialAgreement(const QString &folder)
+{
+    // The contacts' cache keeps where each position is bound, not whether
+    // that is the phone's: a position bound otherwise than agreed is the
+    // user's change, still to be written.
+    QByteArrayList lines;
+    try {
+        LoadStringListFromCacheFile(SpeedDialsFile(folder), KeyText(), &lines);
+    } catch (const Zandrel::Exception &e) {
+        // Nothing agreed is known: the next read of the positions takes
+        // the phone's where the user marked nothing.
+        CallLogger.Log(QStringLiteral("%1 not read: %2").arg(SpeedDialsFileName, e.Message()));
+        lines.clear();
+    }
+    SpeedDialAgreement.FromLines(lines);
+    for (const int position : SpeedDialAgreement.ChangedPositions(*this))
+        MarkSpeedDialChanged(position);
+}
+
+bool T7650Phonebook::SaveSpeedDialAgreement(const QString &folder, QString *error)
+{
+    const QByteArrayList lines = SpeedDialAgreement.ToLines();
+    try {
+        SaveStringListToCacheFile(&lines, SpeedDialsFile(folder), KeyText());
+    } catch (const Zandrel::Exception &e) {
+        return Fail(error, QStringLiteral("\"%1\" could not be written: %2").arg(SpeedDialsFileName, e.Message()));
+    }
     return true;
 }
 

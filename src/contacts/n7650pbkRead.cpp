@@ -6,6 +6,7 @@
 #include "contacts/n7650pbkReplies.h"
 #include "contacts/n7650pbkBracket.h"
 
+#include "contacts/CallerGroupCopies.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/SpeedDialBindings.h"
@@ -78,6 +79,7 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
 
     // Everything is read before anything changes: a read that fails half-way
     // leaves the groups and the contacts' memberships as they were.
+    GroupsSettled.Clear();
     QList<qint32> ids;
     if (!ReadCallerGroupIDs(ids))
         return pbReadCallerGroupsError;
@@ -89,14 +91,13 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
         names.append(name);
     }
 
+    // The phone's groups settle with the list's by the rule between
+    // copies: the user's unwritten renames and new groups stay.
+    QList<TPhoneCallerGroup> phone;
     for (qsizetype i = 0; i < ids.size(); ++i)
-        Groups.NewGroup(ids.at(i), names.at(i), true);
-    // The list holds exactly the phone's groups.
-    const QSet<qint32> phoneIds(ids.cbegin(), ids.cend());
-    for (int i = Groups.Count() - 1; i >= 0; --i) {
-        if (!phoneIds.contains(Groups.GetGroup(i)->ID()))
-            Groups.Delete(i);
-    }
+        phone.append({ids.at(i), names.at(i)});
+    SettleCallerGroupsRead(Groups, phone, [this](qint32 oldId, qint32 newId) { ReplaceGroupID(oldId, newId, false); },
+                           GroupsSettled);
     RemoveUnknownGroups();
     return pbDone;
 }
@@ -654,6 +655,7 @@ qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
     if (bracket.Begin(standAlone, -1) != 0)
         return -1;
 
+    SpeedDialsKeptBoth.clear();
     // Every position is read before the table changes: a read that fails
     // half-way leaves it as it was, marks and all, so that a write does not
     // take the positions it did not reach for ones the user cleared.
@@ -673,17 +675,12 @@ qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
         if (result == 0)
             held.append({position, contact, number});
     }
-    for (int position = 1; position <= PhonebookReply::LastSpeedDial; ++position)
-        SetSpeedDial(position, nullptr);
-    for (const TPhoneSpeedDial &dial : std::as_const(held)) {
-        TSymbianPhonebookEntry *entry = FindEntry(0, qint16(dial.Contact));
-        const int at = entry ? entry->Fields().FindNumber(dial.Number, false, -1) : -1;
-        if (at >= 0)
-            SetSpeedDial(dial.Position, entry->Fields().GetField(at));
-    }
-    // The table now is the phone's: no position waits to be written. (The
-    // container clears marks only all at once.)
-    RebuildSpeedDials(true);
+    // The phone's table settles with the book's by the rule between copies:
+    // the user's unwritten changes stay, marked; the handset's are taken.
+    TSpeedDialTable phone;
+    for (const TPhoneSpeedDial &dial : std::as_const(held))
+        phone[size_t(dial.Position - 1)] = {dial.Contact, dial.Number};
+    SpeedDialsKeptBoth = SpeedDialAgreement.SettleRead(*this, phone, GetPhonebookKind(ModelNumber()));
     return pbDone;
 }
 

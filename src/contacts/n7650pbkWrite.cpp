@@ -9,9 +9,11 @@
 #include "contacts/n7650pbkReplies.h"
 #include "contacts/n7650pbkBracket.h"
 
+#include "contacts/CallerGroupCopies.h"
 #include "contacts/FieldAction.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "contacts/SpeedDialCopies.h"
 #include "link/core/EntryCopies.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
@@ -173,57 +175,66 @@ qint32 T7650Phonebook::WriteCallerGroups(bool changedOnly, bool standAlone)
     if (bracket.Begin(standAlone, pbOpenDatabaseError) != 0)
         return pbOpenDatabaseError;
 
+    GroupsSettled.Clear();
+    QList<TPhoneCallerGroup> phone;
     QList<qint32> phoneIds;
     if (!ReadCallerGroupIDs(phoneIds))
         return pbReadCallerGroupsError;
-    QStringList phoneNames;
     for (const qint32 id : std::as_const(phoneIds)) {
         QString name;
         if (ReadCallerGroupName(id, name) != 0)
             return pbReadCallerGroupNameError;
-        phoneNames.append(name);
+        phone.append({id, name});
     }
 
-    // A group the user made that the phone has under the same name is the
-    // phone's group: it is not made a second time.
-    for (int i = 0; i < Groups.Count(); ++i) {
-        TSymbianCallerGroup *group = Groups.GetGroup(i);
-        for (qsizetype p = 0; p < phoneIds.size(); ++p) {
-            if (QString::compare(group->Name(), phoneNames.at(p), Qt::CaseInsensitive) != 0)
-                continue;
-            const qint32 oldId = group->ID();
-            const qint32 phoneId = phoneIds.at(p);
-            if (oldId != phoneId) {
-                ReplaceGroupID(oldId, phoneId, false);
-                // The list already holds the phone's group itself: one of a
-                // kind is enough.
-                if (Groups.IndexOfID(phoneId) >= 0) {
-                    Groups.Delete(i--);
-                    break;
-                }
-                group->SetID(phoneId);
-            }
-            group->SetStorage(TSymbianCallerGroup::StoragePhone);
-            group->SetChanged(false);
-            break;
-        }
-    }
-    for (qsizetype p = 0; p < phoneIds.size(); ++p) {
-        if (Groups.IndexOfID(phoneIds.at(p)) < 0)
-            Groups.NewGroup(phoneIds.at(p), phoneNames.at(p), true);
+    const TReplaceGroupID replace = [this](qint32 oldId, qint32 newId) { ReplaceGroupID(oldId, newId, false); };
+    BindNewGroupsByName(Groups, phone, replace);
+    for (const TPhoneCallerGroup &theirs : std::as_const(phone)) {
+        if (Groups.IndexOfID(theirs.ID) < 0)
+            Groups.NewGroup(theirs.ID, theirs.Name, true);
     }
 
+    bool dropped = false;
     for (int i = 0; i < Groups.Count(); ++i) {
         TSymbianCallerGroup *group = Groups.GetGroup(i);
         if (group->Storage() == TSymbianCallerGroup::StorageComputerOnly)
             continue;
-        if (group->ID() != 0 && phoneIds.contains(group->ID())) {
+        if (group->ID() > 0 && !phoneIds.contains(group->ID())) {
+            // Deleted on the phone: never made again by this write; kept as
+            // the computer's own (to be made by the next) only when the user
+            // renamed it.
+            if (!SettleGoneCallerGroup(Groups, i, replace, GroupsSettled)) {
+                dropped = true;
+                --i;
+            }
+            continue;
+        }
+        if (group->ID() > 0) {
+            // The phone's name now: the write is conditional on it.
             QString current;
             if (ReadCallerGroupName(group->ID(), current) != 0)
                 return pbReadCallerGroupNameError;
-            const bool same = changedOnly && !group->Changed() && current == group->Name();
-            if (!same && RenameCallerGroup(group->ID(), group->Name()) != 0)
-                return pbWriteCallerGroupNameError;
+            const TEntryCopies copies = CallerGroupCopies(*group, current);
+            TWriteOutcome outcome = ResolveWrite(copies, false);
+            // "All" sends the unchanged names too, while the phone still
+            // holds the agreed ones.
+            if (outcome == TWriteOutcome::Skip && !changedOnly && !copies.PhoneChanged)
+                outcome = TWriteOutcome::Write;
+            if (outcome == TWriteOutcome::SettleAsRead) {
+                // Renamed on both sides: the user's name stays, marked, over
+                // the phone's, which is the agreed one from now on.
+                GroupsSettled.KeptBoth.append(group->Name());
+                group->AgreedName = current;
+                continue;
+            }
+            if (outcome == TWriteOutcome::Write) {
+                if (RenameCallerGroup(group->ID(), group->Name()) != 0)
+                    return pbWriteCallerGroupNameError;
+            } else {
+                // Only the phone renamed it (or holds the user's name
+                // already): its name is taken, as a read takes it.
+                group->SetName(current);
+            }
         } else {
             qint32 newId = 0;
             if (CreateCallerGroup(group->Name(), newId) != 0)
@@ -232,8 +243,11 @@ qint32 T7650Phonebook::WriteCallerGroups(bool changedOnly, bool standAlone)
             group->SetID(newId);
             ReplaceGroupID(oldId, newId, changedOnly);
         }
+        group->AgreedName = group->Name();
         group->SetChanged(false);
     }
+    if (dropped)
+        RemoveUnknownGroups();
     return pbDone;
 }
 
@@ -609,6 +623,7 @@ qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
 
     qint32 count = 0;
     SpeedDialsLeftOut.clear();
+    SpeedDialsKeptBoth.clear();
     for (int position = GetPhonebookKind(ModelNumber()); position <= PhonebookReply::LastSpeedDial; ++position) {
         if (!SpeedDialChanged(position))
             continue;
@@ -622,25 +637,32 @@ qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
                                .arg(position));
             continue;
         }
+        // What the phone holds there now: the write is conditional on it,
+        // and the phone frees a position only for the contact that holds it.
+        qint32 holder = 0;
+        QString number;
+        const int read = ReadSpeedDial(quint16(position), holder, number);
+        if (read == pbNoReply)
+            return pbReadSpeedDialError;
+        const TSpeedDialValue phone = read == 0 && holder >= 1 ? TSpeedDialValue{holder, number} : TSpeedDialValue();
+        const TSpeedDialCopies::TWrite outcome = SpeedDialAgreement.BeforeWrite(*this, position, phone);
+        if (outcome == TSpeedDialCopies::TWrite::SettleAsRead) {
+            // Changed on the handset too: nothing is put over it; the user's
+            // stays, marked, and goes with the next write.
+            SpeedDialsKeptBoth.append(position);
+            continue;
+        }
         ++count;
+        if (outcome == TSpeedDialCopies::TWrite::Skip)
+            continue;
         if (entry) {
-            // The phone frees a position only for the contact that holds it.
-            qint32 holder = 0;
-            QString number;
-            if (ReadSpeedDial(quint16(position), holder, number) != 0 || holder < 1)
-                holder = entry->ID();
-            ClearSpeedDial(holder, quint16(position));
+            ClearSpeedDial(phone.Contact >= 1 ? phone.Contact : entry->ID(), quint16(position));
             if (SetSpeedDial(entry->ID(), quint16(field->ID()), quint16(position)) != 0)
                 return pbWriteSpeedDialError;
-        } else {
-            qint32 holder = 0;
-            QString number;
-            const int read = ReadSpeedDial(quint16(position), holder, number);
-            if (read == pbNoReply)
-                return pbReadSpeedDialError;
-            if (read == 0 && holder >= 1 && ClearSpeedDial(holder, quint16(position)) != 0)
-                return pbDeleteSpeedDialError;
+        } else if (phone.Contact >= 1 && ClearSpeedDial(phone.Contact, quint16(position)) != 0) {
+            return pbDeleteSpeedDialError;
         }
+        SpeedDialAgreement.Agree(position, TSpeedDialCopies::Held(*this, position));
         ClearSpeedDialMark(position);
     }
     return count;

@@ -1,6 +1,7 @@
 #include "contacts/CallerGroups.h"
 
 #include "link/core/Base64.h"
+#include "link/core/RecordText.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheFile.h"
 #include "link/store/PhoneDataFolder.h"
@@ -436,6 +437,32 @@ TEST_F(CallerGroupsFile, AFileThatCannotBeSetAsideIsKeptUntilALoadReadsItWhole)
     EXPECT_EQ(reread.Count(), 2);
 }
 
+// A rename not yet written is a difference from the name the phone agreed
+// on: the cache keeps that name, so that after a restart the rename is still
+// the user's to write and a group renamed back is none.
+TEST_F(CallerGroupsFile, TheCacheKeepsTheAgreedNameSoAnUnwrittenRenameSurvivesARestart)
+{
+    TSymbianCallerGroupList list;
+    list.NewGroup(5, Family, true);
+    list.NewGroup(6, Work, true);
+    list.GetGroup(0)->SetName(QStringLiteral("Familie"));
+    list.GetGroup(1)->SetName(QStringLiteral("Job"));
+    list.GetGroup(1)->SetName(Work);
+    ASSERT_TRUE(list.SaveToFolder(Folder()));
+
+    TSymbianCallerGroupList back;
+    ASSERT_TRUE(back.LoadFromFolder(Folder(), true));
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.GetGroup(0)->Name(), QStringLiteral("Familie"));
+    EXPECT_EQ(back.GetGroup(0)->AgreedName, std::optional<QString>(Family));
+    EXPECT_TRUE(back.GetGroup(0)->Changed());
+    EXPECT_EQ(back.GetGroup(1)->AgreedName, std::optional<QString>(Work));
+    EXPECT_FALSE(back.GetGroup(1)->Changed());
+
+    // The user's contact files carry no such bookkeeping.
+    EXPECT_FALSE(TRecordText::FromBase64(back.GetGroup(0)->SaveToString()).Has("Agreed"));
+}
+
 TEST_F(CallerGroupsFile, SavedComputerOnlyGroupsAreNoLongerChanged)
 {
     TSymbianCallerGroupList list;
@@ -510,7 +537,8 @@ TEST_F(CallerGroupsFile, FailedWriteLeavesTheOldFileWhole)
     FailDevice roomy(FailDevice::Unlimited);
     ASSERT_TRUE(big.SaveToDevice(roomy));
     QByteArrayList lines;
+    // The cache's records, with the names the phone agreed on.
     for (int i = 0; i < big.Count(); ++i)
-        lines.append(big.GetGroup(i)->SaveToString());
+        lines.append(big.GetGroup(i)->SaveToString(true));
     EXPECT_EQ(roomy.Written(), MakeCacheFileBytes(lines, QByteArray()));
 }

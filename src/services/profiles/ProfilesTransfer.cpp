@@ -180,12 +180,12 @@ quint16 TNokiaProfiles::SettingsToWrite(const TProfile &profile)
     return settings;
 }
 
-int TNokiaProfiles::WriteProfile(TProfile &profile)
+int TNokiaProfiles::WriteProfile(TProfile &profile, std::optional<quint16> only)
 {
     if (!LinkAlive())
         return profNoReply;
     const int index = profile.Id - 1;
-    const quint16 settings = SettingsToWrite(profile);
+    const quint16 settings = only.value_or(SettingsToWrite(profile));
     const auto sends = [settings](TProfileSetting setting) { return (settings & setting) != 0; };
     int status = 0;
     if (status == 0 && sends(psName)) status = SetName(index, profile.Name);
@@ -283,11 +283,27 @@ int TNokiaProfiles::ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &p
 }
 
 int TNokiaProfiles::WriteProfileWithRetry(TProfile &profile, bool &written, int flag, int donePlusOne, int number,
-                                          int count, const TPhoneCallbacks &callbacks)
+                                          int count, const TPhoneCallbacks &callbacks, const TWriteLook *look)
 {
     written = false;
+    // The phone's copy is looked at once, before the first attempt: a retry
+    // after a set that failed half-way finds the phone changed by this very
+    // write.
+    bool looked = look == nullptr;
+    std::optional<quint16> only;
     const int result = RetryLoop(Phone, profWrite, flag, donePlusOne, number, count, profile.Id, callbacks, [&] {
-        const int status = WriteProfile(profile);
+        if (!looked) {
+            const int status = (*look)(profile, only);
+            if (status > 0) {
+                LastFailure = {ListName(profile.Id - 1), status};
+                return status;
+            }
+            looked = true;
+            // Nothing to send.
+            if (status < 0)
+                return 0;
+        }
+        const int status = WriteProfile(profile, only);
         written = status == 0;
         if (!written)
             LastFailure = {ListName(profile.Id - 1), status};
@@ -380,6 +396,7 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
     }
     LastSkipped.clear();
     LastPartlyWritten.clear();
+    LastBothChanged.clear();
     LastFailure = {};
     LastCount = count;
     int number = 0;
@@ -398,7 +415,27 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
                 continue;
             }
             bool done = false;
-            result = WriteProfileWithRetry(*profile, done, flag, written + 1, number, count, callbacks);
+            TWriteCheck check = TWriteCheck::Write;
+            const TWriteLook look = [&](TProfile &mine, std::optional<quint16> &only) {
+                quint16 narrowed = 0;
+                const int status = LookBeforeWrite(mine, narrowed, check);
+                only = narrowed;
+                return status == 0 && check != TWriteCheck::Write ? -1 : status;
+            };
+            result = WriteProfileWithRetry(*profile, done, flag, written + 1, number, count, callbacks, &look);
+            if (check == TWriteCheck::Settled) {
+                // Changed on the phone since the copies last agreed: settled
+                // as a read settles it, nothing put over the phone's copy.
+                LastBothChanged << name;
+                LastSkipped << QCoreApplication::translate("TNokiaProfiles", "%1 (changed on the phone too)").arg(name);
+                continue;
+            }
+            if (check == TWriteCheck::Agreed) {
+                // The phone holds what there was to send, or the phone's
+                // own change was taken: the copies agree, nothing to write.
+                ++written;
+                continue;
+            }
             if (done)
                 ++written;
             if (result == profAbort)

@@ -249,7 +249,8 @@ public:
     // The nine sets (the name not for the first profile), or of a profile
     // not ReadWhole only those of its Edited settings; 0 and Changed cleared
     // when all succeeded, else the first failing status.
-    int WriteProfile(TProfile &profile);
+    // `only` (when given) narrows the settings to those.
+    int WriteProfile(TProfile &profile, std::optional<quint16> only = std::nullopt);
     // The settings WriteProfile sends of the profile.
     static quint16 SettingsToWrite(const TProfile &profile);
 
@@ -259,8 +260,34 @@ public:
     // phone's profile (its id).
     int ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &profile, int flag, int donePlusOne, int number,
                              int count, const TPhoneCallbacks &callbacks);
+    // `look` (when given) runs once before the first attempt and may narrow
+    // the settings sent: a status other than 0 is a failure the error
+    // callback decides on, a negative one ends the loop with 0 and nothing
+    // written.
+    using TWriteLook = std::function<int(TProfile &profile, std::optional<quint16> &settings)>;
     int WriteProfileWithRetry(TProfile &profile, bool &written, int flag, int donePlusOne, int number, int count,
-                              const TPhoneCallbacks &callbacks);
+                              const TPhoneCallbacks &callbacks, const TWriteLook *look = nullptr);
+
+    // What the look at the phone's copy before a write decided.
+    enum class TWriteCheck {
+        // The phone's copy is the one the copies last agreed on: send.
+        Write,
+        // Nothing to send: the copies agree (the phone already holds the
+        // user's change, or only the phone changed it and that was taken).
+        Agreed,
+        // Changed here and on the phone since the copies last agreed:
+        // settled as a read settles it, nothing sent.
+        Settled,
+    };
+    // A write is conditional: each setting about to be sent (`settings`,
+    // from SettingsToWrite) is asked of the phone first and compared with
+    // the copy the two last agreed on. One the handset changed and the user
+    // did not is taken, as a read takes it, and not sent; one both changed
+    // keeps the user's value, marked, and the profile is not written
+    // (Settled). 0 with the decision, or the status of the get that failed
+    // (the profile is then as it was). A profile without an agreed copy is
+    // not looked at.
+    int LookBeforeWrite(TProfile &profile, quint16 &settings, TWriteCheck &check);
 
     // The transfers: profNoReply without a link (no callback is called),
     // profCheckingConnection while the link is busy (with the finish

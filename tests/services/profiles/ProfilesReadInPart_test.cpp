@@ -102,8 +102,12 @@ TEST_F(ProfilesReadInPart, AProfileNotReadWholeIsRenamedWithoutAnyOtherSetting)
 
         expected.profiles[1].name = QStringLiteral("Hushed");
         EXPECT_EQ(StoreOf(sim->Phone().profiles), StoreOf(expected));
-        EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::OpenProfiles, AgentRequest::SetProfileName,
-                                                       AgentRequest::CloseProfiles}));
+        // Where the copies once agreed, the name is asked of the phone
+        // before it is sent: the write is conditional.
+        QList<TAgentRequest> sent{AgentRequest::OpenProfiles, AgentRequest::SetProfileName, AgentRequest::CloseProfiles};
+        if (c.readBefore)
+            sent.insert(1, AgentRequest::GetProfileName);
+        EXPECT_EQ(RequestKeys(), sent);
         // Written, yet not whole: the write says the other settings were
         // not sent, and does not count the profile as not written.
         EXPECT_TRUE(profiles.LastSkipped.isEmpty()) << profiles.LastSkipped.join(u'|').toStdString();

@@ -365,3 +365,67 @@ TEST_F(ProfilesTransfer, ALinkThatBreaksIsAFailureNotDefaults)
 }
 
 } // namespace
+
+namespace {
+
+// Within one session, after a whole read, the handset changes "Outdoor"
+// (volume 9, ring tone "E:\loud.mp3") and the user edits it here, or not;
+// then a write. The write puts nothing over a setting the handset changed
+// since the read: the phone's store is read back, and the list with it.
+TEST_F(ProfilesTransfer, AWriteNeverUndoesASettingChangedOnTheHandsetSinceTheRead)
+{
+    const QString loud = QStringLiteral("E:\\loud.mp3");
+    const QString fresh = QStringLiteral("C:\\fresh.mp3");
+    struct Case
+    {
+        const char *what;
+        bool onlyChanged;
+        std::function<void(SimProfile &)> handset;
+        std::function<void(TProfile &)> user;
+        // The phone's Outdoor after the write, and the list's.
+        quint16 phoneVolume;
+        QString phoneRingTone;
+        quint8 listVolume;
+        bool stillChanged;
+        bool told;
+    };
+    const QList<Case> cases = {
+        {"the handset retones, the user turns it down", true, [&](SimProfile &p) { p.ringTone = fresh; },
+         [](TProfile &p) { p.SetVolume(4); }, 4, fresh, 4, false, false},
+        {"both turn the volume, each their way", true, [](SimProfile &p) { p.volume = 2; },
+         [](TProfile &p) { p.SetVolume(4); }, 2, loud, 4, true, true},
+        {"both turn it to the same", true, [](SimProfile &p) { p.volume = 4; }, [](TProfile &p) { p.SetVolume(4); },
+         4, loud, 4, false, false},
+        {"every profile, the user changed none", false, [&](SimProfile &p) { p.ringTone = fresh; },
+         [](TProfile &) {}, 9, fresh, 9, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetProfiles();
+        Begin(FivePhone());
+        ASSERT_EQ(profiles.ReadFromPhone(0, true), 0);
+        sim->WithPhone([&c](PhoneDescription &p) { c.handset(p.profiles.profiles[3]); });
+        TProfile &outdoor = *profiles.Profiles[3];
+        c.user(outdoor);
+
+        ASSERT_EQ(profiles.WriteToPhone(c.onlyChanged, 0, true), 0);
+        const SimProfile phone = PhoneProfile(3);
+        EXPECT_EQ(phone.volume, c.phoneVolume);
+        EXPECT_EQ(phone.ringTone, c.phoneRingTone);
+        EXPECT_EQ(outdoor.Volume, c.listVolume);
+        EXPECT_EQ(outdoor.RingTone, c.phoneRingTone);
+        EXPECT_EQ(outdoor.Changed, c.stillChanged);
+        EXPECT_EQ(profiles.LastBothChanged, c.told ? QStringList{QStringLiteral("Outdoor")} : QStringList());
+        // Not written is no success.
+        EXPECT_EQ(profiles.LastSkipped.isEmpty(), !c.told);
+        if (c.told) {
+            // Told, the user's value goes with the next write.
+            ASSERT_EQ(profiles.WriteToPhone(true, 0, true), 0);
+            EXPECT_EQ(PhoneProfile(3).volume, c.listVolume);
+            EXPECT_FALSE(outdoor.Changed);
+        }
+        TearDown();
+    }
+}
+
+} // namespace
