@@ -10439,6 +10439,14 @@ kinderleicht ....</translation>
         <translation>Eintrag %d von %d wird exportiert</translation>
     </message>
     <message>
+        <source>Inspecting contact %d of %d. Replaced: %d</source>
+        <translation>Kontakt %d von %d wird geprüft. Ersetzt: %d</translation>
+    </message>
+    <message>
+        <source>Replacing text...</source>
+        <translation>Text wird ersetzt...</translation>
+    </message>
+    <message>
         <source>Inspecting contact %d of %d. Updated: %d</source>
         <translation>Kontakt %d von %d wird geprüft. Aktualisiert: %d</translation>
     </message>

@@ -4,7 +4,8 @@
 // shows, in their order, and changes the contacts in memory only.
 //
 // Searches compare wide text (case-folded unless the user wants the case
-// kept), so names in any script are found.
+// kept), so names in any script are found; a replacement folds case as the
+// search that found its text did.
 
 #include "windows/phonebook/Phonebook.h"
 #include "ui_Phonebook.h"
@@ -23,7 +24,9 @@
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookReplaceRun.h"
 #include "windows/phonebook/PhonebookRows.h"
+#include "shell/controls/Wait2.h"
 #include "shell/ShellHost.h"
 
 #include <QApplication>
@@ -43,6 +46,26 @@ TSymbianPhonebookEntry *ContactOfRow(const TPhonebookForm &form, int row)
 {
     const TPhonebookRow *shown = form.GridModel()->RowAt(row);
     return shown ? shown->Entry : nullptr;
+}
+
+// The contacts with a text value starting with `prefix`: a superset of
+// those the phonebook's prefix replacement changes, found before it does.
+QList<TSymbianPhonebookEntry *> ContactsWithPrefix(const TSymbianPhonebook &book, const QString &prefix)
+{
+    QList<TSymbianPhonebookEntry *> contacts;
+    if (prefix.isEmpty())
+        return contacts;
+    for (int i = 0; i < book.Count(); ++i) {
+        TSymbianPhonebookEntry *contact = book.GetEntry(i);
+        const TSymbianPhoneNumberList &fields = contact->Fields();
+        for (int f = 0; f < fields.Count(); ++f) {
+            if (fields.GetField(f)->ValueText().startsWith(prefix)) {
+                contacts.append(contact);
+                break;
+            }
+        }
+    }
+    return contacts;
 }
 
 } // namespace
@@ -69,10 +92,19 @@ bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber
         return false;
     }
 
-    TSymbianPhonebookEntry *contact = ContactOfRow(*this, matchRow);
-    TSymbianPhoneNumber *field = contact->Fields().GetField(fieldIndex);
+    TSymbianPhoneNumber *field = ShowMatch(matchRow, fieldIndex);
     if (found)
         *found = field;
+    return true;
+}
+
+TSymbianPhoneNumber *TPhonebookForm::ShowMatch(int row, int fieldIndex)
+{
+    TPhonebookGridModel *model = GridModel();
+    TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
+    TSymbianPhoneNumber *field = contact ? contact->Fields().GetField(fieldIndex) : nullptr;
+    if (!field)
+        return nullptr;
     const TFieldPlace place = PlaceOfField(contact, field);
     QItemSelectionModel *selection = ui_->PBGrid->selectionModel();
     // One selected row is only where the user stood; several are a choice
@@ -82,14 +114,14 @@ bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber
     ui_->PBGrid->SetFocusedLine(place.Line);
     ui_->PBGrid->SetEditLine(place.Line);
     const int column = ColumnIndexOfTag(place.Tag);
-    const QModelIndex index = model->index(matchRow, column >= 0 ? column : ColumnIndexOfTag(PhonebookColumnTag::Name));
+    const QModelIndex index = model->index(row, column >= 0 ? column : ColumnIndexOfTag(PhonebookColumnTag::Name));
     selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ui_->PBGrid->scrollTo(index);
     // The current cell may not have moved: the line and field follow anyway.
     ui_->PBGrid->FocusChanged();
     UpdateActions();
-    return true;
+    return field;
 }
 
 void TPhonebookForm::FindNextItemClick()
@@ -105,40 +137,73 @@ bool TPhonebookForm::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
 {
     const QPointer<TPhonebookForm> self(this);
     bool replaced = false;
-    for (;;) {
+    while (!replaceAll) {
         if (!FindNext(startRow, fieldIndex))
-            break;
+            return replaced;
         const int row = ui_->PBGrid->currentIndex().row();
-        int answer = QMessageBox::Yes;
-        if (!replaceAll) {
-            answer = ShowMessage(QMessageBox::Question,
-                                 tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
-            // The box ran the event loop: the window or its rows may be gone.
-            if (!self || answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
-                break;
-        }
+        const int answer = ShowMessage(QMessageBox::Question,
+                                       tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
+        // The box ran the event loop: the window or its rows may be gone.
+        if (!self || answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
+            return replaced;
         if (answer != QMessageBox::No) {
             TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
             TSymbianPhoneNumber *field = contact ? contact->Fields().GetField(fieldIndex) : nullptr;
-            if (field && field->ValueType() == TSymbianPhoneNumber::TextValue) {
-                QString value = field->ValueText();
-                // The search may ignore case; the replacement never does, so
-                // it changes only what the user typed as it was typed.
-                value.replace(FindText, ReplaceText, Qt::CaseSensitive);
-                if (value != field->ValueText()) {
-                    field->SetValueText(value);
-                    replaced = true;
-                }
+            if (field && ReplaceInFieldText(*field, FindText, ReplaceText, FindCaseSensitive)) {
                 contact->ResetCache();
                 GridModel()->EntryChanged(contact);
+                replaced = true;
             }
-            ui_->PBGrid->viewport()->update();
         }
         startRow = row;
-        replaceAll = replaceAll || answer == QMessageBox::YesToAll;
+        replaceAll = answer == QMessageBox::YesToAll;
     }
-    return replaced;
+    return ReplaceAllFrom(startRow, fieldIndex) || replaced;
+}
+
+bool TPhonebookForm::ReplaceAllFrom(int startRow, int fieldIndex)
+{
+    // Every match without a question: no row is selected or scrolled to on
+    // the way, the rows are refreshed a slice at a time, and when there is
+    // more than one slice the progress window offers a stop (Esc) between
+    // them. What was replaced before a stop stays replaced; only the last
+    // match is shown at the end.
+    const QPointer<TPhonebookForm> self(this);
+    TPhonebookReplaceRun run(*GridModel(), FindText, ReplaceText, FindCaseSensitive, startRow, fieldIndex);
+    bool stopped = false;
+    if (run.Step(ReplaceSliceMs) && !run.Done()) {
+        const TShellRef shell(host_);
+        shell->BeginBusy(true);
+        setEnabled(false);
+        if (WaitForm2 || CreateWaitForm()) {
+            WaitForm2->SetFullRange(0, std::max(run.Total(), 1));
+            WaitForm2->SetFullPosition(0);
+            WaitForm2->OperationText = tr("Replacing text...");
+            ShowWaitFormEx(false, false);
+        }
+        const auto end = qScopeGuard([self, shell] {
+            HideWaitForm();
+            if (self) {
+                self->setEnabled(true);
+                self->ui_->PBGrid->setFocus();
+            }
+            if (shell)
+                shell->EndBusy();
+        });
+        do {
+            // The progress window lets the event loop run: the window may go.
+            Progress.ReplaceProgress(run.Total(), run.Position(), stopped, run.Replaced());
+        } while (self && !stopped && run.Step(ReplaceSliceMs));
+    }
+    if (!self)
+        return run.Replaced() > 0;
+    if (run.LastRow() >= 0)
+        ShowMatch(run.LastRow(), run.LastField());
+    ui_->PBGrid->viewport()->update();
+    if (!stopped)
+        ShowMessage(QMessageBox::Information, tr("Finished searching the phonebook"), QMessageBox::Ok);
+    return run.Replaced() > 0;
 }
 
 int TPhonebookForm::AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds)
@@ -148,6 +213,8 @@ int TPhonebookForm::AddOrRemovePrefix(bool add, const QString &prefix, const TFi
         return 0;
     TPhonebookGridModel *model = GridModel();
     int count = 0;
+    BeginRowChanges();
+    const auto endChanges = qScopeGuard([this] { EndRowChanges(); });
     for (int row = 0; row < model->rowCount(); ++row) {
         TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
         if (!contact)
@@ -275,24 +342,25 @@ void TPhonebookForm::ReplacePrefixItemClick()
         if (ok && Phonebook) {
             ReplacePrefixOld = dialog.OldPrefix();
             ReplacePrefixNew = dialog.NewPrefix();
-            ui_->PBGrid->setUpdatesEnabled(false);
+            // The rows keep their cells' texts: those of the changed
+            // contacts are made anew, told to the grid as one change.
+            BeginRowChanges();
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const auto restore = qScopeGuard([this] {
                 QApplication::restoreOverrideCursor();
-                ui_->PBGrid->setUpdatesEnabled(true);
+                EndRowChanges();
             });
             TSymbianPhonebook &book = Phonebook->Contacts();
+            const QList<TSymbianPhonebookEntry *> touched = ContactsWithPrefix(book, ReplacePrefixOld);
             try {
                 count = book.ReplacePrefix(ReplacePrefixOld, ReplacePrefixNew);
             } catch (...) {
                 CallLogger.Log(QStringLiteral("TPhonebookForm.ReplacePrefixItemClick - %1")
                                    .arg(Zandrel::CurrentExceptionMessage()));
             }
-            // The rows keep their cells' texts: the changed ones are made
-            // anew.
             if (count > 0) {
-                for (int i = 0; i < book.Count(); ++i)
-                    GridModel()->EntryChanged(book.GetEntry(i));
+                for (TSymbianPhonebookEntry *contact : touched)
+                    GridModel()->EntryChanged(contact);
             }
         }
     }

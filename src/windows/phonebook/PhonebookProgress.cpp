@@ -84,6 +84,16 @@ void TPhonebookProgress::UpdateProgress(int total, int position, bool &abort, in
            total, position, abort);
 }
 
+void TPhonebookProgress::ReplaceProgress(int total, int position, bool &abort, int replaced)
+{
+    total = std::max(total, 1);
+    position = std::clamp(position, 0, total);
+    Report(PhonebookTexts::tr("Replacing text..."),
+           Fill(QT_TRANSLATE_NOOP("TPhonebookForm", "Inspecting contact %d of %d. Replaced: %d"),
+                {position, total, replaced}),
+           total, position, abort);
+}
+
 void TPhonebookProgress::AnimProgress(const QString &text, bool &cancel)
 {
     if (WaitAnimForm) {
