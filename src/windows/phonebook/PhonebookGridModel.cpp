@@ -314,8 +314,20 @@ void TPhonebookGridModel::EndRowChanges()
     const int last = std::min(ChangedLast, int(Visible.size()) - 1);
     ChangedFirst = -1;
     ChangedLast = -1;
-    if (first <= last)
-        Q_EMIT dataChanged(index(first, 0), index(last, PhonebookColumnCount - 1));
+    if (first > last)
+        return;
+    // The view finds the place of each row of a changed span from the top
+    // (its rows have heights of their own), which over thousands of rows
+    // holds the window for seconds. Many rows are told as a layout change
+    // in which no row moves: the view measures its rows again once, when it
+    // next lays them out, and keeps the selection and the focus.
+    constexpr int rowsChangedInPlace = 64;
+    if (last - first >= rowsChangedInPlace) {
+        Q_EMIT layoutAboutToBeChanged();
+        Q_EMIT layoutChanged();
+        return;
+    }
+    Q_EMIT dataChanged(index(first, 0), index(last, PhonebookColumnCount - 1));
 }
 
 TPhonebookRow *TPhonebookGridModel::AddEntryRow(TSymbianPhonebookEntry *entry)

@@ -100,9 +100,10 @@ public:
     // Rows changing together: between BeginRowChanges and EndRowChanges
     // (which nest) EntryChanged makes each row anew at once but the view
     // hears of them only at the outermost end, as one change over the span
-    // of the changed rows. A change of each row on its own makes the view
-    // measure the rows above it each time, which over thousands of rows is
-    // seconds; a command that changes many contacts brackets them so.
+    // of the changed rows (a layout change in which no row moves, when the
+    // span is long). A change of each row on its own makes the view measure
+    // the rows above it each time, which over thousands of rows is seconds;
+    // a command that changes many contacts brackets them so.
     void BeginRowChanges() { ++ChangeDepth; }
     void EndRowChanges();
     // A contact new to the phonebook gets a row, shown last whatever the
