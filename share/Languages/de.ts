@@ -10439,8 +10439,12 @@ kinderleicht ....</translation>
         <translation>Eintrag %d von %d wird exportiert</translation>
     </message>
     <message>
-        <source>Inspecting contact %d of %d. Replaced: %d</source>
-        <translation>Kontakt %d von %d wird geprüft. Ersetzt: %d</translation>
+        <source>Inspecting contact %d of %d. Changed: %d</source>
+        <translation>Kontakt %d von %d wird geprüft. Geändert: %d</translation>
+    </message>
+    <message>
+        <source>Changing phone numbers...</source>
+        <translation>Telefonnummern werden geändert...</translation>
     </message>
     <message>
         <source>Replacing text...</source>

@@ -68,6 +68,46 @@ QList<TSymbianPhonebookEntry *> ContactsWithPrefix(const TSymbianPhonebook &book
     return contacts;
 }
 
+// The prefix goes in front of, or comes off, every text value of the kinds.
+class TPrefixRun : public TPhonebookRowRun
+{
+public:
+    TPrefixRun(TPhonebookGridModel &model, bool add, const QString &prefix,
+               const TPhonebookForm::TFieldKindSet &kinds)
+        : TPhonebookRowRun(model, 0), add_(add), prefix_(prefix), kinds_(kinds)
+    {
+    }
+
+protected:
+    int ChangeContact(int, TSymbianPhonebookEntry &contact) override
+    {
+        int changed = 0;
+        TSymbianPhoneNumberList &fields = contact.Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            TSymbianPhoneNumber *field = fields.GetField(i);
+            const int kind = field->GetKind();
+            if (kind < 0 || size_t(kind) >= kinds_.size() || !kinds_.test(size_t(kind))
+                || field->ValueType() != TSymbianPhoneNumber::TextValue)
+                continue;
+            const QString &value = field->ValueText();
+            if (add_) {
+                field->SetValueText(prefix_ + value);
+            } else if (value.startsWith(prefix_)) {
+                field->SetValueText(value.mid(prefix_.size()));
+            } else {
+                continue;
+            }
+            ++changed;
+        }
+        return changed;
+    }
+
+private:
+    const bool add_;
+    const QString prefix_;
+    const TPhonebookForm::TFieldKindSet kinds_;
+};
+
 } // namespace
 
 bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber **found)
@@ -164,46 +204,51 @@ bool TPhonebookForm::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
 
 bool TPhonebookForm::ReplaceAllFrom(int startRow, int fieldIndex)
 {
-    // Every match without a question: no row is selected or scrolled to on
-    // the way, the rows are refreshed a slice at a time, and when there is
-    // more than one slice the progress window offers a stop (Esc) between
-    // them. What was replaced before a stop stays replaced; only the last
-    // match is shown at the end.
+    // No row is selected or scrolled to on the way: only the last match is
+    // shown at the end.
     const QPointer<TPhonebookForm> self(this);
     TPhonebookReplaceRun run(*GridModel(), FindText, ReplaceText, FindCaseSensitive, startRow, fieldIndex);
-    bool stopped = false;
-    if (run.Step(ReplaceSliceMs) && !run.Done()) {
-        const TShellRef shell(host_);
-        shell->BeginBusy(true);
-        setEnabled(false);
-        if (WaitForm2 || CreateWaitForm()) {
-            WaitForm2->SetFullRange(0, std::max(run.Total(), 1));
-            WaitForm2->SetFullPosition(0);
-            WaitForm2->OperationText = tr("Replacing text...");
-            ShowWaitFormEx(false, false);
-        }
-        const auto end = qScopeGuard([self, shell] {
-            HideWaitForm();
-            if (self) {
-                self->setEnabled(true);
-                self->ui_->PBGrid->setFocus();
-            }
-            if (shell)
-                shell->EndBusy();
-        });
-        do {
-            // The progress window lets the event loop run: the window may go.
-            Progress.ReplaceProgress(run.Total(), run.Position(), stopped, run.Replaced());
-        } while (self && !stopped && run.Step(ReplaceSliceMs));
-    }
+    const bool finished = RunInSlices(run, tr("Replacing text..."));
     if (!self)
-        return run.Replaced() > 0;
+        return run.Changed() > 0;
     if (run.LastRow() >= 0)
         ShowMatch(run.LastRow(), run.LastField());
     ui_->PBGrid->viewport()->update();
-    if (!stopped)
+    if (finished)
         ShowMessage(QMessageBox::Information, tr("Finished searching the phonebook"), QMessageBox::Ok);
-    return run.Replaced() > 0;
+    return run.Changed() > 0;
+}
+
+bool TPhonebookForm::RunInSlices(TPhonebookRowRun &run, const QString &heading)
+{
+    // A run of one slice shows no window at all.
+    if (!run.Step(RowSliceMs) || run.Done())
+        return true;
+    const QPointer<TPhonebookForm> self(this);
+    const TShellRef shell(host_);
+    shell->BeginBusy(true);
+    setEnabled(false);
+    if (WaitForm2 || CreateWaitForm()) {
+        WaitForm2->SetFullRange(0, std::max(run.Total(), 1));
+        WaitForm2->SetFullPosition(0);
+        WaitForm2->OperationText = heading;
+        ShowWaitFormEx(false, false);
+    }
+    const auto end = qScopeGuard([self, shell] {
+        HideWaitForm();
+        if (self) {
+            self->setEnabled(true);
+            self->ui_->PBGrid->setFocus();
+        }
+        if (shell)
+            shell->EndBusy();
+    });
+    bool stopped = false;
+    do {
+        // The progress window lets the event loop run: the window may go.
+        Progress.RowRunProgress(heading, run.Total(), run.Position(), stopped, run.Changed());
+    } while (self && !stopped && run.Step(RowSliceMs));
+    return self && !stopped;
 }
 
 int TPhonebookForm::AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds)
@@ -211,40 +256,15 @@ int TPhonebookForm::AddOrRemovePrefix(bool add, const QString &prefix, const TFi
     // An empty prefix changes no value, and no value is to be counted.
     if (prefix.isEmpty())
         return 0;
-    TPhonebookGridModel *model = GridModel();
-    int count = 0;
-    BeginRowChanges();
-    const auto endChanges = qScopeGuard([this] { EndRowChanges(); });
-    for (int row = 0; row < model->rowCount(); ++row) {
-        TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
-        if (!contact)
-            continue;
-        bool changed = false;
-        TSymbianPhoneNumberList &fields = contact->Fields();
-        for (int i = 0; i < fields.Count(); ++i) {
-            TSymbianPhoneNumber *field = fields.GetField(i);
-            const int kind = field->GetKind();
-            if (kind < 0 || size_t(kind) >= kinds.size() || !kinds.test(size_t(kind))
-                || field->ValueType() != TSymbianPhoneNumber::TextValue)
-                continue;
-            const QString &value = field->ValueText();
-            if (add) {
-                field->SetValueText(prefix + value);
-            } else if (value.startsWith(prefix)) {
-                field->SetValueText(value.mid(prefix.size()));
-            } else {
-                continue;
-            }
-            ++count;
-            changed = true;
-        }
-        if (changed)
-            model->EntryChanged(contact);
-    }
+    const QPointer<TPhonebookForm> self(this);
+    TPrefixRun run(*GridModel(), add, prefix, kinds);
+    RunInSlices(run, tr("Changing phone numbers..."));
+    if (!self)
+        return run.Changed();
     ui_->PBGrid->viewport()->update();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
-    return count;
+    return run.Changed();
 }
 
 // ---- the dialogs ------------------------------------------------------------------------

@@ -84,13 +84,13 @@ void TPhonebookProgress::UpdateProgress(int total, int position, bool &abort, in
            total, position, abort);
 }
 
-void TPhonebookProgress::ReplaceProgress(int total, int position, bool &abort, int replaced)
+void TPhonebookProgress::RowRunProgress(const QString &heading, int total, int position, bool &abort, int changed)
 {
     total = std::max(total, 1);
     position = std::clamp(position, 0, total);
-    Report(PhonebookTexts::tr("Replacing text..."),
-           Fill(QT_TRANSLATE_NOOP("TPhonebookForm", "Inspecting contact %d of %d. Replaced: %d"),
-                {position, total, replaced}),
+    Report(heading,
+           Fill(QT_TRANSLATE_NOOP("TPhonebookForm", "Inspecting contact %d of %d. Changed: %d"),
+                {position, total, changed}),
            total, position, abort);
 }
 

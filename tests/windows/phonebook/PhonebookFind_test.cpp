@@ -292,7 +292,7 @@ TEST_F(PhonebookReplaceAllTest, YesToAllInSlicesGivesWhatYesToEachGives)
 
     Restore();
     // One row a slice: the rows change over many passes of the event loop.
-    window->ReplaceSliceMs = 0;
+    window->RowSliceMs = 0;
     answers = {QMessageBox::YesToAll};
     boxes.clear();
     EXPECT_TRUE(window->ReplaceNext(-1, false, -1));
@@ -314,7 +314,7 @@ TEST_F(PhonebookReplaceAllTest, YesToAllInSlicesGivesWhatYesToEachGives)
 TEST_F(PhonebookReplaceAllTest, AStopKeepsWhatWasReplacedAndLeavesTheRest)
 {
     OpenMany();
-    window->ReplaceSliceMs = 0;
+    window->RowSliceMs = 0;
     int asked = 0;
     window->Progress.AskStop = [&asked] {
         ++asked;
