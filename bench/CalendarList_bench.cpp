@@ -15,6 +15,7 @@
 
 #include "BenchCalendarWindow.h"
 #include "BenchContacts.h"
+#include "PairedRatio.h"
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
@@ -100,39 +101,82 @@ void BM_CalendarPlannerMonthFill(benchmark::State &state)
 }
 BENCHMARK(BM_CalendarPlannerMonthFill)->Arg(2000)->Arg(4000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// 2,000 entries added to the shown calendar, as a read adds them.
+// 2,000 entries added to the shown calendar, as a read adds them. With the
+// planner shown ("planner:1") the adds come in blocks of kBlockAdds, in turn
+// with the planner's page and with the list's (the planner then idle and
+// caught up untimed at the next switch to it), so that "planner_ratio", the
+// median over the pairs of blocks of the time with the planner over the time
+// without, compares the two in the same minutes on the same calendar (1.1
+// at the most). The other counters are of the planner's blocks alone.
 void BM_CalendarAddToShownList(benchmark::State &state)
 {
+    constexpr int kAdds = 2000;
+    constexpr int kBlockAdds = 50;
     TCalendarWindowRig rig(kListBenchIMEI, int(state.range(0)), true);
     if (!rig.Ok()) {
         state.SkipWithError("the calendar window did not list the generated calendar");
         return;
     }
+    const bool planner = state.range(1) != 0;
+    auto *pages = FormControl<QStackedWidget>(rig.Window(), "PagesShowMode");
     // The month: the planner's largest fill, whichever page shows.
-    FormControl<QStackedWidget>(rig.Window(), "PagesShowMode")->setCurrentIndex(1);
+    pages->setCurrentIndex(1);
     rig.Window().ViewExecute(4);
-    FormControl<QStackedWidget>(rig.Window(), "PagesShowMode")->setCurrentIndex(state.range(1) != 0 ? 1 : 0);
+    pages->setCurrentIndex(planner ? 1 : 0);
     QApplication::processEvents();
     double slowestMs = 0;
     std::vector<double> passesMs;
+    std::vector<double> withPlannerMs;
+    std::vector<double> withoutPlannerMs;
     double addingMs = 0;
     int next = 100000;
-    for (auto _ : state) {
+    // Adds `count` entries; the time of the whole block (adds and the
+    // passes between them), the single passes noted when `noted`.
+    const auto addBlock = [&](int count, bool noted) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < count; ++i) {
             const auto one = std::chrono::steady_clock::now();
             rig.Calendar().AddEntry(BenchCalendar::MakeEntry(rig.Calendar(), next++, true));
             const std::chrono::duration<double, std::milli> added = std::chrono::steady_clock::now() - one;
-            addingMs += added.count();
             // A read serves the event queue between its requests: the
             // window repaints as the rows come.
             QApplication::processEvents();
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - one;
-            slowestMs = std::max(slowestMs, took.count());
-            passesMs.push_back(took.count());
+            if (noted) {
+                addingMs += added.count();
+                slowestMs = std::max(slowestMs, took.count());
+                passesMs.push_back(took.count());
+            }
         }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        return took.count();
+    };
+    const auto showPage = [&](int page) {
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+    };
+    for (auto _ : state) {
+        double timedMs = 0;
+        if (!planner) {
+            timedMs = addBlock(kAdds, true);
+        } else {
+            // Which page goes first turns with each pair: the calendar grows
+            // under both alike.
+            for (int pair = 0; pair < kAdds / kBlockAdds; ++pair) {
+                double with = 0;
+                double without = 0;
+                for (int half = 0; half < 2; ++half) {
+                    const bool onPlanner = (half == 0) == (pair % 2 == 0);
+                    showPage(onPlanner ? 1 : 0);
+                    (onPlanner ? with : without) = addBlock(kBlockAdds, onPlanner);
+                }
+                withPlannerMs.push_back(with);
+                withoutPlannerMs.push_back(without);
+                timedMs += with;
+            }
+            showPage(1);
+        }
+        state.SetIterationTime(timedMs / 1000.0);
     }
     // The page switch after the read: the hidden page catches up.
     const auto switching = std::chrono::steady_clock::now();
@@ -146,6 +190,8 @@ void BM_CalendarAddToShownList(benchmark::State &state)
     std::sort(passesMs.begin(), passesMs.end());
     if (!passesMs.empty())
         state.counters["p99_add_ms"] = passesMs[passesMs.size() * 99 / 100];
+    if (planner)
+        state.counters["planner_ratio"] = BenchPairs::MedianRatio(withPlannerMs, withoutPlannerMs);
     state.counters["switch_ms"] = switched.count();
     state.counters["target_ms"] = 50;
     state.counters["rows"] = double(rig.Window().EventsModel()->rowCount());

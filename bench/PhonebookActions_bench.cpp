@@ -11,10 +11,10 @@
 //   recompute itself is timed. "ms" is the time of one recompute, to hold
 //   under "target_ms" (the window recomputes on every focus change).
 // - BM_ReadContactsThroughWindow: the window's "Read all contacts" against
-//   the simulated agent over a pseudo-terminal, 2,000 contacts of five
-//   fields: "total_ms" for the whole command (read, refill, status bar,
-//   menus) and "max_gap_ms", the longest the event loop waited during it,
-//   which should stay under 50 ms.
+//   the simulated agent over a pseudo-terminal, 2,000 and 10,000 contacts of
+//   five fields: "total_ms" for the whole command (read, refill until the
+//   grid has every row, status bar, menus) and "max_gap_ms", the longest the
+//   event loop waited during it, which should stay under 50 ms.
 // - BM_PhonebookOpenWindow: a click on the phone's "Phonebook" node, coming from the
 //   phone's own node, over the 10,000 contacts: "filled_ms" until the grid
 //   lists them all (to hold under 300 ms) and "max_gap_ms", the longest
@@ -52,6 +52,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ZANDREL_BENCH_FILE {
 
@@ -285,7 +286,7 @@ void BM_ReadContactsThroughWindow(benchmark::State &state)
         } else {
             TPhonebookForm *window = PhonebookForm;
             TLoopGapMeter meter;
-            qint64 maxGap = 0;
+            std::vector<qint64> gaps;
             qint64 elapsed = 0;
             QElapsedTimer clock;
             for (auto _ : state) {
@@ -293,8 +294,11 @@ void BM_ReadContactsThroughWindow(benchmark::State &state)
                 meter.Start();
                 clock.start();
                 window->ReadContactsFromPhone();
+                // The grid may take its rows a slice per pass after the read.
+                while (window->GridFilling() && clock.elapsed() < 600000)
+                    QCoreApplication::processEvents();
                 elapsed += clock.elapsed();
-                maxGap = std::max(maxGap, meter.Stop());
+                gaps.push_back(meter.Stop());
                 if (!errors.isEmpty() || window->GridModel()->rowCount() != contacts) {
                     const std::string why =
                         ("the read failed: " + errors.join(QLatin1Char('|'))).toStdString();
@@ -303,7 +307,7 @@ void BM_ReadContactsThroughWindow(benchmark::State &state)
                 }
             }
             state.counters["total_ms"] = double(elapsed) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-            state.counters["max_gap_ms"] = double(maxGap);
+            ReportGaps(state, gaps);
         }
         form.close();
     }
@@ -312,6 +316,7 @@ void BM_ReadContactsThroughWindow(benchmark::State &state)
 BENCHMARK(BM_ReadContactsThroughWindow)
     ->ArgName("contacts")
     ->Arg(2000)
+    ->Arg(10000)
     ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -10483,6 +10483,18 @@ kinderleicht ....</translation>
         <translation>Eintrag %d von %d wird exportiert</translation>
     </message>
     <message>
+        <source>Inspecting contact %d of %d. Changed: %d</source>
+        <translation>Kontakt %d von %d wird geprüft. Geändert: %d</translation>
+    </message>
+    <message>
+        <source>Changing phone numbers...</source>
+        <translation>Telefonnummern werden geändert...</translation>
+    </message>
+    <message>
+        <source>Replacing text...</source>
+        <translation>Text wird ersetzt...</translation>
+    </message>
+    <message>
         <source>Inspecting contact %d of %d. Updated: %d</source>
         <translation>Kontakt %d von %d wird geprüft. Aktualisiert: %d</translation>
     </message>

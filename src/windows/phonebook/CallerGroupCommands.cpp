@@ -193,11 +193,14 @@ void TCallerGroupCommands::ApplyToShownGroup(const QString &name, const QString 
         // Every member takes the tone, also those the location filter or
         // the hidden deleted contacts keep out of the grid.
         const TSymbianPhonebook &book = contacts->Contacts();
-        for (int i = 0; i < book.Count(); ++i) {
-            TSymbianPhonebookEntry *contact = book.GetEntry(i);
-            if (contact && contact->Groups.IndexOf(group->ID()) >= 0) {
-                contact->SetRingtone(ringtone);
-                rows.EntryChanged(contact);
+        {
+            const TPhonebookRowChanges changes(rows);
+            for (int i = 0; i < book.Count(); ++i) {
+                TSymbianPhonebookEntry *contact = book.GetEntry(i);
+                if (contact && contact->Groups.IndexOf(group->ID()) >= 0) {
+                    contact->SetRingtone(ringtone);
+                    rows.EntryChanged(contact);
+                }
             }
         }
         rows.UpdateRowHeight();

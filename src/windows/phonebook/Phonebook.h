@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 
+class TPhonebookRowRun;
 class IContactsService;
 class IPhone;
 class IShellHost;
@@ -179,9 +180,17 @@ public:
     bool FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber **found = nullptr);
     void FindNextItemClick();
     // Asks before each replacement (Yes, No, Cancel, All) unless
-    // `replaceAll`; true when some value changed. The replacement is exact
-    // in case whatever the search was.
+    // `replaceAll`; true when some value changed. The replacement ignores
+    // case when the search did. From "All" on the rest goes without
+    // questions, in slices (RowSliceMs).
     bool ReplaceNext(int startRow, bool replaceAll, int fieldIndex);
+    // The commands that change many rows (the rest of a replacement, the
+    // prefix added or taken off) change this long's worth of rows per
+    // event-loop pass, under the progress window, whose stop keeps what was
+    // changed so far.
+    int RowSliceMs = 20;
+    // Focuses a match as a search step does; its field (null: none).
+    TSymbianPhoneNumber *ShowMatch(int row, int fieldIndex);
     // Field kinds 0 to 55.
     using TFieldKindSet = std::bitset<56>;
     // The prefix goes in front of, or comes off, every text value of the
@@ -546,6 +555,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The rest of ReplaceNext once the user said "All".
+    bool ReplaceAllFrom(int startRow, int fieldIndex);
+    // The run's slices until it is done (true) or stopped (false); the
+    // progress window shows from the second slice on.
+    bool RunInSlices(TPhonebookRowRun &run, const QString &heading);
     void PlaceNameInfoLabel();
     void FixedColumnColours();
     // Widths, visibility and places of the grid's columns from the layout.

@@ -37,10 +37,12 @@ void TPhonebookForm::CancelCellEdit()
 void TPhonebookForm::BeginRowChanges()
 {
     ui_->PBGrid->setUpdatesEnabled(false);
+    model_->BeginRowChanges();
 }
 
 void TPhonebookForm::EndRowChanges()
 {
+    model_->EndRowChanges();
     ui_->PBGrid->setUpdatesEnabled(true);
 }
 

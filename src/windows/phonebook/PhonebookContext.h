@@ -44,7 +44,8 @@ public:
     virtual QList<int> SelectedRowIndexes() const = 0;
     // An in-place edit of a cell ends without being applied.
     virtual void CancelCellEdit() = 0;
-    // Bracket a run of row changes: meanwhile the grid draws nothing.
+    // Bracket a run of row changes: meanwhile the grid draws nothing, and
+    // hears of the changed rows as one change at the end.
     virtual void BeginRowChanges() = 0;
     virtual void EndRowChanges() = 0;
     // The rows leave the selection. Called while they are still shown: a

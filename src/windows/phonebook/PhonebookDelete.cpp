@@ -365,8 +365,12 @@ void TPhonebookForm::RestoreFromDeletedButtonClick()
     TLeavingRows leaving;
     const TPhonebookRow *focusNext = nullptr;
     model_->BeginRowRemoval();
+    model_->BeginRowChanges();
     {
-        const auto end = qScopeGuard([this] { model_->EndRowRemoval(); });
+        const auto end = qScopeGuard([this] {
+            model_->EndRowChanges();
+            model_->EndRowRemoval();
+        });
         for (const TSelectedRow &one : selected)
             UndeleteInBatch(*this, *ui_->PBGrid, one.Row, leaving, focusNext);
         Unselect(*ui_->PBGrid, leaving);

@@ -277,6 +277,8 @@ void TPhonebookForm::ClearDefaultAllItemClick(int mark)
     if (mark < DefaultMark::All || mark > DefaultMark::PTT)
         return;
     const auto clears = [mark](int one) { return mark == DefaultMark::All || mark == one; };
+    BeginRowChanges();
+    const auto endChanges = qScopeGuard([this] { EndRowChanges(); });
     for (TSymbianPhonebookEntry *contact : SelectedContacts(*ui_->PBGrid)) {
         if (contact->Deleted)
             continue;
@@ -312,7 +314,7 @@ void TPhonebookForm::ProperCaseSelected()
         return;
     const QPointer<TPhonebookForm> self(this);
     const TShellRef shell(host_);
-    ui_->PBGrid->setUpdatesEnabled(false);
+    BeginRowChanges();
     shell->DisableTreeEvents();
     {
         const auto finish = qScopeGuard([this, self, shell] {
@@ -320,7 +322,7 @@ void TPhonebookForm::ProperCaseSelected()
                 shell->EnableTreeEvents();
             if (!self)
                 return;
-            ui_->PBGrid->setUpdatesEnabled(true);
+            EndRowChanges();
             FinishFieldCommand(*this);
         });
         try {
@@ -356,6 +358,8 @@ void TPhonebookForm::MarkChangedSelectedItemClick()
     // One selected row is the current contact, which has its own item.
     if (ui_->PBGrid->SelectedRowCount() < 2)
         return;
+    BeginRowChanges();
+    const auto endChanges = qScopeGuard([this] { EndRowChanges(); });
     for (TSymbianPhonebookEntry *contact : SelectedContacts(*ui_->PBGrid)) {
         if (contact->Deleted)
             continue;
@@ -369,6 +373,8 @@ void TPhonebookForm::MarkChangedSelectedItemClick()
 void TPhonebookForm::MarkChangedAllItemClick()
 {
     const int rows = GridModel()->rowCount();
+    BeginRowChanges();
+    const auto endChanges = qScopeGuard([this] { EndRowChanges(); });
     for (int row = 0; row < rows; ++row) {
         const TPhonebookRow *shown = GridModel()->RowAt(row);
         TSymbianPhonebookEntry *contact = shown ? shown->Entry : nullptr;

@@ -4,7 +4,8 @@
 // shows, in their order, and changes the contacts in memory only.
 //
 // Searches compare wide text (case-folded unless the user wants the case
-// kept), so names in any script are found.
+// kept), so names in any script are found; a replacement folds case as the
+// search that found its text did.
 
 #include "windows/phonebook/Phonebook.h"
 #include "ui_Phonebook.h"
@@ -23,7 +24,9 @@
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookReplaceRun.h"
 #include "windows/phonebook/PhonebookRows.h"
+#include "shell/controls/Wait2.h"
 #include "shell/ShellHost.h"
 
 #include <QApplication>
@@ -44,6 +47,66 @@ TSymbianPhonebookEntry *ContactOfRow(const TPhonebookForm &form, int row)
     const TPhonebookRow *shown = form.GridModel()->RowAt(row);
     return shown ? shown->Entry : nullptr;
 }
+
+// The contacts with a text value starting with `prefix`: a superset of
+// those the phonebook's prefix replacement changes, found before it does.
+QList<TSymbianPhonebookEntry *> ContactsWithPrefix(const TSymbianPhonebook &book, const QString &prefix)
+{
+    QList<TSymbianPhonebookEntry *> contacts;
+    if (prefix.isEmpty())
+        return contacts;
+    for (int i = 0; i < book.Count(); ++i) {
+        TSymbianPhonebookEntry *contact = book.GetEntry(i);
+        const TSymbianPhoneNumberList &fields = contact->Fields();
+        for (int f = 0; f < fields.Count(); ++f) {
+            if (fields.GetField(f)->ValueText().startsWith(prefix)) {
+                contacts.append(contact);
+                break;
+            }
+        }
+    }
+    return contacts;
+}
+
+// The prefix goes in front of, or comes off, every text value of the kinds.
+class TPrefixRun : public TPhonebookRowRun
+{
+public:
+    TPrefixRun(TPhonebookGridModel &model, bool add, const QString &prefix,
+               const TPhonebookForm::TFieldKindSet &kinds)
+        : TPhonebookRowRun(model, 0), add_(add), prefix_(prefix), kinds_(kinds)
+    {
+    }
+
+protected:
+    int ChangeContact(int, TSymbianPhonebookEntry &contact) override
+    {
+        int changed = 0;
+        TSymbianPhoneNumberList &fields = contact.Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            TSymbianPhoneNumber *field = fields.GetField(i);
+            const int kind = field->GetKind();
+            if (kind < 0 || size_t(kind) >= kinds_.size() || !kinds_.test(size_t(kind))
+                || field->ValueType() != TSymbianPhoneNumber::TextValue)
+                continue;
+            const QString &value = field->ValueText();
+            if (add_) {
+                field->SetValueText(prefix_ + value);
+            } else if (value.startsWith(prefix_)) {
+                field->SetValueText(value.mid(prefix_.size()));
+            } else {
+                continue;
+            }
+            ++changed;
+        }
+        return changed;
+    }
+
+private:
+    const bool add_;
+    const QString prefix_;
+    const TPhonebookForm::TFieldKindSet kinds_;
+};
 
 } // namespace
 
@@ -69,10 +132,19 @@ bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber
         return false;
     }
 
-    TSymbianPhonebookEntry *contact = ContactOfRow(*this, matchRow);
-    TSymbianPhoneNumber *field = contact->Fields().GetField(fieldIndex);
+    TSymbianPhoneNumber *field = ShowMatch(matchRow, fieldIndex);
     if (found)
         *found = field;
+    return true;
+}
+
+TSymbianPhoneNumber *TPhonebookForm::ShowMatch(int row, int fieldIndex)
+{
+    TPhonebookGridModel *model = GridModel();
+    TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
+    TSymbianPhoneNumber *field = contact ? contact->Fields().GetField(fieldIndex) : nullptr;
+    if (!field)
+        return nullptr;
     const TFieldPlace place = PlaceOfField(contact, field);
     QItemSelectionModel *selection = ui_->PBGrid->selectionModel();
     // One selected row is only where the user stood; several are a choice
@@ -82,14 +154,14 @@ bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber
     ui_->PBGrid->SetFocusedLine(place.Line);
     ui_->PBGrid->SetEditLine(place.Line);
     const int column = ColumnIndexOfTag(place.Tag);
-    const QModelIndex index = model->index(matchRow, column >= 0 ? column : ColumnIndexOfTag(PhonebookColumnTag::Name));
+    const QModelIndex index = model->index(row, column >= 0 ? column : ColumnIndexOfTag(PhonebookColumnTag::Name));
     selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ui_->PBGrid->scrollTo(index);
     // The current cell may not have moved: the line and field follow anyway.
     ui_->PBGrid->FocusChanged();
     UpdateActions();
-    return true;
+    return field;
 }
 
 void TPhonebookForm::FindNextItemClick()
@@ -105,40 +177,78 @@ bool TPhonebookForm::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
 {
     const QPointer<TPhonebookForm> self(this);
     bool replaced = false;
-    for (;;) {
+    while (!replaceAll) {
         if (!FindNext(startRow, fieldIndex))
-            break;
+            return replaced;
         const int row = ui_->PBGrid->currentIndex().row();
-        int answer = QMessageBox::Yes;
-        if (!replaceAll) {
-            answer = ShowMessage(QMessageBox::Question,
-                                 tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
-            // The box ran the event loop: the window or its rows may be gone.
-            if (!self || answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
-                break;
-        }
+        const int answer = ShowMessage(QMessageBox::Question,
+                                       tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
+        // The box ran the event loop: the window or its rows may be gone.
+        if (!self || answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
+            return replaced;
         if (answer != QMessageBox::No) {
             TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
             TSymbianPhoneNumber *field = contact ? contact->Fields().GetField(fieldIndex) : nullptr;
-            if (field && field->ValueType() == TSymbianPhoneNumber::TextValue) {
-                QString value = field->ValueText();
-                // The search may ignore case; the replacement never does, so
-                // it changes only what the user typed as it was typed.
-                value.replace(FindText, ReplaceText, Qt::CaseSensitive);
-                if (value != field->ValueText()) {
-                    field->SetValueText(value);
-                    replaced = true;
-                }
+            if (field && ReplaceInFieldText(*field, FindText, ReplaceText, FindCaseSensitive)) {
                 contact->ResetCache();
                 GridModel()->EntryChanged(contact);
+                replaced = true;
             }
-            ui_->PBGrid->viewport()->update();
         }
         startRow = row;
-        replaceAll = replaceAll || answer == QMessageBox::YesToAll;
+        replaceAll = answer == QMessageBox::YesToAll;
     }
-    return replaced;
+    return ReplaceAllFrom(startRow, fieldIndex) || replaced;
+}
+
+bool TPhonebookForm::ReplaceAllFrom(int startRow, int fieldIndex)
+{
+    // No row is selected or scrolled to on the way: only the last match is
+    // shown at the end.
+    const QPointer<TPhonebookForm> self(this);
+    TPhonebookReplaceRun run(*GridModel(), FindText, ReplaceText, FindCaseSensitive, startRow, fieldIndex);
+    const bool finished = RunInSlices(run, tr("Replacing text..."));
+    if (!self)
+        return run.Changed() > 0;
+    if (run.LastRow() >= 0)
+        ShowMatch(run.LastRow(), run.LastField());
+    ui_->PBGrid->viewport()->update();
+    if (finished)
+        ShowMessage(QMessageBox::Information, tr("Finished searching the phonebook"), QMessageBox::Ok);
+    return run.Changed() > 0;
+}
+
+bool TPhonebookForm::RunInSlices(TPhonebookRowRun &run, const QString &heading)
+{
+    // A run of one slice shows no window at all.
+    if (!run.Step(RowSliceMs) || run.Done())
+        return true;
+    const QPointer<TPhonebookForm> self(this);
+    const TShellRef shell(host_);
+    shell->BeginBusy(true);
+    setEnabled(false);
+    if (WaitForm2 || CreateWaitForm()) {
+        WaitForm2->SetFullRange(0, std::max(run.Total(), 1));
+        WaitForm2->SetFullPosition(0);
+        WaitForm2->OperationText = heading;
+        ShowWaitFormEx(false, false);
+    }
+    const auto end = qScopeGuard([self, shell] {
+        HideWaitForm();
+        if (self) {
+            self->setEnabled(true);
+            self->ui_->PBGrid->setFocus();
+        }
+        if (shell)
+            shell->EndBusy();
+    });
+    bool stopped = false;
+    do {
+        // The progress window lets the event loop run: the window may go.
+        Progress.RowRunProgress(heading, run.Total(), run.Position(), stopped, run.Changed());
+    } while (self && !stopped && run.Step(RowSliceMs));
+    return self && !stopped;
 }
 
 int TPhonebookForm::AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds)
@@ -146,38 +256,15 @@ int TPhonebookForm::AddOrRemovePrefix(bool add, const QString &prefix, const TFi
     // An empty prefix changes no value, and no value is to be counted.
     if (prefix.isEmpty())
         return 0;
-    TPhonebookGridModel *model = GridModel();
-    int count = 0;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
-        if (!contact)
-            continue;
-        bool changed = false;
-        TSymbianPhoneNumberList &fields = contact->Fields();
-        for (int i = 0; i < fields.Count(); ++i) {
-            TSymbianPhoneNumber *field = fields.GetField(i);
-            const int kind = field->GetKind();
-            if (kind < 0 || size_t(kind) >= kinds.size() || !kinds.test(size_t(kind))
-                || field->ValueType() != TSymbianPhoneNumber::TextValue)
-                continue;
-            const QString &value = field->ValueText();
-            if (add) {
-                field->SetValueText(prefix + value);
-            } else if (value.startsWith(prefix)) {
-                field->SetValueText(value.mid(prefix.size()));
-            } else {
-                continue;
-            }
-            ++count;
-            changed = true;
-        }
-        if (changed)
-            model->EntryChanged(contact);
-    }
+    const QPointer<TPhonebookForm> self(this);
+    TPrefixRun run(*GridModel(), add, prefix, kinds);
+    RunInSlices(run, tr("Changing phone numbers..."));
+    if (!self)
+        return run.Changed();
     ui_->PBGrid->viewport()->update();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
-    return count;
+    return run.Changed();
 }
 
 // ---- the dialogs ------------------------------------------------------------------------
@@ -275,24 +362,25 @@ void TPhonebookForm::ReplacePrefixItemClick()
         if (ok && Phonebook) {
             ReplacePrefixOld = dialog.OldPrefix();
             ReplacePrefixNew = dialog.NewPrefix();
-            ui_->PBGrid->setUpdatesEnabled(false);
+            // The rows keep their cells' texts: those of the changed
+            // contacts are made anew, told to the grid as one change.
+            BeginRowChanges();
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const auto restore = qScopeGuard([this] {
                 QApplication::restoreOverrideCursor();
-                ui_->PBGrid->setUpdatesEnabled(true);
+                EndRowChanges();
             });
             TSymbianPhonebook &book = Phonebook->Contacts();
+            const QList<TSymbianPhonebookEntry *> touched = ContactsWithPrefix(book, ReplacePrefixOld);
             try {
                 count = book.ReplacePrefix(ReplacePrefixOld, ReplacePrefixNew);
             } catch (...) {
                 CallLogger.Log(QStringLiteral("TPhonebookForm.ReplacePrefixItemClick - %1")
                                    .arg(Zandrel::CurrentExceptionMessage()));
             }
-            // The rows keep their cells' texts: the changed ones are made
-            // anew.
             if (count > 0) {
-                for (int i = 0; i < book.Count(); ++i)
-                    GridModel()->EntryChanged(book.GetEntry(i));
+                for (TSymbianPhonebookEntry *contact : touched)
+                    GridModel()->EntryChanged(contact);
             }
         }
     }

@@ -293,8 +293,41 @@ void TPhonebookGridModel::EntryChanged(const TSymbianPhonebookEntry *entry)
         return;
     row->Keys.reset();
     PrepareRow(*row);
-    if (row->VisibleIndex >= 0)
-        Q_EMIT dataChanged(index(row->VisibleIndex, 0), index(row->VisibleIndex, PhonebookColumnCount - 1));
+    const int visibleRow = row->VisibleIndex;
+    if (visibleRow < 0)
+        return;
+    if (ChangeDepth > 0) {
+        ChangedFirst = ChangedFirst < 0 ? visibleRow : std::min(ChangedFirst, visibleRow);
+        ChangedLast = std::max(ChangedLast, visibleRow);
+        return;
+    }
+    Q_EMIT dataChanged(index(visibleRow, 0), index(visibleRow, PhonebookColumnCount - 1));
+}
+
+void TPhonebookGridModel::EndRowChanges()
+{
+    if (ChangeDepth == 0 || --ChangeDepth > 0 || ChangedFirst < 0)
+        return;
+    // Rows may have left meanwhile: the span ends with the rows there are
+    // (those that moved were told of by their layout change).
+    const int first = ChangedFirst;
+    const int last = std::min(ChangedLast, int(Visible.size()) - 1);
+    ChangedFirst = -1;
+    ChangedLast = -1;
+    if (first > last)
+        return;
+    // The view finds the place of each row of a changed span from the top
+    // (its rows have heights of their own), which over thousands of rows
+    // holds the window for seconds. Many rows are told as a layout change
+    // in which no row moves: the view measures its rows again once, when it
+    // next lays them out, and keeps the selection and the focus.
+    constexpr int rowsChangedInPlace = 64;
+    if (last - first >= rowsChangedInPlace) {
+        Q_EMIT layoutAboutToBeChanged();
+        Q_EMIT layoutChanged();
+        return;
+    }
+    Q_EMIT dataChanged(index(first, 0), index(last, PhonebookColumnCount - 1));
 }
 
 TPhonebookRow *TPhonebookGridModel::AddEntryRow(TSymbianPhonebookEntry *entry)
@@ -642,6 +675,7 @@ int TPhonebookGridModel::FindIncrementalMatch(const QString &typed, int start) c
 
 void TPhonebookGridModel::SetSelectedNameFormat(const QList<const TPhonebookRow *> &rows, const QString &format)
 {
+    BeginRowChanges();
     for (const TPhonebookRow *row : rows) {
         if (!row || !row->Entry)
             continue;
@@ -649,6 +683,7 @@ void TPhonebookGridModel::SetSelectedNameFormat(const QList<const TPhonebookRow 
         // The contact tells nobody of a new format.
         EntryChanged(row->Entry);
     }
+    EndRowChanges();
     Resort();
 }
 

@@ -97,6 +97,15 @@ public:
     // The contact changed: its row's lines, height, grey picture and sort
     // keys are made anew (neither filtered nor sorted again).
     void EntryChanged(const TSymbianPhonebookEntry *entry);
+    // Rows changing together: between BeginRowChanges and EndRowChanges
+    // (which nest) EntryChanged makes each row anew at once but the view
+    // hears of them only at the outermost end, as one change over the span
+    // of the changed rows (a layout change in which no row moves, when the
+    // span is long). A change of each row on its own makes the view measure
+    // the rows above it each time, which over thousands of rows is seconds;
+    // a command that changes many contacts brackets them so.
+    void BeginRowChanges() { ++ChangeDepth; }
+    void EndRowChanges();
     // A contact new to the phonebook gets a row, shown last whatever the
     // filter says (the user has just made it here), until the next filter or
     // sort puts it in its place. A contact that has a row keeps it. The row;
@@ -232,6 +241,10 @@ private:
     std::vector<TGridRow *> Visible;
     QHash<const TSymbianPhonebookEntry *, TGridRow *> RowsByEntry;
     int RemovalDepth = 0;
+    // The rows changed inside BeginRowChanges, as visible rows; -1: none.
+    int ChangeDepth = 0;
+    int ChangedFirst = -1;
+    int ChangedLast = -1;
     bool RowsNoted = false;
     // The contacts of a fill in slices, and the next one to get its row.
     std::vector<TSymbianPhonebookEntry *> FillPending;
@@ -249,4 +262,17 @@ private:
     std::optional<QCollator> Collator;
     QLocale CollatorLocale;
     bool FoldForKeys = false;
+};
+
+// BeginRowChanges and EndRowChanges around a scope, ended on every way out.
+class TPhonebookRowChanges
+{
+public:
+    explicit TPhonebookRowChanges(TPhonebookGridModel &model) : model_(model) { model_.BeginRowChanges(); }
+    ~TPhonebookRowChanges() { model_.EndRowChanges(); }
+    TPhonebookRowChanges(const TPhonebookRowChanges &) = delete;
+    TPhonebookRowChanges &operator=(const TPhonebookRowChanges &) = delete;
+
+private:
+    TPhonebookGridModel &model_;
 };

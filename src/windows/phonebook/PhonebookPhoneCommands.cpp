@@ -352,7 +352,9 @@ void TPhonebookForm::ReadContactsFromPhone()
                 ReadMediaListsAfterContacts(*this);
             if (!self)
                 return;
-            RebuildGrid();
+            // The rows come a slice per pass from here on: a big book's
+            // rows all at once would hold the window at the read's end.
+            StartGridRebuild();
             refilled = true;
             if (Phone)
                 Phone->UpdatePhoneTree();

@@ -84,6 +84,16 @@ void TPhonebookProgress::UpdateProgress(int total, int position, bool &abort, in
            total, position, abort);
 }
 
+void TPhonebookProgress::RowRunProgress(const QString &heading, int total, int position, bool &abort, int changed)
+{
+    total = std::max(total, 1);
+    position = std::clamp(position, 0, total);
+    Report(heading,
+           Fill(QT_TRANSLATE_NOOP("TPhonebookForm", "Inspecting contact %d of %d. Changed: %d"),
+                {position, total, changed}),
+           total, position, abort);
+}
+
 void TPhonebookProgress::AnimProgress(const QString &text, bool &cancel)
 {
     if (WaitAnimForm) {

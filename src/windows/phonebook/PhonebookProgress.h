@@ -30,6 +30,9 @@ public:
     void ExportProgress(int total, int position, bool &abort, int count);
     // A position beyond the total is shown as the total.
     void UpdateProgress(int total, int position, bool &abort, int updated);
+    // A change going over the grid's rows (TPhonebookRowRun) under the
+    // heading.
+    void RowRunProgress(const QString &heading, int total, int position, bool &abort, int changed);
     // The wait window's line and its stop request; pending events run.
     void AnimProgress(const QString &text, bool &cancel);
 

@@ -16,12 +16,14 @@
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "shell/controls/Wait2.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -172,7 +174,7 @@ TEST_F(PhonebookFindTest, AFindFromAnotherRowStartsThereAndAnEmptyTextDoesNothin
     EXPECT_EQ(FocusedFirstName(), QStringLiteral("Clara"));
 }
 
-TEST_F(PhonebookFindTest, ReplaceAsksForEachMatchAndReplacesOnlyTheExactCase)
+TEST_F(PhonebookFindTest, ReplaceAsksForEachMatchAndFoldsCaseAsTheSearchDid)
 {
     OpenContacts();
     window->FindText = QStringLiteral("example");
@@ -189,27 +191,29 @@ TEST_F(PhonebookFindTest, ReplaceAsksForEachMatchAndReplacesOnlyTheExactCase)
         const char *anna;
         const char *boris;
     } cases[] = {
-        // Anna's "Example" is found without the case, yet the replacement
-        // keeps to the case typed and leaves it.
+        // Anna's "Example" is found without the case, and so replaced.
         {"yes to each", false, false, {QMessageBox::Yes}, {question, question, kFinished}, true,
-         "Anna@Example.org", "see sample.org"},
+         "Anna@sample.org", "see sample.org"},
         {"no, then yes", false, false, {QMessageBox::No, QMessageBox::Yes}, {question, question, kFinished}, true,
          "Anna@Example.org", "see sample.org"},
         {"no to each", false, false, {QMessageBox::No}, {question, question, kFinished}, false, "Anna@Example.org",
          "see example.org"},
         {"cancel at once", false, false, {QMessageBox::Cancel}, {question}, false, "Anna@Example.org",
          "see example.org"},
-        {"all at the first", false, false, {QMessageBox::YesToAll}, {question, kFinished}, true, "Anna@Example.org",
+        {"all at the first", false, false, {QMessageBox::YesToAll}, {question, kFinished}, true, "Anna@sample.org",
          "see sample.org"},
-        {"all from the start", false, true, {}, {kFinished}, true, "Anna@Example.org", "see sample.org"},
-        {"only Anna's case", false, false, {QMessageBox::Yes, QMessageBox::Cancel}, {question, question}, false,
-         "Anna@Example.org", "see example.org"},
+        {"all from the start", false, true, {}, {kFinished}, true, "Anna@sample.org", "see sample.org"},
+        {"only Anna's", false, false, {QMessageBox::Yes, QMessageBox::Cancel}, {question, question}, true,
+         "Anna@sample.org", "see example.org"},
+        // The case kept: Anna's is not found, and not replaced.
         {"case-sensitive", true, false, {QMessageBox::Yes}, {question, kFinished}, true, "Anna@Example.org",
          "see sample.org"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        Contact("Anna")->Fields().FindKind(FieldKind::Email, L::Any)->SetValueText(QStringLiteral("Anna@Example.org"));
         Contact("Boris")->Fields().FindKind(FieldKind::Note, L::Any)->SetValueText(QStringLiteral("see example.org"));
+        Contact("Anna")->Changed = false;
         Contact("Boris")->Changed = false;
         window->FindCaseSensitive = c.caseSensitive;
         answers = c.answers;
@@ -218,9 +222,131 @@ TEST_F(PhonebookFindTest, ReplaceAsksForEachMatchAndReplacesOnlyTheExactCase)
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_EQ(ValueOf("Anna", FieldKind::Email), S(c.anna));
         EXPECT_EQ(ValueOf("Boris", FieldKind::Note), S(c.boris));
-        EXPECT_FALSE(Contact("Anna")->Changed);
-        EXPECT_EQ(Contact("Boris")->Changed, c.result);
+        EXPECT_EQ(Contact("Anna")->Changed, ValueOf("Anna", FieldKind::Email) != QStringLiteral("Anna@Example.org"));
+        EXPECT_EQ(Contact("Boris")->Changed, ValueOf("Boris", FieldKind::Note) != QStringLiteral("see example.org"));
     }
+}
+
+// Many contacts, each with one value holding the text in one case or
+// another, for the replacements that go over all of them.
+class PhonebookReplaceAllTest : public PhonebookFindTest
+{
+protected:
+    static constexpr int kContacts = 40;
+
+    void OpenMany()
+    {
+        for (int i = 0; i < kContacts; ++i) {
+            names.push_back(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')).toUtf8());
+            const QString value = i % 2 ? QStringLiteral("Load01.%1@example.org load01").arg(i)
+                                        : QStringLiteral("note LOAD01 %1").arg(i);
+            values.push_back(value.toUtf8());
+        }
+        std::vector<TContact> contacts;
+        for (int i = 0; i < kContacts; ++i)
+            contacts.push_back({.First = names[size_t(i)].constData(),
+                                .Fields = {{i % 2 ? FieldKind::Email : FieldKind::Note, L::General,
+                                            values[size_t(i)].constData()}}});
+        Open(contacts);
+        ASSERT_EQ(window->GridModel()->rowCount(), kContacts);
+        window->FindText = QStringLiteral("load01");
+        window->ReplaceText = QStringLiteral("load02");
+        window->FindCaseSensitive = false;
+    }
+
+    static TSymbianPhoneNumber *ValueField(const TSymbianPhonebookEntry *contact)
+    {
+        TSymbianPhoneNumber *field = contact->Fields().FindKind(FieldKind::Email, L::Any);
+        return field ? field : contact->Fields().FindKind(FieldKind::Note, L::Any);
+    }
+
+    // The contacts' values in the grid's order.
+    QStringList Values() const
+    {
+        QStringList shown;
+        for (int row = 0; row < window->GridModel()->rowCount(); ++row)
+            shown << ValueField(window->GridModel()->RowAt(row)->Entry)->ValueText();
+        return shown;
+    }
+
+    void Restore()
+    {
+        for (int i = 0; i < kContacts; ++i) {
+            TSymbianPhonebookEntry *contact = Contact(names[size_t(i)].constData());
+            ValueField(contact)->SetValueText(QString::fromUtf8(values[size_t(i)]));
+            contact->Changed = false;
+        }
+    }
+
+    std::vector<QByteArray> names;
+    std::vector<QByteArray> values;
+};
+
+TEST_F(PhonebookReplaceAllTest, YesToAllInSlicesGivesWhatYesToEachGives)
+{
+    OpenMany();
+    answers = {QMessageBox::Yes};
+    EXPECT_TRUE(window->ReplaceNext(-1, false, -1));
+    const QStringList eachAsked = Values();
+    EXPECT_EQ(boxes.size(), kContacts + 1);
+
+    Restore();
+    // One row a slice: the rows change over many passes of the event loop.
+    window->RowSliceMs = 0;
+    answers = {QMessageBox::YesToAll};
+    boxes.clear();
+    EXPECT_TRUE(window->ReplaceNext(-1, false, -1));
+    EXPECT_EQ(boxes, (QStringList{Question("load01", "load02"), kFinished}));
+    EXPECT_EQ(Values(), eachAsked);
+    // Every case the search found is replaced, each occurrence in a value.
+    for (const QString &value : eachAsked) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_FALSE(value.contains(QLatin1String("load01"), Qt::CaseInsensitive));
+    }
+    EXPECT_EQ(eachAsked.first(), QStringLiteral("note load02 0"));
+    EXPECT_EQ(eachAsked.at(1), QStringLiteral("load02.1@example.org load02"));
+    // The grid shows the new values, and the last match is focused.
+    const QModelIndex last = window->GridModel()->index(kContacts - 1, ColumnIndexOfTag(Tag::Email));
+    EXPECT_TRUE(last.data().toString().contains(eachAsked.last()));
+    EXPECT_EQ(Grid()->currentIndex().row(), kContacts - 1);
+}
+
+TEST_F(PhonebookReplaceAllTest, AStopKeepsWhatWasReplacedAndLeavesTheRest)
+{
+    OpenMany();
+    window->RowSliceMs = 0;
+    int asked = 0;
+    window->Progress.AskStop = [&asked] {
+        ++asked;
+        return true;
+    };
+    // The user presses Esc as soon as the progress window is there.
+    QTimer escape;
+    escape.setInterval(0);
+    QObject::connect(&escape, &QTimer::timeout, [] {
+        if (WaitForm2 && !WaitForm2->Cancelled)
+            WaitForm2->SetCancelled(true);
+    });
+    escape.start();
+    EXPECT_TRUE(window->ReplaceNext(-1, true, -1));
+    escape.stop();
+    EXPECT_EQ(asked, 1);
+    // No "finished" box after a stop.
+    EXPECT_TRUE(boxes.isEmpty());
+    const QStringList after = Values();
+    int replaced = 0;
+    while (replaced < kContacts && !after.at(replaced).contains(QLatin1String("load01"), Qt::CaseInsensitive))
+        ++replaced;
+    EXPECT_GE(replaced, 1);
+    EXPECT_LT(replaced, kContacts);
+    for (int row = 0; row < kContacts; ++row) {
+        const TSymbianPhonebookEntry *contact = window->GridModel()->RowAt(row)->Entry;
+        SCOPED_TRACE(contact->GetFirstName().toStdString());
+        // Replaced rows first, in order; the rest as they were.
+        EXPECT_EQ(after.at(row).contains(QLatin1String("load02")), row < replaced);
+        EXPECT_EQ(contact->Changed, row < replaced);
+    }
+    EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(PhonebookFindTest, AReplacementThatKeepsTheTextGoesOnBehindTheMatchedField)
