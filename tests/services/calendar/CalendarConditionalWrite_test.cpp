@@ -417,4 +417,55 @@ TEST_F(CalendarConditionalWriteTest, APhoneThatCutsTheSubjectDoesNotDoubleTheEnt
     }
 }
 
+// What the look before a write costs: one edited entry is confirmed by the
+// phone's copy under its ID (the older set and the to-do list: its common
+// part, sync data and own part, then the close; the newer set: the head of
+// the entry, then the close), and what the phone keeps of it afterwards is
+// known from what was sent, without reading it back (its texts are no
+// longer than the phone has shown it keeps whole). A second write of the
+// older set costs the same.
+TEST_F(CalendarConditionalWriteTest, AConditionalWriteOfOneEditedEntryLooksOnceAndReadsNothingBack)
+{
+    using namespace AgentRequest;
+    const struct
+    {
+        const TKind &Kind;
+        QList<TAgentRequest> Look;
+        qsizetype Write;
+    } rows[] = {
+        // 4/1, the ID page, then open, texts, part, alarm, repeat rule and commit, 4/3.
+        {kKinds[0], {ReadEntryCommon, ReadSyncData, ReadAppointmentPart, CloseEntry}, 9},
+        {kKinds[1], {ReadEntryCommon, ReadSyncData, ReadToDoPart, CloseEntry}, 9},
+        // 4/83, the UID page, then open, words, dates, alarm, three texts
+        // (two with a piece), repeat rule, save and close.
+        {kKinds[2], {ReadEntryByUid, CloseEntryByUid}, 14},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Kind.Name);
+        ASSERT_NO_FATAL_FAILURE(Start(row.Kind));
+        const QString edited = QString::fromLatin1(row.Kind.Edited);
+        for (const char *place : {"Beach", "Quay"}) {
+            T7650CalendarBasicEntry *mine = Find(calendar, edited);
+            ASSERT_NE(mine, nullptr);
+            mine->Location = QString::fromLatin1(place);
+            mine->SetChanged(true);
+            sim->ClearRequests();
+            ASSERT_EQ(calendar.WriteChanges(true, 0, true, row.Kind.Types), clDone);
+            EXPECT_EQ(PhoneEntry(edited).location, QString::fromLatin1(place));
+            const QList<TAgentRequest> sent = RequestKeys();
+            EXPECT_EQ(sent.size(), row.Write + row.Look.size()) << place;
+            // The look comes before the entry is opened for writing, and
+            // nothing is read after it was written.
+            const qsizetype look = sent.indexOf(row.Look.first());
+            ASSERT_GE(look, 0);
+            EXPECT_EQ(sent.mid(look, row.Look.size()), row.Look);
+            EXPECT_EQ(sent.lastIndexOf(row.Look.first()), look);
+            // The newer set's second write finds the date of the phone's
+            // last change moved on by the first and compares by content.
+            if (row.Kind.Model == NewerModel)
+                break;
+        }
+    }
+}
+
 } // namespace CalendarConditionalWrite
