@@ -301,7 +301,9 @@ void T7650Calendar::SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome 
         const bool matchIds = std::exchange(MatchPhoneIds, true);
         AddEntry(std::move(both.Phones));
         MatchPhoneIds = matchIds;
-        CopyNotices.append({text, outcome});
+        // The one pair kept apart on the computer alone is an entry whose
+        // ID the phone gave to another (ConfirmPhoneCopies).
+        CopyNotices.append({text, outcome, outcome == TCopyOutcome::KeepLocalOnly});
     }
     pairs.clear();
 }

@@ -302,6 +302,9 @@ public:
     {
         QString Text;
         TCopyOutcome Outcome;
+        // Kept on the computer alone because the phone gave the entry's ID
+        // to another entry (not because it deleted the entry).
+        bool IdHoldsAnother = false;
     };
     QList<TCopyNotice> CopyNotices;
     // What the last write got to the phone and what it left to the next
