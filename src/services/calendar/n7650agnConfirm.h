@@ -162,11 +162,14 @@ void T7650Calendar::LearnPhoneCopy(T7650CalendarBasicEntry &entry, quint8 mode)
 {
     entry.SetChanged(false);
     // Where the phone's text lengths tell what it keeps of what was sent,
-    // that is the agreed copy, learned without a request. (The newer set's
-    // date of the last change stays the one before this write: a later
-    // look finds it moved on and compares by content.)
+    // that is the agreed copy, learned without a request.
     if (const std::optional<std::array<QString, 3>> texts = PhoneTextLengths.KeptTexts(entry)) {
         entry.PhoneDigest = KeptDigest(entry, *texts);
+        // The newer set's phone moved the date of its last change to one
+        // not known here: a later look compares by content at once, and
+        // the next read learns the date again.
+        entry.SetLastModifiedDate(0);
+        entry.SetChanged(false);
         return;
     }
     // Else the phone says what it kept. Agreed on what was sent until it

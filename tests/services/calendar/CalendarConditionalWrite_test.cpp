@@ -423,7 +423,8 @@ TEST_F(CalendarConditionalWriteTest, APhoneThatCutsTheSubjectDoesNotDoubleTheEnt
 // the entry, then the close), and what the phone keeps of it afterwards is
 // known from what was sent, without reading it back (its texts are no
 // longer than the phone has shown it keeps whole). A second write of the
-// older set costs the same.
+// older set costs the same; the newer set's then compares by content at
+// once, as its first write moved the phone's date of the last change.
 TEST_F(CalendarConditionalWriteTest, AConditionalWriteOfOneEditedEntryLooksOnceAndReadsNothingBack)
 {
     using namespace AgentRequest;
@@ -432,19 +433,23 @@ TEST_F(CalendarConditionalWriteTest, AConditionalWriteOfOneEditedEntryLooksOnceA
         const TKind &Kind;
         QList<TAgentRequest> Look;
         qsizetype Write;
+        qsizetype SecondLook;
     } rows[] = {
         // 4/1, the ID page, then open, texts, part, alarm, repeat rule and commit, 4/3.
-        {kKinds[0], {ReadEntryCommon, ReadSyncData, ReadAppointmentPart, CloseEntry}, 9},
-        {kKinds[1], {ReadEntryCommon, ReadSyncData, ReadToDoPart, CloseEntry}, 9},
+        {kKinds[0], {ReadEntryCommon, ReadSyncData, ReadAppointmentPart, CloseEntry}, 9, 4},
+        {kKinds[1], {ReadEntryCommon, ReadSyncData, ReadToDoPart, CloseEntry}, 9, 4},
         // 4/83, the UID page, then open, words, dates, alarm, three texts
-        // (two with a piece), repeat rule, save and close.
-        {kKinds[2], {ReadEntryByUid, CloseEntryByUid}, 14},
+        // (two with a piece), repeat rule, save and close. The second look
+        // reads the entry: head, three texts, exception dates, repeat rule,
+        // close.
+        {kKinds[2], {ReadEntryByUid, CloseEntryByUid}, 14, 7},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.Kind.Name);
         ASSERT_NO_FATAL_FAILURE(Start(row.Kind));
         const QString edited = QString::fromLatin1(row.Kind.Edited);
         for (const char *place : {"Beach", "Quay"}) {
+            const bool first = place[0] == 'B';
             T7650CalendarBasicEntry *mine = Find(calendar, edited);
             ASSERT_NE(mine, nullptr);
             mine->Location = QString::fromLatin1(place);
@@ -453,17 +458,18 @@ TEST_F(CalendarConditionalWriteTest, AConditionalWriteOfOneEditedEntryLooksOnceA
             ASSERT_EQ(calendar.WriteChanges(true, 0, true, row.Kind.Types), clDone);
             EXPECT_EQ(PhoneEntry(edited).location, QString::fromLatin1(place));
             const QList<TAgentRequest> sent = RequestKeys();
-            EXPECT_EQ(sent.size(), row.Write + row.Look.size()) << place;
+            const qsizetype looked = first ? row.Look.size() : row.SecondLook;
+            EXPECT_EQ(sent.size(), row.Write + looked) << place;
             // The look comes before the entry is opened for writing, and
             // nothing is read after it was written.
             const qsizetype look = sent.indexOf(row.Look.first());
             ASSERT_GE(look, 0);
-            EXPECT_EQ(sent.mid(look, row.Look.size()), row.Look);
+            if (first) {
+                EXPECT_EQ(sent.mid(look, row.Look.size()), row.Look);
+            }
             EXPECT_EQ(sent.lastIndexOf(row.Look.first()), look);
-            // The newer set's second write finds the date of the phone's
-            // last change moved on by the first and compares by content.
-            if (row.Kind.Model == NewerModel)
-                break;
+            const TAgentRequest open = row.Kind.Model == NewerModel ? OpenEntryByUid : OpenEntryForWrite;
+            EXPECT_LT(look + looked - 1, sent.indexOf(open));
         }
     }
 }
