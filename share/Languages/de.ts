@@ -6430,6 +6430,22 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Diese Termine wurden auf dem Telefon gelöscht, hier aber geändert. Sie bleiben nur auf der Festplatte erhalten; setzen Sie ihren Speicherort auf das Telefon, um sie erneut zu schreiben:</translation>
     </message>
     <message>
+        <source>The phone now keeps other tasks under the numbers of these. Those were read, and nothing was written over them or deleted. Yours are kept on the disk only; set their location to the phone to write them as new tasks:</source>
+        <translation>Das Telefon führt unter den Nummern dieser Aufgaben jetzt andere Aufgaben. Diese wurden gelesen, und nichts wurde überschrieben oder gelöscht. Ihre bleiben nur auf der Festplatte erhalten; setzen Sie ihren Speicherort auf das Telefon, um sie als neue Aufgaben zu schreiben:</translation>
+    </message>
+    <message>
+        <source>The phone now keeps other events under the numbers of these. Those were read, and nothing was written over them or deleted. Yours are kept on the disk only; set their location to the phone to write them as new events:</source>
+        <translation>Das Telefon führt unter den Nummern dieser Termine jetzt andere Termine. Diese wurden gelesen, und nichts wurde überschrieben oder gelöscht. Ihre bleiben nur auf der Festplatte erhalten; setzen Sie ihren Speicherort auf das Telefon, um sie als neue Termine zu schreiben:</translation>
+    </message>
+    <message>
+        <source>%1 task(s) written to the phone, %2 deleted there, %3 not written.</source>
+        <translation>%1 Aufgabe(n) auf das Telefon geschrieben, %2 dort gelöscht, %3 nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>These tasks were not written because their copy on the phone could not be read. They keep their changes; write again to send them:</source>
+        <translation>Diese Aufgaben wurden nicht geschrieben, weil ihre Fassung auf dem Telefon nicht gelesen werden konnte. Ihre Änderungen bleiben erhalten; schreiben Sie erneut, um sie zu senden:</translation>
+    </message>
+    <message>
         <source>%d message file(s) could not be read from the phone. They are read again at the next read.</source>
         <translation>%d Nachrichtendatei(en) konnten nicht vom Telefon gelesen werden. Sie werden beim nächsten Lesen erneut gelesen.</translation>
     </message>

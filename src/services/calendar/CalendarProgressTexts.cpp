@@ -145,37 +145,87 @@ const IEntryTexts &ToDoEntryTexts()
     return texts;
 }
 
+namespace {
+
+// One group of entries a read or write names: why and what the user can
+// do, then the entries, one to a line and indented, as the message box
+// lists them.
+QString NamedGroup(const char *heading, const QStringList &names)
+{
+    QStringList lines{EntryTr(heading)};
+    for (const QString &name : names)
+        lines << QStringLiteral("  ") + (name.isEmpty() ? EntryTr(QT_TRANSLATE_NOOP("TMainForm", "(no subject)")) : name);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool toDo)
 {
     QStringList both;
-    QStringList local;
+    QStringList deleted;
+    QStringList givenAway;
     for (const T7650Calendar::TCopyNotice &notice : notices) {
-        const QString name = notice.Text.isEmpty() ? EntryTr(QT_TRANSLATE_NOOP("TMainForm", "(no subject)"))
-                                                   : notice.Text;
-        (notice.Outcome == TCopyOutcome::KeepBoth ? both : local) << QStringLiteral("  ") + name;
+        if (notice.Outcome == TCopyOutcome::KeepBoth)
+            both << notice.Text;
+        else
+            (notice.IdHoldsAnother ? givenAway : deleted) << notice.Text;
     }
     QStringList parts;
-    if (!both.isEmpty()) {
-        parts << (toDo ? EntryTr(QT_TRANSLATE_NOOP("TMainForm",
-                                                   "These tasks were changed on the phone and here. The phone's "
-                                                   "version was read; yours is kept beside it and will be written "
-                                                   "as a new task:"))
-                       : EntryTr(QT_TRANSLATE_NOOP("TMainForm",
-                                                   "These events were changed on the phone and here. The phone's "
-                                                   "version was read; yours is kept beside it and will be written "
-                                                   "as a new event:")))
-              + QLatin1Char('\n') + both.join(QLatin1Char('\n'));
-    }
-    if (!local.isEmpty()) {
-        parts << (toDo ? EntryTr(QT_TRANSLATE_NOOP("TMainForm",
-                                                   "These tasks were deleted on the phone but changed here. They are "
-                                                   "kept on the disk only; set their location to the phone to write "
-                                                   "them again:"))
-                       : EntryTr(QT_TRANSLATE_NOOP("TMainForm",
-                                                   "These events were deleted on the phone but changed here. They are "
-                                                   "kept on the disk only; set their location to the phone to write "
-                                                   "them again:")))
-              + QLatin1Char('\n') + local.join(QLatin1Char('\n'));
-    }
+    if (!both.isEmpty())
+        parts << NamedGroup(toDo ? QT_TRANSLATE_NOOP("TMainForm",
+                                                     "These tasks were changed on the phone and here. The phone's "
+                                                     "version was read; yours is kept beside it and will be written "
+                                                     "as a new task:")
+                                 : QT_TRANSLATE_NOOP("TMainForm",
+                                                     "These events were changed on the phone and here. The phone's "
+                                                     "version was read; yours is kept beside it and will be written "
+                                                     "as a new event:"),
+                            both);
+    if (!deleted.isEmpty())
+        parts << NamedGroup(toDo ? QT_TRANSLATE_NOOP("TMainForm",
+                                                     "These tasks were deleted on the phone but changed here. They are "
+                                                     "kept on the disk only; set their location to the phone to write "
+                                                     "them again:")
+                                 : QT_TRANSLATE_NOOP("TMainForm",
+                                                     "These events were deleted on the phone but changed here. They are "
+                                                     "kept on the disk only; set their location to the phone to write "
+                                                     "them again:"),
+                            deleted);
+    if (!givenAway.isEmpty())
+        parts << NamedGroup(toDo ? QT_TRANSLATE_NOOP("TMainForm",
+                                                     "The phone now keeps other tasks under the numbers of these. Those "
+                                                     "were read, and nothing was written over them or deleted. Yours "
+                                                     "are kept on the disk only; set their location to the phone to "
+                                                     "write them as new tasks:")
+                                 : QT_TRANSLATE_NOOP("TMainForm",
+                                                     "The phone now keeps other events under the numbers of these. "
+                                                     "Those were read, and nothing was written over them or deleted. "
+                                                     "Yours are kept on the disk only; set their location to the phone "
+                                                     "to write them as new events:"),
+                            givenAway);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QString ToDoWriteOutcomeText(const T7650Calendar::TWriteReport &report,
+                             const QList<T7650Calendar::TCopyNotice> &notices)
+{
+    const qsizetype notWritten = notices.size() + report.Left.size();
+    if (notWritten == 0)
+        return QString();
+    QStringList parts;
+    parts << EntryTr(QT_TRANSLATE_NOOP("TMainForm", "%1 task(s) written to the phone, %2 deleted there, "
+                                                    "%3 not written."))
+                 .arg(report.Written.size())
+                 .arg(report.Deleted.size())
+                 .arg(notWritten);
+    const QString told = CopyNoticesText(notices, true);
+    if (!told.isEmpty())
+        parts << told;
+    if (!report.Left.isEmpty())
+        parts << NamedGroup(QT_TRANSLATE_NOOP("TMainForm",
+                                              "These tasks were not written because their copy on the phone could "
+                                              "not be read. They keep their changes; write again to send them:"),
+                            report.Left);
     return parts.join(QStringLiteral("\n\n"));
 }

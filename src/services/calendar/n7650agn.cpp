@@ -205,6 +205,18 @@ bool T7650Calendar::PhoneCopyChanged(T7650CalendarBasicEntry &held, T7650Calenda
     return held.ContentDigest() != read.PhoneDigest;
 }
 
+QByteArray T7650Calendar::KeptDigest(T7650CalendarBasicEntry &entry, const std::array<QString, 3> &texts)
+{
+    std::unique_ptr<T7650CalendarBasicEntry> kept = CreateEntryByType(entry.GetEntryType());
+    if (!kept)
+        return entry.ContentDigest();
+    kept->Assign(&entry);
+    kept->SetText(texts[0]);
+    kept->Location = texts[1];
+    kept->NotesText = texts[2];
+    return kept->ContentDigest();
+}
+
 bool T7650Calendar::UserChangedCopy(T7650CalendarBasicEntry &entry)
 {
     if (entry.Deleted || entry.GetStorage() == 1)
@@ -289,7 +301,9 @@ void T7650Calendar::SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome 
         const bool matchIds = std::exchange(MatchPhoneIds, true);
         AddEntry(std::move(both.Phones));
         MatchPhoneIds = matchIds;
-        CopyNotices.append({text, outcome});
+        // The one pair kept apart on the computer alone is an entry whose
+        // ID the phone gave to another (ConfirmPhoneCopies).
+        CopyNotices.append({text, outcome, outcome == TCopyOutcome::KeepLocalOnly});
     }
     pairs.clear();
 }

@@ -61,6 +61,7 @@
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
 #include "services/calendar/CalendarOutlook.h"
+#include "services/calendar/CalendarTextLengths.h"
 #include "services/calendar/SymbianAgnTypes.h"
 
 #include <QByteArray>
@@ -280,6 +281,10 @@ public:
     // (MadeUnfinished) into the cache.
     QSet<qint32> UnfinishedIds;
     QSet<QByteArray> UnfinishedUids;
+    // How long this phone keeps an entry's texts, as far as its replies
+    // have shown, so that a write reads back only an entry whose texts may
+    // not be kept as sent.
+    TPhoneTextLengths PhoneTextLengths;
 
     // ---- the two operations every caller works through ----
     // Reads every entry of the types from the phone into the container:
@@ -297,6 +302,9 @@ public:
     {
         QString Text;
         TCopyOutcome Outcome;
+        // Kept on the computer alone because the phone gave the entry's ID
+        // to another entry (not because it deleted the entry).
+        bool IdHoldsAnother = false;
     };
     QList<TCopyNotice> CopyNotices;
     // What the last write got to the phone and what it left to the next
@@ -529,9 +537,14 @@ private:
                                                              const QSet<typename Keys::Key> &unfinished, quint8 mode);
     // After the entry was written: the copy the two now agree on is what
     // the phone keeps of it, which may differ from what was sent (a subject
-    // cut to the phone's length).
+    // cut to the phone's length). Known without a request where the phone's
+    // text lengths tell (PhoneTextLengths); else the entry is read back.
     template <class Keys>
     void LearnPhoneCopy(T7650CalendarBasicEntry &entry, quint8 mode);
+    // The digest of `entry` with its texts as the phone keeps them.
+    QByteArray KeptDigest(T7650CalendarBasicEntry &entry, const std::array<QString, 3> &texts);
+    template <class Keys>
+    void NoteAgreedTextLengths();
     // The user skipped the last entry ReadEntryOld or ReadEntryNew read.
     bool LastEntrySkipped = false;
     // The entry a read asks for after the current one (ID 0 or an empty UID:

@@ -4,14 +4,18 @@
 // phone's copy under the entry's ID or UID, and it goes on only while that
 // copy is the one the two copies last agreed on (the newer set tells by the
 // time of the phone's last change, read from the head of one reply, the
-// older set and the to-do list by the digest of the agreed copy). Not for
-// use outside the service.
+// older set and the to-do list by the digest of the agreed copy). The
+// agent lists no stamps or digests and answers a write with a status only,
+// so this look costs one read per entry; what the phone keeps after the
+// write is known from what was sent (CalendarTextLengths.h). Not for use
+// outside the service.
 
 #include "services/calendar/n7650agn.h"
 #include "services/calendar/n7650agnKeys.h"
 
 #include <QSet>
 
+#include <array>
 #include <optional>
 
 template <class Keys>
@@ -31,6 +35,7 @@ std::unique_ptr<T7650CalendarBasicEntry> T7650Calendar::ReadPhoneCopy(const type
     if (status != 0 || LastEntrySkipped || !copy)
         return nullptr;
     copy->PhoneDigest = copy->ContentDigest();
+    PhoneTextLengths.SeenWhole(*copy);
     return copy;
 }
 
@@ -155,24 +160,40 @@ T7650Calendar::ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650Cale
 template <class Keys>
 void T7650Calendar::LearnPhoneCopy(T7650CalendarBasicEntry &entry, quint8 mode)
 {
-    // Agreed on what was sent until the phone says what it kept, so that
-    // a link lost now leaves the copy agreed.
-    entry.PhoneDigest = entry.ContentDigest();
     entry.SetChanged(false);
-    // Where the phone dates its changes, the date of this one is enough:
-    // a later look finds the copy unchanged by it.
-    TDateTime lastChange = 0;
-    if (Keys::ReadLastChange(*this, Keys::Of(entry), lastChange)) {
-        entry.SetLastModifiedDate(lastChange);
+    // Where the phone's text lengths tell what it keeps of what was sent,
+    // that is the agreed copy, learned without a request.
+    if (const std::optional<std::array<QString, 3>> texts = PhoneTextLengths.KeptTexts(entry)) {
+        entry.PhoneDigest = KeptDigest(entry, *texts);
+        // The newer set's phone moved the date of its last change to one
+        // not known here: a later look compares by content at once, and
+        // the next read learns the date again.
+        entry.SetLastModifiedDate(0);
         entry.SetChanged(false);
         return;
     }
+    // Else the phone says what it kept. Agreed on what was sent until it
+    // has, so that a link lost now leaves the copy agreed.
+    entry.PhoneDigest = entry.ContentDigest();
     if (LinkLost())
         throw TCalendarException(clCommunicationError);
     const std::unique_ptr<T7650CalendarBasicEntry> kept = ReadPhoneCopy<Keys>(Keys::Of(entry), mode);
     if (!kept)
         return;
+    PhoneTextLengths.Learn(entry, *kept);
     entry.PhoneDigest = kept->PhoneDigest;
     entry.SetLastModifiedDate(kept->GetLastModifiedDate());
     entry.SetChanged(false);
+}
+
+// The texts of the copies the two sides agree on are lengths the phone
+// keeps whole.
+template <class Keys>
+void T7650Calendar::NoteAgreedTextLengths()
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        T7650CalendarBasicEntry &entry = *GetEntry(i);
+        if (Keys::IsSet(Keys::Of(entry)) && !entry.PhoneDigest.isEmpty() && !UserChangedCopy(entry))
+            PhoneTextLengths.SeenWhole(entry);
+    }
 }

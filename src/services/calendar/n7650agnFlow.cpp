@@ -297,6 +297,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                       [this](const TPhoneDelete &d) { return Keys::DeleteOne(*this, d); });
         SettleLostCreate(toDelete);
 
+        NoteAgreedTextLengths<Keys>();
         const qint32 total = qint32(list.size());
         qint32 added = 0;
         for (qint32 index = 0; index < total; ++index) {

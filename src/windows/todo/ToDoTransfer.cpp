@@ -197,13 +197,21 @@ void TToDoTransferCommands::Write()
         context_.HideWriteButton();
     }
     context_.UpdateCommands();
-    if (result == 0 && error.isEmpty())
-        ShowInformation(ToDoTransferTexts::tr("Tasks are written successfully"));
-    else
+    const bool done = result == 0 && error.isEmpty();
+    if (done) {
+        // Success only when every to-do went; else how many did, which
+        // not and why, and what the user can do.
+        const QString outcome = ToDoWriteOutcomeText(list->LastWrite, list->CopyNotices);
+        if (outcome.isEmpty())
+            ShowInformation(ToDoTransferTexts::tr("Tasks are written successfully"));
+        else
+            context_.Shell().ShowMessageBox(QMessageBox::Warning, outcome, QMessageBox::Ok);
+    } else {
         ShowError(ToDoTransferTexts::tr("Error writing to-do list: ") + WriteFailureText(error, result, phone, *list));
+    }
     if (!saveError.isEmpty())
         ShowError(ToDoTransferTexts::tr("Tasks could not be saved to the phone's folder: %1").arg(saveError));
-    const QString told = CopyNoticesText(list->CopyNotices, true);
+    const QString told = done ? QString() : CopyNoticesText(list->CopyNotices, true);
     if (!told.isEmpty())
         ShowInformation(told);
     context_.FocusGrid();

@@ -417,4 +417,61 @@ TEST_F(CalendarConditionalWriteTest, APhoneThatCutsTheSubjectDoesNotDoubleTheEnt
     }
 }
 
+// What the look before a write costs: one edited entry is confirmed by the
+// phone's copy under its ID (the older set and the to-do list: its common
+// part, sync data and own part, then the close; the newer set: the head of
+// the entry, then the close), and what the phone keeps of it afterwards is
+// known from what was sent, without reading it back (its texts are no
+// longer than the phone has shown it keeps whole). A second write of the
+// older set costs the same; the newer set's then compares by content at
+// once, as its first write moved the phone's date of the last change.
+TEST_F(CalendarConditionalWriteTest, AConditionalWriteOfOneEditedEntryLooksOnceAndReadsNothingBack)
+{
+    using namespace AgentRequest;
+    const struct
+    {
+        const TKind &Kind;
+        QList<TAgentRequest> Look;
+        qsizetype Write;
+        qsizetype SecondLook;
+    } rows[] = {
+        // 4/1, the ID page, then open, texts, part, alarm, repeat rule and commit, 4/3.
+        {kKinds[0], {ReadEntryCommon, ReadSyncData, ReadAppointmentPart, CloseEntry}, 9, 4},
+        {kKinds[1], {ReadEntryCommon, ReadSyncData, ReadToDoPart, CloseEntry}, 9, 4},
+        // 4/83, the UID page, then open, words, dates, alarm, three texts
+        // (two with a piece), repeat rule, save and close. The second look
+        // reads the entry: head, three texts, exception dates, repeat rule,
+        // close.
+        {kKinds[2], {ReadEntryByUid, CloseEntryByUid}, 14, 7},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Kind.Name);
+        ASSERT_NO_FATAL_FAILURE(Start(row.Kind));
+        const QString edited = QString::fromLatin1(row.Kind.Edited);
+        for (const char *place : {"Beach", "Quay"}) {
+            const bool first = place[0] == 'B';
+            T7650CalendarBasicEntry *mine = Find(calendar, edited);
+            ASSERT_NE(mine, nullptr);
+            mine->Location = QString::fromLatin1(place);
+            mine->SetChanged(true);
+            sim->ClearRequests();
+            ASSERT_EQ(calendar.WriteChanges(true, 0, true, row.Kind.Types), clDone);
+            EXPECT_EQ(PhoneEntry(edited).location, QString::fromLatin1(place));
+            const QList<TAgentRequest> sent = RequestKeys();
+            const qsizetype looked = first ? row.Look.size() : row.SecondLook;
+            EXPECT_EQ(sent.size(), row.Write + looked) << place;
+            // The look comes before the entry is opened for writing, and
+            // nothing is read after it was written.
+            const qsizetype look = sent.indexOf(row.Look.first());
+            ASSERT_GE(look, 0);
+            if (first) {
+                EXPECT_EQ(sent.mid(look, row.Look.size()), row.Look);
+            }
+            EXPECT_EQ(sent.lastIndexOf(row.Look.first()), look);
+            const TAgentRequest open = row.Kind.Model == NewerModel ? OpenEntryByUid : OpenEntryForWrite;
+            EXPECT_LT(look + looked - 1, sent.indexOf(open));
+        }
+    }
+}
+
 } // namespace CalendarConditionalWrite

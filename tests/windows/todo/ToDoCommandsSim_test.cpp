@@ -233,6 +233,77 @@ TEST_F(ToDoCommandsSimTest, AReadKeepsUnwrittenEditsAndNamesTheTasksKeptTwice)
     EXPECT_EQ(onPhone, LiveSubjects(*toDo));
 }
 
+// A write that keeps to-dos back says so, never that it succeeded: how
+// many went, which did not and why, and what the user can do. The phone
+// changed "Buy milk" since the read, and renumbered its to-dos so that
+// "Book flights" now has a new ID and "Pay bills" its old one; the user
+// edited both and "Renew passport". Only "Renew passport" is written, the
+// phone's store keeps the rest, and one warning names the other two, each
+// with its own reason, as an indented list (the box moves long lists to its
+// details).
+TEST_F(ToDoCommandsSimTest, AWriteThatKeepsTasksBackSaysHowManyWentAndWhyTheOthersDidNot)
+{
+    SimulatedPhone("calendar-s60.json");
+    Open();
+    window->ReadButtonClick();
+    ASSERT_EQ(Subjects().size(), 12);
+    for (const char *subject : {"Buy milk", "Book flights", "Renew passport"}) {
+        T7650CalendarBasicEntry *entry = toDo->FindByText(S(subject), nullptr);
+        ASSERT_NE(entry, nullptr);
+        entry->SetText(S(subject) + S(" today"));
+    }
+    sims.front()->WithPhone([](PhoneDescription &p) {
+        SimCalendarEntry pay;
+        for (SimCalendarEntry &e : p.calendar.entries) {
+            if (e.text == S("Buy milk")) {
+                e.text = S("Buy soy milk");
+            } else if (e.text == S("Book flights")) {
+                pay = e;
+                e.id += 100;
+                e.uid += "-moved";
+            }
+        }
+        pay.uid = "u-pay";
+        pay.text = S("Pay bills");
+        p.calendar.entries << pay;
+    });
+    const auto store = [this] {
+        return sims.front()->WithPhone([](PhoneDescription &p) {
+            QStringList texts;
+            for (const SimCalendarEntry &e : p.calendar.entries)
+                texts << QString::number(e.id) + QLatin1Char(' ') + e.text;
+            texts.sort();
+            return texts;
+        });
+    };
+    QStringList expected = store();
+    expected.replaceInStrings(S(" Renew passport"), S(" Renew passport today"));
+    window->RefreshGrid();
+
+    QList<int> icons;
+    services.MessageBox = [&](QWidget *, int icon, const QString &text, int) {
+        icons.append(icon);
+        Boxes.append(text);
+        return int(QMessageBox::Ok);
+    };
+    Boxes.clear();
+    window->WriteButtonClick();
+    EXPECT_EQ(store(), expected) << "only the to-do the phone kept as agreed is written";
+    ASSERT_EQ(Boxes.size(), 1) << Boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(icons.first(), int(QMessageBox::Warning));
+    const QStringList lines = Boxes.first().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.first(), S("1 task(s) written to the phone, 0 deleted there, 2 not written."));
+    const auto after = [&lines](const QString &start) {
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].startsWith(start))
+                return lines[i + 1];
+        return QString();
+    };
+    EXPECT_EQ(after(S("These tasks were changed on the phone and here.")), S("  Buy milk today"));
+    EXPECT_EQ(after(S("The phone now keeps other tasks under the numbers of these.")), S("  Book flights today"));
+    EXPECT_FALSE(Boxes.first().contains(S("deleted on the phone"))) << Boxes.first().toStdString();
+}
+
 // A write the line cuts says which to-dos reached the phone and which are
 // left for the next write, as the phone's store has them.
 TEST_F(ToDoCommandsSimTest, AWriteCutByTheLineSaysWhatWasAndWasNotWritten)
