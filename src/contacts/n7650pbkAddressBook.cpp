@@ -157,10 +157,10 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 auto entry = std::make_unique<TSymbianPhonebookEntry>();
                 entry->SetPhonebook(&phonebook);
                 TakeRecord(phonebook, *record, *entry);
-                entry->DesktopUid = record->Uid();
+                entry->Desktop.Uid = record->Uid();
                 // What came in is what the contact and its record agree on.
-                entry->DesktopDigest = DesktopExchangeDigest(*entry);
-                entry->DesktopItemDigest = RecordDigest(phonebook, *record);
+                entry->Desktop.Digest = DesktopExchangeDigest(*entry);
+                entry->Desktop.ItemDigest = RecordDigest(phonebook, *record);
                 CallExchangeProgress(progress, total, position + 1, added, cancel);
                 TContactsByCard::BringIn(phonebook, held, std::move(entry));
                 ++added;

@@ -76,7 +76,7 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
                          const TPBExchangeProgress &progress, QStringList *problems = nullptr);
 
 // The exports find a contact's card by the UID the contact keeps of it
-// (DesktopUid, set by an import from the card or an export into it, which is
+// (Desktop.Uid, set by an import from the card or an export into it, which is
 // no edit of the contact). A card bound to no contact takes a contact of its
 // names (or, without names, of its company) only when it is the one card
 // and that the one contact of them; every other contact gets a card of its

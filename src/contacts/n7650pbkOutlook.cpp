@@ -330,8 +330,8 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
     // The UID first: a card is the card of the contact that keeps its UID.
     QHash<QString, int> byUid;
     for (int i = 0; i < entries.size(); ++i) {
-        if (!entries.at(i)->DesktopUid.isEmpty() && !byUid.contains(entries.at(i)->DesktopUid))
-            byUid.insert(entries.at(i)->DesktopUid, i);
+        if (!entries.at(i)->Desktop.Uid.isEmpty() && !byUid.contains(entries.at(i)->Desktop.Uid))
+            byUid.insert(entries.at(i)->Desktop.Uid, i);
     }
     QSet<QString> uidsHere;
     for (int c = 0; c < cards.size(); ++c) {
@@ -354,9 +354,9 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
         if (!entry || seen.contains(entry))
             return;
         seen.insert(entry);
-        if (!entry->DesktopUid.isEmpty())
-            boundUids.insert(entry->DesktopUid);
-        if (entry->DesktopUid.isEmpty() || !uidsHere.contains(entry->DesktopUid))
+        if (!entry->Desktop.Uid.isEmpty())
+            boundUids.insert(entry->Desktop.Uid);
+        if (entry->Desktop.Uid.isEmpty() || !uidsHere.contains(entry->Desktop.Uid))
             people.append(entry);
     };
     for (const TSymbianPhonebookEntry *entry : entries)
@@ -405,9 +405,9 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
 
 void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid)
 {
-    if (uid.isEmpty() || entry.DesktopUid == uid)
+    if (uid.isEmpty() || entry.Desktop.Uid == uid)
         return;
-    entry.DesktopUid = uid;
+    entry.Desktop.Uid = uid;
     phonebook.SetSaved(false);
 }
 
@@ -441,10 +441,10 @@ QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry)
 void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QByteArray &cardDigest)
 {
     const QByteArray digest = DesktopExchangeDigest(entry);
-    if (entry.DesktopDigest == digest && entry.DesktopItemDigest == cardDigest)
+    if (entry.Desktop.Digest == digest && entry.Desktop.ItemDigest == cardDigest)
         return;
-    entry.DesktopDigest = digest;
-    entry.DesktopItemDigest = cardDigest;
+    entry.Desktop.Digest = digest;
+    entry.Desktop.ItemDigest = cardDigest;
     phonebook.SetSaved(false);
 }
 
@@ -452,15 +452,15 @@ TCardWrite DecideCardWrite(const TSymbianPhonebookEntry &entry, const QString &c
                            const QByteArray &cardDigestNow)
 {
     // What the contact agreed on was with the card of its UID only.
-    if (entry.DesktopUid.isEmpty() || entry.DesktopUid != cardUid)
+    if (entry.Desktop.Uid.isEmpty() || entry.Desktop.Uid != cardUid)
         return TCardWrite::Write;
     // The card is the other copy here, in the place of the phone's.
     TEntryCopies copies;
     copies.BoundToPhone = true;
     copies.OnPhone = true;
     copies.ReadWhole = true;
-    copies.UserChanged = entry.DesktopDigest.isEmpty() || entry.DesktopDigest != DesktopExchangeDigest(entry);
-    copies.PhoneChanged = !entry.DesktopItemDigest.isEmpty() && entry.DesktopItemDigest != cardDigestNow;
+    copies.UserChanged = entry.Desktop.Digest.isEmpty() || entry.Desktop.Digest != DesktopExchangeDigest(entry);
+    copies.PhoneChanged = !entry.Desktop.ItemDigest.isEmpty() && entry.Desktop.ItemDigest != cardDigestNow;
     switch (ResolveCopies(copies)) {
     case TCopyOutcome::KeepUser:
         return TCardWrite::Write;
@@ -483,9 +483,8 @@ TContactsByCard::TContactsByCard(const TSymbianPhonebook &phonebook)
         TSymbianPhonebookEntry *held = phonebook.GetEntry(i);
         // A contact bound before the exchange kept its digests cannot tell
         // which side changed: its card is matched by name, as it was then.
-        if (held && !held->DesktopUid.isEmpty() && !held->DesktopDigest.isEmpty()
-            && !held->DesktopItemDigest.isEmpty())
-            byUid_.insert(held->DesktopUid, held);
+        if (held && held->Desktop.Agreed())
+            byUid_.insert(held->Desktop.Uid, held);
     }
 }
 
@@ -673,10 +672,10 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
                 TakePicture(*item, *entry);
             // The contact knows its card from now on; an export finds it by
             // this, whatever the names become.
-            entry->DesktopUid = item->Uid();
+            entry->Desktop.Uid = item->Uid();
             // What came in is what the contact and its card agree on.
-            entry->DesktopDigest = DesktopExchangeDigest(*entry);
-            entry->DesktopItemDigest = ItemDigest(phonebook, *item, version);
+            entry->Desktop.Digest = DesktopExchangeDigest(*entry);
+            entry->Desktop.ItemDigest = ItemDigest(phonebook, *item, version);
             TContactsByCard::BringIn(phonebook, held, std::move(entry));
             ++added;
             if (cancel)

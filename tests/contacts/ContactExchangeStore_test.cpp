@@ -425,9 +425,9 @@ TEST_F(ContactExchangeStoreTest, NamesakesNeverShareACard)
     EXPECT_TRUE(problems.first().contains(QStringLiteral("Jean Dupont"))) << problems.first().toStdString();
     // Each contact knows its new card from now on: a second export finds
     // them there and has nothing to write.
-    EXPECT_FALSE(first->DesktopUid.isEmpty());
-    EXPECT_FALSE(second->DesktopUid.isEmpty());
-    EXPECT_NE(first->DesktopUid, second->DesktopUid);
+    EXPECT_FALSE(first->Desktop.Uid.isEmpty());
+    EXPECT_FALSE(second->Desktop.Uid.isEmpty());
+    EXPECT_NE(first->Desktop.Uid, second->Desktop.Uid);
     // Knowing its card is no edit of the contact.
     EXPECT_FALSE(first->Changed);
     list = {first, second};
@@ -445,7 +445,7 @@ TEST_F(ContactExchangeStoreTest, NamesakesNeverShareACard)
     ASSERT_EQ(Phonebook.Count(), 2);
     TSymbianPhonebookEntry *fromParis = WithEmail(Phonebook, QStringLiteral("jean.paris@example.fr"));
     ASSERT_NE(fromParis, nullptr);
-    EXPECT_EQ(fromParis->DesktopUid, QStringLiteral("5E1B7A34-0C6F-4D1B-9F0A-PARIS0000001"));
+    EXPECT_EQ(fromParis->Desktop.Uid, QStringLiteral("5E1B7A34-0C6F-4D1B-9F0A-PARIS0000001"));
     fromParis->Fields().FindKind(FieldKind::Note, 0)->SetValueText(QString::fromUtf8("Voisin, 4e étage"));
     list = Everyone(Phonebook);
     EXPECT_EQ(ExportToOutlookDefaultFolder(Phonebook, list, {}, {}), 1);
