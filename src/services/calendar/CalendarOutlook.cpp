@@ -276,6 +276,14 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
     // leaves both as they are, told. Only an item changed there alone is
     // taken over the entry.
     if (duplicate) {
+        // Neither side changed since the last exchange: the item brings
+        // nothing, however its form reads back (an anniversary's repeat,
+        // say), and the entry stays as it is.
+        if (!duplicate->DesktopItemDigest.isEmpty() && entry->ContentDigest() == duplicate->DesktopItemDigest
+            && EntryDigestOf(*duplicate) == duplicate->DesktopDigest) {
+            calendar.RestoreEntry(duplicate);
+            return duplicate;
+        }
         const TCopyOutcome outcome = ItemMeetsItsEntry(*duplicate, *entry);
         if (outcome == TCopyOutcome::KeepBoth && item) {
             const QString line = QStringLiteral("%1 was changed both here and in the desktop calendar since the "
@@ -321,9 +329,10 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
         calendar.RestoreEntry(duplicate);
         return duplicate;
     }
-    entry->SetID(duplicate->GetID());
-    entry->SetStrUid(duplicate->GetStrUid());
-    duplicate->Assign(entry.get());
+    // The item's content only: what the entry agreed on with the phone
+    // stays, so that the next read knows the phone's copy for the one the
+    // user's change was made on.
+    duplicate->AssignContent(entry.get());
     duplicate->SetChanged(true);
     calendar.RestoreEntry(duplicate);
     return duplicate;

@@ -1,0 +1,175 @@
+// Each entry keeps its bookkeeping with both other copies: the phone's
+// (identity and what the two last agreed on) through an exchange with the
+// desktop calendar folder, and the desktop's through a read of the phone.
+// The phone is the simulated agent; the desktop folder's files are read back
+// with an independent reader (python3-icalendar).
+
+#include "CalendarServiceRig.h"
+#include "CalendarTestSupport.h"
+#include "DesktopCalendarsFolder.h"
+
+#include "services/calendar/CalendarOutlook.h"
+#include "support/PythonModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace CalendarServiceTest;
+
+namespace {
+
+// An appointment and an anniversary with a place, on a phone of the older
+// command set, which tells a changed entry by its content alone.
+const char *const kPhoneAndDesktopCalendar = R"({"entries": [
+  {"id": 21, "type": 1, "text": "Dentist", "location": "Clinic",
+   "start": "2031-05-10T10:00:00", "end": "2031-05-10T11:00:00"},
+  {"id": 22, "type": 4, "text": "Hochzeitstag", "location": "Standesamt Mitte",
+   "start": "2001-07-07T00:00:00", "hasBaseYear": true, "baseYear": 2001}
+]})";
+
+// Summary and location of every VEVENT of the files, as icalendar reads them.
+QJsonArray EventsWithIcalendar(const QString &python3, const QStringList &paths)
+{
+    const char *script = R"(
+import json, sys, icalendar
+out = []
+for path in sys.argv[1:]:
+    with open(path, 'rb') as f:
+        cal = icalendar.Calendar.from_ical(f.read())
+    for c in cal.walk('VEVENT'):
+        out.append([str(c.get('summary')), str(c.get('location', ''))])
+out.sort()
+print(json.dumps(out))
+)";
+    QProcess python;
+    python.start(python3, QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + paths);
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        ADD_FAILURE() << python.readAllStandardError().constData();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+class CalendarPhoneAndDesktopTest : public CalendarTest::TWithDesktopCalendars<CalendarRig>
+{
+protected:
+    void SetUp() override
+    {
+        CalendarTest::TWithDesktopCalendars<CalendarRig>::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Begin(CalendarPhone(kPhoneAndDesktopCalendar), OlderModel));
+    }
+
+    QString Folder() const { return dir.filePath(QStringLiteral("calendars/default")); }
+    QStringList Files() const
+    {
+        const QDir folder(Folder());
+        QStringList paths;
+        for (const QString &name : folder.entryList({QStringLiteral("*.ics")}, QDir::Files))
+            paths << folder.filePath(name);
+        return paths;
+    }
+    QString FileHolding(const QByteArray &text) const
+    {
+        for (const QString &path : Files()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+                return path;
+        }
+        return QString();
+    }
+    qint32 ExportAll(QStringList &told)
+    {
+        QList<T7650CalendarBasicEntry *> all;
+        for (int i = 0; i < calendar.GetCount(); ++i)
+            all << calendar.GetEntry(i);
+        return ExportOutlookCalendarDefault(calendar, all, false, {}, {}, {}, {},
+                                            [&told](const QString &line) { told << line; });
+    }
+    qint32 ImportAll(QStringList &told)
+    {
+        return ImportOutlookCalendarDefault(calendar, false, {}, {}, {},
+                                            [&told](const QString &line) { told << line; });
+    }
+    int CountOf(const QString &text)
+    {
+        int count = 0;
+        for (int i = 0; i < calendar.GetCount(); ++i)
+            count += calendar.GetEntry(i)->GetText() == text && !calendar.GetEntry(i)->Deleted ? 1 : 0;
+        return count;
+    }
+};
+
+// Exported and imported straight back, nobody's edit between: nothing is
+// marked changed, and each entry still knows what it agreed on with the
+// phone. A place changed in the desktop's item comes in, is written to the
+// phone as the one change, and no read or export after makes a second
+// entry or item of it.
+TEST_F(CalendarPhoneAndDesktopTest, AnImportKeepsWhatTheEntryAgreedOnWithThePhone)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("icalendar"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-icalendar is not installed";
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    ASSERT_EQ(calendar.GetCount(), 2);
+    QStringList told;
+    ASSERT_EQ(ExportAll(told), 2);
+    ASSERT_EQ(Files().size(), 2);
+
+    ImportAll(told);
+    EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < calendar.GetCount(); ++i) {
+        T7650CalendarBasicEntry *entry = calendar.GetEntry(i);
+        SCOPED_TRACE(entry->GetText().toStdString());
+        EXPECT_FALSE(entry->GetChanged());
+        EXPECT_EQ(entry->PhoneDigest, entry->ContentDigest());
+    }
+
+    // Another program moves the appointment to another room.
+    const QString dentist = FileHolding("SUMMARY:Dentist");
+    ASSERT_FALSE(dentist.isEmpty());
+    QFile file(dentist);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_TRUE(bytes.contains("LOCATION:Clinic\r\n"));
+    bytes.replace("LOCATION:Clinic\r\n", "LOCATION:Clinic\\, room 2\r\n");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+
+    ImportAll(told);
+    EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
+    T7650CalendarBasicEntry *held = Find(calendar, QStringLiteral("Dentist"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Location, QStringLiteral("Clinic, room 2"));
+    EXPECT_TRUE(held->GetChanged());
+    EXPECT_FALSE(held->PhoneDigest.isEmpty());
+    EXPECT_FALSE(Find(calendar, QStringLiteral("Hochzeitstag"))->GetChanged());
+
+    // A read before the write: the phone's copy is the one agreed on, so the
+    // user's change stays, alone.
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+    EXPECT_EQ(CountOf(QStringLiteral("Dentist")), 1);
+    EXPECT_EQ(CountOf(QStringLiteral("Hochzeitstag")), 1);
+    ASSERT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clDone);
+    EXPECT_EQ(PhoneTexts(), QStringList({QStringLiteral("Dentist"), QStringLiteral("Hochzeitstag")}));
+    EXPECT_EQ(PhoneEntry(QStringLiteral("Dentist")).location, QStringLiteral("Clinic, room 2"));
+    EXPECT_EQ(PhoneEntry(QStringLiteral("Hochzeitstag")).location, QStringLiteral("Standesamt Mitte"));
+
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+    EXPECT_EQ(ExportAll(told), 0);
+    EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(EventsWithIcalendar(python3, Files()),
+              QJsonDocument::fromJson(R"([["Dentist", "Clinic, room 2"], ["Hochzeitstag", "Standesamt Mitte"]])")
+                  .array());
+}
+
+} // namespace
