@@ -8949,6 +8949,10 @@ kinderleicht ....</translation>
         <translation>%1 Einträge hatten mehr Felder, als ein Kontakt aufnehmen kann: Jeder behielt seine ersten %2 Felder</translation>
     </message>
     <message>
+        <source>These columns were not imported: %1</source>
+        <translation>Diese Spalten wurden nicht importiert: %1</translation>
+    </message>
+    <message>
         <source>Import contacts from CSV file</source>
         <translation>Kontakte aus CSV-Datei importieren</translation>
     </message>
