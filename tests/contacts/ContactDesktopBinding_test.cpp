@@ -136,7 +136,7 @@ TEST_F(ContactDesktopBindingTest, AFullReadKeepsEachContactBoundToItsCard)
     ASSERT_NE(annaHere, nullptr);
     QStringList mails;
     GetFieldValuesOfKind(annaHere, FieldKind::Email, &mails);
-    EXPECT_TRUE(mails.contains(QStringLiteral("anna@work.example"))) << mails.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(mails, QStringList({QStringLiteral("anna@work.example")}));
     EXPECT_TRUE(annaHere->Changed);
 
     // Nothing of this reached the phone.

@@ -745,3 +745,200 @@ TEST_F(DesktopSideTest, AnImportAgainTakesOnlyWhatChangedInTheCard)
 }
 
 } // namespace
+
+namespace {
+
+// Another program gave the card a new UID (a copy made again, a sync that
+// renumbers): the card comes back into the contact it came in as, found by
+// its name and content as the only one that lost its card, and the user is
+// told. Nothing is added, and the next export makes no second card. For the
+// contact folder and the address book file alike, with the card's note
+// changed there too or not.
+TEST_F(DesktopSideTest, ACardWithANewUidComesBackIntoItsContact)
+{
+    const QString card = Folder(QStringLiteral("default/claire-martin.vcf"));
+    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
+    struct TStore
+    {
+        const char *name;
+        QString file;
+        std::function<qint32(T7650Phonebook &, QStringList *)> import;
+        std::function<qint32(T7650Phonebook &, QStringList *)> exportAll;
+    };
+    const TStore stores[] = {
+        {"contact folder", card,
+         [](T7650Phonebook &phonebook, QStringList *problems) {
+             return ImportFromOutlook(phonebook, exDefaultFolder, {}, problems);
+         },
+         [](T7650Phonebook &phonebook, QStringList *problems) {
+             QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+             return ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}, problems);
+         }},
+        {"address book file", book,
+         [&book](T7650Phonebook &phonebook, QStringList *problems) {
+             return ImportFromWAB(phonebook, book, {}, problems);
+         },
+         [&book](T7650Phonebook &phonebook, QStringList *problems) {
+             QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+             return ExportToWAB(phonebook, list, book, {}, {}, nullptr, problems);
+         }},
+    };
+    for (const TStore &store : stores) {
+        for (const bool noteChanged : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << store.name << ", note changed " << noteChanged);
+            T7650Phonebook phonebook;
+            phonebook.ImportOptions = &Options;
+            QFile::remove(card);
+            CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
+            Write(book, Read(Merge(QStringLiteral("claire-martin.vcf"))));
+            ASSERT_EQ(store.import(phonebook, nullptr), 1);
+            ASSERT_EQ(phonebook.Count(), 1);
+            phonebook.GetEntry(0)->Changed = false;
+
+            QByteArray bytes = Read(store.file);
+            ASSERT_TRUE(bytes.contains("CLAIRE000001")) << bytes.constData();
+            bytes.replace("CLAIRE000001", "CLAIRE000002");
+            if (noteChanged)
+                bytes.replace("jamais le dimanche.", "jamais le lundi.");
+            Write(store.file, bytes);
+
+            QStringList problems;
+            store.import(phonebook, &problems);
+            ASSERT_EQ(phonebook.Count(), 1);
+            TSymbianPhonebookEntry *claire = phonebook.GetEntry(0);
+            EXPECT_EQ(claire->Desktop.Uid, QStringLiteral("0B7A3E0C-7C1D-4B9B-8D2A-CLAIRE000002"));
+            QStringList notes;
+            GetFieldValuesOfKind(claire, FieldKind::Note, &notes);
+            ASSERT_EQ(notes.size(), 1);
+            EXPECT_EQ(notes.first().contains(QStringLiteral("lundi")), noteChanged) << notes.first().toStdString();
+            ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(problems.first().contains(QStringLiteral("Claire Martin")));
+            EXPECT_TRUE(problems.first().contains(QStringLiteral("has a new UID")));
+
+            // The card and the contact agree again: the export writes nothing.
+            problems.clear();
+            EXPECT_EQ(store.exportAll(phonebook, &problems), 0);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(Read(store.file), bytes);
+            EXPECT_EQ(QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files),
+                      QStringList({"claire-martin.vcf"}));
+        }
+    }
+}
+
+// Two namesakes both lost their cards' UIDs: a card of that name with a new
+// UID could be either's, so it binds to neither, comes in as a contact of
+// its own, and the user is told.
+TEST_F(DesktopSideTest, ACardWithANewUidThatTwoContactsCouldOwnBindsToNeither)
+{
+    const QString card = Folder(QStringLiteral("default/claire-martin.vcf"));
+    T7650Phonebook phonebook;
+    phonebook.ImportOptions = &Options;
+    CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
+    ASSERT_EQ(ImportFromOutlook(phonebook, exDefaultFolder, {}, nullptr), 1);
+    QByteArray bytes = Read(card);
+    // A second card of the same name, imported beside the first.
+    QByteArray second = bytes;
+    second.replace("CLAIRE000001", "CLAIRE000009").replace("06 12 34 56 78", "06 99 99 99 99");
+    Write(Folder(QStringLiteral("default/claire-martin-2.vcf")), second);
+    ASSERT_EQ(ImportFromOutlook(phonebook, exDefaultFolder, {}, nullptr), 2);
+    ASSERT_EQ(phonebook.Count(), 2);
+
+    // Both cards go; one card of that name comes under a new UID.
+    QFile::remove(Folder(QStringLiteral("default/claire-martin-2.vcf")));
+    Write(card, QByteArray(bytes).replace("CLAIRE000001", "CLAIRE000003").replace("jamais le dimanche.", "jamais."));
+    QStringList problems;
+    ImportFromOutlook(phonebook, exDefaultFolder, {}, &problems);
+    EXPECT_EQ(phonebook.Count(), 3);
+    ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.first().contains(QStringLiteral("more than one contact could be its own")))
+        << problems.first().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A number the user replaced in the card, and a note removed there: the
+// import takes the card whole for what a card holds, so the old number does
+// not stay beside the new one (nor come back into the card by the next
+// export), while what no card holds (a DTMF string) stays. The card read
+// back by an independent reader.
+TEST_F(DesktopSideTest, AValueReplacedInTheCardReplacesTheContactsOwn)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    const QString card = Folder(QStringLiteral("default/claire-martin.vcf"));
+    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
+    struct TStore
+    {
+        const char *name;
+        QString file;
+        std::function<qint32(T7650Phonebook &)> import;
+        std::function<qint32(T7650Phonebook &)> exportAll;
+    };
+    const TStore stores[] = {
+        {"contact folder", card, [](T7650Phonebook &phonebook) {
+             return ImportFromOutlook(phonebook, exDefaultFolder, {}, nullptr);
+         },
+         [](T7650Phonebook &phonebook) {
+             QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+             return ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}, nullptr);
+         }},
+        {"address book file", book, [&book](T7650Phonebook &phonebook) { return ImportFromWAB(phonebook, book, {}); },
+         [&book](T7650Phonebook &phonebook) {
+             QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+             return ExportToWAB(phonebook, list, book, {}, {}, nullptr, nullptr);
+         }},
+    };
+    for (const TStore &store : stores) {
+        SCOPED_TRACE(store.name);
+        T7650Phonebook phonebook;
+        phonebook.ImportOptions = &Options;
+        QFile::remove(card);
+        CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
+        Write(book, Read(Merge(QStringLiteral("claire-martin.vcf"))));
+        ASSERT_EQ(store.import(phonebook), 1);
+        ASSERT_EQ(phonebook.Count(), 1);
+        TSymbianPhonebookEntry *claire = phonebook.GetEntry(0);
+        Add(claire, FieldKind::Dtmf, 0, QStringLiteral("p1234#"));
+        claire->Changed = false;
+        ASSERT_EQ(store.exportAll(phonebook), 0);
+
+        QByteArray bytes = Read(store.file);
+        ASSERT_TRUE(bytes.contains("TEL:06 12 34 56 78\r\n")) << bytes.constData();
+        bytes.replace("TEL:06 12 34 56 78\r\n", "TEL:06 98 76 54 32\r\n");
+        const qsizetype note = bytes.indexOf("NOTE:");
+        ASSERT_GE(note, 0);
+        bytes.remove(note, bytes.indexOf("\r\n", bytes.indexOf("dimanche.", note)) + 2 - note);
+        Write(store.file, bytes);
+
+        store.import(phonebook);
+        ASSERT_EQ(phonebook.Count(), 1);
+        QStringList numbers;
+        GetFieldValuesOfKind(claire, FieldKind::Mobile, &numbers);
+        GetFieldValuesOfKind(claire, FieldKind::Telephone, &numbers);
+        EXPECT_FALSE(numbers.contains(QStringLiteral("06 12 34 56 78"))) << numbers.join(u' ').toStdString();
+        EXPECT_TRUE(numbers.contains(QStringLiteral("06 98 76 54 32"))) << numbers.join(u' ').toStdString();
+        EXPECT_EQ(CountFieldsOfKind(claire, FieldKind::Note), 0);
+        QStringList dtmf;
+        GetFieldValuesOfKind(claire, FieldKind::Dtmf, &dtmf);
+        EXPECT_EQ(dtmf, QStringList({QStringLiteral("p1234#")}));
+        EXPECT_TRUE(claire->Changed);
+
+        EXPECT_EQ(store.exportAll(phonebook), 0);
+        EXPECT_EQ(Read(store.file), bytes);
+        QString error;
+        const QJsonObject read = ReadWithVobject(python3, store.file, &error);
+        ASSERT_FALSE(read.isEmpty()) << error.toStdString();
+        QStringList tels;
+        for (const QJsonValue &tel : VobjectValues(read, "TEL"))
+            tels << tel.toString();
+        EXPECT_FALSE(tels.contains(QStringLiteral("06 12 34 56 78"))) << tels.join(u' ').toStdString();
+        EXPECT_TRUE(tels.contains(QStringLiteral("06 98 76 54 32"))) << tels.join(u' ').toStdString();
+        EXPECT_TRUE(VobjectValues(read, "NOTE").isEmpty());
+    }
+}
+
+} // namespace
