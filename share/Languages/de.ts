@@ -2348,8 +2348,8 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Termin %d von %d wird geprüft. Aktualisiert: %d</translation>
     </message>
     <message>
-        <source>These files of the desktop calendar were not imported:</source>
-        <translation>Diese Dateien des Desktop-Kalenders wurden nicht importiert:</translation>
+        <source>Not everything in the desktop calendar came in:</source>
+        <translation>Nicht alles aus dem Desktop-Kalender wurde übernommen:</translation>
     </message>
     <message>
         <source>Not everything went to the desktop calendar:</source>
@@ -10523,6 +10523,10 @@ kinderleicht ....</translation>
         <translation>%1 Einträge wurden erfolgreich exportiert</translation>
     </message>
     <message>
+        <source>Nothing needed exporting: no contact changed here since the last exchange</source>
+        <translation>Es musste nichts exportiert werden: Seit dem letzten Abgleich wurde hier kein Kontakt geändert</translation>
+    </message>
+    <message>
         <source>Exporting contacts to Windows Address Book...</source>
         <translation>Kontakte werden in das Windows-Adressbuch exportiert...</translation>
     </message>
@@ -12902,8 +12906,8 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
         <translation>Drucken</translation>
     </message>
     <message>
-        <source>These files were not imported:</source>
-        <translation>Diese Dateien wurden nicht importiert:</translation>
+        <source>Not every task of the desktop came in:</source>
+        <translation>Nicht alle Aufgaben des Desktops wurden übernommen:</translation>
     </message>
     <message>
         <source>Not written:</source>
