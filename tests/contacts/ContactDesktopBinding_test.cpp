@@ -153,4 +153,143 @@ TEST_F(ContactDesktopBindingTest, AFullReadKeepsEachContactBoundToItsCard)
     }
 }
 
+// One desktop store of contacts: the contact folder or an address book file.
+struct TDesktopSide
+{
+    const char *Name;
+    std::function<qint32(T7650Phonebook &, QStringList *)> Export;
+    std::function<qint32(T7650Phonebook &, QStringList *)> Import;
+    // The file Anna's card is in.
+    std::function<QString()> AnnasFile;
+};
+
+class ContactRoundsTest : public ContactDesktopBindingTest
+{
+protected:
+    TDesktopSide FolderSide() const
+    {
+        return {"contact folder",
+                [this](T7650Phonebook &phonebook, QStringList *problems) {
+                    QList<TSymbianPhonebookEntry *> all;
+                    for (int i = 0; i < phonebook.Count(); ++i)
+                        all << phonebook.GetEntry(i);
+                    return ExportToOutlook(phonebook, all, exDefaultFolder, {}, {}, problems);
+                },
+                [](T7650Phonebook &phonebook, QStringList *problems) {
+                    return ImportFromOutlook(phonebook, exDefaultFolder, {}, problems);
+                },
+                [this] { return AnnasCard(); }};
+    }
+    QString AnnasCard() const
+    {
+        for (const QString &name : Cards()) {
+            QFile file(QDir(Folder()).filePath(name));
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("N:Example;Anna"))
+                return file.fileName();
+        }
+        return QString();
+    }
+    TDesktopSide BookSide() const
+    {
+        const QString book = Dir.filePath(QStringLiteral("book.vcf"));
+        return {"address book file",
+                [book](T7650Phonebook &phonebook, QStringList *problems) {
+                    QList<TSymbianPhonebookEntry *> all;
+                    for (int i = 0; i < phonebook.Count(); ++i)
+                        all << phonebook.GetEntry(i);
+                    return ExportToWAB(phonebook, all, book, {}, {}, nullptr, problems);
+                },
+                [book](T7650Phonebook &phonebook, QStringList *problems) {
+                    return ImportFromWAB(phonebook, book, {}, problems);
+                },
+                [book] { return book; }};
+    }
+
+    // Rounds of: a full read, an export, another program's change of
+    // Anna's e-mail address in her card, an import, a full read before the
+    // write, the write, an export. After each: the card as an independent
+    // reader sees it, the phone's store, and the cache saved and loaded.
+    void RunRounds(const TDesktopSide &side)
+    {
+        const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+        if (python3.isEmpty())
+            GTEST_SKIP() << "python3-vobject is not installed";
+        QString mail = QStringLiteral("anna@example.org");
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(::testing::Message() << side.Name << ", round " << round);
+            QStringList problems;
+            ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+            side.Export(book, &problems);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+            const QString card = side.AnnasFile();
+            ASSERT_FALSE(card.isEmpty());
+            const QString next = QStringLiteral("anna.%1@example.org").arg(round);
+            EditCard(card, mail.toUtf8(), next.toUtf8());
+            mail = next;
+
+            side.Import(book, &problems);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+            ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+            EXPECT_EQ(book.Count(), 4);
+            // Anna alone was changed: one contact written.
+            ASSERT_EQ(book.WriteToPhone(true, 0, false), 1);
+            EXPECT_EQ(side.Export(book, &problems), 0);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+            // The card: the other program's address, once, and no card
+            // more than there are contacts.
+            QFile file(card);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            EXPECT_EQ(bytes.count(mail.toUtf8()), 1) << bytes.constData();
+            EXPECT_EQ(bytes.count("anna"), 1) << bytes.constData();
+            if (side.AnnasFile() == card && card.endsWith(QLatin1String("book.vcf"))) {
+                EXPECT_EQ(bytes.count("BEGIN:VCARD"), 4);
+            } else {
+                EXPECT_EQ(Cards().size(), 4);
+                QString error;
+                const QJsonObject read = ReadWithVobject(python3, card, &error);
+                ASSERT_FALSE(read.isEmpty()) << error.toStdString();
+                EXPECT_EQ(VobjectValues(read, "EMAIL"), QJsonArray({mail}));
+            }
+            // The phone's store: contact 11 holds the address, alone.
+            const QStringList onPhone = sim->WithPhone([](PhoneDescription &p) {
+                QStringList values;
+                for (const SimContact &c : p.contacts.entries)
+                    if (c.id == 11)
+                        for (const SimContactField &f : c.fields)
+                            if (f.label == QLatin1String("E-Mail"))
+                                values << UCS2ToWideStr(f.value);
+                return values;
+            });
+            EXPECT_EQ(onPhone, QStringList({mail}));
+            EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) { return p.contacts.entries.size(); }), 4);
+            // The cache: the binding and the address survive a save and a load.
+            QTemporaryDir cacheDir;
+            QString why;
+            ASSERT_TRUE(book.SaveToDisk(cacheDir.path(), true, &why)) << why.toStdString();
+            T7650Phonebook cache;
+            cache.LoadFromDisk(cacheDir.path());
+            const TSymbianPhonebookEntry *anna = cache.FindEntry(0, 11);
+            ASSERT_NE(anna, nullptr);
+            EXPECT_FALSE(anna->Desktop.Uid.isEmpty());
+            EXPECT_TRUE(anna->Desktop.Agreed());
+            QStringList mails;
+            GetFieldValuesOfKind(anna, FieldKind::Email, &mails);
+            EXPECT_EQ(mails, QStringList({mail}));
+        }
+    }
+};
+
+TEST_F(ContactRoundsTest, RoundsThroughTheContactFolderAndThePhoneKeepEveryCopyInStep)
+{
+    RunRounds(FolderSide());
+}
+
+TEST_F(ContactRoundsTest, RoundsThroughAnAddressBookFileAndThePhoneKeepEveryCopyInStep)
+{
+    RunRounds(BookSide());
+}
+
 } // namespace
