@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,113 @@ TEST_F(CalendarPhoneAndDesktopTest, AnImportKeepsWhatTheEntryAgreedOnWithThePhon
     EXPECT_EQ(EventsWithIcalendar(python3, Files()),
               QJsonDocument::fromJson(R"([["Dentist", "Clinic, room 2"], ["Hochzeitstag", "Standesamt Mitte"]])")
                   .array());
+}
+
+// A phone of the newer command set, whose calendar read brings its to-dos
+// too: an appointment and a to-do go round the phone, the desktop's
+// calendar folder and its tasks, by the whole import and by the to-do
+// list's in turn.
+const char *const kRoundsCalendar = R"({"entries": [
+  {"uid": "u-review", "type": 1, "text": "Review", "location": "Room 4",
+   "start": "2031-03-03T14:00:00", "end": "2031-03-03T15:00:00"},
+  {"uid": "u-bill", "type": 2, "text": "Pay bill", "priority": 1, "due": "2031-03-10T00:00:00"}
+]})";
+
+class CalendarRoundsTest : public CalendarPhoneAndDesktopTest
+{
+protected:
+    void SetUp() override
+    {
+        CalendarTest::TWithDesktopCalendars<CalendarRig>::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Begin(CalendarPhone(kRoundsCalendar), NewerModel));
+    }
+    QStringList TaskFiles() const
+    {
+        const QDir folder(dir.filePath(QStringLiteral("calendars/tasks")));
+        QStringList paths;
+        for (const QString &name : folder.entryList({QStringLiteral("*.ics")}, QDir::Files))
+            paths << folder.filePath(name);
+        return paths;
+    }
+    static void Replace(const QString &path, const QByteArray &from, const QByteArray &to)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        ASSERT_TRUE(bytes.contains(from)) << bytes.constData();
+        bytes.replace(from, to);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+};
+
+// Each round: a read, an export, another program's change of the
+// appointment's room and of the task's subject, an import, a read before
+// the write, the write, an export that has nothing to write. After each:
+// the files as icalendar reads them, the phone's store, and the cache
+// saved and loaded.
+TEST_F(CalendarRoundsTest, RoundsThroughTheCalendarFolderTheTasksAndThePhoneKeepEveryCopyInStep)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("icalendar"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-icalendar is not installed";
+    QString room = QStringLiteral("Room 4");
+    QString task = QStringLiteral("Pay bill");
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        QStringList told;
+        ASSERT_EQ(calendar.ReadAll(0, calendar.CalendarReadTypes(), true), clDone);
+        ExportOutlookCalendarDefault(calendar, {}, true, {}, {}, {}, {}, [&told](const QString &line) { told << line; });
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        ASSERT_EQ(Files().size(), 1);
+        ASSERT_EQ(TaskFiles().size(), 1);
+
+        const QString nextRoom = QStringLiteral("Room 4.%1").arg(round);
+        const QString nextTask = QStringLiteral("Pay bill %1").arg(round);
+        Replace(Files().first(), "LOCATION:" + room.toUtf8() + "\r\n", "LOCATION:" + nextRoom.toUtf8() + "\r\n");
+        Replace(TaskFiles().first(), "SUMMARY:" + task.toUtf8() + "\r\n", "SUMMARY:" + nextTask.toUtf8() + "\r\n");
+        room = nextRoom;
+        task = nextTask;
+
+        const auto report = [&told](const QString &line) { told << line; };
+        if (round % 2 == 1) {
+            EXPECT_EQ(ImportOutlookCalendarDefault(calendar, true, {}, {}, {}, report), 2);
+        } else {
+            EXPECT_EQ(ImportOutlookCalendarDefault(calendar, false, {}, {}, {}, report), 1);
+            EXPECT_EQ(ImportOutlookTasks(calendar, exCalendarDefault, {}, report), 1);
+        }
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        ASSERT_EQ(calendar.ReadAll(0, calendar.CalendarReadTypes(), true), clDone);
+        EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+        EXPECT_EQ(calendar.GetCount(), 2);
+        ASSERT_EQ(calendar.WriteChanges(true, 0, true, calendar.CalendarReadTypes()), clDone);
+        EXPECT_EQ(ExportOutlookCalendarDefault(calendar, {}, true, {}, {}, {}, {}, report), 0);
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+
+        // The files: one item each, as the other program left them.
+        EXPECT_EQ(Files().size(), 1);
+        EXPECT_EQ(TaskFiles().size(), 1);
+        EXPECT_EQ(EventsWithIcalendar(python3, Files()),
+                  QJsonArray({QJsonArray({QStringLiteral("Review"), room})}));
+        // The phone's store: the two entries, with both changes.
+        EXPECT_EQ(PhoneTexts(), QStringList({QStringLiteral("Review"), task}));
+        EXPECT_EQ(PhoneEntry(QStringLiteral("Review")).location, room);
+        // The cache: both bookkeepings survive a save and a load.
+        QTemporaryDir cacheDir;
+        QString error;
+        ASSERT_TRUE(calendar.SaveToDisk(cacheDir.path(), kAllEntryTypes, &error)) << error.toStdString();
+        auto cache = CalendarTest::MakeCalendar(NewerModel);
+        ASSERT_TRUE(cache->LoadFromDisk(cacheDir.path(), kAllEntryTypes, true, &error)) << error.toStdString();
+        for (const QString &text : {QStringLiteral("Review"), task}) {
+            T7650CalendarBasicEntry *held = Find(*cache, text);
+            ASSERT_NE(held, nullptr) << text.toStdString();
+            EXPECT_FALSE(held->DesktopUid.isEmpty());
+            EXPECT_FALSE(held->DesktopDigest.isEmpty());
+            EXPECT_FALSE(held->PhoneDigest.isEmpty());
+            EXPECT_FALSE(held->GetChanged());
+        }
+    }
 }
 
 } // namespace
