@@ -783,8 +783,24 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
         try {
             CallExchangeProgress(progress, total, index, added, cancel);
             const IDesktopContactItem *item = folder->Item(index);
-            if (!item || !item->IsContact())
+            if (!item)
                 continue;
+            // What the folder holds and the import leaves out is named, as
+            // a file's import names it.
+            const auto leftOut = [&](const QString &why) {
+                QString name = TrimControls(item->Text(QStringLiteral("FirstName")) + QLatin1Char(' ')
+                                            + item->Text(QStringLiteral("LastName")));
+                if (name.isEmpty())
+                    name = TrimControls(item->Text(QStringLiteral("CompanyName")));
+                const QString line = why.arg(name.isEmpty() ? item->Uid() : name);
+                CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
+                if (problems)
+                    *problems << line;
+            };
+            if (!item->IsContact()) {
+                leftOut(QStringLiteral("%1 is the card of a group, no contact: it was not imported"));
+                continue;
+            }
             bool leave = false;
             TSymbianPhonebookEntry *held =
                 bound.Meet(item->Uid(), [&] { return ItemDigest(phonebook, *item, version); },
@@ -796,8 +812,10 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             // category holding the list separator would split in two.
             if (phonebook.ImportOptions &&
                 CategoriesToGroups(item->Categories(), phonebook.CallerGroupList(),
-                                   phonebook.ImportOptions->OutlookMapping, groups) != cgMapped)
+                                   phonebook.ImportOptions->OutlookMapping, groups) != cgMapped) {
+                leftOut(QStringLiteral("%1 was not imported: the import options leave out its categories"));
                 continue;
+            }
 
             auto entry = std::make_unique<TSymbianPhonebookEntry>();
             entry->SetPhonebook(&phonebook);

@@ -139,7 +139,7 @@ TEST_F(ContactExchangeStoreTest, ImportsTheCardsOfTheDefaultFolder)
     const qint32 added = ImportFromOutlookDefaultFolder(Phonebook, [&](qint32 total, qint32 index, qint32 count, bool &) {
         progress << QStringLiteral("%1/%2/%3").arg(total).arg(index).arg(count);
     });
-    // The group card and the unwanted one are passed over.
+    // The group card and the unwanted one are passed over, and named.
     EXPECT_EQ(added, 3);
     EXPECT_EQ(progress, QStringList({"5/1/0", "5/2/1", "5/3/2", "5/4/2", "5/5/2"}));
     ASSERT_EQ(Phonebook.Count(), 3);
@@ -939,6 +939,25 @@ TEST_F(DesktopSideTest, AValueReplacedInTheCardReplacesTheContactsOwn)
         EXPECT_TRUE(tels.contains(QStringLiteral("06 98 76 54 32"))) << tels.join(u' ').toStdString();
         EXPECT_TRUE(VobjectValues(read, "NOTE").isEmpty());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The folder's cards the import leaves out (a group's card, one of a
+// category the options leave out) are named, as a file's import names them.
+TEST_F(ContactExchangeStoreTest, TheFolderImportNamesTheCardsItLeavesOut)
+{
+    CopyFixtureFolder(QStringLiteral("folder"), {QStringLiteral("b-mobile.vcf"), QStringLiteral("c-group.vcf"),
+                                                 QStringLiteral("d-spam.vcf")});
+    Options.OutlookMapping.SetUnwanted(QStringLiteral("Spam"));
+    QStringList problems;
+    EXPECT_EQ(ImportFromOutlook(Phonebook, exDefaultFolder, {}, &problems), 1);
+    EXPECT_EQ(Phonebook.Count(), 1);
+    EXPECT_EQ(problems, QStringList({QStringLiteral("Book club is the card of a group, no contact: it was not imported"),
+                                     QStringLiteral("Sam Seller was not imported: the import options leave out its "
+                                                    "categories")}));
 }
 
 } // namespace
