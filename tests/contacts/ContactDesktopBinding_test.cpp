@@ -10,6 +10,7 @@
 #include "contacts/n7650pbkExchange.h"
 #include "platform/Registry.h"
 #include "support/PythonModule.h"
+#include "support/TestFiles.h"
 #include "support/VobjectCard.h"
 
 #include <QDir>
@@ -55,18 +56,6 @@ protected:
         }
         return QString();
     }
-    // Another program's edit of a card: one text replaced in its file.
-    static void EditCard(const QString &path, const QByteArray &from, const QByteArray &to)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        file.close();
-        ASSERT_TRUE(bytes.contains(from)) << bytes.constData();
-        bytes.replace(from, to);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
     qint32 ExportEveryone(QStringList *problems)
     {
         QList<TSymbianPhonebookEntry *> all;
@@ -106,8 +95,8 @@ TEST_F(ContactDesktopBindingTest, AFullReadKeepsEachContactBoundToItsCard)
     const QString petr = CardHolding("+74951234567");
     ASSERT_FALSE(anna.isEmpty());
     ASSERT_FALSE(petr.isEmpty());
-    EditCard(anna, "anna@example.org", "anna@work.example");
-    EditCard(petr, "N:\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2;", "N:Iwanow;");
+    ReplaceInFile(anna, "anna@example.org", "anna@work.example");
+    ReplaceInFile(petr, "N:\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2;", "N:Iwanow;");
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -180,15 +169,7 @@ protected:
                 },
                 [this] { return AnnasCard(); }};
     }
-    QString AnnasCard() const
-    {
-        for (const QString &name : Cards()) {
-            QFile file(QDir(Folder()).filePath(name));
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("N:Example;Anna"))
-                return file.fileName();
-        }
-        return QString();
-    }
+    QString AnnasCard() const { return CardHolding("N:Example;Anna"); }
     TDesktopSide BookSide() const
     {
         const QString book = Dir.filePath(QStringLiteral("book.vcf"));
@@ -225,7 +206,7 @@ protected:
             const QString card = side.AnnasFile();
             ASSERT_FALSE(card.isEmpty());
             const QString next = QStringLiteral("anna.%1@example.org").arg(round);
-            EditCard(card, mail.toUtf8(), next.toUtf8());
+            ReplaceInFile(card, mail.toUtf8(), next.toUtf8());
             mail = next;
 
             side.Import(book, &problems);
@@ -239,9 +220,7 @@ protected:
 
             // The card: the other program's address, once, and no card
             // more than there are contacts.
-            QFile file(card);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            const QByteArray bytes = file.readAll();
+            const QByteArray bytes = ReadFile(card);
             EXPECT_EQ(bytes.count(mail.toUtf8()), 1) << bytes.constData();
             EXPECT_EQ(bytes.count("anna"), 1) << bytes.constData();
             if (side.AnnasFile() == card && card.endsWith(QLatin1String("book.vcf"))) {

@@ -622,6 +622,51 @@ protected:
             EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
         }
     }
+
+    // Claire's card in each of the two stores, and how each is imported
+    // from and exported to.
+    struct TStore
+    {
+        const char *name;
+        QString file;
+        std::function<qint32(T7650Phonebook &, QStringList *)> import;
+        std::function<qint32(T7650Phonebook &, QStringList *)> exportAll;
+    };
+    QString ClairesCard() const { return Folder(QStringLiteral("default/claire-martin.vcf")); }
+    QString Book() const { return Dir.filePath(QStringLiteral("book.vcf")); }
+    std::vector<TStore> Stores() const
+    {
+        const QString book = Book();
+        return {
+            {"contact folder", ClairesCard(),
+             [](T7650Phonebook &phonebook, QStringList *problems) {
+                 return ImportFromOutlook(phonebook, exDefaultFolder, {}, problems);
+             },
+             [](T7650Phonebook &phonebook, QStringList *problems) {
+                 QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+                 return ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}, problems);
+             }},
+            {"address book file", book,
+             [book](T7650Phonebook &phonebook, QStringList *problems) {
+                 return ImportFromWAB(phonebook, book, {}, problems);
+             },
+             [book](T7650Phonebook &phonebook, QStringList *problems) {
+                 QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+                 return ExportToWAB(phonebook, list, book, {}, {}, nullptr, problems);
+             }},
+        };
+    }
+    // Claire's card freshly in both stores, and imported from `store`.
+    void ClaireImported(const TStore &store, T7650Phonebook &phonebook)
+    {
+        phonebook.ImportOptions = &Options;
+        QFile::remove(ClairesCard());
+        CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
+        Write(Book(), Read(Merge(QStringLiteral("claire-martin.vcf"))));
+        ASSERT_EQ(store.import(phonebook, nullptr), 1);
+        ASSERT_EQ(phonebook.Count(), 1);
+        phonebook.GetEntry(0)->Changed = false;
+    }
 };
 
 TEST_F(DesktopSideTest, AContactFolderCardChangedThereKeepsTheUsersChange)
@@ -686,25 +731,9 @@ TEST_F(DesktopSideTest, AnAddressBookFileCardChangedThereKeepsTheUsersChange)
 // book file alike.
 TEST_F(DesktopSideTest, AnImportAgainTakesOnlyWhatChangedInTheCard)
 {
-    const QString card = Folder(QStringLiteral("default/claire-martin.vcf"));
-    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
-    struct TStore
-    {
-        const char *name;
-        QString file;
-        std::function<qint32(T7650Phonebook &, QStringList *)> import;
-    };
-    const TStore stores[] = {
-        {"contact folder", card,
-         [](T7650Phonebook &phonebook, QStringList *problems) {
-             return ImportFromOutlook(phonebook, exDefaultFolder, {}, problems);
-         }},
-        {"address book file", book,
-         [&book](T7650Phonebook &phonebook, QStringList *problems) {
-             return ImportFromWAB(phonebook, book, {}, problems);
-         }},
-    };
-    for (const TStore &store : stores) {
+    const QString card = ClairesCard();
+    const QString book = Book();
+    for (const TStore &store : Stores()) {
         for (const TRow &row : Rows) {
             SCOPED_TRACE(::testing::Message() << store.name << ", entry changed " << row.EntryChanged
                                               << ", card changed " << row.CardChanged);
@@ -756,44 +785,11 @@ namespace {
 // changed there too or not.
 TEST_F(DesktopSideTest, ACardWithANewUidComesBackIntoItsContact)
 {
-    const QString card = Folder(QStringLiteral("default/claire-martin.vcf"));
-    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
-    struct TStore
-    {
-        const char *name;
-        QString file;
-        std::function<qint32(T7650Phonebook &, QStringList *)> import;
-        std::function<qint32(T7650Phonebook &, QStringList *)> exportAll;
-    };
-    const TStore stores[] = {
-        {"contact folder", card,
-         [](T7650Phonebook &phonebook, QStringList *problems) {
-             return ImportFromOutlook(phonebook, exDefaultFolder, {}, problems);
-         },
-         [](T7650Phonebook &phonebook, QStringList *problems) {
-             QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
-             return ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}, problems);
-         }},
-        {"address book file", book,
-         [&book](T7650Phonebook &phonebook, QStringList *problems) {
-             return ImportFromWAB(phonebook, book, {}, problems);
-         },
-         [&book](T7650Phonebook &phonebook, QStringList *problems) {
-             QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
-             return ExportToWAB(phonebook, list, book, {}, {}, nullptr, problems);
-         }},
-    };
-    for (const TStore &store : stores) {
+    for (const TStore &store : Stores()) {
         for (const bool noteChanged : {false, true}) {
             SCOPED_TRACE(::testing::Message() << store.name << ", note changed " << noteChanged);
             T7650Phonebook phonebook;
-            phonebook.ImportOptions = &Options;
-            QFile::remove(card);
-            CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
-            Write(book, Read(Merge(QStringLiteral("claire-martin.vcf"))));
-            ASSERT_EQ(store.import(phonebook, nullptr), 1);
-            ASSERT_EQ(phonebook.Count(), 1);
-            phonebook.GetEntry(0)->Changed = false;
+            ASSERT_NO_FATAL_FAILURE(ClaireImported(store, phonebook));
 
             QByteArray bytes = Read(store.file);
             ASSERT_TRUE(bytes.contains("CLAIRE000001")) << bytes.constData();
@@ -869,42 +865,14 @@ TEST_F(DesktopSideTest, AValueReplacedInTheCardReplacesTheContactsOwn)
     const QString python3 = PythonWithModule(QStringLiteral("vobject"));
     if (python3.isEmpty())
         GTEST_SKIP() << "python3-vobject is not installed";
-    const QString card = Folder(QStringLiteral("default/claire-martin.vcf"));
-    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
-    struct TStore
-    {
-        const char *name;
-        QString file;
-        std::function<qint32(T7650Phonebook &)> import;
-        std::function<qint32(T7650Phonebook &)> exportAll;
-    };
-    const TStore stores[] = {
-        {"contact folder", card, [](T7650Phonebook &phonebook) {
-             return ImportFromOutlook(phonebook, exDefaultFolder, {}, nullptr);
-         },
-         [](T7650Phonebook &phonebook) {
-             QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
-             return ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}, nullptr);
-         }},
-        {"address book file", book, [&book](T7650Phonebook &phonebook) { return ImportFromWAB(phonebook, book, {}); },
-         [&book](T7650Phonebook &phonebook) {
-             QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
-             return ExportToWAB(phonebook, list, book, {}, {}, nullptr, nullptr);
-         }},
-    };
-    for (const TStore &store : stores) {
+    for (const TStore &store : Stores()) {
         SCOPED_TRACE(store.name);
         T7650Phonebook phonebook;
-        phonebook.ImportOptions = &Options;
-        QFile::remove(card);
-        CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
-        Write(book, Read(Merge(QStringLiteral("claire-martin.vcf"))));
-        ASSERT_EQ(store.import(phonebook), 1);
-        ASSERT_EQ(phonebook.Count(), 1);
+        ASSERT_NO_FATAL_FAILURE(ClaireImported(store, phonebook));
         TSymbianPhonebookEntry *claire = phonebook.GetEntry(0);
         Add(claire, FieldKind::Dtmf, 0, QStringLiteral("p1234#"));
         claire->Changed = false;
-        ASSERT_EQ(store.exportAll(phonebook), 0);
+        ASSERT_EQ(store.exportAll(phonebook, nullptr), 0);
 
         QByteArray bytes = Read(store.file);
         ASSERT_TRUE(bytes.contains("TEL:06 12 34 56 78\r\n")) << bytes.constData();
@@ -914,7 +882,7 @@ TEST_F(DesktopSideTest, AValueReplacedInTheCardReplacesTheContactsOwn)
         bytes.remove(note, bytes.indexOf("\r\n", bytes.indexOf("dimanche.", note)) + 2 - note);
         Write(store.file, bytes);
 
-        store.import(phonebook);
+        store.import(phonebook, nullptr);
         ASSERT_EQ(phonebook.Count(), 1);
         QStringList numbers;
         GetFieldValuesOfKind(claire, FieldKind::Mobile, &numbers);
@@ -927,7 +895,7 @@ TEST_F(DesktopSideTest, AValueReplacedInTheCardReplacesTheContactsOwn)
         EXPECT_EQ(dtmf, QStringList({QStringLiteral("p1234#")}));
         EXPECT_TRUE(claire->Changed);
 
-        EXPECT_EQ(store.exportAll(phonebook), 0);
+        EXPECT_EQ(store.exportAll(phonebook, nullptr), 0);
         EXPECT_EQ(Read(store.file), bytes);
         QString error;
         const QJsonObject read = ReadWithVobject(python3, store.file, &error);

@@ -10,6 +10,7 @@
 
 #include "services/calendar/CalendarOutlook.h"
 #include "support/PythonModule.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,15 +135,7 @@ TEST_F(CalendarPhoneAndDesktopTest, AnImportKeepsWhatTheEntryAgreedOnWithThePhon
     // Another program moves the appointment to another room.
     const QString dentist = FileHolding("SUMMARY:Dentist");
     ASSERT_FALSE(dentist.isEmpty());
-    QFile file(dentist);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    file.close();
-    ASSERT_TRUE(bytes.contains("LOCATION:Clinic\r\n"));
-    bytes.replace("LOCATION:Clinic\r\n", "LOCATION:Clinic\\, room 2\r\n");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
+    ReplaceInFile(dentist, "LOCATION:Clinic\r\n", "LOCATION:Clinic\\, room 2\r\n");
 
     ImportAll(told);
     EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
@@ -199,17 +192,6 @@ protected:
             paths << folder.filePath(name);
         return paths;
     }
-    static void Replace(const QString &path, const QByteArray &from, const QByteArray &to)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        file.close();
-        ASSERT_TRUE(bytes.contains(from)) << bytes.constData();
-        bytes.replace(from, to);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
 };
 
 // Each round: a read, an export, another program's change of the
@@ -235,8 +217,8 @@ TEST_F(CalendarRoundsTest, RoundsThroughTheCalendarFolderTheTasksAndThePhoneKeep
 
         const QString nextRoom = QStringLiteral("Room 4.%1").arg(round);
         const QString nextTask = QStringLiteral("Pay bill %1").arg(round);
-        Replace(Files().first(), "LOCATION:" + room.toUtf8() + "\r\n", "LOCATION:" + nextRoom.toUtf8() + "\r\n");
-        Replace(TaskFiles().first(), "SUMMARY:" + task.toUtf8() + "\r\n", "SUMMARY:" + nextTask.toUtf8() + "\r\n");
+        ReplaceInFile(Files().first(), "LOCATION:" + room.toUtf8() + "\r\n", "LOCATION:" + nextRoom.toUtf8() + "\r\n");
+        ReplaceInFile(TaskFiles().first(), "SUMMARY:" + task.toUtf8() + "\r\n", "SUMMARY:" + nextTask.toUtf8() + "\r\n");
         room = nextRoom;
         task = nextTask;
 
