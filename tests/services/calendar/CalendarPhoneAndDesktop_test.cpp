@@ -17,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -49,13 +48,13 @@ for path in sys.argv[1:]:
 out.sort()
 print(json.dumps(out))
 )";
-    QProcess python;
-    python.start(python3, QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + paths);
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        ADD_FAILURE() << python.readAllStandardError().constData();
+    QByteArray out;
+    QString error;
+    if (!RunPythonScript(python3, script, paths, &out, &error)) {
+        ADD_FAILURE() << error.toStdString();
         return {};
     }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    return QJsonDocument::fromJson(out).array();
 }
 
 class CalendarPhoneAndDesktopTest : public CalendarTest::TWithDesktopCalendars<CalendarRig>
