@@ -32,10 +32,12 @@ inline void WriteFile(const QString &path, const QByteArray &bytes)
 // the file must hold.
 inline void ReplaceInFile(const QString &path, const QByteArray &from, const QByteArray &to)
 {
-    QByteArray bytes = ReadFile(path);
+    // By their full names: a test file may have helpers of its own of
+    // these names.
+    QByteArray bytes = ::ReadFile(path);
     ASSERT_TRUE(bytes.contains(from)) << path.toStdString() << "\n" << bytes.constData();
     bytes.replace(from, to);
-    WriteFile(path, bytes);
+    ::WriteFile(path, bytes);
 }
 
 // The file's permission bits (the link's own, not its target's); 0 when it
