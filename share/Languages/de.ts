@@ -2360,8 +2360,8 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Termin %d von %d wird geprüft. Aktualisiert: %d</translation>
     </message>
     <message>
-        <source>These files of the desktop calendar were not imported:</source>
-        <translation>Diese Dateien des Desktop-Kalenders wurden nicht importiert:</translation>
+        <source>Not everything in the desktop calendar came in:</source>
+        <translation>Nicht alles aus dem Desktop-Kalender wurde übernommen:</translation>
     </message>
     <message>
         <source>Not everything went to the desktop calendar:</source>
@@ -9037,6 +9037,10 @@ kinderleicht ....</translation>
         <translation>%1 Einträge hatten mehr Felder, als ein Kontakt aufnehmen kann: Jeder behielt seine ersten %2 Felder</translation>
     </message>
     <message>
+        <source>These columns were not imported: %1</source>
+        <translation>Diese Spalten wurden nicht importiert: %1</translation>
+    </message>
+    <message>
         <source>Import contacts from CSV file</source>
         <translation>Kontakte aus CSV-Datei importieren</translation>
     </message>
@@ -10617,6 +10621,10 @@ kinderleicht ....</translation>
     <message>
         <source>%1 entries were exported successfully</source>
         <translation>%1 Einträge wurden erfolgreich exportiert</translation>
+    </message>
+    <message>
+        <source>Nothing needed exporting: no contact changed here since the last exchange</source>
+        <translation>Es musste nichts exportiert werden: Seit dem letzten Abgleich wurde hier kein Kontakt geändert</translation>
     </message>
     <message>
         <source>Exporting contacts to Windows Address Book...</source>
@@ -12998,8 +13006,8 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
         <translation>Drucken</translation>
     </message>
     <message>
-        <source>These files were not imported:</source>
-        <translation>Diese Dateien wurden nicht importiert:</translation>
+        <source>Not every task of the desktop came in:</source>
+        <translation>Nicht alle Aufgaben des Desktops wurden übernommen:</translation>
     </message>
     <message>
         <source>Not written:</source>

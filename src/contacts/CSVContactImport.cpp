@@ -588,18 +588,3 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         *cut = full;
     return entry;
 }
-
-int CSVKindOfTitle(const QString &title)
-{
-    // The export's columns name their kinds and places; every title the
-    // export writes comes back, so the program's own file imports whole.
-    for (const TPhonebookExportColumn &column : PhonebookExportColumns()) {
-        const char *shown = column.Label && *column.Label ? column.Label : column.Name;
-        if (title != QLatin1String(shown))
-            continue;
-        if (column.Kind == FieldKind::Unknown)
-            return CSVCallerGroupKind;
-        return CSVColumnKind(column.Kind, column.Location);
-    }
-    return 0;
-}

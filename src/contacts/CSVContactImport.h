@@ -165,10 +165,14 @@ constexpr int CSVLocationOfColumn(int columnKind)
     return (columnKind >> 8) & 3;
 }
 
-// The column kind (CSVColumnKind) a title of the program's own contact
-// table export stands for, compared exactly; 0 ("Do not import") for any
-// other title.
+// The column kind (CSVColumnKind) a column's title stands for: a title of
+// the program's own contact table export, or one the address books and
+// office suites people export from write (CSVImportTitles.cpp); 0 ("Do not
+// import") for any other title.
 int CSVKindOfTitle(const QString &title);
+// The titles of the columns `kinds` leaves out (kind 0), in file order, but
+// for empty ones: what the user is told was not imported.
+QStringList CSVTitlesLeftOut(const QStringList &titles, const QList<int> &kinds);
 
 // What the rules by kind read from the options.
 struct TCSVImportRules

@@ -25,6 +25,10 @@ struct TCardLeftOut
     // Pictures given as a link rather than in the card: they are not
     // fetched.
     int PictureLinks = 0;
+    // The names of group cards (a vCard 4.0 KIND:group, or the address
+    // book's form of it): a group is no person, and no contact is made
+    // of it.
+    QStringList Groups;
 };
 
 // Adds the fields of `card` to the contact (whose fields are cleared

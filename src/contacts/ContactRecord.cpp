@@ -40,13 +40,13 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
     record.AddFloat("LastModified", LastModified);
     record.Add("StringUid", Zandrel::AnsiCodec::fromUnicode(StringUid));
     record.AddHex("FullNameFormat", NameFormat);
-    if (!DesktopUid.isEmpty())
-        record.AddHex("DesktopUid", DesktopUid);
+    if (!Desktop.Uid.isEmpty())
+        record.AddHex("DesktopUid", Desktop.Uid);
     // Only where set: the records of the contacts held read as before.
-    if (!DesktopDigest.isEmpty())
-        record.Add("DesktopDigest", DesktopDigest);
-    if (!DesktopItemDigest.isEmpty())
-        record.Add("DesktopItemDigest", DesktopItemDigest);
+    if (!Desktop.Digest.isEmpty())
+        record.Add("DesktopDigest", Desktop.Digest);
+    if (!Desktop.ItemDigest.isEmpty())
+        record.Add("DesktopItemDigest", Desktop.ItemDigest);
     // Only while changed: an unchanged contact is its own agreed copy, and
     // the records of the contacts held read as before.
     if (Changed && !AgreedDigest.isEmpty())
@@ -102,9 +102,9 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         record.ReadNumber("AccessCount", &AccessCount);
         record.ReadFloat("LastModified", &LastModified);
         StringUid = Zandrel::AnsiCodec::toUnicode(record.Value("StringUid"));
-        DesktopUid = HexToWideStr(record.ValueView("DesktopUid"));
-        DesktopDigest = record.Value("DesktopDigest");
-        DesktopItemDigest = record.Value("DesktopItemDigest");
+        Desktop.Uid = HexToWideStr(record.ValueView("DesktopUid"));
+        Desktop.Digest = record.Value("DesktopDigest");
+        Desktop.ItemDigest = record.Value("DesktopItemDigest");
         AgreedDigest = record.Value("AgreedDigest");
         const QByteArrayView format = record.ValueView("FullNameFormat");
         if (!format.isEmpty())

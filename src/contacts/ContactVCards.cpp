@@ -10,6 +10,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/core/StrmPrcs.h"
 #include "platform/AtomicFile.h"
+#include "platform/DesktopContactMapping.h"
 #include "platform/DesktopFileReads.h"
 #include "platform/DesktopVCard.h"
 
@@ -77,6 +78,9 @@ QStringList LeftOutLines(const TCardLeftOut &missing)
     if (missing.PictureLinks > 0)
         lines.append(
             QStringLiteral("Pictures given as links, which are not fetched: %1 cards").arg(missing.PictureLinks));
+    if (!missing.Groups.isEmpty())
+        lines.append(QStringLiteral("Cards of groups, which are no contacts and were not imported: %1")
+                         .arg(missing.Groups.join(QStringLiteral(", "))));
     return lines;
 }
 
@@ -87,6 +91,15 @@ int ImportCards(const QByteArray &slice, TSymbianPhonebook &target, int groupId,
     for (const Zandrel::TVCard &card : Zandrel::ReadVCards(slice)) {
         if (result)
             ++result->Cards;
+        // A group's card names its members, not a person: made a contact,
+        // it would be an empty one of the group's name.
+        if (!Zandrel::CardIsContact(card)) {
+            if (result) {
+                const Zandrel::TVCardProperty *name = card.Find(QStringLiteral("FN"));
+                result->Missing.Groups.append(name ? Zandrel::UnescapeVCardText(name->value) : QString());
+            }
+            continue;
+        }
         try {
             auto entry = std::make_unique<TSymbianPhonebookEntry>();
             entry->SetPhonebook(&target);

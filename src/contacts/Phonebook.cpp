@@ -301,8 +301,8 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
     // two people, whatever their names: namesakes are not merged into one.
     const auto mayTake = [entry, trusted](const TSymbianPhonebookEntry *held) {
         return SameContact(entry, held) && !(trusted && held->Changed)
-               && (entry->DesktopUid.isEmpty() || held->DesktopUid.isEmpty()
-                   || entry->DesktopUid == held->DesktopUid);
+               && (entry->Desktop.Uid.isEmpty() || held->Desktop.Uid.isEmpty()
+                   || entry->Desktop.Uid == held->Desktop.Uid);
     };
     TSymbianPhonebookEntry *target = FirstOf(Lookup->WithSameName(entry), mayTake);
     TSymbianPhonebookEntry *result;
@@ -367,13 +367,13 @@ TSymbianPhonebookEntry *TSymbianPhonebook::MergeInto(TSymbianPhonebookEntry *tar
         changed = true;
     // The card the merged contact came from is the held one's now, unless
     // that one has its own (keeping it is bookkeeping, no edit).
-    if (target->DesktopUid.isEmpty())
-        target->DesktopUid = entry->DesktopUid;
+    if (target->Desktop.Uid.isEmpty())
+        target->Desktop.Uid = entry->Desktop.Uid;
     // What the card held when it came in goes with it; the contact's own
     // values are the merged ones, so the next export still writes them.
-    if (target->DesktopUid == entry->DesktopUid && !entry->DesktopItemDigest.isEmpty()) {
-        target->DesktopDigest = entry->DesktopDigest;
-        target->DesktopItemDigest = entry->DesktopItemDigest;
+    if (target->Desktop.Uid == entry->Desktop.Uid && !entry->Desktop.ItemDigest.isEmpty()) {
+        target->Desktop.Digest = entry->Desktop.Digest;
+        target->Desktop.ItemDigest = entry->Desktop.ItemDigest;
     }
     owned.reset();
     target->Changed = changed;

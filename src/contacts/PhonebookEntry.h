@@ -21,6 +21,21 @@
 
 class TSymbianPhonebook;
 
+// What a contact and its card in the user's desktop contacts or address book
+// last agreed on.
+struct TDesktopCopy
+{
+    // The card's UID, written or read there: the identity an export finds
+    // that card by.
+    QString Uid;
+    // Digests of the contact's exchanged values (Digest) and of the card's
+    // as an import reads them (ItemDigest) at the last export into that card
+    // or import from it; they tell which side changed since.
+    QByteArray Digest;
+    QByteArray ItemDigest;
+    bool Agreed() const { return !Uid.isEmpty() && !Digest.isEmpty() && !ItemDigest.isEmpty(); }
+};
+
 class TSymbianPhonebookEntry
 {
 public:
@@ -60,16 +75,11 @@ public:
     void RebindID(qint32 id);
 
     QString StringUid;
-    // The UID of the contact's card in the user's desktop contacts or
-    // address book, written or read there: the identity an export finds
-    // that card by. Keeping it is bookkeeping, never an edit.
-    QString DesktopUid;
-    // What the last export into that card or import from it agreed on: a
-    // digest of the contact's exchanged values (DesktopDigest) and of the
-    // card's as an import reads them (DesktopItemDigest). They tell which
-    // side changed since; keeping them is bookkeeping, never an edit.
-    QByteArray DesktopDigest;
-    QByteArray DesktopItemDigest;
+    // The contact's bookkeeping with its card in the user's desktop contacts
+    // or address book, kept as one value: a read of the phone replaces the
+    // phone's values only and carries this over whole, an import replaces
+    // only this. Keeping it is bookkeeping, never an edit.
+    TDesktopCopy Desktop;
     // A digest of what the contact held when it and the phone's copy last
     // agreed (a read or a write): a change of the user's is a difference
     // from it, so an edit undone is none. Empty while not known. Keeping it

@@ -108,6 +108,30 @@ void TakeRecord(T7650Phonebook &phonebook, const IDesktopAddressRecord &record, 
     }
 }
 
+// What a record can hold, as the import takes it with these options.
+QSet<int> RecordFields(const TImportOptions *options)
+{
+    QSet<int> fields;
+    const auto add = [&fields](const TRecordRow *begin, const TRecordRow *end) {
+        for (const TRecordRow *row = begin; row != end; ++row)
+            AddCardFieldKind(fields, row->Kind, row->Location, false);
+    };
+    add(std::begin(kNameRows), std::end(kNameRows));
+    if (options && options->TransferInvisible)
+        add(std::begin(kInvisibleRows), std::end(kInvisibleRows));
+    add(std::begin(kNumberRows), std::end(kNumberRows));
+    if (!options || options->TransferNumbersOnly)
+        return fields;
+    for (const TFieldKind kind : {FieldKind::Birthday, FieldKind::Email, FieldKind::Note})
+        AddCardFieldKind(fields, kind, FieldLocation::General, false);
+    for (const int location : {int(FieldLocation::Home), int(FieldLocation::Business)}) {
+        for (const TRecordRow &row : kAddressRows)
+            AddCardFieldKind(fields, row.Kind, location, false);
+        AddCardFieldKind(fields, FieldKind::Street, location, false);
+    }
+    return fields;
+}
+
 // The record as an import would read it, as a digest.
 QByteArray RecordDigest(T7650Phonebook &phonebook, const IDesktopAddressRecord &record)
 {
@@ -135,8 +159,14 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
     if (problems)
         *problems += book.Problems();
     try {
-        const TContactsByCard bound(phonebook);
         const qint32 total = book.Count();
+        QSet<QString> uidsHere;
+        for (qint32 position = 0; position < total; ++position) {
+            if (const IDesktopAddressRecord *record = book.Record(position))
+                uidsHere.insert(record->Uid());
+        }
+        TContactsByCard bound(phonebook, uidsHere);
+        const QSet<int> cardFields = RecordFields(phonebook.ImportOptions);
         qint32 added = 0;
         bool cancel = false;
         for (qint32 position = 0; position < total; ++position) {
@@ -157,12 +187,20 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 auto entry = std::make_unique<TSymbianPhonebookEntry>();
                 entry->SetPhonebook(&phonebook);
                 TakeRecord(phonebook, *record, *entry);
-                entry->DesktopUid = record->Uid();
+                entry->Desktop.Uid = record->Uid();
                 // What came in is what the contact and its record agree on.
-                entry->DesktopDigest = DesktopExchangeDigest(*entry);
-                entry->DesktopItemDigest = RecordDigest(phonebook, *record);
+                entry->Desktop.Digest = DesktopExchangeDigest(*entry);
+                entry->Desktop.ItemDigest = RecordDigest(phonebook, *record);
+                if (!held)
+                    held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
+                                        QStringLiteral("the address book"), problems, leave);
                 CallExchangeProgress(progress, total, position + 1, added, cancel);
-                TContactsByCard::BringIn(phonebook, held, std::move(entry));
+                if (leave) {
+                    if (cancel)
+                        break;
+                    continue;
+                }
+                TContactsByCard::BringIn(phonebook, held, std::move(entry), cardFields);
                 ++added;
                 if (cancel)
                     break;

@@ -19,6 +19,7 @@
 #include "platform/Exception.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QList>
 #include <QString>
@@ -76,7 +77,7 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
                          const TPBExchangeProgress &progress, QStringList *problems = nullptr);
 
 // The exports find a contact's card by the UID the contact keeps of it
-// (DesktopUid, set by an import from the card or an export into it, which is
+// (Desktop.Uid, set by an import from the card or an export into it, which is
 // no edit of the contact). A card bound to no contact takes a contact of its
 // names (or, without names, of its company) only when it is the one card
 // and that the one contact of them; every other contact gets a card of its
@@ -268,7 +269,10 @@ QString ChangedOnBothLine(const TSymbianPhonebookEntry &entry, const QString &wh
 class TContactsByCard
 {
 public:
-    explicit TContactsByCard(const TSymbianPhonebook &phonebook);
+    // `uidsHere`: the UIDs of every card the store holds now. A contact
+    // bound to a UID no card has any more lost its card's identity (another
+    // program gave the card a new UID, or deleted it).
+    TContactsByCard(const TSymbianPhonebook &phonebook, const QSet<QString> &uidsHere);
     // The contact the card of `uid` comes into, or null for a card no
     // contact is bound to (matched by name then); `leave` is set when the
     // card brings nothing. `cardDigest` is the card as the import reads
@@ -276,13 +280,36 @@ public:
     // side in the line told.
     TSymbianPhonebookEntry *Meet(const QString &uid, const std::function<QByteArray()> &cardDigest,
                                  const QString &where, QStringList *problems, bool &leave) const;
+    // For a card of a UID no contact is bound to (`card` as the import
+    // read it): the one contact whose card's UID is gone and whose names,
+    // or whose card's content at the last exchange, are the card's. Only
+    // one such contact is taken, and bound to the card's new UID; the user
+    // is told either way. Then as Meet.
+    TSymbianPhonebookEntry *Rebind(TSymbianPhonebook &phonebook, const TSymbianPhonebookEntry &card,
+                                   const QByteArray &cardDigest, const QString &where, QStringList *problems,
+                                   bool &leave);
     // Brings the card's contact into `held`, or adds it as any import does.
+    // Into `held` the card comes whole for what it can hold (`cardFields`):
+    // a value of those fields it no longer has goes from the contact too.
     static void BringIn(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry *held,
-                        std::unique_ptr<TSymbianPhonebookEntry> card);
+                        std::unique_ptr<TSymbianPhonebookEntry> card, const QSet<int> &cardFields);
 
 private:
+    TSymbianPhonebookEntry *Settle(TSymbianPhonebookEntry *held, const QString &uid, const QByteArray &cardDigest,
+                                   const QString &where, QStringList *problems, bool &leave) const;
+
     QHash<QString, TSymbianPhonebookEntry *> byUid_;
+    // The contacts whose card's UID is gone, until a card takes one.
+    QList<TSymbianPhonebookEntry *> unbound_;
 };
+
+// A field kind at its place, as a set of what a store's cards can hold
+// keeps it; a kind a card holds at any place is in the set at all three.
+constexpr int CardFieldKey(TFieldKind kind, int location)
+{
+    return kind | location << 8;
+}
+void AddCardFieldKind(QSet<int> &fields, TFieldKind kind, int location, bool anyPlace);
 
 // The entries whose `removed` flag is clear, in order.
 QList<TSymbianPhonebookEntry *> WithoutRemoved(const QList<TSymbianPhonebookEntry *> &entries,

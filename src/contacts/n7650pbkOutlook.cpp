@@ -163,6 +163,25 @@ void TakePicture(const IDesktopContactItem &item, TSymbianPhonebookEntry &entry)
         entry.SetPicture(&picture);
 }
 
+// What an item can hold, as the import takes it with these options.
+QSet<int> ItemFields(const TImportOptions *options)
+{
+    QSet<int> fields;
+    for (const TImportRow &row : kNameAndNumberRows)
+        AddCardFieldKind(fields, row.Kind, row.Location, true);
+    if (options && options->TransferNumbersOnly)
+        return fields;
+    for (const TImportRow &row : kMoreRows)
+        AddCardFieldKind(fields, row.Kind, row.Location, true);
+    for (const TFieldKind kind : {FieldKind::Note, FieldKind::WebAddress, FieldKind::Birthday})
+        AddCardFieldKind(fields, kind, FieldLocation::General, true);
+    for (const int location : kAddressImportOrder) {
+        for (const TAddressPart &part : kAddressParts)
+            AddCardFieldKind(fields, part.Kind, location, false);
+    }
+    return fields;
+}
+
 // The item as an import would read it, as a digest.
 QByteArray ItemDigest(T7650Phonebook &phonebook, const IDesktopContactItem &item, int version)
 {
@@ -330,8 +349,8 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
     // The UID first: a card is the card of the contact that keeps its UID.
     QHash<QString, int> byUid;
     for (int i = 0; i < entries.size(); ++i) {
-        if (!entries.at(i)->DesktopUid.isEmpty() && !byUid.contains(entries.at(i)->DesktopUid))
-            byUid.insert(entries.at(i)->DesktopUid, i);
+        if (!entries.at(i)->Desktop.Uid.isEmpty() && !byUid.contains(entries.at(i)->Desktop.Uid))
+            byUid.insert(entries.at(i)->Desktop.Uid, i);
     }
     QSet<QString> uidsHere;
     for (int c = 0; c < cards.size(); ++c) {
@@ -354,9 +373,9 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
         if (!entry || seen.contains(entry))
             return;
         seen.insert(entry);
-        if (!entry->DesktopUid.isEmpty())
-            boundUids.insert(entry->DesktopUid);
-        if (entry->DesktopUid.isEmpty() || !uidsHere.contains(entry->DesktopUid))
+        if (!entry->Desktop.Uid.isEmpty())
+            boundUids.insert(entry->Desktop.Uid);
+        if (entry->Desktop.Uid.isEmpty() || !uidsHere.contains(entry->Desktop.Uid))
             people.append(entry);
     };
     for (const TSymbianPhonebookEntry *entry : entries)
@@ -405,9 +424,9 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
 
 void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid)
 {
-    if (uid.isEmpty() || entry.DesktopUid == uid)
+    if (uid.isEmpty() || entry.Desktop.Uid == uid)
         return;
-    entry.DesktopUid = uid;
+    entry.Desktop.Uid = uid;
     phonebook.SetSaved(false);
 }
 
@@ -441,10 +460,10 @@ QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry)
 void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QByteArray &cardDigest)
 {
     const QByteArray digest = DesktopExchangeDigest(entry);
-    if (entry.DesktopDigest == digest && entry.DesktopItemDigest == cardDigest)
+    if (entry.Desktop.Digest == digest && entry.Desktop.ItemDigest == cardDigest)
         return;
-    entry.DesktopDigest = digest;
-    entry.DesktopItemDigest = cardDigest;
+    entry.Desktop.Digest = digest;
+    entry.Desktop.ItemDigest = cardDigest;
     phonebook.SetSaved(false);
 }
 
@@ -452,15 +471,15 @@ TCardWrite DecideCardWrite(const TSymbianPhonebookEntry &entry, const QString &c
                            const QByteArray &cardDigestNow)
 {
     // What the contact agreed on was with the card of its UID only.
-    if (entry.DesktopUid.isEmpty() || entry.DesktopUid != cardUid)
+    if (entry.Desktop.Uid.isEmpty() || entry.Desktop.Uid != cardUid)
         return TCardWrite::Write;
     // The card is the other copy here, in the place of the phone's.
     TEntryCopies copies;
     copies.BoundToPhone = true;
     copies.OnPhone = true;
     copies.ReadWhole = true;
-    copies.UserChanged = entry.DesktopDigest.isEmpty() || entry.DesktopDigest != DesktopExchangeDigest(entry);
-    copies.PhoneChanged = !entry.DesktopItemDigest.isEmpty() && entry.DesktopItemDigest != cardDigestNow;
+    copies.UserChanged = entry.Desktop.Digest.isEmpty() || entry.Desktop.Digest != DesktopExchangeDigest(entry);
+    copies.PhoneChanged = !entry.Desktop.ItemDigest.isEmpty() && entry.Desktop.ItemDigest != cardDigestNow;
     switch (ResolveCopies(copies)) {
     case TCopyOutcome::KeepUser:
         return TCardWrite::Write;
@@ -477,15 +496,17 @@ QString ChangedOnBothLine(const TSymbianPhonebookEntry &entry, const QString &wh
         .arg(ShownName(&entry), where);
 }
 
-TContactsByCard::TContactsByCard(const TSymbianPhonebook &phonebook)
+TContactsByCard::TContactsByCard(const TSymbianPhonebook &phonebook, const QSet<QString> &uidsHere)
 {
     for (int i = 0; i < phonebook.Count(); ++i) {
         TSymbianPhonebookEntry *held = phonebook.GetEntry(i);
         // A contact bound before the exchange kept its digests cannot tell
         // which side changed: its card is matched by name, as it was then.
-        if (held && !held->DesktopUid.isEmpty() && !held->DesktopDigest.isEmpty()
-            && !held->DesktopItemDigest.isEmpty())
-            byUid_.insert(held->DesktopUid, held);
+        if (!held || !held->Desktop.Agreed())
+            continue;
+        byUid_.insert(held->Desktop.Uid, held);
+        if (!uidsHere.contains(held->Desktop.Uid))
+            unbound_.append(held);
     }
 }
 
@@ -496,7 +517,51 @@ TSymbianPhonebookEntry *TContactsByCard::Meet(const QString &uid, const std::fun
     TSymbianPhonebookEntry *held = uid.isEmpty() ? nullptr : byUid_.value(uid);
     if (!held)
         return nullptr;
-    switch (DecideCardWrite(*held, uid, cardDigest())) {
+    return Settle(held, uid, cardDigest(), where, problems, leave);
+}
+
+TSymbianPhonebookEntry *TContactsByCard::Rebind(TSymbianPhonebook &phonebook, const TSymbianPhonebookEntry &card,
+                                                const QByteArray &cardDigest, const QString &where,
+                                                QStringList *problems, bool &leave)
+{
+    leave = false;
+    const QString uid = card.Desktop.Uid;
+    const QString key = ContactKey(&card, false);
+    QList<TSymbianPhonebookEntry *> candidates;
+    for (TSymbianPhonebookEntry *held : std::as_const(unbound_)) {
+        if (held->Desktop.ItemDigest == cardDigest || (!key.isEmpty() && ContactKey(held, false) == key))
+            candidates.append(held);
+    }
+    if (uid.isEmpty() || candidates.isEmpty())
+        return nullptr;
+    QString line;
+    TSymbianPhonebookEntry *held = nullptr;
+    if (candidates.size() == 1) {
+        held = candidates.first();
+        unbound_.removeOne(held);
+        byUid_.remove(held->Desktop.Uid);
+        byUid_.insert(uid, held);
+        held->Desktop.Uid = uid;
+        phonebook.SetSaved(false);
+        line = QStringLiteral("The card of %1 in %2 has a new UID: it was taken as the card of the same contact, "
+                              "found by its name or content")
+                   .arg(ShownName(held), where);
+    } else {
+        line = QStringLiteral("The card of %1 in %2 has a new UID, and more than one contact could be its own: "
+                              "it came in as a contact of its own")
+                   .arg(ShownName(&card), where);
+    }
+    CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
+    if (problems)
+        *problems << line;
+    return held ? Settle(held, uid, cardDigest, where, problems, leave) : nullptr;
+}
+
+TSymbianPhonebookEntry *TContactsByCard::Settle(TSymbianPhonebookEntry *held, const QString &uid,
+                                                const QByteArray &cardDigest, const QString &where,
+                                                QStringList *problems, bool &leave) const
+{
+    switch (DecideCardWrite(*held, uid, cardDigest)) {
     case TCardWrite::LeaveCard:
         return held;
     case TCardWrite::ChangedOnBoth: {
@@ -513,9 +578,73 @@ TSymbianPhonebookEntry *TContactsByCard::Meet(const QString &uid, const std::fun
     return nullptr;
 }
 
-void TContactsByCard::BringIn(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry *held,
-                              std::unique_ptr<TSymbianPhonebookEntry> card)
+void AddCardFieldKind(QSet<int> &fields, TFieldKind kind, int location, bool anyPlace)
 {
+    if (!anyPlace) {
+        fields.insert(CardFieldKey(kind, location));
+        return;
+    }
+    for (const int place : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
+        fields.insert(CardFieldKey(kind, place));
+}
+
+namespace {
+
+bool IsNumberKind(TFieldKind kind)
+{
+    return kind == FieldKind::Telephone || kind == FieldKind::Mobile || kind == FieldKind::Fax
+           || kind == FieldKind::Pager;
+}
+
+// A value as the card and the contact are compared by: a number by its
+// dialable characters, as the prefix rules and the cards' own spacing leave
+// them.
+QString CardValueKey(const TSymbianPhoneNumber &field)
+{
+    const QString value = field.ValueText().trimmed();
+    if (!IsNumberKind(field.GetKind()))
+        return value;
+    QString dialable;
+    for (const QChar c : value) {
+        if (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('*') || c == QLatin1Char('#'))
+            dialable += c;
+    }
+    return dialable;
+}
+
+// The contact's values of the fields a card holds that the card no longer
+// has go: a number replaced in the card is replaced here, not kept beside
+// the new one. The names are the card's already; what the card cannot
+// hold stays.
+void DropWhatTheCardDropped(TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &card,
+                            const QSet<int> &cardFields)
+{
+    QSet<QString> cardValues;
+    const TSymbianPhoneNumberList &from = card.Fields();
+    for (int i = 0; i < from.Count(); ++i)
+        cardValues.insert(QString::number(from.GetField(i)->GetKind()) + QLatin1Char(':')
+                          + CardValueKey(*from.GetField(i)));
+    TSymbianPhoneNumberList &fields = held.Fields();
+    for (int i = fields.Count() - 1; i >= 0; --i) {
+        const TSymbianPhoneNumber *field = fields.GetField(i);
+        const TFieldKind kind = field->GetKind();
+        if (kind == FieldKind::FirstName || kind == FieldKind::LastName || kind == FieldKind::MiddleName
+            || kind == FieldKind::Company || kind == FieldKind::Picture)
+            continue;
+        if (!cardFields.contains(CardFieldKey(kind, field->GetLocation())))
+            continue;
+        if (!cardValues.contains(QString::number(kind) + QLatin1Char(':') + CardValueKey(*field)))
+            fields.DeleteField(i);
+    }
+}
+
+} // namespace
+
+void TContactsByCard::BringIn(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry *held,
+                              std::unique_ptr<TSymbianPhonebookEntry> card, const QSet<int> &cardFields)
+{
+    if (held && card)
+        DropWhatTheCardDropped(*held, *card, cardFields);
     if (held)
         phonebook.TakeCardInto(held, std::move(card));
     else
@@ -639,17 +768,39 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
     if (!OpenFolder(store, mode, true, folder))
         return exNoFolder;
 
-    const TContactsByCard bound(phonebook);
-
     const qint32 total = folder->Count();
+    QSet<QString> uidsHere;
+    for (qint32 index = 1; index <= total; ++index) {
+        if (const IDesktopContactItem *item = folder->Item(index); item && item->IsContact())
+            uidsHere.insert(item->Uid());
+    }
+    TContactsByCard bound(phonebook, uidsHere);
+    const QSet<int> cardFields = ItemFields(phonebook.ImportOptions);
+
     qint32 added = 0;
     bool cancel = false;
     for (qint32 index = 1; index <= total; ++index) {
         try {
             CallExchangeProgress(progress, total, index, added, cancel);
             const IDesktopContactItem *item = folder->Item(index);
-            if (!item || !item->IsContact())
+            if (!item)
                 continue;
+            // What the folder holds and the import leaves out is named, as
+            // a file's import names it.
+            const auto leftOut = [&](const QString &why) {
+                QString name = TrimControls(item->Text(QStringLiteral("FirstName")) + QLatin1Char(' ')
+                                            + item->Text(QStringLiteral("LastName")));
+                if (name.isEmpty())
+                    name = TrimControls(item->Text(QStringLiteral("CompanyName")));
+                const QString line = why.arg(name.isEmpty() ? item->Uid() : name);
+                CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
+                if (problems)
+                    *problems << line;
+            };
+            if (!item->IsContact()) {
+                leftOut(QStringLiteral("%1 is the card of a group, no contact: it was not imported"));
+                continue;
+            }
             bool leave = false;
             TSymbianPhonebookEntry *held =
                 bound.Meet(item->Uid(), [&] { return ItemDigest(phonebook, *item, version); },
@@ -661,8 +812,10 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             // category holding the list separator would split in two.
             if (phonebook.ImportOptions &&
                 CategoriesToGroups(item->Categories(), phonebook.CallerGroupList(),
-                                   phonebook.ImportOptions->OutlookMapping, groups) != cgMapped)
+                                   phonebook.ImportOptions->OutlookMapping, groups) != cgMapped) {
+                leftOut(QStringLiteral("%1 was not imported: the import options leave out its categories"));
                 continue;
+            }
 
             auto entry = std::make_unique<TSymbianPhonebookEntry>();
             entry->SetPhonebook(&phonebook);
@@ -673,11 +826,17 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
                 TakePicture(*item, *entry);
             // The contact knows its card from now on; an export finds it by
             // this, whatever the names become.
-            entry->DesktopUid = item->Uid();
+            entry->Desktop.Uid = item->Uid();
             // What came in is what the contact and its card agree on.
-            entry->DesktopDigest = DesktopExchangeDigest(*entry);
-            entry->DesktopItemDigest = ItemDigest(phonebook, *item, version);
-            TContactsByCard::BringIn(phonebook, held, std::move(entry));
+            entry->Desktop.Digest = DesktopExchangeDigest(*entry);
+            entry->Desktop.ItemDigest = ItemDigest(phonebook, *item, version);
+            if (!held) {
+                held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
+                                    QStringLiteral("the desktop contacts"), problems, leave);
+                if (leave)
+                    continue;
+            }
+            TContactsByCard::BringIn(phonebook, held, std::move(entry), cardFields);
             ++added;
             if (cancel)
                 break;

@@ -245,6 +245,10 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             takePhoneCopy(std::move(fresh));
             return;
         default:
+            // The phone's copy takes the place of the computer's: the
+            // phone's values are new, what the contact agreed on with its
+            // desktop card is not.
+            fresh->Desktop = cached->Desktop;
             dropCopy(cached);
             takePhoneCopy(std::move(fresh));
             return;

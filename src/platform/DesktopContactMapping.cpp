@@ -743,7 +743,11 @@ void StampCardForSave(TVCard &card, const QString &uid)
         card.properties.prepend(MakeProperty(FN, EscapeVCardText(ComposedName(card))));
     else if (PropertyText(card, fn).isEmpty())
         card.properties[fn].value = EscapeVCardText(ComposedName(card));
-    const QString rev = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+    // A 4.0 card's REV is a timestamp in the basic form only; 3.0 takes
+    // the extended one other programs read most widely.
+    const bool four = card.version.trimmed() == QLatin1String("4.0");
+    const QString rev = QDateTime::currentDateTimeUtc().toString(four ? QStringLiteral("yyyyMMddTHHmmssZ")
+                                                                       : QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
     const int old = FirstIndex(card, QStringLiteral("REV"));
     if (old >= 0)
         card.properties[old].value = rev;

@@ -21,7 +21,9 @@ TEST(CSVImportTitles, ExportTitlesGiveTheirKinds)
     EXPECT_EQ(CSVKindOfTitle(S("First name")), FieldKind::FirstName);
     EXPECT_EQ(CSVKindOfTitle(S("LastName")), FieldKind::LastName);
     EXPECT_EQ(CSVKindOfTitle(S("Mobile phones")), FieldKind::Mobile);
-    EXPECT_EQ(CSVKindOfTitle(S("mobile phones")), 0);
+    // The export's own titles in another case or spelling still name their kind.
+    EXPECT_EQ(CSVKindOfTitle(S("mobile phones")), FieldKind::Mobile);
+    EXPECT_EQ(CSVKindOfTitle(S("E-Mail Addresses")), FieldKind::Email);
     EXPECT_EQ(CSVKindOfTitle(S("Caller group name")), CSVCallerGroupKind);
     // Every title the export writes: the kind of the fields it holds.
     const std::map<QByteArray, TFieldKind> kinds = {
@@ -51,6 +53,56 @@ TEST(CSVImportTitles, ExportTitlesGiveTheirKinds)
     EXPECT_EQ(CSVKindOfTitle(S("Web calls")), FieldKind::WebCall);
 }
 
+// The titles other programs write: an office suite's mail program, an
+// address book, a web mail's export and the German forms; case, blanks and
+// punctuation aside. A title that names no field stays left out, and is
+// named as such.
+TEST(CSVImportTitles, OtherProgramsTitlesGiveTheirKinds)
+{
+    const struct
+    {
+        const char *title;
+        int kind;
+    } rows[] = {
+        {"First Name", FieldKind::FirstName},
+        {"first name", FieldKind::FirstName},
+        {"Given Name", FieldKind::FirstName},
+        {"Last Name", FieldKind::LastName},
+        {"Family Name", FieldKind::LastName},
+        {"Mobile Phone", FieldKind::Mobile},
+        {"MOBILE  PHONE", FieldKind::Mobile},
+        {"Mobile Number", FieldKind::Mobile},
+        {"E-mail Address", FieldKind::Email},
+        {"Email Address", FieldKind::Email},
+        {"E-mail 2 Address", FieldKind::Email},
+        {"Primary Email", FieldKind::Email},
+        {"Home Phone", CSVColumnKind(FieldKind::Telephone, FieldLocation::Home)},
+        {"Business Phone", CSVColumnKind(FieldKind::Telephone, FieldLocation::Business)},
+        {"Work Phone", CSVColumnKind(FieldKind::Telephone, FieldLocation::Business)},
+        {"Business Fax", CSVColumnKind(FieldKind::Fax, FieldLocation::Business)},
+        {"Business Country/Region", CSVColumnKind(FieldKind::Country, FieldLocation::Business)},
+        {"Home ZipCode", CSVColumnKind(FieldKind::PostalCode, FieldLocation::Home)},
+        {"Title", FieldKind::NamePrefix},
+        {"Job Title", FieldKind::JobTitle},
+        {"Web Page", FieldKind::WebAddress},
+        {"Vorname", FieldKind::FirstName},
+        {"E-Mail-Adresse", FieldKind::Email},
+        {"Telefon geschäftlich", CSVColumnKind(FieldKind::Telephone, FieldLocation::Business)},
+        {"Categories", 0},
+        {"Sensitivity", 0},
+        {"", 0},
+        {" - ", 0},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(CSVKindOfTitle(QString::fromUtf8(row.title)), row.kind) << row.title;
+
+    const QStringList titles = {S("First Name"), S("Categories"), S(""), S("Sensitivity")};
+    QList<int> kinds;
+    for (const QString &title : titles)
+        kinds << CSVKindOfTitle(title);
+    EXPECT_EQ(CSVTitlesLeftOut(titles, kinds), QStringList({S("Categories"), S("Sensitivity")}));
+}
+
 namespace {
 
 // What the import makes of a file, as the window reads it with the first
@@ -75,6 +127,8 @@ QByteArray ImportedContactsText(const QString &path)
         out += ' ' + QByteArray::number(kinds.last());
     }
     out += '\n';
+    if (const QStringList left = CSVTitlesLeftOut(table.Cells(0), kinds); !left.isEmpty())
+        out += "left out " + left.join(QLatin1String(", ")).toUtf8() + '\n';
     TSymbianPhonebook book;
     TCSVImportRules rules;
     rules.Locale = QLocale::c();

@@ -139,7 +139,7 @@ TEST_F(ContactExchangeStoreTest, ImportsTheCardsOfTheDefaultFolder)
     const qint32 added = ImportFromOutlookDefaultFolder(Phonebook, [&](qint32 total, qint32 index, qint32 count, bool &) {
         progress << QStringLiteral("%1/%2/%3").arg(total).arg(index).arg(count);
     });
-    // The group card and the unwanted one are passed over.
+    // The group card and the unwanted one are passed over, and named.
     EXPECT_EQ(added, 3);
     EXPECT_EQ(progress, QStringList({"5/1/0", "5/2/1", "5/3/2", "5/4/2", "5/5/2"}));
     ASSERT_EQ(Phonebook.Count(), 3);
@@ -425,9 +425,9 @@ TEST_F(ContactExchangeStoreTest, NamesakesNeverShareACard)
     EXPECT_TRUE(problems.first().contains(QStringLiteral("Jean Dupont"))) << problems.first().toStdString();
     // Each contact knows its new card from now on: a second export finds
     // them there and has nothing to write.
-    EXPECT_FALSE(first->DesktopUid.isEmpty());
-    EXPECT_FALSE(second->DesktopUid.isEmpty());
-    EXPECT_NE(first->DesktopUid, second->DesktopUid);
+    EXPECT_FALSE(first->Desktop.Uid.isEmpty());
+    EXPECT_FALSE(second->Desktop.Uid.isEmpty());
+    EXPECT_NE(first->Desktop.Uid, second->Desktop.Uid);
     // Knowing its card is no edit of the contact.
     EXPECT_FALSE(first->Changed);
     list = {first, second};
@@ -445,7 +445,7 @@ TEST_F(ContactExchangeStoreTest, NamesakesNeverShareACard)
     ASSERT_EQ(Phonebook.Count(), 2);
     TSymbianPhonebookEntry *fromParis = WithEmail(Phonebook, QStringLiteral("jean.paris@example.fr"));
     ASSERT_NE(fromParis, nullptr);
-    EXPECT_EQ(fromParis->DesktopUid, QStringLiteral("5E1B7A34-0C6F-4D1B-9F0A-PARIS0000001"));
+    EXPECT_EQ(fromParis->Desktop.Uid, QStringLiteral("5E1B7A34-0C6F-4D1B-9F0A-PARIS0000001"));
     fromParis->Fields().FindKind(FieldKind::Note, 0)->SetValueText(QString::fromUtf8("Voisin, 4e étage"));
     list = Everyone(Phonebook);
     EXPECT_EQ(ExportToOutlookDefaultFolder(Phonebook, list, {}, {}), 1);
@@ -622,6 +622,51 @@ protected:
             EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
         }
     }
+
+    // Claire's card in each of the two stores, and how each is imported
+    // from and exported to.
+    struct TStore
+    {
+        const char *name;
+        QString file;
+        std::function<qint32(T7650Phonebook &, QStringList *)> import;
+        std::function<qint32(T7650Phonebook &, QStringList *)> exportAll;
+    };
+    QString ClairesCard() const { return Folder(QStringLiteral("default/claire-martin.vcf")); }
+    QString Book() const { return Dir.filePath(QStringLiteral("book.vcf")); }
+    std::vector<TStore> Stores() const
+    {
+        const QString book = Book();
+        return {
+            {"contact folder", ClairesCard(),
+             [](T7650Phonebook &phonebook, QStringList *problems) {
+                 return ImportFromOutlook(phonebook, exDefaultFolder, {}, problems);
+             },
+             [](T7650Phonebook &phonebook, QStringList *problems) {
+                 QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+                 return ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}, problems);
+             }},
+            {"address book file", book,
+             [book](T7650Phonebook &phonebook, QStringList *problems) {
+                 return ImportFromWAB(phonebook, book, {}, problems);
+             },
+             [book](T7650Phonebook &phonebook, QStringList *problems) {
+                 QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+                 return ExportToWAB(phonebook, list, book, {}, {}, nullptr, problems);
+             }},
+        };
+    }
+    // Claire's card freshly in both stores, and imported from `store`.
+    void ClaireImported(const TStore &store, T7650Phonebook &phonebook)
+    {
+        phonebook.ImportOptions = &Options;
+        QFile::remove(ClairesCard());
+        CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
+        Write(Book(), Read(Merge(QStringLiteral("claire-martin.vcf"))));
+        ASSERT_EQ(store.import(phonebook, nullptr), 1);
+        ASSERT_EQ(phonebook.Count(), 1);
+        phonebook.GetEntry(0)->Changed = false;
+    }
 };
 
 TEST_F(DesktopSideTest, AContactFolderCardChangedThereKeepsTheUsersChange)
@@ -686,25 +731,9 @@ TEST_F(DesktopSideTest, AnAddressBookFileCardChangedThereKeepsTheUsersChange)
 // book file alike.
 TEST_F(DesktopSideTest, AnImportAgainTakesOnlyWhatChangedInTheCard)
 {
-    const QString card = Folder(QStringLiteral("default/claire-martin.vcf"));
-    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
-    struct TStore
-    {
-        const char *name;
-        QString file;
-        std::function<qint32(T7650Phonebook &, QStringList *)> import;
-    };
-    const TStore stores[] = {
-        {"contact folder", card,
-         [](T7650Phonebook &phonebook, QStringList *problems) {
-             return ImportFromOutlook(phonebook, exDefaultFolder, {}, problems);
-         }},
-        {"address book file", book,
-         [&book](T7650Phonebook &phonebook, QStringList *problems) {
-             return ImportFromWAB(phonebook, book, {}, problems);
-         }},
-    };
-    for (const TStore &store : stores) {
+    const QString card = ClairesCard();
+    const QString book = Book();
+    for (const TStore &store : Stores()) {
         for (const TRow &row : Rows) {
             SCOPED_TRACE(::testing::Message() << store.name << ", entry changed " << row.EntryChanged
                                               << ", card changed " << row.CardChanged);
@@ -742,6 +771,161 @@ TEST_F(DesktopSideTest, AnImportAgainTakesOnlyWhatChangedInTheCard)
             EXPECT_EQ(Read(store.file), before) << "an import never writes the user's file";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Another program gave the card a new UID (a copy made again, a sync that
+// renumbers): the card comes back into the contact it came in as, found by
+// its name and content as the only one that lost its card, and the user is
+// told. Nothing is added, and the next export makes no second card. For the
+// contact folder and the address book file alike, with the card's note
+// changed there too or not.
+TEST_F(DesktopSideTest, ACardWithANewUidComesBackIntoItsContact)
+{
+    for (const TStore &store : Stores()) {
+        for (const bool noteChanged : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << store.name << ", note changed " << noteChanged);
+            T7650Phonebook phonebook;
+            ASSERT_NO_FATAL_FAILURE(ClaireImported(store, phonebook));
+
+            QByteArray bytes = Read(store.file);
+            ASSERT_TRUE(bytes.contains("CLAIRE000001")) << bytes.constData();
+            bytes.replace("CLAIRE000001", "CLAIRE000002");
+            if (noteChanged)
+                bytes.replace("jamais le dimanche.", "jamais le lundi.");
+            Write(store.file, bytes);
+
+            QStringList problems;
+            store.import(phonebook, &problems);
+            ASSERT_EQ(phonebook.Count(), 1);
+            TSymbianPhonebookEntry *claire = phonebook.GetEntry(0);
+            EXPECT_EQ(claire->Desktop.Uid, QStringLiteral("0B7A3E0C-7C1D-4B9B-8D2A-CLAIRE000002"));
+            QStringList notes;
+            GetFieldValuesOfKind(claire, FieldKind::Note, &notes);
+            ASSERT_EQ(notes.size(), 1);
+            EXPECT_EQ(notes.first().contains(QStringLiteral("lundi")), noteChanged) << notes.first().toStdString();
+            ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(problems.first().contains(QStringLiteral("Claire Martin")));
+            EXPECT_TRUE(problems.first().contains(QStringLiteral("has a new UID")));
+
+            // The card and the contact agree again: the export writes nothing.
+            problems.clear();
+            EXPECT_EQ(store.exportAll(phonebook, &problems), 0);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(Read(store.file), bytes);
+            EXPECT_EQ(QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files),
+                      QStringList({"claire-martin.vcf"}));
+        }
+    }
+}
+
+// Two namesakes both lost their cards' UIDs: a card of that name with a new
+// UID could be either's, so it binds to neither, comes in as a contact of
+// its own, and the user is told.
+TEST_F(DesktopSideTest, ACardWithANewUidThatTwoContactsCouldOwnBindsToNeither)
+{
+    const QString card = Folder(QStringLiteral("default/claire-martin.vcf"));
+    T7650Phonebook phonebook;
+    phonebook.ImportOptions = &Options;
+    CopyFixtureFolder(QStringLiteral("merge"), {QStringLiteral("claire-martin.vcf")});
+    ASSERT_EQ(ImportFromOutlook(phonebook, exDefaultFolder, {}, nullptr), 1);
+    QByteArray bytes = Read(card);
+    // A second card of the same name, imported beside the first.
+    QByteArray second = bytes;
+    second.replace("CLAIRE000001", "CLAIRE000009").replace("06 12 34 56 78", "06 99 99 99 99");
+    Write(Folder(QStringLiteral("default/claire-martin-2.vcf")), second);
+    ASSERT_EQ(ImportFromOutlook(phonebook, exDefaultFolder, {}, nullptr), 2);
+    ASSERT_EQ(phonebook.Count(), 2);
+
+    // Both cards go; one card of that name comes under a new UID.
+    QFile::remove(Folder(QStringLiteral("default/claire-martin-2.vcf")));
+    Write(card, QByteArray(bytes).replace("CLAIRE000001", "CLAIRE000003").replace("jamais le dimanche.", "jamais."));
+    QStringList problems;
+    ImportFromOutlook(phonebook, exDefaultFolder, {}, &problems);
+    EXPECT_EQ(phonebook.Count(), 3);
+    ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.first().contains(QStringLiteral("more than one contact could be its own")))
+        << problems.first().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A number the user replaced in the card, and a note removed there: the
+// import takes the card whole for what a card holds, so the old number does
+// not stay beside the new one (nor come back into the card by the next
+// export), while what no card holds (a DTMF string) stays. The card read
+// back by an independent reader.
+TEST_F(DesktopSideTest, AValueReplacedInTheCardReplacesTheContactsOwn)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    for (const TStore &store : Stores()) {
+        SCOPED_TRACE(store.name);
+        T7650Phonebook phonebook;
+        ASSERT_NO_FATAL_FAILURE(ClaireImported(store, phonebook));
+        TSymbianPhonebookEntry *claire = phonebook.GetEntry(0);
+        Add(claire, FieldKind::Dtmf, 0, QStringLiteral("p1234#"));
+        claire->Changed = false;
+        ASSERT_EQ(store.exportAll(phonebook, nullptr), 0);
+
+        QByteArray bytes = Read(store.file);
+        ASSERT_TRUE(bytes.contains("TEL:06 12 34 56 78\r\n")) << bytes.constData();
+        bytes.replace("TEL:06 12 34 56 78\r\n", "TEL:06 98 76 54 32\r\n");
+        const qsizetype note = bytes.indexOf("NOTE:");
+        ASSERT_GE(note, 0);
+        bytes.remove(note, bytes.indexOf("\r\n", bytes.indexOf("dimanche.", note)) + 2 - note);
+        Write(store.file, bytes);
+
+        store.import(phonebook, nullptr);
+        ASSERT_EQ(phonebook.Count(), 1);
+        QStringList numbers;
+        GetFieldValuesOfKind(claire, FieldKind::Mobile, &numbers);
+        GetFieldValuesOfKind(claire, FieldKind::Telephone, &numbers);
+        EXPECT_FALSE(numbers.contains(QStringLiteral("06 12 34 56 78"))) << numbers.join(u' ').toStdString();
+        EXPECT_TRUE(numbers.contains(QStringLiteral("06 98 76 54 32"))) << numbers.join(u' ').toStdString();
+        EXPECT_EQ(CountFieldsOfKind(claire, FieldKind::Note), 0);
+        QStringList dtmf;
+        GetFieldValuesOfKind(claire, FieldKind::Dtmf, &dtmf);
+        EXPECT_EQ(dtmf, QStringList({QStringLiteral("p1234#")}));
+        EXPECT_TRUE(claire->Changed);
+
+        EXPECT_EQ(store.exportAll(phonebook, nullptr), 0);
+        EXPECT_EQ(Read(store.file), bytes);
+        QString error;
+        const QJsonObject read = ReadWithVobject(python3, store.file, &error);
+        ASSERT_FALSE(read.isEmpty()) << error.toStdString();
+        QStringList tels;
+        for (const QJsonValue &tel : VobjectValues(read, "TEL"))
+            tels << tel.toString();
+        EXPECT_FALSE(tels.contains(QStringLiteral("06 12 34 56 78"))) << tels.join(u' ').toStdString();
+        EXPECT_TRUE(tels.contains(QStringLiteral("06 98 76 54 32"))) << tels.join(u' ').toStdString();
+        EXPECT_TRUE(VobjectValues(read, "NOTE").isEmpty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The folder's cards the import leaves out (a group's card, one of a
+// category the options leave out) are named, as a file's import names them.
+TEST_F(ContactExchangeStoreTest, TheFolderImportNamesTheCardsItLeavesOut)
+{
+    CopyFixtureFolder(QStringLiteral("folder"), {QStringLiteral("b-mobile.vcf"), QStringLiteral("c-group.vcf"),
+                                                 QStringLiteral("d-spam.vcf")});
+    Options.OutlookMapping.SetUnwanted(QStringLiteral("Spam"));
+    QStringList problems;
+    EXPECT_EQ(ImportFromOutlook(Phonebook, exDefaultFolder, {}, &problems), 1);
+    EXPECT_EQ(Phonebook.Count(), 1);
+    EXPECT_EQ(problems, QStringList({QStringLiteral("Book club is the card of a group, no contact: it was not imported"),
+                                     QStringLiteral("Sam Seller was not imported: the import options leave out its "
+                                                    "categories")}));
 }
 
 } // namespace

@@ -365,3 +365,26 @@ TEST(ContactVCardImport, APropertyFoldedOverManyLinesIsReadWhole)
 }
 
 } // namespace
+
+// A group's card (vCard 4.0 KIND:group, or the address book server's own
+// form of it) names its members, no person: it makes no contact, and the
+// user is told which groups were left out. The members' own cards come in.
+TEST(ContactVCardImport, AGroupsCardMakesNoContactAndIsTold)
+{
+    const QByteArray file = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:anna\r\nFN:Anna Berg\r\nN:Berg;Anna;;;\r\n"
+                            "TEL;TYPE=cell:+46 70 111\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:familie\r\nKIND:group\r\nFN:Familie\r\n"
+                            "MEMBER:urn:uuid:anna\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:club\r\nX-ADDRESSBOOKSERVER-KIND:group\r\n"
+                            "FN:Book club\r\nN:Book club;;;;\r\nX-ADDRESSBOOKSERVER-MEMBER:urn:uuid:anna\r\n"
+                            "END:VCARD\r\n";
+    TSymbianPhonebook book;
+    TVCardImportResult result;
+    EXPECT_EQ(ImportVCardBytes(file, book, 0, &result), 1);
+    ASSERT_EQ(book.Count(), 1);
+    EXPECT_EQ(book.GetEntry(0)->GetFirstName(), QStringLiteral("Anna"));
+    EXPECT_EQ(result.Cards, 3);
+    EXPECT_EQ(result.LeftOut,
+              QStringList{QStringLiteral("Cards of groups, which are no contacts and were not imported: Familie, "
+                                         "Book club")});
+}

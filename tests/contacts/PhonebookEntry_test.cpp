@@ -649,13 +649,13 @@ TEST(PhonebookEntryTest, TheDevicesDisplayTextComesBackWholeAndOlderRecordsStill
 TEST(PhonebookEntryTest, TheDesktopDigestsComeBackFromTheRecord)
 {
     Entry entry;
-    entry.DesktopUid = QStringLiteral("card-1");
-    entry.DesktopDigest = QByteArray("0a1b2c");
-    entry.DesktopItemDigest = QByteArray("3d4e5f");
+    entry.Desktop.Uid = QStringLiteral("card-1");
+    entry.Desktop.Digest = QByteArray("0a1b2c");
+    entry.Desktop.ItemDigest = QByteArray("3d4e5f");
     Entry copy;
     copy.LoadFromString(entry.SaveToString());
-    EXPECT_EQ(copy.DesktopDigest, entry.DesktopDigest);
-    EXPECT_EQ(copy.DesktopItemDigest, entry.DesktopItemDigest);
+    EXPECT_EQ(copy.Desktop.Digest, entry.Desktop.Digest);
+    EXPECT_EQ(copy.Desktop.ItemDigest, entry.Desktop.ItemDigest);
     EXPECT_EQ(entry.RecordSize(), entry.SaveToString().size());
     EXPECT_FALSE(copy.Changed);
 

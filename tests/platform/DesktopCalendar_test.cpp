@@ -234,7 +234,8 @@ TEST(DesktopCalendarMapping, PatternsWriteRulesThatReadBackTheSame)
     } rows[] = {
         {{dtRecursDaily, 2, 0, 0, 0, 0, true, {}, {}}, "RRULE:FREQ=DAILY;INTERVAL=2"},
         {{dtRecursWeekly, 1, 4 + 16, 0, 0, 0, true, {}, {}}, "BYDAY=TU,TH"},
-        {{dtRecursMonthly, 1, 0, 31, 0, 0, true, {}, {}}, "BYMONTHDAY=31"},
+        {{dtRecursMonthly, 1, 0, 31, 0, 0, true, {}, {}}, "BYMONTHDAY=-1"},
+        {{dtRecursMonthly, 1, 0, 30, 0, 0, true, {}, {}}, "BYMONTHDAY=30"},
         {{dtRecursMonthNth, 1, 2, 0, 5, 0, true, {}, {}}, "BYDAY=-1MO"},
         {{dtRecursYearly, 1, 0, 12, 0, 3, false, At(2030, 3, 12), {}}, "UNTIL=20300312T235959"},
         {{dtRecursYearNth, 1, 16, 0, 4, 11, true, {}, {}}, "BYDAY=4TH"},

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -593,4 +594,41 @@ print(json.dumps(out))
         EXPECT_TRUE(seen.contains(row.last)) << row.last.toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("Я")));
     EXPECT_TRUE(seen.contains(QStringLiteral("Müller")));
+}
+
+// A 4.0 card another program wrote, its person renamed here: the formatted
+// name follows the new name (it was made from the old one), and the
+// revision is a timestamp of the basic form, the only one 4.0 allows.
+TEST_F(DesktopContactsTest, ARenamedFourCardKeepsItsFormAndItsRules)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray card;
+    } rows[] = {
+        {"with N", "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:s1\r\nFN:Sabine Lindqvist\r\n"
+                   "N:Lindqvist;Sabine;;;\r\nREV:20240101T000000Z\r\nEND:VCARD\r\n"},
+        {"FN alone", "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:s1\r\nFN:Sabine Lindqvist\r\n"
+                     "REV:20240101T000000Z\r\nEND:VCARD\r\n"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(Root()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Default(QString())));
+        WriteFile(Default(QStringLiteral("s.vcf")), row.card);
+        const auto store = OpenDesktopContactStore();
+        IDesktopContactItem *item = store->DefaultFolder()->Item(1);
+        ASSERT_NE(item, nullptr);
+        item->SetText(QStringLiteral("LastName"), QStringLiteral("Berg"));
+        ASSERT_TRUE(item->Save()) << item->ErrorString().toStdString();
+        const QByteArray written = ReadFile(Default(QStringLiteral("s.vcf")));
+        EXPECT_TRUE(written.contains("\r\nVERSION:4.0\r\n")) << written.constData();
+        EXPECT_TRUE(written.contains("\r\nFN:Sabine Berg\r\n")) << written.constData();
+        EXPECT_FALSE(written.contains("Lindqvist")) << written.constData();
+        const qsizetype rev = written.indexOf("\r\nREV:");
+        ASSERT_GE(rev, 0) << written.constData();
+        const QByteArray stamp = written.mid(rev + 6, written.indexOf("\r\n", rev + 6) - rev - 6);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}T\\d{6}Z$")).match(QString::fromLatin1(stamp)).hasMatch())
+            << stamp.constData();
+    }
 }

@@ -2,7 +2,7 @@
 // The Python interpreter that the tests reading written files back with an
 // independent reader run: Debian's own first, since its python3-* packages
 // install their modules for it and another python3 may come first on the
-// PATH.
+// PATH; and one run of a reader script.
 
 #include <QProcess>
 #include <QString>
@@ -18,4 +18,20 @@ inline QString PythonWithModule(const QString &module)
             return candidate;
     }
     return QString();
+}
+
+// What `script` prints for `args` with that interpreter; false, with its
+// error output, when it fails or runs past a minute (ten times what a
+// reader of a few small files takes on a busy machine).
+inline bool RunPythonScript(const QString &python3, const char *script, const QStringList &args, QByteArray *out,
+                            QString *error)
+{
+    QProcess python;
+    python.start(python3, QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        *error = QString::fromUtf8(python.readAllStandardError());
+        return false;
+    }
+    *out = python.readAllStandardOutput();
+    return true;
 }

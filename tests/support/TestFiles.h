@@ -28,6 +28,18 @@ inline void WriteFile(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
 }
 
+// Another program's edit of a file: each `from` in it becomes `to`, which
+// the file must hold.
+inline void ReplaceInFile(const QString &path, const QByteArray &from, const QByteArray &to)
+{
+    // By their full names: a test file may have helpers of its own of
+    // these names.
+    QByteArray bytes = ::ReadFile(path);
+    ASSERT_TRUE(bytes.contains(from)) << path.toStdString() << "\n" << bytes.constData();
+    bytes.replace(from, to);
+    ::WriteFile(path, bytes);
+}
+
 // The file's permission bits (the link's own, not its target's); 0 when it
 // is not there.
 inline unsigned FileMode(const QString &path)

@@ -236,9 +236,14 @@ std::optional<TICalRule> RuleFromPattern(const TDesktopRecurrencePattern &patter
         break;
     case dtRecursMonthly:
         rule.Frequency = QStringLiteral("MONTHLY");
-        for (const int day : pattern.DaysOfMonth.isEmpty() ? QList<int>{pattern.DayOfMonth} : pattern.DaysOfMonth)
-            if (day >= 1 && day <= 31 && !rule.ByMonthDay.contains(day))
-                rule.ByMonthDay.append(day);
+        for (const int day : pattern.DaysOfMonth.isEmpty() ? QList<int>{pattern.DayOfMonth} : pattern.DaysOfMonth) {
+            // Day 31 of a monthly pattern is the last day of every month:
+            // as the 31st, the calendars that read the rule skip the shorter
+            // months.
+            const int byDay = day == 31 ? -1 : day;
+            if (day >= 1 && day <= 31 && !rule.ByMonthDay.contains(byDay))
+                rule.ByMonthDay.append(byDay);
+        }
         break;
     case dtRecursMonthNth:
         rule.Frequency = QStringLiteral("MONTHLY");

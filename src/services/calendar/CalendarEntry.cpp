@@ -386,6 +386,18 @@ void T7650CalendarBasicEntry::Assign(T7650CalendarBasicEntry *source)
     HasAlarm = source->HasAlarm;
 }
 
+void T7650CalendarBasicEntry::AssignContent(T7650CalendarBasicEntry *source)
+{
+    if (!source || source == this)
+        return;
+    const TPhoneCopy phone = PhoneCopy();
+    Assign(source);
+    ID = phone.ID;
+    StrUid = phone.StrUid;
+    LastModifiedDate = phone.LastModified;
+    PhoneDigest = phone.Digest;
+}
+
 void T7650CalendarBasicEntry::AssignOwnFields(T7650CalendarBasicEntry *source)
 {
     (void)source;

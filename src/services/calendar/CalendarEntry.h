@@ -143,6 +143,20 @@ public:
     // NotesUid, DesktopUid and the view links; the alarm keeps its absolute time even
     // when the source belongs to another phone family. Reports nothing.
     virtual void Assign(T7650CalendarBasicEntry *source);
+    // What the entry agreed on with the phone's copy, as one value: the
+    // phone's identity, the date of its last change and its digest.
+    struct TPhoneCopy
+    {
+        qint32 ID = 0;
+        QByteArray StrUid;
+        TDateTime LastModified = 0;
+        QByteArray Digest;
+    };
+    TPhoneCopy PhoneCopy() const { return {ID, StrUid, LastModifiedDate, PhoneDigest}; }
+    // Assign for a copy from elsewhere than the phone (the desktop's item,
+    // a file): the source's content, while the entry's bookkeeping with the
+    // phone stays whole. Reports nothing.
+    void AssignContent(T7650CalendarBasicEntry *source);
     virtual bool IsSameEntry(T7650CalendarBasicEntry *other);
     virtual TDateTime GetAlarmDateTime();
     virtual void SetAlarmDateTime(TDateTime value);

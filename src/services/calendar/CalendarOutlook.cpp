@@ -214,13 +214,14 @@ TEntriesByUid EntriesByUid(TSymbianCalendar &calendar)
 }
 
 QByteArray EntryDigestOf(T7650CalendarBasicEntry &entry);
+QByteArray ItemDigestOf(TSymbianCalendar &calendar, IDesktopCalendarItem &item);
 
 // An item meeting the entry bound to it: the same rule as between the
 // phone's copy and the computer's, with the item in the phone's place and
 // the digests of the last exchange telling which side changed since. An
 // entry never exchanged with its item (no digests yet) takes the item, as
 // before the exchange kept them.
-TCopyOutcome ItemMeetsItsEntry(T7650CalendarBasicEntry &bound, T7650CalendarBasicEntry &fromItem)
+TCopyOutcome ItemMeetsItsEntry(T7650CalendarBasicEntry &bound, const QByteArray &itemDigest)
 {
     if (bound.DesktopItemDigest.isEmpty() || bound.DesktopDigest.isEmpty())
         return TCopyOutcome::TakePhone;
@@ -228,7 +229,7 @@ TCopyOutcome ItemMeetsItsEntry(T7650CalendarBasicEntry &bound, T7650CalendarBasi
     copies.BoundToPhone = true;
     copies.OnPhone = true;
     copies.ReadWhole = true;
-    copies.PhoneChanged = fromItem.ContentDigest() != bound.DesktopItemDigest;
+    copies.PhoneChanged = itemDigest != bound.DesktopItemDigest;
     // An entry deleted here still comes back by its item, as the user
     // brings the item in again on purpose.
     copies.UserChanged = EntryDigestOf(bound) != bound.DesktopDigest;
@@ -276,7 +277,19 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
     // leaves both as they are, told. Only an item changed there alone is
     // taken over the entry.
     if (duplicate) {
-        const TCopyOutcome outcome = ItemMeetsItsEntry(*duplicate, *entry);
+        // The item as every import reads it, whichever built the entry (the
+        // to-do list's import leaves out what its phones cannot hold): the
+        // digest the last exchange kept was made the same way.
+        const QByteArray itemDigest = item ? ItemDigestOf(calendar, *item) : entry->ContentDigest();
+        // Neither side changed since the last exchange: the item brings
+        // nothing, however its form reads back (an anniversary's repeat,
+        // say), and the entry stays as it is.
+        if (!duplicate->DesktopItemDigest.isEmpty() && itemDigest == duplicate->DesktopItemDigest
+            && EntryDigestOf(*duplicate) == duplicate->DesktopDigest) {
+            calendar.RestoreEntry(duplicate);
+            return duplicate;
+        }
+        const TCopyOutcome outcome = ItemMeetsItsEntry(*duplicate, itemDigest);
         if (outcome == TCopyOutcome::KeepBoth && item) {
             const QString line = QStringLiteral("%1 was changed both here and in the desktop calendar since the "
                                                 "last exchange; neither was written over")
@@ -321,9 +334,10 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
         calendar.RestoreEntry(duplicate);
         return duplicate;
     }
-    entry->SetID(duplicate->GetID());
-    entry->SetStrUid(duplicate->GetStrUid());
-    duplicate->Assign(entry.get());
+    // The item's content only: what the entry agreed on with the phone
+    // stays, so that the next read knows the phone's copy for the one the
+    // user's change was made on.
+    duplicate->AssignContent(entry.get());
     duplicate->SetChanged(true);
     calendar.RestoreEntry(duplicate);
     return duplicate;
@@ -1700,9 +1714,12 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         }
         // The task comes into the entry bound to it, as on the whole import.
         entry->DesktopUid = item->Uid();
-        if (T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(entry), byUid, item, report))
+        // Counted only when taken in: a task left as it is for the user's
+        // change here was not imported.
+        if (T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(entry), byUid, item, report)) {
             RecordExchange(calendar, *into, *item);
-        ++added;
+            ++added;
+        }
         if (cancel)
             break;
     }

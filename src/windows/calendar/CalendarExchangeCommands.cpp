@@ -43,11 +43,12 @@ void TCalendarExchangeCommands::Import(quint8 source)
     Context.RefillList();
     Context.RefreshPlannerNow();
     Context.RefreshStates();
-    // Told once the list shows what did come in.
+    // Told once the list shows what did come in: files passed over, items
+    // not taken whole, and items changed on both sides.
     if (!passedOver.isEmpty())
         Host.ShowMessageBox(QMessageBox::Warning,
                             QCoreApplication::translate("TCalendarEvents",
-                                                        "These files of the desktop calendar were not imported:")
+                                                        "Not everything in the desktop calendar came in:")
                                 + QStringLiteral("\n\n") + PassedOverFilesText(passedOver),
                             QMessageBox::Ok);
 }

@@ -583,6 +583,15 @@ void TPBImportCSVForm::ImportRows()
                              .arg(cutContacts)
                              .arg(CSVMaxFieldsPerContact);
         }
+        // A column whose title names no field the user did not choose one
+        // for: its cells are not on any contact, and the user hears which.
+        if (ui_->TitlesCheck->isChecked() && table_.Count() > 0) {
+            const QStringList left = CSVTitlesLeftOut(CSVCells(table_.Record(0), column, quote), columnKinds_);
+            if (!left.isEmpty())
+                message += QLatin1Char('\n')
+                           + CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "These columns were not imported: %1"))
+                                 .arg(left.join(QLatin1String(", ")));
+        }
         Box(QMessageBox::Information, message);
     } catch (...) {
         const QString message = Zandrel::CurrentExceptionMessage();

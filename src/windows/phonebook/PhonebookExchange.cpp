@@ -61,7 +61,9 @@ TPhonebookExchange::TPhonebookExchange(IPhonebookContext &context) : context_(co
     SaveWABFileDialog.Title = ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Save address book"));
     SaveWABFileDialog.Filter = ExchangeTr(AddressBookFilter);
     SaveWABFileDialog.DefaultExt = QStringLiteral("vcf");
-    SaveWABFileDialog.OverwritePrompt = true;
+    // The export merges into a book that exists: it replaces nothing, so
+    // the dialog does not ask whether to.
+    SaveWABFileDialog.OverwritePrompt = false;
 }
 
 T7650Phonebook *TPhonebookExchange::Book() const
@@ -135,7 +137,13 @@ void TPhonebookExchange::ShowImportResult(qint32 result, const char *application
 void TPhonebookExchange::ShowExportResult(qint32 result, const QStringList &problems)
 {
     HideWaitForm();
-    QString text = ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were exported successfully")).arg(result);
+    // Nothing written and nothing to tell: every card holds already what
+    // its contact holds here, which "0 entries exported" would not say.
+    QString text = result == 0 && problems.isEmpty()
+                       ? ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Nothing needed exporting: no contact changed "
+                                                                        "here since the last exchange"))
+                       : ExchangeTr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were exported successfully"))
+                             .arg(result);
     for (const QString &line : problems)
         text += QLatin1Char('\n') + line;
     Box(problems.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, text);

@@ -208,6 +208,50 @@ TEST_F(CalendarOutlookForeignFilesTest, ACountComesInAsItsEndAndGoesBackInItsOwn
     check(*again);
 }
 
+// The last day of the month (day 31 of a monthly rule) went out as
+// BYMONTHDAY=31, which other calendars skip in every shorter month.
+TEST_F(CalendarOutlookForeignFilesTest, TheLastDayOfTheMonthGoesOutAsTheLastDayOfEveryMonth)
+{
+    auto calendar = MakeCalendar(S60.Model);
+    auto rent = calendar->CreateEntryByKind(0);
+    rent->SetText(QStringLiteral("Rent"));
+    rent->SetStartDate(At(2031, 10, 31, 8));
+    rent->SetEndDate(At(2031, 10, 31, 9));
+    rent->IsRepeating = true;
+    rent->Recurrence = 3;
+    rent->Interval = 1;
+    rent->RepeatForever = false;
+    rent->RepStartDate = At(2031, 10, 31, 8);
+    rent->RepEndDate = At(2032, 3, 31);
+    std::unique_ptr<TRecDay> last = rent->RecDays.NewDay();
+    last->DayNum = 31;
+    rent->RecDays.AddDay(std::move(last));
+    ASSERT_TRUE(calendar->AddEntry(std::move(rent)));
+    TCollected told;
+    ASSERT_EQ(Export(*calendar, told), 1) << told.Lines.join('\n').toStdString();
+
+    const QJsonArray items = ReadWithIcalendar(Paths());
+    if (items.isEmpty())
+        GTEST_SKIP() << "python3-icalendar is not installed";
+    const QJsonObject read = BySummary(items, QStringLiteral("Rent"));
+    EXPECT_TRUE(read[QStringLiteral("rrule")].toString().contains(QLatin1String("BYMONTHDAY=-1")))
+        << read[QStringLiteral("rrule")].toString().toStdString();
+    QStringList times;
+    for (const QJsonValue &time : read[QStringLiteral("times")].toArray())
+        times << time.toString();
+    EXPECT_EQ(times, (QStringList{QStringLiteral("2031-10-31"), QStringLiteral("2031-11-30"),
+                                  QStringLiteral("2031-12-31"), QStringLiteral("2032-01-31"),
+                                  QStringLiteral("2032-02-29"), QStringLiteral("2032-03-31")}));
+
+    // And back in as the same day.
+    auto again = MakeCalendar(S60.Model);
+    ASSERT_EQ(Import(*again, told), 1);
+    T7650CalendarBasicEntry *back = again->FindByText(QStringLiteral("Rent"));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->RecDays.GetCount(), 1);
+    EXPECT_EQ(back->RecDays.GetDay(0)->DayNum, 31);
+}
+
 // "Eastern Standard Time" came in as a floating time, hours off, and went
 // back into the file as one.
 TEST_F(CalendarOutlookForeignFilesTest, OutlookZonesComeInAtTheirMomentAndStayInTheFile)

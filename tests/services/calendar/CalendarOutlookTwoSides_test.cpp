@@ -255,3 +255,72 @@ TEST_F(CalendarOutlookTwoSidesTest, TheLastExchangeIsKeptInTheCacheRecord)
     EXPECT_EQ(back->DesktopDigest, entry->DesktopDigest);
     EXPECT_EQ(back->DesktopItemDigest, entry->DesktopItemDigest);
 }
+
+// A task with a reminder, exchanged by the whole calendar's import or the
+// to-do list's: the user's change here alone keeps the item as it is, is not
+// counted as taken in, and is told of as nothing; an item nobody changed
+// brings nothing; a change in the desktop alone comes in. Both import paths
+// read the task the same way.
+TEST_F(CalendarOutlookTwoSidesTest, ATaskWithAReminderMeetsItsEntryAlikeOnEitherImport)
+{
+    const QByteArray reminded = QByteArray(kTask).replace("END:VTODO\r\n", "BEGIN:VALARM\r\n"
+                                                                           "ACTION:DISPLAY\r\n"
+                                                                           "DESCRIPTION:Order paper\r\n"
+                                                                           "TRIGGER;VALUE=DATE-TIME:20300601T080000Z\r\n"
+                                                                           "END:VALARM\r\n"
+                                                                           "END:VTODO\r\n");
+    struct TRow
+    {
+        const char *name;
+        bool firstByToDoList;
+        bool entryChanged;
+        bool itemChanged;
+        int model;
+    };
+    const TRow rows[] = {
+        {"S60: whole import, then the user's change", false, true, false, S60.Model},
+        {"S60: to-do import, then the user's change", true, true, false, S60.Model},
+        {"S60: whole import, nobody's change", false, false, false, S60.Model},
+        {"S60: to-do import, a change in the desktop", true, false, true, S60.Model},
+        {"S60 3rd: whole import, then the user's change", false, true, false, S60Third.Model},
+        {"S60 3rd: to-do import, a change in the desktop", true, false, true, S60Third.Model},
+    };
+    for (const TRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(dir.filePath(QStringLiteral("calendars"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Folder(true)));
+        const QString path = QDir(Folder(true)).filePath(QStringLiteral("item.ics"));
+        WriteFile(path, reminded);
+        auto calendar = MakeCalendar(row.model);
+        QStringList told;
+        const auto toDoImport = [&] {
+            return ImportOutlookTasks(*calendar, exCalendarDefault, {},
+                                      [&told](const QString &line) { told << line; });
+        };
+        if (row.firstByToDoList)
+            ASSERT_EQ(toDoImport(), 1);
+        else
+            ASSERT_EQ(ImportOutlookCalendarDefault(*calendar, true, {}, {}, {}), 1);
+        T7650CalendarBasicEntry *entry = calendar->FindByText(QStringLiteral("Order paper"));
+        ASSERT_TRUE(entry);
+        const bool alarm = entry->GetHasAlarm();
+        entry->SetChanged(false);
+        if (row.entryChanged)
+            static_cast<T7650CalendarToDo &>(*entry).SetPriority(1);
+        QByteArray userFile = ReadFile(path);
+        if (row.itemChanged) {
+            userFile.replace("SUMMARY:Order paper\r\n", "SUMMARY:Order paper and ink\r\n");
+            WriteFile(path, userFile);
+        }
+
+        const qint32 taken = toDoImport();
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        EXPECT_EQ(taken, row.entryChanged ? 0 : 1);
+        EXPECT_EQ(calendar->GetCount(), 1);
+        EXPECT_EQ(entry->GetChanged(), row.entryChanged || row.itemChanged);
+        EXPECT_EQ(entry->GetText(), row.itemChanged ? QStringLiteral("Order paper and ink") : QStringLiteral("Order paper"));
+        EXPECT_EQ(static_cast<T7650CalendarToDo &>(*entry).GetPriority(), row.entryChanged ? 1 : 3 - 1);
+        EXPECT_EQ(entry->GetHasAlarm(), alarm);
+        EXPECT_EQ(ReadFile(path).toStdString(), userFile.toStdString());
+    }
+}

@@ -691,7 +691,7 @@ TEST_F(CalendarOutlookTest, AnExportKeepsWhatThePhoneShows)
     ASSERT_EQ(items.size(), 3u);
 
     const TReadBack &readRent = items.at(QStringLiteral("Rent"));
-    EXPECT_EQ(readRent.rule, QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=1,31"));
+    EXPECT_EQ(readRent.rule, QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=1,-1"));
     EXPECT_EQ(readRent.exdates, QStringList{QStringLiteral("20300701T080000")});
 
     const TReadBack &readNote = items.at(QStringLiteral("Mum's birthday"));

@@ -302,6 +302,25 @@ TEST_F(PBImportCSVFormTest, CheckedRowsBecomeContactsAndTheWindowCloses)
     EXPECT_EQ(host.Boxes, QStringList{S("2 entries were imported successfully")});
 }
 
+// An office suite's file: its titles give their fields, and the columns no
+// field was chosen for are named in the closing message.
+TEST_F(PBImportCSVFormTest, AnOfficeSuitesTitlesGiveTheirFieldsAndTheRestIsNamed)
+{
+    Load("First Name,Last Name,Mobile Phone,E-mail Address,Categories,Birthday\n"
+         "Sabine,Lindqvist,+46 70 555 0199,sabine@nordlicht.example,Business,1979-04-23\n");
+    form->open();
+    FormControl<QPushButton>(*form, "ImportButton")->click();
+
+    ASSERT_EQ(book.Count(), 1);
+    const TSymbianPhonebookEntry *sabine = book.GetEntry(0);
+    EXPECT_EQ(sabine->GetFirstName(), S("Sabine"));
+    EXPECT_EQ(sabine->GetLastName(), S("Lindqvist"));
+    EXPECT_EQ(ImportedValuesOfKind(sabine, FieldKind::Mobile), QStringList{S("+46 70 555 0199")});
+    EXPECT_EQ(ImportedValuesOfKind(sabine, FieldKind::Email), QStringList{S("sabine@nordlicht.example")});
+    EXPECT_EQ(host.Boxes, QStringList{S("1 entries were imported successfully\n"
+                                        "These columns were not imported: Categories")});
+}
+
 // Esc, on the import window or on the progress window, stops the import
 // after the row it came during; the rows imported so far stay and the
 // window closes as after a whole import.

@@ -136,6 +136,21 @@ TEST_F(PhonebookExchangeTest, AnExportTellsWhereNamesakesKeptAContactFromACard)
     EXPECT_EQ(ReadFile(DefaultFolder() + QStringLiteral("/j2.vcf")), Card("Jean", "Dupont", "+332"));
 }
 
+// An export after an export, nothing changed on either side: no card is
+// written, and the box says that nothing needed it rather than "0 entries
+// were exported successfully".
+TEST_F(PhonebookExchangeTest, AnExportWithNothingToWriteSaysSo)
+{
+    Open({{.First = "Ann", .Last = "Lee", .Fields = {{FieldKind::Mobile, 0, "+111"}}},
+          {.First = "Bob", .Last = "Ray", .Fields = {{FieldKind::Mobile, 0, "+222"}}}});
+    Exchange(12).ExportOutlook(exDefaultFolder);
+    EXPECT_EQ(boxes, QStringList{S("2 entries were exported successfully")});
+    boxes.clear();
+    Exchange(12).ExportOutlook(exDefaultFolder);
+    EXPECT_EQ(boxes, QStringList{S("Nothing needed exporting: no contact changed here since the last exchange")});
+    EXPECT_EQ(CardCount(), 2);
+}
+
 TEST_F(PhonebookExchangeTest, TheItemsFollowWhatTheDesktopServes)
 {
     Open({{.First = "Ann"}});
@@ -189,7 +204,8 @@ TEST_F(PhonebookExchangeTest, AddressBookFileRoundTrip)
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].Title, S("Save address book"));
     EXPECT_EQ(dialogs[0].Filter, S("vCard files (*.vcf)|*.vcf"));
-    EXPECT_TRUE(dialogs[0].OverwritePrompt);
+    // The export merges into the book it finds: no question of replacing it.
+    EXPECT_FALSE(dialogs[0].OverwritePrompt);
     EXPECT_EQ(boxes, QStringList{S("1 entries were exported successfully")});
     EXPECT_TRUE(ReadFile(chosen).contains("+111"));
 

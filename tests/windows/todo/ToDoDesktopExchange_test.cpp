@@ -190,6 +190,10 @@ TEST_F(ToDoDesktopExchange, AnImportTellsTheFilesItPassedOver)
         << context.Host.Boxes.first().toStdString();
     EXPECT_TRUE(context.Host.Boxes.first().contains(QDir::toNativeSeparators(deepFile)))
         << context.Host.Boxes.first().toStdString();
+    // The lines after the count are not only files: the heading says what
+    // they are (a task changed on both sides is told there too).
+    EXPECT_TRUE(context.Host.Boxes.first().contains(S("Not every task of the desktop came in:")))
+        << context.Host.Boxes.first().toStdString();
     EXPECT_EQ(context.List.GetCount(), before + 2);
 }
 

@@ -1,0 +1,274 @@
+// A contact's bookkeeping with its desktop card across a full read of the
+// phone: the phone's contacts read against the simulated agent, exported
+// into a folder of vCard files, the cards changed there by another program,
+// the phone read whole again and the contacts exported once more. The cards
+// are read back with an independent reader (python3-vobject).
+
+#include "n7650pbkReadRig.h"
+
+#include "contacts/ImportOptions.h"
+#include "contacts/n7650pbkExchange.h"
+#include "platform/Registry.h"
+#include "support/PythonModule.h"
+#include "support/TestFiles.h"
+#include "support/VobjectCard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString BindingStoreKey = QStringLiteral("Software\\Zandrel\\Desktop");
+
+class ContactDesktopBindingTest : public PhonebookRig
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Zandrel::Registry registry;
+        ASSERT_TRUE(registry.OpenKey(BindingStoreKey, true));
+        registry.WriteString(QStringLiteral("ContactsFolder"), Dir.filePath(QStringLiteral("contacts")));
+        ASSERT_TRUE(QDir().mkpath(Folder()));
+        book.ImportOptions = &Options;
+        ASSERT_NO_FATAL_FAILURE(Begin());
+    }
+    void TearDown() override
+    {
+        Zandrel::Registry registry;
+        registry.DeleteKey(BindingStoreKey);
+    }
+
+    QString Folder() const { return Dir.filePath(QStringLiteral("contacts/default")); }
+    QStringList Cards() const { return QDir(Folder()).entryList({QStringLiteral("*.vcf")}, QDir::Files); }
+
+    // The card whose file holds `text`; empty when none does.
+    QString CardHolding(const QByteArray &text) const
+    {
+        for (const QString &name : Cards()) {
+            QFile file(QDir(Folder()).filePath(name));
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+                return file.fileName();
+        }
+        return QString();
+    }
+    qint32 ExportEveryone(QStringList *problems)
+    {
+        QList<TSymbianPhonebookEntry *> all;
+        for (int i = 0; i < book.Count(); ++i)
+            all << book.GetEntry(i);
+        return ExportToOutlook(book, all, exDefaultFolder, {}, {}, problems);
+    }
+    QStringList FirstNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < book.Count(); ++i)
+            names << book.GetEntry(i)->GetFirstName();
+        names.sort();
+        return names;
+    }
+
+    QTemporaryDir Dir;
+    TImportOptions Options;
+};
+
+// The cards another program changed (an e-mail address, a family name) stay
+// as that program left them after a full read, each contact keeps its one
+// card, and an import brings the changes into the same contacts; the phone
+// is never written.
+TEST_F(ContactDesktopBindingTest, AFullReadKeepsEachContactBoundToItsCard)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    const PhoneDescription phoneBefore = sim->WithPhone([](PhoneDescription &p) { return p; });
+
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    QStringList problems;
+    ASSERT_EQ(ExportEveryone(&problems), 4);
+    ASSERT_EQ(Cards().size(), 4);
+    const QString anna = CardHolding("anna@example.org");
+    const QString petr = CardHolding("+74951234567");
+    ASSERT_FALSE(anna.isEmpty());
+    ASSERT_FALSE(petr.isEmpty());
+    ReplaceInFile(anna, "anna@example.org", "anna@work.example");
+    ReplaceInFile(petr, "N:\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2;", "N:Iwanow;");
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+        problems.clear();
+        EXPECT_EQ(ExportEveryone(&problems), 0);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Cards().size(), 4);
+
+        QString error;
+        const QJsonObject annaCard = ReadWithVobject(python3, anna, &error);
+        ASSERT_FALSE(annaCard.isEmpty()) << error.toStdString();
+        EXPECT_EQ(VobjectValues(annaCard, "EMAIL"), QJsonArray({QStringLiteral("anna@work.example")}));
+        const QJsonObject petrCard = ReadWithVobject(python3, petr, &error);
+        ASSERT_FALSE(petrCard.isEmpty()) << error.toStdString();
+        EXPECT_EQ(VobjectValues(petrCard, "N").at(0).toArray().at(0).toString(), QStringLiteral("Iwanow"));
+    }
+
+    // The import takes what changed there into the contacts it came from.
+    problems.clear();
+    EXPECT_EQ(ImportFromOutlook(book, exDefaultFolder, {}, &problems), 4);
+    EXPECT_EQ(book.Count(), 4);
+    EXPECT_EQ(FirstNames(), QStringList({QStringLiteral("Anna"), QStringLiteral("Gone"), QStringLiteral("Пётр"),
+                                         QStringLiteral("山田 花子")}));
+    TSymbianPhonebookEntry *annaHere = book.FindEntry(0, 11);
+    ASSERT_NE(annaHere, nullptr);
+    QStringList mails;
+    GetFieldValuesOfKind(annaHere, FieldKind::Email, &mails);
+    EXPECT_EQ(mails, QStringList({QStringLiteral("anna@work.example")}));
+    EXPECT_TRUE(annaHere->Changed);
+
+    // Nothing of this reached the phone.
+    const PhoneDescription phoneAfter = sim->WithPhone([](PhoneDescription &p) { return p; });
+    ASSERT_EQ(phoneAfter.contacts.entries.size(), phoneBefore.contacts.entries.size());
+    for (qsizetype i = 0; i < phoneBefore.contacts.entries.size(); ++i) {
+        const SimContact &was = phoneBefore.contacts.entries.at(i);
+        const SimContact &now = phoneAfter.contacts.entries.at(i);
+        EXPECT_EQ(now.id, was.id);
+        EXPECT_EQ(now.modified, was.modified);
+        ASSERT_EQ(now.fields.size(), was.fields.size());
+        for (qsizetype f = 0; f < was.fields.size(); ++f)
+            EXPECT_EQ(now.fields.at(f).value, was.fields.at(f).value);
+    }
+}
+
+// One desktop store of contacts: the contact folder or an address book file.
+struct TDesktopSide
+{
+    const char *Name;
+    std::function<qint32(T7650Phonebook &, QStringList *)> Export;
+    std::function<qint32(T7650Phonebook &, QStringList *)> Import;
+    // The file Anna's card is in.
+    std::function<QString()> AnnasFile;
+};
+
+class ContactRoundsTest : public ContactDesktopBindingTest
+{
+protected:
+    TDesktopSide FolderSide() const
+    {
+        return {"contact folder",
+                [this](T7650Phonebook &phonebook, QStringList *problems) {
+                    QList<TSymbianPhonebookEntry *> all;
+                    for (int i = 0; i < phonebook.Count(); ++i)
+                        all << phonebook.GetEntry(i);
+                    return ExportToOutlook(phonebook, all, exDefaultFolder, {}, {}, problems);
+                },
+                [](T7650Phonebook &phonebook, QStringList *problems) {
+                    return ImportFromOutlook(phonebook, exDefaultFolder, {}, problems);
+                },
+                [this] { return AnnasCard(); }};
+    }
+    QString AnnasCard() const { return CardHolding("N:Example;Anna"); }
+    TDesktopSide BookSide() const
+    {
+        const QString book = Dir.filePath(QStringLiteral("book.vcf"));
+        return {"address book file",
+                [book](T7650Phonebook &phonebook, QStringList *problems) {
+                    QList<TSymbianPhonebookEntry *> all;
+                    for (int i = 0; i < phonebook.Count(); ++i)
+                        all << phonebook.GetEntry(i);
+                    return ExportToWAB(phonebook, all, book, {}, {}, nullptr, problems);
+                },
+                [book](T7650Phonebook &phonebook, QStringList *problems) {
+                    return ImportFromWAB(phonebook, book, {}, problems);
+                },
+                [book] { return book; }};
+    }
+
+    // Rounds of: a full read, an export, another program's change of
+    // Anna's e-mail address in her card, an import, a full read before the
+    // write, the write, an export. After each: the card as an independent
+    // reader sees it, the phone's store, and the cache saved and loaded.
+    void RunRounds(const TDesktopSide &side)
+    {
+        const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+        if (python3.isEmpty())
+            GTEST_SKIP() << "python3-vobject is not installed";
+        QString mail = QStringLiteral("anna@example.org");
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(::testing::Message() << side.Name << ", round " << round);
+            QStringList problems;
+            ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+            side.Export(book, &problems);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+            const QString card = side.AnnasFile();
+            ASSERT_FALSE(card.isEmpty());
+            const QString next = QStringLiteral("anna.%1@example.org").arg(round);
+            ReplaceInFile(card, mail.toUtf8(), next.toUtf8());
+            mail = next;
+
+            side.Import(book, &problems);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+            ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+            EXPECT_EQ(book.Count(), 4);
+            // Anna alone was changed: one contact written.
+            ASSERT_EQ(book.WriteToPhone(true, 0, false), 1);
+            EXPECT_EQ(side.Export(book, &problems), 0);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+            // The card: the other program's address, once, and no card
+            // more than there are contacts.
+            const QByteArray bytes = ReadFile(card);
+            EXPECT_EQ(bytes.count(mail.toUtf8()), 1) << bytes.constData();
+            EXPECT_EQ(bytes.count("anna"), 1) << bytes.constData();
+            if (side.AnnasFile() == card && card.endsWith(QLatin1String("book.vcf"))) {
+                EXPECT_EQ(bytes.count("BEGIN:VCARD"), 4);
+            } else {
+                EXPECT_EQ(Cards().size(), 4);
+                QString error;
+                const QJsonObject read = ReadWithVobject(python3, card, &error);
+                ASSERT_FALSE(read.isEmpty()) << error.toStdString();
+                EXPECT_EQ(VobjectValues(read, "EMAIL"), QJsonArray({mail}));
+            }
+            // The phone's store: contact 11 holds the address, alone.
+            const QStringList onPhone = sim->WithPhone([](PhoneDescription &p) {
+                QStringList values;
+                for (const SimContact &c : p.contacts.entries)
+                    if (c.id == 11)
+                        for (const SimContactField &f : c.fields)
+                            if (f.label == QLatin1String("E-Mail"))
+                                values << UCS2ToWideStr(f.value);
+                return values;
+            });
+            EXPECT_EQ(onPhone, QStringList({mail}));
+            EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) { return p.contacts.entries.size(); }), 4);
+            // The cache: the binding and the address survive a save and a load.
+            QTemporaryDir cacheDir;
+            QString why;
+            ASSERT_TRUE(book.SaveToDisk(cacheDir.path(), true, &why)) << why.toStdString();
+            T7650Phonebook cache;
+            cache.LoadFromDisk(cacheDir.path());
+            const TSymbianPhonebookEntry *anna = cache.FindEntry(0, 11);
+            ASSERT_NE(anna, nullptr);
+            EXPECT_FALSE(anna->Desktop.Uid.isEmpty());
+            EXPECT_TRUE(anna->Desktop.Agreed());
+            QStringList mails;
+            GetFieldValuesOfKind(anna, FieldKind::Email, &mails);
+            EXPECT_EQ(mails, QStringList({mail}));
+        }
+    }
+};
+
+TEST_F(ContactRoundsTest, RoundsThroughTheContactFolderAndThePhoneKeepEveryCopyInStep)
+{
+    RunRounds(FolderSide());
+}
+
+TEST_F(ContactRoundsTest, RoundsThroughAnAddressBookFileAndThePhoneKeepEveryCopyInStep)
+{
+    RunRounds(BookSide());
+}
+
+} // namespace
