@@ -51,14 +51,12 @@ bool DeviceCopyChanged(const TSymbianPhonebookEntry &held, const TSymbianPhonebo
 
 void TakeDeviceCopy(TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &device)
 {
-    const QString desktopUid = held.DesktopUid;
-    const QByteArray desktopDigest = held.DesktopDigest;
-    const QByteArray desktopItemDigest = held.DesktopItemDigest;
+    // The device's copy replaces the device's side only: the binding to the
+    // desktop card travels over whole.
+    const TDesktopCopy desktop = held.Desktop;
     const QString nameFormat = held.FullNameFormat();
     held.LoadFromString(device.SaveToString());
-    held.DesktopUid = desktopUid;
-    held.DesktopDigest = desktopDigest;
-    held.DesktopItemDigest = desktopItemDigest;
+    held.Desktop = desktop;
     held.SetFullNameFormat(nameFormat);
     held.DeviceDigest = DeviceCopyDigest(device);
     held.Changed = false;
