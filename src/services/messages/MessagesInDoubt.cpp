@@ -45,13 +45,14 @@ QString DateToTheSecond(TDateTime value)
     return DecodeDateTime(value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// The copy the phone made of a message carries its kind, module, texts and
-// date; only its id and its store folder are its own.
+// The copy the phone made of a message carries its kind, module, texts,
+// date and size; only its id and its store folder are its own. That much a
+// message of the same sender and second may share: the body decides.
 bool IsPhoneCopyOf(const TBasicMessage &copy, const TBasicMessage &original)
 {
     return copy.GetEntryKind() == original.GetEntryKind() && copy.MtmUid == original.MtmUid
            && copy.Description == original.Description && copy.Details == original.Details
-           && DateToTheSecond(copy.Date) == DateToTheSecond(original.Date);
+           && DateToTheSecond(copy.Date) == DateToTheSecond(original.Date) && copy.Size == original.Size;
 }
 
 } // namespace
@@ -145,10 +146,37 @@ int T7650Messages::FindMovedCopy(const TMoveInDoubt &move, const TMessageData &e
         const int status = ReadSummaryLocked(child, copy);
         if (status != msgStatusOk && (status == msgNoReply || ReplyMissed || !LinkAlive()))
             return -1;
-        if (status == msgStatusOk && copy->ParentId == move.TargetId && IsPhoneCopyOf(copy->Message, entry.Message)) {
+        if (status != msgStatusOk || copy->ParentId != move.TargetId || !IsPhoneCopyOf(copy->Message, entry.Message))
+            continue;
+        // The user deleted what may be the copy: it is no message to keep.
+        if (const TMessageData *listed = FindEntry(child); listed && listed->MarkedDeleted)
+            continue;
+        const int same = HasBodyOf(child, entry);
+        if (same < 0)
+            return -1;
+        if (same > 0) {
             copyId = child;
             return 1;
         }
     }
     return 0;
+}
+
+int T7650Messages::HasBodyOf(qint32 id, const TMessageData &entry)
+{
+    if (entry.Message.GetMtmKind() != mmkSms)
+        return 1;
+    // The original's body as the phone holds it, while it is there; else
+    // as the tree read it (a body not read matches no copy: the safe side).
+    QString original;
+    int status = ReadBodyText(entry.Message.Id, original);
+    if (status == msgNoReply || ReplyMissed || !LinkAlive())
+        return -1;
+    if (status != msgStatusOk)
+        original = entry.Message.Body;
+    QString body;
+    status = ReadBodyText(id, body);
+    if (status == msgNoReply || ReplyMissed || !LinkAlive())
+        return -1;
+    return status == msgStatusOk && body == original ? 1 : 0;
 }

@@ -576,7 +576,13 @@ private:
                              const QList<qint32> &targetChildren);
     // The copy of `entry` the cut move left in its target, while the caller
     // holds Busy: 1 found (`copyId`), 0 none, -1 a read did not answer.
+    // A copy the user marked deleted is none: the move asked again copies
+    // anew.
     int FindMovedCopy(const TMoveInDoubt &move, const TMessageData &entry, qint32 &copyId);
+    // Whether the phone's entry `id` carries the body of `entry` (a short
+    // message's; others are told by their size alone): 1 yes, 0 no, -1 a
+    // read did not answer.
+    int HasBodyOf(qint32 id, const TMessageData &entry);
     // The end of a move whose copy stands as `copyId` in the target: the
     // original removed from the phone when it is still there, and the tree
     // taking the copy, once.

@@ -326,3 +326,105 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessagesReadOnce, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "NewListing" : "WholeListing");
                          });
+
+namespace {
+
+// What happens in the target between a cut move and the move asked again.
+enum class MeanwhileInTarget {
+    // The copy never reached the phone; a message of the same sender,
+    // summary and second arrives in the target.
+    LookAlikeArrives,
+    // The phone made the copy; the next connection lists it, and the user
+    // deletes it from the target.
+    CopyDeletedByUser,
+};
+
+struct MoveAgainCase
+{
+    const char *name;
+    MeanwhileInTarget meanwhile;
+};
+
+const MoveAgainCase kMoveAgainCases[] = {
+    {"LookAlikeArrives", MeanwhileInTarget::LookAlikeArrives},
+    {"CopyDeletedByUser", MeanwhileInTarget::CopyDeletedByUser},
+};
+
+class MessagesMoveAgain : public MessagesMove, public ::testing::WithParamInterface<MoveAgainCase>
+{
+protected:
+    // The phone's messages of that body the tree does not hold as deleted:
+    // where the user still finds the message.
+    QList<qint32> KeptOnPhone(const QString &body)
+    {
+        const QList<qint32> ids = sim->WithPhone([&](PhoneDescription &p) {
+            QList<qint32> found;
+            for (const SimMessageEntry &e : p.messages.entries) {
+                if (e.body == body)
+                    found.append(qint32(e.id));
+            }
+            return found;
+        });
+        QList<qint32> kept;
+        for (qint32 id : ids) {
+            const TMessageData *entry = messages.FindEntry(id);
+            if (!entry || !entry->MarkedDeleted)
+                kept.append(id);
+        }
+        return kept;
+    }
+};
+
+} // namespace
+
+TEST_P(MessagesMoveAgain, AMoveAskedAgainAfterACutTakesOnlyItsOwnCopyLeftAsItWasMade)
+{
+    const MoveAgainCase &c = GetParam();
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    const TBasicMessage original = messages.FindEntry(kMoveInboxSms)->Message;
+    if (c.meanwhile == MeanwhileInTarget::LookAlikeArrives)
+        sim->HangUpAt(AgentRequest::CopyMessageEntry);
+    else
+        sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::InDoubt);
+
+    const QString lookAlikeBody = QStringLiteral("Other words, same sender and second.");
+    if (c.meanwhile == MeanwhileInTarget::LookAlikeArrives) {
+        sim->WithPhone([&](PhoneDescription &p) {
+            SimMessageEntry lookAlike = *p.messages.Find(kMoveInboxSms);
+            lookAlike.id = p.messages.TakeFreeId();
+            lookAlike.parent = kMoveWork;
+            lookAlike.folder.clear();
+            lookAlike.body = lookAlikeBody;
+            p.messages.Add(lookAlike);
+            p.messages.Reindex();
+        });
+    }
+    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+    messages.SetTransport(link.get());
+    messages.ReadFoldersInDoubt();
+    if (c.meanwhile == MeanwhileInTarget::CopyDeletedByUser) {
+        const QList<const TMessageData *> inWork = Below(messages, kMoveWork);
+        const auto copy = std::find_if(inWork.cbegin(), inWork.cend(), [&](const TMessageData *e) {
+            return e->Message.Body == original.Body;
+        });
+        ASSERT_NE(copy, inWork.cend()) << "the connection lists the copy";
+        messages.MarkDeleted(messages.IndexOfEntry(*copy));
+    }
+
+    messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId);
+
+    // Whatever the move came to, the user still finds the message on the
+    // phone, and the look-alike stays as it came.
+    EXPECT_FALSE(KeptOnPhone(original.Body).isEmpty());
+    if (c.meanwhile == MeanwhileInTarget::LookAlikeArrives) {
+        EXPECT_EQ(KeptOnPhone(lookAlikeBody).size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveAgain, ::testing::ValuesIn(kMoveAgainCases),
+                         [](const ::testing::TestParamInfo<MoveAgainCase> &info) {
+                             return std::string(info.param.name);
+                         });
