@@ -11,6 +11,8 @@
 #include "link/core/TraceLog.h"
 #include "link/transport/BasicReader.h"
 
+#include <algorithm>
+
 namespace {
 
 // Sending states of a message the phone has taken for sending: waiting,
@@ -59,8 +61,88 @@ bool IsPhoneCopyOf(const TBasicMessage &copy, const TBasicMessage &original)
 
 void T7650Messages::ReadAgainAtConnection(qint32 folderId)
 {
-    if (folderId != 0 && !FoldersInDoubt.contains(folderId))
-        FoldersInDoubt.append(folderId);
+    if (folderId == 0 || FoldersInDoubt.contains(folderId))
+        return;
+    FoldersInDoubt.append(folderId);
+    KeepStepsInDoubt();
+}
+
+void T7650Messages::SettleStepsInDoubt()
+{
+    // The moves first: a folder read lists the copy, which must not hide it
+    // among what the target held before.
+    SettleMovesInDoubt();
+    SettleWritesInDoubt();
+    ReadFoldersInDoubt();
+}
+
+void T7650Messages::SettleMovesInDoubt()
+{
+    if (MovesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    TBusyGuard busy(Channel.Link());
+    QList<TMoveInDoubt> left;
+    bool changed = false;
+    for (TMoveInDoubt move : std::as_const(MovesInDoubt)) {
+        // An entry the tree no longer holds is moved by nobody.
+        const TMessageData *entry = FindEntry(move.Id);
+        qint32 copyId = 0;
+        const int found = !entry ? 0 : LinkAlive() ? FindMovedCopy(move, *entry, copyId) : -1;
+        if (found < 0) {
+            left.append(move);
+        } else if (found > 0) {
+            // Known now: the move asked again removes the original and
+            // takes this copy, as long as it is still there as it was made.
+            changed = changed || move.CopyId != copyId;
+            move.CopyId = copyId;
+            left.append(move);
+        } else {
+            changed = true;
+        }
+    }
+    if (changed) {
+        MovesInDoubt = left;
+        KeepStepsInDoubt();
+    }
+}
+
+void T7650Messages::SettleWritesInDoubt()
+{
+    if (WritesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    TBusyGuard busy(Channel.Link());
+    // A message the phone holds stays noted, so that written or sent again
+    // it is not made twice; one the phone has not is forgotten.
+    const qsizetype gone = WritesInDoubt.removeIf([this](const TUnfinishedEntry &write) {
+        qint32 folderId = 0;
+        return LinkAlive() && FindWrittenLocked(write, folderId) == TWrittenMessage::Absent;
+    });
+    if (gone > 0)
+        KeepStepsInDoubt();
+}
+
+bool T7650Messages::IsMoveInDoubt(qint32 id) const
+{
+    return std::any_of(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
+                       [id](const TMoveInDoubt &move) { return move.Id == id; });
+}
+
+T7650Messages::TUnfinishedEntry T7650Messages::WriteInDoubtOf(qint32 folderId, const QString &description,
+                                                              const QString &details, const QString &body,
+                                                              const QStringList &numbers) const
+{
+    for (const TUnfinishedEntry &write : WritesInDoubt) {
+        if (write.FolderId == folderId && write.Description == description && write.Details == details
+            && write.Body == body && write.Numbers == numbers)
+            return write;
+    }
+    return TUnfinishedEntry();
+}
+
+void T7650Messages::ForgetWriteInDoubt(qint32 id)
+{
+    if (WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; }) > 0)
+        KeepStepsInDoubt();
 }
 
 void T7650Messages::ReadFoldersInDoubt()
@@ -74,7 +156,10 @@ void T7650Messages::ReadFoldersInDoubt()
     if (!unread.isEmpty())
         CallLogger.Log(QStringLiteral("Message folders left to read at the next connection: ")
                        + QString::number(unread.size()));
-    FoldersInDoubt = unread;
+    if (unread != FoldersInDoubt) {
+        FoldersInDoubt = unread;
+        KeepStepsInDoubt();
+    }
 }
 
 TWrittenMessage T7650Messages::FindWrittenMessage(const TUnfinishedEntry &record, qint32 &folderId)
@@ -124,8 +209,11 @@ void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 target
     move.CopyId = copyId;
     move.TargetChildren = targetChildren;
     MovesInDoubt.append(move);
-    ReadAgainAtConnection(entry.ParentId);
-    ReadAgainAtConnection(targetId);
+    for (const qint32 folderId : {entry.ParentId, targetId}) {
+        if (!FoldersInDoubt.contains(folderId))
+            FoldersInDoubt.append(folderId);
+    }
+    KeepStepsInDoubt();
 }
 
 int T7650Messages::FindMovedCopy(const TMoveInDoubt &move, const TMessageData &entry, qint32 &copyId)

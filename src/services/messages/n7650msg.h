@@ -411,9 +411,11 @@ public:
         bool Unread = false;
         TDateTime Date = 0;
         quint8 SendingState = 0;
-        // The computer's clock as the composite began (0: not recorded, a
-        // line of an older list): the phone dates an entry as it makes it,
-        // so a half is no older than this.
+        // The phone's clock as the composite began, as the computer's clock
+        // and the phone's last told time give it (the computer's alone
+        // when the phone has told none, and in lines of older lists; 0: not
+        // recorded): the phone dates an entry as it makes it, so a half is
+        // no older than this, whatever zone or drift the phone's clock has.
         TDateTime Started = 0;
     };
     // A message this program began on the phone and could neither finish nor
@@ -476,6 +478,23 @@ public:
     // Reads each such folder the tree holds; those the phone would not list
     // now stay for the next connection.
     void ReadFoldersInDoubt();
+    // At every connection, before the user acts: each move in doubt looks
+    // for its copy in the target (found, the move asked again takes it and
+    // nothing else is done; none, it is forgotten), each write in doubt for
+    // its message (none: forgotten), then the folders are read.
+    void SettleStepsInDoubt();
+    // The steps in doubt (folders, moves, writes) are kept in
+    // "Messages/InDoubt.dat" of the phone's cache folder as each is noted,
+    // so that a restart settles them too; this reads them back. A list not
+    // written for this phone in this cache folder is not taken.
+    void LoadStepsInDoubt();
+    bool IsMoveInDoubt(qint32 id) const;
+    // The write whose last answer was lost of the message with these folder,
+    // texts, body and recipients; Id 0 when there is none.
+    TUnfinishedEntry WriteInDoubtOf(qint32 folderId, const QString &description, const QString &details,
+                                    const QString &body, const QStringList &numbers) const;
+    // Once the phone told where the message is (or that it has none).
+    void ForgetWriteInDoubt(qint32 id);
     // What the phone holds under `record.Id`, in `record.FolderId` or in
     // Sent, that is the message the record says was written whole (its
     // texts, body and recipients). `folderId` gets the folder it lies in.
@@ -588,6 +607,15 @@ private:
     // taking the copy, once.
     TEntryMove FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId);
     QList<qint32> FoldersInDoubt;
+    QList<TUnfinishedEntry> WritesInDoubt;
+    // Writes the steps in doubt (removes the file when there are none);
+    // false when the cache folder did not take it.
+    bool KeepStepsInDoubt() const;
+    void SettleMovesInDoubt();
+    void SettleWritesInDoubt();
+    // A write record as a line of the kept lists, and back.
+    static QByteArray WriteRecordLine(const TUnfinishedEntry &record);
+    static bool ReadWriteRecordLine(const QByteArray &line, TUnfinishedEntry &record);
     // FindWrittenMessage while the caller holds Busy.
     TWrittenMessage FindWrittenLocked(const TUnfinishedEntry &record, qint32 &folderId);
     // A short message's last answer lost with the link: its folder (and
@@ -636,6 +664,9 @@ private:
     // code 1 (not created), 2 (no id) or 3 (body).
     int WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description, const QString &details,
                           const QString &body, qint32 &newId);
+    // The phone's clock now, from its last told time; the computer's clock
+    // when the phone has told none.
+    TDateTime PhoneClockNow() const;
     // LastWrite made anew for a composite about to write.
     void BeginWriteRecord(qint32 folderId, const QString &description, const QString &details, const QString &body,
                           const QStringList &numbers, TWriteStep last);

@@ -251,9 +251,6 @@ private:
     bool dialogOpen_ = false;
     // The message of the last send the phone refused, kept in its Outbox.
     qint32 unsentEntryId_ = 0;
-    // What the last Write or Send wrote when the link lost its last answer
-    // (Id 0: none): the phone may hold that message whole.
-    T7650Messages::TUnfinishedEntry inDoubt_;
     // The loop of a modal run, ended by an accepted close.
     QPointer<QEventLoop> modalLoop_;
     QPointer<TWaitAnimSaveForm> waitWindow_;

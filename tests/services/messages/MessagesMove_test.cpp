@@ -428,3 +428,60 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveAgain, ::testing::ValuesIn(kMoveA
                          [](const ::testing::TestParamInfo<MoveAgainCase> &info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+class MessagesMoveAfterRestart : public MessagesMove, public ::testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
+// The copy made and its answer lost with the line; the move asked again in
+// the same session (false) or by a program started again on the same cache
+// folder before the phone came back (true).
+TEST_P(MessagesMoveAfterRestart, AMoveAskedAgainAfterTheCopysAnswerWasLostMovesTheMessageOnce)
+{
+    const bool restart = GetParam();
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    const QString body = messages.FindEntry(kMoveInboxSms)->Message.Body;
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::InDoubt);
+
+    T7650Messages later;
+    T7650Messages &asking = restart ? later : messages;
+    if (restart) {
+        const QString file = cache.filePath(QStringLiteral("Messages.dat"));
+        ASSERT_TRUE(messages.SaveToDisk(file));
+        later.ModelNumber = OlderModel;
+        later.System = &sys;
+        later.DataDir = cache.path();
+        ASSERT_TRUE(later.LoadFromDisk(file));
+        later.LoadUnfinishedEntries();
+        later.LoadStepsInDoubt();
+    }
+    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+    asking.SetTransport(link.get());
+    asking.SettleStepsInDoubt();
+    EXPECT_EQ(asking.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::Moved);
+    asking.SetTransport(nullptr);
+
+    // The phone holds the message once, in the target.
+    const QList<quint32> parents = sim->WithPhone([&](PhoneDescription &p) {
+        QList<quint32> found;
+        for (const SimMessageEntry &e : p.messages.entries) {
+            if (e.body == body)
+                found.append(e.parent);
+        }
+        return found;
+    });
+    EXPECT_EQ(parents, QList<quint32>{quint32(kMoveWork)});
+    EXPECT_FALSE(asking.IsMoveInDoubt(kMoveInboxSms));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveAfterRestart, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "AfterRestart" : "SameSession");
+                         });

@@ -543,3 +543,62 @@ TEST_F(SMSEditorWriteTest, SaveWithoutRecipientsNamesThemThenAsksBeforeClosing)
     EXPECT_TRUE(editor->isVisible());
     editor->SetModified(false);
 }
+
+// A send the line cut before the phone took it: the message waits whole in
+// the Outbox. Sent again, in the same editor or, after the program started
+// again, in a new one with the same text, it is that message that goes,
+// once, and the editor closes as after any send.
+TEST_F(SMSEditorWriteTest, ASendCutBeforeThePhoneTookItGoesOnceWhenSentAgainAndTheEditorCloses)
+{
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same session");
+        host.Boxes.clear();
+        OpenEditor();
+        sim->HangUpAt(AgentRequest::SendMessageEntry);
+        editor->Action("btnSend")->trigger();
+        const qint32 id = editor->NewEntryId;
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+        ASSERT_EQ(host.Boxes.size(), 1);
+        if (restart) {
+            // What the program knows after a restart is what it kept on
+            // disk; the user writes the message again in a new editor.
+            messages->LoadStepsInDoubt();
+            editor->SetModified(false);
+            editor->close();
+            OpenEditor();
+        }
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+        editor->UpdateButtons();
+
+        host.Boxes.clear();
+        sim->ClearRequests();
+        editor->Action("btnSend")->trigger();
+        EXPECT_FALSE(Commands().contains(AgentRequest::CreateMessageEntry.Command));
+        const QList<QByteArray> sends = PayloadsOf(AgentRequest::SendMessageEntry);
+        ASSERT_EQ(sends.size(), 1);
+        EXPECT_EQ(SimBytes::GetBE32(sends[0], 0), quint32(id));
+        EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) {
+                      QList<quint32> parents;
+                      for (const SimMessageEntry &e : p.messages.entries) {
+                          if (e.body == S("See you at eight"))
+                              parents.append(e.parent);
+                      }
+                      return parents;
+                  }),
+                  QList<quint32>{quint32(msgSentId)});
+        EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
+        EXPECT_FALSE(editor->isVisible());
+        // The next row starts from a phone without the message.
+        sim->WithPhone([](PhoneDescription &p) {
+            p.messages.entries.erase(std::remove_if(p.messages.entries.begin(), p.messages.entries.end(),
+                                                    [](const SimMessageEntry &e) {
+                                                        return e.body == S("See you at eight");
+                                                    }),
+                                     p.messages.entries.end());
+            p.messages.Reindex();
+        });
+        editor->SetModified(false);
+    }
+}
