@@ -88,6 +88,21 @@ enum class TEntryMove {
     InDoubt,
 };
 
+// What saving a short message with a new text came to.
+enum class TRewrite {
+    // The phone holds the new text, as the tree now shows it.
+    Rewritten,
+    // Nothing changed on the phone (a half of the new is taken back).
+    NotWritten,
+    // The new message was written whole, but the phone kept the old one
+    // too: the tree lists both.
+    OldKept,
+    // The link went before the new message's last answer: it may stand
+    // whole beside the old one; the folder is read again at the next
+    // connection.
+    InDoubt,
+};
+
 // Where the phone holds a message whose last answer the link lost, as the
 // program wrote it.
 enum class TWrittenMessage {
@@ -350,6 +365,17 @@ public:
                             const QStringList &numbers, const QStringList &names, const QString &body,
                             const QString &centreNumber, const QString &centreName, const QString &details,
                             const QString &description, int &errorCode, qint32 &newId, qint32 &size);
+    // Saves the short message `id` with these texts, recipients and body so
+    // that a cut leaves the old or the whole new message on the phone: the
+    // new is written whole into a new entry of the same folder (`newId`),
+    // then the old is removed and the tree's entry takes the new id. For a
+    // body longer than one request (BodyFitsOneRequest); a shorter one is
+    // written over the old in one request. Each step holds Busy for its run.
+    TRewrite RewriteShortMessage(qint32 id, bool unicode, bool deliveryReport, bool validity,
+                                 const QStringList &numbers, const QStringList &names, const QString &body,
+                                 const QString &centreNumber, const QString &centreName, const QString &details,
+                                 const QString &description, qint32 &newId);
+    static bool BodyFitsOneRequest(const QString &body);
     // A stored message written back with its sender, date, flags and sending
     // state (0, no state known: 9, not applicable); true only when every step
     // was taken. `errorCode`: 0 none, -1 no link or Busy, 1 entry not

@@ -396,6 +396,10 @@ void TShortMessageEditForm::btnSaveClick()
         SMSToolbar->setEnabled(true);
         return;
     }
+    if (entry && entry->Message.Body != Body && !T7650Messages::BodyFitsOneRequest(Body)) {
+        SaveAsNewEntry(*messages, *entry);
+        return;
+    }
     bool failed = false;
     if (entry) {
         host_.BeginBusy(false);
@@ -428,6 +432,44 @@ void TShortMessageEditForm::btnSaveClick()
         return;
     }
     Q_EMIT OnChanged(this, MessageSaved);
+    modified_ = false;
+    SMSToolbar->setEnabled(true);
+    close();
+}
+
+void TShortMessageEditForm::SaveAsNewEntry(T7650Messages &messages, TMessageData &entry)
+{
+    const qint32 folderId = entry.ParentId;
+    qint32 newId = 0;
+    host_.BeginBusy(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TRewrite result =
+        messages.RewriteShortMessage(EntryId, Unicode, DeliveryReport, Validity, RecipientNumbers, RecipientNames,
+                                     Body, CentreNumber, CentreName, Details, Description, newId);
+    QApplication::restoreOverrideCursor();
+    host_.EndBusy();
+    switch (result) {
+    case TRewrite::NotWritten:
+        // The edit stays with the user; the phone and the list keep the
+        // old text.
+        ShowDialog(EditorCommandTexts::tr("The message could not be written."), QMessageBox::Critical, QMessageBox::Ok);
+        SMSToolbar->setEnabled(true);
+        return;
+    case TRewrite::InDoubt:
+        TellWriteInDoubt(false);
+        SMSToolbar->setEnabled(true);
+        return;
+    case TRewrite::OldKept:
+        ShowDialog(EditorCommandTexts::tr("The message was saved as a new message, but the phone kept the old one "
+                                          "as well."),
+                   QMessageBox::Warning, QMessageBox::Ok);
+        break;
+    case TRewrite::Rewritten:
+        EntryId = newId;
+        break;
+    }
+    UpdateFolderNode(folderId);
+    Q_EMIT OnChanged(this, result == TRewrite::Rewritten ? MessageSaved : MessageCreated);
     modified_ = false;
     SMSToolbar->setEnabled(true);
     close();

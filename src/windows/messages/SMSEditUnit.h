@@ -232,6 +232,9 @@ private:
     // edited entry; its To list becomes the phone's. False when the phone
     // did not take them all.
     bool WriteAddedRecipients(TMessageData &entry, const QList<qsizetype> &added);
+    // Save of a body longer than one request: the phone keeps the old
+    // message or the whole new one, never half of the new body.
+    void SaveAsNewEntry(T7650Messages &messages, TMessageData &entry);
 
     IShellHost &host_;
     std::unique_ptr<Ui::TShortMessageEditForm> ui;
