@@ -73,7 +73,75 @@ void T7650Messages::SettleStepsInDoubt()
     // among what the target held before.
     SettleMovesInDoubt();
     SettleWritesInDoubt();
+    SettleFolderCreatesInDoubt();
     ReadFoldersInDoubt();
+}
+
+void T7650Messages::RememberFolderCreateInDoubt(const TFolderCreateInDoubt &create)
+{
+    FolderCreatesInDoubt.removeIf([&create](const TFolderCreateInDoubt &c) {
+        return c.ParentId == create.ParentId && c.Name == create.Name;
+    });
+    FolderCreatesInDoubt.append(create);
+    if (!FoldersInDoubt.contains(create.ParentId))
+        FoldersInDoubt.append(create.ParentId);
+    KeepStepsInDoubt();
+}
+
+bool T7650Messages::IsFolderCreateInDoubt(qint32 parentId, const QString &name) const
+{
+    return std::any_of(FolderCreatesInDoubt.cbegin(), FolderCreatesInDoubt.cend(),
+                       [&](const TFolderCreateInDoubt &c) { return c.ParentId == parentId && c.Name == name; });
+}
+
+int T7650Messages::FindMadeFolder(const TFolderCreateInDoubt &create, qint32 &folderId)
+{
+    folderId = 0;
+    const THeader parent = ReadEntryHeader(create.ParentId);
+    if (parent.Status == msgNoReply || !LinkAlive())
+        return -1;
+    if (parent.Status != msgStatusOk)
+        return 0;
+    for (auto it = parent.ChildIds.crbegin(); it != parent.ChildIds.crend(); ++it) {
+        const qint32 child = *it;
+        if (create.ParentChildren.contains(child) || FindEntry(child))
+            continue;
+        auto folder = std::make_unique<TMessageData>();
+        const int status = ReadSummaryLocked(child, folder);
+        if (status != msgStatusOk && (status == msgNoReply || ReplyMissed || !LinkAlive()))
+            return -1;
+        if (status == msgStatusOk && folder->Message.GetEntryKind() == mekFolder
+            && folder->Message.Details == create.Name) {
+            folderId = child;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void T7650Messages::SettleFolderCreatesInDoubt()
+{
+    if (FolderCreatesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    QList<TFolderCreateInDoubt> left;
+    QList<QPair<qint32, qint32>> made;
+    {
+        TBusyGuard busy(Channel.Link());
+        for (const TFolderCreateInDoubt &create : std::as_const(FolderCreatesInDoubt)) {
+            qint32 folderId = 0;
+            const int found = LinkAlive() ? FindMadeFolder(create, folderId) : -1;
+            if (found < 0)
+                left.append(create);
+            else if (found > 0)
+                made.append({folderId, create.ParentId});
+        }
+    }
+    FolderCreatesInDoubt = left;
+    KeepStepsInDoubt();
+    // The restore asked again fills the folder the phone made, as one a
+    // restore cut off made.
+    for (const auto &[folderId, parentId] : std::as_const(made))
+        RememberUnfinishedFolder(folderId, parentId);
 }
 
 void T7650Messages::SettleMovesInDoubt()

@@ -13,11 +13,14 @@
 //   "M", entry id, its folder's id, the target's id, the copy's id (0 when
 //     unknown), the target's children before the copy (parted by ","):
 //     a move;
+//   "C", the parent's id, the name (hex of its UCS-2 form), the parent's
+//     children before (parted by ","): a folder create;
 //   "W", then the line of a write record as "Messages/Unfinished.dat" keeps
 //     it: a short message whose last answer was lost.
 
 #include "services/messages/n7650msg.h"
 
+#include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
@@ -32,9 +35,11 @@ const QString InDoubtFileName = QStringLiteral("InDoubt.dat");
 const QByteArray InDoubtFolderMark = QByteArrayLiteral("F");
 const QByteArray InDoubtMoveMark = QByteArrayLiteral("M");
 const QByteArray InDoubtWriteMark = QByteArrayLiteral("W");
+const QByteArray InDoubtCreateMark = QByteArrayLiteral("C");
 // More than any run of cuts could leave; a longer file is not ours.
 constexpr qint64 InDoubtFileLimit = 256 * 1024;
 constexpr qsizetype MoveFields = 6;
+constexpr qsizetype CreateFields = 4;
 
 QByteArray InDoubtIdsText(const QList<qint32> &ids)
 {
@@ -66,7 +71,8 @@ bool T7650Messages::KeepStepsInDoubt() const
     if (folder.isEmpty())
         return false;
     QByteArray text;
-    if (!FoldersInDoubt.isEmpty() || !MovesInDoubt.isEmpty() || !WritesInDoubt.isEmpty()) {
+    if (!FoldersInDoubt.isEmpty() || !MovesInDoubt.isEmpty() || !WritesInDoubt.isEmpty()
+        || !FolderCreatesInDoubt.isEmpty()) {
         // The owner names the folder as it stands: made first when missing.
         CreateFolderPath(folder);
         text = UnfinishedListOwnerLine(UnfinishedOwner()) + "\r\n";
@@ -76,6 +82,9 @@ bool T7650Messages::KeepStepsInDoubt() const
             text += InDoubtMoveMark + '\t' + QByteArray::number(move.Id) + '\t' + QByteArray::number(move.SourceId) + '\t'
                     + QByteArray::number(move.TargetId) + '\t' + QByteArray::number(move.CopyId) + '\t'
                     + InDoubtIdsText(move.TargetChildren) + "\r\n";
+        for (const TFolderCreateInDoubt &create : FolderCreatesInDoubt)
+            text += InDoubtCreateMark + '\t' + QByteArray::number(create.ParentId) + '\t' + WideStrToHex(create.Name)
+                    + '\t' + InDoubtIdsText(create.ParentChildren) + "\r\n";
         for (const TUnfinishedEntry &write : WritesInDoubt)
             text += InDoubtWriteMark + '\t' + WriteRecordLine(write) + "\r\n";
     }
@@ -91,6 +100,7 @@ void T7650Messages::LoadStepsInDoubt()
     FoldersInDoubt.clear();
     MovesInDoubt.clear();
     WritesInDoubt.clear();
+    FolderCreatesInDoubt.clear();
     const QString folder = MessagesDir();
     if (folder.isEmpty())
         return;
@@ -131,6 +141,16 @@ void T7650Messages::LoadStepsInDoubt()
             }
             if (read)
                 MovesInDoubt.append(move);
+        } else if (mark == InDoubtCreateMark) {
+            const QList<QByteArray> fields = line.split('\t');
+            TFolderCreateInDoubt create;
+            if (fields.size() == CreateFields) {
+                create.ParentId = fields[1].toInt(&read);
+                create.Name = HexToWideStr(fields[2]);
+                read = read && !create.Name.isEmpty() && ReadInDoubtIds(fields[3], create.ParentChildren);
+            }
+            if (read)
+                FolderCreatesInDoubt.append(create);
         } else if (mark == InDoubtWriteMark) {
             TUnfinishedEntry write;
             read = ReadWriteRecordLine(rest, write) && write.Id != 0;

@@ -331,7 +331,9 @@ public:
     int SendEntry(qint32 id);
     int RenameFolder(qint32 id, const QString &name);
     // 1 made, or 11 there already; `newId` the folder's id when the phone
-    // names it.
+    // names it. An answer lost: the parent is looked at while the line
+    // stands (the folder found there counts as made), else the create is
+    // in doubt until the next connection.
     int CreateFolder(qint32 parentId, const QString &name, qint32 &newId);
     int MoveEntry(qint32 id, qint32 targetId, quint8 &status);
     // Moves entry `id` of the tree into folder `targetId`. On the phone the
@@ -521,6 +523,10 @@ public:
                                     const QString &body, const QStringList &numbers) const;
     // Once the phone told where the message is (or that it has none).
     void ForgetWriteInDoubt(qint32 id);
+    // Whether a create of the folder `name` in `parentId` lost its answer
+    // with the link: the phone may hold it, and the next connection tells
+    // (found, it is remembered as a restore's unfinished folder).
+    bool IsFolderCreateInDoubt(qint32 parentId, const QString &name) const;
     // What the phone holds under `record.Id`, in `record.FolderId` or in
     // Sent, that is the message the record says was written whole (its
     // texts, body and recipients). `folderId` gets the folder it lies in.
@@ -634,6 +640,21 @@ private:
     TEntryMove FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId);
     QList<qint32> FoldersInDoubt;
     QList<TUnfinishedEntry> WritesInDoubt;
+    // A folder create whose answer the link lost: the folder of that name
+    // the parent lists beside the children it held before is the one the
+    // phone made.
+    struct TFolderCreateInDoubt
+    {
+        qint32 ParentId = 0;
+        QString Name;
+        QList<qint32> ParentChildren;
+    };
+    QList<TFolderCreateInDoubt> FolderCreatesInDoubt;
+    void RememberFolderCreateInDoubt(const TFolderCreateInDoubt &create);
+    // While the caller holds Busy: 1 found (`folderId`), 0 none, -1 a read
+    // did not answer.
+    int FindMadeFolder(const TFolderCreateInDoubt &create, qint32 &folderId);
+    void SettleFolderCreatesInDoubt();
     // Writes the steps in doubt (removes the file when there are none);
     // false when the cache folder did not take it.
     bool KeepStepsInDoubt() const;
