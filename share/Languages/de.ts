@@ -11973,6 +11973,10 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
         <translation>Die Nachricht konnte nicht geschrieben werden.</translation>
     </message>
     <message>
+        <source>The message was saved as a new message, but the phone kept the old one as well.</source>
+        <translation>Die Nachricht wurde als neue Nachricht gespeichert, doch das Telefon hat auch die alte behalten.</translation>
+    </message>
+    <message>
         <source>Max length unlimited</source>
         <translation>Länge unbegrenzt</translation>
     </message>

@@ -167,7 +167,9 @@ void TShortMessageEditForm::SendUnsentAgain(TMessageData &entry)
         ShowDialog(SendFailedText(), QMessageBox::Critical, QMessageBox::Ok);
         return;
     }
+    // Sent as it stands: nothing of the text is left to lose.
     unsentEntryId_ = 0;
+    modified_ = false;
     UpdateFolderNode(msgOutboxId);
     close();
 }
@@ -181,18 +183,17 @@ void TShortMessageEditForm::TellWriteInDoubt(bool send)
 bool TShortMessageEditForm::SettleWriteInDoubt(bool send)
 {
     T7650Messages *messages = PhoneMessages(*phone_);
-    if (inDoubt_.Id == 0 || !messages)
+    if (!messages)
         return false;
-    // Another text or other recipients make another message.
-    if (inDoubt_.FolderId != (send ? msgOutboxId : msgDraftsId) || inDoubt_.Body != Body
-        || inDoubt_.Description != Description || inDoubt_.Details != Details
-        || inDoubt_.Numbers != RecipientNumbers) {
-        inDoubt_ = T7650Messages::TUnfinishedEntry();
+    // The service keeps the writes whose last answer was lost, across a
+    // restart too; another text or other recipients make another message.
+    const T7650Messages::TUnfinishedEntry record = messages->WriteInDoubtOf(
+        send ? msgOutboxId : msgDraftsId, Description, Details, Body, RecipientNumbers);
+    if (record.Id == 0)
         return false;
-    }
     qint32 folderId = 0;
     host_.BeginBusy(false);
-    const TWrittenMessage held = messages->FindWrittenMessage(inDoubt_, folderId);
+    const TWrittenMessage held = messages->FindWrittenMessage(record, folderId);
     host_.EndBusy();
     const auto finish = [&] {
         SMSToolbar->setEnabled(true);
@@ -204,26 +205,27 @@ bool TShortMessageEditForm::SettleWriteInDoubt(bool send)
         finish();
         return true;
     }
-    const T7650Messages::TUnfinishedEntry record = inDoubt_;
     const qint32 id = record.Id;
-    inDoubt_ = T7650Messages::TUnfinishedEntry();
-    if (held == TWrittenMessage::Absent)
+    if (held == TWrittenMessage::Absent) {
+        messages->ForgetWriteInDoubt(id);
         return false;
+    }
     // The phone holds the message: it joins the list as the phone has it.
     NewEntryId = id;
     AddCreatedEntry(id, folderId);
     if (send && held == TWrittenMessage::Waiting) {
         // Not taken for sending: that message goes, not a second copy.
         if (TMessageData *entry = messages->FindEntry(id)) {
+            messages->ForgetWriteInDoubt(id);
             SendUnsentAgain(*entry);
             return true;
         }
         // Held but not read into the list: the next press looks again.
-        inDoubt_ = record;
         TellWriteInDoubt(send);
         finish();
         return true;
     }
+    messages->ForgetWriteInDoubt(id);
     if (held == TWrittenMessage::Sending && !messages->Outbox.FindMessage(id))
         messages->Outbox.AddMessage(id, Description, SendAccepted, Details);
     UpdateFolderNode(folderId);
@@ -269,7 +271,7 @@ void TShortMessageEditForm::btnWriteClick()
         CloseWaitWindow();
         ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
     } else if (errorCode == WriteInDoubtCode) {
-        inDoubt_ = PhoneMessages(*phone_)->LastWrite();
+        // The service noted the write, for the next press or the next run.
         TellWriteInDoubt(false);
     } else {
         RemoveHalfMadeEntry(msgDraftsId);
@@ -336,7 +338,7 @@ void TShortMessageEditForm::btnSendClick()
         CloseWaitWindow();
         ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
     } else if (errorCode == WriteInDoubtCode) {
-        inDoubt_ = PhoneMessages(*phone_)->LastWrite();
+        // The service noted the write, for the next press or the next run.
         TellWriteInDoubt(true);
     } else {
         RemoveHalfMadeEntry(msgOutboxId);
@@ -394,6 +396,10 @@ void TShortMessageEditForm::btnSaveClick()
         SMSToolbar->setEnabled(true);
         return;
     }
+    if (entry && entry->Message.Body != Body && !T7650Messages::BodyFitsOneRequest(Body)) {
+        SaveAsNewEntry(*messages, *entry);
+        return;
+    }
     bool failed = false;
     if (entry) {
         host_.BeginBusy(false);
@@ -426,6 +432,44 @@ void TShortMessageEditForm::btnSaveClick()
         return;
     }
     Q_EMIT OnChanged(this, MessageSaved);
+    modified_ = false;
+    SMSToolbar->setEnabled(true);
+    close();
+}
+
+void TShortMessageEditForm::SaveAsNewEntry(T7650Messages &messages, TMessageData &entry)
+{
+    const qint32 folderId = entry.ParentId;
+    qint32 newId = 0;
+    host_.BeginBusy(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TRewrite result =
+        messages.RewriteShortMessage(EntryId, Unicode, DeliveryReport, Validity, RecipientNumbers, RecipientNames,
+                                     Body, CentreNumber, CentreName, Details, Description, newId);
+    QApplication::restoreOverrideCursor();
+    host_.EndBusy();
+    switch (result) {
+    case TRewrite::NotWritten:
+        // The edit stays with the user; the phone and the list keep the
+        // old text.
+        ShowDialog(EditorCommandTexts::tr("The message could not be written."), QMessageBox::Critical, QMessageBox::Ok);
+        SMSToolbar->setEnabled(true);
+        return;
+    case TRewrite::InDoubt:
+        TellWriteInDoubt(false);
+        SMSToolbar->setEnabled(true);
+        return;
+    case TRewrite::OldKept:
+        ShowDialog(EditorCommandTexts::tr("The message was saved as a new message, but the phone kept the old one "
+                                          "as well."),
+                   QMessageBox::Warning, QMessageBox::Ok);
+        break;
+    case TRewrite::Rewritten:
+        EntryId = newId;
+        break;
+    }
+    UpdateFolderNode(folderId);
+    Q_EMIT OnChanged(this, result == TRewrite::Rewritten ? MessageSaved : MessageCreated);
     modified_ = false;
     SMSToolbar->setEnabled(true);
     close();

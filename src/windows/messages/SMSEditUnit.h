@@ -232,6 +232,9 @@ private:
     // edited entry; its To list becomes the phone's. False when the phone
     // did not take them all.
     bool WriteAddedRecipients(TMessageData &entry, const QList<qsizetype> &added);
+    // Save of a body longer than one request: the phone keeps the old
+    // message or the whole new one, never half of the new body.
+    void SaveAsNewEntry(T7650Messages &messages, TMessageData &entry);
 
     IShellHost &host_;
     std::unique_ptr<Ui::TShortMessageEditForm> ui;
@@ -251,9 +254,6 @@ private:
     bool dialogOpen_ = false;
     // The message of the last send the phone refused, kept in its Outbox.
     qint32 unsentEntryId_ = 0;
-    // What the last Write or Send wrote when the link lost its last answer
-    // (Id 0: none): the phone may hold that message whole.
-    T7650Messages::TUnfinishedEntry inDoubt_;
     // The loop of a modal run, ended by an accepted close.
     QPointer<QEventLoop> modalLoop_;
     QPointer<TWaitAnimSaveForm> waitWindow_;
