@@ -47,7 +47,7 @@ void TCalendarExchangeCommands::Import(quint8 source)
     if (!passedOver.isEmpty())
         Host.ShowMessageBox(QMessageBox::Warning,
                             QCoreApplication::translate("TCalendarEvents",
-                                                        "These files of the desktop calendar were not imported:")
+                                                        "Not everything came in from the desktop calendar:")
                                 + QStringLiteral("\n\n") + PassedOverFilesText(passedOver),
                             QMessageBox::Ok);
 }
