@@ -1452,6 +1452,13 @@ void TMainForm::PostSectionStatus()
         return;
     if (QWidget *section = activeSectionForm_; section && ui_->DataFormContainer->isEnabled())
         PostToSection(section, WM_UPDATE_PHONE_STATUS);
+    // A window of its own beside this one (a message being written, opened
+    // from any section) follows the phone's link too, whichever section is
+    // shown when the phone comes back.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->inherits("QMenu"))
+            ::PostWindowMessage(window, WM_UPDATE_PHONE_STATUS);
+    }
 }
 
 bool TMainForm::AskConfirmation(const QString &text)

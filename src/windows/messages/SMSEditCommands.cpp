@@ -51,6 +51,16 @@ QString SentInDoubtText()
                                   "is not sent twice.");
 }
 
+// Send again of a message whose answer was lost: the phone had it already.
+QString FoundSentText(TWrittenMessage held)
+{
+    return held == TWrittenMessage::Sent
+               ? EditorCommandTexts::tr("The message was found in Sent: the phone sent it before the connection was "
+                                        "lost. It was not sent again.")
+               : EditorCommandTexts::tr("The message was found in the Outbox, taken for sending before the "
+                                        "connection was lost. It was not sent again.");
+}
+
 QString WrittenInDoubtText()
 {
     return EditorCommandTexts::tr("Connection lost. The message may have been written to Drafts.\nThe Drafts folder "
@@ -217,7 +227,10 @@ bool TShortMessageEditForm::SettleWriteInDoubt(bool send)
         // Not taken for sending: that message goes, not a second copy.
         if (TMessageData *entry = messages->FindEntry(id)) {
             messages->ForgetWriteInDoubt(id);
-            SendUnsentAgain(*entry);
+            // Declined, the next press sends this entry.
+            unsentEntryId_ = id;
+            if (MaySend())
+                SendUnsentAgain(*entry);
             return true;
         }
         // Held but not read into the list: the next press looks again.
@@ -232,7 +245,27 @@ bool TShortMessageEditForm::SettleWriteInDoubt(bool send)
     modified_ = false;
     CloseWaitWindow();
     finish();
+    // The user pressed Send: the editor does not close without a word on
+    // what became of the message.
+    if (send)
+        ShowDialog(FoundSentText(held), QMessageBox::Information, QMessageBox::Ok);
     close();
+    return true;
+}
+
+bool TShortMessageEditForm::MaySend()
+{
+    // The question stands alone, not under the wait window.
+    const bool waiting = !waitWindow_.isNull();
+    if (waiting)
+        CloseWaitWindow();
+    if (!AskBeforeSending(this)) {
+        SMSToolbar->setEnabled(true);
+        EnableSending();
+        return false;
+    }
+    if (waiting)
+        ShowWaitWindow(TWaitAnimSaveForm::Sending);
     return true;
 }
 
@@ -289,8 +322,6 @@ void TShortMessageEditForm::btnSendClick()
         ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    if (!AskBeforeSending(this))
-        return;
     DisableSending();
     SMSToolbar->setEnabled(false);
     if (!PrepareMessage(true, msgOutboxId)) {
@@ -298,12 +329,20 @@ void TShortMessageEditForm::btnSendClick()
         EnableSending();
         return;
     }
-    ShowWaitWindow(TWaitAnimSaveForm::Sending);
+    // The charge is asked about only before a send that happens: a message
+    // whose answer was lost may be found sent already (the settling asks
+    // itself before it sends).
     if (TMessageData *unsent = UnsentEntry()) {
-        SendUnsentAgain(*unsent);
+        if (MaySend()) {
+            ShowWaitWindow(TWaitAnimSaveForm::Sending);
+            SendUnsentAgain(*unsent);
+        }
         return;
     }
+    ShowWaitWindow(TWaitAnimSaveForm::Sending);
     if (SettleWriteInDoubt(true))
+        return;
+    if (!MaySend())
         return;
     int errorCode = 0;
     if (CreateOnPhone(true, errorCode)) {

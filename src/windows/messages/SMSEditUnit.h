@@ -226,6 +226,9 @@ private:
     // command (done, or told that nothing is known yet); false to write the
     // message anew.
     bool SettleWriteInDoubt(bool send);
+    // The billable-events question, just before a send: false, and the
+    // editor ready again, when the user declines.
+    bool MaySend();
     // The message is unsure: the user is told, the text stays.
     void TellWriteInDoubt(bool send);
     // Save: the recipients at those indexes of RecipientNumbers join the

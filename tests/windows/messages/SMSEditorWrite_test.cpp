@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <functional>
@@ -30,6 +31,9 @@ namespace {
 
 // A status alone: the agent's "not done".
 const QByteArray kRefused("\x00\x00", 2);
+
+const char *const kFoundSent =
+    "The message was found in Sent: the phone sent it before the connection was lost. It was not sent again.";
 
 class SMSEditorWriteTest : public MessagesServiceSimRig
 {
@@ -382,18 +386,30 @@ TEST_F(SMSEditorWriteTest, AWriteWhoseLastAnswerIsLostIsToldAsUnsureAndNeverMade
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->ParentId, c.lies);
         EXPECT_EQ(entry->State, 0);
-        // As the messages window does when the phone is back.
-        editor->UpdateButtons();
+        // The editor hears that the phone is back, whichever section the
+        // main window shows.
+        EXPECT_TRUE(WaitFor([&] { return editor->Action(c.command)->isEnabled(); }, 5000));
 
         // Asked again, the program finds the message on the phone and makes
-        // no second one.
+        // no second one; no charge is asked about for a send that does not
+        // happen, and a message found sent is told.
         host.Boxes.clear();
         sim->ClearRequests();
+        const QScopedValueRollback prompt(PromptBillableEvents, true);
+        bool chargeAsked = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<TWMessageForm *>(QApplication::activeModalWidget())) {
+                chargeAsked = true;
+                box->DefaultButton->click();
+            }
+        });
         editor->Action(c.command)->trigger();
+        EXPECT_FALSE(chargeAsked);
         EXPECT_FALSE(Commands().contains(AgentRequest::CreateMessageEntry.Command));
         EXPECT_FALSE(Commands().contains(AgentRequest::SendMessageEntry.Command));
         EXPECT_EQ(heldIn(c.lies), 1);
-        EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
+        EXPECT_EQ(host.Boxes, c.lies == msgSentId ? QStringList{S(kFoundSent)} : QStringList{})
+            << host.Boxes.join(u'|').toStdString();
         EXPECT_FALSE(editor->isVisible());
         EXPECT_NE(messages->FindEntry(c.lies)->Children.IndexOf(id), -1);
     }
