@@ -12940,10 +12940,6 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
         <translation>Drucken</translation>
     </message>
     <message>
-        <source>These files were not imported:</source>
-        <translation>Diese Dateien wurden nicht importiert:</translation>
-    </message>
-    <message>
         <source>Not written:</source>
         <translation>Nicht geschrieben:</translation>
     </message>
@@ -12970,6 +12966,10 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
     <message>
         <source>Not written yet (kept for the next write): </source>
         <translation>Noch nicht geschrieben (für das nächste Schreiben vorgemerkt): </translation>
+    </message>
+    <message>
+        <source>Not everything was imported:</source>
+        <translation>Nicht alles wurde importiert:</translation>
     </message>
 </context>
 <context>

@@ -155,7 +155,7 @@ void TToDoDesktopExchange::ImportOutlook(quint8 mode)
             else
                 Box(QMessageBox::Warning,
                     imported + QStringLiteral("\n\n")
-                        + ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "These files were not imported:"))
+                        + ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Not everything was imported:"))
                         + QStringLiteral("\n") + PassedOverFilesText(passedOver));
         }
     } catch (...) {
