@@ -2367,6 +2367,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Not everything went to the desktop calendar:</source>
         <translation>Nicht alles wurde in den Desktop-Kalender übernommen:</translation>
     </message>
+    <message>
+        <source>%1 was changed both here and in the desktop calendar since the last exchange; neither was written over. Compare the two: to keep one, delete the other and exchange again.</source>
+        <translation>%1 wurde seit dem letzten Abgleich hier und im Desktop-Kalender geändert; keine der beiden Fassungen wurde überschrieben. Vergleichen Sie beide: Um eine zu behalten, löschen Sie die andere und gleichen Sie erneut ab.</translation>
+    </message>
+    <message>
+        <source>Not everything came in from the desktop calendar:</source>
+        <translation>Nicht alles wurde aus dem Desktop-Kalender übernommen:</translation>
+    </message>
 </context>
 <context>
     <name>TCalendarFindForm</name>
@@ -5506,10 +5514,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Ordner: %1</translation>
     </message>
     <message>
-        <source>Reading the phone again rebuilds what it held.</source>
-        <translation>Erneutes Lesen des Telefons stellt ihren Inhalt wieder her.</translation>
-    </message>
-    <message>
         <source>Phone explorer (tm)</source>
         <translation>Telefon-Explorer (tm)</translation>
     </message>
@@ -5627,7 +5631,7 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     </message>
     <message>
         <source>Write to phone</source>
-        <translation>Auf Telefon schreiben</translation>
+        <translation>Auf das Telefon schreiben</translation>
     </message>
     <message>
         <source>&amp;Add contact</source>
@@ -6512,6 +6516,20 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Nothing could be read from it; the settings are back at their defaults.</source>
         <translation>Daraus konnte nichts gelesen werden; die Einstellungen haben wieder ihre Standardwerte.</translation>
+    </message>
+    <message>
+        <source>Reading applications:
+%s</source>
+        <translation>Anwendungen werden gelesen:
+%s</translation>
+    </message>
+    <message>
+        <source>Reading log records (%d of %d)</source>
+        <translation>Einträge der Anrufliste werden gelesen (%d von %d)</translation>
+    </message>
+    <message>
+        <source>Reading the phone again brings back what the phone holds. Changes not yet written to the phone may be among what was set aside.</source>
+        <translation>Erneutes Lesen des Telefons holt zurück, was das Telefon enthält. Noch nicht auf das Telefon geschriebene Änderungen können unter dem Beiseitegelegten sein.</translation>
     </message>
 </context>
 <context>
@@ -10810,6 +10828,18 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
         <source>%1 entries were merged into contacts of the same name:</source>
         <translation>%1 Einträge wurden mit gleichnamigen Kontakten zusammengeführt:</translation>
     </message>
+    <message>
+        <source>%1 was changed both here and %2 since the last exchange; neither was written over. Compare the two: to keep one, delete the other and exchange again.</source>
+        <translation>%1 wurde seit dem letzten Abgleich hier und %2 geändert; keine der beiden Fassungen wurde überschrieben. Vergleichen Sie beide: Um eine zu behalten, löschen Sie die andere und gleichen Sie erneut ab.</translation>
+    </message>
+    <message>
+        <source>in the desktop contacts</source>
+        <translation>in den Desktop-Kontakten</translation>
+    </message>
+    <message>
+        <source>in the address book</source>
+        <translation>im Adressbuch</translation>
+    </message>
 </context>
 <context>
     <name>TPhonebookReplaceForm</name>
@@ -11240,6 +11270,10 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
     <message>
         <source>Of %1 only the settings changed here were written: the others were not read from the phone and stay as the phone has them.</source>
         <translation>Von %1 wurden nur die hier geänderten Einstellungen geschrieben: die anderen wurden nicht vom Telefon gelesen und bleiben, wie das Telefon sie hat.</translation>
+    </message>
+    <message>
+        <source>Changed both here and on the phone: %1. Your unwritten changes are kept and marked, and the phone&apos;s other settings were taken; the next write sends your changes.</source>
+        <translation>Hier und auf dem Telefon geändert: %1. Ihre nicht geschriebenen Änderungen bleiben erhalten und markiert, die übrigen Einstellungen des Telefons wurden übernommen; der nächste Schreibvorgang sendet Ihre Änderungen.</translation>
     </message>
 </context>
 <context>
@@ -12081,6 +12115,10 @@ Die Nachricht wurde nicht gespeichert. Setzen Sie die Nummer wieder in das Feld 
         <translation>Die Nachricht konnte nicht geschrieben werden.</translation>
     </message>
     <message>
+        <source>The message was saved as a new message, but the phone kept the old one as well.</source>
+        <translation>Die Nachricht wurde als neue Nachricht gespeichert, doch das Telefon hat auch die alte behalten.</translation>
+    </message>
+    <message>
         <source>Max length unlimited</source>
         <translation>Länge unbegrenzt</translation>
     </message>
@@ -12155,6 +12193,14 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
     <message>
         <source>Message view tools</source>
         <translation>Werkzeuge der Nachrichtenansicht</translation>
+    </message>
+    <message>
+        <source>The message was found in Sent: the phone sent it before the connection was lost. It was not sent again.</source>
+        <translation>Die Nachricht wurde in „Gesendet“ gefunden: Das Telefon hat sie vor dem Verbindungsabbruch gesendet. Sie wurde nicht erneut gesendet.</translation>
+    </message>
+    <message>
+        <source>The message was found in the Outbox, taken for sending before the connection was lost. It was not sent again.</source>
+        <translation>Die Nachricht wurde im „Postausgang“ gefunden, vor dem Verbindungsabbruch zum Senden übernommen. Sie wurde nicht erneut gesendet.</translation>
     </message>
 </context>
 <context>
@@ -13036,6 +13082,10 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
     <message>
         <source>Not written yet (kept for the next write): </source>
         <translation>Noch nicht geschrieben (für das nächste Schreiben vorgemerkt): </translation>
+    </message>
+    <message>
+        <source>Not everything was imported:</source>
+        <translation>Nicht alles wurde importiert:</translation>
     </message>
 </context>
 <context>

@@ -177,7 +177,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 bool leave = false;
                 TSymbianPhonebookEntry *held =
                     bound.Meet(record->Uid(), [&] { return RecordDigest(phonebook, *record); },
-                               QStringLiteral("the address book"), problems, leave);
+                               AddressBookSide(), problems, leave);
                 if (leave) {
                     CallExchangeProgress(progress, total, position + 1, added, cancel);
                     if (cancel)
@@ -392,7 +392,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
                            : TCardWrite::Write;
             if (owner >= 0 && decision != TCardWrite::Write) {
                 if (decision == TCardWrite::ChangedOnBoth)
-                    told << ChangedOnBothLine(*entries.at(owner), QStringLiteral("the address book"));
+                    told << ChangedOnBothLine(*entries.at(owner), AddressBookSide());
                 removed[owner] = true;
                 bound.append({entries.at(owner), record, QByteArray()});
             } else if (owner >= 0 && CopyEntryToWAB(phonebook, *record, *entries.at(owner), &changed)) {

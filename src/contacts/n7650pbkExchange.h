@@ -257,8 +257,11 @@ enum class TCardWrite { Write, LeaveCard, ChangedOnBoth };
 TCardWrite DecideCardWrite(const TSymbianPhonebookEntry &entry, const QString &cardUid,
                            const QByteArray &cardDigestNow);
 // The line that tells the user of a contact changed on both sides; `where`
-// names the user's side ("the desktop contacts").
+// names the user's side with its preposition ("in the desktop contacts"),
+// one of the two below.
 QString ChangedOnBothLine(const TSymbianPhonebookEntry &entry, const QString &where);
+QString DesktopContactsSide();
+QString AddressBookSide();
 
 // The contacts bound to the cards of the user's desktop contacts or address
 // book, for an import that meets each card with its contact by the rule

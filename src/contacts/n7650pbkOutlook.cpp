@@ -492,8 +492,20 @@ TCardWrite DecideCardWrite(const TSymbianPhonebookEntry &entry, const QString &c
 
 QString ChangedOnBothLine(const TSymbianPhonebookEntry &entry, const QString &where)
 {
-    return QStringLiteral("%1 was changed both here and in %2 since the last exchange; neither was written over")
+    return QCoreApplication::translate("TPhonebookForm",
+                                       "%1 was changed both here and %2 since the last exchange; neither was written "
+                                       "over. Compare the two: to keep one, delete the other and exchange again.")
         .arg(ShownName(&entry), where);
+}
+
+QString DesktopContactsSide()
+{
+    return QCoreApplication::translate("TPhonebookForm", "in the desktop contacts");
+}
+
+QString AddressBookSide()
+{
+    return QCoreApplication::translate("TPhonebookForm", "in the address book");
 }
 
 TContactsByCard::TContactsByCard(const TSymbianPhonebook &phonebook, const QSet<QString> &uidsHere)
@@ -804,7 +816,7 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             bool leave = false;
             TSymbianPhonebookEntry *held =
                 bound.Meet(item->Uid(), [&] { return ItemDigest(phonebook, *item, version); },
-                           QStringLiteral("the desktop contacts"), problems, leave);
+                           DesktopContactsSide(), problems, leave);
             if (leave)
                 continue;
             TIntegerList groups;
@@ -1171,7 +1183,7 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
                 RecordDesktopExchange(phonebook, *entry, ItemDigest(phonebook, *item, version));
                 break;
             case TCardWrite::ChangedOnBoth: {
-                const QString line = ChangedOnBothLine(*entry, QStringLiteral("the desktop contacts"));
+                const QString line = ChangedOnBothLine(*entry, DesktopContactsSide());
                 CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
                 if (problems)
                     *problems << line;

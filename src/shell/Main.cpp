@@ -1478,6 +1478,14 @@ void TMainForm::UpdatePhoneNode(IPhone *phone)
 
 void TMainForm::PostSectionStatus()
 {
+    // A window of its own beside this one (a message being written, opened
+    // from any section) follows the phone's link too, whichever section is
+    // shown when the phone comes back, and also while a progress window is
+    // up: it only sets which of its commands may run.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->inherits("QMenu"))
+            ::PostWindowMessage(window, WM_UPDATE_PHONE_STATUS);
+    }
     if (WholePhoneRunning || (WaitForm2 && WaitForm2->isVisible()))
         return;
     if (QWidget *section = activeSectionForm_; section && ui_->DataFormContainer->isEnabled())

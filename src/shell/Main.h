@@ -57,6 +57,7 @@ struct TPhoneCallbacks;
 class TTreeNode;
 struct TLanguageRecord;
 struct TCrashEnvironment;
+struct TSetAsideFile;
 namespace Ui {
 class TMainForm;
 }
@@ -156,6 +157,9 @@ public:
     void TellSetAsideCaches();
     // The registry's files that did not load whole, once.
     void TellSetAsideSettings();
+    // The notices of the two above, for a box of any screen: paths wrap.
+    static QString SetAsideCachesText(const QList<TSetAsideFile> &files);
+    static QString SetAsideSettingsText(const QList<TSetAsideFile> &files);
 
     // ---- phone arrival and departure ----
     // A phone's arrival and departure as the finder reports them: the

@@ -33,11 +33,24 @@ QString CommonFolder(const QList<TSetAsideFile> &files)
     return common;
 }
 
-// A paragraph of `text` that a message box never breaks: a path broken
-// at a blank or a separator reads as two.
-QString UnbrokenParagraph(const QString &text)
+// A path as a box shows it: it breaks only after a separator, never at a
+// blank, so a long path wraps to the box's width and still reads as one.
+QString PathHtml(const QString &path)
 {
-    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+    QString html = path.toHtmlEscaped();
+    html.replace(QLatin1Char(' '), QChar(0x00A0));
+    for (const QChar separator : {QLatin1Char('/'), QLatin1Char('\\')})
+        html.replace(separator, QString(separator) + QChar(0x200B));
+    return html;
+}
+
+// A paragraph of a translated text with a path in it.
+QString Paragraph(const QString &text, const QString &path = QString())
+{
+    QString html = text.toHtmlEscaped();
+    if (!path.isNull())
+        html = html.arg(PathHtml(path));
+    return QStringLiteral("<p>") + html + QStringLiteral("</p>");
 }
 
 } // namespace
@@ -45,33 +58,40 @@ QString UnbrokenParagraph(const QString &text)
 void TMainForm::TellSetAsideCaches(IPhone &phone)
 {
     const QList<TSetAsideFile> files = phone.TakeSetAsideFiles();
-    if (files.isEmpty())
-        return;
+    if (!files.isEmpty())
+        ShowMessageBox(QMessageBox::Warning, SetAsideCachesText(files), QMessageBox::Ok);
+}
+
+QString TMainForm::SetAsideCachesText(const QList<TSetAsideFile> &files)
+{
     const QDir folder(CommonFolder(files));
     // The folder on a line of its own, each file by its name in it: paths
-    // told in full for every file ran twice per file and broke mid-path.
+    // told in full for every file ran twice per file.
     QString names;
     for (const TSetAsideFile &file : files) {
         const QString name = QDir::toNativeSeparators(folder.relativeFilePath(file.FileName));
-        names += UnbrokenParagraph(file.KeptAs.isEmpty()
-                                       ? tr("%1, left as it is: it could not be set aside, and nothing is saved "
-                                            "over it")
-                                             .arg(name)
-                                       : tr("%1, kept as %2").arg(name, QFileInfo(file.KeptAs).fileName()));
+        names += file.KeptAs.isEmpty()
+                     ? Paragraph(tr("%1, left as it is: it could not be set aside, and nothing is saved over it"), name)
+                     : Paragraph(tr("%1, kept as %2").arg(QStringLiteral("%1"), QFileInfo(file.KeptAs).fileName()),
+                                 name);
     }
-    const QString text = QStringLiteral("<p>") + tr("These cache files could not be read whole:").toHtmlEscaped()
-                         + QStringLiteral("</p>") + names
-                         + UnbrokenParagraph(tr("Folder: %1").arg(QDir::toNativeSeparators(folder.path())))
-                         + QStringLiteral("<p>") + tr("Reading the phone again rebuilds what it held.").toHtmlEscaped()
-                         + QStringLiteral("</p>");
-    ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
+    // The cache may have held changes not yet written to the phone: a read
+    // brings back the phone's data, not those.
+    return Paragraph(tr("These cache files could not be read whole:")) + names
+           + Paragraph(tr("Folder: %1"), QDir::toNativeSeparators(folder.path()))
+           + Paragraph(tr("Reading the phone again brings back what the phone holds. Changes not yet written to the "
+                          "phone may be among what was set aside."));
 }
 
 void TMainForm::TellSetAsideSettings()
 {
     const QList<TSetAsideFile> files = Zandrel::Registry::TakeSetAsideFiles();
-    if (files.isEmpty())
-        return;
+    if (!files.isEmpty())
+        ShowMessageBox(QMessageBox::Warning, SetAsideSettingsText(files), QMessageBox::Ok);
+}
+
+QString TMainForm::SetAsideSettingsText(const QList<TSetAsideFile> &files)
+{
     QString names;
     // A file that could not be opened at all (no regular file, say) gave
     // nothing; one read in part gave what was sound in it.
@@ -79,20 +99,17 @@ void TMainForm::TellSetAsideSettings()
     for (const TSetAsideFile &file : files) {
         somethingRead = somethingRead || !file.Reason.startsWith(QLatin1String(Zandrel::RegistryUnopenedReason));
         const QString name = QDir::toNativeSeparators(file.FileName);
-        names += UnbrokenParagraph(file.KeptAs.isEmpty()
-                                       ? tr("%1, left as it is: it could not be set aside, and the settings are "
-                                            "not saved over it")
-                                             .arg(name)
-                                       : tr("%1, kept as %2").arg(name, QFileInfo(file.KeptAs).fileName()));
+        names += file.KeptAs.isEmpty()
+                     ? Paragraph(tr("%1, left as it is: it could not be set aside, and the settings are not saved "
+                                    "over it"),
+                                 name)
+                     : Paragraph(tr("%1, kept as %2").arg(QStringLiteral("%1"), QFileInfo(file.KeptAs).fileName()),
+                                 name);
     }
-    const QString text = QStringLiteral("<p>") + tr("The settings file could not be read whole:").toHtmlEscaped()
-                         + QStringLiteral("</p>") + names + QStringLiteral("<p>")
-                         + (somethingRead
-                                ? tr("What was sound in it was read; the other settings are back at their defaults.")
-                                : tr("Nothing could be read from it; the settings are back at their defaults."))
-                               .toHtmlEscaped()
-                         + QStringLiteral("</p>");
-    ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
+    return Paragraph(tr("The settings file could not be read whole:")) + names
+           + Paragraph(somethingRead
+                           ? tr("What was sound in it was read; the other settings are back at their defaults.")
+                           : tr("Nothing could be read from it; the settings are back at their defaults."));
 }
 
 void TMainForm::TellSetAsideCaches()

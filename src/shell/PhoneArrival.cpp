@@ -224,11 +224,15 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
     // operation that holds the phone: a phone that arrives while another
     // application or a dialog is in front, or busy, waits for the user to
     // come back to this window.
-    if (newPhone && stillKnown()) {
-        if (MayAsk(phone))
+    // A new phone whose line dropped before it was asked is asked when it
+    // is back.
+    if ((newPhone || waitingIMEIs_.contains(IMEI)) && stillKnown()) {
+        if (MayAsk(phone)) {
+            waitingIMEIs_.removeAll(IMEI);
             AskToReadNewPhone(phone);
-        else if (!waitingIMEIs_.contains(IMEI))
+        } else if (!waitingIMEIs_.contains(IMEI)) {
             waitingIMEIs_.append(IMEI);
+        }
     }
     if (form_.services_.Options && form_.services_.Options->SyncPhoneTime() && stillKnown())
         Guarded("NewPhoneFound - SyncPhoneTime", [&] { form_.SyncPhoneTime(phone); });
@@ -260,13 +264,13 @@ void TPhoneArrival::AskWaitingPhones()
             index = -1;
         }
         IPhone *phone = index >= 0 ? phones->GetPhone(index) : nullptr;
-        // A phone that went away meanwhile is not asked: it is met again as
-        // a known phone, read when the user says so.
-        if (!phone || !phone->IsConnected()) {
+        // A phone removed meanwhile is not asked; one whose line dropped
+        // keeps its question for its return (NewPhoneFound asks it then).
+        if (!phone) {
             waitingIMEIs_.removeAll(imei);
             continue;
         }
-        if (!MayAsk(phone))
+        if (!phone->IsConnected() || !MayAsk(phone))
             continue;
         // Taken off before the question: an activation while it is open
         // must not ask it again.

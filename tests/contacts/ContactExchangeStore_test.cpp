@@ -618,6 +618,9 @@ protected:
             EXPECT_TRUE(problems.first().contains(QStringLiteral("Claire Martin"))) << problems.first().toStdString();
             EXPECT_TRUE(problems.first().contains(QStringLiteral("neither was written over")))
                 << problems.first().toStdString();
+            // And what settles it.
+            EXPECT_TRUE(problems.first().contains(QStringLiteral("to keep one, delete the other and exchange again")))
+                << problems.first().toStdString();
         } else {
             EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
         }

@@ -11,6 +11,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include "SourceTexts.h"
+
 #include <algorithm>
 
 namespace {
@@ -204,8 +206,9 @@ TEST(LanguageFiles, WordingsOnceWrongStayRight)
         {"TCallsLogForm", "Send SMS", "SMS senden"},
         {"TPhonebookForm", "&Text file (tab-delimited)...", "&Textdatei (durch Tabulatoren getrennt)..."},
         {"TGalleryForm", "ROOT", "Stammordner"},
+        {"TMainForm", "Write to phone", "Auf das Telefon schreiben"},
     };
-    const char *const misspellings[] = {"Send sms", "delimeted", "STAMMORDNER"};
+    const char *const misspellings[] = {"Send sms", "delimeted", "STAMMORDNER", "Auf Telefon schreiben"};
 
     QList<TShippedText> texts;
     QString error;
@@ -248,4 +251,87 @@ TEST(LanguageFiles, GermanTextsQuoteInOneStyle)
         }
     }
     EXPECT_TRUE(mixed.isEmpty()) << mixed.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every text a translation call in the sources names, in whatever shape (a
+// `translate` around a QT_TRANSLATE_NOOP hides its text from lupdate), is in
+// the language file: a text the extractor misses would show untranslated.
+TEST(LanguageFiles, HoldEveryTextTheSourcesHandToTheTranslation)
+{
+    QList<TShippedText> shipped;
+    QString error;
+    ASSERT_TRUE(ReadTranslationSource(QStringLiteral(ZANDREL_LANGUAGE_SOURCES "/de.ts"), shipped, error))
+        << error.toStdString();
+    QSet<QString> inContext, anywhere;
+    for (const TShippedText &text : std::as_const(shipped)) {
+        inContext.insert(text.Context + QLatin1Char('\x1f') + text.Source);
+        anywhere.insert(text.Source);
+    }
+    const QList<TSourceText> literals =
+        SourceTexts::ReadSourceTree(QStringLiteral(ZANDREL_SOURCE_DIR), QStringLiteral("src"));
+    ASSERT_GT(literals.size(), 10000);
+    QStringList missing;
+    for (const TSourceText &literal : literals) {
+        if (literal.Calls.isEmpty() || literal.Text.isEmpty() || !SourceTexts::IsTranslationCall(literal.Calls.first()))
+            continue;
+        const bool contextual = literal.Calls.first() != QLatin1String("tr") && literal.Calls.first() != QLatin1String("QT_TR_NOOP")
+                                && literal.Calls.first() != QLatin1String("QT_TR_N_NOOP");
+        // A context names no text; `tr`'s context is its class, which lupdate knows.
+        if (contextual && (literal.Argument != 1 || literal.Context.isEmpty()))
+            continue;
+        // The language file holds a carriage return as an element of its own,
+        // which its reader above passes over.
+        const QString text = QString(literal.Text).remove(QLatin1Char('\r'));
+        const bool found = contextual ? inContext.contains(literal.Context + QLatin1Char('\x1f') + text)
+                                      : anywhere.contains(text);
+        if (!found)
+            missing << literal.File + QStringLiteral(": ") + literal.Context + QStringLiteral(" \"") + literal.Text
+                           + QLatin1Char('"');
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "texts handed to the translation that de.ts lacks (write them in a shape "
+                                   << "lupdate reads):\n"
+                                   << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// A sentence in the sources that reaches no translation call nor the trace
+// log is shown in English whatever the language. Those there were when this
+// test came are listed (mostly error details of the lower layers, file
+// contents and report scripts; some are notices still to translate); a new
+// one fails here until it is translated, or, when no user reads it, listed.
+// ZANDREL_UPDATE_GOLDEN=1 rewrites the list.
+TEST(LanguageFiles, NoNewSentenceBypassesTheTranslation)
+{
+    const QString listPath = QStringLiteral(ZANDREL_SOURCE_DIR "/tests/data/shell/TextsOutsideTranslation.txt");
+    auto lineOf = [](const TSourceText &text) {
+        QString line = text.File + QLatin1Char('\t') + text.Text;
+        return line.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    };
+    QStringList current;
+    for (const TSourceText &literal :
+         SourceTexts::ReadSourceTree(QStringLiteral(ZANDREL_SOURCE_DIR), QStringLiteral("src"))) {
+        if (!SourceTexts::LooksLikeASentence(literal.Text))
+            continue;
+        if (std::any_of(literal.Calls.cbegin(), literal.Calls.cend(), [](const QString &call) {
+                return SourceTexts::IsTranslationCall(call) || SourceTexts::IsTraceCall(call);
+            }))
+            continue;
+        current << lineOf(literal);
+    }
+    current.sort();
+    current.removeDuplicates();
+    if (qEnvironmentVariableIntValue("ZANDREL_UPDATE_GOLDEN") == 1) {
+        QFile list(listPath);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        list.write((current.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        return;
+    }
+    QFile list(listPath);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << listPath.toStdString();
+    const QStringList known = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList added;
+    for (const QString &line : std::as_const(current)) {
+        if (!known.contains(line))
+            added << line;
+    }
+    EXPECT_TRUE(added.isEmpty()) << "sentences outside the translation:\n" << added.join(QLatin1Char('\n')).toStdString();
 }

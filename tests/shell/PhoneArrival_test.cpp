@@ -204,7 +204,7 @@ TEST_F(PhoneArrivalTest, ANewPhoneFoundWhileAnotherWindowIsInFrontIsAskedOnceThe
     {
         const char *name;
         enum { OtherApplication, DialogOfTheWindow, ModalTip } front;
-        bool goneMeanwhile;     // the phone hangs up before the user is back
+        bool goneMeanwhile;     // the phone hangs up before the user is back, and returns
     };
     const TCase cases[] = {
         {"another application in front", TCase::OtherApplication, false},
@@ -263,8 +263,12 @@ TEST_F(PhoneArrivalTest, ANewPhoneFoundWhileAnotherWindowIsInFrontIsAskedOnceThe
         front.close();
         ASSERT_TRUE(ActivateMainWindow());
         if (c.goneMeanwhile) {
+            // Gone, it cannot be read: the question waits for its return,
+            // and is asked when it is back on the line.
             WaitFor([] { return false; }, 300);
             EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+            StartSim();
+            EXPECT_TRUE(WaitFor([&] { return !asked.isEmpty(); }, kArrivalMs));
         } else {
             EXPECT_TRUE(WaitFor([&] { return !asked.isEmpty(); }, 5000));
         }
@@ -277,7 +281,7 @@ TEST_F(PhoneArrivalTest, ANewPhoneFoundWhileAnotherWindowIsInFrontIsAskedOnceThe
         otherApplication.close();
         ASSERT_TRUE(ActivateMainWindow());
         WaitFor([] { return false; }, 300);
-        EXPECT_EQ(asked, c.goneMeanwhile ? QStringList{} : QStringList{question});
+        EXPECT_EQ(asked, QStringList{question});
     }
 }
 

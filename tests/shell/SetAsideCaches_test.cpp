@@ -21,8 +21,6 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -60,6 +58,20 @@ protected:
     QStringList boxes;
 };
 
+// The text of a box as shown, and as read: the marks where a path may break
+// and its unbreakable blanks read as nothing and blanks.
+QString RawPlainOf(const QString &html)
+{
+    QTextDocument shown;
+    shown.setHtml(html);
+    return shown.toPlainText();
+}
+
+QString PlainOf(const QString &html)
+{
+    return RawPlainOf(html).remove(QChar(0x200B)).replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
 } // namespace
 
 TEST_F(SetAsideCachesTest, TheUserIsToldOnceWhichCachesWereSetAsideAndWhere)
@@ -79,25 +91,22 @@ TEST_F(SetAsideCachesTest, TheUserIsToldOnceWhichCachesWereSetAsideAndWhere)
     ASSERT_EQ(kept.size(), 2);
     for (const QString &name : kept)
         EXPECT_TRUE(told.contains(name)) << told.toStdString();
-    // Each file by its name in the phone's folder, the folder told once and
-    // never broken inside.
+    // Each file by its name in the phone's folder, the folder told once.
     const QString messages = QDir::toNativeSeparators(QStringLiteral("Messages/Messages.dat"));
     for (const QString &name : {QStringLiteral("PB.dat"), messages})
-        EXPECT_TRUE(told.contains(name + QStringLiteral(", kept as "))) << told.toStdString();
-    // As the box lays it out: the folder and each file's line are lines
-    // of their own that do not break.
-    QTextDocument shown;
-    shown.setHtml(told);
-    const QString plain = shown.toPlainText();
+        EXPECT_TRUE(PlainOf(told).contains(name + QStringLiteral(", kept as "))) << told.toStdString();
+    // As the box lays it out: the folder is told once, and a path breaks
+    // only after a separator, never at a blank, so a long one wraps to the
+    // box and still reads as one path.
+    const QString plain = PlainOf(told);
     const QString shownFolder = QDir::toNativeSeparators(folder);
     EXPECT_EQ(plain.count(shownFolder), 1) << plain.toStdString();
-    for (const QString &line : {shownFolder, QStringLiteral("PB.dat, kept as "), messages + QStringLiteral(", kept as ")}) {
-        SCOPED_TRACE(line.toStdString());
-        const QTextCursor at = shown.find(line);
-        ASSERT_FALSE(at.isNull());
-        EXPECT_TRUE(at.block().blockFormat().nonBreakableLines());
-    }
-    EXPECT_TRUE(plain.contains(QStringLiteral("Reading the phone again rebuilds"))) << plain.toStdString();
+    QString wrappable = shownFolder;
+    wrappable.replace(QLatin1Char(' '), QChar(0x00A0)).replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    EXPECT_TRUE(RawPlainOf(told).contains(wrappable)) << told.toStdString();
+    // A read brings back the phone's data, not what was only here.
+    EXPECT_TRUE(plain.contains(QStringLiteral("Changes not yet written to the phone may be among what was set aside")))
+        << plain.toStdString();
 
     // Once: the next refill of the tree tells nothing.
     form->FillPhoneTree();
@@ -200,13 +209,6 @@ const char *TroubleName(TTrouble trouble)
 }
 
 // What a box's HTML shows.
-QString PlainText(const QString &html)
-{
-    QTextDocument shown;
-    shown.setHtml(html);
-    return shown.toPlainText();
-}
-
 bool IsFifo(const QString &path)
 {
     struct stat status = {};
@@ -230,7 +232,7 @@ TEST_F(SetAsideCachesTest, ACacheThatCannotBeSetAsideIsToldAtStart)
     ShowMainWindow(false, true);
 
     ASSERT_EQ(boxes.size(), 1);
-    const QString plain = PlainText(boxes.first());
+    const QString plain = PlainOf(boxes.first());
     EXPECT_TRUE(plain.contains(QStringLiteral("PB.dat, left as it is"))) << plain.toStdString();
     EXPECT_FALSE(plain.contains(QStringLiteral("kept as"))) << plain.toStdString();
 
@@ -251,9 +253,7 @@ TEST_F(SetAsideCachesTest, ADamagedSettingsFileIsToldAtStart)
     ShowMainWindow(false, true);
 
     ASSERT_EQ(boxes.size(), 1);
-    QTextDocument shown;
-    shown.setHtml(boxes.first());
-    const QString plain = shown.toPlainText();
+    const QString plain = PlainOf(boxes.first());
     EXPECT_TRUE(plain.contains(QDir::toNativeSeparators(file) + QStringLiteral(", kept as ")
                                + QFileInfo(file).fileName() + QStringLiteral(".damaged")))
         << plain.toStdString();
@@ -276,7 +276,7 @@ TEST_F(SetAsideCachesTest, ASettingsFileThatGaveNothingIsToldSo)
     ShowMainWindow(false, true);
 
     ASSERT_EQ(boxes.size(), 1);
-    const QString plain = PlainText(boxes.first());
+    const QString plain = PlainOf(boxes.first());
     EXPECT_TRUE(plain.contains(QStringLiteral("Nothing could be read from it"))) << plain.toStdString();
     EXPECT_FALSE(plain.contains(QStringLiteral("What was sound in it was read"))) << plain.toStdString();
     QFile::remove(file + QStringLiteral(".damaged"));

@@ -5,6 +5,7 @@
 #include "link/phone/n7650sys.h"
 
 #include "link/core/Converters.h"
+#include "link/core/DateTimeValue.h"
 #include "link/core/LocalFiles.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
@@ -13,6 +14,7 @@
 #include "link/transport/SessionToken.h"
 #include "platform/AnsiCodec.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
 #include <QTimer>
@@ -200,8 +202,10 @@ bool T7650System::ParseSessionReply(const QByteArray &reply)
     const bool accepted = reply.size() >= 8 && quint8(reply.at(7)) == 1;
     if (reply.size() >= 10)
         AgentVersion = QString::asprintf("%d.%.2d", quint8(reply.at(8)), quint8(reply.at(9)));
-    if (reply.size() >= 18)
+    if (reply.size() >= 18) {
         PhoneClock = GetDateTime7(reply, 11);
+        PhoneClockTakenAt = EncodeDateTime(QDateTime::currentDateTime());
+    }
     if (reply.size() >= 20) {
         if (TBasicReader *link = Transport())
             link->IsUIQ3 = GetBE16(reply, 19) == 819;

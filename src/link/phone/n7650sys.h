@@ -151,6 +151,10 @@ public:
     // The phone's clock as the last handshake or probe reported it, or the
     // time last set on it.
     TDateTime PhoneClock = 0;
+    // The computer's clock as PhoneClock was taken (0: never): the two
+    // give the phone's clock at any later moment, for comparing with the
+    // dates the phone gives its entries.
+    TDateTime PhoneClockTakenAt = 0;
     // Fired when the transport closes; the phone detaches the transport from
     // all its services (Attach(nullptr) here).
     TDisconnectEvent OnDisconnect;

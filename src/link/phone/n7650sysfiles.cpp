@@ -7,11 +7,13 @@
 #include "link/phone/n7650sys.h"
 
 #include "link/core/Converters.h"
+#include "link/core/DateTimeValue.h"
 #include "link/core/ModelTables.h"
 #include "link/transport/Timers.h"
 #include "platform/DesktopFileReads.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDevice>
 #include <QSaveFile>
@@ -617,6 +619,7 @@ bool T7650System::SetPhoneClock(TDateTime value)
     if (reply.size() < 8 || GetBE16(reply, 7) != 0)
         return false;
     PhoneClock = value;
+    PhoneClockTakenAt = EncodeDateTime(QDateTime::currentDateTime());
     return true;
 }
 

@@ -50,6 +50,9 @@ inline constexpr char UnfinishedUploadsFileName[] = "UnfinishedUploads.dat";
 // The messages a write or restore left half-made on the phone
 // (services/messages/MessagesUnfinished.cpp).
 inline constexpr char UnfinishedMessagesFileName[] = "Messages/Unfinished.dat";
+// The message steps whose answer a cut link lost, settled at the next
+// connection (services/messages/MessagesInDoubtList.cpp).
+inline constexpr char MessagesInDoubtFileName[] = "Messages/InDoubt.dat";
 // When each service last read its data whole from the phone
 // (link/phone/PhoneReadTimes.h).
 inline constexpr char ReadTimesFileName[] = "Reads.ini";

@@ -45,7 +45,7 @@ bool IsOwnUnfinishedList(const QByteArray &firstLine, const QByteArray &owner)
 
 void DropUnfinishedLists(const QString &folder)
 {
-    for (const char *name : {UnfinishedMessagesFileName, UnfinishedUploadsFileName}) {
+    for (const char *name : {UnfinishedMessagesFileName, MessagesInDoubtFileName, UnfinishedUploadsFileName}) {
         const QString file = folder + QLatin1Char('/') + QLatin1String(name);
         const QFileInfo info(file);
         if (!info.exists() && !info.isSymLink())

@@ -21,8 +21,7 @@ TApplicationsPhoneService *ApplicationsOf(IPhone *phone)
 T7650AppMan::TAppProgress ApplicationsReadProgress(IReadAllProgress &progress)
 {
     return [&progress](int position, const QString &name, bool &cancel) {
-        const QString format =
-            QCoreApplication::translate("TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Reading applications:\n%s"));
+        const QString format = QCoreApplication::translate("TMainForm", "Reading applications:\n%s");
         progress.SetOverall(FillProgressText(format, {name}), position, T7650AppMan::DefaultProgressScale);
         cancel = progress.Stopped();
     };

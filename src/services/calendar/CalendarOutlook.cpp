@@ -12,6 +12,7 @@
 #include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/SymbianAgnTypes.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
@@ -221,6 +222,16 @@ QByteArray ItemDigestOf(TSymbianCalendar &calendar, IDesktopCalendarItem &item);
 // the digests of the last exchange telling which side changed since. An
 // entry never exchanged with its item (no digests yet) takes the item, as
 // before the exchange kept them.
+// The line that tells of an entry changed on both sides, with what settles it.
+QString ChangedOnBothCalendarsLine(const QString &name)
+{
+    return QCoreApplication::translate("TCalendarEvents",
+                                       "%1 was changed both here and in the desktop calendar since the last "
+                                       "exchange; neither was written over. Compare the two: to keep one, delete "
+                                       "the other and exchange again.")
+        .arg(name);
+}
+
 TCopyOutcome ItemMeetsItsEntry(T7650CalendarBasicEntry &bound, const QByteArray &itemDigest)
 {
     if (bound.DesktopItemDigest.isEmpty() || bound.DesktopDigest.isEmpty())
@@ -291,9 +302,7 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
         }
         const TCopyOutcome outcome = ItemMeetsItsEntry(*duplicate, itemDigest);
         if (outcome == TCopyOutcome::KeepBoth && item) {
-            const QString line = QStringLiteral("%1 was changed both here and in the desktop calendar since the "
-                                                "last exchange; neither was written over")
-                                     .arg(ItemName(*item));
+            const QString line = ChangedOnBothCalendarsLine(ItemName(*item));
             CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
             if (report)
                 report(line);
@@ -1456,10 +1465,7 @@ bool EntryWins(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesk
         !entry.DesktopItemDigest.isEmpty() && ItemDigestOf(calendar, item) != entry.DesktopItemDigest;
     const TCopyOutcome outcome = ResolveCopies(copies);
     if (outcome == TCopyOutcome::KeepBoth) {
-        const QString line =
-            QStringLiteral("%1 was changed both here and in the desktop calendar since the last exchange; neither "
-                           "was written over")
-                .arg(EntryName(entry));
+        const QString line = ChangedOnBothCalendarsLine(EntryName(entry));
         CallLogger.Log(QStringLiteral("Calendar export: %1").arg(line));
         Report(errorText, line);
     }

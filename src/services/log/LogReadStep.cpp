@@ -23,8 +23,7 @@ TLogReadProgress LogReadProgress(IReadAllProgress &progress)
     return [&progress](int total, int index, bool, int kind, bool &cancel) {
         if (kind != 0)
             return;
-        const QString format =
-            QCoreApplication::translate("TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Reading log records (%d of %d)"));
+        const QString format = QCoreApplication::translate("TMainForm", "Reading log records (%d of %d)");
         progress.SetOverall(FillProgressText(format, {QString::number(index + 1), QString::number(total)}), index,
                             total);
         cancel = progress.Stopped();

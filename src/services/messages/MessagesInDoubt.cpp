@@ -11,6 +11,8 @@
 #include "link/core/TraceLog.h"
 #include "link/transport/BasicReader.h"
 
+#include <algorithm>
+
 namespace {
 
 // Sending states of a message the phone has taken for sending: waiting,
@@ -45,21 +47,170 @@ QString DateToTheSecond(TDateTime value)
     return DecodeDateTime(value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// The copy the phone made of a message carries its kind, module, texts and
-// date; only its id and its store folder are its own.
+// The copy the phone made of a message carries its kind, module, texts,
+// date and size; only its id and its store folder are its own. That much a
+// message of the same sender and second may share: the body decides.
 bool IsPhoneCopyOf(const TBasicMessage &copy, const TBasicMessage &original)
 {
     return copy.GetEntryKind() == original.GetEntryKind() && copy.MtmUid == original.MtmUid
            && copy.Description == original.Description && copy.Details == original.Details
-           && DateToTheSecond(copy.Date) == DateToTheSecond(original.Date);
+           && DateToTheSecond(copy.Date) == DateToTheSecond(original.Date) && copy.Size == original.Size;
 }
 
 } // namespace
 
 void T7650Messages::ReadAgainAtConnection(qint32 folderId)
 {
-    if (folderId != 0 && !FoldersInDoubt.contains(folderId))
-        FoldersInDoubt.append(folderId);
+    if (folderId == 0 || FoldersInDoubt.contains(folderId))
+        return;
+    FoldersInDoubt.append(folderId);
+    KeepStepsInDoubt();
+}
+
+void T7650Messages::SettleStepsInDoubt()
+{
+    // The moves first: a folder read lists the copy, which must not hide it
+    // among what the target held before.
+    SettleMovesInDoubt();
+    SettleWritesInDoubt();
+    SettleFolderCreatesInDoubt();
+    ReadFoldersInDoubt();
+}
+
+void T7650Messages::RememberFolderCreateInDoubt(const TFolderCreateInDoubt &create)
+{
+    FolderCreatesInDoubt.removeIf([&create](const TFolderCreateInDoubt &c) {
+        return c.ParentId == create.ParentId && c.Name == create.Name;
+    });
+    FolderCreatesInDoubt.append(create);
+    if (!FoldersInDoubt.contains(create.ParentId))
+        FoldersInDoubt.append(create.ParentId);
+    KeepStepsInDoubt();
+}
+
+bool T7650Messages::IsFolderCreateInDoubt(qint32 parentId, const QString &name) const
+{
+    return std::any_of(FolderCreatesInDoubt.cbegin(), FolderCreatesInDoubt.cend(),
+                       [&](const TFolderCreateInDoubt &c) { return c.ParentId == parentId && c.Name == name; });
+}
+
+int T7650Messages::FindMadeFolder(const TFolderCreateInDoubt &create, qint32 &folderId)
+{
+    folderId = 0;
+    const THeader parent = ReadEntryHeader(create.ParentId);
+    if (parent.Status == msgNoReply || !LinkAlive())
+        return -1;
+    if (parent.Status != msgStatusOk)
+        return 0;
+    for (auto it = parent.ChildIds.crbegin(); it != parent.ChildIds.crend(); ++it) {
+        const qint32 child = *it;
+        if (create.ParentChildren.contains(child) || FindEntry(child))
+            continue;
+        auto folder = std::make_unique<TMessageData>();
+        const int status = ReadSummaryLocked(child, folder);
+        if (status != msgStatusOk && (status == msgNoReply || ReplyMissed || !LinkAlive()))
+            return -1;
+        if (status == msgStatusOk && folder->Message.GetEntryKind() == mekFolder
+            && folder->Message.Details == create.Name) {
+            folderId = child;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void T7650Messages::SettleFolderCreatesInDoubt()
+{
+    if (FolderCreatesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    QList<TFolderCreateInDoubt> left;
+    QList<QPair<qint32, qint32>> made;
+    {
+        TBusyGuard busy(Channel.Link());
+        for (const TFolderCreateInDoubt &create : std::as_const(FolderCreatesInDoubt)) {
+            qint32 folderId = 0;
+            const int found = LinkAlive() ? FindMadeFolder(create, folderId) : -1;
+            if (found < 0)
+                left.append(create);
+            else if (found > 0)
+                made.append({folderId, create.ParentId});
+        }
+    }
+    FolderCreatesInDoubt = left;
+    KeepStepsInDoubt();
+    // The restore asked again fills the folder the phone made, as one a
+    // restore cut off made.
+    for (const auto &[folderId, parentId] : std::as_const(made))
+        RememberUnfinishedFolder(folderId, parentId);
+}
+
+void T7650Messages::SettleMovesInDoubt()
+{
+    if (MovesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    TBusyGuard busy(Channel.Link());
+    QList<TMoveInDoubt> left;
+    bool changed = false;
+    for (TMoveInDoubt move : std::as_const(MovesInDoubt)) {
+        // An entry the tree no longer holds is moved by nobody.
+        const TMessageData *entry = FindEntry(move.Id);
+        qint32 copyId = 0;
+        const int found = !entry ? 0 : LinkAlive() ? FindMovedCopy(move, *entry, copyId) : -1;
+        if (found < 0) {
+            left.append(move);
+        } else if (found > 0) {
+            // Known now: the move asked again removes the original and
+            // takes this copy, as long as it is still there as it was made.
+            changed = changed || move.CopyId != copyId;
+            move.CopyId = copyId;
+            left.append(move);
+        } else {
+            changed = true;
+        }
+    }
+    if (changed) {
+        MovesInDoubt = left;
+        KeepStepsInDoubt();
+    }
+}
+
+void T7650Messages::SettleWritesInDoubt()
+{
+    if (WritesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    TBusyGuard busy(Channel.Link());
+    // A message the phone holds stays noted, so that written or sent again
+    // it is not made twice; one the phone has not is forgotten.
+    const qsizetype gone = WritesInDoubt.removeIf([this](const TUnfinishedEntry &write) {
+        qint32 folderId = 0;
+        return LinkAlive() && FindWrittenLocked(write, folderId) == TWrittenMessage::Absent;
+    });
+    if (gone > 0)
+        KeepStepsInDoubt();
+}
+
+bool T7650Messages::IsMoveInDoubt(qint32 id) const
+{
+    return std::any_of(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
+                       [id](const TMoveInDoubt &move) { return move.Id == id; });
+}
+
+T7650Messages::TUnfinishedEntry T7650Messages::WriteInDoubtOf(qint32 folderId, const QString &description,
+                                                              const QString &details, const QString &body,
+                                                              const QStringList &numbers) const
+{
+    for (const TUnfinishedEntry &write : WritesInDoubt) {
+        if (write.FolderId == folderId && write.Description == description && write.Details == details
+            && write.Body == body && write.Numbers == numbers)
+            return write;
+    }
+    return TUnfinishedEntry();
+}
+
+void T7650Messages::ForgetWriteInDoubt(qint32 id)
+{
+    if (WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; }) > 0)
+        KeepStepsInDoubt();
 }
 
 void T7650Messages::ReadFoldersInDoubt()
@@ -73,7 +224,10 @@ void T7650Messages::ReadFoldersInDoubt()
     if (!unread.isEmpty())
         CallLogger.Log(QStringLiteral("Message folders left to read at the next connection: ")
                        + QString::number(unread.size()));
-    FoldersInDoubt = unread;
+    if (unread != FoldersInDoubt) {
+        FoldersInDoubt = unread;
+        KeepStepsInDoubt();
+    }
 }
 
 TWrittenMessage T7650Messages::FindWrittenMessage(const TUnfinishedEntry &record, qint32 &folderId)
@@ -123,8 +277,11 @@ void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 target
     move.CopyId = copyId;
     move.TargetChildren = targetChildren;
     MovesInDoubt.append(move);
-    ReadAgainAtConnection(entry.ParentId);
-    ReadAgainAtConnection(targetId);
+    for (const qint32 folderId : {entry.ParentId, targetId}) {
+        if (!FoldersInDoubt.contains(folderId))
+            FoldersInDoubt.append(folderId);
+    }
+    KeepStepsInDoubt();
 }
 
 int T7650Messages::FindMovedCopy(const TMoveInDoubt &move, const TMessageData &entry, qint32 &copyId)
@@ -145,10 +302,37 @@ int T7650Messages::FindMovedCopy(const TMoveInDoubt &move, const TMessageData &e
         const int status = ReadSummaryLocked(child, copy);
         if (status != msgStatusOk && (status == msgNoReply || ReplyMissed || !LinkAlive()))
             return -1;
-        if (status == msgStatusOk && copy->ParentId == move.TargetId && IsPhoneCopyOf(copy->Message, entry.Message)) {
+        if (status != msgStatusOk || copy->ParentId != move.TargetId || !IsPhoneCopyOf(copy->Message, entry.Message))
+            continue;
+        // The user deleted what may be the copy: it is no message to keep.
+        if (const TMessageData *listed = FindEntry(child); listed && listed->MarkedDeleted)
+            continue;
+        const int same = HasBodyOf(child, entry);
+        if (same < 0)
+            return -1;
+        if (same > 0) {
             copyId = child;
             return 1;
         }
     }
     return 0;
+}
+
+int T7650Messages::HasBodyOf(qint32 id, const TMessageData &entry)
+{
+    if (entry.Message.GetMtmKind() != mmkSms)
+        return 1;
+    // The original's body as the phone holds it, while it is there; else
+    // as the tree read it (a body not read matches no copy: the safe side).
+    QString original;
+    int status = ReadBodyText(entry.Message.Id, original);
+    if (status == msgNoReply || ReplyMissed || !LinkAlive())
+        return -1;
+    if (status != msgStatusOk)
+        original = entry.Message.Body;
+    QString body;
+    status = ReadBodyText(id, body);
+    if (status == msgNoReply || ReplyMissed || !LinkAlive())
+        return -1;
+    return status == msgStatusOk && body == original ? 1 : 0;
 }

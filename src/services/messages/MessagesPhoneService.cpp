@@ -32,7 +32,7 @@ void TMessagesPhoneService::AttachTransport(TBasicReader *transport, qint32 mode
     // Before anything reads the store: the list must not show them.
     Service.TakeBackUnfinishedEntries();
     // What a lost answer left unsure is read before the user acts again.
-    Service.ReadFoldersInDoubt();
+    Service.SettleStepsInDoubt();
 }
 
 void TMessagesPhoneService::DetachTransport()
@@ -50,6 +50,7 @@ void TMessagesPhoneService::LoadFromDisk(const QString &folder)
     Service.DataDir = folder;
     Service.LoadFromDisk(CacheFileName(folder));
     Service.LoadUnfinishedEntries();
+    Service.LoadStepsInDoubt();
 }
 
 bool TMessagesPhoneService::SaveToDisk(const QString &folder, bool force, QString *error)

@@ -31,6 +31,7 @@
 #include "link/core/Converters.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/n7650sys.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
 #include "platform/RegularFiles.h"
@@ -249,6 +250,20 @@ QString NoticeDateText(TDateTime value)
 
 } // namespace
 
+QByteArray T7650Messages::WriteRecordLine(const TUnfinishedEntry &record)
+{
+    TEntry entry = record;
+    entry.Kind = TKind::Message;
+    entry.Recorded = true;
+    return EntryLine(entry);
+}
+
+bool T7650Messages::ReadWriteRecordLine(const QByteArray &line, TUnfinishedEntry &record)
+{
+    record = TEntry();
+    return ReadLine(line, record) && record.Kind == TKind::Message && record.Recorded;
+}
+
 QByteArray T7650Messages::UnfinishedOwner() const
 {
     // Without a cache folder nothing is kept, and the IMEI is not asked of
@@ -257,6 +272,17 @@ QByteArray T7650Messages::UnfinishedOwner() const
     if (folder.isEmpty())
         return QByteArray();
     return UnfinishedListOwner(IMEIOf ? IMEIOf() : QString(), folder);
+}
+
+TDateTime T7650Messages::PhoneClockNow() const
+{
+    const TDateTime now = EncodeDateTime(QDateTime::currentDateTime());
+    if (!System || System->PhoneClock <= 0 || System->PhoneClockTakenAt <= 0)
+        return now;
+    // The phone tells its clock in whole seconds, so this may fall short
+    // of it by up to one; a second more is taken off, so that a half the
+    // phone made is never dated before the composite began.
+    return now + (System->PhoneClock - System->PhoneClockTakenAt) - SecondInDays;
 }
 
 void T7650Messages::BeginWriteRecord(qint32 folderId, const QString &description, const QString &details,
@@ -269,7 +295,7 @@ void T7650Messages::BeginWriteRecord(qint32 folderId, const QString &description
     LastWritten.Body = body;
     LastWritten.Numbers = numbers;
     LastWritten.Last = last;
-    LastWritten.Started = EncodeDateTime(QDateTime::currentDateTime());
+    LastWritten.Started = PhoneClockNow();
     LastWritten.Recorded = true;
 }
 

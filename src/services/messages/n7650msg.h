@@ -88,6 +88,21 @@ enum class TEntryMove {
     InDoubt,
 };
 
+// What saving a short message with a new text came to.
+enum class TRewrite {
+    // The phone holds the new text, as the tree now shows it.
+    Rewritten,
+    // Nothing changed on the phone (a half of the new is taken back).
+    NotWritten,
+    // The new message was written whole, but the phone kept the old one
+    // too: the tree lists both.
+    OldKept,
+    // The link went before the new message's last answer: it may stand
+    // whole beside the old one; the folder is read again at the next
+    // connection.
+    InDoubt,
+};
+
 // Where the phone holds a message whose last answer the link lost, as the
 // program wrote it.
 enum class TWrittenMessage {
@@ -316,7 +331,9 @@ public:
     int SendEntry(qint32 id);
     int RenameFolder(qint32 id, const QString &name);
     // 1 made, or 11 there already; `newId` the folder's id when the phone
-    // names it.
+    // names it. An answer lost: the parent is looked at while the line
+    // stands (the folder found there counts as made), else the create is
+    // in doubt until the next connection.
     int CreateFolder(qint32 parentId, const QString &name, qint32 &newId);
     int MoveEntry(qint32 id, qint32 targetId, quint8 &status);
     // Moves entry `id` of the tree into folder `targetId`. On the phone the
@@ -350,6 +367,17 @@ public:
                             const QStringList &numbers, const QStringList &names, const QString &body,
                             const QString &centreNumber, const QString &centreName, const QString &details,
                             const QString &description, int &errorCode, qint32 &newId, qint32 &size);
+    // Saves the short message `id` with these texts, recipients and body so
+    // that a cut leaves the old or the whole new message on the phone: the
+    // new is written whole into a new entry of the same folder (`newId`),
+    // then the old is removed and the tree's entry takes the new id. For a
+    // body longer than one request (BodyFitsOneRequest); a shorter one is
+    // written over the old in one request. Each step holds Busy for its run.
+    TRewrite RewriteShortMessage(qint32 id, bool unicode, bool deliveryReport, bool validity,
+                                 const QStringList &numbers, const QStringList &names, const QString &body,
+                                 const QString &centreNumber, const QString &centreName, const QString &details,
+                                 const QString &description, qint32 &newId);
+    static bool BodyFitsOneRequest(const QString &body);
     // A stored message written back with its sender, date, flags and sending
     // state (0, no state known: 9, not applicable); true only when every step
     // was taken. `errorCode`: 0 none, -1 no link or Busy, 1 entry not
@@ -411,9 +439,11 @@ public:
         bool Unread = false;
         TDateTime Date = 0;
         quint8 SendingState = 0;
-        // The computer's clock as the composite began (0: not recorded, a
-        // line of an older list): the phone dates an entry as it makes it,
-        // so a half is no older than this.
+        // The phone's clock as the composite began, as the computer's clock
+        // and the phone's last told time give it (the computer's alone
+        // when the phone has told none, and in lines of older lists; 0: not
+        // recorded): the phone dates an entry as it makes it, so a half is
+        // no older than this, whatever zone or drift the phone's clock has.
         TDateTime Started = 0;
     };
     // A message this program began on the phone and could neither finish nor
@@ -476,6 +506,27 @@ public:
     // Reads each such folder the tree holds; those the phone would not list
     // now stay for the next connection.
     void ReadFoldersInDoubt();
+    // At every connection, before the user acts: each move in doubt looks
+    // for its copy in the target (found, the move asked again takes it and
+    // nothing else is done; none, it is forgotten), each write in doubt for
+    // its message (none: forgotten), then the folders are read.
+    void SettleStepsInDoubt();
+    // The steps in doubt (folders, moves, writes) are kept in
+    // "Messages/InDoubt.dat" of the phone's cache folder as each is noted,
+    // so that a restart settles them too; this reads them back. A list not
+    // written for this phone in this cache folder is not taken.
+    void LoadStepsInDoubt();
+    bool IsMoveInDoubt(qint32 id) const;
+    // The write whose last answer was lost of the message with these folder,
+    // texts, body and recipients; Id 0 when there is none.
+    TUnfinishedEntry WriteInDoubtOf(qint32 folderId, const QString &description, const QString &details,
+                                    const QString &body, const QStringList &numbers) const;
+    // Once the phone told where the message is (or that it has none).
+    void ForgetWriteInDoubt(qint32 id);
+    // Whether a create of the folder `name` in `parentId` lost its answer
+    // with the link: the phone may hold it, and the next connection tells
+    // (found, it is remembered as a restore's unfinished folder).
+    bool IsFolderCreateInDoubt(qint32 parentId, const QString &name) const;
     // What the phone holds under `record.Id`, in `record.FolderId` or in
     // Sent, that is the message the record says was written whole (its
     // texts, body and recipients). `folderId` gets the folder it lies in.
@@ -576,12 +627,42 @@ private:
                              const QList<qint32> &targetChildren);
     // The copy of `entry` the cut move left in its target, while the caller
     // holds Busy: 1 found (`copyId`), 0 none, -1 a read did not answer.
+    // A copy the user marked deleted is none: the move asked again copies
+    // anew.
     int FindMovedCopy(const TMoveInDoubt &move, const TMessageData &entry, qint32 &copyId);
+    // Whether the phone's entry `id` carries the body of `entry` (a short
+    // message's; others are told by their size alone): 1 yes, 0 no, -1 a
+    // read did not answer.
+    int HasBodyOf(qint32 id, const TMessageData &entry);
     // The end of a move whose copy stands as `copyId` in the target: the
     // original removed from the phone when it is still there, and the tree
     // taking the copy, once.
     TEntryMove FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId);
     QList<qint32> FoldersInDoubt;
+    QList<TUnfinishedEntry> WritesInDoubt;
+    // A folder create whose answer the link lost: the folder of that name
+    // the parent lists beside the children it held before is the one the
+    // phone made.
+    struct TFolderCreateInDoubt
+    {
+        qint32 ParentId = 0;
+        QString Name;
+        QList<qint32> ParentChildren;
+    };
+    QList<TFolderCreateInDoubt> FolderCreatesInDoubt;
+    void RememberFolderCreateInDoubt(const TFolderCreateInDoubt &create);
+    // While the caller holds Busy: 1 found (`folderId`), 0 none, -1 a read
+    // did not answer.
+    int FindMadeFolder(const TFolderCreateInDoubt &create, qint32 &folderId);
+    void SettleFolderCreatesInDoubt();
+    // Writes the steps in doubt (removes the file when there are none);
+    // false when the cache folder did not take it.
+    bool KeepStepsInDoubt() const;
+    void SettleMovesInDoubt();
+    void SettleWritesInDoubt();
+    // A write record as a line of the kept lists, and back.
+    static QByteArray WriteRecordLine(const TUnfinishedEntry &record);
+    static bool ReadWriteRecordLine(const QByteArray &line, TUnfinishedEntry &record);
     // FindWrittenMessage while the caller holds Busy.
     TWrittenMessage FindWrittenLocked(const TUnfinishedEntry &record, qint32 &folderId);
     // A short message's last answer lost with the link: its folder (and
@@ -630,6 +711,9 @@ private:
     // code 1 (not created), 2 (no id) or 3 (body).
     int WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description, const QString &details,
                           const QString &body, qint32 &newId);
+    // The phone's clock now, from its last told time; the computer's clock
+    // when the phone has told none.
+    TDateTime PhoneClockNow() const;
     // LastWrite made anew for a composite about to write.
     void BeginWriteRecord(qint32 folderId, const QString &description, const QString &details, const QString &body,
                           const QStringList &numbers, TWriteStep last);

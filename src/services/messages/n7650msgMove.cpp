@@ -67,6 +67,7 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
         if (found < 0)
             return TEntryMove::InDoubt;
         MovesInDoubt.removeIf([id](const TMoveInDoubt &m) { return m.Id == id; });
+        KeepStepsInDoubt();
         if (found > 0)
             return FinishMoveToCopy(*entry, copyId, targetId, newId);
     }

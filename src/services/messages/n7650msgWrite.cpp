@@ -217,8 +217,22 @@ int T7650Messages::CreateFolder(qint32 parentId, const QString &name, qint32 &ne
     if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
     TBusyGuard busy(Channel.Link());
+    const TMessageData *parent = FindEntry(parentId);
+    const QList<qint32> before = parent ? parent->Children.Values() : QList<qint32>();
     const QByteArray reply =
         Request(AgentRequest::CreateMessageFolder, Id32(parentId) + CountedText(name), Timeout);
+    if (ReplyMissed) {
+        // The phone may have made the folder: the parent tells, now while
+        // the line stands, else at the next connection, so that a restore
+        // asked again fills it rather than making a twin beside it.
+        TFolderCreateInDoubt create{parentId, name, before};
+        const int found = LinkAlive() ? FindMadeFolder(create, newId) : -1;
+        if (found > 0)
+            return msgStatusOk;
+        if (found < 0)
+            RememberFolderCreateInDoubt(create);
+        return 0;
+    }
     const int status = WriteStatus(reply);
     if (status == msgStatusOk && !ReplyId(reply, newId))
         return 0;
@@ -394,9 +408,14 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
 
 int T7650Messages::WriteInDoubt(qint32 folderId)
 {
+    if (LastWritten.Id != 0) {
+        WritesInDoubt.removeIf([this](const TUnfinishedEntry &write) { return write.Id == LastWritten.Id; });
+        WritesInDoubt.append(LastWritten);
+    }
     ReadAgainAtConnection(folderId);
     if (LastWritten.Last == TWriteStep::Send)
         ReadAgainAtConnection(msgSentId);
+    KeepStepsInDoubt();
     return 7;
 }
 

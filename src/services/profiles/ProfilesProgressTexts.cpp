@@ -84,11 +84,9 @@ QString BothChangedProfilesText(const QStringList &profiles)
     if (profiles.isEmpty())
         return QString();
     // The profiles window's own words, whichever window the read ran from.
-    return QCoreApplication::translate("TProfilesForm",
-                                       QT_TRANSLATE_NOOP("TProfilesForm",
-                                                         "Changed both here and on the phone: %1. Your unwritten "
-                                                         "changes are kept and marked, and the phone's other settings "
-                                                         "were taken; the next write sends your changes."))
+    return QCoreApplication::translate("TProfilesForm", "Changed both here and on the phone: %1. Your unwritten "
+                                                        "changes are kept and marked, and the phone's other settings "
+                                                        "were taken; the next write sends your changes.")
         .arg(profiles.join(QStringLiteral(", ")));
 }
 

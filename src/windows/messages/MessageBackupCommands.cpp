@@ -484,6 +484,14 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, cons
                         parent->Children.Add(newId);
                     parent->ChildCount = quint16(parent->Children.Count());
                 }
+            } else if (messages->IsFolderCreateInDoubt(parentId, folder.Name)) {
+                // The link went before the phone's answer: the folder may
+                // stand, empty; the next restore fills it, and until then
+                // the user learns its messages were not restored.
+                for (const TMessageData *entry : wanted)
+                    notRestored_.append(tr("\"%1\" folder: %2, %3: %4")
+                                            .arg(folder.Name, MessageDateText(DecodeDateTime(entry->Message.Date)),
+                                                 entry->Message.Details, entry->Message.Description));
             }
             progress.SetOverall(tr("Restoring folders: creating \"%1\"").arg(folder.Name), i + 1, count);
             Pause(500);

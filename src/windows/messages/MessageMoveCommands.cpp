@@ -156,13 +156,18 @@ void TMessageMoveCommands::MoveButtonClick()
     context_.UpdateFolderNode(targetId);
     context_.UpdateCommands();
     context_.UpdateStatusBar();
-    QString summary = tr("%1 of %2 message(s) moved successfully").arg(moved.size()).arg(count);
+    // "0 of 1 moved successfully" above "may have been moved" would say
+    // two things of one message: with none surely moved, the box tells
+    // only what became of the others.
+    QStringList summary;
+    if (!moved.isEmpty() || (copied == 0 && inDoubt == 0))
+        summary << tr("%1 of %2 message(s) moved successfully").arg(moved.size()).arg(count);
     if (copied > 0)
-        summary += QLatin1Char('\n') + CopiedNotMovedText(copied, targetName);
+        summary << CopiedNotMovedText(copied, targetName);
     if (inDoubt > 0)
-        summary += QLatin1Char('\n') + MayHaveMovedText(inDoubt, targetName);
-    shell.ShowMessageBox(copied == 0 && inDoubt == 0 ? QMessageBox::Information : QMessageBox::Warning, summary,
-                         QMessageBox::Ok);
+        summary << MayHaveMovedText(inDoubt, targetName);
+    shell.ShowMessageBox(copied == 0 && inDoubt == 0 ? QMessageBox::Information : QMessageBox::Warning,
+                         summary.join(QLatin1Char('\n')), QMessageBox::Ok);
 }
 
 QString TMessageMoveCommands::MayHaveMovedText(int inDoubt, const QString &targetName)

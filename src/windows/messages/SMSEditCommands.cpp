@@ -51,6 +51,16 @@ QString SentInDoubtText()
                                   "is not sent twice.");
 }
 
+// Send again of a message whose answer was lost: the phone had it already.
+QString FoundSentText(TWrittenMessage held)
+{
+    return held == TWrittenMessage::Sent
+               ? EditorCommandTexts::tr("The message was found in Sent: the phone sent it before the connection was "
+                                        "lost. It was not sent again.")
+               : EditorCommandTexts::tr("The message was found in the Outbox, taken for sending before the "
+                                        "connection was lost. It was not sent again.");
+}
+
 QString WrittenInDoubtText()
 {
     return EditorCommandTexts::tr("Connection lost. The message may have been written to Drafts.\nThe Drafts folder "
@@ -167,7 +177,9 @@ void TShortMessageEditForm::SendUnsentAgain(TMessageData &entry)
         ShowDialog(SendFailedText(), QMessageBox::Critical, QMessageBox::Ok);
         return;
     }
+    // Sent as it stands: nothing of the text is left to lose.
     unsentEntryId_ = 0;
+    modified_ = false;
     UpdateFolderNode(msgOutboxId);
     close();
 }
@@ -181,18 +193,17 @@ void TShortMessageEditForm::TellWriteInDoubt(bool send)
 bool TShortMessageEditForm::SettleWriteInDoubt(bool send)
 {
     T7650Messages *messages = PhoneMessages(*phone_);
-    if (inDoubt_.Id == 0 || !messages)
+    if (!messages)
         return false;
-    // Another text or other recipients make another message.
-    if (inDoubt_.FolderId != (send ? msgOutboxId : msgDraftsId) || inDoubt_.Body != Body
-        || inDoubt_.Description != Description || inDoubt_.Details != Details
-        || inDoubt_.Numbers != RecipientNumbers) {
-        inDoubt_ = T7650Messages::TUnfinishedEntry();
+    // The service keeps the writes whose last answer was lost, across a
+    // restart too; another text or other recipients make another message.
+    const T7650Messages::TUnfinishedEntry record = messages->WriteInDoubtOf(
+        send ? msgOutboxId : msgDraftsId, Description, Details, Body, RecipientNumbers);
+    if (record.Id == 0)
         return false;
-    }
     qint32 folderId = 0;
     host_.BeginBusy(false);
-    const TWrittenMessage held = messages->FindWrittenMessage(inDoubt_, folderId);
+    const TWrittenMessage held = messages->FindWrittenMessage(record, folderId);
     host_.EndBusy();
     const auto finish = [&] {
         SMSToolbar->setEnabled(true);
@@ -204,33 +215,57 @@ bool TShortMessageEditForm::SettleWriteInDoubt(bool send)
         finish();
         return true;
     }
-    const T7650Messages::TUnfinishedEntry record = inDoubt_;
     const qint32 id = record.Id;
-    inDoubt_ = T7650Messages::TUnfinishedEntry();
-    if (held == TWrittenMessage::Absent)
+    if (held == TWrittenMessage::Absent) {
+        messages->ForgetWriteInDoubt(id);
         return false;
+    }
     // The phone holds the message: it joins the list as the phone has it.
     NewEntryId = id;
     AddCreatedEntry(id, folderId);
     if (send && held == TWrittenMessage::Waiting) {
         // Not taken for sending: that message goes, not a second copy.
         if (TMessageData *entry = messages->FindEntry(id)) {
-            SendUnsentAgain(*entry);
+            messages->ForgetWriteInDoubt(id);
+            // Declined, the next press sends this entry.
+            unsentEntryId_ = id;
+            if (MaySend())
+                SendUnsentAgain(*entry);
             return true;
         }
         // Held but not read into the list: the next press looks again.
-        inDoubt_ = record;
         TellWriteInDoubt(send);
         finish();
         return true;
     }
+    messages->ForgetWriteInDoubt(id);
     if (held == TWrittenMessage::Sending && !messages->Outbox.FindMessage(id))
         messages->Outbox.AddMessage(id, Description, SendAccepted, Details);
     UpdateFolderNode(folderId);
     modified_ = false;
     CloseWaitWindow();
     finish();
+    // The user pressed Send: the editor does not close without a word on
+    // what became of the message.
+    if (send)
+        ShowDialog(FoundSentText(held), QMessageBox::Information, QMessageBox::Ok);
     close();
+    return true;
+}
+
+bool TShortMessageEditForm::MaySend()
+{
+    // The question stands alone, not under the wait window.
+    const bool waiting = !waitWindow_.isNull();
+    if (waiting)
+        CloseWaitWindow();
+    if (!AskBeforeSending(this)) {
+        SMSToolbar->setEnabled(true);
+        EnableSending();
+        return false;
+    }
+    if (waiting)
+        ShowWaitWindow(TWaitAnimSaveForm::Sending);
     return true;
 }
 
@@ -269,7 +304,7 @@ void TShortMessageEditForm::btnWriteClick()
         CloseWaitWindow();
         ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
     } else if (errorCode == WriteInDoubtCode) {
-        inDoubt_ = PhoneMessages(*phone_)->LastWrite();
+        // The service noted the write, for the next press or the next run.
         TellWriteInDoubt(false);
     } else {
         RemoveHalfMadeEntry(msgDraftsId);
@@ -287,8 +322,6 @@ void TShortMessageEditForm::btnSendClick()
         ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    if (!AskBeforeSending(this))
-        return;
     DisableSending();
     SMSToolbar->setEnabled(false);
     if (!PrepareMessage(true, msgOutboxId)) {
@@ -296,12 +329,20 @@ void TShortMessageEditForm::btnSendClick()
         EnableSending();
         return;
     }
-    ShowWaitWindow(TWaitAnimSaveForm::Sending);
+    // The charge is asked about only before a send that happens: a message
+    // whose answer was lost may be found sent already (the settling asks
+    // itself before it sends).
     if (TMessageData *unsent = UnsentEntry()) {
-        SendUnsentAgain(*unsent);
+        if (MaySend()) {
+            ShowWaitWindow(TWaitAnimSaveForm::Sending);
+            SendUnsentAgain(*unsent);
+        }
         return;
     }
+    ShowWaitWindow(TWaitAnimSaveForm::Sending);
     if (SettleWriteInDoubt(true))
+        return;
+    if (!MaySend())
         return;
     int errorCode = 0;
     if (CreateOnPhone(true, errorCode)) {
@@ -336,7 +377,7 @@ void TShortMessageEditForm::btnSendClick()
         CloseWaitWindow();
         ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
     } else if (errorCode == WriteInDoubtCode) {
-        inDoubt_ = PhoneMessages(*phone_)->LastWrite();
+        // The service noted the write, for the next press or the next run.
         TellWriteInDoubt(true);
     } else {
         RemoveHalfMadeEntry(msgOutboxId);
@@ -394,6 +435,10 @@ void TShortMessageEditForm::btnSaveClick()
         SMSToolbar->setEnabled(true);
         return;
     }
+    if (entry && entry->Message.Body != Body && !T7650Messages::BodyFitsOneRequest(Body)) {
+        SaveAsNewEntry(*messages, *entry);
+        return;
+    }
     bool failed = false;
     if (entry) {
         host_.BeginBusy(false);
@@ -426,6 +471,44 @@ void TShortMessageEditForm::btnSaveClick()
         return;
     }
     Q_EMIT OnChanged(this, MessageSaved);
+    modified_ = false;
+    SMSToolbar->setEnabled(true);
+    close();
+}
+
+void TShortMessageEditForm::SaveAsNewEntry(T7650Messages &messages, TMessageData &entry)
+{
+    const qint32 folderId = entry.ParentId;
+    qint32 newId = 0;
+    host_.BeginBusy(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TRewrite result =
+        messages.RewriteShortMessage(EntryId, Unicode, DeliveryReport, Validity, RecipientNumbers, RecipientNames,
+                                     Body, CentreNumber, CentreName, Details, Description, newId);
+    QApplication::restoreOverrideCursor();
+    host_.EndBusy();
+    switch (result) {
+    case TRewrite::NotWritten:
+        // The edit stays with the user; the phone and the list keep the
+        // old text.
+        ShowDialog(EditorCommandTexts::tr("The message could not be written."), QMessageBox::Critical, QMessageBox::Ok);
+        SMSToolbar->setEnabled(true);
+        return;
+    case TRewrite::InDoubt:
+        TellWriteInDoubt(false);
+        SMSToolbar->setEnabled(true);
+        return;
+    case TRewrite::OldKept:
+        ShowDialog(EditorCommandTexts::tr("The message was saved as a new message, but the phone kept the old one "
+                                          "as well."),
+                   QMessageBox::Warning, QMessageBox::Ok);
+        break;
+    case TRewrite::Rewritten:
+        EntryId = newId;
+        break;
+    }
+    UpdateFolderNode(folderId);
+    Q_EMIT OnChanged(this, result == TRewrite::Rewritten ? MessageSaved : MessageCreated);
     modified_ = false;
     SMSToolbar->setEnabled(true);
     close();

@@ -226,12 +226,18 @@ private:
     // command (done, or told that nothing is known yet); false to write the
     // message anew.
     bool SettleWriteInDoubt(bool send);
+    // The billable-events question, just before a send: false, and the
+    // editor ready again, when the user declines.
+    bool MaySend();
     // The message is unsure: the user is told, the text stays.
     void TellWriteInDoubt(bool send);
     // Save: the recipients at those indexes of RecipientNumbers join the
     // edited entry; its To list becomes the phone's. False when the phone
     // did not take them all.
     bool WriteAddedRecipients(TMessageData &entry, const QList<qsizetype> &added);
+    // Save of a body longer than one request: the phone keeps the old
+    // message or the whole new one, never half of the new body.
+    void SaveAsNewEntry(T7650Messages &messages, TMessageData &entry);
 
     IShellHost &host_;
     std::unique_ptr<Ui::TShortMessageEditForm> ui;
@@ -251,9 +257,6 @@ private:
     bool dialogOpen_ = false;
     // The message of the last send the phone refused, kept in its Outbox.
     qint32 unsentEntryId_ = 0;
-    // What the last Write or Send wrote when the link lost its last answer
-    // (Id 0: none): the phone may hold that message whole.
-    T7650Messages::TUnfinishedEntry inDoubt_;
     // The loop of a modal run, ended by an accepted close.
     QPointer<QEventLoop> modalLoop_;
     QPointer<TWaitAnimSaveForm> waitWindow_;

@@ -189,6 +189,9 @@ TEST_F(CalendarOutlookTwoSidesTest, AChangeWinsOnlyFromTheSideThatMadeIt)
             EXPECT_TRUE(told.first().contains(QStringLiteral("was changed both here and in the desktop calendar "
                                                              "since the last exchange; neither was written over")))
                 << told.first().toStdString();
+            // And what settles it.
+            EXPECT_TRUE(told.first().contains(QStringLiteral("to keep one, delete the other and exchange again")))
+                << told.first().toStdString();
         } else {
             EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
         }

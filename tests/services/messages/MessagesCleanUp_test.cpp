@@ -444,3 +444,51 @@ TEST_F(MessagesCleanUp, ANoticeNotShownIsToldAfterTheNextConnection)
     EXPECT_EQ(IdsOnPhone(), before);
     later.SetTransport(nullptr);
 }
+
+namespace {
+
+struct PhoneClockCase
+{
+    const char *name;
+    // The phone's clock against the computer's.
+    qint64 offsetSeconds;
+};
+
+const PhoneClockCase kPhoneClockCases[] = {
+    {"ASecondBehind", -1},
+    {"AnotherZoneBehind", -3 * 3600},
+    {"AnHourAhead", 3600},
+};
+
+class MessagesCleanUpClock : public MessagesCleanUp, public ::testing::WithParamInterface<PhoneClockCase>
+{
+};
+
+} // namespace
+
+// A restore cut after the body: the half is told by the id the create
+// answered and what was written under it, whatever the phone's clock says,
+// and leaves the phone at the connection after a restart.
+TEST_P(MessagesCleanUpClock, AHalfIsKnownByItsIdWhateverThePhonesClock)
+{
+    PhoneDescription phone = MessagesPhone();
+    phone.identity.clockOffsetSeconds = GetParam().offsetSeconds;
+    Begin(OlderModel, phone);
+    const QString text = QStringLiteral("Back at six");
+    const qint32 id = CutRestore(msgInboxId, text, AgentRequest::SetMessageSender, false);
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(OnPhone(id).has_value());
+    ASSERT_EQ(OnPhone(id)->body, text);
+
+    T7650Messages later;
+    ASSERT_NO_FATAL_FAILURE(CleanUpAfterRestart(later, cache.path()));
+    EXPECT_FALSE(OnPhone(id).has_value());
+    EXPECT_TRUE(later.UnfinishedEntries().isEmpty());
+    EXPECT_TRUE(later.TakeUnsettledNotice().isEmpty());
+    later.SetTransport(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessagesCleanUpClock, ::testing::ValuesIn(kPhoneClockCases),
+                         [](const ::testing::TestParamInfo<PhoneClockCase> &info) {
+                             return std::string(info.param.name);
+                         });

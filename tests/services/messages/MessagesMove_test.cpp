@@ -326,3 +326,162 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessagesReadOnce, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "NewListing" : "WholeListing");
                          });
+
+namespace {
+
+// What happens in the target between a cut move and the move asked again.
+enum class MeanwhileInTarget {
+    // The copy never reached the phone; a message of the same sender,
+    // summary and second arrives in the target.
+    LookAlikeArrives,
+    // The phone made the copy; the next connection lists it, and the user
+    // deletes it from the target.
+    CopyDeletedByUser,
+};
+
+struct MoveAgainCase
+{
+    const char *name;
+    MeanwhileInTarget meanwhile;
+};
+
+const MoveAgainCase kMoveAgainCases[] = {
+    {"LookAlikeArrives", MeanwhileInTarget::LookAlikeArrives},
+    {"CopyDeletedByUser", MeanwhileInTarget::CopyDeletedByUser},
+};
+
+class MessagesMoveAgain : public MessagesMove, public ::testing::WithParamInterface<MoveAgainCase>
+{
+protected:
+    // The phone's messages of that body the tree does not hold as deleted:
+    // where the user still finds the message.
+    QList<qint32> KeptOnPhone(const QString &body)
+    {
+        const QList<qint32> ids = sim->WithPhone([&](PhoneDescription &p) {
+            QList<qint32> found;
+            for (const SimMessageEntry &e : p.messages.entries) {
+                if (e.body == body)
+                    found.append(qint32(e.id));
+            }
+            return found;
+        });
+        QList<qint32> kept;
+        for (qint32 id : ids) {
+            const TMessageData *entry = messages.FindEntry(id);
+            if (!entry || !entry->MarkedDeleted)
+                kept.append(id);
+        }
+        return kept;
+    }
+};
+
+} // namespace
+
+TEST_P(MessagesMoveAgain, AMoveAskedAgainAfterACutTakesOnlyItsOwnCopyLeftAsItWasMade)
+{
+    const MoveAgainCase &c = GetParam();
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    const TBasicMessage original = messages.FindEntry(kMoveInboxSms)->Message;
+    if (c.meanwhile == MeanwhileInTarget::LookAlikeArrives)
+        sim->HangUpAt(AgentRequest::CopyMessageEntry);
+    else
+        sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::InDoubt);
+
+    const QString lookAlikeBody = QStringLiteral("Other words, same sender and second.");
+    if (c.meanwhile == MeanwhileInTarget::LookAlikeArrives) {
+        sim->WithPhone([&](PhoneDescription &p) {
+            SimMessageEntry lookAlike = *p.messages.Find(kMoveInboxSms);
+            lookAlike.id = p.messages.TakeFreeId();
+            lookAlike.parent = kMoveWork;
+            lookAlike.folder.clear();
+            lookAlike.body = lookAlikeBody;
+            p.messages.Add(lookAlike);
+            p.messages.Reindex();
+        });
+    }
+    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+    messages.SetTransport(link.get());
+    messages.ReadFoldersInDoubt();
+    if (c.meanwhile == MeanwhileInTarget::CopyDeletedByUser) {
+        const QList<const TMessageData *> inWork = Below(messages, kMoveWork);
+        const auto copy = std::find_if(inWork.cbegin(), inWork.cend(), [&](const TMessageData *e) {
+            return e->Message.Body == original.Body;
+        });
+        ASSERT_NE(copy, inWork.cend()) << "the connection lists the copy";
+        messages.MarkDeleted(messages.IndexOfEntry(*copy));
+    }
+
+    messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId);
+
+    // Whatever the move came to, the user still finds the message on the
+    // phone, and the look-alike stays as it came.
+    EXPECT_FALSE(KeptOnPhone(original.Body).isEmpty());
+    if (c.meanwhile == MeanwhileInTarget::LookAlikeArrives) {
+        EXPECT_EQ(KeptOnPhone(lookAlikeBody).size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveAgain, ::testing::ValuesIn(kMoveAgainCases),
+                         [](const ::testing::TestParamInfo<MoveAgainCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+class MessagesMoveAfterRestart : public MessagesMove, public ::testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
+// The copy made and its answer lost with the line; the move asked again in
+// the same session (false) or by a program started again on the same cache
+// folder before the phone came back (true).
+TEST_P(MessagesMoveAfterRestart, AMoveAskedAgainAfterTheCopysAnswerWasLostMovesTheMessageOnce)
+{
+    const bool restart = GetParam();
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    const QString body = messages.FindEntry(kMoveInboxSms)->Message.Body;
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::InDoubt);
+
+    T7650Messages later;
+    T7650Messages &asking = restart ? later : messages;
+    if (restart) {
+        const QString file = cache.filePath(QStringLiteral("Messages.dat"));
+        ASSERT_TRUE(messages.SaveToDisk(file));
+        later.ModelNumber = OlderModel;
+        later.System = &sys;
+        later.DataDir = cache.path();
+        ASSERT_TRUE(later.LoadFromDisk(file));
+        later.LoadUnfinishedEntries();
+        later.LoadStepsInDoubt();
+    }
+    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+    asking.SetTransport(link.get());
+    asking.SettleStepsInDoubt();
+    EXPECT_EQ(asking.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::Moved);
+    asking.SetTransport(nullptr);
+
+    // The phone holds the message once, in the target.
+    const QList<quint32> parents = sim->WithPhone([&](PhoneDescription &p) {
+        QList<quint32> found;
+        for (const SimMessageEntry &e : p.messages.entries) {
+            if (e.body == body)
+                found.append(e.parent);
+        }
+        return found;
+    });
+    EXPECT_EQ(parents, QList<quint32>{quint32(kMoveWork)});
+    EXPECT_FALSE(asking.IsMoveInDoubt(kMoveInboxSms));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveAfterRestart, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "AfterRestart" : "SameSession");
+                         });

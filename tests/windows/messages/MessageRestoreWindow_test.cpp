@@ -1324,3 +1324,80 @@ INSTANTIATE_TEST_SUITE_P(
                     TRestoreUnknown{"ReadInPart", false, {0x100100, 0x100191, 0x100192}, {}},
                     TRestoreUnknown{"LostSinceTheRead", false, {0x100191}, {0x100190}}),
     [](const testing::TestParamInfo<TRestoreUnknown> &info) { return std::string(info.param.Name); });
+
+namespace {
+
+class MessageRestoreFolderCutTest : public MessageRestoreWindowTest, public testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
+// A restore whose folder create the phone carried out with its answer lost,
+// on a line that stays up (false) or with the line (true): the restore tells
+// what it could not restore, and once the phone is back the next restore
+// fills the folder the phone made, with no twin beside it.
+TEST_P(MessageRestoreFolderCutTest, AFolderWhoseCreateLostItsAnswerIsFilledAndNotMadeTwice)
+{
+    const bool lineLost = GetParam();
+    {
+        TMessagesForm *window = Connect([](PhoneDescription &p) {
+            p.messages.Add(SimFolder(0x100146, S("Archive")));
+            p.messages.Add(SimSms(0x100147, 0x100146, S("Old one")));
+            p.messages.Add(SimSms(0x100148, 0x100146, S("New one")));
+            p.messages.Reindex();
+        });
+        ASSERT_NE(window, nullptr);
+        const QString file = BackUpThenLose(*window, "archive.qsb", {0x100148});
+        const auto folderNames = [&] {
+            QStringList names;
+            for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
+                if (e.details.startsWith(S("Archive")))
+                    names << e.details;
+            }
+            names.sort();
+            return names;
+        };
+        const auto twinTexts = [&] {
+            quint32 twinId = 0;
+            for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
+                if (e.details == S("Archive (2)"))
+                    twinId = e.id;
+            }
+            QStringList texts;
+            for (const SimMessageEntry &e : SimChildren(twinId, kSimMessageType))
+                texts << e.description;
+            texts.sort();
+            return texts;
+        };
+
+        // "Archive" lacks a message: the restore makes "Archive (2)".
+        boxes.clear();
+        if (lineLost)
+            sim->DropReplyAt(AgentRequest::CreateMessageFolder);
+        else
+            sim->LoseReplyAt(AgentRequest::CreateMessageFolder);
+        Restore(*window, file, {0x100146});
+        ASSERT_EQ(folderNames(), (QStringList{S("Archive"), S("Archive (2)")}));
+        if (lineLost) {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes.first().contains(S("were not restored"))) << boxes.first().toStdString();
+            EXPECT_TRUE(boxes.first().contains(S("\"Archive (2)\" folder: "))) << boxes.first().toStdString();
+            ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+            StartSim();
+            ASSERT_TRUE(WaitFor([&] { return phone->IsConnected() && window->Action("RestoreButton")->isEnabled(); }));
+            sim->ClearRequests();
+            boxes.clear();
+            Restore(*window, file, {0x100146});
+        }
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        EXPECT_EQ(folderNames(), (QStringList{S("Archive"), S("Archive (2)")}));
+        EXPECT_EQ(twinTexts(), (QStringList{S("New one"), S("Old one")}));
+        ExpectIdle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MessageRestoreFolderCutTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "LostWithTheLine" : "LostOnALiveLine");
+                         });

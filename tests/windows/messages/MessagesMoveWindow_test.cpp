@@ -287,8 +287,7 @@ TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsACopyAndList
     window->Action("MoveButton")->trigger();
 
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes.at(1), S("0 of 1 message(s) moved successfully\n"
-                             "1 message(s) copied to \"Empty\" but not moved: the phone could not remove them "
+    EXPECT_EQ(boxes.at(1), S("1 message(s) copied to \"Empty\" but not moved: the phone could not remove them "
                              "from their folder, so it holds them in both."));
     EXPECT_EQ(OnPhoneIn(msgInboxId, kMovedSmsText), QList<quint32>{quint32(kMovedSms)});
     ASSERT_EQ(OnPhoneIn(kFoldersEmpty, kMovedSmsText).size(), 1);
@@ -332,8 +331,7 @@ TEST_F(MessagesMoveWindowTest, AMoveWhoseCopyAnswerIsLostIsToldAsUnsureAndMovedA
     window->Action("MoveButton")->trigger();
 
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes.at(1), S("0 of 1 message(s) moved successfully\n"
-                             "Connection lost. 1 message(s) may have been moved to \"Empty\". Both folders are read "
+    EXPECT_EQ(boxes.at(1), S("Connection lost. 1 message(s) may have been moved to \"Empty\". Both folders are read "
                              "again at the next connection; moved again, a message the phone copied already is not "
                              "copied twice."));
     EXPECT_EQ(OnPhoneIn(msgInboxId, kMovedSmsText), QList<quint32>{quint32(kMovedSms)});

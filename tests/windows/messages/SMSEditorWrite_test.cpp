@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <functional>
@@ -30,6 +31,9 @@ namespace {
 
 // A status alone: the agent's "not done".
 const QByteArray kRefused("\x00\x00", 2);
+
+const char *const kFoundSent =
+    "The message was found in Sent: the phone sent it before the connection was lost. It was not sent again.";
 
 class SMSEditorWriteTest : public MessagesServiceSimRig
 {
@@ -382,18 +386,30 @@ TEST_F(SMSEditorWriteTest, AWriteWhoseLastAnswerIsLostIsToldAsUnsureAndNeverMade
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->ParentId, c.lies);
         EXPECT_EQ(entry->State, 0);
-        // As the messages window does when the phone is back.
-        editor->UpdateButtons();
+        // The editor hears that the phone is back, whichever section the
+        // main window shows.
+        EXPECT_TRUE(WaitFor([&] { return editor->Action(c.command)->isEnabled(); }, 5000));
 
         // Asked again, the program finds the message on the phone and makes
-        // no second one.
+        // no second one; no charge is asked about for a send that does not
+        // happen, and a message found sent is told.
         host.Boxes.clear();
         sim->ClearRequests();
+        const QScopedValueRollback prompt(PromptBillableEvents, true);
+        bool chargeAsked = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<TWMessageForm *>(QApplication::activeModalWidget())) {
+                chargeAsked = true;
+                box->DefaultButton->click();
+            }
+        });
         editor->Action(c.command)->trigger();
+        EXPECT_FALSE(chargeAsked);
         EXPECT_FALSE(Commands().contains(AgentRequest::CreateMessageEntry.Command));
         EXPECT_FALSE(Commands().contains(AgentRequest::SendMessageEntry.Command));
         EXPECT_EQ(heldIn(c.lies), 1);
-        EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
+        EXPECT_EQ(host.Boxes, c.lies == msgSentId ? QStringList{S(kFoundSent)} : QStringList{})
+            << host.Boxes.join(u'|').toStdString();
         EXPECT_FALSE(editor->isVisible());
         EXPECT_NE(messages->FindEntry(c.lies)->Children.IndexOf(id), -1);
     }
@@ -542,4 +558,148 @@ TEST_F(SMSEditorWriteTest, SaveWithoutRecipientsNamesThemThenAsksBeforeClosing)
                            S("Do you want to cancel changes to the message?")}));
     EXPECT_TRUE(editor->isVisible());
     editor->SetModified(false);
+}
+
+// A send the line cut before the phone took it: the message waits whole in
+// the Outbox. Sent again, in the same editor or, after the program started
+// again, in a new one with the same text, it is that message that goes,
+// once, and the editor closes as after any send.
+TEST_F(SMSEditorWriteTest, ASendCutBeforeThePhoneTookItGoesOnceWhenSentAgainAndTheEditorCloses)
+{
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same session");
+        host.Boxes.clear();
+        OpenEditor();
+        sim->HangUpAt(AgentRequest::SendMessageEntry);
+        editor->Action("btnSend")->trigger();
+        const qint32 id = editor->NewEntryId;
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+        ASSERT_EQ(host.Boxes.size(), 1);
+        if (restart) {
+            // What the program knows after a restart is what it kept on
+            // disk; the user writes the message again in a new editor.
+            messages->LoadStepsInDoubt();
+            editor->SetModified(false);
+            editor->close();
+            OpenEditor();
+        }
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+        editor->UpdateButtons();
+
+        host.Boxes.clear();
+        sim->ClearRequests();
+        editor->Action("btnSend")->trigger();
+        EXPECT_FALSE(Commands().contains(AgentRequest::CreateMessageEntry.Command));
+        const QList<QByteArray> sends = PayloadsOf(AgentRequest::SendMessageEntry);
+        ASSERT_EQ(sends.size(), 1);
+        EXPECT_EQ(SimBytes::GetBE32(sends[0], 0), quint32(id));
+        EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) {
+                      QList<quint32> parents;
+                      for (const SimMessageEntry &e : p.messages.entries) {
+                          if (e.body == S("See you at eight"))
+                              parents.append(e.parent);
+                      }
+                      return parents;
+                  }),
+                  QList<quint32>{quint32(msgSentId)});
+        EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
+        EXPECT_FALSE(editor->isVisible());
+        // The next row starts from a phone without the message.
+        sim->WithPhone([](PhoneDescription &p) {
+            p.messages.entries.erase(std::remove_if(p.messages.entries.begin(), p.messages.entries.end(),
+                                                    [](const SimMessageEntry &e) {
+                                                        return e.body == S("See you at eight");
+                                                    }),
+                                     p.messages.entries.end());
+            p.messages.Reindex();
+        });
+        editor->SetModified(false);
+    }
+}
+
+// Save of a body longer than one request, cut or refused at its second
+// piece, or let through: the phone holds the old draft or the whole new
+// one, never half of the new body, and the list shows what the phone holds.
+TEST_F(SMSEditorWriteTest, ASaveCutInItsBodyLeavesTheOldOrTheWholeNewText)
+{
+    enum class Fault { None, Cut, Refused };
+    struct Case
+    {
+        const char *name;
+        Fault fault;
+    };
+    const QString oldBody = S("The old draft.");
+    const QString newBody = QString(300, u'x') + S(" and the end");
+    for (const Case &c : {Case{"cut", Fault::Cut}, Case{"refused", Fault::Refused}, Case{"whole", Fault::None}}) {
+        SCOPED_TRACE(c.name);
+        constexpr qint32 draftId = 0x300900;
+        sim->WithPhone([&](PhoneDescription &p) {
+            SimMessageEntry draft;
+            draft.id = draftId;
+            draft.parent = msgDraftsId;
+            draft.entryType = 0x10000F6A;
+            draft.mtm = 0x1000102C;
+            draft.body = oldBody;
+            draft.description = S("old");
+            draft.to = QStringList{S("555")};
+            p.messages.Add(draft);
+            p.messages.Reindex();
+        });
+        std::unique_ptr<TMessageData> record;
+        ASSERT_EQ(messages->ReadEntry(draftId, record), msgStatusOk);
+        TMessageData *entry = messages->GetEntry(messages->AddOrUpdateEntry(std::move(record), false));
+        ASSERT_NE(entry, nullptr);
+        if (TMessageData *drafts = messages->FindEntry(msgDraftsId))
+            drafts->Children.AddUnique(draftId);
+        host.Boxes.clear();
+        OpenEditor(TShortMessageEditForm::EditMode);
+        editor->LoadMessage(entry);
+        Text()->setPlainText(newBody);
+        if (c.fault == Fault::Cut)
+            sim->HangUpAt(AgentRequest::WriteMessageBody, 2);
+        else if (c.fault == Fault::Refused)
+            sim->RefuseRequest(AgentRequest::WriteMessageBody, kRefused, 2);
+        editor->Action("btnSave")->trigger();
+        if (c.fault == Fault::Cut) {
+            ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+            StartSim();
+            ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+        }
+
+        // The phone's Drafts hold the message once: old, or new and whole.
+        const auto isThisDraft = [&](const SimMessageEntry &e) {
+            return e.parent == quint32(msgDraftsId) && (e.body == oldBody || e.body.startsWith(u'x'));
+        };
+        const QList<SimMessageEntry> inDrafts = sim->WithPhone([&](PhoneDescription &p) {
+            QList<SimMessageEntry> found;
+            for (const SimMessageEntry &e : p.messages.entries) {
+                if (isThisDraft(e))
+                    found.append(e);
+            }
+            return found;
+        });
+        ASSERT_EQ(inDrafts.size(), 1);
+        const QString held = inDrafts.first().body;
+        EXPECT_EQ(held, c.fault == Fault::None ? newBody : oldBody);
+        EXPECT_EQ(entry->Message.Body, held);
+        EXPECT_EQ(entry->Message.Id, qint32(inDrafts.first().id));
+        if (c.fault == Fault::None) {
+            EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
+            EXPECT_FALSE(editor->isVisible());
+        } else {
+            EXPECT_EQ(host.Boxes, QStringList{S("The message could not be written.")});
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(Text()->toPlainText(), newBody);
+        }
+        // The next row starts without the draft.
+        editor->SetModified(false);
+        editor->close();
+        sim->WithPhone([&](PhoneDescription &p) {
+            p.messages.entries.removeIf(isThisDraft);
+            p.messages.Reindex();
+        });
+        messages->DeleteEntryTree(entry);
+    }
 }

@@ -1,0 +1,165 @@
+// The steps whose answer the link lost, kept in "Messages/InDoubt.dat" of
+// the phone's cache folder from the moment each is noted until the phone
+// tells what became of it, so that a restart between the cut and the next
+// connection forgets none of them: a move asked again then finds its copy
+// rather than making another, and a message written again is not written
+// or sent twice.
+//
+// The list starts with the owner line of the lists of half-made work
+// (link/store/UnfinishedLists.h); a list not written for this phone in this
+// folder is not taken. Then one line each, fields parted by TAB, ended by
+// CR LF:
+//   "F", folder id: a folder to read again;
+//   "M", entry id, its folder's id, the target's id, the copy's id (0 when
+//     unknown), the target's children before the copy (parted by ","):
+//     a move;
+//   "C", the parent's id, the name (hex of its UCS-2 form), the parent's
+//     children before (parted by ","): a folder create;
+//   "W", then the line of a write record as "Messages/Unfinished.dat" keeps
+//     it: a short message whose last answer was lost.
+
+#include "services/messages/n7650msg.h"
+
+#include "link/core/Converters.h"
+#include "link/core/TraceLog.h"
+#include "link/store/CacheSaves.h"
+#include "link/store/PhoneDataFolder.h"
+#include "link/store/UnfinishedLists.h"
+#include "platform/RegularFiles.h"
+
+#include <QFile>
+
+namespace {
+
+const QString InDoubtFileName = QStringLiteral("InDoubt.dat");
+const QByteArray InDoubtFolderMark = QByteArrayLiteral("F");
+const QByteArray InDoubtMoveMark = QByteArrayLiteral("M");
+const QByteArray InDoubtWriteMark = QByteArrayLiteral("W");
+const QByteArray InDoubtCreateMark = QByteArrayLiteral("C");
+// More than any run of cuts could leave; a longer file is not ours.
+constexpr qint64 InDoubtFileLimit = 256 * 1024;
+constexpr qsizetype MoveFields = 6;
+constexpr qsizetype CreateFields = 4;
+
+QByteArray InDoubtIdsText(const QList<qint32> &ids)
+{
+    QByteArray text;
+    for (const qint32 id : ids)
+        text += (text.isEmpty() ? QByteArray() : QByteArrayLiteral(",")) + QByteArray::number(id);
+    return text;
+}
+
+bool ReadInDoubtIds(const QByteArray &text, QList<qint32> &ids)
+{
+    ids.clear();
+    if (text.isEmpty())
+        return true;
+    for (const QByteArray &field : text.split(',')) {
+        bool read = false;
+        ids.append(field.toInt(&read));
+        if (!read)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool T7650Messages::KeepStepsInDoubt() const
+{
+    const QString folder = MessagesDir();
+    if (folder.isEmpty())
+        return false;
+    QByteArray text;
+    if (!FoldersInDoubt.isEmpty() || !MovesInDoubt.isEmpty() || !WritesInDoubt.isEmpty()
+        || !FolderCreatesInDoubt.isEmpty()) {
+        // The owner names the folder as it stands: made first when missing.
+        CreateFolderPath(folder);
+        text = UnfinishedListOwnerLine(UnfinishedOwner()) + "\r\n";
+        for (const qint32 id : FoldersInDoubt)
+            text += InDoubtFolderMark + '\t' + QByteArray::number(id) + "\r\n";
+        for (const TMoveInDoubt &move : MovesInDoubt)
+            text += InDoubtMoveMark + '\t' + QByteArray::number(move.Id) + '\t' + QByteArray::number(move.SourceId) + '\t'
+                    + QByteArray::number(move.TargetId) + '\t' + QByteArray::number(move.CopyId) + '\t'
+                    + InDoubtIdsText(move.TargetChildren) + "\r\n";
+        for (const TFolderCreateInDoubt &create : FolderCreatesInDoubt)
+            text += InDoubtCreateMark + '\t' + QByteArray::number(create.ParentId) + '\t' + WideStrToHex(create.Name)
+                    + '\t' + InDoubtIdsText(create.ParentChildren) + "\r\n";
+        for (const TUnfinishedEntry &write : WritesInDoubt)
+            text += InDoubtWriteMark + '\t' + WriteRecordLine(write) + "\r\n";
+    }
+    QString reason;
+    const bool kept = Zandrel::KeepCacheList(folder + InDoubtFileName, text, &reason);
+    if (!kept)
+        CallLogger.Log(QStringLiteral("The message steps in doubt were not kept: ") + reason);
+    return kept;
+}
+
+void T7650Messages::LoadStepsInDoubt()
+{
+    FoldersInDoubt.clear();
+    MovesInDoubt.clear();
+    WritesInDoubt.clear();
+    FolderCreatesInDoubt.clear();
+    const QString folder = MessagesDir();
+    if (folder.isEmpty())
+        return;
+    QFile file(folder + InDoubtFileName);
+    if (!OpenRegularFileForReading(file) || file.size() > InDoubtFileLimit)
+        return;
+    QList<QByteArray> lines = file.readAll().split('\n');
+    for (QByteArray &line : lines)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    if (lines.isEmpty() || !IsOwnUnfinishedList(lines.first(), UnfinishedOwner())) {
+        CallLogger.Log(QStringLiteral("The list of message steps in doubt was not kept for this phone here: "
+                                      "it is not taken"));
+        return;
+    }
+    int skipped = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (line.isEmpty())
+            continue;
+        const qsizetype tab = line.indexOf('\t');
+        const QByteArray mark = line.left(tab);
+        const QByteArray rest = tab < 0 ? QByteArray() : line.mid(tab + 1);
+        bool read = false;
+        if (mark == InDoubtFolderMark) {
+            const qint32 id = rest.toInt(&read);
+            if (read && !FoldersInDoubt.contains(id))
+                FoldersInDoubt.append(id);
+        } else if (mark == InDoubtMoveMark) {
+            const QList<QByteArray> fields = line.split('\t');
+            TMoveInDoubt move;
+            bool ids[4] = {};
+            if (fields.size() == MoveFields) {
+                move.Id = fields[1].toInt(&ids[0]);
+                move.SourceId = fields[2].toInt(&ids[1]);
+                move.TargetId = fields[3].toInt(&ids[2]);
+                move.CopyId = fields[4].toInt(&ids[3]);
+                read = ids[0] && ids[1] && ids[2] && ids[3] && ReadInDoubtIds(fields[5], move.TargetChildren);
+            }
+            if (read)
+                MovesInDoubt.append(move);
+        } else if (mark == InDoubtCreateMark) {
+            const QList<QByteArray> fields = line.split('\t');
+            TFolderCreateInDoubt create;
+            if (fields.size() == CreateFields) {
+                create.ParentId = fields[1].toInt(&read);
+                create.Name = HexToWideStr(fields[2]);
+                read = read && !create.Name.isEmpty() && ReadInDoubtIds(fields[3], create.ParentChildren);
+            }
+            if (read)
+                FolderCreatesInDoubt.append(create);
+        } else if (mark == InDoubtWriteMark) {
+            TUnfinishedEntry write;
+            read = ReadWriteRecordLine(rest, write) && write.Id != 0;
+            if (read)
+                WritesInDoubt.append(write);
+        }
+        skipped += read ? 0 : 1;
+    }
+    if (skipped > 0)
+        CallLogger.Log(QStringLiteral("Lines of the message steps in doubt that did not read: ")
+                       + QString::number(skipped));
+}

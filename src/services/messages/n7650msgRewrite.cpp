@@ -1,0 +1,81 @@
+// A short message the phone holds saved with a new text so that a cut
+// leaves the old message or the new one whole, never a half of the new
+// body: the agent takes a body in pieces, and its first piece replaces the
+// whole old body. A body of one piece goes over the old in one request; a
+// longer one is written whole into a new entry beside the old, which then
+// leaves the phone, and the tree's entry takes the new entry's id.
+
+#include "services/messages/n7650msg.h"
+
+#include "link/transport/BasicReader.h"
+
+namespace {
+
+// The characters of the body the agent takes in one request.
+constexpr qsizetype BodyPiece = 256;
+
+} // namespace
+
+bool T7650Messages::BodyFitsOneRequest(const QString &body)
+{
+    return body.size() <= BodyPiece;
+}
+
+TRewrite T7650Messages::RewriteShortMessage(qint32 id, bool unicode, bool deliveryReport, bool validity,
+                                            const QStringList &numbers, const QStringList &names,
+                                            const QString &body, const QString &centreNumber,
+                                            const QString &centreName, const QString &details,
+                                            const QString &description, qint32 &newId)
+{
+    newId = 0;
+    TMessageData *entry = FindEntry(id);
+    if (!entry || entry->State != 0)
+        return TRewrite::NotWritten;
+    const qint32 folderId = entry->ParentId;
+    int errorCode = 0;
+    qint32 size = 0;
+    if (!CreateShortMessage(folderId, false, unicode, deliveryReport, validity, numbers, names, body, centreNumber,
+                            centreName, details, description, errorCode, newId, size)) {
+        if (errorCode == 7)
+            return TRewrite::InDoubt;
+        // What the new entry got of the text goes (now, or at the next
+        // connection); the old message stays as it was.
+        TakeBackHalfMadeEntry(newId, folderId);
+        newId = 0;
+        return TRewrite::NotWritten;
+    }
+    quint8 status = 0;
+    const bool oldRemoved = DeleteEntry(id, folderId, status) == msgStatusOk;
+    std::unique_ptr<TMessageData> record;
+    const bool read = LinkAlive() && ReadEntry(newId, record) == msgStatusOk && record;
+    if (!oldRemoved) {
+        // Both stand on the phone: the list shows both.
+        if (read) {
+            AddOrUpdateEntry(std::move(record), true);
+            if (TMessageData *folder = FindEntry(folderId)) {
+                folder->Children.AddUnique(newId);
+                folder->ChildCount = quint16(folder->Children.Count());
+            }
+        } else {
+            ReadAgainAtConnection(folderId);
+        }
+        return TRewrite::OldKept;
+    }
+    // The tree's entry (which the windows point at) becomes the new one.
+    entry->Message.Id = newId;
+    ReindexEntries();
+    MoveEntryLocal(id, folderId, newId, folderId);
+    if (read) {
+        record->Message.LocalFile = entry->Message.LocalFile;
+        entry->Message = record->Message;
+    } else {
+        entry->Message.Body = body;
+        entry->Message.Description = description;
+        entry->Message.Details = details;
+        entry->Message.ToList = numbers;
+        entry->Message.Size = size;
+        ReadAgainAtConnection(folderId);
+    }
+    entry->Saved = false;
+    return TRewrite::Rewritten;
+}
