@@ -28,10 +28,11 @@ const char *const Allowed[] = {
 
 // A line that opens a file for writing, makes one, or saves one: Qt's
 // write modes on an open(), the system's write flags, QSaveFile, stdio and
-// the standard library's file streams.
+// the standard library's file streams, and Qt's copy of a file (which
+// writes where a dangling link under the new name leads).
 const QRegularExpression WriteOpen(QStringLiteral(
     R"((\b(\w+)\s*(\.|->)\s*open\s*\([^;]*QIODevice::(WriteOnly|ReadWrite|Append))|)"
-    R"((\bopen(at)?\s*\([^;]*\bO_(WRONLY|RDWR|CREAT)\b)|(\bcreat\s*\()|(\bQSaveFile\b)|(\bfopen\s*\()|(\bofstream\b))"));
+    R"((\bopen(at)?\s*\([^;]*\bO_(WRONLY|RDWR|CREAT)\b)|(\bcreat\s*\()|(\bQSaveFile\b)|(\bfopen\s*\()|(\bofstream\b)|(\bQFile::copy\b))"));
 
 // The names a file declares as in-memory devices: their opens write no file.
 QSet<QString> MemoryDevices(const QString &text)

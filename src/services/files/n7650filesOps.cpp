@@ -139,7 +139,19 @@ QString TFileManager::CopyLocalFile(const QString &localFile, const QString &pho
         return QString();
     QDir().mkpath(ListingBase);
     const QString target = LocalCopyPath(phoneName);
-    return QFile::copy(localFile, target) ? target : QString();
+    QFile source(localFile);
+    if (!QFileInfo(localFile).isFile() || !source.open(QIODevice::ReadOnly))
+        return QString();
+    const auto copy = [&source](QIODevice &device, QString *reason) {
+        constexpr qint64 block = 1 << 20;
+        while (!source.atEnd()) {
+            const QByteArray bytes = source.read(block);
+            if (bytes.isEmpty() || !Zandrel::WriteAllTo(device, bytes, reason))
+                return false;
+        }
+        return source.error() == QFileDevice::NoError;
+    };
+    return Zandrel::SaveFileAtomically(target, copy) == Zandrel::SaveResult::Saved ? target : QString();
 }
 
 TFileTreeItem *TFileManager::CreateFolder(TFileTreeItem *parent, const QString &name, bool ownBusy, int &status)
