@@ -2,6 +2,8 @@
 
 #include "winmobile/llWMRemote.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -159,10 +161,10 @@ bool TWinCEPhotoContacts::WritePhoto(const TBitmap *picture, std::uint32_t conta
     const QByteArray jpeg = SaveBitmapToData(picture, PhotoJpegQuality);
     const QTemporaryDir work;
     const QString localName = work.filePath(QStringLiteral("temp_img.jpg"));
-    QFile local(localName);
-    if (jpeg.isEmpty() || !work.isValid() || !local.open(QIODevice::WriteOnly) || local.write(jpeg) != jpeg.size())
+    const auto write = [&jpeg](QIODevice &device, QString *reason) { return Zandrel::WriteAllTo(device, jpeg, reason); };
+    if (jpeg.isEmpty() || !work.isValid()
+        || Zandrel::SaveFileAtomically(localName, write) != Zandrel::SaveResult::Saved)
         return false;
-    local.close();
     return CopyToDevice(localName, PhotoFileName(CurrentOid), false) == 0;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/calendar/DesktopICalendar.h"
 #include "platform/calendar/ICalendarModule.h"
 #include "platform/calendar/ICalendarNesting.h"
+#include "support/FileHandleLimit.h"
 #include "support/LocalZone.h"
 #include "support/TestFiles.h"
 
@@ -929,11 +930,13 @@ TEST_F(DesktopCalendarTest, AFailedWriteKeepsTheOldFile)
     const auto store = Open();
     IDesktopCalendarFolder *folder = store->DefaultCalendarFolder();
     ASSERT_EQ(folder->Count(), 1);
-    // A folder in the place of the temporary file makes the write fail.
-    QDir().mkpath(In("default", "keep.ics.tmp"));
-    WriteFile(In("default", "keep.ics.tmp/inside"), "x");
+    // No file handle left for the temporary file makes the write fail.
     folder->Item(1)->SetSubject(QStringLiteral("New"));
-    EXPECT_FALSE(folder->Item(1)->Save());
+    {
+        const NoFurtherFileHandles noHandles;
+        ASSERT_TRUE(noHandles.Active());
+        EXPECT_FALSE(folder->Item(1)->Save());
+    }
     EXPECT_TRUE(folder->Item(1)->ErrorString().contains(QLatin1String("keep.ics")));
     EXPECT_EQ(ReadFile(In("default", "keep.ics")), Event("keep", "Old"));
 

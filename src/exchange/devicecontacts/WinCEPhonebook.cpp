@@ -8,6 +8,7 @@
 #include "exchange/devicecontacts/WinCEContactTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
+#include "platform/AtomicFile.h"
 #include "winmobile/WinCEFileCopy.h"
 #include "winmobile/WinCEPhone.h"
 #include "winmobile/WinCEPhotoContacts.h"
@@ -511,10 +512,9 @@ bool TWinCEPhonebook::WriteContactViaAgent(TSymbianPhonebookEntry &entry, const 
         if (workFolder.isEmpty() || jpeg.isEmpty())
             return false;
         const QString local = workFolder + QStringLiteral("/wmcntimg.jpg");
-        QFile file(local);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size())
+        const auto write = [&jpeg](QIODevice &device, QString *reason) { return Zandrel::WriteAllTo(device, jpeg, reason); };
+        if (Zandrel::SaveFileAtomically(local, write) != Zandrel::SaveResult::Saved)
             return false;
-        file.close();
         const int copied = agent.CopyFileToDevice(local, DevicePictureOut, false);
         QFile::remove(local);
         if (copied != WinCEFiles::Copied)

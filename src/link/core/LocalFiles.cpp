@@ -49,7 +49,11 @@ QString GetTempFileNameExt(const QString &extension)
 
 bool SetFileDateTime(const QString &fileName, TDateTime dateTime)
 {
-    const QDateTime when = DecodeDateTime(dateTime);
+    return SetFileModified(fileName, DecodeDateTime(dateTime));
+}
+
+bool SetFileModified(const QString &fileName, const QDateTime &when)
+{
     if (!when.isValid())
         return false;
     // Set by name, without opening the file (a FIFO's open would wait for a

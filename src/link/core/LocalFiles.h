@@ -4,6 +4,7 @@
 
 #include "link/core/DateTimeValue.h"
 
+#include <QDateTime>
 #include <QString>
 
 // Makes a new, empty file "~XXXXXX<extension>" in the temporary folder that
@@ -13,8 +14,11 @@
 QString GetTempFileNameExt(const QString &extension);
 
 // Sets the file's modification time to `dateTime` (local time). False when
-// the file cannot be opened for writing or the time cannot be set.
+// the time cannot be set.
 bool SetFileDateTime(const QString &fileName, TDateTime dateTime);
+// The same for a QDateTime. The file is not opened (a FIFO's open would wait
+// for a reader), and a link gets the time itself, never what it leads to.
+bool SetFileModified(const QString &fileName, const QDateTime &when);
 
 // Deletes every file in the folder tree; with `removeFolders` the folders
 // too, the given one last. A symbolic link found inside is removed itself,

@@ -1,6 +1,6 @@
 #include "link/media/MbmWriter.h"
 
-#include <QSaveFile>
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -99,9 +99,9 @@ bool WriteMbmColor16(QIODevice &device, const QList<QImage> &pictures)
 
 bool WriteMbmColor16(const QString &path, const QList<QImage> &pictures, QString *error)
 {
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && WriteMbmColor16(file, pictures) && file.commit();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    const QByteArray bytes = MbmColor16Bytes(pictures);
+    const auto write = [&bytes](QIODevice &device, QString *reason) {
+        return Zandrel::WriteAllTo(device, bytes, reason);
+    };
+    return Zandrel::SaveFileAtomically(path, write, error) == Zandrel::SaveResult::Saved;
 }

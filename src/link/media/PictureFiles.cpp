@@ -2,35 +2,37 @@
 
 #include "link/media/GifWriter.h"
 #include "link/media/MonoBitmaps.h"
+#include "platform/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
 bool WriteWithQt(const QImage &graphic, const QString &fileName, const char *format, int quality)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto write = [&](QIODevice &device, QString *reason) {
+        QImageWriter writer(&device, format);
+        writer.setQuality(quality);
+        if (writer.write(graphic))
+            return true;
+        if (reason)
+            *reason = writer.errorString();
         return false;
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    if (!writer.write(graphic))
-        return false;
-    return file.commit();
+    };
+    return Zandrel::SaveFileAtomically(fileName, write) == Zandrel::SaveResult::Saved;
 }
 
 bool WriteBytes(const QByteArray &bytes, const QString &fileName)
 {
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    const auto write = [&bytes](QIODevice &device, QString *reason) {
+        return Zandrel::WriteAllTo(device, bytes, reason);
+    };
+    return Zandrel::SaveFileAtomically(fileName, write) == Zandrel::SaveResult::Saved;
 }
 
 } // namespace

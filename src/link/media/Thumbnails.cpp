@@ -1,9 +1,10 @@
 #include "link/media/Thumbnails.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,6 @@ bool WriteThumbnail(const QString &picture, const QString &target, int size)
         painter.drawImage(QRect(0, 0, newWidth, newHeight), image);
     }
 
-    QSaveFile out(target);
-    return out.open(QIODevice::WriteOnly) && thumbnail.save(&out, "JPEG", 100) && out.commit();
+    const auto write = [&thumbnail](QIODevice &device, QString *) { return thumbnail.save(&device, "JPEG", 100); };
+    return Zandrel::SaveFileAtomically(target, write) == Zandrel::SaveResult::Saved;
 }

@@ -5,12 +5,12 @@
 #include "link/core/Converters.h"
 #include "link/phone/FileTree.h"
 #include "link/store/CacheFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -125,9 +125,6 @@ bool TSpecialDirectoryList::SaveToFile(const QString &file) const
     QByteArray content;
     for (const TSpecialDirInfo &info : items_)
         content += info.SaveToString().toLatin1() + "\r\n";
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(content);
-    return out.commit();
+    const auto write = [&content](QIODevice &device, QString *reason) { return Zandrel::WriteAllTo(device, content, reason); };
+    return Zandrel::SaveFileAtomically(file, write) == Zandrel::SaveResult::Saved;
 }

@@ -18,6 +18,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/DesktopFileReads.h"
 #include "platform/ProgramDir.h"
+#include "platform/RegularFiles.h"
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
@@ -599,7 +600,7 @@ QString MakeWorkFolder()
     if (!dir.isValid())
         return QString();
     QFile marker(dir.filePath(QString::fromLatin1(WorkFolderMarker)));
-    if (!marker.open(QIODevice::WriteOnly))
+    if (!CreateKeptFile(marker))
         return QString();
     marker.close();
     dir.setAutoRemove(false);

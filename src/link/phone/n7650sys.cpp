@@ -13,10 +13,10 @@
 #include "link/transport/ComReader.h"
 #include "link/transport/SessionToken.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -584,14 +584,8 @@ quint32 T7650System::TreeVolumeId(const QString &path) const
 
 bool SaveStringToFile(const QByteArray &bytes, const QString &path, TDateTime date)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    const auto write = [&bytes](QIODevice &device, QString *reason) { return Zandrel::WriteAllTo(device, bytes, reason); };
+    if (Zandrel::SaveFileAtomically(path, write) != Zandrel::SaveResult::Saved)
         return false;
     if (date != 0)
         SetFileDate(path, date);

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -77,35 +76,31 @@ bool CopyVerified(const QString &source, const QString &target, QString *error)
     const QFileInfo targetInfo(target);
     if (targetInfo.isSymLink() || targetInfo.isDir())
         return FailFirst(error, QStringLiteral("\"%1\" is in the way of the copy").arg(target));
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return FailFirst(error, QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
-    out.setPermissions(kFilePermissions);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    qint64 copied = 0;
-    while (true) {
-        const QByteArray block = in.read(kCopyBlock);
-        if (block.isEmpty())
-            break;
-        hash.addData(block);
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            return FailFirst(error, QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
+    bool readWhole = true;
+    const auto write = [&](QIODevice &out, QString *reason) {
+        qint64 copied = 0;
+        while (true) {
+            const QByteArray block = in.read(kCopyBlock);
+            if (block.isEmpty())
+                break;
+            hash.addData(block);
+            if (!Zandrel::WriteAllTo(out, block, reason))
+                return false;
+            copied += block.size();
         }
-        copied += block.size();
+        readWhole = in.error() == QFileDevice::NoError && copied == in.size();
+        return readWhole;
+    };
+    QString why;
+    if (Zandrel::SaveFileAtomically(target, write, &why, kFilePermissions) != Zandrel::SaveResult::Saved) {
+        if (!readWhole)
+            return FailFirst(error, QStringLiteral("Cannot read \"%1\": %2").arg(source, in.errorString()));
+        return FailFirst(error, QStringLiteral("Cannot write \"%1\": %2").arg(target, why));
     }
-    if (in.error() != QFileDevice::NoError || copied != in.size()) {
-        out.cancelWriting();
-        return FailFirst(error, QStringLiteral("Cannot read \"%1\": %2").arg(source, in.errorString()));
-    }
-    if (!out.commit())
-        return FailFirst(error, QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
 
     const QDateTime modified = QFileInfo(source).lastModified();
-    QFile stamp(target);
-    if (modified.isValid() && stamp.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        stamp.setFileTime(modified, QFileDevice::FileModificationTime);
-    stamp.close();
+    SetFileModified(target, modified);
 
     bool ok = false;
     const QByteArray written = HashOfFile(target, &ok);

@@ -5,6 +5,8 @@
 
 #include "link/store/CabinetModule.h"
 
+#include "link/core/LocalFiles.h"
+
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramModule.h"
@@ -371,11 +373,8 @@ bool TCABFile::Extract()
             return false;
         }
         const QDateTime &stamp = entry.member->Stamp;
-        if (stamp.isValid()) {
-            QFile file(target + QLatin1Char('/') + entry.relative);
-            if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-                file.setFileTime(stamp, QFileDevice::FileModificationTime);
-        }
+        if (stamp.isValid())
+            SetFileModified(target + QLatin1Char('/') + entry.relative, stamp);
     }
     return true;
 }

@@ -218,32 +218,20 @@ QByteArray MergeCalendarFile(const QByteArray &original, const TICalendar &befor
 
 bool WriteCalendarFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    const QString temporary = path + QStringLiteral(".tmp");
     const auto fail = [&](const QString &why) {
-        QFile::remove(temporary);
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     };
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(QStringLiteral("the folder cannot be made"));
-    if (TFileBatch *batch = TFileBatch::Current()) {
-        QString why;
+    QString why;
+    if (TFileBatch *batch = TFileBatch::Current())
         return batch->Write(path, bytes, &why) || fail(why);
-    }
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail(file.errorString());
-    // The data reaches the disk before the name does.
-    if (::fdatasync(file.handle()) != 0)
-        return fail(QStringLiteral("the data did not reach the disk"));
-    file.close();
-    // rename() replaces the old file in one step; QFile::rename would not.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QStringLiteral("the file cannot be renamed"));
-    return true;
+    // A batch of one: its temporary file is named as an export's, so that
+    // what a killed write leaves is cleared by the next one.
+    TFileBatch single;
+    return (single.Write(path, bytes, &why) && single.Commit(&why)) || fail(why);
 }
 
 // ---- items

@@ -5,9 +5,9 @@
 #include "link/core/Converters.h"
 #include "link/core/StrmPrcs.h"
 #include "link/media/AppIcons.h"
+#include "platform/AtomicFile.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace {
 
@@ -147,12 +147,6 @@ bool WriteAppsFile(QIODevice &device, const TApplicationsList &list, const QByte
 
 bool SaveAppsFile(const QString &fileName, const TApplicationsList &list, const QByteArray &spare)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!WriteAppsFile(file, list, spare)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const auto write = [&](QIODevice &device, QString *) { return WriteAppsFile(device, list, spare); };
+    return Zandrel::SaveFileAtomically(fileName, write) == Zandrel::SaveResult::Saved;
 }

@@ -4,11 +4,11 @@
 #include "services/files/n7650files.h"
 
 #include "link/phone/n7650sys.h"
+#include "platform/AtomicFile.h"
 #include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -111,13 +111,11 @@ bool T7650AppMan::DownloadToCache(const QString &phonePath, QString &localPath, 
     // name in the cache's "Files" folder.
     fileManager_->ListingBase = files;
     const QString target = fileManager_->LocalCopyPath(phonePath);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    const auto write = [&](QIODevice &device, QString *) {
+        return system->DownloadFileToStream(&device, phonePath, false, callback, entry->Size) == dsDone;
+    };
+    if (Zandrel::SaveFileAtomically(target, write) != Zandrel::SaveResult::Saved)
         return false;
-    if (system->DownloadFileToStream(&out, phonePath, false, callback, entry->Size) != dsDone || !out.commit()) {
-        out.cancelWriting();
-        return false;
-    }
     localPath = target;
     return true;
 }

@@ -5,13 +5,13 @@
 #include "services/files/n7650files.h"
 
 #include "link/phone/n7650sys.h"
+#include "platform/AtomicFile.h"
 #include "services/files/n7650filesOperation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace {
@@ -139,7 +139,19 @@ QString TFileManager::CopyLocalFile(const QString &localFile, const QString &pho
         return QString();
     QDir().mkpath(ListingBase);
     const QString target = LocalCopyPath(phoneName);
-    return QFile::copy(localFile, target) ? target : QString();
+    QFile source(localFile);
+    if (!QFileInfo(localFile).isFile() || !source.open(QIODevice::ReadOnly))
+        return QString();
+    const auto copy = [&source](QIODevice &device, QString *reason) {
+        constexpr qint64 block = 1 << 20;
+        while (!source.atEnd()) {
+            const QByteArray bytes = source.read(block);
+            if (bytes.isEmpty() || !Zandrel::WriteAllTo(device, bytes, reason))
+                return false;
+        }
+        return source.error() == QFileDevice::NoError;
+    };
+    return Zandrel::SaveFileAtomically(target, copy) == Zandrel::SaveResult::Saved ? target : QString();
 }
 
 TFileTreeItem *TFileManager::CreateFolder(TFileTreeItem *parent, const QString &name, bool ownBusy, int &status)
@@ -268,10 +280,14 @@ bool TFileManager::DownloadFile(TFileTreeItem *file, int &status, bool ownBusy, 
 
     // The file is written beside its place and takes its name only once it
     // is whole: a cut download leaves nothing behind.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    int outcome = dsNotStarted;
+    const auto write = [&](QIODevice &device, QString *) {
+        outcome = system->DownloadFileToStream(&device, entry.Path, false, progress, entry.Size);
+        return outcome == dsDone;
+    };
+    const Zandrel::SaveResult saved = Zandrel::SaveFileAtomically(target, write);
+    if (saved == Zandrel::SaveResult::NotOpened)
         return false;
-    const int outcome = system->DownloadFileToStream(&out, entry.Path, false, progress, entry.Size);
     switch (outcome) {
     case dsDone:
         status = fsDone;
@@ -286,11 +302,9 @@ bool TFileManager::DownloadFile(TFileTreeItem *file, int &status, bool ownBusy, 
         status = system->LastBlockError != 0 ? int(system->LastBlockError) : int(fsNoReply);
         break;
     }
-    if (outcome != dsDone) {
-        out.cancelWriting();
+    if (outcome != dsDone)
         return false;
-    }
-    if (!out.commit()) {
+    if (saved != Zandrel::SaveResult::Saved) {
         status = fsNoReply;
         return false;
     }

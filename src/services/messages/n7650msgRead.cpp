@@ -14,11 +14,11 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/BasicReader.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -1205,8 +1205,8 @@ bool T7650Messages::StoreDownload(TMessageData &entry, const QByteArray &bytes)
         return false;
     // The name is the phone's: it must not lead out of the folder.
     const QString path = MakeUniqueFileName(folder + SafeFileName(entry.Message.Details));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const auto write = [&bytes](QIODevice &device, QString *reason) { return Zandrel::WriteAllTo(device, bytes, reason); };
+    if (Zandrel::SaveFileAtomically(path, write) != Zandrel::SaveResult::Saved)
         return false;
     entry.Message.LocalFile = path;
     entry.Downloaded = true;

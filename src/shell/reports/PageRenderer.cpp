@@ -2,12 +2,13 @@
 
 #include "shell/reports/CellTextLayout.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -141,21 +142,8 @@ bool WritePreparedPdf(const TPreparedPages &pages, const TPdfDocumentInfo &info,
 bool WritePreparedPdf(const TPreparedPages &pages, const TPdfDocumentInfo &info, const QString &fileName,
                       QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!WritePreparedPdf(pages, info, file, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    // QSaveFile remembers a failed write and refuses to replace the file.
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const auto write = [&](QIODevice &device, QString *reason) {
+        return WritePreparedPdf(pages, info, device, reason);
+    };
+    return Zandrel::SaveFileAtomically(fileName, write, error) == Zandrel::SaveResult::Saved;
 }

@@ -2,15 +2,13 @@
 
 #include "shell/reports/PageRenderer.h"
 
+#include "platform/FileBatch.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -80,35 +78,28 @@ bool WritePreparedPictures(const TPreparedPages &pages, const QString &fileName,
     // Every page goes to its temporary file first; only when all are
     // written are they renamed into place, so a full disk on page n changes
     // no file.
-    std::vector<std::unique_ptr<QSaveFile>> files;
+    Zandrel::TFileBatch batch;
     for (qsizetype index = 0; index < names.size(); ++index) {
-        auto file = std::make_unique<QSaveFile>(names.at(index));
-        if (!file->open(QIODevice::WriteOnly))
-            return SetPictureError(error, names.at(index) + QStringLiteral(": ") + file->errorString());
-        if (!WritePreparedPicture(pages.Pages.at(index), *file, error) || !file->flush()) {
-            if (error && error->isEmpty())
-                *error = file->errorString();
-            if (error)
-                *error = names.at(index) + QStringLiteral(": ") + *error;
-            return false; // each QSaveFile removes its temporary file
-        }
-        files.push_back(std::move(file));
+        QByteArray bytes;
+        QBuffer picture(&bytes);
+        picture.open(QIODevice::WriteOnly);
+        QString why;
+        if (!WritePreparedPicture(pages.Pages.at(index), picture, &why) || !batch.Write(names.at(index), bytes, &why))
+            return SetPictureError(error, names.at(index) + QStringLiteral(": ") + why);
     }
     // A rename that fails now (rare: the data is written) removes the
     // pictures of this run that were new, and keeps those it replaced
     // rather than losing both.
     QStringList made;
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        const QString &name = names.at(qsizetype(index));
-        const bool existed = QFileInfo::exists(name);
-        if (!files[index]->commit()) {
-            const QString reason = name + QStringLiteral(": ") + files[index]->errorString();
-            for (const QString &newName : std::as_const(made))
-                QFile::remove(newName);
-            return SetPictureError(error, reason);
-        }
-        if (!existed)
+    for (const QString &name : names) {
+        if (!QFileInfo(name).exists() && !QFileInfo(name).isSymLink())
             made.append(name);
+    }
+    QString why;
+    if (!batch.Commit(&why)) {
+        for (const QString &newName : std::as_const(made))
+            QFile::remove(newName);
+        return SetPictureError(error, why);
     }
     return true;
 }

@@ -1,12 +1,12 @@
 #include "windows/gallery/GallerySave.h"
 
 #include "link/core/SafeFileName.h"
+#include "platform/AtomicFile.h"
 #include "services/files/n7650files.h"
 #include "windows/gallery/GalleryTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <iterator>
 
@@ -70,9 +70,6 @@ bool WriteDataToDevice(QIODevice &device, const QByteArray &data)
 
 bool WriteDataToFile(const QByteArray &data, const QString &target, QString *error)
 {
-    QSaveFile file(target);
-    const bool written = file.open(QIODevice::WriteOnly) && WriteDataToDevice(file, data) && file.commit();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    const auto write = [&data](QIODevice &device, QString *reason) { return Zandrel::WriteAllTo(device, data, reason); };
+    return Zandrel::SaveFileAtomically(target, write, error) == Zandrel::SaveResult::Saved;
 }

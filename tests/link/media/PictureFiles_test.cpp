@@ -1,12 +1,17 @@
 #include "link/media/PictureFiles.h"
 
+#include "link/media/MbmWriter.h"
 #include "link/media/MonoBitmaps.h"
+#include "link/media/Thumbnails.h"
+#include "support/LinkedTarget.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -191,4 +196,27 @@ TEST(PictureFiles, ConvertToGrayscaleWeighsTheChannels)
     QImage none;
     ConvertToGrayscale(none);
     EXPECT_TRUE(none.isNull());
+}
+
+TEST(PictureFiles, EveryPictureWriterPutsItsFileInPlaceOfALink)
+{
+    const QImage picture = Checkers(16, 9);
+    QTemporaryDir source;
+    const QString shown = source.filePath(QStringLiteral("shown.png"));
+    ASSERT_TRUE(picture.save(shown, "PNG"));
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> write;
+    } cases[] = {
+        {"a.bmp", [&](const QString &path) { return SaveGraphicToFile(picture, path); }},
+        {"a.gif", [&](const QString &path) { return SaveGraphicToFile(picture, path); }},
+        {"a.jpg", [&](const QString &path) { return SaveGraphicToFile(picture, path); }},
+        {"a.nol", [&](const QString &path) { return SaveGraphicToFile(picture, path); }},
+        {"a.mbm", [&](const QString &path) { return WriteMbmColor16(path, {picture}); }},
+        {"tn.jpg", [&](const QString &path) { return WriteThumbnail(shown, path, 8); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectWriteInPlaceOfLink(c.write, QString::fromLatin1(c.name));
+    }
 }

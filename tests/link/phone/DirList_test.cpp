@@ -1,4 +1,6 @@
 #include "link/phone/DirList.h"
+#include "link/phone/n7650sys.h"
+#include "support/LinkedTarget.h"
 #include "support/TestText.h"
 #include "support/TestFiles.h"
 
@@ -158,4 +160,14 @@ TEST(SpecialDirectoryList, FailedWriteIsReported)
     list.Add(S("c:\\"), sdfImages);
     EXPECT_FALSE(list.SaveToFile(dir.path() + S("/blocked/Specials.dat")));
     EXPECT_EQ(ReadFile(dir.path() + S("/blocked")), QByteArray("x"));
+}
+
+// The program's own files of a phone's cache: a link under a name is
+// replaced by the file, never written through.
+TEST(SpecialDirectoryList, SavedFilesPutThemselvesInPlaceOfALink)
+{
+    TSpecialDirectoryList list;
+    list.Add(S("c:\\Nokia\\Images\\"), sdfImages);
+    ExpectWriteInPlaceOfLink([&](const QString &path) { return list.SaveToFile(path); }, S("Specials.dat"));
+    ExpectWriteInPlaceOfLink([](const QString &path) { return SaveStringToFile("text", path, 0); }, S("x.txt"));
 }

@@ -6,6 +6,7 @@
 
 #include "support/BytesByHand.h"
 #include "support/FailDevice.h"
+#include "support/LinkedTarget.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -195,4 +196,12 @@ TEST(AppsFile, AFailedWriteIsReportedAndLeavesTheOldFile)
     EXPECT_EQ(ReadAppsFile(file, back), TAppsFileRead::Read);
     EXPECT_EQ(back.Count(), 2);
     EXPECT_FALSE(SaveAppsFile(dir.filePath(QStringLiteral("missing/Apps.dat")), list));
+}
+
+TEST(AppsFile, TheSavedListPutsItselfInPlaceOfALink)
+{
+    TApplicationsList list;
+    Fill(list);
+    ExpectWriteInPlaceOfLink([&](const QString &path) { return SaveAppsFile(path, list, QByteArray()); },
+                             QStringLiteral("Apps.dat"));
 }

@@ -2,6 +2,7 @@
 // the text file and the JPEG pictures, over small pages built here.
 
 #include "shell/reports/PageGrid.h"
+#include "shell/reports/PageRenderer.h"
 #include "shell/reports/PreparedHtml.h"
 #include "shell/reports/PreparedPictures.h"
 #include "shell/reports/PreparedRtf.h"
@@ -10,6 +11,7 @@
 
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/LinkedTarget.h"
 #include "support/FileSizeLimit.h"
 #include "support/PythonModule.h"
 #include "support/TestFiles.h"
@@ -26,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -482,3 +486,25 @@ TEST(PreparedRtfFile, NothingToWriteOrAFailedWriteKeepsTheOldFile)
 }
 
 } // namespace
+
+TEST(PreparedPageFiles, EveryExportPutsItsFileInPlaceOfALink)
+{
+    const TPreparedPages pages = ExportTestPages({ExportTestPage({{5, 0, 30, 5, "A"}})});
+    QString error;
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> write;
+    } cases[] = {
+        {"r.pdf", [&](const QString &path) { return WritePreparedPdf(pages, {}, path, &error); }},
+        {"r.jpg", [&](const QString &path) { return WritePreparedPictures(pages, path, &error); }},
+        {"r.txt", [&](const QString &path) { return WritePreparedText(pages, path, &error); }},
+        {"r.htm", [&](const QString &path) { return WritePreparedHtml(pages, S("R"), path, &error); }},
+        {"r.rtf", [&](const QString &path) { return WritePreparedRtf(pages, path, &error); }},
+        {"r.xls", [&](const QString &path) { return WritePreparedSheet(pages, path, &error); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectWriteInPlaceOfLink(c.write, QString::fromLatin1(c.name));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+}

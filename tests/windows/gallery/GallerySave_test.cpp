@@ -4,6 +4,7 @@
 #include "GalleryTransferRig.h"
 
 #include "support/FailDevice.h"
+#include "support/LinkedTarget.h"
 #include "support/TestFiles.h"
 #include "support/widgets/FormControl.h"
 #include "windows/gallery/GallerySave.h"
@@ -105,6 +106,14 @@ TEST(GallerySaveTargets, TheMelodyFilterFollowsTheSoundFormat)
     } cases[] = {{"a.awb", 6}, {"a.amr", 6}, {"a.wma", 12}, {"a.mxmf", 1}, {"a.mid", 4}, {"a.xyz", 9}};
     for (const auto &c : cases)
         EXPECT_EQ(SoundSaveFilterIndex(MelodyFormatIndex(S(c.name)), 9), c.entry) << c.name;
+}
+
+// The user names the file; a link standing under that name is replaced by
+// the saved file, and what it leads to stays as it was.
+TEST(GallerySaveTargets, ASavedFilePutsItselfInPlaceOfALink)
+{
+    ExpectWriteInPlaceOfLink([](const QString &path) { return WriteDataToFile("#!AMR\n", path, nullptr); },
+                             S("tone.amr"));
 }
 
 TEST(GallerySaveTargets, PhoneNamesStayInsideTheFolderAndGetTheKindsExtension)
