@@ -998,6 +998,8 @@ struct TRestoreCut
     // Which of the step's requests the link goes at: the restore's look at
     // the Inbox asks the folder's header and details before the message's.
     int Occurrence = 1;
+    // The phone's clock against the computer's, in seconds.
+    qint64 PhoneClockOffset = 0;
 };
 
 class MessageRestoreCutTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestoreCut>
@@ -1036,6 +1038,7 @@ const QDateTime kCutDate(QDate(2007, 3, 9), QTime(18, 20, 45));
 TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDate)
 {
     TMessagesForm *window = Connect([](PhoneDescription &p) {
+        p.identity.clockOffsetSeconds = GetParam().PhoneClockOffset;
         SimMessageEntry sms = SimSms(0x100180, quint32(msgInboxId), kCutText);
         sms.date = kCutDate;
         sms.unread = true;
@@ -1112,6 +1115,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TRestoreCut{"SendingState", AgentRequest::SetMessageSendingState, true, true},
                     TRestoreCut{"Details", AgentRequest::ReadMessageEntryInfo, true, true, 2},
                     TRestoreCut{"ReadBack", AgentRequest::ReadMessageEntryHeader, true, true, 2}),
+    [](const testing::TestParamInfo<TRestoreCut> &info) { return std::string(info.param.Name); });
+
+// The half-made steps again on a phone whose clock goes a second or a zone
+// behind the computer's, or an hour ahead of it.
+INSTANTIATE_TEST_SUITE_P(
+    PhoneClocks, MessageRestoreCutTest,
+    testing::Values(TRestoreCut{"BodySecondBehind", AgentRequest::WriteMessageBody, true, false, 1, -1},
+                    TRestoreCut{"SenderZoneBehind", AgentRequest::SetMessageSender, true, false, 1, -5 * 3600},
+                    TRestoreCut{"UnreadZoneBehind", AgentRequest::SetMessageEntryFlags, true, false, 1, -5 * 3600},
+                    TRestoreCut{"DateNotSentSecondBehind", AgentRequest::SetMessageEntryDate, false, false, 1, -1},
+                    TRestoreCut{"SenderHourAhead", AgentRequest::SetMessageSender, true, false, 1, 3600}),
     [](const testing::TestParamInfo<TRestoreCut> &info) { return std::string(info.param.Name); });
 
 // A restore cut off after it made a folder for the messages: the next
