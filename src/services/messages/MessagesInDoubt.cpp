@@ -153,11 +153,16 @@ void T7650Messages::SettleMovesInDoubt()
     bool changed = false;
     for (TMoveInDoubt move : std::as_const(MovesInDoubt)) {
         // An entry the tree no longer holds is moved by nobody.
-        const TMessageData *entry = FindEntry(move.Id);
+        TMessageData *entry = FindEntry(move.Id);
         qint32 copyId = 0;
         const int found = !entry ? 0 : LinkAlive() ? FindMovedCopy(move, *entry, copyId) : -1;
-        if (found < 0) {
+        const int gone = found > 0 ? OriginalGone(move.Id, move.SourceId) : 0;
+        if (found < 0 || gone < 0) {
             left.append(move);
+        } else if (gone > 0) {
+            // The phone finished the move: the tree's entry is the copy.
+            TakeFinishedMove(*entry, copyId, move.TargetId);
+            changed = true;
         } else if (found > 0) {
             // Known now: the move asked again removes the original and
             // takes this copy, as long as it is still there as it was made.

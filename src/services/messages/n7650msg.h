@@ -638,6 +638,11 @@ private:
     // original removed from the phone when it is still there, and the tree
     // taking the copy, once.
     TEntryMove FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId);
+    // The tree after a move the phone finished: the entry becomes its copy.
+    void TakeFinishedMove(TMessageData &entry, qint32 copyId, qint32 targetId);
+    // Whether the phone no longer holds entry `id` in `sourceId`, while the
+    // caller holds Busy: 1 gone, 0 still there, -1 no answer.
+    int OriginalGone(qint32 id, qint32 sourceId);
     QList<qint32> FoldersInDoubt;
     QList<TUnfinishedEntry> WritesInDoubt;
     // A folder create whose answer the link lost: the folder of that name

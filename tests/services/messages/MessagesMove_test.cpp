@@ -214,13 +214,18 @@ TEST_P(MessagesMoveCut, AMoveCutBeforeTheOriginalGoesLeavesOriginalAndCopyOnceEa
         sim->RefuseRequest(AgentRequest::MoveMessageEntry, QByteArray::fromHex("0000"));
 
     qint32 newId = 0;
-    EXPECT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::Copied);
+    // Without the removal's answer the original may be gone: unsure, not
+    // told as copied.
+    EXPECT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId),
+              linkLost ? TEntryMove::InDoubt : TEntryMove::Copied);
 
     // The phone holds both; the tree keeps the original where it was, and
     // lists the copy when the link let it be read.
     const std::optional<qint32> copy = OnPhoneIn(kMoveWork, description);
     ASSERT_TRUE(copy.has_value());
-    EXPECT_EQ(newId, *copy);
+    if (!linkLost) {
+        EXPECT_EQ(newId, *copy);
+    }
     EXPECT_EQ(OnPhoneIn(msgInboxId, description), std::optional<qint32>(kMoveInboxSms));
     const TMessageData *original = messages.FindEntry(kMoveInboxSms);
     ASSERT_NE(original, nullptr);
@@ -232,6 +237,7 @@ TEST_P(MessagesMoveCut, AMoveCutBeforeTheOriginalGoesLeavesOriginalAndCopyOnceEa
     if (linkLost) {
         ASSERT_NO_FATAL_FAILURE(ReopenSession());
         messages.SetTransport(link.get());
+        messages.SettleStepsInDoubt();
     }
     ReadFolders({msgInboxId, kMoveWork});
     const QList<const TMessageData *> named = Named(messages, description);
@@ -484,4 +490,51 @@ TEST_P(MessagesMoveAfterRestart, AMoveAskedAgainAfterTheCopysAnswerWasLostMovesT
 INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveAfterRestart, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "AfterRestart" : "SameSession");
+                         });
+
+namespace {
+
+class MessagesMoveRemovalLost : public MessagesMove, public ::testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
+// The phone removed the original and its answer was lost, on a line that
+// stays up (false) or with the line (true): the move is told as done (or
+// unsure until the next connection), and the list holds the message once,
+// in the target, with no computer-only copy left behind in the source.
+TEST_P(MessagesMoveRemovalLost, ARemovalWhoseAnswerWasLostEndsAsAMove)
+{
+    const bool lineLost = GetParam();
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    const QString description = messages.FindEntry(kMoveInboxSms)->Message.Description;
+    if (lineLost)
+        sim->DropReplyAt(AgentRequest::MoveMessageEntry);
+    else
+        sim->LoseReplyAt(AgentRequest::MoveMessageEntry);
+    qint32 newId = 0;
+    EXPECT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId),
+              lineLost ? TEntryMove::InDoubt : TEntryMove::Moved);
+    if (lineLost) {
+        ASSERT_NO_FATAL_FAILURE(ReopenSession());
+        messages.SetTransport(link.get());
+        messages.SettleStepsInDoubt();
+    }
+    EXPECT_FALSE(OnPhoneIn(msgInboxId, description).has_value());
+    const std::optional<qint32> copy = OnPhoneIn(kMoveWork, description);
+    ASSERT_TRUE(copy.has_value());
+    ReadFolders({msgInboxId, kMoveWork});
+    const QList<const TMessageData *> named = Named(messages, description);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first()->Message.Id, *copy);
+    EXPECT_EQ(named.first()->ParentId, kMoveWork);
+    EXPECT_EQ(named.first()->State, 0);
+    EXPECT_FALSE(messages.IsMoveInDoubt(kMoveInboxSms));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveRemovalLost, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "WithTheLine" : "OnALiveLine");
                          });

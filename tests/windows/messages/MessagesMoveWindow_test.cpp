@@ -274,7 +274,9 @@ TEST_F(MessagesMoveWindowTest, ADraftSentFromDraftsLeavesNoRowInTheOutbox)
     ExpectOneRow(*window, kSentDraftText, msgSentId);
 }
 
-TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsACopyAndListsEachOnce)
+// The program cannot tell whether the phone removed the original before
+// the line went: the move is told as unsure, not as a copy.
+TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsUnsureAndListsEachOnce)
 {
     TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
     ASSERT_NE(window, nullptr);
@@ -288,8 +290,9 @@ TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsACopyAndList
 
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes.at(1), S("0 of 1 message(s) moved successfully\n"
-                             "1 message(s) copied to \"Empty\" but not moved: the phone could not remove them "
-                             "from their folder, so it holds them in both."));
+                             "Connection lost. 1 message(s) may have been moved to \"Empty\". Both folders are "
+                             "read again at the next connection; moved again, a message the phone copied already "
+                             "is not copied twice."));
     EXPECT_EQ(OnPhoneIn(msgInboxId, kMovedSmsText), QList<quint32>{quint32(kMovedSms)});
     ASSERT_EQ(OnPhoneIn(kFoldersEmpty, kMovedSmsText).size(), 1);
     EXPECT_TRUE(ListedIds(*window).contains(kMovedSms));
