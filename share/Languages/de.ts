@@ -6937,6 +6937,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>%1 von %2 Nachricht(en) erfolgreich gelöscht</translation>
     </message>
     <message>
+        <source>Connection lost. %1 message(s) may have been deleted from the phone. The folder is read again at the next connection.</source>
+        <translation>Verbindung unterbrochen. %1 Nachricht(en) wurden möglicherweise vom Telefon gelöscht. Der Ordner wird bei der nächsten Verbindung erneut gelesen.</translation>
+    </message>
+    <message>
         <source>Folder</source>
         <translation>Ordner</translation>
     </message>

@@ -354,6 +354,12 @@ public:
     // takes a move into the entry's own parent as a delete. `status` is the
     // agent's answer, also when it refuses.
     int DeleteEntry(qint32 id, qint32 parentId, quint8 &status);
+    // A delete for good: msgStatusOk once the phone holds no entry `id` in
+    // `parentId` (removed now, or gone before); msgNoReply when the answer
+    // was lost and the folder could not be asked (it is read again at the
+    // next connection); else the phone's refusal (0: nothing usable came).
+    // Holds Busy for its run.
+    int DeleteEntryForGood(qint32 id, qint32 parentId);
     int CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId);
     // A short message written on the phone, and sent when asked. `errorCode`:
     // 0 none, -1 no link or Busy, 1 entry not created, 2 no entry id, 3 body,

@@ -35,9 +35,18 @@ bool DeleteOneEntry(T7650Messages &messages, TMessageData &entry, bool permanent
     }
     if (!messages.IsConnected())
         return false;
-    // A refusal keeps the entry, so the next attempt finds it as it was.
-    if (messages.DeleteEntry(entry.Message.Id, entry.ParentId, status) != msgStatusOk)
-        return false;
+    // A refusal keeps the entry, so the next attempt finds it as it was; so
+    // does a lost answer (status msgNoReply), until the folder is read. A
+    // folder's refusals each tell their own reason.
+    if (entry.Message.GetEntryKind() == mekFolder) {
+        if (messages.DeleteEntry(entry.Message.Id, entry.ParentId, status) != msgStatusOk)
+            return false;
+    } else {
+        const int deleted = messages.DeleteEntryForGood(entry.Message.Id, entry.ParentId);
+        status = quint8(deleted);
+        if (deleted != msgStatusOk)
+            return false;
+    }
     messages.DeleteEntryTree(&entry);
     return true;
 }

@@ -13,7 +13,8 @@ class TMessageData;
 // stays on the phone, listed under "Deleted Items"); a message kept only on
 // the computer is removed from the tree; any other one is removed from the
 // phone first, and from the tree only when the phone agrees. `status` is the
-// phone's last answer (0 when nothing was asked). True when at least one
+// phone's last answer (0 when nothing was asked; msgNoReply when the answer
+// was lost with the link, so the entry may be gone). True when at least one
 // entry went.
 bool DeleteMessageEntries(T7650Messages &messages, TMessageData *message, bool permanently, quint8 &status);
 
