@@ -7465,6 +7465,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Senden der Nachricht fehlgeschlagen! Bitte versuchen Sie es später erneut.</translation>
     </message>
     <message>
+        <source>Connection lost. The message may have been moved to the Outbox, but it was not sent. The Drafts and Outbox folders are read again at the next connection; sent again, the message goes once.</source>
+        <translation>Verbindung unterbrochen. Die Nachricht wurde möglicherweise in den Postausgang verschoben, aber nicht gesendet. Die Ordner „Entwürfe“ und „Postausgang“ werden bei der nächsten Verbindung erneut gelesen; erneut gesendet, geht die Nachricht einmal.</translation>
+    </message>
+    <message>
         <source> Sending short message... Wait, please.</source>
         <translation> Kurznachricht wird gesendet... Bitte warten.</translation>
     </message>

@@ -111,12 +111,14 @@ bool CanMoveToFolder(int messageKind, int targetKind, bool targetIsOwnFolder)
 }
 
 bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId, bool *copiedOnly,
-                        bool *inDoubt)
+                        bool *inDoubt, qint32 *movedId)
 {
     if (copiedOnly)
         *copiedOnly = false;
     if (inDoubt)
         *inDoubt = false;
+    if (movedId)
+        *movedId = 0;
     if (!message)
         return false;
     const qint32 headId = message->Message.Id;
@@ -131,6 +133,8 @@ bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 t
             anyMoved = true;
             if (newId != id)
                 newIds.insert(id, newId);
+            if (movedId && id == headId)
+                *movedId = newId;
             break;
         case TEntryMove::Copied:
             CallLogger.Log(QStringLiteral("Message %1 was copied as %2 but its original stayed").arg(id).arg(newId));

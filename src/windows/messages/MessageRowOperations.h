@@ -38,6 +38,7 @@ bool CanMoveToFolder(int messageKind, int targetKind, bool targetIsOwnFolder);
 // set when an entry was copied into the target but its original stayed (the
 // phone then holds it in both folders); `inDoubt` when the link went before
 // the phone answered a copy (the entry stays; the move asked again looks
-// for the phone's copy first).
+// for the phone's copy first). `movedId`: the message's id in the target
+// once moved (the entry it was may be gone from the tree), else 0.
 bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId,
-                        bool *copiedOnly = nullptr, bool *inDoubt = nullptr);
+                        bool *copiedOnly = nullptr, bool *inDoubt = nullptr, qint32 *movedId = nullptr);

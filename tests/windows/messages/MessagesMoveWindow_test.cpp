@@ -372,3 +372,40 @@ TEST_F(MessagesMoveWindowTest, AMoveWhoseCopyAnswerIsLostIsToldAsUnsureAndMovedA
     EXPECT_EQ(OnPhoneIn(kFoldersEmpty, kMovedSmsText), copies);
     ExpectOneRow(*window, kMovedSmsText, kFoldersEmpty);
 }
+
+// Send on a draft whose move into the Outbox lost the copy's answer with the
+// line: the user is told it was not sent, and sent again once the phone is
+// back, the message goes once, and no draft or unsent copy is left.
+TEST_F(MessagesMoveWindowTest, ADraftWhoseMoveToTheOutboxWasCutIsToldAndGoesOnceWhenSentAgain)
+{
+    TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
+    ASSERT_NE(window, nullptr);
+    window = FolderShown(*window, msgDraftsId);
+    ASSERT_NE(window, nullptr);
+    Select(*window, kSentDraft);
+    const QScopedValueRollback noQuestion(PromptBillableEvents, false);
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    boxes.clear();
+    window->Action("SendButton")->trigger();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(S("Connection lost. The message may have been moved to the Outbox, but it "
+                                           "was not sent.")))
+        << boxes.first().toStdString();
+    EXPECT_TRUE(OnPhoneIn(msgSentId, kSentDraftText).isEmpty());
+
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    ASSERT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom); }));
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+    window = ShowNode(phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    window = FolderShown(*window, msgDraftsId);
+    ASSERT_NE(window, nullptr);
+    Select(*window, kSentDraft);
+    boxes.clear();
+    window->Action("SendButton")->trigger();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(OnPhoneIn(msgSentId, kSentDraftText).size(), 1);
+    EXPECT_TRUE(OnPhoneIn(msgDraftsId, kSentDraftText).isEmpty());
+    EXPECT_TRUE(OnPhoneIn(msgOutboxId, kSentDraftText).isEmpty());
+}
