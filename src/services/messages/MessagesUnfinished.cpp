@@ -207,8 +207,10 @@ bool HalfDateAndState(const TBasicMessage &m, const TEntry &record)
         return false;
     if (record.Reached == TStep::Send)
         return true;
+    // The state's own step sent is no proof it was carried out: the fresh
+    // state stays possible.
     const bool stateGiven = restore && record.Reached >= TStep::SendingState;
-    return m.SendingState == (stateGiven ? record.SendingState : FreshSendingState);
+    return m.SendingState == FreshSendingState || (stateGiven && m.SendingState == record.SendingState);
 }
 
 TLikeness Compare(const TBasicMessage &m, const TEntry &record)
