@@ -34,13 +34,11 @@
 #include "link/phone/n7650sys.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
-#include "platform/RegularFiles.h"
 #include "link/store/UnfinishedLists.h"
 #include "link/transport/BasicReader.h"
 #include "services/messages/MessageFolders.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLocale>
 #include <QSet>
 
@@ -349,12 +347,9 @@ void T7650Messages::LoadUnfinishedEntries()
     const QString folder = MessagesDir();
     if (folder.isEmpty())
         return;
-    QFile file(folder + UnfinishedFileName);
-    if (!OpenRegularFileForReading(file) || file.size() > UnfinishedFileLimit)
+    QList<QByteArray> lines;
+    if (!ReadUnfinishedListLines(folder + UnfinishedFileName, UnfinishedFileLimit, lines))
         return;
-    QList<QByteArray> lines = file.readAll().split('\n');
-    for (QByteArray &line : lines)
-        line.chop(line.endsWith('\r') ? 1 : 0);
     const bool own = !lines.isEmpty() && IsOwnUnfinishedList(lines.first(), UnfinishedOwner());
     if (!own)
         CallLogger.Log(QStringLiteral("The list of half-made messages was not kept for this phone here: "

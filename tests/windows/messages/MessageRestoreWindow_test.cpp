@@ -181,6 +181,33 @@ protected:
         return found;
     }
 
+    // The names of My Folders' folders that start with `prefix`, sorted.
+    QStringList FolderNamesFrom(const QString &prefix)
+    {
+        QStringList names;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
+            if (e.details.startsWith(prefix))
+                names << e.details;
+        }
+        names.sort();
+        return names;
+    }
+
+    // The texts of the messages in My Folders' folder `name`, sorted.
+    QStringList TextsInFolder(const QString &name)
+    {
+        quint32 folderId = 0;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
+            if (e.details == name)
+                folderId = e.id;
+        }
+        QStringList texts;
+        for (const SimMessageEntry &e : SimChildren(folderId, kSimMessageType))
+            texts << e.description;
+        texts.sort();
+        return texts;
+    }
+
     void ExpectIdle() const
     {
         EXPECT_EQ(form->BusyCount(), 0);
@@ -1149,16 +1176,7 @@ TEST_F(MessageRestoreWindowTest, AFolderMadeByACutRestoreIsFilledByTheNext)
     ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
     StartSim();
     ASSERT_TRUE(WaitFor([&] { return phone->IsConnected() && window->Action("RestoreButton")->isEnabled(); }));
-    const auto folderNames = [&] {
-        QStringList names;
-        for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
-            if (e.details.startsWith(S("Archive")))
-                names << e.details;
-        }
-        names.sort();
-        return names;
-    };
-    ASSERT_EQ(folderNames(), (QStringList{S("Archive"), S("Archive (2)")}));
+    ASSERT_EQ(FolderNamesFrom(S("Archive")), (QStringList{S("Archive"), S("Archive (2)")}));
 
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
@@ -1167,17 +1185,8 @@ TEST_F(MessageRestoreWindowTest, AFolderMadeByACutRestoreIsFilledByTheNext)
         Restore(*window, file, {0x100146});
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
         EXPECT_EQ(RequestCount(AgentRequest::CreateMessageFolder), 0);
-        EXPECT_EQ(folderNames(), (QStringList{S("Archive"), S("Archive (2)")}));
-        quint32 twinId = 0;
-        for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
-            if (e.details == S("Archive (2)"))
-                twinId = e.id;
-        }
-        QStringList texts;
-        for (const SimMessageEntry &e : SimChildren(twinId, kSimMessageType))
-            texts << e.description;
-        texts.sort();
-        EXPECT_EQ(texts, (QStringList{S("New one"), S("Old one")}));
+        EXPECT_EQ(FolderNamesFrom(S("Archive")), (QStringList{S("Archive"), S("Archive (2)")}));
+        EXPECT_EQ(TextsInFolder(S("Archive (2)")), (QStringList{S("New one"), S("Old one")}));
         ExpectIdle();
     }
     // Filled, the folder is no longer remembered.
@@ -1363,27 +1372,8 @@ TEST_P(MessageRestoreFolderCutTest, AFolderWhoseCreateLostItsAnswerIsFilledAndNo
         });
         ASSERT_NE(window, nullptr);
         const QString file = BackUpThenLose(*window, "archive.qsb", {0x100148});
-        const auto folderNames = [&] {
-            QStringList names;
-            for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
-                if (e.details.startsWith(S("Archive")))
-                    names << e.details;
-            }
-            names.sort();
-            return names;
-        };
-        const auto twinTexts = [&] {
-            quint32 twinId = 0;
-            for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
-                if (e.details == S("Archive (2)"))
-                    twinId = e.id;
-            }
-            QStringList texts;
-            for (const SimMessageEntry &e : SimChildren(twinId, kSimMessageType))
-                texts << e.description;
-            texts.sort();
-            return texts;
-        };
+        const auto folderNames = [&] { return FolderNamesFrom(S("Archive")); };
+        const auto twinTexts = [&] { return TextsInFolder(S("Archive (2)")); };
 
         // "Archive" lacks a message: the restore makes "Archive (2)".
         boxes.clear();
