@@ -552,6 +552,15 @@ bool T7650Messages::IsUnfinishedFolder(qint32 id) const
     });
 }
 
+bool T7650Messages::HasUnsettledHalfOf(qint32 folderId, const QString &description, const QString &details,
+                                       const QString &body) const
+{
+    return std::any_of(Unfinished.cbegin(), Unfinished.cend(), [&](const TUnfinishedEntry &entry) {
+        return entry.Kind != TUnfinishedKind::Folder && entry.Recorded && entry.FolderId == folderId
+               && entry.Description == description && entry.Details == details && entry.Body == body;
+    });
+}
+
 void T7650Messages::ForgetUnfinishedFolder(qint32 id)
 {
     const qsizetype forgotten = Unfinished.removeIf([id](const TUnfinishedEntry &entry) {

@@ -483,6 +483,11 @@ public:
     // is finished in the same folder rather than in a twin of it.
     void RememberUnfinishedFolder(qint32 id, qint32 parentId);
     bool IsUnfinishedFolder(qint32 id) const;
+    // Whether the list holds a half-made message of these texts and body in
+    // `folderId` that no connection has settled yet: a restore writes that
+    // message again only once the half is settled.
+    bool HasUnsettledHalfOf(qint32 folderId, const QString &description, const QString &details,
+                            const QString &body) const;
     void ForgetUnfinishedFolder(qint32 id);
     // The phone's IMEI, which the kept list names.
     std::function<QString()> IMEIOf;

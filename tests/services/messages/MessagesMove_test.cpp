@@ -7,7 +7,10 @@
 
 #include "MessagesReadRig.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -538,3 +541,35 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveRemovalLost, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "WithTheLine" : "OnALiveLine");
                          });
+
+// The kept list of steps in doubt: damaged lines are skipped and the rest
+// taken; the same list in another cache folder (copied, or put back from
+// elsewhere) is not taken at all.
+TEST_F(MessagesMove, TheKeptStepsInDoubtCountOnlyInTheirOwnFolder)
+{
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::InDoubt);
+    const QString list = messages.MessagesDir() + QStringLiteral("InDoubt.dat");
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("M\tx\t1\t2\t3\t\r\nW\t\r\nC\t4098\t\t\r\nnonsense\r\n");
+    file.close();
+
+    T7650Messages here;
+    here.DataDir = cache.path();
+    here.LoadStepsInDoubt();
+    EXPECT_TRUE(here.IsMoveInDoubt(kMoveInboxSms));
+    EXPECT_TRUE(here.IsFolderInDoubt(kMoveWork));
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath(QStringLiteral("Messages"))));
+    ASSERT_TRUE(QFile::copy(list, elsewhere.filePath(QStringLiteral("Messages/InDoubt.dat"))));
+    T7650Messages there;
+    there.DataDir = elsewhere.path();
+    there.LoadStepsInDoubt();
+    EXPECT_FALSE(there.IsMoveInDoubt(kMoveInboxSms));
+    EXPECT_FALSE(there.IsFolderInDoubt(kMoveWork));
+}

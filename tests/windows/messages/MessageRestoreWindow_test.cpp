@@ -1405,3 +1405,49 @@ INSTANTIATE_TEST_SUITE_P(Answers, MessageRestoreFolderCutTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "LostWithTheLine" : "LostOnALiveLine");
                          });
+
+// A restore cut after the sender: the phone refuses a read while the next
+// connection compares the half, so the half is not settled. Restored again
+// meanwhile, the message is not written beside its half but told as
+// possibly written; the connection after settles the half, and the restore
+// then writes the message once.
+TEST_F(MessageRestoreWindowTest, AHalfNotSettledKeepsTheNextRestoreFromWritingTheMessageAgain)
+{
+    const QString text = S("See you at the bridge");
+    TMessagesForm *window = Connect([&](PhoneDescription &p) {
+        SimMessageEntry sms = SimSms(0x100180, quint32(msgInboxId), text);
+        sms.from = S("+123");
+        p.messages.Add(sms);
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = BackUpThenLose(*window, "half.qsb", {0x100180});
+    const auto inInbox = [&] {
+        QList<SimMessageEntry> found;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType)) {
+            if (e.description == text)
+                found << e;
+        }
+        return found;
+    };
+    sim->DropReplyAt(AgentRequest::SetMessageSender);
+    Restore(*window, file, {msgInboxId});
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    ASSERT_EQ(inInbox().size(), 1);
+
+    // The clean-up's read of the half's body is refused: nothing is settled.
+    sim->RefuseRequest(AgentRequest::ReadMessageBody, QByteArray(2, '\0'));
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected() && window->Action("RestoreButton")->isEnabled(); }));
+    ASSERT_EQ(inInbox().size(), 1);
+    ASSERT_EQ(Messages().UnfinishedEntries().size(), 1);
+    boxes.clear();
+    sim->ClearRequests();
+    Restore(*window, file, {msgInboxId});
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 0);
+    EXPECT_EQ(inInbox().size(), 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(S("1 message(s) may have been written to the phone")))
+        << boxes.first().toStdString();
+    ExpectIdle();
+}
