@@ -181,6 +181,17 @@ protected:
         return found;
     }
 
+    // The phone's Inbox messages of that text.
+    QList<SimMessageEntry> InboxWith(const QString &text)
+    {
+        QList<SimMessageEntry> found;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType)) {
+            if (e.description == text)
+                found << e;
+        }
+        return found;
+    }
+
     // The names of My Folders' folders that start with `prefix`, sorted.
     QStringList FolderNamesFrom(const QString &prefix)
     {
@@ -1032,17 +1043,6 @@ struct TRestoreCut
 class MessageRestoreCutTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestoreCut>
 {
 protected:
-    // The phone's Inbox messages of that text.
-    QList<SimMessageEntry> InboxWith(const QString &text)
-    {
-        QList<SimMessageEntry> found;
-        for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType)) {
-            if (e.description == text)
-                found << e;
-        }
-        return found;
-    }
-
     // Waits until the window's phone has gone, then plugs it in again.
     bool Reconnect(TMessagesForm &window)
     {
@@ -1422,14 +1422,7 @@ TEST_F(MessageRestoreWindowTest, AHalfNotSettledKeepsTheNextRestoreFromWritingTh
     });
     ASSERT_NE(window, nullptr);
     const QString file = BackUpThenLose(*window, "half.qsb", {0x100180});
-    const auto inInbox = [&] {
-        QList<SimMessageEntry> found;
-        for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType)) {
-            if (e.description == text)
-                found << e;
-        }
-        return found;
-    };
+    const auto inInbox = [&] { return InboxWith(text); };
     sim->DropReplyAt(AgentRequest::SetMessageSender);
     Restore(*window, file, {msgInboxId});
     ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
