@@ -671,6 +671,12 @@ private:
     // did not answer.
     int FindMadeFolder(const TFolderCreateInDoubt &create, qint32 &folderId);
     void SettleFolderCreatesInDoubt();
+    // The newest child of `parentId` that `skip` passes by and `matches`
+    // takes by its summary (1 yes, 0 no, -1 a read did not answer), while
+    // the caller holds Busy: 1 found (`found`), 0 none, -1 a read did not
+    // answer.
+    int FindNewestChild(qint32 parentId, const std::function<bool(qint32)> &skip,
+                        const std::function<int(qint32, const TMessageData &)> &matches, qint32 &found);
     // Writes the steps in doubt (removes the file when there are none);
     // false when the cache folder did not take it.
     bool KeepStepsInDoubt() const;
